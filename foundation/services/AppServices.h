@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The narrow services that the foundation, the return store and the module
+// host ask of the application object (CTaxApp, app/). Lower layers never
+// include app/; they reach the application only through this interface.
+// Until the application installs itself, a default implementation answers
+// from the platform settings store and reports "not online, prompts allowed".
+
+namespace Tax {
+
+class IAppServices {
+public:
+    virtual ~IAppServices() = default;
+
+    // Settings: (section, key, machine flag). Section and key compare without
+    // regard to case. Reads never fail: a missing value gives the default.
+    virtual int GetProfileInt(const std::string& section, const std::string& key, int defaultValue,
+                              bool machine = false) = 0;
+    virtual std::string GetProfileString(const std::string& section, const std::string& key,
+                                         const std::string& defaultValue = {}, bool machine = false) = 0;
+    virtual bool WriteProfileInt(const std::string& section, const std::string& key, int value,
+                                 bool machine = false) = 0;
+    virtual bool WriteProfileString(const std::string& section, const std::string& key,
+                                    const std::string& value, bool machine = false) = 0;
+    // Removes a per-user value (the framework's "missing value deletes the key").
+    virtual bool DeleteProfileValue(const std::string& section, const std::string& key) = 0;
+
+    // Batch (no-prompt) mode of the application.
+    virtual bool IsNoPromptMode() = 0;
+    // Preparer data kept in online storage (SETTINGS PREPONLINE).
+    virtual bool IsPrepOnline() = 0;
+    // User name of the online practice session; empty when none.
+    virtual std::string GetPrepUserName() = 0;
+
+    // Receives every line reported through Tax::DesktopLogger.
+    virtual void WriteLog(int level, const char* text) = 0;
+};
+
+// The application log writer: where DesktopLogger lines end up. The default
+// services hand each line to it when one is set and drop it otherwise; tests
+// set one to read the lines back.
+using ApplicationLogWriter = std::function<void(int level, const std::string& text)>;
+void SetApplicationLogWriter(ApplicationLogWriter writer);
+
+// The installed services; never null (the default is used until the
+// application installs itself). Not owned by the caller.
+IAppServices& AppServices();
+// Installs the application's services (null restores the default) and
+// returns the previous one.
+IAppServices* SetAppServices(IAppServices* services);
+
+}  // namespace Tax

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+// Points HOME and the XDG folders at a private folder so settings, logs and
+// documents written by the code under test never reach the real user's files.
+class IsolatedEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const auto& root = TestSupport::ProcessTempRoot();
+        for (const char* sub : {"home", "config", "data", "cache"})
+            std::filesystem::create_directories(root / sub);
+        setenv("HOME", (root / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(TestSupport::ProcessTempRoot(), ec);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new IsolatedEnvironment);
+    return RUN_ALL_TESTS();
+}
