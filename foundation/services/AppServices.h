@@ -44,6 +44,9 @@ public:
 // set one to read the lines back.
 using ApplicationLogWriter = std::function<void(int level, const std::string& text)>;
 void SetApplicationLogWriter(ApplicationLogWriter writer);
+// Hands one line to the application log writer when one is set; nothing
+// otherwise. Services installed by the application forward WriteLog here.
+void WriteApplicationLog(int level, const char* text);
 
 // The installed services; never null (the default is used until the
 // application installs itself). Not owned by the caller.

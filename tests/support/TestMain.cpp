@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -35,5 +36,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new IsolatedEnvironment);
+    // A prompt no test scripted fails that test instead of waiting for a user.
+    ::testing::AddGlobalTestEnvironment(TestSupport::NewStrictPromptEnvironment());
     return RUN_ALL_TESTS();
 }

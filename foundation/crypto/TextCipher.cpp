@@ -1,0 +1,117 @@
+#include "foundation/crypto/TextCipher.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "foundation/crypto/AesCipher.h"
+#include "foundation/crypto/CipherKeys.h"
+
+namespace Tax {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using MallocPtr = std::unique_ptr<T, FreeDeleter>;
+
+bool DecryptHexWithKey(const xstring& keyText, const xstring& cipherHex, xstring& out)
+{
+    out.clear();
+    if (cipherHex.empty())
+        return true;
+    char* raw = nullptr;
+    const int status = AesDecryptHexToHex(cipherHex.c_str(), keyText.c_str(), &raw);
+    MallocPtr<char> plainHex(raw);
+    if (status != kAesOk)
+        return false;
+    return HexToText(plainHex ? xstring(plainHex.get()) : xstring(), out);
+}
+
+}  // namespace
+
+bool EncryptTextUpper(const xstring& keyText, const xstring& plain, xstring& out)
+{
+    if (plain.empty())
+        return true;
+    xstring upper = plain;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    char* raw = nullptr;
+    const int status = AesEncryptHexToHex(HexEncodeUpper(upper).c_str(), keyText.c_str(), &raw);
+    MallocPtr<char> cipher(raw);
+    if (status != kAesOk)
+        return false;
+    out = cipher ? cipher.get() : "";
+    return true;
+}
+
+bool DecryptHexText(const xstring& keyText, const xstring& cipherHex, xstring& out)
+{
+    out.clear();
+    if (cipherHex.empty())
+        return true;
+    unsigned char* raw = nullptr;
+    const int status = AesDecryptHexToBytes(cipherHex.c_str(), keyText.c_str(), &raw);
+    MallocPtr<unsigned char> plain(raw);
+    if (status != kAesOk)
+        return false;
+    if (plain)
+        out = reinterpret_cast<const char*>(plain.get());
+    return true;
+}
+
+bool DecryptHexKeyA(const xstring& cipherHex, xstring& out)
+{
+    return DecryptHexWithKey(CipherKeys::KeyA(), cipherHex, out);
+}
+
+bool DecryptHexKeyB(const xstring& cipherHex, xstring& out)
+{
+    return DecryptHexWithKey(CipherKeys::KeyB(), cipherHex, out);
+}
+
+bool EncryptDigitsKeyA(const xstring& digits, xstring& out)
+{
+    out.clear();
+    xstring plainHex = digits;
+    if (plainHex.size() % 2 != 0)
+        plainHex += "FFF";
+    char* raw = nullptr;
+    const int status = AesEncryptHexToHex(plainHex.c_str(), CipherKeys::KeyA().c_str(), &raw);
+    MallocPtr<char> cipher(raw);
+    if (status != kAesOk)
+        return false;
+    if (cipher)
+        out = cipher.get();
+    return true;
+}
+
+bool HexToText(const xstring& hex, xstring& out)
+{
+    out.clear();
+    if (hex.size() % 2 != 0)
+        return false;
+    std::string bytes(hex.size() / 2, '\0');
+    if (AesHexToBytes(hex.data(), hex.size(), reinterpret_cast<unsigned char*>(bytes.data())) != kAesOk)
+        return false;
+    out = std::move(bytes);
+    return true;
+}
+
+xstring HexEncodeUpper(const xstring& text)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    xstring hex;
+    hex.reserve(text.size() * 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0F];
+    }
+    return hex;
+}
+
+}  // namespace Tax

@@ -1,0 +1,352 @@
+#include "foundation/dates/TaxDate.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <strings.h>
+
+namespace {
+
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+
+const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// A longer digit group is not a date.
+constexpr int kMaxGroupDigits = 15;
+// Year used when a text names only month and day.
+constexpr int kDefaultYear = 2016;
+
+bool StartsWithNoCase(const char* text, const char* word, std::size_t count)
+{
+    return strncasecmp(text, word, count) == 0;
+}
+
+// 0-24 are 2000-2024, 25-99 are 1925-1999, larger years stay as written.
+long long ExpandYear(long long year)
+{
+    if (year < 25)
+        return year + 2000;
+    if (year < 100)
+        return year + 1900;
+    return year;
+}
+
+bool InIntRange(long long value)
+{
+    return value >= 0 && value <= 99999;
+}
+
+const char* SpecialText(std::int32_t days)
+{
+    switch (days) {
+    case TaxDate::kVarious:
+        return "Various";
+    case TaxDate::kInherited:
+        return "Inherited";
+    case TaxDate::kBankrupt:
+        return "Bankrupt";
+    default:
+        return nullptr;
+    }
+}
+
+void CopyToBuffer(const std::string& text, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    std::snprintf(buffer, size, "%s", text.c_str());
+}
+
+}  // namespace
+
+std::int32_t TaxDate::Moved(std::int32_t days, std::int64_t delta)
+{
+    // Leaving the calendar gives blank rather than a number that would read
+    // as Various or Bankrupt, or as a year past 9999.
+    const std::int64_t moved = static_cast<std::int64_t>(days) + delta;
+    return moved >= 1 && moved <= kLastDay ? static_cast<std::int32_t>(moved) : kBlank;
+}
+
+TaxDate TaxDate::Raw(std::int32_t days)
+{
+    TaxDate date;
+    date.m_days = days;
+    return date;
+}
+
+TaxDate& TaxDate::operator=(const char* text)
+{
+    Parse(text);
+    return *this;
+}
+
+bool TaxDate::IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int TaxDate::DaysInMonth(int month, int year)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    return month == 2 && IsLeapYear(year) ? 29 : kMonthLengths[month - 1];
+}
+
+bool TaxDate::IsValid(int day, int month, int year)
+{
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+}
+
+std::int32_t TaxDate::DayNumber(int day, int month, int year)
+{
+    const std::int32_t before = year - 1;
+    std::int32_t days = 0;
+    for (int m = 1; m < month; ++m)
+        days += DaysInMonth(m, year);
+    return days + 365 * before + day + before / 4 - before / 100 + before / 400 - 1;
+}
+
+TaxDate::Parts TaxDate::Split(std::int32_t days)
+{
+    std::int32_t years = days / 365;
+    std::int32_t rest = days % 365;
+    while (rest < years / 4 + years / 400 - years / 100) {
+        rest += 365;
+        --years;
+    }
+    rest -= years / 4 + years / 400 - years / 100;
+    ++years;
+
+    Parts parts;
+    parts.year = years;
+    for (int month = 1; month <= 12; ++month) {
+        const int length = DaysInMonth(month, years);
+        if (length == rest) {
+            parts.day = 1;
+            parts.month = month + 1;
+            if (parts.month > 12) {
+                parts.month = 1;
+                ++parts.year;
+            }
+            return parts;
+        }
+        if (length > rest) {
+            parts.day = rest + 1;
+            parts.month = month;
+            return parts;
+        }
+        rest -= length;
+    }
+    // Not reached for positive numbers; leaves an invalid date.
+    return Parts{};
+}
+
+std::int32_t TaxDate::SetDate(int day, int month, int year)
+{
+    m_days = IsValid(day, month, year) ? DayNumber(day, month, year) : kBlank;
+    return m_days;
+}
+
+void TaxDate::SetDays(std::int32_t days)
+{
+    m_days = kBlank;
+    if (days == kToday) {
+        SetToday();
+    } else if (days < 0) {
+        if (days != kRefused)
+            m_days = days;
+    } else if (days > 0) {
+        const Parts parts = Split(days);
+        if (IsValid(parts.day, parts.month, parts.year))
+            m_days = days;
+    }
+}
+
+void TaxDate::SetToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    SetDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+}
+
+TaxDate TaxDate::Today()
+{
+    TaxDate date;
+    date.SetToday();
+    return date;
+}
+
+bool TaxDate::Parse(const char* text)
+{
+    m_days = kBlank;
+    if (text == nullptr)
+        return false;
+
+    if (StartsWithNoCase(text, "Current", 3) || strcasecmp(text, "Today") == 0) {
+        SetToday();
+        return true;
+    }
+    if (StartsWithNoCase(text, "Various", 3)) {
+        m_days = kVarious;
+        return true;
+    }
+    if (StartsWithNoCase(text, "Inherited", 3)) {
+        m_days = kInherited;
+        return true;
+    }
+    if (StartsWithNoCase(text, "Bankrupt", 4)) {
+        m_days = kBankrupt;
+        return true;
+    }
+
+    // Up to three digit groups; any other byte separates them.
+    long long groups[3] = {0, 0, 0};
+    int count = 0;
+    for (const char* p = text; *p != '\0' && count < 3;) {
+        if (!std::isdigit(static_cast<unsigned char>(*p))) {
+            ++p;
+            continue;
+        }
+        int digits = 0;
+        long long value = 0;
+        for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+            if (++digits > kMaxGroupDigits)
+                return false;
+            value = value * 10 + (*p - '0');
+        }
+        groups[count++] = value;
+    }
+
+    // month/day/year
+    {
+        const long long year = count >= 3 ? ExpandYear(groups[2]) : kDefaultYear;
+        if (InIntRange(year) && InIntRange(groups[0]) && InIntRange(groups[1]) &&
+            IsValid(static_cast<int>(groups[1]), static_cast<int>(groups[0]), static_cast<int>(year))) {
+            SetDate(static_cast<int>(groups[1]), static_cast<int>(groups[0]), static_cast<int>(year));
+            return true;
+        }
+    }
+    // year-month-day
+    {
+        const long long year = count >= 1 ? ExpandYear(groups[0]) : kDefaultYear;
+        if (InIntRange(year) && InIntRange(groups[1]) && InIntRange(groups[2]) &&
+            IsValid(static_cast<int>(groups[2]), static_cast<int>(groups[1]), static_cast<int>(year))) {
+            SetDate(static_cast<int>(groups[2]), static_cast<int>(groups[1]), static_cast<int>(year));
+            return true;
+        }
+    }
+    return false;
+}
+
+int TaxDate::GetDay() const
+{
+    return m_days > 0 ? Split(m_days).day : 0;
+}
+
+int TaxDate::GetMonth() const
+{
+    return m_days > 0 ? Split(m_days).month : 0;
+}
+
+int TaxDate::GetYear() const
+{
+    return m_days > 0 ? Split(m_days).year : 0;
+}
+
+int TaxDate::GetDayOfWeek() const
+{
+    return m_days > 0 ? (m_days + 1) % 7 + 1 : 0;
+}
+
+int TaxDate::GetDayOfYear() const
+{
+    if (m_days <= 0)
+        return 0;
+    const Parts parts = Split(m_days);
+    return m_days - DayNumber(1, 1, parts.year) + 1;
+}
+
+int TaxDate::GetDaysInMonth() const
+{
+    if (m_days <= 0)
+        return 0;
+    const Parts parts = Split(m_days);
+    return DaysInMonth(parts.month, parts.year);
+}
+
+int TaxDate::GetDaysInYear() const
+{
+    if (m_days <= 0)
+        return 0;
+    return IsLeapYear(Split(m_days).year) ? 366 : 365;
+}
+
+std::string TaxDate::GetText() const
+{
+    if (const char* word = SpecialText(m_days))
+        return word;
+    if (m_days <= 0)
+        return std::string();
+    const Parts parts = Split(m_days);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02i/%02i/%04i", parts.month, parts.day, parts.year);
+    return buffer;
+}
+
+TaxString TaxDate::GetString() const
+{
+    return TaxString(GetText().c_str());
+}
+
+void TaxDate::GetText(char* buffer, std::size_t size) const
+{
+    CopyToBuffer(GetText(), buffer, size);
+}
+
+std::string TaxDate::GetLongText() const
+{
+    if (const char* word = SpecialText(m_days))
+        return word;
+    if (m_days <= 0)
+        return std::string();
+    const Parts parts = Split(m_days);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s %i, %04i", kMonthNames[parts.month - 1], parts.day, parts.year);
+    return buffer;
+}
+
+TaxString TaxDate::GetLongString() const
+{
+    return TaxString(GetLongText().c_str());
+}
+
+void TaxDate::GetLongText(char* buffer, std::size_t size) const
+{
+    CopyToBuffer(GetLongText(), buffer, size);
+}
+
+TaxDate TaxDate::operator+(int days) const
+{
+    return m_days > 0 ? Raw(Moved(m_days, days)) : TaxDate();
+}
+
+TaxDate TaxDate::operator-(int days) const
+{
+    return m_days > 0 ? Raw(Moved(m_days, -static_cast<std::int64_t>(days))) : TaxDate();
+}
+
+TaxDate& TaxDate::operator+=(int days)
+{
+    if (m_days > 0)
+        m_days = Moved(m_days, days);
+    return *this;
+}
+
+TaxDate& TaxDate::operator-=(int days)
+{
+    if (m_days > 0)
+        m_days = Moved(m_days, -static_cast<std::int64_t>(days));
+    return *this;
+}

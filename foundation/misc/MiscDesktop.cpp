@@ -1,0 +1,64 @@
+#include "foundation/misc/MiscDesktop.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "foundation/services/AppServices.h"
+#include "platform/core/FileOps.h"
+#include "platform/core/Folders.h"
+
+namespace MiscDesktop {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+std::string& GetClientDataPath(std::string& out, int /*ignored*/, bool defaultOnly)
+{
+    const std::string defaultPath = platform::ProgramDirectory() + "Client Data/";
+    out = defaultOnly ? defaultPath : Tax::AppServices().GetProfileString("MASTERFORM", "PREPDATAPATH", defaultPath);
+    return out;
+}
+
+std::string& GetPathDirectory(const std::string& path, std::string& out)
+{
+    if (path.empty()) return out;
+    std::string::size_type end = (path.size() >= 2 && path[1] == ':') ? 2 : 0;
+    for (std::string::size_type i = end; i < path.size(); ++i)
+        if (IsSeparator(path[i])) end = i + 1;
+    out = path.substr(0, end);
+    return out;
+}
+
+bool FileExists(const std::string& path)
+{
+    if (path.empty() || IsSeparator(path.back())) return false;
+    if (path.find_first_of("*?") != std::string::npos) return !platform::FindFiles(path).empty();
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsImageFile(const std::string& name)
+{
+    static const std::array<const char*, 7> extensions = {".jpg", ".jpeg", ".jpe", ".jfif", ".gif", ".png", ".bmp"};
+    const std::string::size_type dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? name : name.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return ext == e; });
+}
+
+bool ClearReadOnly(const std::string& path)
+{
+    const std::optional<bool> readOnly = platform::IsReadOnly(path);
+    if (!readOnly || !*readOnly) return true;
+    platform::SetReadOnly(path, false);
+    const std::optional<bool> after = platform::IsReadOnly(path);
+    return !after || !*after;
+}
+
+}  // namespace MiscDesktop

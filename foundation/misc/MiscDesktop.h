@@ -1,0 +1,30 @@
+#pragma once
+
+// File tests and the client return folder, in the desktop program's terms.
+
+#include <string>
+
+namespace MiscDesktop {
+
+// Client return folder: the program folder + "Client Data/"; unless
+// defaultOnly, the setting MASTERFORM PREPDATAPATH with that default.
+std::string& GetClientDataPath(std::string& out, int ignored = 0, bool defaultOnly = false);
+
+// Drive and folder part of a path ('/' or '\' separators), with its trailing
+// separator; empty for a bare file name. An empty path leaves out untouched.
+std::string& GetPathDirectory(const std::string& path, std::string& out);
+
+// True when a search for the path finds an entry: a folder counts, a pattern
+// with '*' or '?' in its last component is true when anything matches, and a
+// path ending in a separator is false.
+bool FileExists(const std::string& path);
+
+// True for the picture extensions the program can show (.jpg .jpeg .jpe
+// .jfif .gif .png .bmp), without regard to case.
+bool IsImageFile(const std::string& name);
+
+// Makes the file writable for its owner when it is read-only, keeping its
+// times. True when the file is writable afterwards or does not exist.
+bool ClearReadOnly(const std::string& path);
+
+}  // namespace MiscDesktop

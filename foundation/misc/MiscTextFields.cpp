@@ -1,0 +1,74 @@
+#include "foundation/misc/MiscTextFields.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "foundation/strings/StrHelpers.h"
+
+namespace Misc {
+
+void GetDelimitedField(std::string& out, const char* text, int n, char delimiter)
+{
+    StrGetField(out, text, n, delimiter);
+}
+
+void GetCallArgument(std::string& out, const char* text, int n)
+{
+    StrGetArgument(out, text, n);
+}
+
+void ReplaceAll(std::string& text, const char* search, const char* replacement)
+{
+    if (search == nullptr || *search == '\0')
+        return;
+    const std::size_t searchLength = std::strlen(search);
+    const char* with = replacement != nullptr ? replacement : "";
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t hit = text.find(search, from); hit != std::string::npos; hit = text.find(search, from)) {
+        result.append(text, from, hit - from);
+        result += with;
+        from = hit + searchLength;
+    }
+    result.append(text, from, std::string::npos);
+    text = std::move(result);
+}
+
+void EscapeHtml(std::string& out, const char* text)
+{
+    // Applied in this order. The typographic quotes are the UTF-8 forms of
+    // the left and right double quotation marks.
+    static const char* const kReplacements[][2] = {
+        {"\\", "&#92;"},
+        {"<", "&lt;"},
+        {">", "&gt;"},
+        {"\"", "&quot;"},
+        {"\xE2\x80\x9C", "&quot;"},
+        {"\xE2\x80\x9D", "&quot;"},
+        {"'", "&#39;"},
+        {"(", "&#40;"},
+        {")", "&#41;"},
+        {"%", "&#37;"},
+        {"+", "&#43;"},
+        {"-", "&#45;"},
+    };
+    std::string result = text != nullptr ? text : "";
+    for (const auto& pair : kReplacements)
+        ReplaceAll(result, pair[0], pair[1]);
+    out = std::move(result);
+}
+
+void MakeElementId(Tax::xstring& out, const Tax::xstring& text)
+{
+    Tax::xstring result;
+    for (const char ch : text) {
+        const unsigned char byte = static_cast<unsigned char>(ch);
+        // isalnum/isspace with a byte above 127 would be locale-dependent.
+        if (byte >= 0x80 || !(std::isalnum(byte) || std::isspace(byte)))
+            continue;
+        result += ch == ' ' ? '_' : static_cast<char>(std::tolower(byte));
+    }
+    out = std::move(result);
+}
+
+}  // namespace Misc

@@ -1,0 +1,178 @@
+#include "foundation/serial/JsonDocument.h"
+
+#include <utility>
+
+#include "foundation/crypto/Base64Coder.h"
+
+namespace Tax {
+
+namespace JsonDetail {
+
+Json::Value MakeBytes(const std::vector<unsigned char>& bytes)
+{
+    CBase64Coder coder;
+    coder.EncodeBytes(bytes.data(), bytes.size());
+    return Json::Value(std::string(coder.GetEncoded(), coder.GetEncodedLength()));
+}
+
+void ReadBytes(const Json::Value& value, std::vector<unsigned char>& bytes)
+{
+    const std::string text = value.asString();
+    CBase64Coder coder;
+    // Damaged Base64 would otherwise turn silently into wrong bytes.
+    if (!coder.DecodeBytes(text.data(), text.size()))
+        throw Json::LogicError("Value is not valid Base64 text.");
+    const unsigned char* decoded = coder.GetDecoded();
+    bytes.assign(decoded, decoded + coder.GetDecodedLength());
+}
+
+}  // namespace JsonDetail
+
+JsonDocument::JsonDocument() = default;
+
+JsonDocument::JsonDocument(const Json::Value& value) : m_value(value) {}
+
+JsonDocument::JsonDocument(const std::string& text)
+{
+    // Default features: comments allowed and skipped, any value at the root.
+    Json::Reader reader;
+    reader.parse(text, m_value, false);
+    // The reader's own result is not trusted; its error list decides.
+    if (!reader.getStructuredErrors().empty()) {
+        m_hasError = true;
+        m_errorText = reader.getFormattedErrorMessages();
+    }
+}
+
+JsonDocument::JsonDocument(const char* text) : JsonDocument(std::string(text ? text : "")) {}
+
+JsonDocument::JsonDocument(const JsonDocument& other) = default;
+JsonDocument::JsonDocument(JsonDocument&& other) noexcept = default;
+JsonDocument& JsonDocument::operator=(const JsonDocument& other) = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept = default;
+JsonDocument::~JsonDocument() = default;
+
+bool JsonDocument::HasError() const
+{
+    return m_hasError;
+}
+
+std::string JsonDocument::GetErrorText() const
+{
+    return m_errorText;
+}
+
+Json::Value JsonDocument::GetValue() const
+{
+    return m_value;
+}
+
+std::string JsonDocument::ToString() const
+{
+    Json::FastWriter writer;
+    return writer.write(m_value);
+}
+
+Json::Value& JsonDocument::Root()
+{
+    return m_value;
+}
+
+const Json::Value& JsonDocument::Root() const
+{
+    return m_value;
+}
+
+JsonDocument& JsonDocument::operator<<(const JsonDocument& other)
+{
+    Assign(other.m_value);
+    return *this;
+}
+
+void JsonDocument::Assign(Json::Value value)
+{
+    if (m_value.isObject() && value.isObject()) {
+        for (const std::string& name : value.getMemberNames())
+            m_value[name] = std::move(value[name]);
+    } else {
+        m_value = std::move(value);
+    }
+}
+
+void JsonDocument::saveInt(const char* name, int value)
+{
+    m_value[name] = Json::Value(value);
+}
+
+void JsonDocument::saveUInt(const char* name, unsigned int value)
+{
+    m_value[name] = Json::Value(value);
+}
+
+void JsonDocument::saveInt64(const char* name, long long value)
+{
+    m_value[name] = Json::Value(static_cast<Json::Int64>(value));
+}
+
+void JsonDocument::saveBool(const char* name, bool value)
+{
+    m_value[name] = Json::Value(value);
+}
+
+void JsonDocument::saveString(const char* name, const std::string& value)
+{
+    m_value[name] = Json::Value(value);
+}
+
+void JsonDocument::saveBytes(const char* name, const std::vector<unsigned char>& bytes)
+{
+    m_value[name] = JsonDetail::MakeBytes(bytes);
+}
+
+void JsonDocument::loadInt(const char* name, int& value) const
+{
+    JsonDetail::Read(m_value[name], value);
+}
+
+void JsonDocument::loadUInt(const char* name, unsigned int& value) const
+{
+    JsonDetail::Read(m_value[name], value);
+}
+
+void JsonDocument::loadInt64(const char* name, long long& value) const
+{
+    JsonDetail::Read(m_value[name], value);
+}
+
+void JsonDocument::loadBool(const char* name, bool& value) const
+{
+    JsonDetail::Read(m_value[name], value);
+}
+
+void JsonDocument::loadString(const char* name, std::string& value) const
+{
+    JsonDetail::Read(m_value[name], value);
+}
+
+void JsonDocument::loadBytes(const char* name, std::vector<unsigned char>& bytes) const
+{
+    JsonDetail::Read(m_value[name], bytes);
+}
+
+JsonDocument makeJsonArray(const std::vector<std::string>& texts)
+{
+    Json::Value array(Json::arrayValue);
+    for (const std::string& text : texts)
+        array.append(Json::Value(text));
+    return JsonDocument(array);
+}
+
+JsonDocument makeJsonArray(const std::vector<xstring>& texts)
+{
+    Json::Value array(Json::arrayValue);
+    for (const xstring& text : texts)
+        array.append(Json::Value(static_cast<const std::string&>(text)));
+    return JsonDocument(array);
+}
+
+}  // namespace Tax

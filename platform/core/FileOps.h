@@ -1,0 +1,55 @@
+// File helpers the Windows file API gave for free: copies with times, wildcard search, attributes, atomic writes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Copies `from` to `to` with its contents, permissions and modification
+// time. The target is replaced atomically; with `failIfExists` an existing
+// target is left alone and the copy fails, and a read-only target is never
+// replaced. False on any failure (the target is then unchanged).
+bool CopyFileKeepingTime(const std::string& from, const std::string& to, bool failIfExists);
+
+struct FoundFile {
+    std::string name;  // the entry's name, without folder
+    std::string path;  // folder of the pattern + name
+    bool isDirectory = false;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // seconds since 1970 (UTC)
+};
+
+// Entries of the pattern's folder whose names match its last component,
+// without regard to case: '*' matches any run of characters, '?' exactly
+// one, and a final ".*" also matches names without a point ("*.*" finds
+// every entry). "." and ".." are never
+// returned. A pattern ending in '/' or naming a missing folder finds nothing.
+// Sorted by name.
+std::vector<FoundFile> FindFiles(const std::string& pattern);
+// The match rule of FindFiles for one name.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// The read-only attribute is the owner's write permission bit.
+// nullopt when the file's status cannot be read.
+std::optional<bool> IsReadOnly(const std::string& path);
+// Sets or clears the attribute; the file's times stay as they are.
+bool SetReadOnly(const std::string& path, bool readOnly);
+
+// Modification time in seconds since 1970 (UTC); nullopt when unreadable.
+std::optional<std::int64_t> GetModificationTime(const std::string& path);
+bool SetModificationTime(const std::string& path, std::int64_t secondsSince1970);
+
+// Replaces `path` with `data` atomically: a temporary file in the same folder
+// is written, flushed to disk and renamed over the target, so a failure never
+// damages the file that was there. An existing file keeps its permissions; a
+// new one gets `newFileMode`.
+bool WriteFileAtomically(const std::string& path, std::string_view data, unsigned int newFileMode = 0644);
+
+// The whole file; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,265 @@
+// INI files read and edited line by line, keeping untouched lines, with the Windows lookup rules.
+#include "platform/core/PrivateProfile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/core/FileOps.h"
+#include "platform/core/Folders.h"
+#include "platform/core/FolderLock.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex g_folderMutex;
+std::string g_windowsDirectoryOverride;
+
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view text)
+{
+    const char* blanks = " \t";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string ResolvePath(const std::string& file)
+{
+    if (file.find('/') != std::string::npos) return file;
+    return WindowsDirectory() + file;
+}
+
+// The file as lines, with the way they were ended.
+struct IniText {
+    std::vector<std::string> lines;
+    bool crlf = false;
+    bool byteOrderMark = false;
+
+    static IniText Read(const std::string& path)
+    {
+        IniText ini;
+        std::optional<std::string> data = ReadWholeFile(path);
+        if (!data) return ini;
+        std::string_view text = *data;
+        ini.byteOrderMark = text.substr(0, 3) == "\xEF\xBB\xBF";
+        if (ini.byteOrderMark) text.remove_prefix(3);
+        const std::size_t firstBreak = text.find('\n');
+        ini.crlf = firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r';
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(pos, end - pos);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            ini.lines.emplace_back(line);
+            pos = end + 1;
+        }
+        return ini;
+    }
+
+    std::string Text() const
+    {
+        std::string out = byteOrderMark ? "\xEF\xBB\xBF" : "";
+        for (const std::string& line : lines) {
+            out += line;
+            out += crlf ? "\r\n" : "\n";
+        }
+        return out;
+    }
+
+    // The section name of a section line.
+    static std::optional<std::string_view> SectionName(std::string_view line)
+    {
+        line = Trim(line);
+        if (line.empty() || line.front() != '[') return std::nullopt;
+        line.remove_prefix(1);
+        const std::size_t close = line.find(']');
+        return Trim(close == std::string_view::npos ? line : line.substr(0, close));
+    }
+
+    // Index of the first line of the section's header, or none.
+    std::optional<std::size_t> FindSection(std::string_view section) const
+    {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto name = SectionName(lines[i]);
+            if (name && SameName(*name, section)) return i;
+        }
+        return std::nullopt;
+    }
+
+    // One past the section's last line.
+    std::size_t SectionEnd(std::size_t header) const
+    {
+        std::size_t i = header + 1;
+        while (i < lines.size() && !SectionName(lines[i])) ++i;
+        return i;
+    }
+
+    static bool IsKeyLine(std::string_view line, std::string_view key, std::string_view* value)
+    {
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == ';') return false;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) return false;
+        if (!SameName(Trim(line.substr(0, equals)), key)) return false;
+        if (value) *value = Trim(line.substr(equals + 1));
+        return true;
+    }
+
+    std::optional<std::size_t> FindKey(std::size_t header, std::string_view key, std::string_view* value) const
+    {
+        const std::size_t end = SectionEnd(header);
+        for (std::size_t i = header + 1; i < end; ++i)
+            if (IsKeyLine(lines[i], key, value)) return i;
+        return std::nullopt;
+    }
+};
+
+std::optional<std::string> Lookup(const std::string& section, const std::string& key, const std::string& file)
+{
+    const IniText ini = IniText::Read(ResolvePath(file));
+    const auto header = ini.FindSection(section);
+    if (!header) return std::nullopt;
+    std::string_view value;
+    if (!ini.FindKey(*header, key, &value)) return std::nullopt;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+// Reads, changes and writes the file under the folder's lock. `change`
+// returns false when nothing needs writing.
+template <typename Change>
+bool Edit(const std::string& file, Change change)
+{
+    const std::string path = ResolvePath(file);
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (file.find('/') == std::string::npos) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
+    FolderLock lock(folder);
+    IniText ini = IniText::Read(path);
+    if (!change(ini)) return true;
+    return WriteFileAtomically(path, ini.Text(), 0644);
+}
+
+}  // namespace
+
+std::string WindowsDirectory()
+{
+    {
+        std::lock_guard lock(g_folderMutex);
+        if (!g_windowsDirectoryOverride.empty()) return g_windowsDirectoryOverride;
+    }
+    return ConfigHome() + "/Quorin/windows/";
+}
+
+void SetWindowsDirectory(const std::string& folder)
+{
+    std::lock_guard lock(g_folderMutex);
+    g_windowsDirectoryOverride = folder;
+    if (!folder.empty() && folder.back() != '/') g_windowsDirectoryOverride += '/';
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& file)
+{
+    return Lookup(section, key, file).value_or(defaultValue);
+}
+
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
+                         const std::string& file)
+{
+    const std::optional<std::string> value = Lookup(section, key, file);
+    if (!value || value->empty()) return defaultValue;
+    std::size_t i = 0;
+    bool negative = false;
+    if ((*value)[i] == '-' || (*value)[i] == '+') negative = (*value)[i++] == '-';
+    std::uint32_t number = 0;  // wraps like the 32-bit original
+    while (i < value->size() && (*value)[i] >= '0' && (*value)[i] <= '9')
+        number = number * 10 + static_cast<std::uint32_t>((*value)[i++] - '0');
+    if (negative) number = 0u - number;
+    return static_cast<int>(number);
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file)
+{
+    if (file.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        section.find(']') != std::string::npos || key.find('=') != std::string::npos || Trim(key).empty() ||
+        Trim(key).front() == ';' || Trim(key).front() == '[')
+        return false;
+    return Edit(file, [&](IniText& ini) {
+        const std::string line = std::string(Trim(key)) + "=" + value;
+        const auto header = ini.FindSection(section);
+        if (!header) {
+            ini.lines.push_back("[" + section + "]");
+            ini.lines.push_back(line);
+            return true;
+        }
+        if (const auto existing = ini.FindKey(*header, key, nullptr)) {
+            // Keep the spelling the key was first written with.
+            const std::string& old = ini.lines[*existing];
+            const std::string replaced = std::string(Trim(old.substr(0, old.find('=')))) + "=" + value;
+            if (replaced == old) return false;
+            ini.lines[*existing] = replaced;
+            return true;
+        }
+        std::size_t insertAt = ini.SectionEnd(*header);
+        while (insertAt > *header + 1 && Trim(ini.lines[insertAt - 1]).empty()) --insertAt;
+        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+        return true;
+    });
+}
+
+bool DeletePrivateProfileKey(const std::string& section, const std::string& key, const std::string& file)
+{
+    if (file.empty()) return false;
+    return Edit(file, [&](IniText& ini) {
+        const auto header = ini.FindSection(section);
+        if (!header) return false;
+        const auto line = ini.FindKey(*header, key, nullptr);
+        if (!line) return false;
+        ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(*line));
+        return true;
+    });
+}
+
+bool DeletePrivateProfileSection(const std::string& section, const std::string& file)
+{
+    if (file.empty()) return false;
+    return Edit(file, [&](IniText& ini) {
+        const auto header = ini.FindSection(section);
+        if (!header) return false;
+        const std::size_t end = ini.SectionEnd(*header);
+        ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(*header),
+                        ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
+        return true;
+    });
+}
+
+}  // namespace platform

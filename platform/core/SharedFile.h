@@ -1,0 +1,77 @@
+// A file opened with Windows-style access and share modes, enforced between threads and processes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class FileAccess { Read, Write, ReadWrite };
+enum class ShareMode { DenyNone, DenyRead, DenyWrite, DenyReadWrite };
+enum class OpenDisposition {
+    OpenExisting,  // fails when the file is missing
+    OpenOrCreate,  // creates a missing file, keeps an existing one's content
+    CreateAlways,  // creates or empties the file
+};
+
+// Causes of a failed open, numbered as the framework's file exceptions.
+namespace FileError {
+constexpr int None = 0;
+constexpr int Generic = 1;
+constexpr int NotFound = 2;
+constexpr int BadPath = 3;
+constexpr int TooManyOpenFiles = 4;
+constexpr int AccessDenied = 5;
+constexpr int SharingViolation = 11;
+constexpr int DiskFull = 13;
+}  // namespace FileError
+
+// Share modes are kept with open-file-description locks on bytes far beyond
+// any real content, so every SharedFile (another thread's as well as another
+// process's) sees every other one. An open fails with SharingViolation when
+// its access is denied by a holder's share mode or its share mode denies a
+// holder's access, as on Windows. Only SharedFile opens take part: plain
+// opens of the same file are neither stopped nor seen.
+//
+// Write access also reads, and a file without the owner's write bit (the
+// read-only attribute) refuses write access with AccessDenied.
+// One object is used by one thread at a time.
+class SharedFile {
+public:
+    SharedFile() = default;
+    ~SharedFile();
+    SharedFile(SharedFile&& other) noexcept;
+    SharedFile& operator=(SharedFile&& other) noexcept;
+    SharedFile(const SharedFile&) = delete;
+    SharedFile& operator=(const SharedFile&) = delete;
+
+    // Closes any open file first. Returns FileError::None or the cause.
+    int Open(const std::string& path, FileAccess access, ShareMode share,
+             OpenDisposition disposition = OpenDisposition::OpenExisting);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+    int Descriptor() const { return fd_; }
+
+    // Bytes read (0 at the end), -1 on failure.
+    std::int64_t Read(void* buffer, std::size_t count);
+    // True when every byte was written.
+    bool Write(const void* buffer, std::size_t count);
+    // Positions from the start; the new position, -1 on failure.
+    std::int64_t Seek(std::int64_t offset);
+    std::int64_t SeekToEnd();
+    std::int64_t Position() const;
+    std::int64_t Size() const;
+    bool SetLength(std::int64_t length);
+    // Flushes to disk.
+    bool Flush();
+    // Modification time in seconds since 1970; -1 on failure.
+    std::int64_t ModificationTime() const;
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace platform

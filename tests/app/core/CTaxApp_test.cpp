@@ -1,0 +1,196 @@
+#include "app/core/CTaxApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "foundation/log/ILogger.h"
+#include "platform/core/SettingsStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+// Each test gets empty settings files of its own.
+class CTaxAppSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = TestSupport::MakeTempDir("settings");
+        platform::SetSettingsRoot(root);
+    }
+    void TearDown() override { platform::SetSettingsRoot({}); }
+
+    std::filesystem::path root;
+    CTaxApp app;
+};
+
+TEST_F(CTaxAppSettings, MachineReadsGiveTheDefaultUntilTheRegistryKeyIsSet)
+{
+    ASSERT_TRUE(platform::MachineSettings().WriteInt("SETTINGS", "LEVEL", 7));
+    ASSERT_TRUE(platform::MachineSettings().WriteString("SETTINGS", "NAME", "stored"));
+
+    EXPECT_EQ(-1, app.GetProfileInt("SETTINGS", "LEVEL", -1, true));
+    EXPECT_EQ("fallback", app.GetProfileString("SETTINGS", "NAME", "fallback", true));
+    std::string out = "old";
+    EXPECT_EQ("", app.GetProfileString(out, "SETTINGS", "NAME", nullptr, true));
+    EXPECT_EQ("", out);
+
+    app.SetRegistryKey("Quorin");
+    EXPECT_EQ("Quorin", app.GetRegistryKey());
+    EXPECT_EQ("Quorin 2016", app.GetProfileName());
+    EXPECT_EQ(7, app.GetProfileInt("SETTINGS", "LEVEL", -1, true));
+    EXPECT_EQ("stored", app.GetProfileString("SETTINGS", "NAME", "fallback", true));
+}
+
+TEST_F(CTaxAppSettings, MachineReadBeforeTheKeyLeavesTheStoreUntouched)
+{
+    EXPECT_EQ(3, app.GetProfileInt("SETTINGS", "LEVEL", 3, true));
+    EXPECT_EQ("x", app.GetProfileString("SETTINGS", "NAME", "x", true));
+    EXPECT_FALSE(std::filesystem::exists(platform::MachineSettings().File()));
+}
+
+TEST_F(CTaxAppSettings, MachineIntegerReadOfTextGivesItsRawBytes)
+{
+    app.SetRegistryKey("Quorin");
+    struct Case {
+        const char* name;
+        std::string text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"empty text is its terminating zero", "", 0},
+        {"one character", "a", 0x61},
+        {"two characters", "ab", 0x6261},
+        {"three characters and the zero fill four bytes", "abc", 0x636261},
+        {"four characters need five bytes", "abcd", -5},
+        {"digits are not parsed", "12", 0x3231},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(app.WriteProfileString("RAW", "VALUE", c.text, true));
+        EXPECT_EQ(c.expected, app.GetProfileInt("RAW", "VALUE", -5, true));
+        EXPECT_EQ(c.text, app.GetProfileString("RAW", "VALUE", "default", true));
+    }
+}
+
+TEST_F(CTaxAppSettings, WrittenValuesReadBackInEitherStore)
+{
+    app.SetRegistryKey("Quorin");
+    for (bool machine : {false, true}) {
+        SCOPED_TRACE(machine ? "machine" : "user");
+        for (int value : {0, 1, -1, 0x02FFFFFF, INT32_MIN}) {
+            ASSERT_TRUE(app.WriteProfileInt("SETTINGS", "AUTOSAVE", value, machine));
+            EXPECT_EQ(value, app.GetProfileInt("SETTINGS", "AUTOSAVE", 12345, machine)) << value;
+        }
+        ASSERT_TRUE(app.WriteProfileString("MASTERFORM", "PrepLogPath", "/srv/logs/", machine));
+        EXPECT_EQ("/srv/logs/", app.GetProfileString("masterform", "PREPLOGPATH", "", machine));
+    }
+}
+
+TEST_F(CTaxAppSettings, MachineWriteDoesNotWaitForTheRegistryKey)
+{
+    EXPECT_TRUE(app.WriteProfileInt("SETTINGS", "LEVEL", 9, true));
+    EXPECT_TRUE(app.WriteProfileString("SETTINGS", "NAME", "", true));
+    app.SetRegistryKey("Quorin");
+    EXPECT_EQ(9, app.GetProfileInt("SETTINGS", "LEVEL", -1, true));
+    EXPECT_EQ("", app.GetProfileString("SETTINGS", "NAME", "default", true));
+}
+
+TEST_F(CTaxAppSettings, UserReadsWorkWithoutTheRegistryKey)
+{
+    EXPECT_EQ(1, app.GetProfileInt("SETTINGS", "AUTOBACKUP", 1));
+    EXPECT_EQ("def", app.GetProfileString("SETTINGS", "Product", "def"));
+    std::string out = "old";
+    app.GetProfileString(out, "SETTINGS", "Product", nullptr);
+    EXPECT_EQ("", out);
+    ASSERT_TRUE(app.WriteProfileString("SETTINGS", "Product", "Quorin Deluxe"));
+    EXPECT_EQ("Quorin Deluxe", app.GetProfileString(out, "SETTINGS", "Product", nullptr));
+}
+
+TEST_F(CTaxAppSettings, NullTextDeletesAUserValueButFailsForTheMachine)
+{
+    app.SetRegistryKey("Quorin");
+    ASSERT_TRUE(app.WriteProfileString("ATTACHMENTS", "DELETEFILES_0", "a.tmp"));
+    EXPECT_TRUE(app.WriteProfileString("ATTACHMENTS", "DELETEFILES_0", static_cast<const char*>(nullptr)));
+    EXPECT_EQ("gone", app.GetProfileString("ATTACHMENTS", "DELETEFILES_0", "gone"));
+
+    ASSERT_TRUE(app.WriteProfileString("ATTACHMENTS", "KEEP", "b.tmp", true));
+    EXPECT_FALSE(app.WriteProfileString("ATTACHMENTS", "KEEP", static_cast<const char*>(nullptr), true));
+    EXPECT_EQ("b.tmp", app.GetProfileString("ATTACHMENTS", "KEEP", "", true));
+}
+
+TEST_F(CTaxAppSettings, TheApplicationServesTheLowerLayers)
+{
+    EXPECT_EQ(&app, &Tax::AppServices());
+    ASSERT_TRUE(Tax::AppServices().WriteProfileInt("SETTINGS", "CALENDAR", 1));
+    EXPECT_EQ(1, app.GetProfileInt("SETTINGS", "CALENDAR", 0));
+}
+
+TEST(CTaxAppServices, AnInnerApplicationObjectPutsBackTheServicesBeforeIt)
+{
+    Tax::IAppServices* before = &Tax::AppServices();
+    {
+        CTaxApp inner;
+        EXPECT_EQ(&inner, &Tax::AppServices());
+    }
+    EXPECT_EQ(before, &Tax::AppServices());
+}
+
+TEST_F(CTaxAppSettings, PrepOnlineNeedsInitialisedStorage)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> online;
+        std::optional<int> initialised;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, std::nullopt, false},
+        {"online and initialised", 1, 1, true},
+        {"online but not initialised", 1, 0, false},
+        {"online, initialised never written", 1, std::nullopt, false},
+        {"local and initialised", 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.DeleteProfileValue("SETTINGS", "PREPONLINE");
+        app.DeleteProfileValue("SETTINGS", "PREPINITIALIZED");
+        if (c.online) app.WriteProfileInt("SETTINGS", "PREPONLINE", *c.online);
+        if (c.initialised) app.WriteProfileInt("SETTINGS", "PREPINITIALIZED", *c.initialised);
+        app.ReadStartupSettings();
+        EXPECT_EQ(c.expected, app.IsPrepOnline());
+    }
+    EXPECT_EQ("", app.GetPrepUserName());
+}
+
+TEST(CTaxAppFlags, BatchOperationFlag)
+{
+    CTaxApp app;
+    EXPECT_FALSE(app.IsNoPromptMode());
+    app.SetBatchOperation(true);
+    EXPECT_TRUE(app.IsNoPromptMode());
+    EXPECT_TRUE(Tax::AppServices().IsNoPromptMode());
+    app.SetBatchOperation(false);
+    EXPECT_FALSE(app.IsNoPromptMode());
+}
+
+TEST(CTaxAppLog, LinesGoToTheApplicationLogWriter)
+{
+    CTaxApp app;
+    {
+        TestSupport::LogCapture capture;
+        app.WriteLog(2, "KeyedDataFile::Open unable to read header");
+        Tax::Log(2, "CTaxDoc::DoSave failed");
+        EXPECT_TRUE(capture.Contains(2, "KeyedDataFile::Open unable to read header")) << capture.Dump();
+        EXPECT_TRUE(capture.Contains(2, "CTaxDoc::DoSave failed")) << capture.Dump();
+    }
+    // Without a writer the line goes nowhere and nothing fails.
+    app.WriteLog(2, "CTaxApp::WriteLog no writer");
+    app.WriteLog(2, nullptr);
+}
+
+}  // namespace

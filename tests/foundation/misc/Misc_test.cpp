@@ -1,0 +1,365 @@
+#include "foundation/misc/Misc.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/services/AppServices.h"
+#include "platform/core/Folders.h"
+#include "platform/core/SettingsStore.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+unsigned Mode(const fs::path& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// Each test gets its own settings, program folder and home (so its own
+// documents folder), and puts the environment back afterwards.
+class MiscPaths : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = TestSupport::MakeTempDir("misc");
+        program = root / "program";
+        home = root / "home";
+        fs::create_directories(program);
+        fs::create_directories(home);
+        fs::create_directories(root / "config");
+        savedHome = std::getenv("HOME");
+        savedConfig = std::getenv("XDG_CONFIG_HOME");
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        platform::SetSettingsRoot(root / "settings");
+        platform::SetProgramDirectory(program.string());
+        documents = home.string() + "/Documents";
+    }
+    void TearDown() override
+    {
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        setenv("HOME", savedHome.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        CurrentLocalUserName.clear();
+    }
+    void SetSetting(const std::string& section, const std::string& key, const std::string& value)
+    {
+        ASSERT_TRUE(Tax::AppServices().WriteProfileString(section, key, value));
+    }
+    std::string ProgramFolder() const { return program.string() + "/"; }
+
+    fs::path root, program, home;
+    std::string documents;
+    std::string savedHome, savedConfig;
+};
+
+TEST(MiscSplitFileName, NameWithOrWithoutExtension)
+{
+    struct Case {
+        const char* path;
+        bool withExtension;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\a\\b.c.qa6", false, "b.c"},
+        {"C:\\a\\b.c.qa6", true, "b.c.qa6"},
+        {"/home/ann/Smith.qa6", false, "Smith"},
+        {"/home/ann/Smith.qa6", true, "Smith.qa6"},
+        {"/srv/mixed\\folder/Jones.qs6", false, "Jones"},
+        {"C:Smith.qa6", false, "Smith"},
+        {"README", true, "README"},
+        {"/home/ann/", true, ""},
+        {"/home/ann/.hidden", false, ""},
+        {"/home/a.b/name", false, "name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string out = "untouched";
+        Misc::SplitFileName(c.path, out, c.withExtension);
+        EXPECT_EQ(c.expected, out);
+        std::string fromText = "untouched";
+        Misc::SplitFileName(std::string(c.path), fromText, c.withExtension);
+        EXPECT_EQ(c.expected, fromText);
+    }
+}
+
+TEST(MiscSplitFileName, EmptyOrNullPathLeavesTheOutputAlone)
+{
+    std::string out = "untouched";
+    Misc::SplitFileName("", out, true);
+    Misc::SplitFileName(static_cast<const char*>(nullptr), out, true);
+    Misc::SplitFileName(std::string(), out, false);
+    EXPECT_EQ("untouched", out);
+}
+
+TEST(MiscIsUntitledFileName, ComparesTheBareNameWithoutCase)
+{
+    struct Case {
+        const char* path;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"C:\\x\\untitled.qa6", true}, {"Untitled", true},        {"/home/ann/Client Data/UNTITLED.qs6", true},
+        {"Untitled2.qa6", false},      {"", false},               {"/srv/untitled/Smith.qa6", false},
+        {"untitled.", true},           {"My Untitled.qa6", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.expected, IsUntitledFileName(c.path));
+    }
+}
+
+TEST_F(MiscPaths, ProgramAndClientDataFolders)
+{
+    std::string out;
+    EXPECT_EQ(ProgramFolder(), Misc::GetProgramDirectory(out));
+    EXPECT_EQ(ProgramFolder() + "Client Data/", Misc::GetClientDataPath(out));
+    EXPECT_EQ(ProgramFolder() + "Client Data/Untitled", Misc::GetUntitledReturnPath(out, 0));
+    EXPECT_TRUE(IsUntitledFileName(out));
+
+    SetSetting("MASTERFORM", "PREPDATAPATH", "/srv/practice/Clients/");
+    EXPECT_EQ("/srv/practice/Clients/", Misc::GetClientDataPath(out));
+    EXPECT_EQ(ProgramFolder() + "Client Data/", Misc::GetClientDataPath(out, 0, true));
+    // Every return type gets the same untitled path, without an extension.
+    for (int type : {0, 1, 6}) EXPECT_EQ("/srv/practice/Clients/Untitled", Misc::GetUntitledReturnPath(out, type));
+}
+
+TEST_F(MiscPaths, ExpandDocumentsPath)
+{
+    setenv("QUORIN_TEST_FOLDER", "/srv/shared", 1);
+    unsetenv("QUORIN_NO_SUCH_VARIABLE");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"placeholder in lower case", "%my documents%/x", documents + "/x"},
+        {"placeholder in upper case", "%MY DOCUMENTS%/Quorin 2016/", documents + "/Quorin 2016/"},
+        {"two placeholders", "%My Documents%|%MY DOCUMENTS%", documents + "|" + documents},
+        {"environment variable", "%QUORIN_TEST_FOLDER%/Returns", "/srv/shared/Returns"},
+        {"variable named in lower case", "%quorin_test_folder%/Returns", "/srv/shared/Returns"},
+        {"unknown variable stays", "%QUORIN_NO_SUCH_VARIABLE%/a", "%QUORIN_NO_SUCH_VARIABLE%/a"},
+        {"lone percent sign", "/srv/100%/a", "/srv/100%/a"},
+        {"plain path", "/srv/Practice/Returns", "/srv/Practice/Returns"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "untouched";
+        EXPECT_EQ(c.expected, Misc::ExpandDocumentsPath(out, c.path));
+    }
+    EXPECT_TRUE(fs::is_directory(documents));
+    unsetenv("QUORIN_TEST_FOLDER");
+}
+
+// Upper-casing the whole path, as the program did where file names ignore
+// case, would point at a different folder here.
+TEST_F(MiscPaths, ExpandKeepsTheCaseOfTheRestOfThePath)
+{
+    std::string out;
+    Misc::ExpandDocumentsPath(out, "%my documents%/Quorin 2016/tmp/Page.html");
+    EXPECT_EQ(documents + "/Quorin 2016/tmp/Page.html", out);
+}
+
+TEST_F(MiscPaths, ExpandWithoutADocumentsFolderKeepsThePlaceholder)
+{
+    // A file where the documents folder would be: it cannot be created.
+    std::ofstream(home / "Documents") << "not a folder";
+    std::string out;
+    Misc::ExpandDocumentsPath(out, "%my documents%/Data");
+    EXPECT_EQ("%MY DOCUMENTS%/Data", out);
+}
+
+TEST_F(MiscPaths, CreateDirectoryWithMessage)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        int expected;
+        bool exists;
+    };
+    fs::create_directory(root / "present");
+    std::ofstream(root / "a file") << "x";
+    const Case cases[] = {
+        {"new folder", (root / "fresh").string(), 1, true},
+        {"new folder with separator", (root / "fresh2/").string(), 1, true},
+        {"existing folder", (root / "present").string(), 1, true},
+        {"missing parent", (root / "no/such/Backups/").string(), 0, false},
+        {"a file is in the way", (root / "a file").string(), 0, false},
+        {"empty path", "", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = c.path;
+        EXPECT_EQ(c.expected, Misc::CreateDirectoryWithMessage(path, "temp", false, false));
+        EXPECT_EQ(c.path, path);
+        EXPECT_EQ(c.exists, !path.empty() && fs::is_directory(path));
+    }
+}
+
+TEST_F(MiscPaths, CreateDirectoryFailureShowsTheRoomMessage)
+{
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Unable to create temp directory.\nPlease verify you have room on your drive.", platform::IDOK);
+    std::string path = (root / "no/such/tmp/").string();
+    EXPECT_EQ(0, Misc::CreateDirectoryWithMessage(path, "temp", true, false));
+    ASSERT_EQ(1u, prompts.Prompts().size());
+    EXPECT_EQ("Unable to create temp directory.\nPlease verify you have room on your drive.", prompts.Prompts()[0].text);
+    EXPECT_EQ(platform::MB_OK, prompts.Prompts()[0].style & platform::MB_TYPEMASK);
+}
+
+TEST_F(MiscPaths, CreateDirectoryFallsBackBesideTheProgram)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"slashes and a trailing separator", (root / "no/such/Backups/").string()},
+        {"backslashes", (root / "no").string() + "/such\\Backups\\"},
+        {"no trailing separator", (root / "no/such/Backups").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = c.path;
+        EXPECT_EQ(1, Misc::CreateDirectoryWithMessage(path, "Backups", false, true));
+        EXPECT_EQ(ProgramFolder() + "Backups/", path);
+        EXPECT_TRUE(fs::is_directory(path));
+    }
+}
+
+TEST_F(MiscPaths, CreateDirectoryFallbackThatAlsoFailsKeepsTheNewPath)
+{
+    std::ofstream(program / "Backups") << "in the way";
+    std::string path = (root / "no/such/Backups/").string();
+    EXPECT_EQ(0, Misc::CreateDirectoryWithMessage(path, "Backups", false, true));
+    EXPECT_EQ(ProgramFolder() + "Backups/", path);
+}
+
+TEST_F(MiscPaths, TempDirectoryDefaultsToThePrivateDataFolderTmp)
+{
+    std::string stored, expanded;
+    EXPECT_EQ("%MY DOCUMENTS%/Quorin 2016/tmp/", Misc::GetTempDirectorySetting(stored, 0));
+    EXPECT_EQ(documents + "/Quorin 2016/tmp/", Misc::GetTempDirectory(expanded));
+    EXPECT_TRUE(fs::is_directory(expanded));
+    EXPECT_EQ(0700u, Mode(expanded));
+}
+
+TEST_F(MiscPaths, TempDirectoryLeftOpenIsMadePrivateAgain)
+{
+    const fs::path tmp = documents + "/Quorin 2016/tmp";
+    fs::create_directories(tmp);
+    ASSERT_EQ(0, ::chmod(tmp.c_str(), 0777));
+    std::string expanded;
+    Misc::GetTempDirectory(expanded);
+    EXPECT_EQ(0700u, Mode(tmp));
+}
+
+TEST_F(MiscPaths, TempDirectorySetting)
+{
+    struct Case {
+        const char* name;
+        std::string setting;
+        std::string stored;
+        std::string expanded;
+    };
+    const std::string base = root.string();
+    const Case cases[] = {
+        {"no trailing separator", base + "/PracticeTemp", base + "/PracticeTemp/", base + "/PracticeTemp/"},
+        {"backslashes", base + "\\WinTemp\\", base + "/WinTemp/", base + "/WinTemp/"},
+        {"documents placeholder", "%MY DOCUMENTS%/QTemp", "%MY DOCUMENTS%/QTemp/", documents + "/QTemp/"},
+        {"unusable folder", base + "/no/such/Temp", "%MY DOCUMENTS%/Quorin 2016/tmp/",
+         documents + "/Quorin 2016/tmp/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSetting("MASTERFORM", "PrepTempPath", c.setting);
+        std::string stored, expanded;
+        EXPECT_EQ(c.stored, Misc::GetTempDirectorySetting(stored));
+        EXPECT_EQ(c.expanded, Misc::GetTempDirectory(expanded));
+        EXPECT_TRUE(fs::is_directory(expanded));
+    }
+    EXPECT_EQ(0700u, Mode(base + "/PracticeTemp"));
+}
+
+// The folder made beside the program is the one handed out, not the one
+// that could not be made.
+TEST_F(MiscPaths, TempDirectoryThatCannotBeMadeMovesBesideTheProgram)
+{
+    fs::create_directories(documents);
+    std::ofstream(documents + "/Quorin 2016") << "in the way";
+    std::string stored, expanded;
+    EXPECT_EQ(ProgramFolder() + "tmp/", Misc::GetTempDirectorySetting(stored));
+    EXPECT_EQ(ProgramFolder() + "tmp/", Misc::GetTempDirectory(expanded));
+    EXPECT_TRUE(fs::is_directory(expanded));
+    EXPECT_EQ(0700u, Mode(expanded));
+}
+
+TEST_F(MiscPaths, TempDirectoryWithoutDocumentsFolderMovesBesideTheProgram)
+{
+    std::ofstream(home / "Documents") << "not a folder";
+    std::string expanded;
+    EXPECT_EQ(ProgramFolder() + "tmp/", Misc::GetTempDirectory(expanded));
+    EXPECT_TRUE(fs::is_directory(expanded));
+    EXPECT_FALSE(fs::exists("%MY DOCUMENTS%"));
+}
+
+class OnlineServices : public Tax::IAppServices {
+public:
+    int GetProfileInt(const std::string&, const std::string&, int d, bool) override { return d; }
+    std::string GetProfileString(const std::string&, const std::string&, const std::string& d, bool) override
+    {
+        return d;
+    }
+    bool WriteProfileInt(const std::string&, const std::string&, int, bool) override { return false; }
+    bool WriteProfileString(const std::string&, const std::string&, const std::string&, bool) override
+    {
+        return false;
+    }
+    bool DeleteProfileValue(const std::string&, const std::string&) override { return false; }
+    bool IsNoPromptMode() override { return false; }
+    bool IsPrepOnline() override { return true; }
+    std::string GetPrepUserName() override { return "Ann.Preparer "; }
+    void WriteLog(int, const char*) override {}
+};
+
+TEST_F(MiscPaths, UserIdentity)
+{
+    std::string computer = platform::ComputerName();
+    while (!computer.empty() && std::isspace(static_cast<unsigned char>(computer.back()))) computer.pop_back();
+    const std::string systemIdentity =
+        Lower((computer.empty() ? std::string() : computer + "\\") + platform::UserName());
+
+    std::string out;
+    EXPECT_EQ(systemIdentity, Misc::GetUserIdentity(out));
+    EXPECT_NE(std::string::npos, out.find('\\'));
+
+    CurrentLocalUserName = "Ann SMITH \t";
+    EXPECT_EQ("ann smith", Misc::GetUserIdentity(out));
+
+    // Online, the session's name is used exactly as signed in.
+    OnlineServices online;
+    Tax::IAppServices* previous = Tax::SetAppServices(&online);
+    EXPECT_EQ("Ann.Preparer ", Misc::GetUserIdentity(out));
+    Tax::SetAppServices(previous);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "foundation/services/AppServices.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/core/SettingsStore.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class DefaultServices : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetSettingsRoot(TestSupport::MakeTempDir("settings")); }
+    void TearDown() override
+    {
+        Tax::SetApplicationLogWriter(nullptr);
+        platform::SetSettingsRoot({});
+    }
+};
+
+TEST_F(DefaultServices, SettingsGoToThePlatformStores)
+{
+    Tax::IAppServices& services = Tax::AppServices();
+    EXPECT_EQ(1, services.GetProfileInt("SETTINGS", "AUTOSAVE", 1));
+    ASSERT_TRUE(services.WriteProfileInt("SETTINGS", "AUTOSAVE", 0));
+    EXPECT_EQ(0, services.GetProfileInt("settings", "autosave", 1));
+    EXPECT_EQ(0, platform::UserSettings().GetInt("SETTINGS", "AUTOSAVE", 1));
+
+    ASSERT_TRUE(services.WriteProfileString("MASTERFORM", "PREPDATAPATH", "/data/clients/", true));
+    EXPECT_EQ("/data/clients/", platform::MachineSettings().GetString("MASTERFORM", "PREPDATAPATH"));
+    EXPECT_EQ("", services.GetProfileString("MASTERFORM", "PREPDATAPATH"));
+
+    ASSERT_TRUE(services.WriteProfileString("MASTERFORM", "PrepLogPath", "/logs/"));
+    EXPECT_TRUE(services.DeleteProfileValue("MASTERFORM", "PrepLogPath"));
+    EXPECT_EQ("none", services.GetProfileString("MASTERFORM", "PrepLogPath", "none"));
+}
+
+TEST_F(DefaultServices, AnswerNotOnlineAndPromptsAllowed)
+{
+    EXPECT_FALSE(Tax::AppServices().IsNoPromptMode());
+    EXPECT_FALSE(Tax::AppServices().IsPrepOnline());
+    EXPECT_EQ("", Tax::AppServices().GetPrepUserName());
+}
+
+TEST_F(DefaultServices, LogLinesReachTheWriterOnlyWhileOneIsSet)
+{
+    std::vector<std::pair<int, std::string>> lines;
+    Tax::AppServices().WriteLog(2, "before any writer");
+    Tax::SetApplicationLogWriter([&](int level, const std::string& text) { lines.emplace_back(level, text); });
+    Tax::AppServices().WriteLog(2, "KeyedDataFile::Open failed");
+    Tax::AppServices().WriteLog(4, nullptr);
+    Tax::SetApplicationLogWriter(nullptr);
+    Tax::AppServices().WriteLog(2, "after the writer");
+
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ(2, lines[0].first);
+    EXPECT_EQ("KeyedDataFile::Open failed", lines[0].second);
+    EXPECT_EQ(4, lines[1].first);
+    EXPECT_EQ("", lines[1].second);
+}
+
+TEST_F(DefaultServices, WriterCanBeSwappedWhileOtherThreadsLog)
+{
+    std::atomic<int> seen{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            while (!stop) Tax::AppServices().WriteLog(2, "busy");
+        });
+    for (int i = 0; i < 200; ++i) {
+        Tax::SetApplicationLogWriter([&](int, const std::string&) { ++seen; });
+        Tax::SetApplicationLogWriter(nullptr);
+    }
+    stop = true;
+    for (auto& t : threads) t.join();
+    SUCCEED() << seen.load() << " lines written";
+}
+
+class FakeServices : public Tax::IAppServices {
+public:
+    int GetProfileInt(const std::string&, const std::string&, int, bool) override { return 42; }
+    std::string GetProfileString(const std::string&, const std::string&, const std::string&, bool) override
+    {
+        return "fake";
+    }
+    bool WriteProfileInt(const std::string&, const std::string&, int, bool) override { return false; }
+    bool WriteProfileString(const std::string&, const std::string&, const std::string&, bool) override
+    {
+        return false;
+    }
+    bool DeleteProfileValue(const std::string&, const std::string&) override { return false; }
+    bool IsNoPromptMode() override { return true; }
+    bool IsPrepOnline() override { return true; }
+    std::string GetPrepUserName() override { return "ann"; }
+    void WriteLog(int, const char*) override {}
+};
+
+TEST(AppServicesInstall, InstalledServicesAnswerUntilRemoved)
+{
+    FakeServices fake;
+    Tax::IAppServices* previous = Tax::SetAppServices(&fake);
+    ASSERT_NE(nullptr, previous);
+    EXPECT_EQ(&fake, &Tax::AppServices());
+    EXPECT_EQ(42, Tax::AppServices().GetProfileInt("A", "B", 0));
+    EXPECT_TRUE(Tax::AppServices().IsPrepOnline());
+
+    EXPECT_EQ(&fake, Tax::SetAppServices(nullptr));
+    EXPECT_EQ(previous, &Tax::AppServices());
+    EXPECT_FALSE(Tax::AppServices().IsPrepOnline());
+}
+
+}  // namespace
