@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
 
 namespace Tax {
@@ -86,6 +87,33 @@ void WriteApplicationLog(int level, const char* text)
     std::lock_guard lock(slot.mutex);
     if (slot.writer) slot.writer(level, text ? text : "");
 }
+
+bool IAppServices::IsPrepInitialized()
+{
+    return GetProfileInt("SETTINGS", "PREPINITIALIZED", 0) != 0;
+}
+
+void* IAppServices::ExchangeHeldPointer(void* pointer)
+{
+    static std::atomic<void*> held{nullptr};
+    return held.exchange(pointer);
+}
+
+int IAppServices::GetReturnType()
+{
+    return ReturnType::None;
+}
+
+int IAppServices::ShowBackupReminder()
+{
+    const int answer = platform::MessageBox(
+        "The currently-open return has not been backed up in the past week.\r\n\r\n"
+        " Would you like to backup the currently-open return now?",
+        "Backup Return", platform::MB_YESNO | platform::MB_ICONQUESTION);
+    return answer == platform::IDYES ? platform::IDOK : platform::IDCANCEL;
+}
+
+void IAppServices::PostCommand(int) {}
 
 IAppServices& AppServices()
 {

@@ -37,7 +37,37 @@ public:
 
     // Receives every line reported through Tax::DesktopLogger.
     virtual void WriteLog(int level, const char* text) = 0;
+
+    // What the return store asks of the application. Each has a default, so
+    // services written for tests override only what they need.
+
+    // The preparer storage is set up (SETTINGS PREPINITIALIZED); data-file
+    // sessions open nothing until it is.
+    virtual bool IsPrepInitialized();
+    // The pointer the application holds; a save of a return file takes it
+    // away for its duration. Returns the one held before.
+    virtual void* ExchangeHeldPointer(void* pointer);
+    // The open product's return type: 1 1040, 2 1120S, 3 1120, 4 1065,
+    // 5 1041, 6 990; 0 when none is chosen yet.
+    virtual int GetReturnType();
+    // The weekly backup reminder after a save: IDOK (1) when the user wants
+    // to back the return up now, IDCANCEL (2) otherwise. The default asks
+    // through the platform's message box.
+    virtual int ShowBackupReminder();
+    // Posts a menu command to the main window; nothing without one.
+    virtual void PostCommand(int commandId);
 };
+
+// The return type numbers, as GetReturnType answers them.
+namespace ReturnType {
+constexpr int None = 0;
+constexpr int Form1040 = 1;
+constexpr int Form1120S = 2;
+constexpr int Form1120 = 3;
+constexpr int Form1065 = 4;
+constexpr int Form1041 = 5;
+constexpr int Form990 = 6;
+}  // namespace ReturnType
 
 // The application log writer: where DesktopLogger lines end up. The default
 // services hand each line to it when one is set and drop it otherwise; tests
