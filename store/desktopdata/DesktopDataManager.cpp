@@ -1,0 +1,744 @@
+#include "store/desktopdata/DesktopDataManager.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/crypto/Compression.h"
+#include "foundation/crypto/DataCipher.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "foundation/services/AppServices.h"
+#include "platform/core/FileOps.h"
+
+namespace Tax {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = EncryptedFileHeader::kSize;
+constexpr const char* kClosedSection = "DATAMGR";
+constexpr const char* kClosedKey = "CLOSED";
+
+// The header texts of each key family, newest first. A text belongs to a
+// family when it begins with one of these.
+constexpr const char* kFamilyTextsO[] = {
+    "Quorin Encrypted Data 16O", "Quorin Encrypted Data 15O", "QuoRIN Encrypted Data 14O",
+    "SmuASY Nwdshmljm Svsb 72V", "QuoRIN Encrypted Data 12O", "QuoRIN Encrypted Data 11O",
+    "QuoRIN Encrypted Data 10O", "QuoRIN Encrypted Data 09O"};
+constexpr const char* kFamilyTextsD[] = {
+    "Quorin Encrypted Data 16D", "Quorin Encrypted Data 15D", "QuoRIN Encrypted Data 14D",
+    "MxkDTW Uadmwwpcy Yrcq 35P", "QuoRIN Encrypted Data 12D", "QuoRIN Encrypted Data 11D",
+    "QuoRIN Encrypted Data 10D 2", "QuoRIN Encrypted Data 09D"};
+constexpr const char* kFamilyTextsE[] = {
+    "Quorin Encrypted Data 16E", "Quorin Encrypted Data 15E", "QuoRIN Encrypted Data 14E",
+    "WelTMG Vtgsqjdxl Jico 72R", "QuoRIN Encrypted Data 12E", "QuoRIN Encrypted Data 11E",
+    "QuoRIN Encrypted Data 10E", "QuoRIN Encrypted Data 09E"};
+
+template <std::size_t N>
+bool InFamily(const xstring& text, const char* const (&texts)[N])
+{
+    for (const char* entry : texts)
+        if (text.compare(0, std::strlen(entry), entry) == 0)
+            return true;
+    return false;
+}
+
+// Takes the application's held pointer away for the life of a save.
+class HeldPointerAway {
+public:
+    HeldPointerAway() : held(AppServices().ExchangeHeldPointer(nullptr)) {}
+    ~HeldPointerAway() { AppServices().ExchangeHeldPointer(held); }
+    HeldPointerAway(const HeldPointerAway&) = delete;
+    HeldPointerAway& operator=(const HeldPointerAway&) = delete;
+
+private:
+    void* held;
+};
+
+struct FreeDeleter {
+    void operator()(unsigned char* p) const { std::free(p); }
+};
+using MallocBuffer = std::unique_ptr<unsigned char, FreeDeleter>;
+
+// The file a replacement lands in: the target, or what a symbolic link
+// names, so the link stays a link.
+std::string ResolveTarget(const std::string& target)
+{
+    char* real = ::realpath(target.c_str(), nullptr);
+    if (real == nullptr)
+        return target;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+std::string TempNameBeside(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path where(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = "." + where.filename().string() + ".save" + std::to_string(::getpid()) + "_" +
+                                 std::to_string(counter++);
+        const std::string candidate = (where.parent_path() / name).string();
+        struct stat st{};
+        if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT)
+            return candidate;
+    }
+    return {};
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes a whole new file beside target, flushes it to disk and renames it
+// over target, so the old file is either untouched or wholly replaced. The
+// new file is held open with the access and share mode of flags from the
+// start (its locks move with it through the rename); on success it is handed
+// back in opened. An existing target keeps its permissions; a read-only or
+// special one is refused.
+bool ReplaceFile(const std::string& target, unsigned flags, const std::function<bool(platform::SharedFile&)>& write,
+                 platform::SharedFile& opened)
+{
+    const std::string real = ResolveTarget(target);
+    struct stat st{};
+    const bool exists = ::stat(real.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
+        return false;
+
+    OpenFlags::Mode mode = OpenFlags::Decode(flags);
+    if (mode.access == platform::FileAccess::Read)
+        return false;
+    const std::string tempName = TempNameBeside(real);
+    if (tempName.empty())
+        return false;
+    platform::SharedFile temp;
+    if (temp.Open(tempName, mode.access, mode.share, platform::OpenDisposition::CreateAlways) !=
+        platform::FileError::None)
+        return false;
+    auto discard = [&temp, &tempName]() {
+        temp.Close();
+        ::unlink(tempName.c_str());
+        return false;
+    };
+    if (exists) {
+        if (::fchmod(temp.Descriptor(), st.st_mode & 07777) != 0)
+            return discard();
+        // Best effort: only a privileged process may hand a file to another
+        // owner, and a file that keeps its group is good enough otherwise.
+        if (::fchown(temp.Descriptor(), st.st_uid, st.st_gid) != 0) {
+            [[maybe_unused]] const int ignored = ::fchown(temp.Descriptor(), static_cast<uid_t>(-1), st.st_gid);
+        }
+    }
+    if (!write(temp) || !temp.Flush())
+        return discard();
+    if (::rename(tempName.c_str(), real.c_str()) != 0)
+        return discard();
+    SyncFolderOf(real);
+    opened = std::move(temp);
+    return true;
+}
+
+std::string FullPathOf(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+}  // namespace
+
+DesktopDataManager::DesktopDataManager() = default;
+
+DesktopDataManager::~DesktopDataManager()
+{
+    attachments.Clear(true);
+    file.Close();
+    isOpen = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Header texts
+
+int DesktopDataManager::IsValidHeader(const void* header)
+{
+    if (header == nullptr)
+        return 0;
+    const EncryptedFileHeader read = EncryptedFileHeader::Read(header);
+    if (read.TextBeginsWith(GetPreviousHeaderText()) || read.TextBeginsWith(GetHeaderText()))
+        return 1;
+    if (AcceptsAlternateHeaders() == 1 &&
+        (read.TextBeginsWith(GetAlternateHeaderText()) || read.TextBeginsWith(GetSecondAlternateHeaderText())))
+        return 1;
+    return 0;
+}
+
+xstring DesktopDataManager::GetHeaderText()
+{
+    return "Quorin Encrypted Data 16D";
+}
+
+int DesktopDataManager::AcceptsAlternateHeaders()
+{
+    return 0;
+}
+
+int DesktopDataManager::ReservedQuery()
+{
+    return 0;
+}
+
+int DesktopDataManager::TracksClosedState()
+{
+    return 1;
+}
+
+xstring DesktopDataManager::GetPreviousHeaderText()
+{
+    return "Quorin Encrypted Data 15D";
+}
+
+xstring DesktopDataManager::GetAttachmentHeaderText()
+{
+    return "Quorin Encrypted Data 16E";
+}
+
+xstring DesktopDataManager::GetAlternateHeaderText()
+{
+    return "Quorin Encrypted Data 16D";
+}
+
+xstring DesktopDataManager::GetSecondAlternateHeaderText()
+{
+    return "Quorin Encrypted Data 16O";
+}
+
+// ---------------------------------------------------------------------------
+// Envelope
+
+int DesktopDataManager::GetEncryptionType(const xstring& headerText)
+{
+    if (InFamily(headerText, kFamilyTextsO))
+        return kFamilyO;
+    if (InFamily(headerText, kFamilyTextsD))
+        return kFamilyD;
+    if (InFamily(headerText, kFamilyTextsE))
+        return kFamilyE;
+    return kNoFamily;
+}
+
+std::uint32_t DesktopDataManager::CalcChecksum(const void* bytes, std::size_t count)
+{
+    const auto* in = static_cast<const unsigned char*>(bytes);
+    std::uint32_t value = 0;
+    const std::size_t words = count / 4;
+    for (std::size_t i = 0; i < words; ++i) {
+        const unsigned char* w = in + 4 * i;
+        value ^= static_cast<std::uint32_t>(w[0]) | (static_cast<std::uint32_t>(w[1]) << 8) |
+                 (static_cast<std::uint32_t>(w[2]) << 16) | (static_cast<std::uint32_t>(w[3]) << 24);
+    }
+    for (std::size_t i = 4 * words; i < count; ++i) {
+        value = (value << 8) | (value >> 24);
+        value ^= static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(in[i])));
+    }
+    return value;
+}
+
+int DesktopDataManager::EncryptData(const xstring& headerText, const void* plain, std::size_t length,
+                                    unsigned char*& out, std::size_t& outLength)
+{
+    out = nullptr;
+    outLength = 0;
+    unsigned char* compressed = nullptr;
+    std::size_t compressedLength = 0;
+    if (!CompressMemory(static_cast<const unsigned char*>(plain), length, &compressed, &compressedLength))
+        return -5;
+    MallocBuffer owner(compressed);
+
+    bool ok = false;
+    switch (GetEncryptionType(headerText)) {
+    case kFamilyO: ok = DataCipherEncryptO(&out, &outLength, compressed, compressedLength, headerText); break;
+    case kFamilyD: ok = DataCipherEncrypt(&out, &outLength, compressed, compressedLength, headerText); break;
+    case kFamilyE: ok = DataCipherEncryptE(&out, &outLength, compressed, compressedLength, headerText); break;
+    default:
+        Log(2, ("DynamicDataManager::EncryptData - Invalid encryption type - " + headerText).c_str());
+        break;
+    }
+    if (!ok) {
+        std::free(out);
+        out = nullptr;
+        outLength = 0;
+        return -6;
+    }
+    return 1;
+}
+
+int DesktopDataManager::DecryptData(const xstring& headerText, const void* cipher, std::size_t length,
+                                    unsigned char*& out, std::size_t& outLength)
+{
+    out = nullptr;
+    outLength = 0;
+    unsigned char* deciphered = nullptr;
+    std::size_t decipheredLength = 0;
+    const auto* in = static_cast<const unsigned char*>(cipher);
+    bool ok = false;
+    switch (GetEncryptionType(headerText)) {
+    case kFamilyO: ok = DataCipherDecryptO(&deciphered, &decipheredLength, in, length, headerText); break;
+    case kFamilyD: ok = DataCipherDecrypt(&deciphered, &decipheredLength, in, length, headerText); break;
+    case kFamilyE: ok = DataCipherDecryptE(&deciphered, &decipheredLength, in, length, headerText); break;
+    default:
+        Log(2, ("DynamicDataManager::DecryptData - Invalid encryption type - " + headerText).c_str());
+        break;
+    }
+    MallocBuffer owner(deciphered);
+    if (!ok)
+        return -6;
+    if (!DecompressMemory(deciphered, decipheredLength, &out, &outLength)) {
+        out = nullptr;
+        outLength = 0;
+        return -5;
+    }
+    return 1;
+}
+
+namespace {
+
+// Parses a plain layout into a scratch map and, only when it is sound, moves
+// its keys and header into target: a failed load leaves target as it was.
+// 1; -2 title refused; -3 bad key index.
+int LoadLayoutInto(DynamicDataMap& target, const unsigned char* layout, std::size_t length)
+{
+    DynamicDataMap scratch;
+    if (scratch.SetHeaderInfo(layout, length) == 0)
+        return -2;
+    if (scratch.LoadMap(layout, length) == 0)
+        return -3;
+    for (auto& [key, record] : scratch)
+        target.Replace(key, std::move(record));
+    target.SetTitle(scratch.GetTitle());
+    target.SetVersion(scratch.GetVersion());
+    target.SetCount(scratch.GetCount());
+    target.SetDescription(scratch.GetDescription());
+    return 1;
+}
+
+}  // namespace
+
+int DesktopDataManager::LoadFromBuffer(const void* buffer, std::size_t length)
+{
+    if (buffer == nullptr || length == 0)
+        return 0;
+    if (length < kHeaderSize)
+        return -2;
+    if (!IsValidHeader(buffer))
+        return -6;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    const EncryptedFileHeader header = EncryptedFileHeader::Read(bytes);
+    // An area that leaves no room for a body (or a negative one) is damage,
+    // not something to decipher.
+    if (header.attachmentAreaLength < 0 ||
+        static_cast<std::size_t>(header.attachmentAreaLength) >= length - kHeaderSize)
+        return -6;
+    attachmentAreaLength = header.attachmentAreaLength;
+    const std::size_t bodyStart = kHeaderSize + static_cast<std::size_t>(header.attachmentAreaLength);
+
+    unsigned char* plain = nullptr;
+    std::size_t plainLength = 0;
+    const int decrypted = DecryptData(header.Text(), bytes + bodyStart, length - bodyStart, plain, plainLength);
+    if (decrypted != 1)
+        return decrypted;
+    MallocBuffer owner(plain);
+    try {
+        return LoadLayoutInto(dataMap, plain, plainLength);
+    } catch (const std::exception&) {
+        return -3;
+    }
+}
+
+int DesktopDataManager::SaveToBuffer(unsigned char*& buffer, std::size_t& length)
+{
+    buffer = nullptr;
+    length = 0;
+    try {
+        const std::size_t size = dataMap.GetBufferSize();
+        if (size == 0)
+            return 0;
+        std::string layout(size, '\0');
+        if (dataMap.WriteMap(layout.data()) != 1)
+            return 0;
+        EncryptedFileHeader header = EncryptedFileHeader::WithText(GetHeaderText());
+        header.plainSize = static_cast<std::int32_t>(size);
+        header.checksum = static_cast<std::int32_t>(CalcChecksum(layout.data(), size));
+        header.attachmentAreaLength = 0;
+        unsigned char* body = nullptr;
+        std::size_t bodyLength = 0;
+        if (EncryptData(GetHeaderText(), layout.data(), size, body, bodyLength) != 1)
+            return 0;
+        MallocBuffer owner(body);
+        auto* out = static_cast<unsigned char*>(std::malloc(kHeaderSize + bodyLength));
+        if (out == nullptr)
+            return 0;
+        header.Write(out);
+        if (bodyLength != 0)
+            std::memcpy(out + kHeaderSize, body, bodyLength);
+        buffer = out;
+        length = kHeaderSize + bodyLength;
+        return 1;
+    } catch (const std::exception&) {
+        Log(2, "DynamicDataManager::SaveToBuffer - EXCEPTION: Unable to save to buffer");
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The file
+
+int DesktopDataManager::OpenFile(const xstring& newPath, unsigned flags, int& fileError, bool rememberPath)
+{
+    fileError = OpenFlags::OpenSharedFile(file, newPath, flags);
+    if (fileError != platform::FileError::None) {
+        isOpen = 0;
+        return 0;
+    }
+    if (rememberPath)
+        path = newPath;
+    openPath = newPath;
+    openFlags = flags;
+    isOpen = 1;
+    return 1;
+}
+
+int DesktopDataManager::Open(const xstring& filePath, unsigned flags)
+{
+    int cause = 0;
+    if (!OpenFile(filePath, flags, cause, false))
+        return cause != 0 ? cause : platform::FileError::Generic;
+
+    // A file too short for its header is refused like a refused header.
+    const std::int64_t fileLength = file.Size();
+    unsigned char raw[kHeaderSize] = {};
+    if (fileLength < static_cast<std::int64_t>(kHeaderSize) || file.Seek(0) != 0 ||
+        file.Read(raw, kHeaderSize) != static_cast<std::int64_t>(kHeaderSize))
+        return -6;
+    if (!IsValidHeader(raw))
+        return -6;
+    const EncryptedFileHeader header = EncryptedFileHeader::Read(raw);
+    if (header.attachmentAreaLength < 0)
+        return -6;
+    attachmentAreaLength = header.attachmentAreaLength;
+    const std::int64_t bodyStart = static_cast<std::int64_t>(kHeaderSize) + header.attachmentAreaLength;
+    const std::int64_t bodyLength = fileLength - bodyStart;
+    if (bodyLength <= 0)
+        return 0;
+
+    std::unique_ptr<unsigned char[]> body(new (std::nothrow) unsigned char[static_cast<std::size_t>(bodyLength)]);
+    if (!body)
+        return -4;
+    if (file.Seek(bodyStart) != bodyStart || file.Read(body.get(), static_cast<std::size_t>(bodyLength)) != bodyLength)
+        return -6;
+
+    unsigned char* plain = nullptr;
+    std::size_t plainLength = 0;
+    const int decrypted =
+        DecryptData(header.Text(), body.get(), static_cast<std::size_t>(bodyLength), plain, plainLength);
+    body.reset();
+    if (decrypted != 1)
+        return decrypted;
+    MallocBuffer owner(plain);
+
+    if (CalcChecksum(plain, plainLength) != static_cast<std::uint32_t>(header.checksum)) {
+        Log(2, "DesktopDataManager::Open - Checksum mismatch");
+        return -7;
+    }
+    int loaded = -3;
+    try {
+        loaded = LoadLayoutInto(dataMap, plain, plainLength);
+    } catch (const std::exception&) {
+        loaded = -3;
+    }
+    if (loaded != 1)
+        return loaded;
+    path = FullPathOf(filePath);
+    openPath = path;
+    // A loaded area belongs to the file it came from.
+    ClearAttachments();
+    return 1;
+}
+
+bool DesktopDataManager::BuildEmptyImage(std::string& image, int& result)
+{
+    // The header and the end of an empty key list: the list's terminator is
+    // written too, so that strict readers of the layout take the file.
+    const std::size_t size = dataMap.GetHeaderSize() + 1;
+    std::string layout(size, '\0');
+    result = dataMap.WriteHeader(layout.data());
+    if (result != 1)
+        return false;
+    EncryptedFileHeader header = EncryptedFileHeader::WithText(GetHeaderText());
+    header.plainSize = static_cast<std::int32_t>(size);
+    header.checksum = static_cast<std::int32_t>(CalcChecksum(layout.data(), size));
+    header.attachmentAreaLength = 0;
+    unsigned char* body = nullptr;
+    std::size_t bodyLength = 0;
+    result = EncryptData(GetHeaderText(), layout.data(), size, body, bodyLength);
+    if (result != 1)
+        return false;
+    MallocBuffer owner(body);
+    image.assign(kHeaderSize, '\0');
+    header.Write(image.data());
+    image.append(reinterpret_cast<const char*>(body), bodyLength);
+    return true;
+}
+
+int DesktopDataManager::Create(const xstring& newPath)
+{
+    dataMap.ZeroHeader();
+    attachmentAreaLength = 0;
+    path = newPath;
+    int cause = 0;
+    if (!OpenFile(newPath, OpenFlags::CreateReadWrite, cause, true))
+        return -1;
+    try {
+        std::string image;
+        int result = 0;
+        if (!BuildEmptyImage(image, result))
+            return result;
+        return ReplaceOpenFile(image) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
+{
+    platform::SharedFile replaced;
+    const bool ok = ReplaceFile(
+        openPath, openFlags, [&image](platform::SharedFile& out) { return out.Write(image.data(), image.size()); },
+        replaced);
+    if (!ok)
+        return false;
+    file = std::move(replaced);
+    isOpen = 1;
+    return true;
+}
+
+bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAreaLength)
+{
+    // The attachment area: rewritten from memory when it was loaded, kept
+    // byte for byte otherwise.
+    std::string area;
+    newAreaLength = 0;
+    if (attachmentsLoaded) {
+        const std::size_t size = attachments.GetBufferSize();
+        area.assign(size, '\0');
+        if (size != 0 && attachments.WriteMap(area.data()) == 1) {
+            newAreaLength = static_cast<std::int32_t>(size);
+        } else {
+            Log(2, "Error saving attachments");
+            area.clear();
+        }
+    } else if (attachmentAreaLength > 0) {
+        area.assign(static_cast<std::size_t>(attachmentAreaLength), '\0');
+        if (file.Seek(static_cast<std::int64_t>(kHeaderSize)) == static_cast<std::int64_t>(kHeaderSize) &&
+            file.Read(area.data(), area.size()) == static_cast<std::int64_t>(area.size())) {
+            newAreaLength = attachmentAreaLength;
+        } else {
+            Log(2, "Error saving attachments");
+            area.clear();
+        }
+    }
+
+    const std::size_t size = dataMap.GetBufferSize();
+    if (size == 0)
+        return false;
+    std::string layout(size, '\0');
+    if (dataMap.WriteMap(layout.data()) != 1)
+        return false;
+    EncryptedFileHeader header = EncryptedFileHeader::WithText(GetHeaderText());
+    header.plainSize = static_cast<std::int32_t>(size);
+    header.checksum = static_cast<std::int32_t>(CalcChecksum(layout.data(), size));
+    header.attachmentAreaLength = newAreaLength;
+    unsigned char* body = nullptr;
+    std::size_t bodyLength = 0;
+    if (EncryptData(GetHeaderText(), layout.data(), size, body, bodyLength) != 1)
+        return false;
+    MallocBuffer owner(body);
+    layout.clear();
+    layout.shrink_to_fit();
+
+    image.clear();
+    image.reserve(kHeaderSize + area.size() + bodyLength);
+    image.assign(kHeaderSize, '\0');
+    header.Write(image.data());
+    image += area;
+    image.append(reinterpret_cast<const char*>(body), bodyLength);
+    return true;
+}
+
+DesktopDataManager::WriteOutcome DesktopDataManager::WriteStore(const char* newPath, bool& renamed)
+{
+    int cause = 0;
+    if (!isOpen && !OpenFile(path, OpenFlags::CreateReadWrite, cause, true))
+        return WriteOutcome::Failed;
+
+    std::string image;
+    std::int32_t newAreaLength = 0;
+    if (!BuildFileImage(image, newAreaLength) || !ReplaceOpenFile(image))
+        return WriteOutcome::Failed;
+    attachmentAreaLength = newAreaLength;
+    image.clear();
+    image.shrink_to_fit();
+
+    if (newPath != nullptr && path.CompareNoCase(newPath) != 0)
+        return MoveToNewPath(newPath, renamed);
+    return WriteOutcome::Written;
+}
+
+DesktopDataManager::WriteOutcome DesktopDataManager::MoveToNewPath(const xstring& newPath, bool& renamed)
+{
+    int cause = 0;
+    if (IsUntitledFileName(path)) {
+        renamed = true;
+        // An existing file at the new name is replaced by the rename itself,
+        // never deleted first; one that is held against us stops the move.
+        if (MiscDesktop::FileExists(newPath)) {
+            platform::SharedFile probe;
+            if (OpenFlags::OpenSharedFile(probe, newPath, OpenFlags::OpenReadWrite) != platform::FileError::None) {
+                OpenFile(path, OpenFlags::CreateReadWrite, cause, true);
+                return WriteOutcome::Abandoned;
+            }
+        }
+        file.Close();
+        isOpen = 0;
+        bool moved = ::rename(openPath.c_str(), newPath.c_str()) == 0;
+        if (!moved && errno == EXDEV && platform::CopyFileKeepingTime(openPath, newPath, false)) {
+            ::unlink(openPath.c_str());
+            moved = true;
+        }
+        if (!moved) {
+            OpenFile(path, OpenFlags::CreateReadWrite, cause, true);
+            return WriteOutcome::Abandoned;
+        }
+        SyncFolderOf(newPath);
+        if (!OpenFile(newPath, OpenFlags::CreateReadWrite, cause, true)) {
+            // The store is already under the new name; the old one is gone.
+            path = newPath;
+            return WriteOutcome::Abandoned;
+        }
+        return WriteOutcome::Written;
+    }
+
+    file.Close();
+    isOpen = 0;
+    if (!OpenFile(newPath, OpenFlags::CreateReadWrite, cause, true) &&
+        !OpenFile(path, OpenFlags::OpenReadWrite, cause, false))
+        return WriteOutcome::Abandoned;
+    return WriteOutcome::Written;
+}
+
+int DesktopDataManager::Save(const char* newPath)
+{
+    HeldPointerAway heldAway;
+    const bool tracks = TracksClosedState() == 1;
+    bool renamed = false;
+    WriteOutcome outcome = WriteOutcome::Failed;
+    try {
+        if (tracks)
+            AppServices().WriteProfileInt(kClosedSection, kClosedKey, 0);
+        outcome = WriteStore(newPath, renamed);
+        if (outcome == WriteOutcome::Abandoned)
+            return 0;
+        if (tracks)
+            AppServices().WriteProfileInt(kClosedSection, kClosedKey, 1);
+    } catch (const std::exception&) {
+        outcome = WriteOutcome::Failed;
+    }
+
+    const int result = outcome == WriteOutcome::Written ? 1 : 0;
+    if (tracks) {
+        Close(false);
+        if (AcceptsAlternateHeaders() == 0 && !AppServices().IsPrepOnline())
+            RunBackupStep(renamed, result == 1);
+    }
+    return result;
+}
+
+void DesktopDataManager::Close(bool clearMap)
+{
+    dataMap.Clear(clearMap);
+    if (isOpen) {
+        file.Close();
+        isOpen = 0;
+    }
+    if (TracksClosedState() == 1)
+        AppServices().WriteProfileInt(kClosedSection, kClosedKey, 1);
+}
+
+int DesktopDataManager::CopyTo(const xstring& destination)
+{
+    int cause = 0;
+    // The source must exist: opening it with create would copy an empty
+    // file and call that a backup.
+    if (!isOpen && !OpenFile(path, OpenFlags::OpenReadWrite, cause, false)) {
+        isOpen = 0;
+        return 0;
+    }
+    try {
+        platform::SharedFile copy;
+        const bool ok = ReplaceFile(
+            destination, OpenFlags::CreateReadWrite,
+            [this](platform::SharedFile& out) {
+                if (file.Seek(0) != 0)
+                    return false;
+                char block[4096];
+                for (;;) {
+                    const std::int64_t got = file.Read(block, sizeof block);
+                    if (got < 0)
+                        return false;
+                    if (got == 0)
+                        return true;
+                    if (!out.Write(block, static_cast<std::size_t>(got)))
+                        return false;
+                }
+            },
+            copy);
+        return ok ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int DesktopDataManager::IsValidFile(const xstring& probePath)
+{
+    int cause = 0;
+    int valid = 0;
+    if (OpenFile(probePath, OpenFlags::OpenReadWrite, cause, true)) {
+        unsigned char raw[kHeaderSize] = {};
+        if (file.Seek(0) == 0 && file.Read(raw, kHeaderSize) == static_cast<std::int64_t>(kHeaderSize))
+            valid = IsValidHeader(raw);
+        file.Close();
+        isOpen = 0;
+    }
+    return valid;
+}
+
+}  // namespace Tax

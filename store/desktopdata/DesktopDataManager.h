@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "foundation/strings/xstring.h"
+#include "platform/core/SharedFile.h"
+#include "store/desktopdata/EncryptedFileHeader.h"
+#include "store/desktopdata/OpenFlags.h"
+#include "store/keyedfile/DynamicDataManager.h"
+#include "store/keyedfile/DynamicDataMap.h"
+
+namespace Tax {
+
+// A keyed store kept in an encrypted data file on disk: a return file, a
+// backup copy or a preparer data file.
+//
+// File layout: the 92-byte clear EncryptedFileHeader; the clear attachment
+// area (a plain keyed layout of individually enciphered attachments,
+// attachmentAreaLength bytes, possibly none); the body, which is the plain
+// layout of the store compressed and then enciphered under the key that the
+// header text selects.
+//
+// Return codes: 1 success; 0 nothing loaded or written; positive numbers are
+// the platform's causes of a failed open (2 not found, 5 access denied, 11
+// sharing violation); -1 cannot create; -2 short buffer or layout title
+// refused; -3 key index bad; -4 no memory for the body; -5 compression or
+// decompression failed; -6 header refused, unknown family, or ciphering
+// failed; -7 checksum mismatch.
+//
+// Buffers handed back through out parameters belong to the caller, who
+// releases them with free. One manager is used by one thread at a time.
+class DesktopDataManager : public DynamicDataManager {
+public:
+    // Key families of header texts (GetEncryptionType).
+    enum EncryptionType { kNoFamily = 0, kFamilyO = 1, kFamilyD = 2, kFamilyE = 3 };
+
+    DesktopDataManager();
+    // Slot 0: frees the attachments, closes the file, frees the map.
+    ~DesktopDataManager() override;
+
+    // Slots 1 to 9: the attachment area. Keys are taken as given (callers
+    // pass upper-case keys); only DeleteAttachmentsByPrefix upper-cases.
+    // 1 loaded or already loaded; 0 the file could not be read.
+    int LoadAttachments() override;
+    // buffer holds the file from its first byte. 1, also when a damaged area
+    // is dropped; 0 when the header is refused.
+    int LoadAttachmentsFromBuffer(const void* buffer, std::size_t length) override;
+    void ClearAttachments() override;
+    // Stores the enciphered attachment in the area and the descriptor under
+    // the same key in the store. 1 when both are stored; 0 otherwise.
+    int SetAttachment(const xstring& key, const void* bytes, std::size_t size, const void* descriptor,
+                      std::size_t descriptorSize) override;
+    // The bytes as given to SetAttachment. 1; 0 absent or unreadable.
+    int GetAttachment(const xstring& key, unsigned char*& bytes, std::size_t& size) override;
+    // A copy of the stored blob (header text, NUL, enciphered bytes). 1; 0 absent.
+    int GetStoredAttachment(const xstring& key, unsigned char*& bytes, std::size_t& size) override;
+    // 1 when the key was removed from both the store and the area.
+    int DeleteAttachment(const xstring& key) override;
+    // Deletes the attachments whose keys begin with the prefix and saves.
+    void DeleteAttachmentsByPrefix(const xstring& prefix) override;
+    // Drops the area and every attachment descriptor; the next Save writes
+    // no area.
+    void DeleteAllAttachments() override;
+
+    // Slots 10 and 11: the enveloped buffer (header and body, never an
+    // attachment area).
+    // 1; 0 null or empty; -2 shorter than 92 bytes or title refused; -3 bad
+    // layout; -5, -6 as DecryptData, and -6 for a refused header or an area
+    // length that leaves no room for a body.
+    int LoadFromBuffer(const void* buffer, std::size_t length) override;
+    // 1 with a new buffer; 0 on failure (outputs null and 0).
+    int SaveToBuffer(unsigned char*& buffer, std::size_t& length) override;
+
+    // Slot 14: the current or the previous year's D text; also the two
+    // alternate texts where AcceptsAlternateHeaders answers 1.
+    int IsValidHeader(const void* header) override;
+    // Slot 15: "Quorin Encrypted Data 16D".
+    xstring GetHeaderText() override;
+    // Slot 16: 0 (1 only in the electronic-filing manager).
+    virtual int AcceptsAlternateHeaders();
+    // Slot 17: 0 in every class; nothing consults it.
+    virtual int ReservedQuery();
+    // Slot 18: 1 — the manager writes DATAMGR CLOSED, closes the file at the
+    // end of Save and runs the backup step. Preparer data managers answer 0.
+    virtual int TracksClosedState();
+    // Slot 19: "Quorin Encrypted Data 15D".
+    virtual xstring GetPreviousHeaderText();
+    // Slot 20: "Quorin Encrypted Data 16E", for "EFATTACH" attachments.
+    virtual xstring GetAttachmentHeaderText();
+    // Slot 21: "Quorin Encrypted Data 16D".
+    virtual xstring GetAlternateHeaderText();
+    // Slot 22: "Quorin Encrypted Data 16O".
+    virtual xstring GetSecondAlternateHeaderText();
+
+    // Compresses, then enciphers under the key of the header text.
+    // 1; -5 compression failed; -6 enciphering failed or no family.
+    static int EncryptData(const xstring& headerText, const void* plain, std::size_t length,
+                           unsigned char*& out, std::size_t& outLength);
+    // Deciphers, then decompresses. 1; -5 decompression failed; -6
+    // deciphering failed or no family.
+    static int DecryptData(const xstring& headerText, const void* cipher, std::size_t length,
+                           unsigned char*& out, std::size_t& outLength);
+    // EncryptionType of a header text (prefix match; O, then D, then E).
+    static int GetEncryptionType(const xstring& headerText);
+    // Damage check of a plain layout; no key enters it.
+    static std::uint32_t CalcChecksum(const void* bytes, std::size_t count);
+
+    // Reads the file into the store (the map is not cleared first). The file
+    // stays open once it could be opened. See the return codes above.
+    int Open(const xstring& path, unsigned flags);
+    // A new file holding the empty store; stays open. 1; -1 cannot be
+    // created; 0, -5, -6 when the empty store cannot be written.
+    int Create(const xstring& path);
+    // Writes the store (and the attachment area) to path, then moves to
+    // newPath when one is given. 1 written; 0 failed, and the file on disk is
+    // then as it was. The new file replaces the old one whole (written beside
+    // it, flushed, renamed over it), so handles that others hold on the old
+    // file keep reading the old content.
+    int Save(const char* newPath = nullptr);
+    // Clears the map (blobs freed when clearMap) and closes the file.
+    void Close(bool clearMap);
+    // Byte-for-byte copy of the file to destination. 1; 0 failed.
+    int CopyTo(const xstring& destination);
+    // 1 when the file's first 92 bytes are an acceptable header; the probed
+    // path becomes path.
+    int IsValidFile(const xstring& path);
+    // Opens file with the flags; fileError receives the platform's cause.
+    int OpenFile(const xstring& path, unsigned flags, int& fileError, bool rememberPath);
+    int IsOpen() const { return isOpen; }
+    void SetNoBackupPrompt(int flag) { noBackupPrompt = flag; }
+
+    const xstring& GetPath() const { return path; }
+    int GetNoBackupPrompt() const { return noBackupPrompt; }
+    int AreAttachmentsLoaded() const { return attachmentsLoaded; }
+    std::int32_t GetAttachmentAreaLength() const { return attachmentAreaLength; }
+    const DynamicDataMap& GetAttachments() const { return attachments; }
+
+    // Automatic backups and the backup reminder (AutoBackups.cpp).
+    void RotateAutoBackups();
+    Tax::xstring& GetBackupDirectory(Tax::xstring& out, bool userFolder, bool defaultOnly);
+    Tax::xstring& GetBackupFileName(Tax::xstring& out, int days);
+    Tax::xstring& GetLastBackupDate(Tax::xstring& out, bool forReturnFile, const Tax::xstring& otherPath);
+    static bool IsDateOlderThan(const Tax::xstring& date, int days);
+    bool IsBackupDue();
+    void RecordBackupDate();
+    int BackupTo(const Tax::xstring& destination, bool rememberFolder);
+    // The step that ends a save of a return file: rotation, or the weekly reminder.
+    void RunBackupStep(bool renamed, bool saveSucceeded);
+
+private:
+    enum class WriteOutcome {
+        Written,
+        Failed,
+        // The move to a new name went wrong after the store was written: the
+        // end-of-save steps are skipped.
+        Abandoned,
+    };
+    WriteOutcome WriteStore(const char* newPath, bool& renamed);
+    WriteOutcome MoveToNewPath(const xstring& newPath, bool& renamed);
+    // The whole new file in memory: header, attachment area, body.
+    bool BuildFileImage(std::string& image, std::int32_t& newAreaLength);
+    bool BuildEmptyImage(std::string& image, int& result);
+    // Replaces the open file with image (temporary file, flush, rename) and
+    // holds the new file open with the same flags. False leaves the old file.
+    bool ReplaceOpenFile(const std::string& image);
+
+    xstring path;
+    platform::SharedFile file;
+    // Where file is open: path, or a file Open was asked to read.
+    xstring openPath;
+    int isOpen = 0;
+    int noBackupPrompt = 0;
+    int attachmentsLoaded = 0;
+    DynamicDataMap attachments;
+    // The flags file was last opened with, so a rewritten file is held with
+    // the same access and share mode.
+    unsigned openFlags = OpenFlags::CreateReadWrite;
+};
+
+}  // namespace Tax

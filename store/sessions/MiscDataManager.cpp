@@ -1,0 +1,10 @@
+#include "store/sessions/MiscDataManager.h"
+
+namespace Tax {
+
+int MiscDataManager::TracksClosedState()
+{
+    return 0;
+}
+
+}  // namespace Tax

@@ -1,0 +1,674 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/SharedFile.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/store/desktopdata/DesktopDataFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+using namespace DesktopDataTest;
+using Tax::DesktopDataManager;
+
+constexpr const char* kCurrentText = "Quorin Encrypted Data 16D";
+
+std::vector<unsigned char> RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::vector<unsigned char> bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(generator());
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Checksum, families, header texts
+
+TEST(CalcChecksum, Cases)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, 0u},
+        {"one whole word", {0x01, 0x02, 0x03, 0x04}, 0x04030201u},
+        {"word then three bytes", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}, 0x01010505u},
+        {"three letters", {'a', 'b', 'c'}, 0x00616263u},
+        {"single high byte is sign-extended", {0xFF}, 0xFFFFFFFFu},
+        {"equal words cancel", {1, 2, 3, 4, 1, 2, 3, 4}, 0u},
+        {"high byte after a word", {0x00, 0x00, 0x00, 0x01, 0x80}, 0xFFFFFF81u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, DesktopDataManager::CalcChecksum(c.bytes.data(), c.bytes.size())) << c.name;
+}
+
+TEST(EncryptionType, FamilyOfEachText)
+{
+    struct Case {
+        const char* text;
+        int family;
+    };
+    const Case cases[] = {
+        {"Quorin Encrypted Data 16O", 1},
+        {"QuoRIN Encrypted Data 09O", 1},
+        {"SmuASY Nwdshmljm Svsb 72V", 1},
+        {"Quorin Encrypted Data 16D", 2},
+        {"Quorin Encrypted Data 15D", 2},
+        {"MxkDTW Uadmwwpcy Yrcq 35P", 2},
+        {"QuoRIN Encrypted Data 10D 2", 2},
+        {"QuoRIN Encrypted Data 09D", 2},
+        {"Quorin Encrypted Data 16E", 3},
+        {"WelTMG Vtgsqjdxl Jico 72R", 3},
+        {"QuoRIN Encrypted Data 10E", 3},
+        {"Quorin Encrypted Data 16D and more", 2},
+        {"QuoRIN Encrypted Data 10D", 0},
+        {"quorin encrypted data 16D", 0},
+        {"Quorin Encrypted Data 16", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.family, DesktopDataManager::GetEncryptionType(c.text)) << c.text;
+}
+
+TEST(EncryptData, RoundTripsInEveryFamily)
+{
+    RecordingServices services;
+    const auto plain = RandomBytes(10000, 1);
+    for (const char* text : {"Quorin Encrypted Data 16O", "Quorin Encrypted Data 16D", "Quorin Encrypted Data 16E",
+                             "QuoRIN Encrypted Data 10D 2"}) {
+        unsigned char* cipher = nullptr;
+        std::size_t cipherLength = 0;
+        ASSERT_EQ(1, DesktopDataManager::EncryptData(text, plain.data(), plain.size(), cipher, cipherLength)) << text;
+        unsigned char* back = nullptr;
+        std::size_t backLength = 0;
+        EXPECT_EQ(1, DesktopDataManager::DecryptData(text, cipher, cipherLength, back, backLength)) << text;
+        EXPECT_EQ(plain, std::vector<unsigned char>(back, back + backLength)) << text;
+        std::free(back);
+
+        // Another year's text selects another key.
+        EXPECT_NE(1, DesktopDataManager::DecryptData("Quorin Encrypted Data 15D", cipher, cipherLength, back,
+                                                     backLength))
+            << text;
+        EXPECT_EQ(nullptr, back);
+        std::free(cipher);
+    }
+}
+
+TEST(EncryptData, TextOfNoFamilyIsRefusedAndLogged)
+{
+    RecordingServices services;
+    TestSupport::LogCapture log;
+    const char plain[] = "abc";
+    unsigned char* out = nullptr;
+    std::size_t outLength = 0;
+    EXPECT_EQ(-6, DesktopDataManager::EncryptData("Other Data", plain, 3, out, outLength));
+    EXPECT_EQ(nullptr, out);
+    EXPECT_TRUE(log.Contains(2, "DynamicDataManager::EncryptData - Invalid encryption type - Other Data"))
+        << log.Dump();
+    EXPECT_EQ(-6, DesktopDataManager::DecryptData("Other Data", plain, 3, out, outLength));
+    EXPECT_TRUE(log.Contains(2, "DynamicDataManager::DecryptData - Invalid encryption type - Other Data"))
+        << log.Dump();
+}
+
+TEST(IsValidHeader, CurrentAndPreviousYearOnly)
+{
+    struct Case {
+        const char* text;
+        int accepted;
+    };
+    const Case cases[] = {
+        {"Quorin Encrypted Data 16D", 1}, {"Quorin Encrypted Data 15D", 1}, {"Quorin Encrypted Data 16D tail", 1},
+        {"QuoRIN Encrypted Data 14D", 0}, {"Quorin Encrypted Data 16O", 0}, {"Quorin Encrypted Data 16E", 0},
+        {"Quorin Encrypted Data 16", 0},  {"", 0},
+    };
+    DesktopDataManager manager;
+    for (const Case& c : cases) {
+        unsigned char raw[Tax::EncryptedFileHeader::kSize] = {};
+        Tax::EncryptedFileHeader::WithText(c.text).Write(raw);
+        EXPECT_EQ(c.accepted, manager.IsValidHeader(raw)) << c.text;
+    }
+    EXPECT_EQ(0, manager.IsValidHeader(nullptr));
+}
+
+TEST(OpenFlags, DecodeTheFourCombinations)
+{
+    using platform::FileAccess;
+    using platform::OpenDisposition;
+    using platform::ShareMode;
+    struct Case {
+        unsigned flags;
+        FileAccess access;
+        ShareMode share;
+        OpenDisposition disposition;
+    };
+    const Case cases[] = {
+        {Tax::OpenFlags::CreateReadWrite, FileAccess::ReadWrite, ShareMode::DenyNone, OpenDisposition::OpenOrCreate},
+        {Tax::OpenFlags::OpenReadWrite, FileAccess::ReadWrite, ShareMode::DenyNone, OpenDisposition::OpenExisting},
+        {Tax::OpenFlags::ReadDenyWrite, FileAccess::Read, ShareMode::DenyWrite, OpenDisposition::OpenExisting},
+        {Tax::OpenFlags::ReadWriteDenyRead, FileAccess::ReadWrite, ShareMode::DenyRead, OpenDisposition::OpenExisting},
+        {0x1011, FileAccess::Write, ShareMode::DenyReadWrite, OpenDisposition::CreateAlways},
+    };
+    for (const Case& c : cases) {
+        const Tax::OpenFlags::Mode mode = Tax::OpenFlags::Decode(c.flags);
+        EXPECT_EQ(c.access, mode.access) << std::hex << c.flags;
+        EXPECT_EQ(c.share, mode.share) << std::hex << c.flags;
+        EXPECT_EQ(c.disposition, mode.disposition) << std::hex << c.flags;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Files on disk
+
+class DesktopDataFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = TestSupport::MakeTempDir("desktopdata");
+        returnPath = (folder / "Return.qa6").string();
+    }
+
+    // A saved return with a few keys.
+    std::string SaveSample(const std::string& where)
+    {
+        DesktopDataManager manager;
+        EXPECT_EQ(1, manager.Create(where));
+        manager.SetData("FORMDATA_1_10_1", "first");
+        manager.SetData("Version", 16);
+        manager.SetData("BLOB", RandomBytes(5000, 7));
+        EXPECT_EQ(1, manager.Save());
+        return ReadBytes(where);
+    }
+
+    RecordingServices services;
+    fs::path folder;
+    std::string returnPath;
+};
+
+TEST_F(DesktopDataFile, CreateGivesAnEmptyStoreThatReopens)
+{
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Create(returnPath));
+    EXPECT_EQ(1, manager.IsOpen());
+    manager.Close(true);
+
+    DesktopDataManager reader;
+    EXPECT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_EQ(0, reader.GetCount());
+    EXPECT_EQ(0, reader.GetAttachmentAreaLength());
+    EXPECT_EQ(std::string(kCurrentText), HeaderOf(ReadBytes(returnPath)).Text());
+}
+
+TEST_F(DesktopDataFile, CreateInAMissingFolderFails)
+{
+    DesktopDataManager manager;
+    EXPECT_EQ(-1, manager.Create((folder / "missing" / "Return.qa6").string()));
+}
+
+TEST_F(DesktopDataFile, LargeStoreRoundTrips)
+{
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> expected;
+    const std::size_t sizes[] = {0, 1, 3, 4, 5, 255, 4096, 65537};
+    for (int i = 0; i < 3000; ++i) {
+        const std::size_t size = sizes[i % 8] + static_cast<std::size_t>(i % 3);
+        expected.emplace_back("FORMDATA_1_" + std::to_string(i % 50) + "_" + std::to_string(i),
+                              RandomBytes(size, static_cast<unsigned>(i)));
+    }
+    expected.emplace_back("BIG", RandomBytes(3 << 20, 99));
+
+    DesktopDataManager writer;
+    ASSERT_EQ(1, writer.Create(returnPath));
+    for (const auto& [key, bytes] : expected)
+        ASSERT_EQ(1, writer.SetData(key, bytes));
+    ASSERT_EQ(1, writer.Save());
+    EXPECT_EQ(0, writer.IsOpen());
+
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_EQ(static_cast<int>(expected.size()), reader.GetCount());
+    for (const auto& [key, bytes] : expected) {
+        std::vector<unsigned char> read;
+        ASSERT_EQ(1, reader.GetData(key, read)) << key;
+        EXPECT_EQ(bytes, read) << key;
+    }
+    EXPECT_EQ(fs::absolute(returnPath).lexically_normal().string(), std::string(reader.GetPath()));
+}
+
+TEST_F(DesktopDataFile, SaveTracksClosedStateAndHeldPointer)
+{
+    int token = 0;
+    services.held = &token;
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Create(returnPath));
+    services.closedWrites.clear();
+    services.exchanges.clear();
+    manager.SetData("KEY", "value");
+    ASSERT_EQ(1, manager.Save());
+    // 0 while writing, 1 when written, 1 again from the close.
+    EXPECT_EQ((std::vector<int>{0, 1, 1}), services.closedWrites);
+    ASSERT_EQ(2u, services.exchanges.size());
+    EXPECT_EQ(nullptr, services.exchanges[0]);
+    EXPECT_EQ(&token, services.exchanges[1]);
+    EXPECT_EQ(&token, services.held);
+    EXPECT_EQ(0, manager.IsOpen());
+}
+
+TEST_F(DesktopDataFile, PreviousYearFileOpensAndIsSavedAsCurrent)
+{
+    Tax::DynamicDataMap map;
+    map.SetData("OLD", "x", 2);
+    WriteBytes(returnPath, BuildFile("Quorin Encrypted Data 15D", Layout(map)));
+
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_TRUE(manager.KeyExists("OLD"));
+    manager.Close(false);
+    ASSERT_EQ(1, manager.Save());
+    EXPECT_EQ(std::string(kCurrentText), HeaderOf(ReadBytes(returnPath)).Text());
+    DesktopDataManager reader;
+    EXPECT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_TRUE(reader.KeyExists("OLD"));
+}
+
+// Each damaged or foreign file: its code, nothing loaded, and the file on
+// disk untouched by the attempt.
+TEST_F(DesktopDataFile, DamagedFilesGiveTheirCodesAndStayUnchanged)
+{
+    const std::string good = SaveSample(returnPath);
+    Tax::DynamicDataMap sample;
+    sample.SetData("K", "v", 2);
+    const std::string layout = Layout(sample);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<int> codes;  // any of these
+    };
+    std::vector<Case> cases;
+    {
+        std::string bytes = good;
+        bytes[84] ^= 0x01;  // checksum field
+        cases.push_back({"tampered checksum", bytes, {-7}});
+    }
+    cases.push_back({"truncated body", good.substr(0, good.size() - 40), {-5, -6}});
+    {
+        std::string bytes = good;
+        bytes[good.size() / 2] ^= 0x20;
+        cases.push_back({"flipped body byte", bytes, {-5, -6}});
+    }
+    cases.push_back({"older year refused", BuildFile("QuoRIN Encrypted Data 14D", layout), {-6}});
+    cases.push_back({"other family refused", BuildFile("Quorin Encrypted Data 16O", layout), {-6}});
+    cases.push_back({"shorter than a header", good.substr(0, 50), {-6}});
+    cases.push_back({"empty file", std::string(), {-6}});
+    cases.push_back({"header only", good.substr(0, 92), {0}});
+    {
+        std::string bytes = BuildFile(kCurrentText, layout, std::string(300, 'a')).substr(0, 92 + 300);
+        cases.push_back({"header and area without body", bytes, {0}});
+    }
+    {
+        std::string bytes = good;
+        Tax::EncryptedFileHeader header = HeaderOf(bytes);
+        header.attachmentAreaLength = -100;
+        header.Write(bytes.data());
+        cases.push_back({"negative area length", bytes, {-6}});
+    }
+    {
+        std::string bytes = good;
+        Tax::EncryptedFileHeader header = HeaderOf(bytes);
+        header.attachmentAreaLength = 0x7FFFFFF0;
+        header.Write(bytes.data());
+        cases.push_back({"area beyond the file", bytes, {0}});
+    }
+    {
+        std::string bad = layout;
+        bad[0] = 'X';  // layout title
+        cases.push_back({"layout title refused", BuildFile(kCurrentText, bad), {-2}});
+    }
+    {
+        std::string bad = layout;
+        bad[104] = 5;  // count disagrees with the key list
+        cases.push_back({"key index bad", BuildFile(kCurrentText, bad), {-3}});
+    }
+
+    for (const Case& c : cases) {
+        const fs::path damaged = folder / "damaged.qa6";
+        WriteBytes(damaged, c.bytes);
+        TestSupport::LogCapture log;
+        DesktopDataManager manager;
+        manager.SetData("KEEP", "kept");
+        const int code = manager.Open(damaged.string(), Tax::OpenFlags::OpenReadWrite);
+        EXPECT_NE(c.codes.end(), std::find(c.codes.begin(), c.codes.end(), code)) << c.name << " gave " << code;
+        // A failed open leaves the map as it was.
+        EXPECT_EQ(1, manager.GetCount()) << c.name;
+        EXPECT_TRUE(manager.KeyExists("KEEP")) << c.name;
+        if (std::string(c.name) == "tampered checksum") {
+            EXPECT_TRUE(log.Contains(2, "DesktopDataManager::Open - Checksum mismatch")) << log.Dump();
+        }
+        manager.Close(true);
+        EXPECT_EQ(c.bytes, ReadBytes(damaged)) << c.name;
+    }
+}
+
+TEST_F(DesktopDataFile, OpenReportsThePlatformCause)
+{
+    DesktopDataManager manager;
+    EXPECT_EQ(platform::FileError::NotFound,
+              manager.Open((folder / "absent.qa6").string(), Tax::OpenFlags::OpenReadWrite));
+
+    SaveSample(returnPath);
+    platform::SharedFile holder;
+    ASSERT_EQ(0, Tax::OpenFlags::OpenSharedFile(holder, returnPath, Tax::OpenFlags::ReadWriteDenyRead));
+    EXPECT_EQ(platform::FileError::SharingViolation, manager.Open(returnPath, Tax::OpenFlags::ReadDenyWrite));
+    holder.Close();
+    EXPECT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::ReadDenyWrite));
+}
+
+TEST_F(DesktopDataFile, LoadFromBufferCodes)
+{
+    DesktopDataManager writer;
+    writer.SetData("ONE", "1");
+    writer.SetData("TWO", RandomBytes(3000, 3));
+    unsigned char* buffer = nullptr;
+    std::size_t length = 0;
+    ASSERT_EQ(1, writer.SaveToBuffer(buffer, length));
+    const std::string good(reinterpret_cast<const char*>(buffer), length);
+    std::free(buffer);
+    EXPECT_EQ(0, HeaderOf(good).attachmentAreaLength);
+    EXPECT_EQ(std::string(kCurrentText), HeaderOf(good).Text());
+
+    auto withArea = [&good](std::int32_t area) {
+        std::string bytes = good;
+        Tax::EncryptedFileHeader header = HeaderOf(bytes);
+        header.attachmentAreaLength = area;
+        header.Write(bytes.data());
+        return bytes;
+    };
+    std::string refused = good;
+    std::memcpy(refused.data(), "QuoRIN Encrypted Data 14D", 25);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int code;
+    };
+    const Case cases[] = {
+        {"good", good, 1},
+        {"shorter than a header", good.substr(0, 91), -2},
+        {"refused header", refused, -6},
+        {"negative area", withArea(-1), -6},
+        {"area beyond the buffer", withArea(static_cast<std::int32_t>(good.size())), -6},
+        {"area leaving no body", withArea(static_cast<std::int32_t>(good.size() - 92)), -6},
+        {"corrupt body", good.substr(0, good.size() - 1), -6},
+    };
+    for (const Case& c : cases) {
+        DesktopDataManager reader;
+        EXPECT_EQ(c.code, reader.LoadFromBuffer(c.bytes.data(), c.bytes.size())) << c.name;
+        if (c.code == 1) {
+            Tax::xstring text;
+            EXPECT_EQ(1, reader.GetString("ONE", text));
+            EXPECT_EQ("1", text);
+            EXPECT_EQ(2, reader.GetCount());
+        } else {
+            EXPECT_EQ(0, reader.GetCount()) << c.name;
+        }
+    }
+    DesktopDataManager reader;
+    EXPECT_EQ(0, reader.LoadFromBuffer(nullptr, 100));
+    EXPECT_EQ(0, reader.LoadFromBuffer(good.data(), 0));
+}
+
+// ---------------------------------------------------------------------------
+// Saving never damages the file that was there
+
+TEST_F(DesktopDataFile, FailedEncryptionLeavesTheFileAndNoTemporaries)
+{
+    const std::string before = SaveSample(returnPath);
+    const auto entries = FolderEntries(folder);
+
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    manager.Close(false);
+    manager.SetData("NEW", "value");
+    // A key setting the cipher refuses makes the body impossible to produce.
+    services.values[RecordingServices::Name("CRYPTO", "DataKeyD1")] = "not a key";
+    EXPECT_EQ(0, manager.Save());
+    EXPECT_EQ(before, ReadBytes(returnPath));
+    EXPECT_EQ(entries, FolderEntries(folder));
+}
+
+TEST_F(DesktopDataFile, WriteFailureMidwayLeavesTheFile)
+{
+    const std::string before = SaveSample(returnPath);
+    const auto entries = FolderEntries(folder);
+
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    manager.Close(false);
+    manager.SetData("PADDING", RandomBytes(200000, 5));
+
+    // A file size limit below the new file stands in for a full disk.
+    struct rlimit old{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 100000;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+    const int result = manager.Save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(before, ReadBytes(returnPath));
+    EXPECT_EQ(entries, FolderEntries(folder));
+    // The store is still in memory and a later save succeeds.
+    EXPECT_EQ(1, manager.Save());
+    DesktopDataManager reader;
+    EXPECT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_TRUE(reader.KeyExists("PADDING"));
+}
+
+TEST_F(DesktopDataFile, ReadOnlyReturnIsNotReplaced)
+{
+    const std::string before = SaveSample(returnPath);
+    fs::permissions(returnPath, fs::perms::owner_write, fs::perm_options::remove);
+    DesktopDataManager manager;
+    manager.SetData("X", "y");
+    manager.Create(returnPath);  // refused: the read-only attribute holds
+    EXPECT_EQ(before, ReadBytes(returnPath));
+    EXPECT_EQ(0, manager.Save());
+    EXPECT_EQ(before, ReadBytes(returnPath));
+}
+
+TEST_F(DesktopDataFile, FailedSaveDoesNotRotateBackups)
+{
+    services.prepOnline = false;
+    const fs::path backups = folder / "backups";
+    fs::create_directories(backups);
+    services.values[RecordingServices::Name("MASTERFORM", "PrepAutoBackupPath")] = backups.string() + "/";
+    services.values[RecordingServices::Name("SETTINGS", "AUTOBACKUP")] = "1";
+
+    SaveSample(returnPath);
+    const auto afterGoodSave = FolderEntries(backups);
+    ASSERT_FALSE(afterGoodSave.empty());
+    std::vector<std::string> copies;
+    for (const auto& name : afterGoodSave)
+        copies.push_back(ReadBytes(backups / name));
+
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    manager.Close(false);
+    services.values[RecordingServices::Name("CRYPTO", "DataKeyD1")] = "not a key";
+    EXPECT_EQ(0, manager.Save());
+
+    EXPECT_EQ(afterGoodSave, FolderEntries(backups));
+    for (std::size_t i = 0; i < afterGoodSave.size(); ++i)
+        EXPECT_EQ(copies[i], ReadBytes(backups / afterGoodSave[i])) << afterGoodSave[i];
+    EXPECT_EQ(0, services.reminders);
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+TEST_F(DesktopDataFile, SameNameInOtherCaseSavesInPlace)
+{
+    SaveSample(returnPath);
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    manager.Close(false);
+    manager.SetData("ADDED", "1");
+    const std::string upper = (folder / "RETURN.QA6").string();
+    EXPECT_EQ(1, manager.Save(upper.c_str()));
+    EXPECT_FALSE(fs::exists(upper));
+    EXPECT_EQ(fs::absolute(returnPath).lexically_normal().string(), std::string(manager.GetPath()));
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_TRUE(reader.KeyExists("ADDED"));
+}
+
+TEST_F(DesktopDataFile, UntitledSavedOverAnExistingReturnReplacesIt)
+{
+    SaveSample(returnPath);
+    const std::string untitled = (folder / "Untitled").string();
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Create(untitled));
+    manager.SetData("FRESH", "new return");
+    EXPECT_EQ(1, manager.Save(returnPath.c_str()));
+
+    EXPECT_FALSE(fs::exists(untitled));
+    EXPECT_EQ(returnPath, std::string(manager.GetPath()));
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_TRUE(reader.KeyExists("FRESH"));
+    EXPECT_FALSE(reader.KeyExists("BLOB"));
+}
+
+TEST_F(DesktopDataFile, UntitledSaveOntoAHeldReturnKeepsBothFiles)
+{
+    const std::string before = SaveSample(returnPath);
+    const std::string untitled = (folder / "Untitled").string();
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Create(untitled));
+    manager.SetData("FRESH", "new return");
+
+    platform::SharedFile holder;
+    ASSERT_EQ(0, Tax::OpenFlags::OpenSharedFile(holder, returnPath, Tax::OpenFlags::ReadDenyWrite));
+    EXPECT_EQ(0, manager.Save(returnPath.c_str()));
+    holder.Close();
+
+    EXPECT_EQ(before, ReadBytes(returnPath));
+    ASSERT_TRUE(fs::exists(untitled));
+    EXPECT_EQ(untitled, std::string(manager.GetPath()));
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(untitled, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_TRUE(reader.KeyExists("FRESH"));
+}
+
+TEST_F(DesktopDataFile, SaveAsWritesTheOldFileAndMovesToTheNewName)
+{
+    SaveSample(returnPath);
+    const std::string other = (folder / "Other.qa6").string();
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    manager.Close(false);
+    manager.SetData("ADDED", "1");
+    EXPECT_EQ(1, manager.Save(other.c_str()));
+    EXPECT_EQ(other, std::string(manager.GetPath()));
+
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_TRUE(reader.KeyExists("ADDED"));
+}
+
+TEST_F(DesktopDataFile, KeptOpenFileKeepsItsShareModeAcrossSaves)
+{
+    SaveSample(returnPath);
+    services.closedWrites.clear();
+    KeepOpenManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::ReadWriteDenyRead));
+    manager.SetData("SESSION", "write");
+    ASSERT_EQ(1, manager.Save());
+    EXPECT_EQ(1, manager.IsOpen());
+    EXPECT_TRUE(services.closedWrites.empty());
+
+    // The rewritten file is held exactly as the old one was.
+    platform::SharedFile other;
+    EXPECT_EQ(platform::FileError::SharingViolation,
+              Tax::OpenFlags::OpenSharedFile(other, returnPath, Tax::OpenFlags::ReadDenyWrite));
+    ASSERT_EQ(1, manager.Save());
+    EXPECT_EQ(platform::FileError::SharingViolation,
+              Tax::OpenFlags::OpenSharedFile(other, returnPath, Tax::OpenFlags::ReadDenyWrite));
+    manager.Close(true);
+    EXPECT_EQ(0, Tax::OpenFlags::OpenSharedFile(other, returnPath, Tax::OpenFlags::ReadDenyWrite));
+    other.Close();
+
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::ReadDenyWrite));
+    EXPECT_TRUE(reader.KeyExists("SESSION"));
+}
+
+TEST_F(DesktopDataFile, SaveThroughAReadOnlyAccessFails)
+{
+    const std::string before = SaveSample(returnPath);
+    KeepOpenManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::ReadDenyWrite));
+    manager.SetData("X", "y");
+    EXPECT_EQ(0, manager.Save());
+    EXPECT_EQ(before, ReadBytes(returnPath));
+}
+
+// ---------------------------------------------------------------------------
+// Copies and probes
+
+TEST_F(DesktopDataFile, CopyToIsByteForByte)
+{
+    const std::string original = SaveSample(returnPath);
+    const std::string copy = (folder / "copy.ba6").string();
+    WriteBytes(copy, "old copy");
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_EQ(1, manager.CopyTo(copy));
+    EXPECT_EQ(original, ReadBytes(copy));
+    EXPECT_EQ(1, manager.IsOpen());
+}
+
+TEST_F(DesktopDataFile, CopyOfAMissingFileFailsAndCreatesNothing)
+{
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Create(returnPath));
+    manager.Close(true);
+    fs::remove(returnPath);
+    const std::string copy = (folder / "copy.ba6").string();
+    EXPECT_EQ(0, manager.CopyTo(copy));
+    EXPECT_FALSE(fs::exists(returnPath));
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(DesktopDataFile, IsValidFileProbesTheHeader)
+{
+    SaveSample(returnPath);
+    Tax::DynamicDataMap map;
+    const std::string old = (folder / "old.qa6").string();
+    WriteBytes(old, BuildFile("QuoRIN Encrypted Data 14D", Layout(map)));
+    const std::string tiny = (folder / "tiny.qa6").string();
+    WriteBytes(tiny, "Quorin Encrypted Data 16D");
+
+    DesktopDataManager manager;
+    EXPECT_EQ(1, manager.IsValidFile(returnPath));
+    EXPECT_EQ(returnPath, std::string(manager.GetPath()));
+    EXPECT_EQ(0, manager.IsOpen());
+    EXPECT_EQ(0, manager.IsValidFile(old));
+    EXPECT_EQ(0, manager.IsValidFile(tiny));
+    EXPECT_EQ(0, manager.IsValidFile((folder / "absent.qa6").string()));
+}
+
+}  // namespace
