@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/foundation/crypto/FakeSettings.h"
+#include "tests/support/FakeAppServices.h"
 
 using namespace Tax;
 
@@ -53,7 +53,7 @@ const char* const kBuiltInKeyB = "AF859BF2D1AEE8BBD3A7B374A542DE7C";
 
 TEST(CipherKeys, DefaultsAreTheBuiltInKeys)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     EXPECT_EQ(CipherKeys::KeyA(), kBuiltInKeyA);
     EXPECT_EQ(CipherKeys::KeyB(), kBuiltInKeyB);
     std::set<std::string> distinct = {kBuiltInKeyA, kBuiltInKeyB};
@@ -75,7 +75,7 @@ TEST(CipherKeys, DefaultsComeThroughTheRealSettingsStore)
 
 TEST(CipherKeys, ChangedSettingsAreUsed)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     settings.WriteProfileString("CRYPTO", "TextKeyA", "00000000000000000000000000000001", false);
     settings.WriteProfileString("crypto", "textkeyb", "00000000000000000000000000000002", false);
     settings.WriteProfileString("CRYPTO", "DataKeyO4", "00000000000000000000000000000003", false);
@@ -90,7 +90,7 @@ TEST(CipherKeys, ChangedSettingsAreUsed)
 
 TEST(CipherKeys, IndexOutsideTheRowsMeansTheDefaultKey)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     for (int index : {-1, 8, 100}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(CipherKeys::DataFileKeyName(DataCipherFamily::E, index), "DataKeyEDefault");

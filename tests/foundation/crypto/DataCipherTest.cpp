@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/crypto/AesCipher.h"
-#include "tests/foundation/crypto/FakeSettings.h"
+#include "tests/support/FakeAppServices.h"
 
 using namespace Tax;
 
@@ -64,7 +64,7 @@ Bytes DecryptWithKey(const Bytes& cipher, const xstring& key, int& status)
 
 TEST(DataCipher, EachHeaderTextSelectsItsOwnKeyAndOthersTheDefault)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     for (const auto& f : kFamilies) {
         SCOPED_TRACE(f.name);
         const char* const* texts = DataCipherHeaderTexts(f.family);
@@ -92,7 +92,7 @@ TEST(DataCipher, HeaderTextsOfTheFamilies)
 
 TEST(DataCipher, RoundTripsWithTheKeyOfTheHeaderText)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     const Bytes plain = Payload();
     for (const auto& f : kFamilies) {
         for (const xstring& header : {xstring(DataCipherHeaderTexts(f.family)[0]),
@@ -117,7 +117,7 @@ TEST(DataCipher, RoundTripsWithTheKeyOfTheHeaderText)
 
 TEST(DataCipher, ChangedKeySettingIsUsedForWritingAndReading)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     const xstring header = "Quorin Encrypted Data 15E";
     const xstring configured = "0F0E0D0C0B0A09080706050403020100";
     settings.WriteProfileString(CipherKeys::kSection, "DataKeyE2", configured, false);
@@ -134,7 +134,7 @@ TEST(DataCipher, ChangedKeySettingIsUsedForWritingAndReading)
 
 TEST(DataCipher, BadConfiguredKeyFailsInsteadOfWritingWithAnotherKey)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     settings.WriteProfileString(CipherKeys::kSection, "DataKeyDDefault", "not a key", false);
     bool ok = true;
     const Bytes cipher = Apply(&DataCipherEncrypt, Payload(), "Unknown header", ok);
@@ -144,7 +144,7 @@ TEST(DataCipher, BadConfiguredKeyFailsInsteadOfWritingWithAnotherKey)
 
 TEST(DataCipher, FailuresReturnFalseAndNoBuffer)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     const struct {
         const char* name;
         Bytes cipher;

@@ -9,7 +9,7 @@
 
 #include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/CipherKeys.h"
-#include "tests/foundation/crypto/FakeSettings.h"
+#include "tests/support/FakeAppServices.h"
 
 using namespace Tax;
 
@@ -64,7 +64,7 @@ TEST(TextCipher, EmptyInputs)
     EXPECT_TRUE(DecryptHexText(kKey, "", out));
     EXPECT_EQ(out, "");
     out = "x";
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     EXPECT_TRUE(DecryptHexKeyA("", out));
     EXPECT_EQ(out, "");
     out = "x";
@@ -74,7 +74,7 @@ TEST(TextCipher, EmptyInputs)
 
 TEST(TextCipher, FailuresReturnFalse)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     xstring cipher;
     ASSERT_TRUE(EncryptTextUpper(kKey, "abc", cipher));
     const struct {
@@ -101,7 +101,7 @@ TEST(TextCipher, FailuresReturnFalse)
 
 TEST(TextCipher, EncryptDigitsKeyACompletesOddLengthsWithFFF)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     const struct {
         const char* name;
         const char* digits;
@@ -124,7 +124,7 @@ TEST(TextCipher, EncryptDigitsKeyACompletesOddLengthsWithFFF)
 
 TEST(TextCipher, KeyAAndKeyBFollowTheirSettings)
 {
-    FakeSettings settings;
+    TestSupport::FakeAppServices settings;
     const std::string keyA = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";
     const std::string keyB = "B0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF";
     settings.WriteProfileString(CipherKeys::kSection, "TextKeyA", keyA, false);

@@ -4,44 +4,23 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "foundation/services/AppServices.h"
+#include "tests/support/FakeAppServices.h"
 
 namespace LogTest {
 
-// Settings held in memory; installed for the life of the object so the log
-// folders (client data folder, PrepLogPath) point where a test wants them.
-// Lines reported through the program logger go on to the application log
-// writer, as with the default services.
-class ScopedServices : public Tax::IAppServices {
+// The application's services for the log tests: settings in memory (so the
+// log folders, client data folder and PrepLogPath, point where a test wants
+// them), prompts off. Lines reported through the program logger go on to the
+// application log writer, as with the default services.
+class ScopedServices : public TestSupport::FakeAppServices {
 public:
-    ScopedServices();
-    ~ScopedServices() override;
+    ScopedServices() { SetNoPromptMode(true); }
 
-    void Set(const std::string& section, const std::string& key, const std::string& value);
     // Points MASTERFORM/PREPDATAPATH at folder (with a trailing '/').
     void SetClientDataFolder(const std::filesystem::path& folder);
-
-    int GetProfileInt(const std::string& section, const std::string& key, int defaultValue, bool machine) override;
-    std::string GetProfileString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue, bool machine) override;
-    bool WriteProfileInt(const std::string& section, const std::string& key, int value, bool machine) override;
-    bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
-                            bool machine) override;
-    bool DeleteProfileValue(const std::string& section, const std::string& key) override;
-    bool IsNoPromptMode() override { return true; }
-    bool IsPrepOnline() override { return false; }
-    std::string GetPrepUserName() override { return {}; }
-    void WriteLog(int level, const char* text) override;
-
-private:
-    static std::string Key(const std::string& section, const std::string& key);
-    std::map<std::string, std::string> values;
-    Tax::IAppServices* previous = nullptr;
 };
 
 // The epoch seconds of a local wall-clock time.

@@ -12,6 +12,7 @@
 #include "foundation/services/AppServices.h"
 #include "platform/core/Folders.h"
 #include "platform/core/SettingsStore.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -322,25 +323,6 @@ TEST_F(MiscPaths, TempDirectoryWithoutDocumentsFolderMovesBesideTheProgram)
     EXPECT_FALSE(fs::exists("%MY DOCUMENTS%"));
 }
 
-class OnlineServices : public Tax::IAppServices {
-public:
-    int GetProfileInt(const std::string&, const std::string&, int d, bool) override { return d; }
-    std::string GetProfileString(const std::string&, const std::string&, const std::string& d, bool) override
-    {
-        return d;
-    }
-    bool WriteProfileInt(const std::string&, const std::string&, int, bool) override { return false; }
-    bool WriteProfileString(const std::string&, const std::string&, const std::string&, bool) override
-    {
-        return false;
-    }
-    bool DeleteProfileValue(const std::string&, const std::string&) override { return false; }
-    bool IsNoPromptMode() override { return false; }
-    bool IsPrepOnline() override { return true; }
-    std::string GetPrepUserName() override { return "Ann.Preparer "; }
-    void WriteLog(int, const char*) override {}
-};
-
 TEST_F(MiscPaths, UserIdentity)
 {
     std::string computer = platform::ComputerName();
@@ -356,10 +338,10 @@ TEST_F(MiscPaths, UserIdentity)
     EXPECT_EQ("ann smith", Misc::GetUserIdentity(out));
 
     // Online, the session's name is used exactly as signed in.
-    OnlineServices online;
-    Tax::IAppServices* previous = Tax::SetAppServices(&online);
+    TestSupport::FakeAppServices online;
+    online.SetPrepOnline(true);
+    online.SetPrepUserName("Ann.Preparer ");
     EXPECT_EQ("Ann.Preparer ", Misc::GetUserIdentity(out));
-    Tax::SetAppServices(previous);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/SettingsStore.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -80,29 +81,13 @@ TEST_F(DefaultServices, WriterCanBeSwappedWhileOtherThreadsLog)
     SUCCEED() << seen.load() << " lines written";
 }
 
-class FakeServices : public Tax::IAppServices {
-public:
-    int GetProfileInt(const std::string&, const std::string&, int, bool) override { return 42; }
-    std::string GetProfileString(const std::string&, const std::string&, const std::string&, bool) override
-    {
-        return "fake";
-    }
-    bool WriteProfileInt(const std::string&, const std::string&, int, bool) override { return false; }
-    bool WriteProfileString(const std::string&, const std::string&, const std::string&, bool) override
-    {
-        return false;
-    }
-    bool DeleteProfileValue(const std::string&, const std::string&) override { return false; }
-    bool IsNoPromptMode() override { return true; }
-    bool IsPrepOnline() override { return true; }
-    std::string GetPrepUserName() override { return "ann"; }
-    void WriteLog(int, const char*) override {}
-};
-
 TEST(AppServicesInstall, InstalledServicesAnswerUntilRemoved)
 {
-    FakeServices fake;
-    Tax::IAppServices* previous = Tax::SetAppServices(&fake);
+    // Installs itself; what SetAppServices handed back is its Previous().
+    TestSupport::FakeAppServices fake;
+    fake.Set("A", "B", 42);
+    fake.SetPrepOnline(true);
+    Tax::IAppServices* previous = fake.Previous();
     ASSERT_NE(nullptr, previous);
     EXPECT_EQ(&fake, &Tax::AppServices());
     EXPECT_EQ(42, Tax::AppServices().GetProfileInt("A", "B", 0));

@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +18,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -90,80 +89,21 @@ bool ReportsBirthTime(const fs::path& file)
     return ::statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &info) == 0 && (info.stx_mask & STATX_BTIME) != 0;
 }
 
-// The application as the backup step sees it: settings in memory, the
-// product's return type, the reminder's answer and the posted commands.
-class FakeApp : public Tax::IAppServices {
+// The application as the backup step sees it: settings in memory, a 1040
+// product, and a record of the reminders shown and the commands posted.
+class FakeApp : public TestSupport::FakeAppServices {
 public:
-    FakeApp() { previous = Tax::SetAppServices(this); }
-    ~FakeApp() override { Tax::SetAppServices(previous); }
-    FakeApp(const FakeApp&) = delete;
-    FakeApp& operator=(const FakeApp&) = delete;
+    FakeApp() { SetReturnType(Tax::ReturnType::Form1040); }
 
-    int GetProfileInt(const std::string& section, const std::string& key, int defaultValue, bool) override
-    {
-        const auto it = values.find(Name(section, key));
-        return it == values.end() ? defaultValue : std::stoi(it->second);
-    }
-    std::string GetProfileString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue, bool) override
-    {
-        const auto it = values.find(Name(section, key));
-        return it == values.end() ? defaultValue : it->second;
-    }
-    bool WriteProfileInt(const std::string& section, const std::string& key, int value, bool) override
-    {
-        values[Name(section, key)] = std::to_string(value);
-        return true;
-    }
-    bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
-                            bool) override
-    {
-        values[Name(section, key)] = value;
-        return true;
-    }
-    bool DeleteProfileValue(const std::string& section, const std::string& key) override
-    {
-        return values.erase(Name(section, key)) != 0;
-    }
-    bool IsNoPromptMode() override { return false; }
-    bool IsPrepOnline() override { return online; }
-    std::string GetPrepUserName() override { return {}; }
-    void WriteLog(int level, const char* text) override { Tax::WriteApplicationLog(level, text); }
-    int GetReturnType() override { return returnType; }
     int ShowBackupReminder() override
     {
         ++reminders;
-        return reminderAnswer;
+        return FakeAppServices::ShowBackupReminder();
     }
     void PostCommand(int commandId) override { posted.push_back(commandId); }
 
-    void Set(const std::string& section, const std::string& key, const std::string& value)
-    {
-        values[Name(section, key)] = value;
-    }
-    std::optional<std::string> Get(const std::string& section, const std::string& key) const
-    {
-        const auto it = values.find(Name(section, key));
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-
-    int returnType = Tax::ReturnType::Form1040;
-    bool online = false;
-    int reminderAnswer = platform::IDCANCEL;
     int reminders = 0;
     std::vector<int> posted;
-
-private:
-    static std::string Name(const std::string& section, const std::string& key)
-    {
-        std::string name = section + "\n" + key;
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return name;
-    }
-
-    std::map<std::string, std::string> values;
-    Tax::IAppServices* previous = nullptr;
 };
 
 // A return file "MyReturn.qa6" known to a manager, a client data folder in
@@ -187,7 +127,7 @@ protected:
     }
     void TearDown() override { platform::SetProgramDirectory(""); }
 
-    void AutoBackup(bool on) { app.Set("SETTINGS", "AUTOBACKUP", on ? "1" : "0"); }
+    void AutoBackup(bool on) { app.Set("SETTINGS", "AUTOBACKUP", on ? 1 : 0); }
     fs::path AutoFolder() const { return clientData / "Auto-Backup"; }
     fs::path Latest() const { return AutoFolder() / "MyReturn.qa6.ba6"; }
     fs::path Daily() const { return AutoFolder() / "MyReturn.qa6_Daily.ba6"; }
@@ -306,7 +246,7 @@ TEST_F(AutoBackups, FailedSaveLeavesTheCopiesAndShowsNoReminder)
 
 TEST_F(AutoBackups, OnlinePracticeGetsNoBackupStep)
 {
-    app.online = true;
+    app.SetPrepOnline(true);
     AutoBackup(true);
     manager.RunBackupStep(false, true);
     EXPECT_FALSE(fs::exists(AutoFolder()));
@@ -362,7 +302,7 @@ TEST_F(AutoBackups, BackupFileNamesFollowTheReturnType)
         {Tax::ReturnType::None, 7, "MyReturn.qa6_Weekly."},
     };
     for (const Case& c : cases) {
-        app.returnType = c.returnType;
+        app.SetReturnType(c.returnType);
         Tax::xstring name = "left over";
         EXPECT_EQ(c.expected, manager.GetBackupFileName(name, c.days)) << "type " << c.returnType << ", days " << c.days;
     }
@@ -512,7 +452,7 @@ TEST_F(AutoBackups, DecliningTheReminderRecordsToday)
 {
     AutoBackup(false);
     app.Set(BackupDates, returnFile.string(), DaysAgo(8));
-    app.reminderAnswer = platform::IDCANCEL;
+    app.SetBackupReminderAnswer(platform::IDCANCEL);
     manager.RunBackupStep(false, true);
     EXPECT_EQ(1, app.reminders);
     EXPECT_TRUE(app.posted.empty());
@@ -527,7 +467,7 @@ TEST_F(AutoBackups, AcceptingTheReminderPostsTheBackupCommand)
 {
     AutoBackup(false);
     app.Set(BackupDates, returnFile.string(), DaysAgo(8));
-    app.reminderAnswer = platform::IDOK;
+    app.SetBackupReminderAnswer(platform::IDOK);
     manager.RunBackupStep(false, true);
     EXPECT_EQ(1, app.reminders);
     EXPECT_EQ(std::vector<int>{32774}, app.posted);
@@ -556,7 +496,7 @@ TEST_F(AutoBackups, UnreadableStoredDateMakesTheReturnDue)
 TEST_F(AutoBackups, NeverRemindStopsRemindersAndDates)
 {
     AutoBackup(false);
-    app.Set("SETTINGS", "BACKUPPROMPT", "1");
+    app.Set("SETTINGS", "BACKUPPROMPT", 1);
     app.Set(BackupDates, returnFile.string(), DaysAgo(30));
     EXPECT_FALSE(manager.IsBackupDue());
     manager.RunBackupStep(false, true);

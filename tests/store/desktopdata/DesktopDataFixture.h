@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,85 +15,49 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/services/AppServices.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
 #include "store/keyedfile/DynamicDataMap.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace DesktopDataTest {
 
 namespace fs = std::filesystem;
 
-// Settings in memory; records what the return store asks of the application.
-class RecordingServices : public Tax::IAppServices {
+// The application as the return store sees it: settings in memory, prompts
+// off, and a record of the DATAMGR CLOSED writes, the exchanges of the held
+// pointer and the backup reminders shown (each answered IDCANCEL).
+class RecordingServices : public TestSupport::FakeAppServices {
 public:
-    RecordingServices() { previous = Tax::SetAppServices(this); }
-    ~RecordingServices() override { Tax::SetAppServices(previous); }
-    RecordingServices(const RecordingServices&) = delete;
-    RecordingServices& operator=(const RecordingServices&) = delete;
+    RecordingServices()
+    {
+        SetNoPromptMode(true);
+        // Online practice data skips the backup step of a save, which the
+        // backup tests cover; tests of that step switch it back.
+        SetPrepOnline(true);
+    }
 
-    int GetProfileInt(const std::string& section, const std::string& key, int defaultValue, bool) override
+    bool WriteProfileInt(const std::string& section, const std::string& key, int value, bool machine = false) override
     {
-        const auto it = values.find(Name(section, key));
-        return it == values.end() ? defaultValue : std::atoi(it->second.c_str());
-    }
-    std::string GetProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                                 bool) override
-    {
-        const auto it = values.find(Name(section, key));
-        return it == values.end() ? defaultValue : it->second;
-    }
-    bool WriteProfileInt(const std::string& section, const std::string& key, int value, bool) override
-    {
-        values[Name(section, key)] = std::to_string(value);
         if (Name(section, key) == Name("DATAMGR", "CLOSED"))
             closedWrites.push_back(value);
-        return true;
+        return FakeAppServices::WriteProfileInt(section, key, value, machine);
     }
-    bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
-                            bool) override
-    {
-        values[Name(section, key)] = value;
-        return true;
-    }
-    bool DeleteProfileValue(const std::string& section, const std::string& key) override
-    {
-        return values.erase(Name(section, key)) != 0;
-    }
-    bool IsNoPromptMode() override { return true; }
-    // Online practice data skips the backup step of a save, which the
-    // backup tests cover; tests of that step switch it back.
-    bool IsPrepOnline() override { return prepOnline; }
-    std::string GetPrepUserName() override { return {}; }
-    void WriteLog(int level, const char* text) override { Tax::WriteApplicationLog(level, text); }
     void* ExchangeHeldPointer(void* pointer) override
     {
         exchanges.push_back(pointer);
-        return std::exchange(held, pointer);
+        return FakeAppServices::ExchangeHeldPointer(pointer);
     }
     int ShowBackupReminder() override
     {
         ++reminders;
-        return 2;
+        return FakeAppServices::ShowBackupReminder();
     }
 
-    static std::string Name(const std::string& section, const std::string& key)
-    {
-        std::string name = section + "\n" + key;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-        return name;
-    }
-
-    std::map<std::string, std::string> values;
     std::vector<int> closedWrites;
     std::vector<void*> exchanges;
-    void* held = nullptr;
-    bool prepOnline = true;
     int reminders = 0;
-
-private:
-    Tax::IAppServices* previous = nullptr;
 };
 
 inline std::string ReadBytes(const fs::path& file)

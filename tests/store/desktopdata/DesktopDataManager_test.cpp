@@ -247,7 +247,7 @@ TEST_F(DesktopDataFile, LargeStoreRoundTrips)
 TEST_F(DesktopDataFile, SaveTracksClosedStateAndHeldPointer)
 {
     int token = 0;
-    services.held = &token;
+    services.SetHeldPointer(&token);
     DesktopDataManager manager;
     ASSERT_EQ(1, manager.Create(returnPath));
     services.closedWrites.clear();
@@ -259,7 +259,7 @@ TEST_F(DesktopDataFile, SaveTracksClosedStateAndHeldPointer)
     ASSERT_EQ(2u, services.exchanges.size());
     EXPECT_EQ(nullptr, services.exchanges[0]);
     EXPECT_EQ(&token, services.exchanges[1]);
-    EXPECT_EQ(&token, services.held);
+    EXPECT_EQ(&token, services.HeldPointer());
     EXPECT_EQ(0, manager.IsOpen());
 }
 
@@ -440,7 +440,7 @@ TEST_F(DesktopDataFile, FailedEncryptionLeavesTheFileAndNoTemporaries)
     manager.Close(false);
     manager.SetData("NEW", "value");
     // A key setting the cipher refuses makes the body impossible to produce.
-    services.values[RecordingServices::Name("CRYPTO", "DataKeyD1")] = "not a key";
+    services.Set("CRYPTO", "DataKeyD1", "not a key");
     EXPECT_EQ(0, manager.Save());
     EXPECT_EQ(before, ReadBytes(returnPath));
     EXPECT_EQ(entries, FolderEntries(folder));
@@ -491,11 +491,11 @@ TEST_F(DesktopDataFile, ReadOnlyReturnIsNotReplaced)
 
 TEST_F(DesktopDataFile, FailedSaveDoesNotRotateBackups)
 {
-    services.prepOnline = false;
+    services.SetPrepOnline(false);
     const fs::path backups = folder / "backups";
     fs::create_directories(backups);
-    services.values[RecordingServices::Name("MASTERFORM", "PrepAutoBackupPath")] = backups.string() + "/";
-    services.values[RecordingServices::Name("SETTINGS", "AUTOBACKUP")] = "1";
+    services.Set("MASTERFORM", "PrepAutoBackupPath", backups.string() + "/");
+    services.Set("SETTINGS", "AUTOBACKUP", 1);
 
     SaveSample(returnPath);
     const auto afterGoodSave = FolderEntries(backups);
@@ -507,7 +507,7 @@ TEST_F(DesktopDataFile, FailedSaveDoesNotRotateBackups)
     DesktopDataManager manager;
     ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
     manager.Close(false);
-    services.values[RecordingServices::Name("CRYPTO", "DataKeyD1")] = "not a key";
+    services.Set("CRYPTO", "DataKeyD1", "not a key");
     EXPECT_EQ(0, manager.Save());
 
     EXPECT_EQ(afterGoodSave, FolderEntries(backups));

@@ -13,6 +13,7 @@
 #include "platform/core/SharedFile.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/store/sessions/SessionFixture.h"
+#include "tests/support/FakeAppServices.h"
 
 namespace {
 
@@ -413,31 +414,17 @@ TEST_F(DataFileSessionTest, FailedOpenLeavesNothingOpenForTheNextSession)
 
 TEST_F(DataFileSessionTest, NoPromptModeGivesUpInsteadOfRetryingForever)
 {
-    class BatchServices : public Tax::IAppServices {
-    public:
-        int GetProfileInt(const std::string&, const std::string&, int, bool) override { return 1; }
-        std::string GetProfileString(const std::string&, const std::string&, const std::string& value,
-                                     bool) override
-        {
-            return value;
-        }
-        bool WriteProfileInt(const std::string&, const std::string&, int, bool) override { return true; }
-        bool WriteProfileString(const std::string&, const std::string&, const std::string&, bool) override
-        {
-            return true;
-        }
-        bool DeleteProfileValue(const std::string&, const std::string&) override { return true; }
-        bool IsNoPromptMode() override { return true; }
-        bool IsPrepOnline() override { return false; }
-        std::string GetPrepUserName() override { return {}; }
-        void WriteLog(int level, const char* text) override { Tax::WriteApplicationLog(level, text); }
-    } batch;
     WriteStore(masterPath, "x");
     platform::SharedFile holder = Hold(masterPath, Tax::OpenFlags::ReadWriteDenyRead);
-    Tax::IAppServices* previous = Tax::SetAppServices(&batch);
     DataFileSession session;
-    const int result = session.Open(masterPath, ReadOnly, 0, false);
-    Tax::SetAppServices(previous);
+    int result = 0;
+    {
+        // The application in batch mode, its preparer storage set up.
+        TestSupport::FakeAppServices batch;
+        batch.SetNoPromptMode(true);
+        batch.SetPrepInitialized(true);
+        result = session.Open(masterPath, ReadOnly, 0, false);
+    }
     EXPECT_EQ(0, result);
     EXPECT_EQ(62, waits.load());
 }
