@@ -4,14 +4,20 @@
 // start-up object from inside a constructor.
 
 #include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
+#include "modules/callback/CTaxAppObject.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "store/desktopdata/DesktopDataManager.h"
 
-// 1. The application callback object (CTaxAppObject) goes here with the module host's callback work.
+// 1. The application callback object handed to every calculation module.
+CTaxAppObject theAppObject;
 
 // 2. The application object; it installs itself as the lower layers' services.
 CTaxApp theApp;
 
-// 3. The desktop data manager of the open return goes here with the return store's encrypted data file.
+// 3. The desktop data manager that holds the open return.
+Tax::DesktopDataManager theDataManager;
 
 // 4. The program-wide logger: created on the heap, released by the application's shutdown.
 namespace {
@@ -25,5 +31,17 @@ namespace {
 // 5. The interview manager (DesktopInterviewManager) goes here with the interview engine.
 // 6. The attachments document manager goes here with the attachments work.
 // 7. The e-file transaction manager goes here with the electronic filing work.
-// 8. The module host (CTaxModuleManager) goes here with the module host work; 5 to 7 get its address first.
+// 8. The module host. Its wiring to the callback object and the return store
+// is done right after it is built (the libraries below app/ cannot reach
+// these globals themselves).
+CTaxModuleManager theModuleManager;
+
+namespace {
+[[maybe_unused]] const bool hostWired = [] {
+    theModuleManager.SetAppObject(&theAppObject);
+    theModuleManager.SetDataManager(&theDataManager);
+    theAppObject.SetModuleManager(&theModuleManager);
+    return true;
+}();
+}  // namespace
 

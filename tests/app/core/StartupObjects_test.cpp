@@ -2,7 +2,11 @@
 
 #include "app/core/CTaxApp.h"
 #include "foundation/log/ILogger.h"
+#include "app/core/StartupObjects.h"
 #include "foundation/services/AppServices.h"
+#include "modules/callback/CTaxAppObject.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "store/desktopdata/DesktopDataManager.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -12,6 +16,14 @@ TEST(StartupObjects, LoggerAndApplicationExistBeforeMain)
     ASSERT_NE(nullptr, Tax::GetDesktopLogger());
     EXPECT_NE(nullptr, dynamic_cast<Tax::DesktopLogger<int>*>(Tax::GetDesktopLogger()));
     EXPECT_EQ(&theApp, &Tax::AppServices());
+}
+
+TEST(StartupObjects, TheModuleHostReachesTheCallbackObjectAndTheReturnStore)
+{
+    EXPECT_EQ(static_cast<ITaxAppObject*>(&theAppObject), theModuleManager.GetAppObject());
+    EXPECT_EQ(&theModuleManager, theAppObject.GetModuleManager());
+    EXPECT_EQ(&theDataManager, theModuleManager.GetDataManager());
+    EXPECT_EQ(0, theModuleManager.GetModuleCount());
 }
 
 TEST(StartupObjects, AFailureReportReachesTheApplicationLogWriter)

@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's start-up objects (defined in StartupObjects.cpp, in their
+// construction order). Code of app/ and above reaches them here; the layers
+// below are handed their addresses.
+
+class CTaxApp;
+class CTaxAppObject;
+class CTaxModuleManager;
+namespace Tax {
+class DesktopDataManager;
+}
+
+extern CTaxAppObject theAppObject;
+extern CTaxApp theApp;
+extern Tax::DesktopDataManager theDataManager;
+extern CTaxModuleManager theModuleManager;

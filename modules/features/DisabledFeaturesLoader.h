@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/strings/xstring.h"
+#include "modules/features/FeatureSwitchTables.h"
+
+// Reading the feature-switch documents out of the federal calculation
+// libraries. User-interface thread, once at start-up.
+
+// Fills the program-wide tables of all six return types.
+void LoadDisabledFeatures();
+// Same into other tables (tests).
+void LoadDisabledFeatures(FeatureSwitchTables& tables);
+
+// Loads one table from the federal library of the type in the program folder.
+// A library that is missing, does not load or carries no document leaves the
+// table as it was and reports nothing.
+void LoadDisabledFeaturesForType(int returnType, FeatureSwitchTable& table, const Tax::xstring& typeText);
+
+// Reads one switch document into the table. A document that does not parse is
+// logged and whatever the JSON reader built before the error is used.
+void ParseDisabledFeatures(FeatureSwitchTable& table, const Tax::xstring& text, const Tax::xstring& typeText);
+
+// The type's federal calculation library file name, such as "1040_FEDRULE.so";
+// empty for a number outside 1 to 6.
+Tax::xstring GetFedRuleLibraryName(int returnType);
+
+// Appends the bytes of the library's resource of that id and type to out;
+// leaves out unchanged when the library has none. handle is a dlopen handle.
+void LoadResourceText(void* handle, std::uint16_t id, const char* type, std::string& out);

@@ -1,0 +1,959 @@
+#include "taxmodules/engine/CatalogJson.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "modules/interface/ModuleConstants.h"
+#include "store/keyedfile/StaticDataManager.h"
+#include "taxmodules/engine/EngineText.h"
+
+namespace Engine {
+
+namespace {
+
+using namespace CalcModule;
+
+// Thrown inside the reader only; FromValue turns it into the error text.
+struct CatalogError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what)
+{
+    throw CatalogError(where + ": " + what);
+}
+
+struct NamedBit {
+    const char* name;
+    std::uint32_t bit;
+};
+
+constexpr NamedBit kFieldFlags[] = {
+    {"protected", FieldFlag::Protected},       {"calculated", FieldFlag::Calculated},
+    {"calc", FieldFlag::Calculated},           {"defcalc", FieldFlag::DefaultCalc},
+    {"hidden", FieldFlag::Hidden},             {"spawn", FieldFlag::HasSupportingForms},
+    {"storepennies", FieldFlag::StorePennies}, {"roundpennies", FieldFlag::WholeDollars},
+    {"forcepennies", FieldFlag::ForcePennies}, {"temporary", FieldFlag::NoModify},
+    {"prepareronly", FieldFlag::PreparerOnly}, {"nostrings", FieldFlag::RealDateOnly},
+    {"createform", FieldFlag::CreateForm},     {"efiledetails", FieldFlag::EfileDetails},
+    {"quickentry", FieldFlag::QuickEntry},     {"spawnlink", FieldFlag::SpawnLink},
+    {"prepareronlyoinfo", FieldFlag::PreparerInfo},
+};
+
+constexpr NamedBit kFormProperties[] = {
+    {"required", FormProperty::Required},
+    {"formsAndSchedules", FormProperty::FormsAndSchedules},
+    {"documentsReceived", FormProperty::DocumentsReceived},
+    {"worksheets", FormProperty::Worksheets},
+    {"hidden", FormProperty::Hidden},
+    {"statePlanner", FormProperty::StatePlanner},
+    {"fillableOnline", FormProperty::FillableOnline},
+};
+
+constexpr NamedBit kPrintSets[] = {
+    {"formsAndSchedules", PrintSet::FormsAndSchedules}, {"documentsReceived", PrintSet::DocumentsReceived},
+    {"worksheets", PrintSet::Worksheets},               {"hidden", PrintSet::Hidden},
+    {"statePlanners", PrintSet::StatePlanners},
+};
+
+constexpr const char* kKindNames[] = {"",       "amount", "integer", "date", "decimal",  "option",  "check",
+                                      "text",   "ssn",    "ein",     "phone", "list",    "textlist", "dynamiclist"};
+
+constexpr const char* kFormatNames[] = {"string", "nonumbers", "numbers",  "zip",  "letters",   "email",
+                                        "pin",    "alphanumeric", "password", "ptin", "grouped4x4"};
+
+constexpr std::uint32_t kFolderProperties[] = {FormProperty::FormsAndSchedules, FormProperty::DocumentsReceived,
+                                               FormProperty::Worksheets, FormProperty::Hidden,
+                                               FormProperty::StatePlanner};
+
+bool IsListKind(std::uint16_t kind)
+{
+    return kind == FieldKind::List || kind == FieldKind::TextList || kind == FieldKind::DynamicList;
+}
+
+bool IsNumberKind(std::uint16_t kind)
+{
+    return kind == FieldKind::Amount || kind == FieldKind::Integer || kind == FieldKind::Date ||
+           kind == FieldKind::Option || kind == FieldKind::CheckBox;
+}
+
+void CheckMembers(const Json::Value& object, const std::string& where, std::initializer_list<const char*> allowed)
+{
+    if (!object.isObject())
+        Fail(where, "must be an object");
+    for (const std::string& name : object.getMemberNames()) {
+        bool known = false;
+        for (const char* a : allowed)
+            known = known || name == a;
+        if (!known)
+            Fail(where, "unknown member \"" + name + "\"");
+    }
+}
+
+std::string GetString(const Json::Value& object, const char* name, const std::string& where, bool required = false)
+{
+    const Json::Value& value = object[name];
+    if (value.isNull()) {
+        if (required)
+            Fail(where, std::string("\"") + name + "\" is required");
+        return {};
+    }
+    if (!value.isString())
+        Fail(where, std::string("\"") + name + "\" must be a string");
+    return value.asString();
+}
+
+bool GetBool(const Json::Value& object, const char* name, const std::string& where, bool fallback = false)
+{
+    const Json::Value& value = object[name];
+    if (value.isNull())
+        return fallback;
+    if (!value.isBool())
+        Fail(where, std::string("\"") + name + "\" must be true or false");
+    return value.asBool();
+}
+
+std::int64_t GetInt(const Json::Value& object, const char* name, const std::string& where, std::int64_t fallback,
+                    std::int64_t low, std::int64_t high)
+{
+    const Json::Value& value = object[name];
+    if (value.isNull())
+        return fallback;
+    if (!value.isInt64())
+        Fail(where, std::string("\"") + name + "\" must be a whole number");
+    const std::int64_t number = value.asInt64();
+    if (number < low || number > high)
+        Fail(where, std::string("\"") + name + "\" must lie in " + std::to_string(low) + ".." + std::to_string(high));
+    return number;
+}
+
+std::uint32_t GetBits(const Json::Value& object, const char* name, const std::string& where,
+                      const NamedBit* table, std::size_t tableSize)
+{
+    const Json::Value& value = object[name];
+    if (value.isNull())
+        return 0;
+    auto one = [&](const Json::Value& item) -> std::uint32_t {
+        if (item.isUInt())
+            return item.asUInt();
+        if (item.isString()) {
+            for (std::size_t i = 0; i < tableSize; ++i)
+                if (Text::EqualNoCase(item.asString(), table[i].name))
+                    return table[i].bit;
+            Fail(where, std::string("\"") + name + "\": unknown name \"" + item.asString() + "\"");
+        }
+        Fail(where, std::string("\"") + name + "\" takes names or non-negative numbers");
+    };
+    if (value.isArray()) {
+        std::uint32_t bits = 0;
+        for (const Json::Value& item : value)
+            bits |= one(item);
+        return bits;
+    }
+    return one(value);
+}
+
+void CheckName(const std::string& name, const std::string& where)
+{
+    if (name.empty())
+        Fail(where, "the name is empty");
+    if (name.size() > 63)
+        Fail(where, "the name \"" + name + "\" is longer than 63 characters");
+    for (char c : name)
+        if (c == '_' || c == '.' || c == '|' || static_cast<unsigned char>(c) <= ' ')
+            Fail(where, "the name \"" + name + "\" may not contain \"_\", \".\", \"|\" or blanks");
+}
+
+std::vector<std::string> GetNameList(const Json::Value& object, const char* name, const std::string& where)
+{
+    std::vector<std::string> out;
+    const Json::Value& value = object[name];
+    if (value.isNull())
+        return out;
+    if (!value.isArray())
+        Fail(where, std::string("\"") + name + "\" must be an array of names");
+    for (const Json::Value& item : value) {
+        if (!item.isString())
+            Fail(where, std::string("\"") + name + "\" must be an array of names");
+        CheckName(item.asString(), where + "." + name);
+        out.push_back(item.asString());
+    }
+    return out;
+}
+
+std::uint16_t KindOf(const Json::Value& value, const std::string& where)
+{
+    if (value.isUInt() && value.asUInt() >= 1 && value.asUInt() <= 13)
+        return static_cast<std::uint16_t>(value.asUInt());
+    if (value.isString()) {
+        const std::uint16_t kind = CatalogJson::KindFromName(value.asString());
+        if (kind != 0)
+            return kind;
+        Fail(where, "unknown kind \"" + value.asString() + "\"");
+    }
+    Fail(where, "\"kind\" is required: a kind name or 1..13");
+}
+
+CatalogValue ValueOf(const Json::Value& value, std::uint16_t kind, const std::string& where)
+{
+    CatalogValue out;
+    if (value.isNull())
+        return out;
+    out.present = true;
+    switch (kind) {
+    case FieldKind::Amount:
+        if (value.isInt64())
+            out.number = value.asInt64();
+        else if (!value.isString() || !Text::ParseAmount(value.asString(), out.number))
+            Fail(where, "an amount is whole cents or a dollar text such as \"6300.00\"");
+        break;
+    case FieldKind::Date: {
+        std::int32_t day = 0;
+        if (value.isInt())
+            day = value.asInt();
+        else if (!value.isString() || !Text::ParseDate(value.asString(), day))
+            Fail(where, "a date is \"MM/DD/YYYY\" or a day number");
+        out.number = day;
+        break;
+    }
+    case FieldKind::Decimal:
+        if (!value.isNumeric())
+            Fail(where, "a decimal value must be a number");
+        out.real = value.asDouble();
+        break;
+    case FieldKind::Integer:
+    case FieldKind::Option:
+    case FieldKind::CheckBox:
+        if (value.isBool())
+            out.number = value.asBool() ? 1 : 0;
+        else if (value.isInt())
+            out.number = value.asInt();
+        else
+            Fail(where, "must be a whole number");
+        break;
+    default:
+        if (!value.isString())
+            Fail(where, "must be a text");
+        out.text = value.asString();
+        break;
+    }
+    return out;
+}
+
+// Assigns ids to items that have none (previous range's end + 1) and checks
+// that the ranges tile 1..total exactly.
+template <typename Item>
+void AssignIds(std::vector<Item>& items, std::vector<bool>& explicitIds, const std::string& where,
+               const char* what, std::uint16_t Item::*idMember, std::uint16_t (*span)(const Item&))
+{
+    std::uint32_t next = 1;
+    std::uint32_t total = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!explicitIds[i])
+            items[i].*idMember = static_cast<std::uint16_t>(next);
+        next = static_cast<std::uint32_t>(items[i].*idMember) + span(items[i]);
+        total += span(items[i]);
+    }
+    if (total > 65535)
+        Fail(where, std::string("too many ") + what);
+    std::vector<int> owner(total + 1, -1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::uint32_t first = items[i].*idMember;
+        const std::uint32_t last = first + span(items[i]) - 1;
+        if (first < 1 || last > total)
+            Fail(where, std::string(what) + " ids must run from 1 to " + std::to_string(total) + "; id " +
+                            std::to_string(first) + " does not fit");
+        for (std::uint32_t id = first; id <= last; ++id) {
+            if (owner[id] >= 0)
+                Fail(where, std::string(what) + " id " + std::to_string(id) + " is used twice");
+            owner[id] = static_cast<int>(i);
+        }
+    }
+}
+
+std::uint16_t FieldSpan(const CatalogField& field)
+{
+    return field.rows;
+}
+
+std::uint16_t FormSpan(const CatalogForm&)
+{
+    return 1;
+}
+
+const CatalogForm* FindForm(const Catalog& catalog, const std::string& name)
+{
+    for (const CatalogForm& form : catalog.forms)
+        if (Text::EqualNoCase(form.name, name))
+            return &form;
+    return nullptr;
+}
+
+const CatalogField* FindField(const CatalogForm& form, const std::string& name)
+{
+    for (const CatalogField& field : form.fields)
+        if (Text::EqualNoCase(field.name, name))
+            return &field;
+    return nullptr;
+}
+
+CatalogField ReadField(const Json::Value& object, const std::string& where, bool namedValue)
+{
+    if (namedValue)
+        CheckMembers(object, where, {"name", "kind", "default", "flags", "items", "length", "label", "by"});
+    else
+        CheckMembers(object, where,
+                     {"name", "id", "kind", "label", "flags", "rows", "group", "format", "length", "min", "max",
+                      "defaultYear", "default", "items", "links", "instructionTopic", "detailsExempt"});
+    CatalogField field;
+    field.name = GetString(object, "name", where, true);
+    CheckName(field.name, where);
+    const std::string at = where + " (" + field.name + ")";
+    field.kind = KindOf(object["kind"], at);
+    field.label = GetString(object, "label", at);
+    field.flags = GetBits(object, "flags", at, kFieldFlags, std::size(kFieldFlags));
+    field.rows = static_cast<std::uint16_t>(GetInt(object, "rows", at, 1, 1, 999));
+    field.group = static_cast<std::int32_t>(GetInt(object, "group", at, 0, 0, 65535));
+    if (field.group != 0 && field.kind != FieldKind::Option && field.kind != FieldKind::CheckBox)
+        Fail(at, "only option and check fields belong to a check group");
+    const Json::Value& format = object["format"];
+    if (format.isString()) {
+        bool found = false;
+        for (std::size_t i = 0; i < std::size(kFormatNames); ++i)
+            if (Text::EqualNoCase(format.asString(), kFormatNames[i])) {
+                field.format = static_cast<std::int32_t>(i);
+                found = true;
+            }
+        if (!found)
+            Fail(at, "unknown format \"" + format.asString() + "\"");
+    } else {
+        field.format = static_cast<std::int32_t>(GetInt(object, "format", at, 0, 0, 10));
+    }
+    field.length = static_cast<std::int32_t>(GetInt(object, "length", at, 0, 0, 100000));
+    field.min = ValueOf(object["min"], field.kind, at + ".min");
+    field.max = ValueOf(object["max"], field.kind, at + ".max");
+    field.defaultYear = static_cast<std::int32_t>(GetInt(object, "defaultYear", at, 0, 0, 9999));
+    field.defaultValue = ValueOf(object["default"], field.kind, at + ".default");
+    field.instructionTopic = GetString(object, "instructionTopic", at);
+    field.detailsExempt = GetBool(object, "detailsExempt", at);
+
+    const Json::Value& items = object["items"];
+    if (!items.isNull()) {
+        if (!IsListKind(field.kind))
+            Fail(at, "only list kinds have items");
+        if (!items.isArray())
+            Fail(at, "\"items\" must be an array");
+        for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+            const std::string itemAt = at + ".items[" + std::to_string(i) + "]";
+            CheckMembers(items[i], itemAt, {"text", "value"});
+            CatalogListItem item;
+            item.text = GetString(items[i], "text", itemAt, true);
+            item.value = GetString(items[i], "value", itemAt);
+            if (items[i]["value"].isNull())
+                item.value = item.text;
+            field.items.push_back(std::move(item));
+        }
+    }
+    if (field.kind == FieldKind::List && field.items.empty())
+        Fail(at, "a list field needs items");
+
+    const Json::Value& links = object["links"];
+    if (!links.isNull()) {
+        if (!links.isArray())
+            Fail(at, "\"links\" must be an array");
+        for (Json::ArrayIndex i = 0; i < links.size(); ++i) {
+            const std::string linkAt = at + ".links[" + std::to_string(i) + "]";
+            CheckMembers(links[i], linkAt, {"form", "kind", "value", "linked", "federal"});
+            CatalogLink link;
+            link.form = GetString(links[i], "form", linkAt, true);
+            const Json::Value& kind = links[i]["kind"];
+            if (kind.isString() && Text::EqualNoCase(kind.asString(), "upToMax"))
+                link.kind = FieldLinkKind::UpToMaxCopies;
+            else if (kind.isString() && Text::EqualNoCase(kind.asString(), "existing"))
+                link.kind = FieldLinkKind::ExistingOnly;
+            else if (kind.isInt() && kind.asInt() > 0)
+                link.kind = kind.asInt();
+            else
+                Fail(linkAt, "\"kind\" is \"upToMax\", \"existing\" or a positive number of copies");
+            link.value = static_cast<std::uint16_t>(GetInt(links[i], "value", linkAt, 0, 0, 65535));
+            link.linked = GetBool(links[i], "linked", linkAt);
+            link.federal = GetBool(links[i], "federal", linkAt);
+            field.links.push_back(std::move(link));
+        }
+    }
+    return field;
+}
+
+std::vector<CatalogParent> ReadParents(const Json::Value& object, const char* name, const std::string& where)
+{
+    std::vector<CatalogParent> out;
+    const Json::Value& value = object[name];
+    if (value.isNull())
+        return out;
+    if (!value.isArray())
+        Fail(where, std::string("\"") + name + "\" must be an array");
+    for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+        const std::string at = where + "." + name + "[" + std::to_string(i) + "]";
+        CheckMembers(value[i], at, {"form", "maxCopies"});
+        CatalogParent parent;
+        parent.form = GetString(value[i], "form", at, true);
+        parent.maxCopies = static_cast<std::int32_t>(GetInt(value[i], "maxCopies", at, 0, 0, 65535));
+        out.push_back(std::move(parent));
+    }
+    return out;
+}
+
+CatalogForm ReadForm(const Json::Value& object, const std::string& where, bool& explicitId,
+                     std::vector<bool>& explicitFieldIds)
+{
+    CheckMembers(object, where,
+                 {"name", "id", "title", "subtitle", "attribute", "attribute2", "instructionTopic", "guidanceTopic",
+                  "qnaEntry", "qnaReviewEntry", "properties", "printSequence", "maxCopies", "moduleCopied",
+                  "parents", "federalParents", "linkedOnly", "needsParent", "needsFederalParent",
+                  "federalSources", "recreatedBy", "federalRecreatedBy", "descriptionField", "fields"});
+    CatalogForm form;
+    form.name = GetString(object, "name", where, true);
+    CheckName(form.name, where);
+    const std::string at = where + " (" + form.name + ")";
+    explicitId = !object["id"].isNull();
+    form.id = static_cast<std::uint16_t>(GetInt(object, "id", at, 0, 1, 65535));
+    form.title = GetString(object, "title", at);
+    form.subtitle = GetString(object, "subtitle", at);
+    form.attribute = GetString(object, "attribute", at);
+    form.attribute2 = GetString(object, "attribute2", at);
+    form.instructionTopic = GetString(object, "instructionTopic", at);
+    form.guidanceTopic = GetString(object, "guidanceTopic", at);
+    form.qnaEntry = GetString(object, "qnaEntry", at);
+    form.qnaReviewEntry = GetString(object, "qnaReviewEntry", at);
+    form.properties = GetBits(object, "properties", at, kFormProperties, std::size(kFormProperties));
+    form.maxCopies = static_cast<std::int32_t>(GetInt(object, "maxCopies", at, 1, 0, 65535));
+    form.moduleCopied = GetBool(object, "moduleCopied", at);
+    form.parents = ReadParents(object, "parents", at);
+    form.federalParents = ReadParents(object, "federalParents", at);
+    form.linkedOnly = GetBool(object, "linkedOnly", at);
+    form.needsParent = GetBool(object, "needsParent", at);
+    form.needsFederalParent = GetBool(object, "needsFederalParent", at);
+    form.federalSources = GetNameList(object, "federalSources", at);
+    form.recreatedBy = GetNameList(object, "recreatedBy", at);
+    form.federalRecreatedBy = GetNameList(object, "federalRecreatedBy", at);
+    form.descriptionField = GetString(object, "descriptionField", at);
+
+    const Json::Value& sequence = object["printSequence"];
+    if (!sequence.isNull()) {
+        if (!sequence.isObject())
+            Fail(at, "\"printSequence\" must be an object of print set -> position");
+        for (const std::string& key : sequence.getMemberNames()) {
+            std::uint32_t set = 0;
+            for (const NamedBit& named : kPrintSets)
+                if (Text::EqualNoCase(key, named.name))
+                    set = named.bit;
+            std::int64_t number = 0;
+            if (set == 0 && Text::ParseInteger(key, number) && number > 0 && number <= 0x7fffffff)
+                set = static_cast<std::uint32_t>(number);
+            if (set == 0)
+                Fail(at, "unknown print set \"" + key + "\"");
+            if (!sequence[key].isInt() || sequence[key].asInt() < 1)
+                Fail(at, "print sequence of \"" + key + "\" must be a positive number");
+            form.printSequence[set] = sequence[key].asInt();
+        }
+    }
+
+    const Json::Value& fields = object["fields"];
+    if (!fields.isNull() && !fields.isArray())
+        Fail(at, "\"fields\" must be an array");
+    std::set<std::string> names;
+    for (Json::ArrayIndex i = 0; i < fields.size(); ++i) {
+        const std::string fieldAt = at + ".fields[" + std::to_string(i) + "]";
+        CatalogField field = ReadField(fields[i], fieldAt, false);
+        explicitFieldIds.push_back(!fields[i]["id"].isNull());
+        if (explicitFieldIds.back())
+            field.id = static_cast<std::uint16_t>(GetInt(fields[i], "id", fieldAt, 0, 1, 65535));
+        if (!names.insert(Text::Upper(field.name)).second)
+            Fail(fieldAt, "the field name \"" + field.name + "\" is used twice");
+        form.fields.push_back(std::move(field));
+    }
+    return form;
+}
+
+void CheckFormRef(const Catalog& catalog, const std::string& name, const std::string& where)
+{
+    if (FindForm(catalog, name) == nullptr)
+        Fail(where, "no form \"" + name + "\" in this module");
+}
+
+void Normalise(Catalog& catalog, std::vector<std::vector<bool>>& explicitFieldIds)
+{
+    // Field ids, sorted into id order.
+    for (std::size_t f = 0; f < catalog.forms.size(); ++f) {
+        CatalogForm& form = catalog.forms[f];
+        const std::string at = "forms[" + std::to_string(f) + "] (" + form.name + ")";
+        AssignIds<CatalogField>(form.fields, explicitFieldIds[f], at, "field", &CatalogField::id, &FieldSpan);
+        std::stable_sort(form.fields.begin(), form.fields.end(),
+                         [](const CatalogField& a, const CatalogField& b) { return a.id < b.id; });
+        std::uint32_t count = 0;
+        for (const CatalogField& field : form.fields)
+            count += field.rows;
+        form.fieldIdCount = static_cast<std::uint16_t>(count);
+    }
+    std::stable_sort(catalog.forms.begin(), catalog.forms.end(),
+                     [](const CatalogForm& a, const CatalogForm& b) { return a.id < b.id; });
+
+    // References between forms.
+    for (std::size_t f = 0; f < catalog.forms.size(); ++f) {
+        const CatalogForm& form = catalog.forms[f];
+        const std::string at = "form " + form.name;
+        for (const CatalogParent& parent : form.parents)
+            CheckFormRef(catalog, parent.form, at + ".parents");
+        if (!form.federalParents.empty() && catalog.isFederal)
+            Fail(at, "\"federalParents\" is for state modules");
+        for (const std::string& name : form.recreatedBy)
+            CheckFormRef(catalog, name, at + ".recreatedBy");
+        if (!form.descriptionField.empty() && FindField(form, form.descriptionField) == nullptr)
+            Fail(at, "no field \"" + form.descriptionField + "\" for \"descriptionField\"");
+        for (const CatalogField& field : form.fields)
+            for (const CatalogLink& link : field.links)
+                if (!link.federal)
+                    CheckFormRef(catalog, link.form, at + "." + field.name + ".links");
+    }
+
+    // Print sequences left out follow the largest position of their set.
+    for (std::uint32_t property : kFolderProperties) {
+        std::int32_t largest = 0;
+        for (const CatalogForm& form : catalog.forms) {
+            auto it = form.printSequence.find(property);
+            if (it != form.printSequence.end())
+                largest = std::max(largest, it->second);
+        }
+        for (CatalogForm& form : catalog.forms)
+            if ((form.properties & property) != 0 && form.printSequence.find(property) == form.printSequence.end())
+                form.printSequence[property] = ++largest;
+    }
+}
+
+Json::Value ValueJson(const CatalogValue& value, std::uint16_t kind)
+{
+    if (kind == FieldKind::Decimal)
+        return Json::Value(value.real);
+    if (IsNumberKind(kind))
+        return Json::Value(static_cast<Json::Int64>(value.number));
+    return Json::Value(value.text);
+}
+
+void PutIf(Json::Value& object, const char* name, const std::string& text)
+{
+    if (!text.empty())
+        object[name] = text;
+}
+
+Json::Value ParentsJson(const std::vector<CatalogParent>& parents)
+{
+    Json::Value out(Json::arrayValue);
+    for (const CatalogParent& parent : parents) {
+        Json::Value item;
+        item["form"] = parent.form;
+        item["maxCopies"] = parent.maxCopies;
+        out.append(item);
+    }
+    return out;
+}
+
+Json::Value NamesJson(const std::vector<std::string>& names)
+{
+    Json::Value out(Json::arrayValue);
+    for (const std::string& name : names)
+        out.append(name);
+    return out;
+}
+
+}  // namespace
+
+std::uint16_t CatalogJson::KindFromName(const std::string& name)
+{
+    for (std::size_t i = 1; i < std::size(kKindNames); ++i)
+        if (Text::EqualNoCase(name, kKindNames[i]))
+            return static_cast<std::uint16_t>(i);
+    std::int64_t number = 0;
+    if (Text::ParseInteger(name, number) && number >= 1 && number <= 13)
+        return static_cast<std::uint16_t>(number);
+    return 0;
+}
+
+std::string CatalogJson::NamedValuesFormName(const std::string& module)
+{
+    return (module == "FEDERAL" ? std::string("US") : module) + "NamedValues";
+}
+
+bool CatalogJson::Parse(const std::string& jsonText, Catalog& catalog, std::string& error)
+{
+    Json::CharReaderBuilder builder;
+    builder["rejectDupKeys"] = true;
+    builder["allowComments"] = false;
+    builder["failIfExtra"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &errors)) {
+        error = "not valid JSON: " + errors;
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
+            error.pop_back();
+        return false;
+    }
+    return FromValue(root, catalog, error);
+}
+
+bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& error)
+{
+    try {
+        CheckMembers(root, "catalogue",
+                     {"module", "title", "version", "isFederal", "forms", "named", "printLists", "printCommands",
+                      "namedLists"});
+        Catalog catalog;
+        catalog.module = GetString(root, "module", "catalogue", true);
+        if (catalog.module != "FEDERAL" &&
+            !(catalog.module.size() == 2 && std::isupper(static_cast<unsigned char>(catalog.module[0])) &&
+              std::isupper(static_cast<unsigned char>(catalog.module[1]))))
+            Fail("module", "must be \"FEDERAL\" or a two-letter state code in capitals");
+        catalog.title = GetString(root, "title", "catalogue");
+        catalog.version = GetString(root, "version", "catalogue", true);
+        {
+            const std::size_t blank = catalog.version.find(' ');
+            std::int32_t day = 0;
+            if (blank == std::string::npos || blank == 0 || blank + 1 >= catalog.version.size() ||
+                catalog.version.find(' ', blank + 1) != std::string::npos ||
+                !Text::ParseDate(catalog.version.substr(0, blank), day) || day <= 0 || catalog.version.size() > 63)
+                Fail("version", "must be two words separated by one blank, the first a date (\"12/01/2016 1.0\")");
+        }
+        catalog.isFederal = GetBool(root, "isFederal", "catalogue", catalog.module == "FEDERAL");
+        if (catalog.isFederal != (catalog.module == "FEDERAL"))
+            Fail("isFederal", "must be true exactly for the module \"FEDERAL\"");
+
+        const Json::Value& forms = root["forms"];
+        if (!forms.isArray())
+            Fail("forms", "must be an array");
+        std::vector<bool> explicitFormIds;
+        std::vector<std::vector<bool>> explicitFieldIds;
+        std::set<std::string> formNames;
+        for (Json::ArrayIndex i = 0; i < forms.size(); ++i) {
+            bool explicitId = false;
+            explicitFieldIds.emplace_back();
+            const std::string at = "forms[" + std::to_string(i) + "]";
+            catalog.forms.push_back(ReadForm(forms[i], at, explicitId, explicitFieldIds.back()));
+            explicitFormIds.push_back(explicitId);
+            if (!formNames.insert(Text::Upper(catalog.forms.back().name)).second)
+                Fail(at, "the form name \"" + catalog.forms.back().name + "\" is used twice");
+        }
+
+        // Named values; free ones become fields of the named-values form.
+        const Json::Value& named = root["named"];
+        if (!named.isNull() && !named.isArray())
+            Fail("named", "must be an array");
+        CatalogForm valuesForm;
+        valuesForm.name = NamedValuesFormName(catalog.module);
+        valuesForm.title = "Named values";
+        valuesForm.properties = FormProperty::Required | FormProperty::Hidden;
+        std::vector<bool> valueFieldIds;
+        std::set<std::string> namedNames;
+        for (Json::ArrayIndex i = 0; i < named.size(); ++i) {
+            const std::string at = "named[" + std::to_string(i) + "]";
+            const Json::Value& item = named[i];
+            if (!item.isObject())
+                Fail(at, "must be an object");
+            CatalogNamed entry;
+            if (!item["form"].isNull() || !item["field"].isNull()) {
+                CheckMembers(item, at, {"name", "form", "field", "by"});
+                entry.name = GetString(item, "name", at, true);
+                entry.form = GetString(item, "form", at, true);
+                entry.field = GetString(item, "field", at, true);
+            } else {
+                CatalogField field = ReadField(item, at, true);
+                entry.name = field.name;
+                entry.form = valuesForm.name;
+                entry.field = field.name;
+                valuesForm.fields.push_back(std::move(field));
+                valueFieldIds.push_back(false);
+            }
+            CheckName(entry.name, at);
+            const std::string by = GetString(item, "by", at);
+            if (!by.empty() && by != "copy" && by != "row")
+                Fail(at, "\"by\" is \"copy\" or \"row\"");
+            entry.byRow = by == "row";
+            if (!namedNames.insert(Text::Upper(entry.name)).second)
+                Fail(at, "the named value \"" + entry.name + "\" is used twice");
+            catalog.named.push_back(std::move(entry));
+        }
+        if (!valuesForm.fields.empty()) {
+            if (formNames.count(Text::Upper(valuesForm.name)) != 0)
+                Fail("named", "free named values need the form name \"" + valuesForm.name + "\", which is taken");
+            catalog.forms.push_back(std::move(valuesForm));
+            explicitFormIds.push_back(false);
+            explicitFieldIds.push_back(std::move(valueFieldIds));
+        }
+
+        if (catalog.forms.size() > 65535)
+            Fail("forms", "too many forms");
+        AssignIds<CatalogForm>(catalog.forms, explicitFormIds, "forms", "form", &CatalogForm::id, &FormSpan);
+        // Forms are sorted by id inside Normalise; the explicit-id flags of
+        // their fields must follow them, so sort both together first.
+        {
+            std::vector<std::size_t> order(catalog.forms.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return catalog.forms[a].id < catalog.forms[b].id;
+            });
+            std::vector<CatalogForm> sortedForms;
+            std::vector<std::vector<bool>> sortedIds;
+            for (std::size_t i : order) {
+                sortedForms.push_back(std::move(catalog.forms[i]));
+                sortedIds.push_back(std::move(explicitFieldIds[i]));
+            }
+            catalog.forms = std::move(sortedForms);
+            explicitFieldIds = std::move(sortedIds);
+        }
+        Normalise(catalog, explicitFieldIds);
+
+        for (const CatalogNamed& entry : catalog.named) {
+            const CatalogForm* form = FindForm(catalog, entry.form);
+            if (form == nullptr)
+                Fail("named " + entry.name, "no form \"" + entry.form + "\"");
+            if (FindField(*form, entry.field) == nullptr)
+                Fail("named " + entry.name, "no field \"" + entry.field + "\" on form \"" + entry.form + "\"");
+        }
+
+        const Json::Value& lists = root["printLists"];
+        if (!lists.isNull()) {
+            if (!lists.isObject())
+                Fail("printLists", "must be an object of list number -> items");
+            for (const std::string& key : lists.getMemberNames()) {
+                std::int64_t number = 0;
+                if (!Text::ParseInteger(key, number) || number < 0 || number > 1000)
+                    Fail("printLists", "list \"" + key + "\" must be a number");
+                const Json::Value& items = lists[key];
+                if (!items.isArray())
+                    Fail("printLists." + key, "must be an array");
+                auto& list = catalog.printLists[static_cast<std::int32_t>(number)];
+                for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+                    const std::string at = "printLists." + key + "[" + std::to_string(i) + "]";
+                    CheckMembers(items[i], at, {"kind", "group", "label", "target"});
+                    PrintListItem item;
+                    item.kind = static_cast<std::int32_t>(GetInt(items[i], "kind", at, 1, 0, 1000));
+                    item.group = static_cast<std::int32_t>(GetInt(items[i], "group", at, 0, 0, 1000000));
+                    item.label = GetString(items[i], "label", at);
+                    item.target = GetString(items[i], "target", at);
+                    list.push_back(std::move(item));
+                }
+            }
+        }
+
+        const Json::Value& commands = root["printCommands"];
+        if (!commands.isNull()) {
+            if (!commands.isObject())
+                Fail("printCommands", "must be an object of command -> form names");
+            for (const std::string& key : commands.getMemberNames()) {
+                Json::Value holder;
+                holder["forms"] = commands[key];
+                std::vector<std::string> names = GetNameList(holder, "forms", "printCommands." + key);
+                for (const std::string& name : names)
+                    CheckFormRef(catalog, name, "printCommands." + key);
+                catalog.printCommands.emplace_back(key, std::move(names));
+            }
+        }
+
+        const Json::Value& namedLists = root["namedLists"];
+        if (!namedLists.isNull()) {
+            if (!namedLists.isObject())
+                Fail("namedLists", "must be an object of list name -> pairs");
+            for (const std::string& key : namedLists.getMemberNames()) {
+                const Json::Value& pairs = namedLists[key];
+                if (!pairs.isArray())
+                    Fail("namedLists." + key, "must be an array of [name, value] pairs");
+                std::vector<std::pair<std::string, std::string>> list;
+                for (const Json::Value& pair : pairs) {
+                    if (!pair.isArray() || pair.size() != 2 || !pair[0].isString() || !pair[1].isString())
+                        Fail("namedLists." + key, "must be an array of [name, value] pairs of texts");
+                    list.emplace_back(pair[0].asString(), pair[1].asString());
+                }
+                catalog.namedLists.emplace_back(key, std::move(list));
+            }
+        }
+
+        out = std::move(catalog);
+        error.clear();
+        return true;
+    } catch (const CatalogError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = std::string("unreadable catalogue: ") + e.what();
+    }
+    return false;
+}
+
+bool CatalogJson::ReadDataFile(const std::string& path, Catalog& catalog, std::string& error)
+{
+    Tax::StaticDataManager data;
+    if (data.Open(path) != 1) {
+        error = "cannot open the module data file " + path;
+        return false;
+    }
+    const std::int32_t size = data.GetDataSize("CATALOG");
+    std::string text(static_cast<std::size_t>(std::max(0, size)), '\0');
+    if (size <= 0 || data.GetData("CATALOG", text.data()) != 1) {
+        error = "no catalogue in " + path;
+        return false;
+    }
+    if (!Parse(text, catalog, error)) {
+        error = "bad catalogue in " + path + " - " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string CatalogJson::Write(const Catalog& catalog)
+{
+    Json::Value root;
+    root["module"] = catalog.module;
+    root["title"] = catalog.title;
+    root["version"] = catalog.version;
+    root["isFederal"] = catalog.isFederal;
+    Json::Value forms(Json::arrayValue);
+    for (const CatalogForm& form : catalog.forms) {
+        Json::Value f;
+        f["name"] = form.name;
+        f["id"] = form.id;
+        PutIf(f, "title", form.title);
+        PutIf(f, "subtitle", form.subtitle);
+        PutIf(f, "attribute", form.attribute);
+        PutIf(f, "attribute2", form.attribute2);
+        PutIf(f, "instructionTopic", form.instructionTopic);
+        PutIf(f, "guidanceTopic", form.guidanceTopic);
+        PutIf(f, "qnaEntry", form.qnaEntry);
+        PutIf(f, "qnaReviewEntry", form.qnaReviewEntry);
+        f["properties"] = form.properties;
+        Json::Value sequence(Json::objectValue);
+        for (const auto& [set, position] : form.printSequence)
+            sequence[std::to_string(set)] = position;
+        f["printSequence"] = sequence;
+        f["maxCopies"] = form.maxCopies;
+        f["moduleCopied"] = form.moduleCopied;
+        f["parents"] = ParentsJson(form.parents);
+        f["federalParents"] = ParentsJson(form.federalParents);
+        f["linkedOnly"] = form.linkedOnly;
+        f["needsParent"] = form.needsParent;
+        f["needsFederalParent"] = form.needsFederalParent;
+        f["federalSources"] = NamesJson(form.federalSources);
+        f["recreatedBy"] = NamesJson(form.recreatedBy);
+        f["federalRecreatedBy"] = NamesJson(form.federalRecreatedBy);
+        PutIf(f, "descriptionField", form.descriptionField);
+        Json::Value fields(Json::arrayValue);
+        for (const CatalogField& field : form.fields) {
+            Json::Value d;
+            d["name"] = field.name;
+            d["id"] = field.id;
+            d["kind"] = field.kind;
+            PutIf(d, "label", field.label);
+            if (field.flags != 0)
+                d["flags"] = field.flags;
+            if (field.rows != 1)
+                d["rows"] = field.rows;
+            if (field.group != 0)
+                d["group"] = field.group;
+            if (field.format != 0)
+                d["format"] = field.format;
+            if (field.length != 0)
+                d["length"] = field.length;
+            if (field.min.present)
+                d["min"] = ValueJson(field.min, field.kind);
+            if (field.max.present)
+                d["max"] = ValueJson(field.max, field.kind);
+            if (field.defaultYear != 0)
+                d["defaultYear"] = field.defaultYear;
+            if (field.defaultValue.present)
+                d["default"] = ValueJson(field.defaultValue, field.kind);
+            if (!field.items.empty()) {
+                Json::Value items(Json::arrayValue);
+                for (const CatalogListItem& item : field.items) {
+                    Json::Value i;
+                    i["text"] = item.text;
+                    i["value"] = item.value;
+                    items.append(i);
+                }
+                d["items"] = items;
+            }
+            if (!field.links.empty()) {
+                Json::Value links(Json::arrayValue);
+                for (const CatalogLink& link : field.links) {
+                    Json::Value l;
+                    l["form"] = link.form;
+                    l["kind"] = link.kind;
+                    l["value"] = link.value;
+                    l["linked"] = link.linked;
+                    l["federal"] = link.federal;
+                    links.append(l);
+                }
+                d["links"] = links;
+            }
+            PutIf(d, "instructionTopic", field.instructionTopic);
+            if (field.detailsExempt)
+                d["detailsExempt"] = true;
+            fields.append(d);
+        }
+        f["fields"] = fields;
+        forms.append(f);
+    }
+    root["forms"] = forms;
+    Json::Value named(Json::arrayValue);
+    for (const CatalogNamed& entry : catalog.named) {
+        Json::Value n;
+        n["name"] = entry.name;
+        n["form"] = entry.form;
+        n["field"] = entry.field;
+        if (entry.byRow)
+            n["by"] = "row";
+        named.append(n);
+    }
+    root["named"] = named;
+    Json::Value lists(Json::objectValue);
+    for (const auto& [number, items] : catalog.printLists) {
+        Json::Value list(Json::arrayValue);
+        for (const PrintListItem& item : items) {
+            Json::Value i;
+            i["kind"] = item.kind;
+            i["group"] = item.group;
+            i["label"] = item.label;
+            i["target"] = item.target;
+            list.append(i);
+        }
+        lists[std::to_string(number)] = list;
+    }
+    root["printLists"] = lists;
+    Json::Value commands(Json::objectValue);
+    for (const auto& [name, formsOf] : catalog.printCommands)
+        commands[name] = NamesJson(formsOf);
+    root["printCommands"] = commands;
+    Json::Value namedLists(Json::objectValue);
+    for (const auto& [name, pairs] : catalog.namedLists) {
+        Json::Value list(Json::arrayValue);
+        for (const auto& [first, second] : pairs) {
+            Json::Value pair(Json::arrayValue);
+            pair.append(first);
+            pair.append(second);
+            list.append(pair);
+        }
+        namedLists[name] = list;
+    }
+    root["namedLists"] = namedLists;
+
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, root);
+}
+
+}  // namespace Engine

@@ -1,0 +1,83 @@
+// taxmodules_gen: build-time generator of the stand-in modules' files.
+//
+//   taxmodules_gen dat <catalogue.json> <out.DAT>
+//   taxmodules_gen ini <type> <out.ini> <catalogue.json>...
+//   taxmodules_gen resource <features.json | -> <out.cpp>
+//
+// Any fault is reported on standard error with the file it concerns, and the
+// step fails (exit code 1) without touching the output.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "taxmodules/engine/CatalogJson.h"
+#include "taxmodules/gen/DatWriter.h"
+#include "taxmodules/gen/ModuleInfoWriter.h"
+#include "taxmodules/gen/OutputFile.h"
+#include "taxmodules/gen/ResourceWriter.h"
+
+namespace {
+
+using namespace TaxModulesGen;
+
+int Fail(const std::string& file, const std::string& error)
+{
+    std::fprintf(stderr, "taxmodules_gen: %s: %s\n", file.c_str(), error.c_str());
+    return 1;
+}
+
+bool ReadCatalogue(const std::string& path, Engine::Catalog& catalog, std::string& error)
+{
+    std::string text;
+    return OutputFile::Read(path, text, error) && Engine::CatalogJson::Parse(text, catalog, error);
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: taxmodules_gen dat <catalogue.json> <out.DAT>\n"
+                 "       taxmodules_gen ini <type> <out.ini> <catalogue.json>...\n"
+                 "       taxmodules_gen resource <features.json | -> <out.cpp>\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return Usage();
+    std::string error;
+    if (args[0] == "dat" && args.size() == 3) {
+        Engine::Catalog catalog;
+        if (!ReadCatalogue(args[1], catalog, error))
+            return Fail(args[1], error);
+        if (!DatWriter::Write(catalog, args[2], error))
+            return Fail(args[2], error);
+        return 0;
+    }
+    if (args[0] == "ini" && args.size() >= 4) {
+        std::vector<Engine::Catalog> modules;
+        for (std::size_t i = 3; i < args.size(); ++i) {
+            Engine::Catalog catalog;
+            if (!ReadCatalogue(args[i], catalog, error))
+                return Fail(args[i], error);
+            modules.push_back(std::move(catalog));
+        }
+        std::string text;
+        if (!ModuleInfoWriter::Build(args[1], modules, text, error) || !OutputFile::Write(args[2], text, error))
+            return Fail(args[2], error);
+        return 0;
+    }
+    if (args[0] == "resource" && args.size() == 3) {
+        std::string source;
+        if (!ResourceWriter::BuildSource(args[1], source, error))
+            return Fail(args[1], error);
+        if (!OutputFile::Write(args[2], source, error))
+            return Fail(args[2], error);
+        return 0;
+    }
+    return Usage();
+}

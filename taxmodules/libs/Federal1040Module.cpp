@@ -1,0 +1,9 @@
+#include <memory>
+
+#include "taxmodules/engine/Rules.h"
+#include "taxmodules/rules/Federal1040Rules.h"
+
+std::unique_ptr<Engine::ModuleRules> Engine::CreateRules()
+{
+    return std::make_unique<TaxModules::Federal1040Rules>();
+}

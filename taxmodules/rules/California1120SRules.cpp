@@ -1,0 +1,29 @@
+#include "taxmodules/rules/California1120SRules.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "taxmodules/engine/FormCopy.h"
+#include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/RuleSupport.h"
+#include "taxmodules/rules/StateTaxTables.h"
+
+namespace TaxModules {
+
+void California1120SRules::Recalculate(Engine::Module& module)
+{
+    Engine::FormCopy* form = module.Copy("CA100S");
+    if (form == nullptr)
+        return;
+    const std::int64_t federal =
+        RuleSupport::DollarLine(*form, "FedOrdIncome", module.FederalAmount("USF1120S", "OrdIncome"));
+    const std::int64_t net = RuleSupport::DollarLine(*form, "NetIncome", federal + form->Amount("StateAdjustments"));
+    const std::int64_t tax =
+        RuleSupport::DollarLine(*form, "Tax", StateTaxTables::CaliforniaSCorporationTax(net));
+    const std::int64_t payments = RuleSupport::DollarLine(*form, "TotalPay", form->Amount("EstPay"));
+    const std::int64_t owed = RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, tax - payments));
+    const std::int64_t refund = RuleSupport::DollarLine(*form, "Refund", std::max<std::int64_t>(0, payments - tax));
+    RuleSupport::Line(*form, "RefundOrOwe", refund - owed);
+}
+
+}  // namespace TaxModules

@@ -1,0 +1,231 @@
+#include "taxmodules/rules/Federal1040Rules.h"
+
+#include <algorithm>
+#include <string>
+
+#include "modules/interface/IFormManager.h"
+#include "taxmodules/engine/FormCopy.h"
+#include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/FederalTaxTables.h"
+#include "taxmodules/rules/PreparerForms.h"
+#include "taxmodules/rules/Rounding.h"
+#include "taxmodules/rules/RuleSupport.h"
+
+namespace TaxModules {
+
+namespace {
+
+using Engine::FormCopy;
+using Engine::Module;
+
+constexpr std::int64_t kDollar = 100;
+
+// A W-2's box 1 and box 2: a linked W-2c with a corrected figure replaces the
+// original; a W-2 that was only downloaded carries its figures in the import
+// fields until the user confirms them.
+struct W2Figures {
+    std::int64_t wages = 0;
+    std::int64_t withheld = 0;
+};
+
+W2Figures FiguresOf(Module& module, FormCopy& w2)
+{
+    W2Figures figures;
+    figures.wages = RuleSupport::HasValue(w2, "Wages") ? w2.Amount("Wages") : w2.Amount("ImpWages");
+    figures.withheld = RuleSupport::HasValue(w2, "FedWH") ? w2.Amount("FedWH") : w2.Amount("ImpWH");
+    const std::uint16_t correctionId = module.GetFormId("USDW2C");
+    if (correctionId == 0)
+        return figures;
+    const int corrections = module.GetChildCopiesOf(&w2, correctionId);
+    for (int i = 1; i <= corrections; ++i) {
+        FormCopy* correction = module.FindOwnCopy(module.GetChildCopyOf(&w2, correctionId, i));
+        if (correction == nullptr)
+            continue;
+        if (RuleSupport::HasValue(*correction, "CorrWages"))
+            figures.wages = correction->Amount("CorrWages");
+        if (RuleSupport::HasValue(*correction, "CorrFedWH"))
+            figures.withheld = correction->Amount("CorrFedWH");
+    }
+    return figures;
+}
+
+// Schedule 8812 and the Child Tax Credit Worksheet of the 2016 instructions.
+struct ChildCredits {
+    std::int64_t credit = 0;
+    std::int64_t additional = 0;
+};
+
+ChildCredits ChildTaxCredits(FilingStatus status, int children, std::int64_t agi, std::int64_t taxBeforeCredits,
+                             std::int64_t earnedIncome)
+{
+    ChildCredits out;
+    if (children <= 0)
+        return out;
+    const std::int64_t maximum = children * 1000 * kDollar;
+    std::int64_t threshold = 75000 * kDollar;
+    if (status == FilingStatus::MarriedJointly)
+        threshold = 110000 * kDollar;
+    else if (status == FilingStatus::MarriedSeparately)
+        threshold = 55000 * kDollar;
+    // $50 for each $1,000, or part of it, of modified AGI over the threshold.
+    std::int64_t reduction = 0;
+    if (agi > threshold) {
+        const std::int64_t thousands = (agi - threshold + 1000 * kDollar - 1) / (1000 * kDollar);
+        reduction = thousands * 50 * kDollar;
+    }
+    const std::int64_t afterPhaseOut = maximum - reduction;
+    if (afterPhaseOut <= 0)
+        return out;
+    out.credit = std::min(afterPhaseOut, std::max<std::int64_t>(0, taxBeforeCredits));
+    // Additional child tax credit: the unused part, up to 15 per cent of
+    // earned income over $3,000 (the method for three or more children that
+    // uses social security taxes is not offered).
+    const std::int64_t unused = afterPhaseOut - out.credit;
+    if (unused > 0 && earnedIncome > 3000 * kDollar) {
+        const std::int64_t fifteenPercent =
+            Rounding::ToWholeDollars(Rounding::Scale(earnedIncome - 3000 * kDollar, 15, 100));
+        out.additional = std::min(unused, fifteenPercent);
+    }
+    return out;
+}
+
+}  // namespace
+
+void Federal1040Rules::Recalculate(Module& module)
+{
+    FormCopy* form = module.Copy("USF1040");
+    if (form == nullptr)
+        return;
+    const FilingStatus status = RuleSupport::StatusOf(module.Text("USWTPINFO", "FilingStatus"));
+
+    // Documents received.
+    std::int64_t wages = 0;
+    std::int64_t withheld = 0;
+    for (FormCopy* w2 : module.Copies("USDW2")) {
+        const W2Figures figures = FiguresOf(module, *w2);
+        wages += figures.wages;
+        withheld += figures.withheld;
+    }
+    withheld += module.SumAmount("USD1099INT", "WH");
+    const std::int64_t interest = module.SumAmount("USD1099INT", "Interest") + module.SumAmount("USD1099INT", "UsInt");
+
+    // A state refund is income only to the extent the deduction of that tax
+    // lowered an earlier year's tax; the module takes the whole refund when
+    // the user itemized that year and none of it otherwise.
+    std::int64_t stateRefund = 0;
+    for (FormCopy* refund : module.Copies("USD1099GSTREF"))
+        stateRefund += RuleSupport::Line(*refund, "TaxableRefund",
+                                         refund->Checked("PYItemized") ? refund->Amount("Refund") : 0);
+
+    std::int64_t otherIncome = 0;
+    for (FormCopy* statement : module.Copies("USWOTHINC")) {
+        std::int64_t total = 0;
+        for (int row = 0; statement->FieldNamed("Amount", row) != nullptr; ++row)
+            total += statement->Amount("Amount", row);
+        otherIncome += RuleSupport::Line(*statement, "Total", total);
+    }
+
+    // Exemptions (lines 6a-6d).
+    int dependents = 0;
+    int children = 0;
+    for (FormCopy* dependent : module.Copies("USWDEPENDENTS")) {
+        if (!RuleSupport::HasValue(*dependent, "DepFName") && !RuleSupport::HasValue(*dependent, "DepLName") &&
+            !RuleSupport::HasValue(*dependent, "DepSSN"))
+            continue;
+        ++dependents;
+        if (dependent->Checked("DepCTC"))
+            ++children;
+    }
+    const bool taxpayer = RuleSupport::CheckLine(*form, "ExemptTaxpayer", true);
+    const bool spouse = RuleSupport::CheckLine(*form, "ExemptSpouse", status == FilingStatus::MarriedJointly);
+    RuleSupport::IntLine(*form, "DependentCount", dependents);
+    const std::int32_t exemptions =
+        RuleSupport::IntLine(*form, "ExemptionCount", (taxpayer ? 1 : 0) + (spouse ? 1 : 0) + dependents);
+
+    // Income (lines 7-22) and adjusted gross income (lines 30-37).
+    const std::int64_t line7 = RuleSupport::DollarLine(*form, "Wages", wages);
+    const std::int64_t line8a = RuleSupport::DollarLine(*form, "TaxInt", interest);
+    RuleSupport::DollarLine(*form, "TaxExInt", module.SumAmount("USD1099INT", "TotExempt"));
+    const std::int64_t line10 = RuleSupport::DollarLine(*form, "StateRefund", stateRefund);
+    const std::int64_t line21 = RuleSupport::DollarLine(*form, "OtherInc", otherIncome);
+    const std::int64_t line22 = RuleSupport::DollarLine(*form, "TotalInc", line7 + line8a + line10 + line21);
+    const std::int64_t line30 =
+        RuleSupport::DollarLine(*form, "EarlyWithdrawal", module.SumAmount("USD1099INT", "EarlyPen"));
+    const std::int64_t line36 = RuleSupport::DollarLine(*form, "TotalAdj", line30);
+    const std::int64_t agi = RuleSupport::DollarLine(*form, "AGI", line22 - line36);
+
+    // Schedule A and the deduction (line 40).
+    const std::int64_t standard = FederalTaxTables::StandardDeduction(status);
+    std::int64_t itemized = 0;
+    bool forceItemize = false;
+    if (FormCopy* scheduleA = module.Copy("USSCHA")) {
+        const std::int64_t taxes = RuleSupport::DollarLine(
+            *scheduleA, "TotalTaxes", scheduleA->Amount("StateLocalTax") + scheduleA->Amount("RealEstateTax"));
+        const std::int64_t interestPaid =
+            RuleSupport::DollarLine(*scheduleA, "TotalInterest", scheduleA->Amount("MortgageInt"));
+        const std::int64_t gifts = RuleSupport::DollarLine(*scheduleA, "TotalGifts",
+                                                           scheduleA->Amount("CASHCON") + scheduleA->Amount("NonCash"));
+        // Every deduction of this Schedule A is one the overall limit applies to.
+        const std::int64_t total = taxes + interestPaid + gifts;
+        itemized = RuleSupport::DollarLine(*scheduleA, "TotalItemized",
+                                           FederalTaxTables::AllowedItemized(status, agi, total, total));
+        forceItemize = scheduleA->Checked("ForceItemize");
+    }
+    const bool useItemized = RuleSupport::CheckLine(*form, "Itemized", forceItemize || itemized > standard);
+    const std::int64_t line40 = RuleSupport::DollarLine(*form, "Deduction", useItemized ? itemized : standard);
+    const std::int64_t line41 = RuleSupport::DollarLine(*form, "IncomeLessDed", agi - line40);
+    const std::int64_t line42 =
+        RuleSupport::DollarLine(*form, "ExemptionAmt", FederalTaxTables::ExemptionDeduction(status, agi, exemptions));
+    const std::int64_t taxable =
+        RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, line41 - line42));
+
+    // Tax and credits (lines 44-56).
+    const std::int64_t line44 =
+        RuleSupport::DollarLine(*form, "Tax", FederalTaxTables::IndividualTax(status, taxable));
+    const std::int64_t line47 = RuleSupport::DollarLine(*form, "TaxPlusAMT", line44);
+    const ChildCredits childCredits = ChildTaxCredits(status, children, agi, line47, line7);
+    const std::int64_t line52 = RuleSupport::DollarLine(*form, "ChildTaxCredit", childCredits.credit);
+    const std::int64_t line55 = RuleSupport::DollarLine(*form, "TotalCredits", line52);
+    const std::int64_t line56 =
+        RuleSupport::DollarLine(*form, "TaxAfterCredits", std::max<std::int64_t>(0, line47 - line55));
+    const std::int64_t line63 = RuleSupport::DollarLine(*form, "TotalTax", line56);
+
+    // Payments (lines 64-74) and the result (lines 75-78).
+    const std::int64_t line64 = RuleSupport::DollarLine(*form, "FedWH", withheld);
+    const std::int64_t line65 = Rounding::ToWholeDollars(form->Amount("EstPay"));
+    const std::int64_t line66a = Rounding::ToWholeDollars(form->Amount("EIC"));
+    const std::int64_t line67 = RuleSupport::DollarLine(*form, "ACTC", childCredits.additional);
+    const std::int64_t line74 = RuleSupport::DollarLine(*form, "TotalPay", line64 + line65 + line66a + line67);
+    const std::int64_t line75 = RuleSupport::DollarLine(*form, "Overpaid", std::max<std::int64_t>(0, line74 - line63));
+    const std::int64_t line76a = RuleSupport::DollarLine(*form, "Refund", line75);
+    const std::int64_t line78 =
+        RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, line63 - line74));
+    RuleSupport::Line(*form, "RefundOrOwe", line76a - line78);
+
+    // The extension's estimates start from the return's own figures.
+    if (FormCopy* extension = module.Copy("USF4868")) {
+        RuleSupport::DefaultAmount(*extension, "EstTotalTax", line63);
+        RuleSupport::DefaultAmount(*extension, "EstPayments", line74);
+        RuleSupport::DollarLine(*extension, "BalanceDue",
+                                std::max<std::int64_t>(0, extension->Amount("EstTotalTax") -
+                                                              extension->Amount("EstPayments")));
+    }
+
+    // Which form prints, and which state the return asks to attach.
+    module.SetNamedInt("Print1040NR", module.Checked("USWRESIDENCY", "F1040NR") ? 1 : 0);
+    module.SetNamedInt("Print1040NREZ", module.Checked("USWRESIDENCY", "F1040NREZ") ? 1 : 0);
+    module.SetNamedInt("Print1040EZ", 0);
+    module.SetNamedInt("Print1040A", 0);
+    std::string attachState = RuleSupport::Code(module.Text("USWTPINFO", "State"));
+    if (attachState.empty() && module.CopyCount("USDW2") > 0)
+        attachState = RuleSupport::Code(module.Text("USDW2", "St", 1, 0));
+    module.SetNamedText("AutoAttachState", attachState);
+
+    PreparerForms::ApplyFederalDefaults(module);
+
+    // The states read the federal figures; bring them up to date too.
+    for (IFormManager* state : module.AttachedStates())
+        state->RecalculateAll();
+}
+
+}  // namespace TaxModules

@@ -1,0 +1,67 @@
+#include "taxmodules/rules/Federal1041Rules.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "modules/interface/IFormManager.h"
+#include "taxmodules/engine/FormCopy.h"
+#include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/BusinessSupport.h"
+#include "taxmodules/rules/FederalTaxTables.h"
+#include "taxmodules/rules/PreparerForms.h"
+#include "taxmodules/rules/RuleSupport.h"
+
+namespace TaxModules {
+
+using Engine::FormCopy;
+
+namespace {
+
+std::int64_t ExemptionFor(const std::string& entityType)
+{
+    const std::string code = RuleSupport::Code(entityType);
+    if (code == "1")
+        return 60000;
+    if (code == "2")
+        return 30000;
+    return 10000;
+}
+
+}  // namespace
+
+void Federal1041Rules::Recalculate(Engine::Module& module)
+{
+    std::int64_t tax = 0;
+    std::int64_t payments = 0;
+    if (FormCopy* form = module.Copy("USF1041")) {
+        std::int64_t income = 0;
+        for (const char* line : {"InterestInc", "Dividends", "BusinessInc", "CapGain", "RentsRoyalties", "FarmInc",
+                                 "OrdGain", "OtherInc"})
+            income += form->Amount(line);
+        income = RuleSupport::DollarLine(*form, "TotalInc", income);
+        std::int64_t deductions = 0;
+        for (const char* line : {"InterestDed", "Taxes", "FiduciaryFees", "Charitable", "ProfessionalFees", "OtherDed"})
+            deductions += form->Amount(line);
+        deductions = RuleSupport::DollarLine(*form, "SubtotalDed", deductions);
+        const std::int64_t adjusted = RuleSupport::DollarLine(*form, "AdjTotal", income - deductions);
+        const std::int64_t exemption =
+            RuleSupport::DollarLine(*form, "Exemption", ExemptionFor(module.Text("USWBASICINFO", "EntityType")));
+        const std::int64_t line21 = RuleSupport::DollarLine(
+            *form, "TotalDed", form->Amount("Distribution") + form->Amount("EstateTaxDed") + exemption);
+        const std::int64_t taxable =
+            RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, adjusted - line21));
+        tax = RuleSupport::DollarLine(*form, "TotalTax", FederalTaxTables::FiduciaryTax(taxable));
+        payments = form->Amount("Payments");
+        const std::int64_t due = RuleSupport::DollarLine(*form, "TaxDue", std::max<std::int64_t>(0, tax - payments));
+        const std::int64_t over =
+            RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, payments - tax));
+        RuleSupport::Line(*form, "RefundOrOwe", over - due);
+    }
+    BusinessSupport::Extension(module, "USF7004", tax, payments);
+    PreparerForms::ApplyFederalDefaults(module);
+    for (IFormManager* state : module.AttachedStates())
+        state->RecalculateAll();
+}
+
+}  // namespace TaxModules

@@ -1,0 +1,63 @@
+#include "taxmodules/rules/Federal1065Rules.h"
+
+#include <cstdint>
+
+#include "modules/interface/IFormManager.h"
+#include "taxmodules/engine/FormCopy.h"
+#include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/BusinessSupport.h"
+#include "taxmodules/rules/PreparerForms.h"
+#include "taxmodules/rules/RuleSupport.h"
+
+namespace TaxModules {
+
+using Engine::FormCopy;
+
+void Federal1065Rules::Recalculate(Engine::Module& module)
+{
+    const BusinessSupport::Depreciation depreciation = BusinessSupport::FormsOf4562(module);
+    FormCopy* form = module.Copy("USF1065");
+    if (form != nullptr) {
+        const std::int64_t net =
+            RuleSupport::DollarLine(*form, "NetReceipts", form->Amount("GrossReceipts") - form->Amount("Returns"));
+        const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", net - form->Amount("COGS"));
+        const std::int64_t income = RuleSupport::DollarLine(
+            *form, "TotalInc",
+            profit + form->Amount("OrdIncOther") + form->Amount("NetFarm") + form->Amount("NetGain4797") +
+                form->Amount("OtherInc"));
+        const std::int64_t guaranteed =
+            RuleSupport::DollarLine(*form, "GuaranteedPay", module.SumAmount("USSCHK1", "Guaranteed"));
+        const std::int64_t line16 = RuleSupport::DollarLine(*form, "Depreciation", depreciation.worksheets);
+        std::int64_t deductions = guaranteed + line16;
+        for (const char* line : {"Salaries", "Repairs", "BadDebts", "Rent", "Taxes", "Interest", "Retirement",
+                                 "Benefits", "OtherDed"})
+            deductions += form->Amount(line);
+        deductions = RuleSupport::DollarLine(*form, "TotalDed", deductions);
+        const std::int64_t ordinary = RuleSupport::DollarLine(*form, "OrdIncome", income - deductions);
+
+        const std::int64_t interest = form->Amount("KInterest");
+        const std::int64_t dividends = form->Amount("KDividends");
+        const std::int64_t royalties = form->Amount("KRoyalties");
+        const std::int64_t shortTerm = form->Amount("KNetSTCG");
+        const std::int64_t longTerm = form->Amount("KNetLTCG");
+        const std::int64_t analysis = RuleSupport::DollarLine(
+            *form, "KIncome",
+            ordinary + guaranteed + interest + dividends + royalties + shortTerm + longTerm - depreciation.section179);
+        RuleSupport::Line(*form, "RefundOrOwe", analysis);
+
+        const int owners = BusinessSupport::ShareOut(module, {{"OrdIncome", ordinary},
+                                                              {"Interest", interest},
+                                                              {"Dividends", dividends},
+                                                              {"Royalties", royalties},
+                                                              {"STCG", shortTerm},
+                                                              {"LTCG", longTerm}});
+        if (FormCopy* basic = module.Copy("USWBASICINFO"))
+            RuleSupport::IntLine(*basic, "Partners", owners);
+    }
+    BusinessSupport::Extension(module, "USF7004", 0, 0);
+    PreparerForms::ApplyFederalDefaults(module);
+    for (IFormManager* state : module.AttachedStates())
+        state->RecalculateAll();
+}
+
+}  // namespace TaxModules

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "taxmodules/engine/Rules.h"
+
+namespace TaxModules {
+
+// Form 1120 for 2016: total income and deductions, taxable income after the
+// net operating loss deduction (special deductions for dividends are not
+// computed), the tax from the 2016 corporate rate schedule, payments and the
+// overpayment or amount owed. "RefundChangeIndicator" is the overpayment as
+// a positive amount and the amount owed as a negative one, in cents.
+class Federal1120Rules final : public Engine::ModuleRules {
+public:
+    void Recalculate(Engine::Module& module) override;
+};
+
+}  // namespace TaxModules

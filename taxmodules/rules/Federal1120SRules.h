@@ -1,0 +1,18 @@
+#pragma once
+
+#include "taxmodules/engine/Rules.h"
+
+namespace TaxModules {
+
+// Form 1120S for 2016: ordinary business income (lines 1-21), the Schedule K
+// income items, and each shareholder's Schedule K-1 by percentage of stock.
+// Section 179 expense passes through (Schedule K line 11) instead of line 14.
+// "RefundChangeIndicator" carries the Schedule K income (the income/loss
+// reconciliation, line 18) in cents: an S corporation itself owes no tax
+// here.
+class Federal1120SRules final : public Engine::ModuleRules {
+public:
+    void Recalculate(Engine::Module& module) override;
+};
+
+}  // namespace TaxModules

@@ -1,0 +1,36 @@
+#include "taxmodules/rules/Federal990Rules.h"
+
+#include <cstdint>
+
+#include "taxmodules/engine/FormCopy.h"
+#include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/BusinessSupport.h"
+#include "taxmodules/rules/PreparerForms.h"
+#include "taxmodules/rules/RuleSupport.h"
+
+namespace TaxModules {
+
+using Engine::FormCopy;
+
+void Federal990Rules::Recalculate(Engine::Module& module)
+{
+    const BusinessSupport::Depreciation depreciation = BusinessSupport::FormsOf4562(module);
+    if (FormCopy* form = module.Copy("USF990")) {
+        std::int64_t revenue = 0;
+        for (const char* line : {"Contributions", "ProgramRevenue", "InvestmentInc", "OtherRevenue"})
+            revenue += form->Amount(line);
+        revenue = RuleSupport::DollarLine(*form, "TotalRevenue", revenue);
+        std::int64_t expenses = RuleSupport::DollarLine(*form, "Depreciation",
+                                                        depreciation.worksheets + depreciation.section179);
+        for (const char* line : {"Grants", "MemberBenefits", "Salaries", "FundraisingFees", "OtherExpenses"})
+            expenses += form->Amount(line);
+        expenses = RuleSupport::DollarLine(*form, "TotalExpenses", expenses);
+        RuleSupport::DollarLine(*form, "RevenueLessExpenses", revenue - expenses);
+        RuleSupport::DollarLine(*form, "NetAssets", form->Amount("TotalAssets") - form->Amount("TotalLiabilities"));
+    }
+    module.SetNamedAmount("RefundChangeIndicator", 0);
+    BusinessSupport::Extension(module, "USF8868", 0, 0);
+    PreparerForms::ApplyFederalDefaults(module);
+}
+
+}  // namespace TaxModules

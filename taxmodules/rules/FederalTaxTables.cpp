@@ -1,0 +1,187 @@
+#include "taxmodules/rules/FederalTaxTables.h"
+
+#include <algorithm>
+#include <array>
+
+#include "taxmodules/rules/Rounding.h"
+
+namespace TaxModules {
+
+namespace {
+
+constexpr std::int64_t Dollars(std::int64_t dollars) { return dollars * 100; }
+
+// 2016 Schedule X, single.
+constexpr std::array<RateBracket, 7> kScheduleX{{
+    {Dollars(0), 0, 100},
+    {Dollars(9275), 92750, 150},
+    {Dollars(37650), 518375, 250},
+    {Dollars(91150), 1855875, 280},
+    {Dollars(190150), 4627875, 330},
+    {Dollars(413350), 11993475, 350},
+    {Dollars(415050), 12052975, 396},
+}};
+
+// 2016 Schedule Y-1, married filing jointly or qualifying widow(er).
+constexpr std::array<RateBracket, 7> kScheduleY1{{
+    {Dollars(0), 0, 100},
+    {Dollars(18550), 185500, 150},
+    {Dollars(75300), 1036750, 250},
+    {Dollars(151900), 2951750, 280},
+    {Dollars(231450), 5179150, 330},
+    {Dollars(413350), 11181850, 350},
+    {Dollars(466950), 13057850, 396},
+}};
+
+// 2016 Schedule Y-2, married filing separately.
+constexpr std::array<RateBracket, 7> kScheduleY2{{
+    {Dollars(0), 0, 100},
+    {Dollars(9275), 92750, 150},
+    {Dollars(37650), 518375, 250},
+    {Dollars(75950), 1475875, 280},
+    {Dollars(115725), 2589575, 330},
+    {Dollars(206675), 5590925, 350},
+    {Dollars(233475), 6528925, 396},
+}};
+
+// 2016 Schedule Z, head of household.
+constexpr std::array<RateBracket, 7> kScheduleZ{{
+    {Dollars(0), 0, 100},
+    {Dollars(13250), 132500, 150},
+    {Dollars(50400), 689750, 250},
+    {Dollars(130150), 2683500, 280},
+    {Dollars(210800), 4941700, 330},
+    {Dollars(413350), 11625850, 350},
+    {Dollars(441000), 12593600, 396},
+}};
+
+// 2016 corporate rates (Form 1120 instructions, Schedule J). Above
+// $18,333,333 the whole income is taxed at 35 per cent, which the base of the
+// last row (35 per cent of the floor) expresses.
+constexpr std::array<RateBracket, 8> kCorporate{{
+    {Dollars(0), 0, 150},
+    {Dollars(50000), Dollars(7500), 250},
+    {Dollars(75000), Dollars(13750), 340},
+    {Dollars(100000), Dollars(22250), 390},
+    {Dollars(335000), Dollars(113900), 340},
+    {Dollars(10000000), Dollars(3400000), 350},
+    {Dollars(15000000), Dollars(5150000), 380},
+    {Dollars(18333333), 641666655, 350},
+}};
+
+// 2016 rates for estates and trusts (Form 1041 instructions, Schedule G).
+constexpr std::array<RateBracket, 5> kFiduciary{{
+    {Dollars(0), 0, 150},
+    {Dollars(2550), 38250, 250},
+    {Dollars(5950), 123250, 280},
+    {Dollars(9050), 210050, 330},
+    {Dollars(12400), Dollars(3206), 396},
+}};
+
+std::span<const RateBracket> ScheduleFor(FilingStatus status)
+{
+    switch (status) {
+    case FilingStatus::MarriedJointly:
+    case FilingStatus::QualifyingWidow:
+        return kScheduleY1;
+    case FilingStatus::MarriedSeparately:
+        return kScheduleY2;
+    case FilingStatus::HeadOfHousehold:
+        return kScheduleZ;
+    case FilingStatus::Single:
+    case FilingStatus::None:
+        break;
+    }
+    return kScheduleX;
+}
+
+}  // namespace
+
+std::int64_t FederalTaxTables::FromSchedule(std::span<const RateBracket> schedule, std::int64_t taxableCents)
+{
+    if (taxableCents <= 0 || schedule.empty())
+        return 0;
+    const RateBracket* row = &schedule.front();
+    for (const RateBracket& candidate : schedule) {
+        if (taxableCents > candidate.floorCents)
+            row = &candidate;
+    }
+    return row->baseCents + Rounding::Scale(taxableCents - row->floorCents, row->ratePerMille, 1000);
+}
+
+std::int64_t FederalTaxTables::IndividualTax(FilingStatus status, std::int64_t taxableCents)
+{
+    return FromSchedule(ScheduleFor(status), taxableCents);
+}
+
+std::int64_t FederalTaxTables::StandardDeduction(FilingStatus status)
+{
+    switch (status) {
+    case FilingStatus::MarriedJointly:
+    case FilingStatus::QualifyingWidow:
+        return Dollars(12600);
+    case FilingStatus::HeadOfHousehold:
+        return Dollars(9300);
+    case FilingStatus::Single:
+    case FilingStatus::MarriedSeparately:
+    case FilingStatus::None:
+        break;
+    }
+    return Dollars(6300);
+}
+
+std::int64_t FederalTaxTables::PhaseOutThreshold(FilingStatus status)
+{
+    switch (status) {
+    case FilingStatus::MarriedJointly:
+    case FilingStatus::QualifyingWidow:
+        return Dollars(311300);
+    case FilingStatus::MarriedSeparately:
+        return Dollars(155650);
+    case FilingStatus::HeadOfHousehold:
+        return Dollars(285350);
+    case FilingStatus::Single:
+    case FilingStatus::None:
+        break;
+    }
+    return Dollars(259400);
+}
+
+std::int64_t FederalTaxTables::ExemptionDeduction(FilingStatus status, std::int64_t agiCents, std::int32_t exemptions)
+{
+    if (exemptions <= 0)
+        return 0;
+    const std::int64_t full = ExemptionPerPerson * exemptions;
+    const std::int64_t excess = agiCents - PhaseOutThreshold(status);
+    if (excess <= 0)
+        return full;
+    const std::int64_t step = status == FilingStatus::MarriedSeparately ? Dollars(1250) : Dollars(2500);
+    const std::int64_t steps = (excess + step - 1) / step;
+    const std::int64_t percent = std::min<std::int64_t>(steps * 2, 100);
+    return full - Rounding::Scale(full, percent, 100);
+}
+
+std::int64_t FederalTaxTables::AllowedItemized(FilingStatus status, std::int64_t agiCents, std::int64_t totalCents,
+                                               std::int64_t limitedCents)
+{
+    const std::int64_t total = Rounding::ToWholeDollars(totalCents);
+    const std::int64_t limited = Rounding::ToWholeDollars(limitedCents);
+    const std::int64_t excess = Rounding::ToWholeDollars(agiCents) - PhaseOutThreshold(status);
+    if (limited <= 0 || excess <= 0)
+        return total;
+    const std::int64_t eightyPercent = Rounding::ToWholeDollars(Rounding::Scale(limited, 80, 100));
+    const std::int64_t threePercent = Rounding::ToWholeDollars(Rounding::Scale(excess, 3, 100));
+    return total - std::min(eightyPercent, threePercent);
+}
+
+std::int64_t FederalTaxTables::CorporateTax(std::int64_t taxableCents)
+{
+    return FromSchedule(kCorporate, taxableCents);
+}
+
+std::int64_t FederalTaxTables::FiduciaryTax(std::int64_t taxableCents)
+{
+    return FromSchedule(kFiduciary, taxableCents);
+}
+
+}  // namespace TaxModules

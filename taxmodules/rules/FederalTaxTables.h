@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace TaxModules {
+
+// Filing status as the individual return numbers its boxes (lines 1 to 5).
+enum class FilingStatus : std::int32_t {
+    None = 0,
+    Single = 1,
+    MarriedJointly = 2,
+    MarriedSeparately = 3,
+    HeadOfHousehold = 4,
+    QualifyingWidow = 5,
+};
+
+// One row of a rate schedule: over `floorCents`, the tax is `baseCents` plus
+// `ratePerMille` tenths of a per cent of the part above the floor.
+struct RateBracket {
+    std::int64_t floorCents;
+    std::int64_t baseCents;
+    std::int64_t ratePerMille;
+};
+
+// The federal figures of tax year 2016. Every amount is in cents; results are
+// exact to the cent and left unrounded unless a function says otherwise.
+class FederalTaxTables {
+public:
+    // Personal exemption per person before the phase-out.
+    static constexpr std::int64_t ExemptionPerPerson = 405000;
+
+    // Tax on taxable income from the 2016 Tax Rate Schedules (X, Y-1, Y-2,
+    // Z), to the cent. The tax table's $50 bands are not used: below $100,000
+    // the table would differ from this by at most a few dollars.
+    static std::int64_t IndividualTax(FilingStatus status, std::int64_t taxableCents);
+
+    // 2016 standard deduction without the additions for age or blindness.
+    static std::int64_t StandardDeduction(FilingStatus status);
+
+    // The AGI above which exemptions phase out and itemized deductions are
+    // limited (2016: 259,400 single, 311,300 joint and widow(er), 155,650
+    // separate, 285,350 head of household).
+    static std::int64_t PhaseOutThreshold(FilingStatus status);
+
+    // Deduction for exemptions after the 2016 phase-out worksheet: 2 per cent
+    // less for each $2,500 ($1,250 separate) or part of it by which AGI
+    // exceeds the threshold, nothing beyond $122,500 ($61,250) over it.
+    static std::int64_t ExemptionDeduction(FilingStatus status, std::int64_t agiCents, std::int32_t exemptions);
+
+    // Itemized deductions after the 2016 limitation worksheet: the total less
+    // the smaller of 3 per cent of AGI over the threshold and 80 per cent of the
+    // deductions the limit applies to (`limitedCents`: all but medical,
+    // investment interest, casualty and gambling losses). Whole dollars.
+    static std::int64_t AllowedItemized(FilingStatus status, std::int64_t agiCents, std::int64_t totalCents,
+                                        std::int64_t limitedCents);
+
+    // Form 1120, Schedule J: the 2016 corporate tax rate schedule.
+    static std::int64_t CorporateTax(std::int64_t taxableCents);
+
+    // Form 1041, Schedule G: the 2016 tax rate schedule for estates and trusts.
+    static std::int64_t FiduciaryTax(std::int64_t taxableCents);
+
+    // Tax of a rate schedule whose rows rise by floor; 0 for income of 0 or less.
+    static std::int64_t FromSchedule(std::span<const RateBracket> schedule, std::int64_t taxableCents);
+};
+
+}  // namespace TaxModules

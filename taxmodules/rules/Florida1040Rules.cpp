@@ -1,0 +1,12 @@
+#include "taxmodules/rules/Florida1040Rules.h"
+
+#include "taxmodules/engine/Module.h"
+
+namespace TaxModules {
+
+void Florida1040Rules::Recalculate(Engine::Module& module)
+{
+    module.SetNamedAmount("RefundOwe", 0);
+}
+
+}  // namespace TaxModules

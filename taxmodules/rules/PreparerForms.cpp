@@ -1,0 +1,51 @@
+#include "taxmodules/rules/PreparerForms.h"
+
+#include <cstdint>
+#include <string>
+
+#include "taxmodules/engine/FormCopy.h"
+#include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/RuleSupport.h"
+
+namespace TaxModules {
+
+using Engine::FormCopy;
+using Engine::Module;
+
+void PreparerForms::ApplyFederalDefaults(Module& module)
+{
+    const FormCopy* billingMaster = module.Copy("USWPREPMASTERCBF");
+    if (FormCopy* billing = module.Copy("USWPREPBYFORM")) {
+        for (const char* field : {"FeeReturn", "FeeState", "Discount"})
+            RuleSupport::DefaultAmount(*billing, field, billingMaster != nullptr ? billingMaster->Amount(field) : 0);
+        const auto states = static_cast<std::int64_t>(module.AttachedStates().size());
+        RuleSupport::Line(*billing, "TotalFee",
+                          billing->Amount("FeeReturn") + states * billing->Amount("FeeState") -
+                              billing->Amount("Discount"));
+    }
+    const FormCopy* letterMaster = module.Copy("USWPREPMASTERLET");
+    if (FormCopy* letter = module.Copy("USWPREPCLTR")) {
+        for (const char* field : {"Salutation", "Body", "Closing"})
+            RuleSupport::DefaultText(*letter, field, letterMaster != nullptr ? letterMaster->Text(field) : "");
+    }
+    const FormCopy* invoiceMaster = module.Copy("USWPREPMASTERINV");
+    if (FormCopy* invoice = module.Copy("USWPREPBINV")) {
+        RuleSupport::DefaultText(*invoice, "Terms", invoiceMaster != nullptr ? invoiceMaster->Text("Terms") : "");
+        RuleSupport::DefaultAmount(*invoice, "Amount", invoiceMaster != nullptr ? invoiceMaster->Amount("Amount") : 0);
+    }
+    const FormCopy* k1Master = module.Copy("USWPREPMASTERK1LET");
+    if (FormCopy* k1Letter = module.Copy("USWPREPK1LET"))
+        RuleSupport::DefaultText(*k1Letter, "Body", k1Master != nullptr ? k1Master->Text("Body") : "");
+}
+
+void PreparerForms::ApplyStateDefaults(Module& module)
+{
+    FormCopy* billing = module.Copy(module.Name() + "WPREPCBF");
+    if (billing == nullptr)
+        return;
+    const std::string master = "USZ" + module.Name() + "MASTERCBF";
+    RuleSupport::DefaultAmount(*billing, "FeeState",
+                               module.FederalCopyCount(master) > 0 ? module.FederalAmount(master, "FeeState") : 0);
+}
+
+}  // namespace TaxModules

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace TaxModules {
+
+// Amounts are signed 64-bit cents throughout the stand-in modules.
+class Rounding {
+public:
+    // Whole dollars the way the return's instructions ask: under 50 cents is
+    // dropped, 50 to 99 cents go up to the next dollar (away from zero for a
+    // negative amount, so a loss rounds like a gain). Answers cents.
+    static std::int64_t ToWholeDollars(std::int64_t cents);
+
+    // cents * numerator / denominator, rounded to the nearest cent (halves
+    // away from zero). Used for rates given in tenths or hundredths of a per
+    // cent; the product stays inside 64 bits for any amount a return holds.
+    static std::int64_t Scale(std::int64_t cents, std::int64_t numerator, std::int64_t denominator);
+};
+
+}  // namespace TaxModules

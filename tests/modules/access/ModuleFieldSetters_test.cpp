@@ -1,0 +1,152 @@
+#include "modules/access/ModuleFieldSetters.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ModuleConstants.h"
+#include "tests/modules/access/MockModuleHost.h"
+
+namespace {
+
+using ::testing::_;
+using ::testing::InSequence;
+using ::testing::NiceMock;
+using ::testing::Return;
+using ::testing::StrEq;
+using ::testing::StrictMock;
+using ModuleMocks::MockCalcField;
+using ModuleMocks::MockCalcForm;
+
+constexpr std::uint16_t kFieldId = 12;
+constexpr std::uint32_t kUserEntry = CalcModule::FieldFlag::UserEntry;
+
+// The federal module's named field "Box" at row 1 lives on copy `copy`; the
+// application's modified step is recorded.
+class FieldSettersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ON_CALL(modules.federal.forms, GetNamedFieldAt(StrEq("Box"), 1)).WillByDefault(Return(&field));
+        ON_CALL(field, GetForm()).WillByDefault(Return(&copy));
+        ON_CALL(field, GetFieldId()).WillByDefault(Return(kFieldId));
+        ON_CALL(field, Commit()).WillByDefault(Return(7));
+        previous = Misc::SetReturnModifiedHandler([this](CTaxModuleManager* host, bool on) {
+            EXPECT_EQ(&modules.host, host);
+            modified.push_back(on);
+            return 5;
+        });
+    }
+    void TearDown() override { Misc::SetReturnModifiedHandler(previous); }
+
+    CTaxModule* Federal() { return modules.host.GetFederalModule(); }
+
+    AccessTest::MockModuleHost modules;
+    NiceMock<MockCalcForm> copy;
+    NiceMock<MockCalcField> field;
+    std::vector<bool> modified;
+    Misc::ReturnModifiedHandler previous;
+};
+
+TEST_F(FieldSettersTest, ValueOnAPlainFieldIsItsCheckValue)
+{
+    InSequence order;
+    EXPECT_CALL(field, SetCheck(3));
+    EXPECT_CALL(field, SetFlags(kUserEntry, 1));
+    EXPECT_CALL(field, Commit()).WillOnce(Return(1));
+    EXPECT_EQ(1, Misc::SetFieldValue(Federal(), "Box", 3, 1));
+    EXPECT_TRUE(modified.empty());
+}
+
+TEST_F(FieldSettersTest, ValueOnACheckGroupSelectsTheField)
+{
+    ON_CALL(copy, GetCheckGroup(kFieldId)).WillByDefault(Return(2));
+    InSequence order;
+    EXPECT_CALL(copy, SelectInGroup(kFieldId, 1));
+    EXPECT_CALL(field, SetFlags(kUserEntry, 1));
+    EXPECT_CALL(field, Commit()).WillOnce(Return(1));
+    EXPECT_CALL(field, SetCheck(_)).Times(0);
+    EXPECT_EQ(1, Misc::SetFieldValue(Federal(), "Box", 1, 1));
+}
+
+TEST_F(FieldSettersTest, ZeroOnACheckGroupChangesNothing)
+{
+    ON_CALL(copy, GetCheckGroup(kFieldId)).WillByDefault(Return(2));
+    EXPECT_CALL(copy, SelectInGroup(_, _)).Times(0);
+    EXPECT_CALL(field, SetCheck(_)).Times(0);
+    EXPECT_CALL(field, SetFlags(_, _)).Times(0);
+    EXPECT_CALL(field, Commit()).Times(0);
+    EXPECT_EQ(0, Misc::SetFieldValue(Federal(), "Box", 0, 1));
+}
+
+TEST_F(FieldSettersTest, AmountMarksTheReturnOnlyWhenAsked)
+{
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark);
+        modified.clear();
+        InSequence order;
+        EXPECT_CALL(field, SetAmount(-250));
+        EXPECT_CALL(field, SetFlags(kUserEntry, 1));
+        EXPECT_CALL(field, Commit()).WillOnce(Return(1));
+        EXPECT_EQ(1, Misc::SetFieldAmount(Federal(), "Box", -250, 1, mark));
+        EXPECT_EQ(mark ? std::vector<bool>{true} : std::vector<bool>{}, modified);
+    }
+}
+
+TEST_F(FieldSettersTest, TextAlwaysMarksTheReturnAndAnswersThatStep)
+{
+    InSequence order;
+    EXPECT_CALL(field, SetText(StrEq("Acme")));
+    EXPECT_CALL(field, SetFlags(kUserEntry, 1));
+    EXPECT_CALL(field, Commit()).WillOnce(Return(1));
+    EXPECT_EQ(5, Misc::SetFieldText(Federal(), "Box", "Acme", 1));
+    EXPECT_EQ(std::vector<bool>{true}, modified);
+}
+
+TEST_F(FieldSettersTest, ModuleFieldValueAnswersTheCommitOrTheModifiedStep)
+{
+    InSequence order;
+    EXPECT_CALL(field, SetInt(4));
+    EXPECT_CALL(field, SetFlags(kUserEntry, 1));
+    EXPECT_CALL(field, Commit()).WillOnce(Return(1));
+    EXPECT_CALL(field, SetInt(6));
+    EXPECT_CALL(field, SetFlags(kUserEntry, 1));
+    EXPECT_CALL(field, Commit()).WillOnce(Return(1));
+
+    EXPECT_EQ(1, SetModuleFieldValue(Federal(), "Box", 4, 1, false));
+    EXPECT_TRUE(modified.empty());
+    EXPECT_EQ(5, SetModuleFieldValue(Federal(), "Box", 6, 1, true));
+    EXPECT_EQ(std::vector<bool>{true}, modified);
+}
+
+TEST_F(FieldSettersTest, MissingModuleOrFieldChangesNothing)
+{
+    StrictMock<MockCalcField> untouched;
+    CTaxModule unloaded;
+    for (CTaxModule* module : {static_cast<CTaxModule*>(nullptr), &unloaded, Federal()}) {
+        EXPECT_EQ(0, Misc::SetFieldValue(module, "Unknown", 1, 1));
+        EXPECT_EQ(0, Misc::SetFieldAmount(module, "Unknown", 1, 1, true));
+        EXPECT_EQ(0, Misc::SetFieldText(module, "Unknown", "x", 1));
+        EXPECT_EQ(0, SetModuleFieldValue(module, "Unknown", 1, 1, true));
+    }
+    EXPECT_TRUE(modified.empty());
+}
+
+TEST(ReturnModifiedTest, DefaultStepSetsTheFederalModifiedValue)
+{
+    AccessTest::MockModuleHost modules;
+    NiceMock<MockCalcField> flag;
+    ON_CALL(modules.federal.forms, GetNameValuePair(StrEq("Modified"))).WillByDefault(Return(&flag));
+    InSequence order;
+    EXPECT_CALL(flag, SetInt(1));
+    EXPECT_CALL(flag, Commit()).WillOnce(Return(1));
+    EXPECT_CALL(flag, SetInt(0));
+    EXPECT_CALL(flag, Commit()).WillOnce(Return(1));
+
+    EXPECT_EQ(1, Misc::SetReturnModified(&modules.host, true));
+    EXPECT_EQ(1, Misc::SetReturnModified(&modules.host, false));
+    EXPECT_EQ(0, Misc::SetReturnModified(nullptr, true));
+}
+
+}  // namespace

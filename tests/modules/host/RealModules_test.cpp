@@ -1,0 +1,122 @@
+// The host with the project's stand-in calculation modules, copied from the
+// build's module folder into a temporary program folder so each test stages
+// exactly the modules it wants installed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RealModulesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        source = QUORIN_MODULE_DIR;
+        if (!fs::exists(source / "1040_FEDRULE.so") || !fs::exists(source / "1120S_FEDRULE.so"))
+            GTEST_SKIP() << "the stand-in modules are not built in " << source;
+        folder = TestSupport::MakeTempDir("program");
+        platform::SetProgramDirectory(folder.string());
+    }
+    void TearDown() override { platform::SetProgramDirectory(""); }
+
+    // Copies every module file of the type (libraries, data files, module
+    // information) except those named in `without`.
+    void StageType(const std::string& prefix, const std::string& typeText, const std::vector<std::string>& without = {})
+    {
+        for (const auto& entry : fs::directory_iterator(source)) {
+            const std::string name = entry.path().filename().string();
+            const bool ofType = name.rfind(prefix, 0) == 0 || name == typeText + "PrepModuleInfo16.ini";
+            if (!ofType || std::find(without.begin(), without.end(), name) != without.end())
+                continue;
+            fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
+        }
+    }
+    std::string FirstInstalledState(const std::string& typeText) const
+    {
+        const std::string ini = (folder / (typeText + "PrepModuleInfo16.ini")).string();
+        for (const char* code : {"AL", "AZ", "AR", "CA", "CO", "GA", "IL", "NY", "TX"})
+            if (platform::GetPrivateProfileString("PrepModules", code, "", ini) == "1")
+                return code;
+        return {};
+    }
+
+    fs::path source;
+    fs::path folder;
+};
+
+TEST_F(RealModulesTest, OnlyTheInstalledTypeLoads)
+{
+    StageType("1120S_", "1120S");
+    CTaxModuleManager host;
+    EXPECT_EQ(host.LoadFederal(1, ""), 0) << "no 1040 modules installed";
+    EXPECT_EQ(host.GetModuleCount(), 0);
+    host.UnloadAll();
+    ASSERT_EQ(host.LoadFederal(2, ""), 1);
+    EXPECT_EQ(host.GetFederalModule()->GetName(), "FEDERAL");
+    EXPECT_FALSE(host.GetFederalModule()->GetVersion().empty());
+    EXPECT_EQ(host.GetFederalModule()->GetFormManager()->IsFederal(), 1);
+    EXPECT_NE(host.GetFederalModule()->GetPrintManager(), nullptr);
+    host.UnloadAll();
+    EXPECT_EQ(host.GetModuleCount(), 0);
+}
+
+TEST_F(RealModulesTest, NothingInstalled)
+{
+    CTaxModuleManager host;
+    for (int type = 1; type <= 6; ++type)
+        EXPECT_EQ(host.LoadFederal(type, ""), 0) << type;
+    EXPECT_EQ(host.GetModuleCount(), 0);
+}
+
+TEST_F(RealModulesTest, StateWithoutItsDataFileIsSkipped)
+{
+    StageType("1040_", "1040");
+    const std::string state = FirstInstalledState("1040");
+    if (state.empty())
+        GTEST_SKIP() << "no 1040 state module among the stand-ins";
+    fs::remove(folder / ("1040_" + state + ".DAT"));
+    CTaxModuleManager host;
+    ASSERT_EQ(host.LoadFederal(1, ""), 1);
+    EXPECT_EQ(host.FindModule(state.c_str()), nullptr);
+    EXPECT_EQ(host.AddModule(state.c_str()), 0);
+}
+
+TEST_F(RealModulesTest, InstalledStatesLoadAndSwitchOn)
+{
+    StageType("1040_", "1040");
+    const std::string state = FirstInstalledState("1040");
+    if (state.empty())
+        GTEST_SKIP() << "no 1040 state module among the stand-ins";
+    CTaxModuleManager host;
+    ASSERT_EQ(host.LoadFederal(1, ""), 1);
+    // Federal first, then the installed states in ascending code order.
+    std::vector<std::string> states;
+    for (int i = 2; i <= host.GetModuleCount(); ++i)
+        states.push_back(host.GetModuleAt(i)->GetName());
+    EXPECT_EQ(host.GetModuleAt(1)->GetName(), "FEDERAL");
+    EXPECT_TRUE(std::is_sorted(states.begin(), states.end()));
+    CTaxModule* module = host.FindModule(state.c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->IsStateModule(), 1);
+    ASSERT_EQ(host.GetFederalModule()->ResetForReturn(), 1);
+    EXPECT_EQ(host.AddModule(state.c_str()), 1);
+    EXPECT_EQ(module->IsActive(), 1);
+    EXPECT_EQ(host.GetActiveModuleCount(), 2);
+    module->SetActive(0);
+    EXPECT_EQ(host.GetActiveModuleCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "taxmodules/gen/DatWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/PrivateProfile.h"
+#include "store/keyedfile/KeyedLayout.h"
+#include "store/keyedfile/StaticDataManager.h"
+#include "taxmodules/engine/CatalogJson.h"
+#include "taxmodules/gen/ModuleInfoWriter.h"
+#include "taxmodules/gen/OutputFile.h"
+#include "taxmodules/gen/ResourceWriter.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/taxmodules/engine/EngineFixture.h"
+
+namespace {
+
+Engine::Catalog Fixture(const char* name)
+{
+    Engine::Catalog catalog;
+    std::string error;
+    EXPECT_TRUE(Engine::CatalogJson::Parse(EngineTest::ReadFile(EngineTest::DataPath(name)), catalog, error));
+    return catalog;
+}
+
+TEST(DatWriter, ModuleDataFileOpensAsVersion10)
+{
+    const auto folder = TestSupport::MakeTempDir("dat");
+    const std::string path = EngineTest::BuildDat("federal_v1.json", folder, "1040_FEDERAL.DAT");
+    const std::string bytes = EngineTest::ReadFile(path);
+    ASSERT_GT(bytes.size(), Tax::KeyedLayout::kHeaderSize);
+    EXPECT_EQ(10, Tax::KeyedLayout::ReadInt32(reinterpret_cast<const unsigned char*>(bytes.data()) + 100));
+    EXPECT_EQ(0, bytes.compare(0, sizeof Tax::KeyedLayout::kTitle - 1, Tax::KeyedLayout::kTitle));
+
+    Tax::StaticDataManager data;
+    ASSERT_EQ(1, data.Open(path));
+    EXPECT_EQ(3u, data.GetCount());
+    ASSERT_EQ(8, data.GetDataSize("module"));
+    char module[8];
+    ASSERT_EQ(1, data.GetData("MODULE", module));
+    EXPECT_STREQ("FEDERAL", module);
+    std::string version(static_cast<std::size_t>(data.GetDataSize("VERSION")), '\0');
+    data.GetData("VERSION", version.data());
+    EXPECT_STREQ("12/01/2016 1.0", version.c_str());
+
+    std::string catalogText(static_cast<std::size_t>(data.GetDataSize("CATALOG")), '\0');
+    ASSERT_EQ(1, data.GetData("CATALOG", catalogText.data()));
+    EXPECT_EQ(Engine::CatalogJson::Write(Fixture("federal_v1.json")), catalogText);
+}
+
+TEST(DatWriter, NarrowingRefusesOtherLayouts)
+{
+    EXPECT_TRUE(TaxModulesGen::DatWriter::ToModuleLayout({}).empty());
+    std::vector<unsigned char> layout(120, 0);
+    Tax::KeyedLayout::WriteInt32(layout.data() + 100, 10);
+    EXPECT_TRUE(TaxModulesGen::DatWriter::ToModuleLayout(layout).empty());
+}
+
+TEST(ModuleInfoWriter, InstalledStatesAndVersions)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(TaxModulesGen::ModuleInfoWriter::Build(
+        "1040", {Fixture("federal_v1.json"), Fixture("state_ca.json")}, text, error))
+        << error;
+    const auto folder = TestSupport::MakeTempDir("ini");
+    const std::string ini = (folder / "1040PrepModuleInfo16.ini").string();
+    ASSERT_TRUE(TaxModulesGen::OutputFile::Write(ini, text, error)) << error;
+
+    EXPECT_EQ("1", platform::GetPrivateProfileString("PrepModules", "CA", "", ini));
+    EXPECT_EQ("", platform::GetPrivateProfileString("PrepModules", "NY", "", ini));
+    EXPECT_EQ("1.0", platform::GetPrivateProfileString("VersionInfo", "1040PREP_VERSION", "", ini));
+    EXPECT_EQ("12/01/2016", platform::GetPrivateProfileString("VersionInfo", "1040PREP_DATE", "", ini));
+    EXPECT_EQ("1.0", platform::GetPrivateProfileString("VersionInfo", "CA1040PREP_VERSION", "", ini));
+
+    EXPECT_FALSE(TaxModulesGen::ModuleInfoWriter::Build(
+        "1040", {Fixture("state_ca.json"), Fixture("state_ca.json")}, text, error));
+    EXPECT_NE(std::string::npos, error.find("twice")) << error;
+}
+
+// Reads back the C++ literal the resource writer produced.
+std::string Unescape(const std::string& literal)
+{
+    std::string out;
+    bool inside = false;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        const char c = literal[i];
+        if (c == '"') {
+            inside = !inside;
+        } else if (inside && c == '\\') {
+            out += static_cast<char>(std::stoi(literal.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else if (inside) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TEST(ResourceWriter, LiteralCarriesEveryByte)
+{
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += static_cast<char>(c);
+    all += "12\"?\\";
+    EXPECT_EQ(all, Unescape(TaxModulesGen::ResourceWriter::Literal(all)));
+}
+
+TEST(ResourceWriter, SourceFromDocument)
+{
+    std::string source;
+    std::string error;
+    ASSERT_TRUE(TaxModulesGen::ResourceWriter::BuildSource(EngineTest::DataPath("1040_features.json"), source, error));
+    EXPECT_NE(std::string::npos, source.find("kFeatureDocumentSize = " +
+                                             std::to_string(EngineTest::ReadFile(
+                                                 EngineTest::DataPath("1040_features.json")).size())));
+    ASSERT_TRUE(TaxModulesGen::ResourceWriter::BuildSource("-", source, error));
+    EXPECT_NE(std::string::npos, source.find("kFeatureDocumentSize = 2;"));
+
+    const auto folder = TestSupport::MakeTempDir("res");
+    ASSERT_TRUE(TaxModulesGen::OutputFile::Write((folder / "bad.json").string(), "disabled: yes", error));
+    EXPECT_FALSE(TaxModulesGen::ResourceWriter::BuildSource((folder / "bad.json").string(), source, error));
+    EXPECT_NE(std::string::npos, error.find("not a JSON object")) << error;
+    EXPECT_FALSE(TaxModulesGen::ResourceWriter::BuildSource((folder / "none.json").string(), source, error));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The generator program as the build runs it: a malformed catalogue fails the
+// step with a message naming the file and leaves the output untouched.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "store/keyedfile/StaticDataManager.h"
+#include "taxmodules/gen/OutputFile.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/taxmodules/engine/EngineFixture.h"
+
+namespace {
+
+struct GeneratorRun {
+    int exitCode = -1;
+    std::string errors;
+};
+
+GeneratorRun Generate(const std::string& arguments, const std::filesystem::path& folder)
+{
+    const std::string errFile = (folder / "stderr.txt").string();
+    const std::string command = std::string("'") + ENGINE_GENERATOR + "' " + arguments + " 2>'" + errFile + "'";
+    const int status = std::system(command.c_str());
+    GeneratorRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = EngineTest::ReadFile(errFile);
+    return run;
+}
+
+std::string Quoted(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+TEST(Generator, WritesTheModuleDataFile)
+{
+    const auto folder = TestSupport::MakeTempDir("gen");
+    const auto out = folder / "1040_FEDERAL.DAT";
+    const GeneratorRun run = Generate("dat " + Quoted(EngineTest::DataPath("federal_v1.json")) + " " + Quoted(out), folder);
+    ASSERT_EQ(0, run.exitCode) << run.errors;
+    Tax::StaticDataManager data;
+    EXPECT_EQ(1, data.Open(out.string()));
+}
+
+TEST(Generator, MalformedCatalogueFailsAndKeepsTheOldOutput)
+{
+    const auto folder = TestSupport::MakeTempDir("gen");
+    const auto catalogue = folder / "broken.json";
+    const auto out = folder / "1040_FEDERAL.DAT";
+    std::string error;
+    ASSERT_TRUE(TaxModulesGen::OutputFile::Write(
+        catalogue.string(),
+        R"({"module":"FEDERAL","version":"12/01/2016 1.0","forms":[{"name":"USA","fields":[{"name":"F","kind":"amout"}]}]})",
+        error));
+    ASSERT_TRUE(TaxModulesGen::OutputFile::Write(out.string(), "old", error));
+
+    const GeneratorRun run = Generate("dat " + Quoted(catalogue) + " " + Quoted(out), folder);
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos, run.errors.find("broken.json")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("unknown kind \"amout\"")) << run.errors;
+    EXPECT_EQ("old", EngineTest::ReadFile(out));
+
+    const GeneratorRun notJson = Generate("resource " + Quoted(out) + " " + Quoted(folder / "r.cpp"), folder);
+    EXPECT_EQ(1, notJson.exitCode);
+    EXPECT_FALSE(std::filesystem::exists(folder / "r.cpp"));
+
+    const GeneratorRun usage = Generate("frobnicate", folder);
+    EXPECT_EQ(2, usage.exitCode);
+}
+
+TEST(Generator, WritesTheModuleInformationFile)
+{
+    const auto folder = TestSupport::MakeTempDir("gen");
+    const auto ini = folder / "1040PrepModuleInfo16.ini";
+    const GeneratorRun run = Generate("ini 1040 " + Quoted(ini) + " " + Quoted(EngineTest::DataPath("federal_v1.json")) + " " +
+                                 Quoted(EngineTest::DataPath("state_ca.json")),
+                             folder);
+    ASSERT_EQ(0, run.exitCode) << run.errors;
+    const std::string text = EngineTest::ReadFile(ini);
+    EXPECT_NE(std::string::npos, text.find("[PrepModules]\r\nCA=1\r\n")) << text;
+}
+
+}  // namespace

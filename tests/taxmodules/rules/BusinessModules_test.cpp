@@ -1,0 +1,194 @@
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "tests/taxmodules/rules/LoadedReturn.h"
+
+namespace {
+
+using TaxModulesTest::LoadedReturn;
+
+constexpr std::int64_t Dollars(std::int64_t dollars) { return dollars * 100; }
+
+TEST(BusinessModules, SCorporationScheduleKIncomeAndShares)
+{
+    LoadedReturn r("1120S");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF1120S");
+    ASSERT_NE(form, nullptr);
+    LoadedReturn::SetAmount(form, "GrossReceipts", Dollars(500000));
+    LoadedReturn::SetAmount(form, "Returns", Dollars(10000));
+    LoadedReturn::SetAmount(form, "COGS", Dollars(200000));
+    LoadedReturn::SetAmount(form, "OfficerComp", Dollars(80000));
+    LoadedReturn::SetAmount(form, "Salaries", Dollars(60000));
+    LoadedReturn::SetAmount(form, "Rents", Dollars(24000));
+    LoadedReturn::SetAmount(form, "Taxes", Dollars(8000));
+    LoadedReturn::SetAmount(form, "OtherDed", Dollars(5000));
+    LoadedReturn::SetAmount(form, "KInterest", Dollars(1200));
+    ICalcForm* f4562 = LoadedReturn::AddCopy(fed, "USF4562", form);
+    LoadedReturn::SetAmount(f4562, "Section179", Dollars(10000));
+    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "Depreciation", Dollars(7500));
+    ICalcForm* holderA = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetReal(holderA, "Percent", 60.0);
+    ICalcForm* holderB = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetReal(holderB, "Percent", 40.0);
+
+    // 490,000 net receipts - 200,000 = 290,000 gross profit = total income.
+    // Deductions 80,000 + 60,000 + 24,000 + 8,000 + 5,000 + 7,500 depreciation
+    // (section 179 passes through) = 184,500; ordinary income 105,500.
+    // Schedule K income 105,500 + 1,200 interest - 10,000 section 179 = 96,700.
+    EXPECT_EQ(LoadedReturn::Amount(f4562, "Total"), Dollars(17500));
+    EXPECT_EQ(LoadedReturn::Amount(form, "Depreciation"), Dollars(7500));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalDed"), Dollars(184500));
+    EXPECT_EQ(LoadedReturn::Amount(form, "OrdIncome"), Dollars(105500));
+    EXPECT_EQ(fed.GetNamedAmount("ScheduleKIncome"), Dollars(96700));
+    EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), Dollars(96700));
+    // 60% and 40% of 105,500 and of 1,200.
+    EXPECT_EQ(LoadedReturn::Amount(holderA, "OrdIncome"), Dollars(63300));
+    EXPECT_EQ(LoadedReturn::Amount(holderB, "OrdIncome"), Dollars(42200));
+    EXPECT_EQ(LoadedReturn::Amount(holderA, "Interest"), Dollars(720));
+    EXPECT_EQ(LoadedReturn::Int(LoadedReturn::Copy(fed, "USWBASICINFO"), "Shareholders"), 2);
+}
+
+TEST(BusinessModules, PartnershipGuaranteedPaymentsAndAnalysis)
+{
+    LoadedReturn r("1065");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF1065");
+    LoadedReturn::SetAmount(form, "GrossReceipts", Dollars(300000));
+    LoadedReturn::SetAmount(form, "COGS", Dollars(100000));
+    LoadedReturn::SetAmount(form, "Salaries", Dollars(50000));
+    LoadedReturn::SetAmount(form, "OtherDed", Dollars(10000));
+    LoadedReturn::SetAmount(form, "KInterest", Dollars(1000));
+    ICalcForm* partnerA = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetReal(partnerA, "Percent", 50.0);
+    LoadedReturn::SetAmount(partnerA, "Guaranteed", Dollars(20000));
+    ICalcForm* partnerB = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetReal(partnerB, "Percent", 50.0);
+    LoadedReturn::SetAmount(partnerB, "Guaranteed", Dollars(10000));
+    // A special allocation hangs under one partner's K-1.
+    EXPECT_NE(LoadedReturn::AddCopy(fed, "USWK1SPECALLO", partnerA), nullptr);
+
+    // Gross profit 200,000; deductions 30,000 guaranteed + 50,000 + 10,000 =
+    // 90,000; ordinary income 110,000. Analysis of net income 110,000 +
+    // 30,000 + 1,000 = 141,000.
+    EXPECT_EQ(LoadedReturn::Amount(form, "GuaranteedPay"), Dollars(30000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "OrdIncome"), Dollars(110000));
+    EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), Dollars(141000));
+    EXPECT_EQ(LoadedReturn::Amount(partnerA, "OrdIncome"), Dollars(55000));
+    EXPECT_EQ(LoadedReturn::Int(LoadedReturn::Copy(fed, "USWBASICINFO"), "Partners"), 2);
+}
+
+TEST(BusinessModules, CorporationTaxFromScheduleJ)
+{
+    LoadedReturn r("1120");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF1120");
+    LoadedReturn::SetAmount(form, "GrossReceipts", Dollars(400000));
+    LoadedReturn::SetAmount(form, "COGS", Dollars(150000));
+    LoadedReturn::SetAmount(form, "Salaries", Dollars(120000));
+    LoadedReturn::SetAmount(form, "OtherDed", Dollars(30000));
+    LoadedReturn::SetAmount(form, "Payments", Dollars(25000));
+    // 250,000 - 150,000 = 100,000 taxable: 22,250 (Schedule J); paid 25,000,
+    // overpayment 2,750.
+    EXPECT_EQ(LoadedReturn::Amount(form, "TaxableInc"), Dollars(100000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalTax"), Dollars(22250));
+    EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), Dollars(2750));
+    // A net operating loss deduction of 50,000: 50,000 taxable, 7,500 tax,
+    // overpayment 17,500; the extension's estimate follows the return.
+    LoadedReturn::SetAmount(form, "NOL", Dollars(50000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalTax"), Dollars(7500));
+    EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), Dollars(17500));
+    ICalcForm* extension = LoadedReturn::AddCopy(fed, "USF7004");
+    EXPECT_EQ(LoadedReturn::Amount(extension, "TentativeTax"), Dollars(7500));
+    EXPECT_EQ(LoadedReturn::Amount(extension, "BalanceDue"), 0);
+}
+
+TEST(BusinessModules, TrustTaxFromScheduleG)
+{
+    LoadedReturn r("1041");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    LoadedReturn::SetText(LoadedReturn::Copy(fed, "USWBASICINFO"), "EntityType", "3");
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF1041");
+    LoadedReturn::SetAmount(form, "InterestInc", Dollars(20000));
+    LoadedReturn::SetAmount(form, "Dividends", Dollars(5000));
+    LoadedReturn::SetAmount(form, "FiduciaryFees", Dollars(1500));
+    LoadedReturn::SetAmount(form, "Distribution", Dollars(8000));
+    LoadedReturn::SetAmount(form, "Payments", Dollars(4000));
+    // 25,000 - 1,500 = 23,500; - 8,000 distribution - 100 (complex trust) =
+    // 15,400 taxable: 3,206 + 39.6% x 3,000 = 4,394. Paid 4,000: 394 due.
+    EXPECT_EQ(LoadedReturn::Amount(form, "Exemption"), Dollars(100));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TaxableInc"), Dollars(15400));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalTax"), Dollars(4394));
+    EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), -Dollars(394));
+    // A decedent's estate takes 600: 14,900 taxable, 3,206 + 39.6% x 2,500 =
+    // 4,196; overpayment 0, due 196.
+    LoadedReturn::SetText(LoadedReturn::Copy(fed, "USWBASICINFO"), "EntityType", "1");
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalTax"), Dollars(4196));
+    EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), -Dollars(196));
+}
+
+TEST(BusinessModules, ExemptOrganizationOwesNothing)
+{
+    LoadedReturn r("990");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF990");
+    LoadedReturn::SetAmount(form, "Contributions", Dollars(90000));
+    LoadedReturn::SetAmount(form, "ProgramRevenue", Dollars(10000));
+    LoadedReturn::SetAmount(form, "Salaries", Dollars(60000));
+    // Form 4562 stands alone on a 990 return.
+    ICalcForm* f4562 = LoadedReturn::AddCopy(fed, "USF4562");
+    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "Depreciation", Dollars(2500));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalRevenue"), Dollars(100000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalExpenses"), Dollars(62500));
+    EXPECT_EQ(LoadedReturn::Amount(form, "RevenueLessExpenses"), Dollars(37500));
+    EXPECT_NE(fed.GetNameValuePair("RefundChangeIndicator"), nullptr);
+    EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), 0);
+}
+
+// Every type: the main and extension forms the product information names,
+// the entity's name and number for the return file's description, and the
+// forms of the preparer's master forms.
+TEST(BusinessModules, FormsAndNamesOfEveryType)
+{
+    struct Type {
+        const char* type;
+        const char* mainForm;
+        const char* extensionForm;
+        bool k1Letter;
+    };
+    for (const Type& t : {Type{"1040", "USF1040", "USF4868", false}, Type{"1120S", "USWBASICINFO", "USF7004", true},
+                          Type{"1120", "USWBASICINFO", "USF7004", false}, Type{"1065", "USWBASICINFO", "USF7004", true},
+                          Type{"1041", "USWBASICINFO", "USF7004", true}, Type{"990", "USWBASICINFO", "USF8868", false}}) {
+        SCOPED_TRACE(t.type);
+        LoadedReturn r(t.type);
+        ASSERT_TRUE(r.Loaded()) << r.Error();
+        IFormManager& fed = r.Federal();
+        EXPECT_NE(LoadedReturn::Copy(fed, t.mainForm), nullptr);
+        EXPECT_NE(fed.GetFormId(t.extensionForm), 0);
+        for (const char* name : {"USWPREPMASTERCBF", "USWPREPMASTERLET", "USWPREPMASTERINV", "USWPREPBYFORM",
+                                 "USWPREPCLTR", "USWPREPBINV", "USWPrepMnNm"})
+            EXPECT_NE(fed.GetFormId(name), 0) << name;
+        EXPECT_EQ(fed.GetFormId("USWPREPMASTERK1LET") != 0, t.k1Letter);
+        EXPECT_EQ(fed.GetFormId("USWPREPK1LET") != 0, t.k1Letter);
+        for (const char* name : {"RefundChangeIndicator", "TaxpayerLName", "TaxpayerFName", "TaxpayerMName",
+                                 "TaxpayerSSN", "PrepContactEmail", "Modified", "CreateReturnDeviceID",
+                                 "CreateReturnDeviceType", "AutoAttachSetting", "AutoAttachState"})
+            EXPECT_NE(fed.GetNameValuePair(name), nullptr) << name;
+        char name[64] = {};
+        fed.GetModuleName(name, sizeof name);
+        EXPECT_STREQ(name, "FEDERAL");
+        EXPECT_NE(fed.IsFederal(), 0);
+    }
+}
+
+}  // namespace
