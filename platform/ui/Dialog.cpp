@@ -1,0 +1,127 @@
+// Modal runs through QDialog::exec or, in tests, through the dialog responder.
+#include "platform/ui/Dialog.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <typeinfo>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/DialogResponder.h"
+
+namespace platform::ui {
+
+namespace {
+
+// A responder that keeps pressing a button the dialog refuses would loop for ever.
+constexpr int kMaxScriptedAnswers = 100;
+
+std::string Demangle(const char* name)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? std::string(plain.get()) : std::string(name);
+}
+
+}  // namespace
+
+Dialog::Dialog(QWidget* parent, int templateId) : QDialog(parent), Window(this), templateId_(templateId) {}
+
+Dialog::~Dialog() = default;
+
+int Dialog::DoModal()
+{
+    ended_ = false;
+    result_ = -1;
+    runningModal_ = true;
+    struct EndOfRun {
+        bool& flag;
+        ~EndOfRun() { flag = false; }
+    } endOfRun{runningModal_};
+
+    if (DialogResponder* responder = GetDialogResponder()) {
+        OnInitDialog();
+        for (int round = 0; !ended_ && round < kMaxScriptedAnswers; ++round) {
+            const std::optional<int> answer = responder->Answer(*this);
+            if (!answer) return -1;
+            if (*answer == IDOK)
+                OnOK();
+            else if (*answer == IDCANCEL)
+                OnCancel();
+            else
+                EndDialog(*answer);
+        }
+        return ended_ ? result_ : -1;
+    }
+
+    OnInitDialog();
+    if (ended_) return result_;
+    const int code = exec();
+    return ended_ ? result_ : code;
+}
+
+bool Dialog::Create()
+{
+    ended_ = false;
+    result_ = -1;
+    OnInitDialog();
+    if (ended_) return false;
+    show();
+    return true;
+}
+
+void Dialog::EndDialog(int result)
+{
+    result_ = result;
+    ended_ = true;
+    QDialog::done(result);
+}
+
+std::string Dialog::DialogName() const
+{
+    const QString name = objectName();
+    if (!name.isEmpty()) return name.toStdString();
+    return Demangle(typeid(*this).name());
+}
+
+bool Dialog::OnCmdMsg(CommandId id, CmdCode code, CmdUI* ui)
+{
+    if (Window::OnCmdMsg(id, code, ui)) return true;
+    if (id >= ID_SYSTEM_FIRST) return false;
+    Application* app = Application::Instance();
+    return app && app->OnCmdMsg(id, code, ui);
+}
+
+void Dialog::OnOK()
+{
+    EndDialog(IDOK);
+}
+
+void Dialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void Dialog::OnClose()
+{
+    OnCancel();
+}
+
+bool Dialog::OnInitDialog()
+{
+    return true;
+}
+
+void Dialog::accept()
+{
+    OnOK();
+}
+
+void Dialog::reject()
+{
+    OnCancel();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,312 @@
+// The frame: views in the client area, menus with their update requests, accelerators, close and destroy.
+#include "platform/ui/FrameWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MenuResources.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr const char* kHookedProperty = "framework.hooked";
+
+std::vector<View*> PaneViews(QWidget& area)
+{
+    std::vector<View*> views;
+    for (QObject* child : area.children())
+        if (auto* view = dynamic_cast<View*>(child)) views.push_back(view);
+    return views;
+}
+
+}  // namespace
+
+// Keeps the first pane laid over the whole client area as it changes size.
+class FrameWindow::ClientArea : public QWidget {
+public:
+    explicit ClientArea(FrameWindow& frame) : QWidget(&frame), frame_(frame) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        frame_.RecalcLayout(false);
+    }
+
+private:
+    FrameWindow& frame_;
+};
+
+FrameWindow::FrameWindow(QWidget* parent) : QMainWindow(parent), Window(this), clientArea_(new ClientArea(*this))
+{
+    setCentralWidget(clientArea_);
+}
+
+FrameWindow::~FrameWindow()
+{
+    if (Application* app = Application::Instance(); app && app->GetMainWnd() == this) app->SetMainWnd(nullptr);
+}
+
+bool FrameWindow::LoadFrame(const CreateContext* context)
+{
+    return OnCreate(context) != -1;
+}
+
+int FrameWindow::OnCreate(const CreateContext* context)
+{
+    return OnCreateClient(context) ? 0 : -1;
+}
+
+bool FrameWindow::OnCreateClient(const CreateContext* context)
+{
+    if (!context || !context->newView) return true;
+    return CreateView(*context, AFX_IDW_PANE_FIRST) != nullptr;
+}
+
+View* FrameWindow::CreateView(const CreateContext& context, int controlId)
+{
+    if (!context.newView) return nullptr;
+    View* view = context.newView(clientArea_);
+    if (!view) return nullptr;
+    if (view->parentWidget() != clientArea_) view->setParent(clientArea_);
+    view->SetDlgCtrlID(controlId);
+    if (context.currentDoc) context.currentDoc->AddView(view);
+    view->show();
+    RecalcLayout();
+    return view;
+}
+
+QWidget* FrameWindow::GetClientArea() const
+{
+    return clientArea_;
+}
+
+View* FrameWindow::GetActiveView() const
+{
+    View* view = activeView_;
+    return view && !view->IsBeingDestroyed() ? view : nullptr;
+}
+
+void FrameWindow::SetActiveView(View* view, bool notify)
+{
+    View* old = GetActiveView();
+    if (view == old) return;
+    activeView_ = view;
+    if (!notify) return;
+    if (old) old->OnActivateView(false, view, old);
+    if (view) {
+        view->OnActivateView(true, view, old);
+        view->setFocus();
+    }
+}
+
+Document* FrameWindow::GetActiveDocument() const
+{
+    View* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+void FrameWindow::RecalcLayout(bool)
+{
+    for (View* view : PaneViews(*clientArea_)) {
+        if (view->GetDlgCtrlID() != AFX_IDW_PANE_FIRST || view->IsBeingDestroyed()) continue;
+        view->setGeometry(clientArea_->rect());
+        break;
+    }
+}
+
+void FrameWindow::InitialUpdateFrame(Document* document, bool makeVisible)
+{
+    View* view = GetActiveView();
+    if (!view) {
+        for (View* pane : PaneViews(*clientArea_))
+            if (pane->GetDlgCtrlID() == AFX_IDW_PANE_FIRST && !pane->IsBeingDestroyed()) {
+                view = pane;
+                SetActiveView(view, false);
+                break;
+            }
+    }
+    if (makeVisible) {
+        for (View* each : findChildren<View*>())
+            if (!each->IsBeingDestroyed()) each->OnInitialUpdate();
+        ActivateFrame();
+        if (view) view->OnActivateView(true, view, view);
+    }
+    (void)document;
+    OnUpdateFrameTitle(true);
+}
+
+void FrameWindow::ActivateFrame(int showCommand)
+{
+    if (showCommand == -1) {
+        const Application* app = Application::Instance();
+        showCommand = app ? app->GetShowCommand() : SW_SHOW;
+    }
+    ShowWindow(showCommand);
+    if (showCommand != SW_HIDE) {
+        raise();
+        activateWindow();
+    }
+}
+
+void FrameWindow::SetTitle(const std::string& title)
+{
+    title_ = title;
+}
+
+void FrameWindow::OnUpdateFrameTitle(bool addToTitle)
+{
+    const Document* document = GetActiveDocument();
+    std::string text = title_;
+    if (addToTitle && addToTitle_ && document && !document->GetTitle().empty())
+        text = document->GetTitle() + " - " + title_;
+    setWindowTitle(QString::fromStdString(text));
+}
+
+bool FrameWindow::LoadMenu(int menuId)
+{
+    const std::optional<std::vector<MenuItem>> items = MenuResources::Find(menuId);
+    if (!items) return false;
+    QMenuBar* bar = menuBar();
+    MenuResources::BuildMenuBar(*bar, *items);
+    for (QAction* action : bar->actions())
+        if (QMenu* popup = action->menu()) HookMenu(*popup);
+    return true;
+}
+
+bool FrameWindow::LoadAccelTable(int tableId)
+{
+    std::optional<AcceleratorTable> table = AcceleratorTable::Registered(tableId);
+    if (!table) return false;
+    accelerators_ = std::move(*table);
+    return true;
+}
+
+void FrameWindow::HookMenu(QMenu& menu)
+{
+    if (menu.property(kHookedProperty).toBool()) return;
+    menu.setProperty(kHookedProperty, true);
+    QPointer<QMenu> guard(&menu);
+    connect(&menu, &QMenu::aboutToShow, this, [this, guard] {
+        if (guard) OnInitMenuPopup(*guard);
+    });
+    for (QAction* action : menu.actions())
+        if (QMenu* popup = action->menu()) HookMenu(*popup);
+}
+
+void FrameWindow::OnInitMenuPopup(QMenu& menu)
+{
+    // Handlers may remove items or rebuild the menu; items added on the way
+    // are not asked again.
+    std::vector<QPointer<QAction>> items;
+    for (QAction* action : menu.actions()) items.emplace_back(action);
+    for (const QPointer<QAction>& item : items) {
+        if (!item || item->isSeparator()) continue;
+        if (QMenu* popup = item->menu()) {
+            HookMenu(*popup);
+            const std::optional<CommandId> first = MenuResources::PopupCommandId(*popup);
+            if (!first || *first == 0) continue;
+            CmdUI ui(*first, nullptr, &menu, popup);
+            ui.DoUpdate(*this, false);
+            continue;
+        }
+        const std::optional<CommandId> id = MenuResources::CommandIdOf(*item);
+        if (!id || *id == 0) continue;
+        CmdUI ui(*id, item, &menu);
+        ui.DoUpdate(*this, *id < ID_SYSTEM_FIRST);
+    }
+}
+
+void FrameWindow::OnIdleUpdateCmdUI()
+{
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        std::vector<QPointer<QAction>> items;
+        for (QAction* action : bar->actions()) items.emplace_back(action);
+        for (const QPointer<QAction>& item : items) {
+            if (!item) continue;
+            const std::optional<CommandId> id = MenuResources::CommandIdOf(*item);
+            if (!id || *id == 0) continue;
+            CmdUI ui(*id, item);
+            ui.DoUpdate(*this, *id < ID_SYSTEM_FIRST);
+        }
+    }
+}
+
+QMenu* FrameWindow::GetOpenMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QWidget* FrameWindow::GetLastActivePopup() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) return modal;
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    return const_cast<FrameWindow*>(this);
+}
+
+bool FrameWindow::OnCmdMsg(CommandId id, CmdCode code, CmdUI* ui)
+{
+    if (View* view = GetActiveView(); view && view->OnCmdMsg(id, code, ui)) return true;
+    if (Window::OnCmdMsg(id, code, ui)) return true;
+    Application* app = Application::Instance();
+    return app && app->OnCmdMsg(id, code, ui);
+}
+
+bool FrameWindow::PreTranslateMessage(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !isEnabled()) return false;
+    // A modal dialog above the frame keeps the keyboard to itself.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) return false;
+    const std::optional<CommandId> id = accelerators_.Find(*static_cast<QKeyEvent*>(event));
+    if (!id) return false;
+    SendMessage(WM_COMMAND, *id, 0);
+    return true;
+}
+
+void FrameWindow::OnClose()
+{
+    Document* document = GetActiveDocument();
+    if (document && !document->CanCloseFrame(this)) return;
+    Application* app = Application::Instance();
+    if (app && app->GetMainWnd() == this) {
+        if (!document && !app->SaveAllModified()) return;
+        // Closing the documents destroys their frames, this one among them.
+        app->CloseAllDocuments(false);
+        if (IsBeingDestroyed()) return;
+    }
+    DestroyWindow();
+}
+
+void FrameWindow::DestroyWindow()
+{
+    if (IsBeingDestroyed()) return;
+    // OnDestroy (inside) still sees the views and their document.
+    Window::DestroyWindow();
+    for (View* view : findChildren<View*>())
+        if (Document* document = view->GetDocument()) document->RemoveView(view);
+    activeView_ = nullptr;
+    if (Application* app = Application::Instance(); app && app->GetMainWnd() == this) {
+        app->SetMainWnd(nullptr);
+        Application::PostQuitMessage(0);
+    }
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box goes through WM_CLOSE, where the program decides.
+    event->ignore();
+    if (!IsBeingDestroyed()) SendMessage(WM_CLOSE);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Draws the program's placeholder bitmaps (plain shapes and colours) as
+Windows BMP files next to this script. Run it again after changing a shape;
+the .bmp files are kept in the repository so the build needs no Python."""
+
+import math
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+BLUE = (7, 90, 175)
+WHITE = (255, 255, 255)
+BACKGROUND = (236, 236, 236)
+
+
+def write_bmp24(name, width, height, pixel):
+    """pixel(x, y) -> (r, g, b), y counted from the top."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in reversed(range(height)):  # bottom-up, as a DIB stores it
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        row += b"\0" * (stride - len(row))
+        rows.append(bytes(row))
+    bits = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(bits), 3780, 3780, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(bits), 0, 0, 14 + len(info))
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(header + info + bits)
+
+
+def write_bmp8(name, width, height, pixel):
+    """An 8-bit DIB with a 256-entry colour table made from the colours used."""
+    colours = []
+    index = {}
+    grid = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            c = pixel(x, y)
+            if c not in index:
+                index[c] = len(colours)
+                colours.append(c)
+            row.append(index[c])
+        grid.append(row)
+    if len(colours) > 256:
+        raise SystemExit(name + ": more than 256 colours")
+    colours += [(0, 0, 0)] * (256 - len(colours))
+    table = b"".join(bytes((b, g, r, 0)) for (r, g, b) in colours)
+    stride = (width + 3) & ~3
+    bits = b"".join(bytes(grid[y]) + b"\0" * (stride - width) for y in reversed(range(height)))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(bits), 3780, 3780, 256, 0)
+    offset = 14 + len(info) + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(header + info + table + bits)
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def light_gray(x, y):
+    # A faint woven texture so tiling seams would show.
+    return BACKGROUND if (x + y) % 8 else (230, 230, 232)
+
+
+def logo(x, y, w=240, h=56):
+    cx, cy, r = 28, h // 2, 18
+    d = math.hypot(x - cx, y - cy)
+    if r - 6 <= d <= r or (x - cx > 6 and y - cy > 6 and abs((x - cx) - (y - cy)) < 4 and d < r + 8):
+        return BLUE
+    # Three bars standing in for the name.
+    for i, (top, length) in enumerate(((12, 180), (26, 150), (38, 110))):
+        if 56 <= x < 56 + length and top <= y < top + (8 if i == 0 else 5):
+            return BLUE if i == 0 else (120, 160, 205)
+    return BACKGROUND
+
+
+FRAME_W, FRAME_H = 110, 28
+# normal, checked, hover, focus, disabled (frame flags 0x1F, one checked frame)
+FRAMES = [((86, 98, 114), (58, 68, 82)),
+          ((40, 48, 60), (58, 68, 82)),
+          ((112, 126, 146), (78, 90, 106)),
+          ((86, 98, 114), (58, 68, 82)),
+          ((168, 168, 168), (140, 140, 140))]
+
+
+def button_strip(x, y):
+    frame, fy = divmod(y, FRAME_H)
+    top, bottom = FRAMES[frame]
+    radius = 6
+    # Corners outside the rounded shape carry the background colour, so the
+    # buttons look right on the light gray dialogs drawn opaque.
+    for cx, cy in ((radius, radius), (FRAME_W - 1 - radius, radius),
+                   (radius, FRAME_H - 1 - radius), (FRAME_W - 1 - radius, FRAME_H - 1 - radius)):
+        if (x < radius or x > FRAME_W - 1 - radius) and (fy < radius or fy > FRAME_H - 1 - radius):
+            if abs(x - cx) <= radius and abs(fy - cy) <= radius and math.hypot(x - cx, fy - cy) > radius:
+                return BACKGROUND
+    if frame == 3 and (x in (2, FRAME_W - 3) or fy in (2, FRAME_H - 3)) and 2 <= x <= FRAME_W - 3 and 2 <= fy <= FRAME_H - 3:
+        return (228, 230, 233)
+    return mix(top, bottom, fy / (FRAME_H - 1))
+
+
+def app_icon(x, y):
+    d = math.hypot(x - 15.5, y - 15.5)
+    if 7 <= d <= 11:
+        return WHITE
+    return BLUE
+
+
+if __name__ == "__main__":
+    write_bmp24("IDB_LTGRAY_NOGRADIENT.bmp", 64, 64, light_gray)
+    write_bmp24("IDB_QUORIN.bmp", 240, 56, logo)
+    write_bmp8("IDB_SLDKBTN.bmp", FRAME_W, FRAME_H * len(FRAMES), button_strip)
+    write_bmp24("IDR_MAINFRAME.bmp", 32, 32, app_icon)

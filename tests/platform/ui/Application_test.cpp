@@ -1,0 +1,258 @@
+#include "platform/ui/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/core/FileOps.h"
+#include "platform/ui/Dialog.h"
+#include "tests/platform/ui/FrameworkFixtures.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+using namespace Fixtures;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    void TearDown() override { FlushDeletes(); }
+};
+
+// Records the framework's calls of the start-up and shut-down overrides.
+class LifecycleApp : public TestApp {
+public:
+    bool initResult = true;
+    std::vector<std::string> calls;
+
+    bool InitInstance() override
+    {
+        calls.push_back("init");
+        return initResult;
+    }
+    int Run() override
+    {
+        calls.push_back("run");
+        return 3;
+    }
+    int ExitInstance() override
+    {
+        calls.push_back("exit");
+        return TestApp::ExitInstance() + 10;
+    }
+};
+
+TEST_F(ApplicationTest, ExecuteRunsInitRunAndExitInOrder)
+{
+    LifecycleApp app;
+    EXPECT_EQ(app.Execute(), 13) << "ExitInstance answers, knowing Run's code";
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"init", "run", "exit"}));
+
+    LifecycleApp failing;
+    failing.initResult = false;
+    EXPECT_EQ(failing.Execute(), 10);
+    EXPECT_EQ(failing.calls, (std::vector<std::string>{"init", "exit"}));
+}
+
+TEST_F(ApplicationTest, OnlyOneInstanceIsCurrent)
+{
+    EXPECT_EQ(Application::Instance(), nullptr);
+    {
+        TestApp app;
+        EXPECT_EQ(Application::Instance(), &app);
+    }
+    EXPECT_EQ(Application::Instance(), nullptr);
+}
+
+// Idle passes count up while OnIdle answers true and start again at 0 once
+// something else has been handled.
+class IdleApp : public TestApp {
+public:
+    std::vector<long> counts;
+    int rounds = 0;
+
+    bool OnIdle(long count) override
+    {
+        counts.push_back(count);
+        TestApp::OnIdle(count);
+        if (count < 2) return true;
+        if (++rounds == 1)
+            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);  // some work arrives
+        else
+            PostQuitMessage(5);
+        return false;
+    }
+};
+
+TEST_F(ApplicationTest, IdleCountRisesWhileOnIdleAsksForMore)
+{
+    IdleApp app;
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
+    EXPECT_EQ(app.RunMessageLoop(), 5);
+    EXPECT_EQ(app.counts, (std::vector<long>{0, 1, 2, 0, 1, 2}));
+}
+
+class ModalIdleApp : public TestApp {
+public:
+    int idleWhileModal = 0;
+    int passes = 0;
+    Dialog* dialog = nullptr;
+
+    bool OnIdle(long count) override
+    {
+        ++passes;
+        if (dialog && dialog->IsRunningModal()) ++idleWhileModal;
+        if (passes == 1) QMetaObject::invokeMethod(qApp, [this] { RunDialog(); }, Qt::QueuedConnection);
+        return TestApp::OnIdle(count);
+    }
+
+    void RunDialog()
+    {
+        Dialog modal;
+        dialog = &modal;
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &modal, [&] {
+            if (++ticks == 5) modal.EndDialog(platform::IDOK);
+        });
+        timer.start(5);
+        modal.DoModal();
+        dialog = nullptr;
+        PostQuitMessage(0);
+    }
+};
+
+TEST_F(ApplicationTest, NoIdlePassesWhileAModalDialogRunsItsLoop)
+{
+    TestSupport::RealModalDialogs real;
+    ModalIdleApp app;
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
+    EXPECT_EQ(app.RunMessageLoop(), 0);
+    EXPECT_EQ(app.idleWhileModal, 0);
+    EXPECT_GE(app.passes, 2);
+}
+
+TEST_F(ApplicationTest, QuitPostedBeforeTheLoopRunsEndsItAtOnce)
+{
+    TestApp app;
+    Application::PostQuitMessage(4);
+    QApplication::processEvents();  // handled before any loop runs
+    EXPECT_EQ(app.RunMessageLoop(), 4);
+
+    Application::PostQuitMessage(6);
+    {
+        TestApp later;  // a newer application object does not inherit the quit
+        QApplication::processEvents();
+        QTimer::singleShot(0, qApp, [] { Application::PostQuitMessage(7); });
+        EXPECT_EQ(later.RunMessageLoop(), 7);
+    }
+}
+
+// Sees input first; swallows the B key.
+class FilterApp : public TestApp {
+public:
+    std::vector<std::pair<QEvent::Type, QObject*>> seen;
+
+    bool PreTranslateMessage(QObject* target, QEvent* event) override
+    {
+        seen.emplace_back(event->type(), target);
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_B) return true;
+        return TestApp::PreTranslateMessage(target, event);
+    }
+};
+
+TEST_F(ApplicationTest, PreTranslateSeesKeysAndButtonsOnceBeforeTheirTarget)
+{
+    FilterApp app;
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* label = new QLabel("label", &window);
+
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(field, &a);
+    QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+    QApplication::sendEvent(field, &b);
+    EXPECT_EQ(field->text(), "a") << "the swallowed key never reached the field";
+
+    // A label ignores keys and buttons; Qt offers them to its parent next.
+    QKeyEvent c(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
+    QApplication::sendEvent(label, &c);
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &press);
+    QMouseEvent move(QEvent::MouseMove, at, label->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &move);
+
+    const std::vector<std::pair<QEvent::Type, QObject*>> expected = {
+        {QEvent::KeyPress, field},
+        {QEvent::KeyPress, field},
+        {QEvent::KeyPress, label},
+        {QEvent::MouseButtonPress, label},
+    };
+    EXPECT_EQ(app.seen, expected) << "each event once, mouse moves not at all";
+}
+
+TEST_F(ApplicationTest, EndModalPopupsEndsNestedDialogsInnermostFirst)
+{
+    TestSupport::RealModalDialogs real;
+    Dialog outer;
+    Dialog inner;
+    int innerResult = -5;
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, &inner, [] { Application::EndModalPopups(0); });
+        innerResult = inner.DoModal();
+    });
+    EXPECT_EQ(outer.DoModal(), 0);
+    EXPECT_EQ(innerResult, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+class DocumentAppTest : public ApplicationTest {
+protected:
+    void SetUp() override
+    {
+        folder_ = TestSupport::MakeTempDir("app");
+        app_.AddDocTemplate(MakeTemplate());
+    }
+    std::filesystem::path folder_;
+    TestApp app_;
+};
+
+TEST_F(DocumentAppTest, OpenAsksForAFileThroughThePicker)
+{
+    app_.OnFileNew();
+    ASSERT_NE(app_.GetMainWnd(), nullptr);
+    const std::string path = (folder_ / "Picked.qa6").string();
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "TEXT:picked"));
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Open", {path});
+        app_.OnFileOpen();
+    }
+    EXPECT_EQ(app_.GetDocTemplate()->GetDocument()->GetPathName(), path);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Open", {});
+        app_.OnFileOpen();
+    }
+    EXPECT_EQ(app_.GetDocTemplate()->GetDocument()->GetPathName(), path) << "cancelling opens nothing";
+}
+
+TEST_F(DocumentAppTest, ExitCommandClosesTheMainWindow)
+{
+    app_.OnFileNew();
+    FrameWindow* frame = app_.GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    EXPECT_TRUE(frame->IsBeingDestroyed());
+    EXPECT_EQ(app_.GetMainWnd(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "platform/ui/ResourceLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/AcceleratorTable.h"
+#include "platform/ui/MenuResources.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class ResourceLoaderTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (int id : {9201, 9202, 9301, 9302, 9303, 9304, 9305, 9306}) {
+            MenuResources::Unregister(id);
+            AcceleratorTable::Unregister(id);
+        }
+    }
+};
+
+TEST_F(ResourceLoaderTest, FolderOfResourceFilesFillsTheRegistries)
+{
+    std::string error;
+    ASSERT_TRUE(ResourceLoader::LoadFolder("data/resources", &error)) << error;
+
+    const std::optional<std::vector<MenuItem>> main = MenuResources::Find(9201);
+    ASSERT_TRUE(main.has_value());
+    ASSERT_EQ(main->size(), 2u);
+    const MenuItem& file = (*main)[0];
+    EXPECT_TRUE(file.popup);
+    EXPECT_EQ(file.text, "&File");
+    ASSERT_EQ(file.items.size(), 6u);
+    EXPECT_EQ(file.items[0].id, ID_FILE_NEW);
+    EXPECT_EQ(file.items[0].accelerator, "Ctrl+N");
+    EXPECT_TRUE(file.items[2].separator);
+    EXPECT_TRUE(file.items[3].popup);
+    EXPECT_TRUE(file.items[3].items[0].grayed);
+    EXPECT_EQ(file.items[5].id, ID_APP_EXIT);
+    EXPECT_TRUE((*main)[1].items[0].checked);
+
+    const std::optional<AcceleratorTable> keys = AcceleratorTable::Registered(9201);
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_EQ(keys->Find(QKeyCombination(Qt::ControlModifier, Qt::Key_N)), ID_FILE_NEW);
+    EXPECT_EQ(keys->Find(QKeyCombination(Qt::Key_F2)), CommandId{148});
+
+    EXPECT_TRUE(MenuResources::Find(9202).has_value()) << "the second file of the folder";
+}
+
+TEST_F(ResourceLoaderTest, FaultyFilesAreRefusedWholeWithAClearError)
+{
+    struct Case {
+        const char* file;
+        int menuId;
+        const char* errorPart;
+    };
+    const std::vector<Case> cases = {
+        {"truncated.json", 9301, "not valid JSON"},
+        {"unknown-key.json", 9302, "unknown key \"shortcut\""},
+        {"id-too-large.json", 9303, "\"id\" must be a whole number from 1 to 65535"},
+        {"two-chords.json", 9304, "is not one key combination"},
+        {"text-not-string.json", 9305, "\"text\" must be text"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::string path = std::string("data/faulty/") + c.file;
+        EXPECT_FALSE(ResourceLoader::LoadFile(path, &error)) << c.file;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.file << ": " << error;
+        EXPECT_NE(error.find(path), std::string::npos) << "the error names the file: " << error;
+        EXPECT_FALSE(MenuResources::Find(c.menuId).has_value()) << c.file << " registered nothing";
+    }
+}
+
+TEST_F(ResourceLoaderTest, MissingFileAndFolderAreErrors)
+{
+    std::string error;
+    EXPECT_FALSE(ResourceLoader::LoadFile("data/no-such.json", &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(ResourceLoader::LoadFolder("data/no-such-folder", &error));
+    EXPECT_FALSE(ResourceLoader::LoadJson("[1, 2]", &error));
+    EXPECT_NE(error.find("must hold a JSON object"), std::string::npos) << error;
+}
+
+// Files saved by Windows editors start with a byte-order mark and end lines with CR LF.
+TEST_F(ResourceLoaderTest, FileSavedWithAByteOrderMarkLoads)
+{
+    std::string error;
+    EXPECT_TRUE(ResourceLoader::LoadFile("data/odd/windows-bom.json", &error)) << error;
+    EXPECT_TRUE(MenuResources::Find(9306).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "tests/support/QtApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "platform/ui/Dialog.h"
+
+namespace TestSupport {
+
+namespace {
+
+class StrictResponder : public platform::ui::DialogResponder {
+public:
+    std::optional<int> Answer(platform::ui::Dialog& dialog) override
+    {
+        ADD_FAILURE() << "Unscripted modal dialog: " << dialog.DialogName();
+        return std::nullopt;
+    }
+};
+
+// Every test program that links the Qt helpers starts strict.
+const bool strictInstalled = [] {
+    if (!platform::ui::GetDialogResponder()) platform::ui::SetDialogResponder(&StrictDialogResponder());
+    return true;
+}();
+
+}  // namespace
+
+platform::ui::DialogResponder& StrictDialogResponder()
+{
+    static StrictResponder responder;
+    return responder;
+}
+
+void EnsureQtApplication()
+{
+    (void)strictInstalled;
+    if (QApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "tax_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives until the process ends
+}
+
+RealModalDialogs::RealModalDialogs() : previous_(platform::ui::SetDialogResponder(nullptr)) {}
+
+RealModalDialogs::~RealModalDialogs()
+{
+    platform::ui::SetDialogResponder(previous_);
+}
+
+}  // namespace TestSupport
