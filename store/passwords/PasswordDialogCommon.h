@@ -1,0 +1,22 @@
+// Pieces shared by the password dialogs: hidden-text edits and the button row.
+#pragma once
+
+#include <cstddef>
+
+class QHBoxLayout;
+class QLineEdit;
+
+namespace platform::ui {
+class Dialog;
+}
+
+class PasswordDialogCommon {
+public:
+    // The Program Help command the Help buttons send.
+    static constexpr unsigned int kProgramHelpCommand = 32951;
+
+    // An edit that hides its characters and takes at most `maxLength` of them.
+    static QLineEdit* NewPasswordEdit(platform::ui::Dialog* dialog, int id, std::size_t maxLength);
+    // "&OK" (1) and "&Cancel" (2), and "&Help" (9) when asked for.
+    static QHBoxLayout* NewButtonRow(platform::ui::Dialog* dialog, bool withHelp);
+};

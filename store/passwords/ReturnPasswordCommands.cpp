@@ -1,0 +1,69 @@
+#include "store/passwords/ReturnPasswordCommands.h"
+
+#include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
+#include "platform/core/Prompt.h"
+#include "store/passwords/CAddPassword.h"
+#include "store/passwords/CCheckPasswordDlg.h"
+#include "store/passwords/ReturnPassword.h"
+
+namespace Tax {
+
+std::string ReturnPasswordCommands::OpenPrompt(const std::string& returnName)
+{
+    return "The return " + returnName +
+           " is password protected. Enter the correct password below and click the OK button.";
+}
+
+bool ReturnPasswordCommands::CheckReturnPassword(DynamicDataManager& store, const std::string& prompt,
+                                                 QWidget* parent)
+{
+    if (!ReturnPassword::IsProtected(store)) return true;
+    // Nobody can type the password in a batch run; a protected return stays closed.
+    if (AppServices().IsNoPromptMode()) {
+        Log(2, "ReturnPasswordCommands::CheckReturnPassword protected return refused in batch mode");
+        return false;
+    }
+    for (;;) {
+        CCheckPasswordDlg dialog(parent);
+        if (!prompt.empty()) dialog.SetMessage(prompt);
+        if (dialog.DoModal() != platform::IDOK) return false;
+        if (ReturnPassword::Matches(store, dialog.GetPassword())) return true;
+        platform::MessageBox(kDeniedMessage, "", platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+bool ReturnPasswordCommands::SetNewPassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks,
+                                            const std::string& prompt, bool addMode)
+{
+    if (!CheckReturnPassword(store, prompt, parent)) return false;
+    CAddPassword dialog(parent);
+    dialog.SetAddMode(addMode ? 1 : 0);
+    if (dialog.DoModal() != platform::IDOK) return false;
+    if (!ReturnPassword::Store(store, dialog.GetNewPassword())) return false;
+    if (hooks.setModified) hooks.setModified();
+    if (hooks.save) hooks.save();
+    return true;
+}
+
+bool ReturnPasswordCommands::AddPassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks)
+{
+    return SetNewPassword(store, parent, hooks, "", true);
+}
+
+bool ReturnPasswordCommands::ChangePassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks)
+{
+    return SetNewPassword(store, parent, hooks, kChangePrompt, false);
+}
+
+bool ReturnPasswordCommands::DeletePassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks)
+{
+    if (!CheckReturnPassword(store, kDeletePrompt, parent)) return false;
+    if (!ReturnPassword::Remove(store)) return false;
+    if (hooks.setModified) hooks.setModified();
+    platform::MessageBox(kUnprotectedMessage, "", platform::MB_OK | platform::MB_ICONWARNING);
+    if (hooks.save) hooks.save();
+    return true;
+}
+
+}  // namespace Tax
