@@ -1,0 +1,108 @@
+// The program's one document: the open return, held by the return store and
+// the calculation modules of its type.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ui/Document.h"
+
+class CTaxModuleManager;
+namespace Tax {
+class DesktopDataManager;
+}
+
+// It owns no tax data: the return store holds the return's keyed data, the
+// module host's modules every field value. New, open, save and save-as of
+// the whole program come through here.
+class CTaxDoc : public platform::ui::Document {
+public:
+    // How the user worked since the return was created or opened.
+    struct SessionStats {
+        std::uint32_t questionsAnswered = 0;
+        std::int64_t sessionStart = 0;  // calendar seconds
+    };
+
+    // What the document asks of the application object. Every member has a
+    // default fit for running without one.
+    struct Hooks {
+        // Makes the type current, reloading its modules. Default: the module
+        // host unloads everything and loads the type's federal module.
+        std::function<bool(int returnType)> switchProduct;
+        // Releases the previous return (a preparer's check-in); 0 refuses.
+        // Default 1.
+        std::function<int(const std::string& previousPath)> onPrepCloseReturn;
+        // Sets or clears the modified state of the return. Default: this
+        // document's flag and the federal "Modified" mark.
+        std::function<void(bool on)> setModified;
+        // The frame shows the new name.
+        std::function<void()> updateTitle;
+        // After a return was created (true) or opened (false): device data,
+        // attached-document list and the like.
+        std::function<void(bool created)> returnReady;
+    };
+
+    // Clocks, replaceable by tests.
+    struct Clock {
+        std::function<std::int64_t()> calendarSeconds;
+        std::function<std::int64_t()> monotonicNanoseconds;
+    };
+
+    // SaveContext values shared by DoSave and OnSaveDocument.
+    enum SaveContextValue { PlainSave = 0, NamedByDoSave = 1, OnlineClientCreated = 2 };
+    static int SaveContext;
+
+    CTaxDoc(CTaxModuleManager* host, Tax::DesktopDataManager* store);
+    ~CTaxDoc() override;
+
+    void SetHooks(Hooks hooks);
+    void SetClock(Clock clock);
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+    bool SaveModified() override;
+    bool DoSave(const std::string& path, bool replace = true) override;
+    void SetPathName(const std::string& path, bool addToRecentList = true) override;
+
+    // The main view counts each step forward in the interview.
+    void AddQuestionAnswered() { ++stats.questionsAnswered; }
+    const SessionStats& GetSessionStats() const { return stats; }
+
+    // The default file name of the open return: from its type's name field,
+    // else "2016 <type> Tax Return File.<ext>".
+    std::string DefaultFileName() const;
+
+    // The default file name for a name-field text: trimmed, each '/' made a
+    // blank, then "'s 2016 <type> Tax Return.<ext>".
+    static std::string DefaultFileNameFor(const std::string& nameField, int returnType);
+    // Whole minutes of active time between start and now; newStart keeps the
+    // odd seconds for the next count.
+    static std::int64_t TakeActiveMinutes(std::int64_t startNanos, std::int64_t nowNanos, std::int64_t& newStart);
+
+    // Return type of a path's extension (case ignored); 1040 for anything
+    // unknown or missing.
+    static int ReturnTypeFromExtension(const std::string& path);
+    // The federal name field of a return type ("CombNames" for 1040 ...).
+    static const char* NameFieldOf(int returnType);
+
+    CTaxModuleManager* GetModuleHost() const { return host; }
+    Tax::DesktopDataManager* GetReturnStore() const { return store; }
+
+private:
+    int CurrentReturnType() const;
+    void SetReturnModified(bool on);
+    void ResetSession();
+    bool IsProgramDataFile(const std::string& path) const;
+    bool WriteReturn(const std::string& path, bool firstSave);
+    void FoldUsageIntoReturn();
+    bool PromptForName(std::string& name, bool replace);
+
+    CTaxModuleManager* host;
+    Tax::DesktopDataManager* store;
+    Hooks hooks;
+    Clock clock;
+    SessionStats stats;
+    std::int64_t activeTimeStart = 0;  // monotonic nanoseconds
+};

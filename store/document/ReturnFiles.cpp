@@ -1,0 +1,175 @@
+#include "store/document/ReturnFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "foundation/services/AppServices.h"
+#include "modules/access/ModuleDesktop.h"
+#include "modules/product/ProductInfo.h"
+#include "platform/core/Prompt.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/desktopdata/OpenFlags.h"
+#include "store/document/CTaxDoc.h"
+
+namespace {
+
+constexpr const char* kCaption = "Quorin";
+constexpr const char* kPasswordKey = "AppPassword";
+
+ReturnFiles::PasswordPrompt& InstalledPrompt()
+{
+    static ReturnFiles::PasswordPrompt prompt;
+    return prompt;
+}
+
+Tax::DesktopDataManager*& OpenReturnStore()
+{
+    static Tax::DesktopDataManager* store = nullptr;
+    return store;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+int TypeOfFile(const std::string& path)
+{
+    const int type = Tax::ReturnTypeFromFileName(path);
+    return type == Tax::ReturnType::None ? Tax::ReturnType::Form1040 : type;
+}
+
+}  // namespace
+
+ReturnFiles::PasswordPrompt ReturnFiles::SetPasswordPrompt(PasswordPrompt prompt)
+{
+    PasswordPrompt previous = std::move(InstalledPrompt());
+    InstalledPrompt() = std::move(prompt);
+    return previous;
+}
+
+void ReturnFiles::SetOpenReturnStore(Tax::DesktopDataManager* store)
+{
+    OpenReturnStore() = store;
+}
+
+bool ReturnFiles::CheckReturnPassword(int, const std::string& message, Tax::DesktopDataManager* store)
+{
+    if (!store) store = OpenReturnStore();
+    if (!store || !store->KeyExists(kPasswordKey)) return true;
+    const std::int32_t size = store->GetDataSize(kPasswordKey);
+    if (size <= 0) return false;
+    std::vector<unsigned char> bytes;
+    if (store->GetData(kPasswordKey, bytes) != 1) return false;
+    const std::string stored(bytes.begin(), bytes.end());
+
+    if (Tax::AppServices().IsNoPromptMode()) {
+        Tax::Log(2, "ReturnFiles::CheckReturnPassword a password-protected return is not opened in batch mode");
+        return false;
+    }
+    PasswordPrompt& prompt = InstalledPrompt();
+    if (!prompt) return true;
+
+    const std::string text =
+        message.empty() ? "This return is password protected. Enter the correct password below and click the OK button."
+                        : message;
+    for (;;) {
+        std::string typed;
+        if (!prompt(text, typed)) return false;
+        if (typed == stored) return true;
+        platform::MessageBox("Invalid password, access to this file is denied.", kCaption,
+                             platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+bool ReturnFiles::CheckReturnFile(const std::string& path)
+{
+    const int type = TypeOfFile(path);
+    if (MiscDesktop::IsCalcModuleInstalled("FED", type)) {
+        if (!MiscDesktop::FileExists(path)) return true;
+        Tax::DesktopDataManager probe;
+        bool result = true;
+        if (probe.Open(path, Tax::OpenFlags::OpenReadWrite) == 1) {
+            const std::string message = "The return " + FileNameOf(path) +
+                                        " is password protected. Enter the correct password below and click the OK "
+                                        "button.";
+            result = CheckReturnPassword(type, message, &probe);
+        }
+        probe.Close(true);
+        return result;
+    }
+    if (Tax::AppServices().IsNoPromptMode()) return false;
+    const char* typeName = Tax::ReturnTypeName(type);
+    platform::MessageBox("Unable to open file " + FileNameOf(path) + ".\n\nPlease verify your Quorin " +
+                             std::string(typeName ? typeName : "") + " product has been successfully installed.",
+                         kCaption, platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
+bool ReturnFiles::PrepareOpen(const std::string& path)
+{
+    if (!CheckReturnFile(path)) return false;
+    MiscDesktop::ClearReadOnly(path);
+
+    Tax::DesktopDataManager probe;
+    if (probe.IsValidFile(path) == 1) return true;
+    probe.Close(true);
+
+    if (platform::MessageBox("Unable to open \"" + path + "\".\n\nWould you like to attempt to open the auto-backup file?",
+                             kCaption, platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+        return false;
+
+    // The backup copy is named after the file and the current type's backup
+    // extension, whatever the type of the damaged file.
+    int currentType = Tax::AppServices().GetReturnType();
+    if (currentType == Tax::ReturnType::None) currentType = Tax::ReturnType::Form1040;
+    const char* backupExtension = Tax::BackupFileExtension(currentType);
+    Tax::xstring folder;
+    Tax::DesktopDataManager backup;
+    backup.GetBackupDirectory(folder, false, false);
+    const std::string backupPath =
+        std::string(folder) + FileNameOf(path) + "." + std::string(backupExtension ? backupExtension : "ba6");
+    bool restored = false;
+    if (backup.Open(backupPath, Tax::OpenFlags::OpenReadWrite) == 1) restored = backup.CopyTo(path) == 1;
+    backup.Close(true);
+    if (!restored) {
+        Tax::Log(2, ("ReturnFiles::PrepareOpen no usable auto-backup copy " + backupPath).c_str());
+        return false;
+    }
+    platform::MessageBox("Quorin successfully opened the auto-backup file \"" + path +
+                             "\".\n\nTake a moment to review your most recent changes.",
+                         kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+    return true;
+}
+
+bool ReturnFiles::OpenDocumentFile(CTaxDoc& document, const std::string& path)
+{
+    if (!PrepareOpen(path)) return false;
+    if (!document.SaveModified()) return false;
+    if (!document.OnOpenDocument(path)) {
+        // The failed open has already let go of the previous return and may
+        // have left the modules half loaded: a new untitled return takes its
+        // place, so nothing half loaded can be saved over a file later.
+        if (!document.OnNewDocument()) Tax::Log(2, "ReturnFiles::OpenDocumentFile could not start a new return");
+        document.SetModifiedFlag(false);
+        return false;
+    }
+    Tax::DesktopDataManager* store = document.GetReturnStore();
+    const std::string opened = store && !std::string(store->GetPath()).empty() ? std::string(store->GetPath()) : path;
+    document.SetPathName(opened, true);
+    return true;
+}
+
+bool ReturnFiles::NewReturn(CTaxDoc& document)
+{
+    if (!document.OnNewDocument()) {
+        platform::MessageBox("Unable to create a new return, please verify there is enough room on your hard drive.",
+                             kCaption, platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    document.SetModifiedFlag(false);
+    return true;
+}

@@ -1,0 +1,270 @@
+// New, save, save-as and reopen of a return through the document.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/misc/Misc.h"
+#include "platform/core/Prompt.h"
+#include "store/document/ReturnFiles.h"
+#include "tests/store/document/DocumentFixture.h"
+#include "tests/support/PromptScript.h"
+
+namespace {
+
+using DocumentTest::DocumentFixture;
+using TestSupport::PromptScript;
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReturnDocument : public DocumentFixture {};
+
+TEST_F(ReturnDocument, NewReturnStartsAsTheUntitledFileOfTheClientFolder)
+{
+    ASSERT_TRUE(doc->OnNewDocument());
+    std::string untitled;
+    Misc::GetUntitledReturnPath(untitled);
+    EXPECT_EQ(std::filesystem::path(untitled).lexically_normal().string(), doc->GetPathName());
+    EXPECT_EQ("Untitled", doc->GetTitle());
+    EXPECT_TRUE(std::filesystem::exists(untitled));
+    EXPECT_EQ(1, host.GetProductInfo()->getReturnType());
+    EXPECT_NE(nullptr, host.GetFederalModule());
+    EXPECT_EQ("Interview", services.Get("SETTINGS", "LAST VIEW OPENED").value_or(""));
+}
+
+TEST_F(ReturnDocument, NewSaveAsCloseAndReopenKeepsTheEnteredValue)
+{
+    ASSERT_TRUE(doc->OnNewDocument());
+    EnterFirstName("Ann");
+    doc->SetModifiedFlag(true);
+    for (int i = 0; i < 3; ++i) doc->AddQuestionAnswered();
+    calendarNow += 75;
+
+    const std::string smith = Client("Smith.qa6");
+    {
+        PromptScript prompts;
+        prompts.ExpectFiles("Save As", {smith});
+        ASSERT_TRUE(doc->DoSave({}, true));
+        ASSERT_EQ(1u, prompts.Prompts().size());
+    }
+    // Without a name in the return the default name is the type's.
+    EXPECT_EQ("2016 1040 Tax Return File.qa6", doc->DefaultFileName());
+    EXPECT_EQ(smith, doc->GetPathName());
+    EXPECT_EQ("Smith.qa6", doc->GetTitle());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(0, CTaxDoc::SaveContext);
+    std::string untitled;
+    Misc::GetUntitledReturnPath(untitled);
+    EXPECT_FALSE(std::filesystem::exists(untitled)) << "a first save renames the untitled file";
+
+    // The usage record travels with the return.
+    InterfaceStats stats = StoredStats();
+    EXPECT_EQ(3, stats.Get(InterfaceStats::QuestionsAnswered));
+    EXPECT_EQ(75, stats.Get(InterfaceStats::SecondsWorked));
+
+    // Closing: a new return replaces it.
+    ASSERT_TRUE(ReturnFiles::NewReturn(*doc));
+    EXPECT_EQ("", FirstName());
+
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, smith));
+    EXPECT_EQ("Ann", FirstName());
+    EXPECT_EQ(smith, doc->GetPathName());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(0u, doc->GetSessionStats().questionsAnswered);
+}
+
+TEST_F(ReturnDocument, EverySaveAddsTheWholeContinueCountAndTheSecondsSinceTheLastSave)
+{
+    const std::string path = MakeReturn("Count.qa6", "Bo");
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, path));
+    for (int i = 0; i < 3; ++i) doc->AddQuestionAnswered();
+    calendarNow += 100;
+    ASSERT_TRUE(doc->DoSave(path, true));
+    calendarNow += 20;
+    ASSERT_TRUE(doc->DoSave(path, true));
+    const InterfaceStats stats = StoredStats();
+    EXPECT_EQ(6, stats.Get(InterfaceStats::QuestionsAnswered));
+    EXPECT_EQ(120, stats.Get(InterfaceStats::SecondsWorked));
+
+    // Reopened, the count starts again from nothing.
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, path));
+    ASSERT_TRUE(doc->DoSave(path, true));
+    EXPECT_EQ(6, StoredStats().Get(InterfaceStats::QuestionsAnswered));
+}
+
+TEST_F(ReturnDocument, SaveAsWritesTheNewFileAndLeavesTheOldOne)
+{
+    const std::string first = MakeReturn("First.qa6", "Cy");
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, first));
+    const std::string before = FileBytes(first);
+    EnterFirstName("Dee");
+    const std::string second = Client("Second.qa6");
+    ASSERT_TRUE(doc->DoSave(second, true));
+    EXPECT_EQ(second, doc->GetPathName());
+    EXPECT_EQ(before, FileBytes(first));
+
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, first));
+    EXPECT_EQ("Cy", FirstName());
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, second));
+    EXPECT_EQ("Dee", FirstName());
+}
+
+TEST_F(ReturnDocument, SaveAsOverAnExistingReturnReplacesItWhole)
+{
+    const std::string target = MakeReturn("Target.qa6", "Old");
+    const std::string source = MakeReturn("Source.qa6", "New");
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, source));
+    ASSERT_TRUE(doc->DoSave(target, true));
+    EXPECT_FALSE(std::filesystem::exists(target + ".saving"));
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, target));
+    EXPECT_EQ("New", FirstName());
+}
+
+TEST_F(ReturnDocument, AFailedSaveKeepsTheFileTheNameAndTheModifiedMark)
+{
+    const std::string path = MakeReturn("Keep.qa6", "Eve");
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, path));
+    EnterFirstName("Changed");
+    doc->SetModifiedFlag(true);
+
+    struct Case {
+        std::string target;
+        const char* message;
+    };
+    const std::string dataFile = (program / "1040_FEDERAL.DAT").string();
+    std::string upperCased = (program / "1040_federal.dat").string();
+    const Case cases[] = {
+        {dataFile, "Unable to Save. Invalid Filename Specified."},
+        {upperCased, "Unable to Save. Invalid Filename Specified."},
+        {Client("missing/Other.qa6"), "Unable to save "},
+    };
+    const std::string dataBefore = FileBytes(dataFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        PromptScript prompts;
+        prompts.Expect(c.message, platform::IDOK);
+        EXPECT_FALSE(doc->DoSave(c.target, true));
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(path, doc->GetPathName());
+    }
+    EXPECT_EQ(dataBefore, FileBytes(dataFile));
+    EXPECT_FALSE(std::filesystem::exists(Client("missing/Other.qa6")));
+
+    // The open return is still whole and can be saved where it was.
+    ASSERT_TRUE(doc->DoSave(path, true));
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, path));
+    EXPECT_EQ("Changed", FirstName());
+}
+
+TEST_F(ReturnDocument, SavingToTheUntitledPathWritesNothingAndUntitledIsNoName)
+{
+    ASSERT_TRUE(doc->OnNewDocument());
+    std::string untitled;
+    Misc::GetUntitledReturnPath(untitled);
+    const std::string before = FileBytes(untitled);
+    EnterFirstName("Zed");
+    EXPECT_TRUE(doc->OnSaveDocument(untitled));
+    EXPECT_EQ(before, FileBytes(untitled));
+
+    PromptScript prompts;
+    prompts.ExpectFiles("Save As", {Client("untitled")});
+    prompts.Expect("Untitled is an invalid file name", platform::IDOK);
+    EXPECT_FALSE(doc->DoSave({}, true));
+    EXPECT_EQ(0, CTaxDoc::SaveContext);
+}
+
+TEST_F(ReturnDocument, CancellingTheNamePromptFailsSilently)
+{
+    ASSERT_TRUE(doc->OnNewDocument());
+    PromptScript prompts;
+    prompts.ExpectFiles("Save As", {});
+    EXPECT_FALSE(doc->DoSave({}, true));
+}
+
+TEST_F(ReturnDocument, TheClosingPromptSavesDropsOrCancels)
+{
+    const std::string path = MakeReturn("Close.qa6", "Fay");
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, path));
+    EXPECT_TRUE(doc->SaveModified()) << "an unmodified return closes without asking";
+
+    struct Case {
+        int answer;
+        bool goesOn;
+        bool stillModified;
+    };
+    for (const Case c : {Case{platform::IDCANCEL, false, true}, Case{platform::IDNO, true, true},
+                         Case{platform::IDYES, true, false}}) {
+        SCOPED_TRACE(c.answer);
+        doc->SetModifiedFlag(true);
+        PromptScript prompts;
+        prompts.Expect("The currently opened return has been modified.", c.answer);
+        EXPECT_EQ(c.goesOn, doc->SaveModified());
+        EXPECT_EQ(c.stillModified, doc->IsModified());
+    }
+}
+
+TEST(ReturnDocumentNames, ReturnTypeComesFromTheExtensionWithoutRegardToCase)
+{
+    struct Case {
+        const char* path;
+        int type;
+    };
+    for (const Case c : {Case{"a.qs6", 2}, Case{"a.BS6", 2}, Case{"a.qc6", 3}, Case{"a.bc6", 3}, Case{"a.qp6", 4},
+                         Case{"a.Bp6", 4}, Case{"a.qx6", 6}, Case{"a.bx6", 6}, Case{"a.qe6", 5}, Case{"a.be6", 5},
+                         Case{"a.qa6", 1}, Case{"a.ba6", 1}, Case{"a.txt", 1}, Case{"noextension", 1}})
+        EXPECT_EQ(c.type, CTaxDoc::ReturnTypeFromExtension(c.path)) << c.path;
+}
+
+TEST(ReturnDocumentNames, TheDefaultNameComesFromTheTypesNameField)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* expected;
+    };
+    for (const Case c : {Case{"Ann Lee / Bo Lee ", 1, "Ann Lee   Bo Lee's 2016 1040 Tax Return.qa6"},
+                         Case{"", 1, "2016 1040 Tax Return File.qa6"}, Case{"  \t", 1, "2016 1040 Tax Return File.qa6"},
+                         Case{"Acme Inc", 2, "Acme Inc's 2016 1120S Tax Return.qs6"},
+                         Case{"Trust", 5, "Trust's 2016 1041 Tax Return.qe6"}})
+        EXPECT_EQ(c.expected, CTaxDoc::DefaultFileNameFor(c.name, c.type)) << c.name;
+    EXPECT_STREQ("CombNames", CTaxDoc::NameFieldOf(1));
+    EXPECT_STREQ("SCorporationName", CTaxDoc::NameFieldOf(2));
+    EXPECT_STREQ("ExemptName", CTaxDoc::NameFieldOf(6));
+}
+
+TEST(ReturnDocumentTime, ActiveTimeCarriesTheOddSecondsToTheNextSave)
+{
+    constexpr std::int64_t second = 1000000000;
+    std::int64_t start = 0;
+    // Saved 90 seconds after opening, then 90 seconds later.
+    EXPECT_EQ(1, CTaxDoc::TakeActiveMinutes(start, 90 * second, start));
+    EXPECT_EQ(60 * second, start);
+    EXPECT_EQ(2, CTaxDoc::TakeActiveMinutes(start, 180 * second, start));
+    EXPECT_EQ(180 * second, start);
+    // A clock that went backwards counts nothing.
+    EXPECT_EQ(0, CTaxDoc::TakeActiveMinutes(start, 10 * second, start));
+}
+
+TEST_F(ReturnDocument, OpeningAnotherTypeSwitchesTheModulesFirst)
+{
+    const std::string path = Client("Corp.QS6");
+    int switchedTo = 0;
+    CTaxDoc::Hooks hooks;
+    hooks.switchProduct = [&switchedTo](int type) {
+        switchedTo = type;
+        return false;
+    };
+    doc->SetHooks(hooks);
+    PromptScript prompts;
+    prompts.Expect("Unable to open", platform::IDOK);
+    EXPECT_FALSE(doc->OnOpenDocument(path));
+    EXPECT_EQ(2, switchedTo);
+}
+
+}  // namespace
