@@ -1,15 +1,65 @@
 #include "app/core/CTaxApp.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/core/AppEventHooks.h"
+#include "app/core/StartupObjects.h"
+#include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
+#include "foundation/misc/Misc.h"
+#include "modules/access/ModuleDesktop.h"
+#include "modules/features/DisabledFeaturesLoader.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/product/ProductInfo.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
+#include "platform/ui/View.h"
+#include "store/desktopdata/DesktopDataManager.h"
+
+namespace {
+
+// Refresh the refund displays (main frame, navigation bar, main view).
+constexpr unsigned int kRefreshRefundMessage = 0x80A;
+constexpr unsigned int kFormInstructionsCommand = 148;
+constexpr unsigned int kGuidanceCommand = 3404;
+
+// Start-up's order of preference for the return type.
+constexpr int kStartupTypeOrder[] = {CTaxApp::k1040, CTaxApp::k990,  CTaxApp::k1041,
+                                     CTaxApp::k1065, CTaxApp::k1120, CTaxApp::k1120S};
+// The order of the module-folder keys in the INI file.
+constexpr int kFolderKeyOrder[] = {CTaxApp::k990,  CTaxApp::k1040, CTaxApp::k1041,
+                                   CTaxApp::k1065, CTaxApp::k1120, CTaxApp::k1120S};
+
+bool HasQtApplication()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+}  // namespace
 
 // The settings files already sit in the program's own folder (registry key and
 // profile name), so a section of either store maps to a section of its file.
 
-CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this)) {}
+CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this)), builtBeforeQt(!HasQtApplication())
+{
+    SetAppName("Quorin");
+}
 
 CTaxApp::~CTaxApp()
 {
+    eventHooks.reset();
     if (&Tax::AppServices() == this) Tax::SetAppServices(previousServices);
 }
 
@@ -88,6 +138,16 @@ void CTaxApp::SetBatchOperation(bool on)
     noPromptMode.store(on ? 1 : 0);
 }
 
+bool CTaxApp::IsPrepInitialized()
+{
+    return prepInitialized != 0;
+}
+
+void CTaxApp::PostCommand(int commandId)
+{
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->PostCommand(static_cast<platform::ui::CommandId>(commandId));
+}
+
 bool CTaxApp::IsPrepOnline()
 {
     return prepOnline != 0;
@@ -104,9 +164,431 @@ void CTaxApp::WriteLog(int level, const char* text)
     Tax::WriteApplicationLog(level, text);
 }
 
-void CTaxApp::ExitInstance()
+// --- start-up ---
+
+void CTaxApp::SetDocumentClasses(platform::ui::SingleDocTemplate::DocumentFactory makeDocument,
+                                 platform::ui::SingleDocTemplate::FrameFactory makeFrame,
+                                 platform::ui::SingleDocTemplate::ViewFactory makeView)
 {
-    // Writes what the named logs still hold, then releases the program-wide
-    // logger created with the start-up objects.
+    documentFactory = std::move(makeDocument);
+    frameFactory = std::move(makeFrame);
+    viewFactory = std::move(makeView);
+}
+
+void CTaxApp::ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    commandLineFile.clear();
+    noUpdateCheck = false;
+    for (const std::string& argument : arguments) {
+        if (!argument.empty() && (argument[0] == '-' || argument[0] == '/')) {
+            // A '/' that starts a path is a file name on this system.
+            if (argument[0] == '/' && argument.find('/', 1) != std::string::npos) {
+                commandLineFile = argument;
+                continue;
+            }
+            if (argument.substr(1) == "NoUpdateCheck") noUpdateCheck = true;
+            continue;
+        }
+        if (!argument.empty() && commandLineFile.empty()) commandLineFile = argument;
+    }
+}
+
+int CTaxApp::FirstInstalledReturnType()
+{
+    for (int type : kStartupTypeOrder)
+        if (MiscDesktop::IsCalcModuleInstalled("FED", type)) return type;
+    return kNone;
+}
+
+void CTaxApp::WriteModuleFolders()
+{
+    std::string folder;
+    Misc::GetProgramDirectory(folder);
+    for (int type : kFolderKeyOrder) {
+        if (!MiscDesktop::IsCalcModuleInstalled("FED", type)) continue;
+        const std::string key = std::string(Tax::ReturnTypeName(type)) + "PREP_MAINDIR";
+        if (!platform::WritePrivateProfileString(IniSection, key, folder, IniFileName))
+            Tax::Log(2, ("CTaxApp::WriteModuleFolders unable to write " + key).c_str());
+    }
+}
+
+bool CTaxApp::InitInstance()
+{
+    // The object is built before the QApplication; hook its event loop now.
+    if (builtBeforeQt && !eventHooks && HasQtApplication()) eventHooks = std::make_unique<AppEventHooks>(*this);
+
+    // 1-2. The Logs folder and the five named logs.
+    Tax::StartProgramLogs();
+    // 3-4. Wide screen and the browser control's site: the main frame places
+    // itself; the page display brings its own browser control.
+    // 5. Feature switches of the six return types. (The product feature model
+    // and the FAQ links come with the help and online work.)
+    LoadDisabledFeatures();
+    // 6. Settings under the registry key, and the recent-file list.
+    SetRegistryKey("Quorin");
+    LoadStdProfileSettings(4);
+    // 7. The return type: the one the product holds, else the first installed.
+    Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    int returnType = product ? product->getReturnType() : kNone;
+    if (returnType == kNone) returnType = FirstInstalledReturnType();
+    if (product) product->setReturnType(returnType);
+    // 8. Settings read into the members.
+    for (int& flag : clientManagerActivity) flag = 0;
+    autoSave = GetProfileInt("SETTINGS", "AUTOSAVE", 1);
+    autoBackup = GetProfileInt("SETTINGS", "AUTOBACKUP", 1);
+    calendarEnabled = GetProfileInt("SETTINGS", "CALENDAR", 0);
+    formBackgroundColor = GetProfileInt("FORMSTREE", "FORMBGCOLOR", 0x02FFFFFF);
+    showFormsTree = GetProfileInt("FORMSTREE", "SHOWFORMSTREE", 1);
+    formZoomLevel = GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1);
+    useMarkOfTheWeb = GetProfileInt("SETTINGS", "USEMOTW", 0) == 1;
+    ReadStartupSettings();
+    // 9. The document template over the return document, the main frame and
+    // the client manager. (The firmwide tier's menu resource comes with the
+    // main frame's menus.)
+    if (!GetDocTemplate()) {
+        auto makeDocument = documentFactory ? documentFactory
+                                            : [] { return std::make_unique<platform::ui::Document>(); };
+        auto makeFrame = frameFactory ? frameFactory
+                                      : []() -> platform::ui::FrameWindow* { return new platform::ui::FrameWindow; };
+        auto makeView = viewFactory ? viewFactory
+                                    : [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); };
+        AddDocTemplate(std::make_unique<platform::ui::SingleDocTemplate>(
+            platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
+            std::move(makeDocument), std::move(makeFrame), std::move(makeView)));
+    }
+    // 10. Module folders into the program's INI file.
+    WriteModuleFolders();
+    // 11. The program's file name.
+    {
+        std::error_code error;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        programFileName = error ? std::string() : exe.filename().string();
+        for (char& c : programFileName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    // 12-13. No counterpart on Linux: browser-control version and feature
+    // registry values.
+    // 14. The client data folder.
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    if (!Misc::CreateDirectoryWithMessage(clientData, "Client Data", false, false)) {
+        Tax::Log(2, ("CTaxApp::InitInstance unable to create the client data folder " + clientData).c_str());
+        return false;
+    }
+    // 15. Window placement: the main frame restores its own (WINCOORDS).
+    // 16-17. No counterpart on Linux: file-type registration and shell open;
+    // the interview page style sheets come with the interview view.
+    // 18. The return type's modules.
+    if (!SwitchProduct(returnType)) {
+        platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    // 19. No counterpart on Linux: the fonts ship with the program's resources.
+    // 20. Guidance topics come with the help work.
+    // 21. The command line (parsed by main); the start-up update check.
+    updateCheckAtStart = 0;
+    if (GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0 && !noUpdateCheck) updateCheckAtStart = 1;
+    // 22. No counterpart on Linux: the User Account Control update notice.
+    // 23. The practice storage sign-in comes with the online practice work.
+    // 24. A shutdown asked for during start-up.
+    if (shutdownRequested) return false;
+    // 25. The first return: a new, empty one, without prompts.
+    SetBatchOperation(true);
+    platform::ui::Document* document = GetDocTemplate()->OpenDocumentFile(std::nullopt);
+    // 26. The display check; it does not stop start-up.
+    CheckDisplay();
+    // 27.
+    SetBatchOperation(false);
+    if (!document) return false;
+    // 28-31. Splash, toolbar and status bar: the main frame's start-up work.
+    // 32. The client manager is showing (the template's first view); its
+    // menu and the federal "EFileStatus" come with the client manager.
+    UpdateFrameTitle();
+    // 33-36. Redraw, update check, usage counters and attachment clean-up
+    // come with the main frame, online and attachments work.
+    // 37.
+    suppressFormInit = 0;
+
+    // A return named on the command line opens once the new one is there.
+    if (!commandLineFile.empty() && !OpenDocumentFile(commandLineFile))
+        Tax::Log(2, ("CTaxApp::InitInstance unable to open " + commandLineFile).c_str());
+    return true;
+}
+
+bool CTaxApp::CheckDisplay()
+{
+    QScreen* screen = nullptr;
+    if (const platform::ui::FrameWindow* frame = GetMainWnd()) screen = frame->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return true;  // no display to judge
+    const QRect size = screen->geometry();
+    return CheckDisplay(screen->depth(), size.width(), size.height());
+}
+
+bool CTaxApp::CheckDisplay(int bitsPerPixel, int width, int height)
+{
+    if (bitsPerPixel <= 8) {
+        platform::MessageBox(std::string("In order to see Quorin properly, ") +
+                                 "your color quality must be set to at least 16 bit color depth. " +
+                                 "Please increase your color quality and restart Quorin.",
+                             GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    if (GetProfileInt("SETTINGS", "DISPWIDTH", 0) == width && GetProfileInt("SETTINGS", "DISPHEIGHT", 0) == height)
+        return true;
+    WriteProfileInt("SETTINGS", "DISPWIDTH", width);
+    WriteProfileInt("SETTINGS", "DISPHEIGHT", height);
+    const bool portrait = width < height;
+    const double longer = portrait ? height : width;
+    const double shorter = portrait ? width : height;
+    const std::string sizeText = shorter > 0 && longer / shorter > 1.5 ? "1280 X 720" : "1024 X 768";
+    // The size tested is 1024 x 720 whichever text was chosen.
+    if (width >= 1024 && height >= 720) return true;
+    const std::string needed = std::string("In order for Quorin to operate properly, ") +
+                               "your screen resolution must be set to at least " + sizeText + ". ";
+    const std::string text = portrait ? "It looks like this display is in portrait orientation. " + needed +
+                                            "Please change your display to landscape orientation, then restart Quorin."
+                                      : needed + "Please increase your screen resolution, then restart Quorin.";
+    platform::MessageBox(text, GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
+platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
+{
+    const int type = ReturnTypeFromFileName(Tax::xstring(path.c_str()));
+    if (type != kNone && type != CurrentReturnType() && MiscDesktop::IsCalcModuleInstalled("FED", type)) {
+        if (!SwitchProduct(type)) {
+            platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
+            return nullptr;
+        }
+    }
+    platform::ui::Document* document = platform::ui::Application::OpenDocumentFile(path);
+    UpdateFrameTitle();
+    return document;
+}
+
+// --- idle, pre-translation and shutdown ---
+
+bool CTaxApp::OnIdle(long count)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    const bool active =
+        appActiveTest ? appActiveTest() : QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (frame && active)
+        frame->SendMessage(kRefreshRefundMessage);
+    return platform::ui::Application::OnIdle(count);
+}
+
+bool CTaxApp::PreTranslateMessage(QObject* target, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
+    if (key || mouse) KeepSessionAlive();
+    if (type == QEvent::KeyPress) {
+        const int pressed = static_cast<QKeyEvent*>(event)->key();
+        platform::ui::FrameWindow* frame = GetMainWnd();
+        QWidget* popup = QApplication::activeModalWidget();
+        if (frame && popup && popup != frame) {
+            if (pressed == Qt::Key_F2) {
+                frame->SendMessage(platform::ui::WM_COMMAND, kFormInstructionsCommand);
+                return true;
+            }
+            if (pressed == Qt::Key_F3 && HasGuidance()) {
+                frame->SendMessage(platform::ui::WM_COMMAND, kGuidanceCommand);
+                return true;
+            }
+        }
+    }
+    return platform::ui::Application::PreTranslateMessage(target, event);
+}
+
+void CTaxApp::DeleteOverrideScripts()
+{
+    std::string temp;
+    Misc::GetTempDirectory(temp);
+    if (temp.empty()) return;
+    if (temp.back() != '/') temp += '/';
+    std::error_code error;
+    for (int index = theModuleManager.GetModuleCount(); index >= 2; --index)
+        if (CTaxModule* module = theModuleManager.GetModuleAt(index))
+            std::filesystem::remove(temp + "AD_" + std::string(module->GetName().c_str()) + "Overrides.ivs", error);
+    std::filesystem::remove(temp + "AD_USOverrides.ivs", error);
+}
+
+int CTaxApp::ExitInstance()
+{
+    // 1-2. The online session and the preference cache come with the online
+    // practice work.
+    DeleteOverrideScripts();
+    WriteProfileInt("DATAMGR", "CLOSED", 1);
+    theModuleManager.UnloadAll();
+    // The windows go while the QApplication is still there.
+    CloseAllDocuments(true);
+    cachedClientManager = nullptr;
+    // Fonts: none were added. Writes what the named logs still hold, then
+    // releases the program-wide logger created with the start-up objects.
     Tax::StopProgramLogs();
+    eventHooks.reset();
+    return platform::ui::Application::ExitInstance();
+}
+
+// --- return types ---
+
+bool CTaxApp::SwitchProduct(int returnType)
+{
+    theModuleManager.UnloadAll();
+    if (Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo()) product->setReturnType(returnType);
+    const bool loaded = theModuleManager.LoadFederal(returnType, "") != 0;
+    UpdateFrameTitle();
+    return loaded;
+}
+
+int CTaxApp::CurrentReturnType() const
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    return product ? product->getReturnType() : kNone;
+}
+
+std::string& CTaxApp::GetReturnTypeText(std::string& out) const
+{
+    out = std::to_string(CurrentReturnType());
+    return out;
+}
+
+bool CTaxApp::HasGuidance() const
+{
+    const int type = CurrentReturnType();
+    return type != kNone && type != k990;
+}
+
+std::string CTaxApp::GetProductTitle() const
+{
+    const char* name = Tax::ReturnTypeName(CurrentReturnType());
+    return name ? std::string(AppTitle) + " " + name : std::string(AppTitle);
+}
+
+std::string& CTaxApp::GetWindowTitle(std::string& title) const
+{
+    const platform::ui::Document* document = GetActiveDocument();
+    title = document ? document->GetTitle() + " - " : std::string();
+    title += GetProductTitle();
+    return title;
+}
+
+void CTaxApp::UpdateFrameTitle()
+{
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) {
+        frame->SetTitle(GetProductTitle());
+        frame->OnUpdateFrameTitle(true);
+    }
+}
+
+// --- small operations shared by the commands ---
+
+std::string& CTaxApp::GetQueryValue(std::string& out, const std::string& text, const std::string& name)
+{
+    out.clear();
+    const std::size_t at = text.find(name);
+    if (at == std::string::npos || name.empty()) return out;
+    const std::size_t start = at + name.size() + 1;  // past the '='
+    if (start > text.size()) return out;
+    const std::size_t end = text.find('&', start);
+    out = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return out;
+}
+
+int CTaxApp::HexDigitValue(char digit)
+{
+    const int code = static_cast<unsigned char>(digit);
+    return code < 58 ? code - 48 : code - 55;
+}
+
+bool CTaxApp::IsStateDisplayed(const std::string& stateCode) const
+{
+    Tax::xstring displayed;
+    if (theDataManager.GetString("States Displayed", displayed) != 1) return false;
+    // The list was kept in a 255-character area: anything longer is cut.
+    const std::string list = std::string(displayed.c_str()).substr(0, 255);
+    for (std::size_t at = 0; at + 2 <= list.size(); at += 2)
+        if (list.compare(at, 2, stateCode) == 0 && stateCode.size() == 2) return true;
+    return false;
+}
+
+bool CTaxApp::AnyStateActive() const
+{
+    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index)
+        if (const CTaxModule* module = theModuleManager.GetModuleAt(index); module && module->IsActive()) return true;
+    return false;
+}
+
+bool CTaxApp::AllStatesActive() const
+{
+    if (theModuleManager.GetModuleCount() <= 1) return false;
+    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index) {
+        const CTaxModule* module = theModuleManager.GetModuleAt(index);
+        if (!module || !module->IsActive()) return false;
+    }
+    return true;
+}
+
+// --- views ---
+
+platform::ui::View* CTaxApp::GetActiveView() const
+{
+    const platform::ui::FrameWindow* frame = GetMainWnd();
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+platform::ui::Document* CTaxApp::GetActiveDocument() const
+{
+    const platform::ui::FrameWindow* frame = GetMainWnd();
+    return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+bool CTaxApp::IsClientManagerActive() const
+{
+    return GetActiveView() != nullptr && !otherViewShowing;
+}
+
+void CTaxApp::SwitchView(const platform::ui::SingleDocTemplate::ViewFactory& makeView)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame) return;
+    platform::ui::View* oldView = frame->GetActiveView();
+    const bool toClientManager = !makeView;
+    const bool fromClientManager = oldView && !otherViewShowing;
+    if (toClientManager && fromClientManager) return;  // already showing
+
+    platform::ui::CreateContext context;
+    context.currentDoc = GetActiveDocument();
+    context.docTemplate = GetDocTemplate();
+    if (oldView) {
+        oldView->ShowWindow(platform::ui::SW_HIDE);
+        oldView->SetDlgCtrlID(0);
+    }
+    platform::ui::View* newView = nullptr;
+    if (toClientManager && cachedClientManager) {
+        newView = cachedClientManager;
+        newView->SetDlgCtrlID(platform::ui::AFX_IDW_PANE_FIRST);
+    } else {
+        context.newView = toClientManager && GetDocTemplate() ? GetDocTemplate()->GetViewFactory() : makeView;
+        if (context.newView) newView = frame->CreateView(context, platform::ui::AFX_IDW_PANE_FIRST);
+    }
+    if (fromClientManager) cachedClientManager = oldView;
+    if (!newView) {
+        // Nothing to show instead: the old view stays.
+        if (oldView) {
+            oldView->SetDlgCtrlID(platform::ui::AFX_IDW_PANE_FIRST);
+            oldView->ShowWindow(platform::ui::SW_SHOW);
+        }
+        if (fromClientManager) cachedClientManager = nullptr;
+        return;
+    }
+    newView->ShowWindow(platform::ui::SW_SHOW);
+    frame->SetActiveView(newView, true);
+    if (oldView && !fromClientManager) delete oldView;  // leaves its document as it goes
+    otherViewShowing = !toClientManager;
+    if (toClientManager) cachedClientManager = nullptr;
+    frame->RecalcLayout();
 }

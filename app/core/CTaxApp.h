@@ -1,9 +1,21 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/services/AppServices.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SingleDocTemplate.h"
+
+class AppEventHooks;
+class CTaxModuleManager;
+
+namespace platform::ui {
+class View;
+}
 
 // The application object: one instance for the whole run (theApp, built with
 // the start-up objects). It owns the settings and the shared flags and serves
@@ -13,10 +25,24 @@
 // there; the machine store is used only once the registry key and profile
 // name are set (start-up sets "Quorin" and "Quorin 2016"). Sections and keys
 // compare without regard to case.
-class CTaxApp final : public Tax::IAppServices {
+//
+// It is also the framework's application object: start-up (InitInstance),
+// the idle and pre-translation hooks and shutdown (ExitInstance). The return
+// document, main frame and first view classes live above this library; the
+// program hands their factories in with SetDocumentClasses before start-up.
+class CTaxApp final : public platform::ui::Application, public Tax::IAppServices {
 public:
     // The application title, which also names the settings profile.
     static constexpr const char* AppTitle = "Quorin 2016";
+    // The program's INI file and its section (module folders, "ShowVideo").
+    static constexpr const char* IniFileName = "Quorin16.ini";
+    static constexpr const char* IniSection = "Quorin16";
+    // The message that stops start-up when no federal module loads.
+    static constexpr const char* NoModulesMessage =
+        "Unable to open tax module files.\n\nPlease reinstall the program and all state modules.";
+
+    // Return type codes.
+    enum ReturnType { kNone = 0, k1040 = 1, k1120S = 2, k1120 = 3, k1065 = 4, k1041 = 5, k990 = 6 };
 
     CTaxApp();
     ~CTaxApp() override;
@@ -60,6 +86,11 @@ public:
     bool IsNoPromptMode() override;
     void SetBatchOperation(bool on);
 
+    // The practice storage is set up (SETTINGS PREPINITIALIZED).
+    bool IsPrepInitialized() override;
+    // Posts the command to the main window; nothing without one.
+    void PostCommand(int commandId) override;
+
     // The preparer data lives in online storage.
     bool IsPrepOnline() override;
     // The online session's user name; empty while there is no online session.
@@ -68,12 +99,106 @@ public:
     // Hands the line to the application log writer when one is set.
     void WriteLog(int level, const char* text) override;
 
-    // The logging part of shutdown: flushes and closes the named logs and
-    // releases the program-wide logger.
-    void ExitInstance();
+    // --- start-up, hooks and shutdown ---
+
+    // The classes of the one document template: the return document, the
+    // main frame and the first view (the client manager).
+    void SetDocumentClasses(platform::ui::SingleDocTemplate::DocumentFactory makeDocument,
+                            platform::ui::SingleDocTemplate::FrameFactory makeFrame,
+                            platform::ui::SingleDocTemplate::ViewFactory makeView);
+    // The program's arguments (without the program name): the switch
+    // NoUpdateCheck ("/" or "-", exact case) and a return file to open once
+    // start-up is done.
+    void ParseCommandLine(const std::vector<std::string>& arguments);
+    bool HasNoUpdateCheckSwitch() const { return noUpdateCheck; }
+    const std::string& GetCommandLineFile() const { return commandLineFile; }
+
+    // Start-up: true lets the message loop run; false ends the program.
+    bool InitInstance() override;
+    // The display check: colour depth and screen size of the main window's
+    // screen (each size is judged once). True when nothing had to be reported.
+    bool CheckDisplay();
+    // The same for given figures (bits per pixel, screen size in pixels).
+    bool CheckDisplay(int bitsPerPixel, int width, int height);
+    // Sends the refund-refresh message to an active main frame, then the
+    // framework's idle work.
+    bool OnIdle(long count) override;
+    // Activity stamps for the online session; F2 and F3 reach the main
+    // window while a dialog is open above it.
+    bool PreTranslateMessage(QObject* target, QEvent* event) override;
+    // Shutdown: override scripts deleted, DATAMGR CLOSED := 1, modules
+    // unloaded, the document and its windows closed, the logs stopped.
+    int ExitInstance() override;
+    // Opens a return; a file of another installed return type switches the
+    // product first.
+    platform::ui::Document* OpenDocumentFile(const std::string& path) override;
+
+    // Whether the main frame reports the application active (the idle pass
+    // refreshes the refund displays only then). Default: Qt's application state.
+    void SetAppActiveTest(std::function<bool()> test) { appActiveTest = std::move(test); }
+
+    // Renews the online session's activity time (nothing while there is no
+    // online session).
+    void KeepSessionAlive() {}
+
+    // --- return types ---
+
+    // The only way to change the return type: unloads every module, sets the
+    // type, loads its federal module and states. True when the federal
+    // module loaded.
+    bool SwitchProduct(int returnType);
+    // The first installed of 1040, 990, 1041, 1065, 1120, 1120S; 0 for none.
+    static int FirstInstalledReturnType();
+    int GetReturnType() override { return CurrentReturnType(); }
+    int CurrentReturnType() const;
+    bool Is1040Return() const { return CurrentReturnType() == k1040; }
+    bool Is1120SReturn() const { return CurrentReturnType() == k1120S; }
+    bool Is1120Return() const { return CurrentReturnType() == k1120; }
+    bool Is1065Return() const { return CurrentReturnType() == k1065; }
+    bool Is1041Return() const { return CurrentReturnType() == k1041; }
+    bool Is990Return() const { return CurrentReturnType() == k990; }
+    bool IsBusinessReturn() const { return CurrentReturnType() != kNone && !Is1040Return(); }
+    // The current type code as decimal text ("0" for none).
+    std::string& GetReturnTypeText(std::string& out) const;
+    bool HasGuidance() const;
+    // The product's title: the application title and the return type.
+    std::string GetProductTitle() const;
+    // "<document title> - <product title>", or the product title alone
+    // without an active document; also left in `title`.
+    std::string& GetWindowTitle(std::string& title) const;
+
+    // --- small operations shared by the commands ---
+
+    // The value of `name` in "name=value&name=value" text (the name is found
+    // case-sensitively, first occurrence); empty when the name is missing.
+    // Also left in `out`.
+    static std::string& GetQueryValue(std::string& out, const std::string& text, const std::string& name);
+    // A hexadecimal digit's value in its low four bits ('a'..'f' give 42..47).
+    static int HexDigitValue(char digit);
+    // The state's two-letter code is in the open return's "States Displayed".
+    bool IsStateDisplayed(const std::string& stateCode) const;
+    // A state module after the federal one is active in the return.
+    bool AnyStateActive() const;
+    // More than one module is loaded and every state module is active.
+    bool AllStatesActive() const;
+
+    // --- views ---
+
+    // Makes a view from `makeView` the main frame's active view. The client
+    // manager (the template's own view class, an empty factory) is kept
+    // hidden while another view shows and reused; any other view is
+    // destroyed when it is replaced.
+    void SwitchView(const platform::ui::SingleDocTemplate::ViewFactory& makeView);
+    void ShowClientManagerView() { SwitchView({}); }
+    bool IsClientManagerActive() const;
+    platform::ui::View* GetActiveView() const;
+    platform::ui::Document* GetActiveDocument() const;
 
 private:
     bool MachineStoreNamed() const;
+    void WriteModuleFolders();
+    void UpdateFrameTitle();
+    void DeleteOverrideScripts();
 
     // Services in place before this object installed itself; put back when
     // it goes.
@@ -83,6 +208,33 @@ private:
     std::atomic<int> noPromptMode{0};
     int prepOnline = 0;
     int prepInitialized = 0;
+
+    platform::ui::SingleDocTemplate::DocumentFactory documentFactory;
+    platform::ui::SingleDocTemplate::FrameFactory frameFactory;
+    platform::ui::SingleDocTemplate::ViewFactory viewFactory;
+    // Installed when the object was built before the QApplication.
+    std::unique_ptr<AppEventHooks> eventHooks;
+    bool builtBeforeQt;
+    std::function<bool()> appActiveTest;
+    platform::ui::View* cachedClientManager = nullptr;
+    bool otherViewShowing = false;
+    std::string commandLineFile;
+    bool noUpdateCheck = false;
+
+public:
+    // Members read at start-up (SETTINGS, FORMSTREE).
+    int autoSave = 1;
+    int autoBackup = 1;
+    int calendarEnabled = 0;
+    int formBackgroundColor = 0x02FFFFFF;
+    int showFormsTree = 1;
+    int formZoomLevel = 2;
+    int useMarkOfTheWeb = 0;
+    int clientManagerActivity[4] = {0, 0, 0, 0};
+    int updateCheckAtStart = 0;
+    int shutdownRequested = 0;
+    int suppressFormInit = 1;
+    std::string programFileName;
 };
 
 // The application object (start-up object 2).

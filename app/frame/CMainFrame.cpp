@@ -1,0 +1,670 @@
+#include "app/frame/CMainFrame.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWidget>
+
+#include "app/frame/CClientManager.h"
+#include "app/frame/CTaxView.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/services/AppServices.h"
+#include "modules/interface/ICalcField.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MessageMapBuilder.h"
+#include "platform/ui/SingleDocTemplate.h"
+#include "platform/ui/View.h"
+#include "store/backupui/CAutoSaveDlg.h"
+#include "view/controls/CPlanningDlg.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kProductTitle = "Quorin 2016";
+constexpr int kUserIndicator = 0xE706;
+constexpr CommandId kGoBackCommand = 32861;
+constexpr CommandId kGoForwardCommand = 32862;
+
+// Field flags of the calculation modules as the status bar reads them.
+constexpr std::uint32_t kFlagProtected = 0x1;
+constexpr std::uint32_t kFlagCalculated = 0x2;
+constexpr std::uint32_t kFlagCalculatedInput = 0x4;
+constexpr std::uint32_t kFlagOverridden = 0x2000000;
+constexpr std::uint32_t kFlagEstimated = 0x8000000;
+
+// Client-manager commands and the message each becomes.
+struct ClientManagerCommand {
+    CommandId id;
+    unsigned int message;
+};
+constexpr ClientManagerCommand kClientManagerCommands[] = {
+    {57600, 0x825},  // File/Add Client Return
+    {57601, 0x826},  // File/Open Client Return...
+    {33018, 0x82A},  // File/Import/prior-year client returns
+    {3534, 0x842},   // File/Import/prior-year 1040 PDF data
+    {3322, 0x82C},   // Preparer/Preferences
+};
+
+QRect AvailableScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
+    return QRect(0, 0, 1024, 768);
+}
+
+Tax::IAppServices& Settings()
+{
+    return Tax::AppServices();
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// ---- the program-wide questions about the main window ----
+
+CMainFrame* CMainFrame::GetMainFrame()
+{
+    Application* app = Application::Instance();
+    return app ? dynamic_cast<CMainFrame*>(app->GetMainWnd()) : nullptr;
+}
+
+View* CMainFrame::GetCurrentView()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+bool CMainFrame::IsClientManagerActive()
+{
+    return dynamic_cast<CClientManager*>(GetCurrentView()) != nullptr;
+}
+
+bool CMainFrame::IsInterviewViewActive()
+{
+    return dynamic_cast<CTaxView*>(GetCurrentView()) != nullptr;
+}
+
+void CMainFrame::ShutDownApplication()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) return;
+    Application::EndModalPopups(0);
+    frame->SetCloseWithoutQuestions(true);
+    frame->PostMessage(WM_CLOSE);
+}
+
+// ---- creation, placement, destruction ----
+
+int CMainFrame::OnCreate(const CreateContext* context)
+{
+    RestorePlacement();
+    // The document name is not added by the framework: the title is the frame's own.
+    SetAddToTitle(false);
+    if (FrameWindow::OnCreate(context) == -1) return -1;
+    m_bAppActive = 1;
+
+    // The navigation bar and the forms explorer bar stay empty until their
+    // own work is done; the frame already shows and hides them.
+    navigationBar_ = new QToolBar(QStringLiteral("Navigation"), this);
+    navigationBar_->setObjectName(QStringLiteral("NavigationBar"));
+    navigationBar_->setMovable(false);
+    navigationBar_->hide();
+    addToolBar(Qt::TopToolBarArea, navigationBar_);
+
+    m_bAutoSaveAsked = Settings().GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0);
+
+    statusPane1_ = new QLabel(this);
+    statusPane1_->setObjectName(QStringLiteral("StatusPane1"));
+    statusPane1_->setMinimumWidth(statusPane1_->fontMetrics().horizontalAdvance(QStringLiteral("User")) * 7);
+    statusBar()->addPermanentWidget(statusPane1_);
+
+    explorerBar_ = new QToolBar(QStringLiteral("Forms Explorer"), this);
+    explorerBar_->setObjectName(QStringLiteral("ExplorerBar"));
+    explorerBar_->setMovable(false);
+    explorerBar_->hide();
+    addToolBar(Qt::TopToolBarArea, explorerBar_);
+
+    m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);
+
+    if (!m_bmpBackground.Load("IDB_LTGRAY_NOGRADIENT"))
+        Tax::Log(2, "CMainFrame::OnCreate background bitmap IDB_LTGRAY_NOGRADIENT not loaded");
+
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
+    // The end of the session waits for the current view and the open return.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            Application* application = Application::Instance();
+            if (!SendToActiveView(0, 0) || (application && !application->SaveAllModified())) manager.cancel();
+        });
+
+    UpdateTitle();
+    return 0;
+}
+
+void CMainFrame::RestorePlacement()
+{
+    const QRect screen = AvailableScreen();
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    m_nMinTrackWidth = std::min(6 * dpi + 230, screen.width());
+
+    Tax::IAppServices& settings = Settings();
+    const int left = settings.GetProfileInt("WINCOORDS", "LPOS", 0);
+    const int top = settings.GetProfileInt("WINCOORDS", "TPOS", 0);
+    const int right = settings.GetProfileInt("WINCOORDS", "RPOS", screen.width());
+    const int bottom = settings.GetProfileInt("WINCOORDS", "BPOS", screen.height());
+    setMinimumSize(m_nMinTrackWidth + 200, 750);
+    // The position is the outer frame's, the size the window's own, so a
+    // saved placement comes back exactly. A damaged record (right of left,
+    // bottom above top) falls back to the full work area.
+    if (right > left && bottom > top) {
+        move(left, top);
+        resize(right - left, bottom - top);
+    } else {
+        move(0, 0);
+        resize(screen.width(), screen.height());
+    }
+}
+
+int CMainFrame::GetSavedShowCommand()
+{
+    return Settings().GetProfileInt("SETTINGS", "MAXIMIZED", 0) != 0 ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+}
+
+void CMainFrame::SavePlacement()
+{
+    Tax::IAppServices& settings = Settings();
+    if (isVisible() && !isMinimized()) {
+        const QPoint topLeft = pos();
+        const QSize size = this->size();
+        settings.WriteProfileInt("WINCOORDS", "LPOS", topLeft.x());
+        settings.WriteProfileInt("WINCOORDS", "TPOS", topLeft.y());
+        settings.WriteProfileInt("WINCOORDS", "BPOS", topLeft.y() + size.height());
+        settings.WriteProfileInt("WINCOORDS", "RPOS", topLeft.x() + size.width());
+    }
+    settings.WriteProfileInt("SETTINGS", "MAXIMIZED", isMaximized() ? 1 : 0);
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (m_nAutoSaveTimer != 0) KillTimer(m_nAutoSaveTimer);
+    m_nAutoSaveTimer = 0;
+    KillTimer(kReminderTimer);
+    if (hooks_.closeDataManager) hooks_.closeDataManager();
+    if (const Document* document = GetActiveDocument(); document && hooks_.prepCloseReturn)
+        hooks_.prepCloseReturn(document->GetPathName());
+    cachedClientManager_ = nullptr;
+}
+
+void CMainFrame::OnActivateApp(bool active)
+{
+    m_bAppActive = active ? 1 : 0;
+    // Offering newly installed state modules on activation comes with the
+    // add-states dialog of the module host.
+}
+
+// ---- title, menu, bars ----
+
+std::string CMainFrame::ClientManagerTitle(int subView)
+{
+    std::string text = std::string("Quorin ") + "2016";
+    switch (subView) {
+    case CClientManager::kReports: return text + " Preparer Edition - Professional Reports";
+    case CClientManager::kDocuments: return text + " Preparer Edition - Document Manager";
+    case CClientManager::kAppointments: return text + " Preparer Edition - Appointment Manager";
+    default: return text + " Preparer Edition - Client Manager";
+    }
+}
+
+void CMainFrame::UpdateTitle()
+{
+    View* view = GetActiveView();
+    std::string text;
+    if (auto* manager = dynamic_cast<CClientManager*>(view); !view || manager) {
+        text = ClientManagerTitle(manager ? manager->GetSubView() : CClientManager::kClients);
+    } else if (hooks_.getWindowTitle) {
+        text = hooks_.getWindowTitle();
+    } else {
+        const Document* document = GetActiveDocument();
+        if (document) text = document->GetTitle() + " - ";
+        text += kProductTitle;
+    }
+    const int mode = hooks_.serverMode ? hooks_.serverMode() : 0;
+    if (mode == 1)
+        text += " Test Mode";
+    else if (mode == 2)
+        text += " PreProd Mode";
+    SetTitle(text);
+    setWindowTitle(QString::fromStdString(text));
+}
+
+void CMainFrame::OnUpdateFrameTitle(bool)
+{
+    UpdateTitle();
+}
+
+bool CMainFrame::SwitchMenu(int menuId)
+{
+    if (LoadMenu(menuId)) return true;
+    Tax::Log(2, ("CMainFrame::SwitchMenu menu resource " + std::to_string(menuId) + " not found").c_str());
+    return false;
+}
+
+void CMainFrame::ShowNavigationBar(int showCommand)
+{
+    if (navigationBar_) navigationBar_->setVisible(showCommand != SW_HIDE);
+    RecalcLayout(true);
+}
+
+void CMainFrame::ShowExplorerBar(int showCommand)
+{
+    if (explorerBar_) explorerBar_->setVisible(showCommand != SW_HIDE);
+    RecalcLayout(true);
+}
+
+std::string CMainFrame::GetStatusPaneText() const
+{
+    return statusPane1_ ? statusPane1_->text().toStdString() : std::string();
+}
+
+void CMainFrame::OnUpdateUserIndicator(CmdUI& ui)
+{
+    ui.Enable(true);
+}
+
+// ---- views ----
+
+View* CMainFrame::SwitchView(const ViewFactory& makeView)
+{
+    View* old = GetActiveView();
+    CreateContext context;
+    context.newView = makeView;
+    context.currentDoc = GetActiveDocument();
+    if (Application* app = Application::Instance()) {
+        context.docTemplate = app->GetDocTemplate();
+        if (!context.currentDoc && context.docTemplate) context.currentDoc = context.docTemplate->GetDocument();
+    }
+    if (old) {
+        old->hide();
+        old->SetDlgCtrlID(0);
+    }
+
+    View* view = CreateView(context, AFX_IDW_PANE_FIRST);
+    // A view that cannot be made leaves the old one showing rather than an empty window.
+    if (!view) {
+        if (old) {
+            old->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+            old->show();
+        }
+        Tax::Log(2, "CMainFrame::SwitchView the new view could not be made");
+        return nullptr;
+    }
+    auto* oldManager = dynamic_cast<CClientManager*>(old);
+    if (oldManager) cachedClientManager_ = oldManager;
+    SetActiveView(view, true);
+    view->show();
+    if (old && !oldManager) old->DestroyWindow();
+
+    const bool isManager = dynamic_cast<CClientManager*>(view) != nullptr;
+    ShowNavigationBar(isManager ? SW_HIDE : SW_SHOW);
+    if (isManager) cachedClientManager_ = nullptr;
+    // The explorer bar shows only with the report view, which comes later.
+    ShowExplorerBar(SW_HIDE);
+    view->OnInitialUpdate();
+    UpdateTitle();
+    return view;
+}
+
+CClientManager* CMainFrame::SwitchToClientManager()
+{
+    if (auto* current = dynamic_cast<CClientManager*>(GetActiveView())) return current;
+    if (CClientManager* cached = cachedClientManager_) {
+        View* old = GetActiveView();
+        if (old) {
+            old->hide();
+            old->SetDlgCtrlID(0);
+        }
+        cached->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+        cachedClientManager_ = nullptr;
+        SetActiveView(cached, true);
+        cached->show();
+        if (old) old->DestroyWindow();
+        ShowNavigationBar(SW_HIDE);
+        ShowExplorerBar(SW_HIDE);
+        UpdateTitle();
+        return cached;
+    }
+    return static_cast<CClientManager*>(
+        SwitchView([](QWidget* parent) -> View* { return new CClientManager(parent); }));
+}
+
+bool CMainFrame::SendToActiveView(WPARAM wParam, LPARAM lParam)
+{
+    // The forms explorer's form pane answers the same way once it exists.
+    if (auto* view = dynamic_cast<CTaxView*>(GetActiveView()))
+        return view->SendMessage(FrameMessage::CommitField, wParam, lParam) != 0;
+    return true;
+}
+
+// ---- commands ----
+
+bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const CommandId id = LowWord(wParam);
+    for (const ClientManagerCommand& command : kClientManagerCommands) {
+        if (command.id != id) continue;
+        const bool shown = hooks_.showClientManager ? hooks_.showClientManager(0) : SwitchToClientManager() != nullptr;
+        if (shown)
+            if (View* view = GetActiveView()) view->SendMessage(command.message, 0, 0);
+        return true;
+    }
+    // The per-state command ranges come with the state sub-menus.
+
+    // Copy, cut, paste and undo keys pass untouched: they must not mark the
+    // return as reviewed for e-filing nor leave the field being edited.
+    if (IsClipboardChordHeld()) return FrameWindow::OnCommand(wParam, lParam);
+    if (hooks_.setFederalField && hooks_.isFederalLoaded && hooks_.isFederalLoaded()) {
+        if (id == kEFileBypassCommand) {
+            hooks_.setFederalField("EFAlerted", 0);
+        } else {
+            if (id != kGoBackCommand && id != kGoForwardCommand && id != ID_FILE_SAVE)
+                hooks_.setFederalField("EFAlerted", 1);
+            hooks_.setFederalField("EFByPass", 0);
+        }
+    }
+    if (id != kEFileBypassCommand && !SendToActiveView(0, 1)) return true;
+    // Next and Previous Pane go to the forms explorer once it exists.
+    return FrameWindow::OnCommand(wParam, lParam);
+}
+
+namespace {
+
+int ClipboardKeyBit(int key)
+{
+    switch (key) {
+    case Qt::Key_V: return 1;
+    case Qt::Key_C: return 2;
+    case Qt::Key_Z: return 4;
+    case Qt::Key_X: return 8;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool CMainFrame::PreTranslateMessage(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool pressed = event->type() == QEvent::KeyPress;
+        if (key->key() == Qt::Key_Control)
+            ctrlHeld_ = pressed;
+        else
+            ctrlHeld_ = (key->modifiers() & Qt::ControlModifier) != 0;
+        if (const int bit = ClipboardKeyBit(key->key()))
+            clipboardKeysHeld_ = pressed ? (clipboardKeysHeld_ | bit) : (clipboardKeysHeld_ & ~bit);
+    }
+    return FrameWindow::PreTranslateMessage(event);
+}
+
+bool CMainFrame::IsClipboardChordHeld() const
+{
+    return ctrlHeld_ && clipboardKeysHeld_ != 0;
+}
+
+const MessageMap& CMainFrame::GetMessageMap() const
+{
+    static const MessageMap map =
+        MessageMapBuilder<CMainFrame>(FrameWindow::GetMessageMap())
+            .ON_UPDATE_COMMAND_UI(kUserIndicator, &CMainFrame::OnUpdateUserIndicator)
+            .ON_MESSAGE(FrameMessage::IdleUpdate, &CMainFrame::OnIdleUpdate)
+            .ON_MESSAGE(FrameMessage::CurrentForm, &CMainFrame::OnCurrentForm)
+            .ON_MESSAGE(FrameMessage::FieldKind, &CMainFrame::OnFieldKind)
+            // 0x81A (form toolbar title) comes with the forms explorer.
+            .ON_MESSAGE(FrameMessage::InterfaceSwitched, &CMainFrame::OnInterfaceSwitched)
+            .ON_MESSAGE(FrameMessage::StartupTasks, &CMainFrame::OnStartupTasks)
+            .ON_MESSAGE(FrameMessage::ReturnOpened, &CMainFrame::OnReturnOpened)
+            .ON_MESSAGE(FrameMessage::ShowClientManager, &CMainFrame::OnShowClientManager)
+            // 0x831 (to the forms explorer bar) comes with the forms explorer;
+            // 0x84F (resume the last place) and 0x850 (the form after the
+            // interview) with opening form copies; 0x858 and 0x859 (sign-in,
+            // required update) with the online practice.
+            .Build();
+    return map;
+}
+
+// ---- private messages ----
+
+LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
+{
+    // The navigation bar's refund meter comes with the navigation bar.
+    if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(FrameMessage::IdleUpdate);
+    return 1;
+}
+
+LRESULT CMainFrame::OnCurrentForm(WPARAM, LPARAM)
+{
+    View* view = GetActiveView();
+    return view ? view->SendMessage(FrameMessage::CurrentForm) : 0;
+}
+
+const char* CMainFrame::FieldKindText(bool overridden, bool protectedField, bool calculated, bool estimated)
+{
+    if (overridden) return "Overridden field";
+    if (protectedField) return "Protected field";
+    if (calculated) return "Calculated field";
+    if (estimated) return "Estimated field";
+    return "User entered field";
+}
+
+LRESULT CMainFrame::OnFieldKind(WPARAM, LPARAM lParam)
+{
+    auto* field = reinterpret_cast<ICalcField*>(lParam);
+    if (!field || !statusPane1_) return 1;
+    const char* text = FieldKindText(field->HasFlag(kFlagOverridden) != 0, field->HasFlag(kFlagProtected) != 0,
+                                     field->HasFlag(kFlagCalculated) != 0 && field->HasFlag(kFlagCalculatedInput) == 0,
+                                     field->HasFlag(kFlagEstimated) != 0);
+    statusPane1_->setText(QString::fromUtf8(text));
+    statusPane1_->repaint();
+    return 1;
+}
+
+LRESULT CMainFrame::OnInterfaceSwitched(WPARAM, LPARAM)
+{
+    return 1;
+}
+
+LRESULT CMainFrame::OnReturnOpened(WPARAM wParam, LPARAM)
+{
+    PostMessage(FrameMessage::StartupTasks, wParam, 0);
+    return 1;
+}
+
+LRESULT CMainFrame::OnShowClientManager(WPARAM wParam, LPARAM)
+{
+    const int tab = wParam == 0 ? 0 : 1;
+    if (hooks_.showClientManager) {
+        hooks_.showClientManager(tab);
+    } else if (CClientManager* manager = SwitchToClientManager()) {
+        manager->SetSubView(tab == 0 ? CClientManager::kClients : CClientManager::kReports);
+        UpdateTitle();
+    }
+    return 1;
+}
+
+// ---- start-up tasks and timers ----
+
+LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
+{
+    if (hooks_.doPrepStartup && !hooks_.doPrepStartup()) return 0;
+    // The preparer tip and the refund-changed report come with the preparer data.
+    Tax::IAppServices& settings = Settings();
+    settings.WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);
+    startupDone_ = true;
+    // The browser-version and High Contrast warnings were for the embedded
+    // browser of another system; the first-start mark is still kept.
+    if (settings.GetProfileInt("SETTINGS", "BROWSERTESTED", 0) == 0)
+        settings.WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
+    if (hooks_.prepRecoverCrash) hooks_.prepRecoverCrash();
+    if (hooks_.isFirmwideEdition && hooks_.isFirmwideEdition()) {
+        ReminderCheck();
+        SetTimer(kReminderTimer, kReminderPeriodMs);
+    }
+    return 1;
+}
+
+int CMainFrame::ReminderCheck()
+{
+    // The appointment reminders come with the appointment manager.
+    return 0;
+}
+
+const char* CMainFrame::ReturnNameField(int returnType)
+{
+    switch (returnType) {
+    case Tax::ReturnType::Form1065: return "PartnershipName";
+    case Tax::ReturnType::Form990: return "ExemptName";
+    case Tax::ReturnType::Form1041: return "EstateName";
+    case Tax::ReturnType::Form1120S: return "SCorporationName";
+    case Tax::ReturnType::Form1120: return "CCorporationName";
+    default: return "CombNames";
+    }
+}
+
+bool CMainFrame::AutoSaveOn()
+{
+    if (hooks_.getAutoSave) return hooks_.getAutoSave();
+    return Settings().GetProfileInt("SETTINGS", "AUTOSAVE", 1) != 0;
+}
+
+void CMainFrame::SetAutoSaveFlag(bool on)
+{
+    if (hooks_.setAutoSave) hooks_.setAutoSave(on);
+    Settings().WriteProfileInt("SETTINGS", "AUTOSAVE", on ? 1 : 0);
+}
+
+// An empty name reads as a single blank: such a return is never saved on its own.
+bool CMainFrame::ReturnHasName()
+{
+    if (!hooks_.readFederalText) return true;
+    return hooks_.readFederalText(ReturnNameField(Settings().GetReturnType())) != " ";
+}
+
+void CMainFrame::ShowUntitledNotice()
+{
+    const Document* document = GetActiveDocument();
+    if (!document || Settings().IsPrepOnline()) return;
+    if (!document->GetPathName().empty() && !IsUntitledFileName(document->GetPathName())) return;
+    platform::MessageBox(
+        "AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In the "
+        "following dialog that appears, please specify a filename for the currently open return.\n\nNote: If you "
+        "do not wish to use AutoSave, this feature can be turned OFF by selecting the Tools menu, then choosing "
+        "Options.",
+        kProductTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+void CMainFrame::AutoSaveNewReturn()
+{
+    const Document* document = GetActiveDocument();
+    if (!AutoSaveOn() || dynamic_cast<CClientManager*>(GetActiveView())) return;
+    if (!document || !document->IsModified() || !ReturnHasName()) return;
+    ShowUntitledNotice();
+    SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+}
+
+bool CMainFrame::IsMinimizedOrBusy() const
+{
+    if (isMinimized()) return true;
+    // A modal dialog or popup above the frame.
+    return GetLastActivePopup() != this || QApplication::activeModalWidget() != nullptr;
+}
+
+void CMainFrame::OnTimer(unsigned int timerId)
+{
+    if (timerId == kReminderTimer && !m_bReminderBusy) ReminderCheck();
+    const Document* document = GetActiveDocument();
+    if (!document || !document->IsModified() || !m_bAutoSaveAllowed) return;
+
+    if (!m_bAutoSaveBusy && !m_bAutoSaveAsked && AutoSaveOn()) {
+        m_bAutoSaveBusy = 1;
+        KillTimer(kAutoSaveTimer);
+        m_nAutoSaveTimer = 0;
+        if (m_bAppActive && !IsMinimizedOrBusy()) {
+            if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+            int answer = platform::IDCANCEL;
+            if (hooks_.runAutoSaveDialog) {
+                answer = hooks_.runAutoSaveDialog();
+            } else {
+                CAutoSaveDlg dialog(this);
+                answer = dialog.DoModal();
+            }
+            if (answer == platform::IDOK) {
+                SetAutoSaveFlag(true);
+                if (ReturnHasName()) {
+                    ShowUntitledNotice();
+                    SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+                }
+            } else {
+                SetAutoSaveFlag(false);
+            }
+            m_bAutoSaveAsked = 1;
+            Settings().WriteProfileInt("SETTINGS", "AUTOSAVEDLG", 1);
+            m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);
+        } else {
+            // Not now: over another dialog, in the background or minimised.
+            m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSaveRetryMs);
+        }
+        m_bAutoSaveBusy = 0;
+    } else if (!m_bAutoSaveBusy && m_bAutoSaveAsked) {
+        m_bAutoSaveBusy = 1;
+        AutoSaveNewReturn();
+        m_bAutoSaveBusy = 0;
+    }
+}
+
+// ---- closing ----
+
+void CMainFrame::OnClose()
+{
+    if (!SendToActiveView(1, 0)) return;
+    if (m_bPreviewMode) {
+        if (View* view = GetActiveView()) view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        return;
+    }
+    if (!closeWithoutQuestions_ && hooks_.warnCheckedOutClients && !hooks_.warnCheckedOutClients()) return;
+
+    Tax::IAppServices& settings = Settings();
+    if (!closeWithoutQuestions_ && settings.GetReturnType() == Tax::ReturnType::Form1040 && hooks_.isFederalLoaded &&
+        hooks_.isFederalLoaded() && settings.GetProfileInt("Settings", "showFeedback", 0) != 0) {
+        CPlanningDlg dialog(this);
+        dialog.setObjectName(QStringLiteral("FeedbackQuestion"));
+        dialog.SetTitle("Product Feedback");
+        dialog.SetFlags(0x180);
+        dialog.SetHeightUnits(0);
+        dialog.SetMessagePointSize(12);
+        dialog.SetMessage(
+            "Before closing, would you like to answer a few questions and submit feedback about using Quorin 2016?");
+        const bool wantsFeedback = dialog.DoModal() == platform::IDOK;
+        settings.WriteProfileInt("Settings", "showFeedback", 0);
+        if (wantsFeedback) SendMessage(WM_COMMAND, kFeedbackCommand, 0);
+    }
+
+    SavePlacement();
+    FrameWindow::OnClose();
+}

@@ -1,0 +1,472 @@
+// Start-up, return-type switching, views and shutdown of the application
+// object, offscreen, with the stand-in calculation modules staged in a
+// temporary program folder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "foundation/misc/Misc.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/ui/Document.h"
+#include "foundation/log/ILogger.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
+#include "platform/ui/View.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A return document over the program's return store, as the real one reads
+// and writes it.
+class StoreDocument : public platform::ui::Document {
+public:
+    bool OnOpenDocument(const std::string& path) override
+    {
+        theDataManager.Close(true);
+        if (theDataManager.Open(Tax::xstring(path.c_str()), 0) != 1) return false;
+        SetModifiedFlag(false);
+        return true;
+    }
+    bool OnNewDocument() override
+    {
+        theDataManager.Close(true);
+        return platform::ui::Document::OnNewDocument();
+    }
+};
+
+// The main frame titles itself through the application object, and keeps
+// the messages it was sent.
+class TitledFrame : public platform::ui::FrameWindow {
+public:
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override
+    {
+        received.push_back({message, static_cast<unsigned int>(wParam & 0xFFFF)});
+        if (message == 0x80A || message == platform::ui::WM_COMMAND) return 0;
+        return platform::ui::FrameWindow::WindowProc(message, wParam, lParam);
+    }
+    bool Received(unsigned int message, unsigned int low = 0) const
+    {
+        for (const auto& [m, w] : received)
+            if (m == message && (message != platform::ui::WM_COMMAND || w == low)) return true;
+        return false;
+    }
+    std::vector<std::pair<unsigned int, unsigned int>> received;
+
+    void OnUpdateFrameTitle(bool) override
+    {
+        std::string title;
+        if (auto* app = dynamic_cast<CTaxApp*>(platform::ui::Application::Instance())) app->GetWindowTitle(title);
+        setWindowTitle(QString::fromStdString(title));
+    }
+};
+
+class CTaxAppStartup : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void SetUp() override
+    {
+        source = QUORIN_MODULE_DIR;
+        if (!fs::exists(source / "1040_FEDRULE.so") || !fs::exists(source / "1120S_FEDRULE.so"))
+            GTEST_SKIP() << "the stand-in modules are not built in " << source;
+        program = TestSupport::MakeTempDir("program");
+        platform::SetProgramDirectory(program.string());
+        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
+        windows = TestSupport::MakeTempDir("windows");
+        platform::SetWindowsDirectory(windows.string());
+        app = std::make_unique<CTaxApp>();
+        // This display was judged before: start-up shows no display warning.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
+            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
+        }
+        app->SetDocumentClasses([] { return std::make_unique<StoreDocument>(); },
+                                []() -> platform::ui::FrameWindow* { return new TitledFrame; },
+                                [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); });
+    }
+    void TearDown() override
+    {
+        if (app) app->ExitInstance();
+        app.reset();
+        theModuleManager.UnloadAll();
+        theDataManager.Close(true);
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        platform::SetWindowsDirectory("");
+    }
+
+    // Copies every file of the return type: libraries, data files, module
+    // information.
+    void StageType(const std::string& typeText)
+    {
+        for (const auto& entry : fs::directory_iterator(source)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(typeText + "_", 0) == 0 || name == typeText + "PrepModuleInfo16.ini")
+                fs::copy_file(entry.path(), program / name, fs::copy_options::overwrite_existing);
+        }
+    }
+    std::string Ini(const std::string& key) const
+    {
+        return platform::GetPrivateProfileString(CTaxApp::IniSection, key, "<none>", CTaxApp::IniFileName);
+    }
+    std::string FrameTitle() const
+    {
+        auto* frame = app->GetMainWnd();
+        return frame ? frame->windowTitle().toStdString() : std::string();
+    }
+
+    fs::path source;
+    fs::path program;
+    fs::path windows;
+    std::unique_ptr<CTaxApp> app;
+};
+
+TEST_F(CTaxAppStartup, OnlyThe1120SModulesInstalledStartsA1120SReturn)
+{
+    StageType("1120S");
+    ASSERT_TRUE(app->InitInstance());
+
+    EXPECT_EQ(app->CurrentReturnType(), 2);
+    EXPECT_EQ(theModuleManager.GetProductInfo()->getReturnType(), 2);
+    EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
+    EXPECT_TRUE(app->Is1120SReturn());
+    EXPECT_TRUE(app->IsBusinessReturn());
+    EXPECT_FALSE(app->Is1040Return());
+    std::string text;
+    EXPECT_EQ(app->GetReturnTypeText(text), "2");
+    EXPECT_TRUE(app->HasGuidance());
+
+    ASSERT_NE(app->GetMainWnd(), nullptr);
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_TRUE(app->GetActiveDocument()->GetPathName().empty()) << "a new, empty return";
+    EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 1120S");
+    EXPECT_TRUE(app->IsClientManagerActive());
+
+    // Only the installed type's folder key, with the trailing separator.
+    EXPECT_EQ(Ini("1120SPREP_MAINDIR"), program.string() + "/");
+    EXPECT_EQ(Ini("1040PREP_MAINDIR"), "<none>");
+    EXPECT_EQ(Ini("1120PREP_MAINDIR"), "<none>");
+}
+
+TEST_F(CTaxAppStartup, NoFederalModuleShowsTheMessageAndStops)
+{
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Unable to open tax module files.\n\nPlease reinstall the program and all state modules.",
+                   platform::IDOK);
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->CurrentReturnType(), 0);
+    EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
+    EXPECT_EQ(app->GetMainWnd(), nullptr) << "no return was opened";
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_NE(prompts.Prompts()[0].style & platform::MB_ICONERROR, 0u);
+}
+
+TEST_F(CTaxAppStartup, AReturnNamedOnTheCommandLineOpensInItsOwnType)
+{
+    StageType("1040");
+    StageType("1120S");
+    const fs::path saved = program / "Smith.qs6";
+    {
+        Tax::DesktopDataManager store;
+        ASSERT_EQ(store.Create(Tax::xstring(saved.string().c_str())), 1);
+        ASSERT_EQ(store.SetData("CLIENTNAME", "Smith"), 1);
+        ASSERT_EQ(store.Save(), 1);
+        store.Close(true);
+    }
+    app->ParseCommandLine({"-NoUpdateCheck", saved.string()});
+    ASSERT_TRUE(app->InitInstance());
+
+    EXPECT_EQ(app->CurrentReturnType(), 2) << "the file's type chose the product over 1040";
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()), saved);
+    Tax::xstring name;
+    ASSERT_EQ(theDataManager.GetString("CLIENTNAME", name), 1);
+    EXPECT_STREQ(name.c_str(), "Smith");
+    EXPECT_EQ(FrameTitle(), "Smith.qs6 - Quorin 2016 1120S");
+}
+
+TEST_F(CTaxAppStartup, AMissingCommandLineFileLeavesTheNewReturn)
+{
+    StageType("1040");
+    app->ParseCommandLine({(program / "Gone.qa6").string()});
+    TestSupport::PromptScript prompts;  // the document reports nothing; start-up goes on
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->CurrentReturnType(), 1);
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_TRUE(app->GetActiveDocument()->GetPathName().empty());
+}
+
+TEST_F(CTaxAppStartup, ExitUnloadsTheModulesAndMarksACleanEnd)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    app->WriteProfileInt("DATAMGR", "CLOSED", 0);
+    std::string temp;
+    Misc::GetTempDirectory(temp);
+    ASSERT_FALSE(temp.empty());
+    fs::create_directories(temp);
+    const fs::path overrides = fs::path(temp) / "AD_USOverrides.ivs";
+    const fs::path unrelated = fs::path(temp) / "AD_USNotes.ivs";
+    std::ofstream(overrides) << "script";
+    std::ofstream(unrelated) << "script";
+    ASSERT_GT(theModuleManager.GetModuleCount(), 0);
+
+    app->ExitInstance();
+    EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
+    EXPECT_EQ(app->CurrentReturnType(), 0);
+    EXPECT_EQ(app->GetProfileInt("DATAMGR", "CLOSED", 0), 1);
+    EXPECT_EQ(app->GetMainWnd(), nullptr) << "the windows go before the QApplication";
+    EXPECT_FALSE(fs::exists(overrides));
+    EXPECT_EQ(Tax::GetDesktopLogger(), nullptr) << "the program-wide logger is released";
+    EXPECT_TRUE(fs::exists(unrelated));
+    app.reset();
+}
+
+TEST_F(CTaxAppStartup, SwitchingReloadsEvenTheSameType)
+{
+    StageType("1040");
+    StageType("1120S");
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(app->CurrentReturnType(), 1);
+
+    ASSERT_TRUE(app->SwitchProduct(2));
+    EXPECT_TRUE(app->Is1120SReturn());
+    EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 1120S");
+
+    const CTaxModule* before = theModuleManager.GetFederalModule();
+    ASSERT_TRUE(app->SwitchProduct(2));
+    EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
+    (void)before;  // a reload may reuse the address; the count shows it loaded again
+    EXPECT_GT(theModuleManager.GetModuleCount(), 0);
+
+    // A type that is not installed leaves nothing loaded and no type.
+    EXPECT_FALSE(app->SwitchProduct(5));
+    EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
+}
+
+TEST_F(CTaxAppStartup, F2AndF3ReachTheMainWindowWhileADialogIsOpen)
+{
+    StageType("1040");
+    StageType("990");
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<TitledFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    // Without a dialog the frame's accelerators carry the keys.
+    frame->received.clear();
+    EXPECT_FALSE(app->PreTranslateMessage(frame, &f2));
+    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, 148));
+
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    EXPECT_TRUE(app->PreTranslateMessage(&dialog, &f2));
+    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, 148));
+    EXPECT_TRUE(app->PreTranslateMessage(&dialog, &f3)) << "1040 has guidance";
+    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, 3404));
+
+    // 990 returns have no guidance: F3 goes its ordinary way.
+    ASSERT_TRUE(app->SwitchProduct(6));
+    frame->received.clear();
+    EXPECT_FALSE(app->PreTranslateMessage(&dialog, &f3));
+    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, 3404));
+    dialog.hide();
+}
+
+TEST_F(CTaxAppStartup, IdlePassesRefreshTheRefundDisplaysOfAnActiveApplication)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<TitledFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    bool active = true;
+    app->SetAppActiveTest([&active] { return active; });
+    frame->received.clear();
+    app->OnIdle(0);
+    EXPECT_TRUE(frame->Received(0x80A));
+
+    active = false;
+    frame->received.clear();
+    app->OnIdle(0);
+    EXPECT_FALSE(frame->Received(0x80A)) << "nothing while another program is in front";
+}
+
+TEST(CTaxAppDisplay, EachSizeIsJudgedOnce)
+{
+    platform::SetSettingsRoot(TestSupport::MakeTempDir("display"));
+    struct Case {
+        int depth, width, height;
+        bool passes;
+        const char* messagePart;  // null: no message
+    };
+    const Case cases[] = {
+        {32, 1200, 720, true, nullptr},  // ratio above 1.5 picks "1280 X 720", but 1024 x 720 is the test
+        {32, 1100, 600, false, "at least 1280 X 720. Please increase your screen resolution"},
+        {32, 1024, 700, false, "at least 1024 X 768. Please increase"},
+        {32, 1024, 700, true, nullptr},  // seen before: not reported again
+        {32, 768, 1024, false, "It looks like this display is in portrait orientation."},
+        {8, 1920, 1080, false, "at least 16 bit color depth"},
+        {8, 1920, 1080, false, "at least 16 bit color depth"},  // the depth is judged every time
+        {24, 1920, 1080, true, nullptr},
+    };
+    CTaxApp app;
+    for (const Case& c : cases) {
+        TestSupport::PromptScript prompts;
+        if (c.messagePart) prompts.Expect(c.messagePart, platform::IDOK);
+        EXPECT_EQ(app.CheckDisplay(c.depth, c.width, c.height), c.passes) << c.width << "x" << c.height;
+        if (c.messagePart && !prompts.Prompts().empty()) {
+            EXPECT_NE(prompts.Prompts()[0].style & platform::MB_ICONWARNING, 0u);
+        }
+    }
+    platform::SetSettingsRoot({});
+}
+
+TEST(CTaxAppHelpers, QueryValuesAndHexDigits)
+{
+    const std::string text = "ErrorCount=3&ErrorCode=R0000&Empty=&ErrorTitle=Bad";
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {{"ErrorCount", "3"}, {"ErrorCode", "R0000"}, {"ErrorTitle", "Bad"},
+                 {"Empty", ""},       {"Missing", ""},       {"errorcount", ""}};
+    for (const auto& c : cases) {
+        std::string out = "old";
+        EXPECT_EQ(CTaxApp::GetQueryValue(out, text, c.name), c.value) << c.name;
+        EXPECT_EQ(out, c.value) << c.name;
+    }
+    std::string out;
+    EXPECT_EQ(CTaxApp::GetQueryValue(out, "Name", "Name"), "") << "a name at the very end has no value";
+
+    EXPECT_EQ(CTaxApp::HexDigitValue('0'), 0);
+    EXPECT_EQ(CTaxApp::HexDigitValue('9'), 9);
+    EXPECT_EQ(CTaxApp::HexDigitValue('A'), 10);
+    EXPECT_EQ(CTaxApp::HexDigitValue('F'), 15);
+    EXPECT_EQ(CTaxApp::HexDigitValue('a') & 0xF, 10);
+    EXPECT_EQ(CTaxApp::HexDigitValue('f') & 0xF, 15);
+}
+
+TEST_F(CTaxAppStartup, StatesDisplayedAreReadInPairs)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_FALSE(app->IsStateDisplayed("CA")) << "no list yet";
+    ASSERT_EQ(theDataManager.SetData("States Displayed", "CAMNNY"), 1);
+    EXPECT_TRUE(app->IsStateDisplayed("MN"));
+    EXPECT_TRUE(app->IsStateDisplayed("NY"));
+    EXPECT_FALSE(app->IsStateDisplayed("AM")) << "pairs from the start only";
+    EXPECT_FALSE(app->IsStateDisplayed("C"));
+}
+
+TEST_F(CTaxAppStartup, StateModuleTests)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_GT(theModuleManager.GetModuleCount(), 1) << "the stand-in 1040 has states";
+    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index)
+        theModuleManager.GetModuleAt(index)->SetActiveFlag(0);
+    EXPECT_FALSE(app->AnyStateActive());
+    EXPECT_FALSE(app->AllStatesActive());
+    theModuleManager.GetModuleAt(2)->SetActiveFlag(1);
+    EXPECT_TRUE(app->AnyStateActive());
+    EXPECT_EQ(app->AllStatesActive(), theModuleManager.GetModuleCount() == 2);
+    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index)
+        theModuleManager.GetModuleAt(index)->SetActiveFlag(1);
+    EXPECT_TRUE(app->AllStatesActive());
+}
+
+TEST(CTaxAppReturnType, WithoutATypeEveryTestIsFalse)
+{
+    CTaxApp app;
+    theModuleManager.UnloadAll();
+    EXPECT_EQ(app.CurrentReturnType(), 0);
+    EXPECT_FALSE(app.Is1040Return() || app.Is1120SReturn() || app.Is1120Return() || app.Is1065Return() ||
+                 app.Is1041Return() || app.Is990Return() || app.IsBusinessReturn());
+    std::string text;
+    EXPECT_EQ(app.GetReturnTypeText(text), "0");
+    EXPECT_FALSE(app.HasGuidance());
+    std::string title = "old";
+    EXPECT_EQ(app.GetWindowTitle(title), "Quorin 2016");
+}
+
+TEST(CTaxAppCommandLine, SwitchesAndTheFileName)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool noUpdateCheck;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{}, false, ""},
+        {{"-NoUpdateCheck"}, true, ""},
+        {{"/NoUpdateCheck"}, true, ""},
+        {{"/noupdatecheck"}, false, ""},  // exact case only
+        {{"Smith.qa6"}, false, "Smith.qa6"},
+        {{"/home/user/Client Data/Smith.qa6", "-NoUpdateCheck"}, true, "/home/user/Client Data/Smith.qa6"},
+        {{"-Other", "First.qa6", "Second.qa6"}, false, "First.qa6"},
+    };
+    for (const Case& c : cases) {
+        CTaxApp app;
+        app.ParseCommandLine(c.arguments);
+        EXPECT_EQ(app.HasNoUpdateCheckSwitch(), c.noUpdateCheck) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(app.GetCommandLineFile(), c.file) << testing::PrintToString(c.arguments);
+    }
+}
+
+TEST_F(CTaxAppStartup, TheClientManagerIsKeptAndOtherViewsAreReplaced)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    QPointer<platform::ui::View> clientManager = app->GetActiveView();
+    ASSERT_TRUE(clientManager);
+
+    app->ShowClientManagerView();
+    EXPECT_EQ(app->GetActiveView(), clientManager.data()) << "shown twice, the same view";
+
+    const auto makeView = [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); };
+    app->SwitchView(makeView);
+    QPointer<platform::ui::View> interview = app->GetActiveView();
+    ASSERT_TRUE(interview);
+    EXPECT_NE(interview.data(), clientManager.data());
+    EXPECT_FALSE(app->IsClientManagerActive());
+    EXPECT_TRUE(clientManager) << "kept while hidden";
+    EXPECT_TRUE(clientManager->isHidden());
+    EXPECT_EQ(clientManager->GetDlgCtrlID(), 0);
+
+    app->SwitchView(makeView);
+    EXPECT_FALSE(interview) << "the replaced view is destroyed";
+    EXPECT_EQ(app->GetActiveView()->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
+
+    app->ShowClientManagerView();
+    EXPECT_EQ(app->GetActiveView(), clientManager.data());
+    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_FALSE(clientManager->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,560 @@
+#include "app/frame/CMainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+#include "platform/core/Prompt.h"
+#include "platform/ui/MenuResources.h"
+#include "platform/ui/ResourceLoader.h"
+#include "tests/app/frame/FrameFixture.h"
+#include "tests/modules/interface/ModuleMocks.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+
+namespace {
+
+using namespace FrameTest;
+using ::testing::_;
+using ::testing::Invoke;
+using ::testing::NiceMock;
+
+class MainFrameTest : public FrameFixture {};
+
+// ---- the auto-save timer ----
+
+TEST_F(MainFrameTest, FirstTickAsksOnceThenLaterTicksSave)
+{
+    int asked = 0;
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
+    CMainFrame* frame = OpenModifiedInInterview();
+    EXPECT_EQ(frame->GetAutoSaveTimer(), CMainFrame::kAutoSaveTimer);
+
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);  // the question, then the first save
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Doc()->saves, 1);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(services_.Get("SETTINGS", "AUTOSAVE"), "1");
+    EXPECT_EQ(services_.Get("SETTINGS", "AUTOSAVEDLG"), "1");
+    EXPECT_TRUE(frame->IsAutoSaveAsked());
+
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);  // not modified: nothing to save
+    EXPECT_EQ(Doc()->saves, 1);
+    Doc()->SetModifiedFlag(true);
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs - 1);
+    EXPECT_EQ(Doc()->saves, 1);
+    clock_.Advance(1);
+    EXPECT_EQ(Doc()->saves, 2);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(MainFrameTest, TheQuestionIsTheAutoSaveDialog)
+{
+    OpenModifiedInInterview();
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CAutoSaveDlg", platform::IDOK);
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(Doc()->saves, 1);
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);  // never asked again (the script would fail)
+}
+
+TEST_F(MainFrameTest, DecliningTurnsAutoSaveOffForGood)
+{
+    int asked = 0;
+    bool appFlag = true;
+    configure_ = [&](CMainFrame& frame) {
+        frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDCANCEL; };
+        frame.GetHooks().getAutoSave = [&] { return appFlag; };
+        frame.GetHooks().setAutoSave = [&](bool on) { appFlag = on; };
+    };
+    OpenModifiedInInterview();
+    clock_.Advance(3 * CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(appFlag);
+    EXPECT_EQ(Doc()->saves, 0);
+    EXPECT_EQ(services_.Get("SETTINGS", "AUTOSAVE"), "0");
+    EXPECT_EQ(services_.Get("SETTINGS", "AUTOSAVEDLG"), "1");
+}
+
+TEST_F(MainFrameTest, QuestionWaitsWhileTheProgramIsInTheBackground)
+{
+    int asked = 0;
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
+    CMainFrame* frame = OpenModifiedInInterview();
+    frame->OnActivateApp(false);
+
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(asked, 0);
+    // Retried every ten seconds, not every three minutes.
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(services_.Get("SETTINGS", "AUTOSAVEDLG"), std::nullopt);
+
+    frame->OnActivateApp(true);
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Doc()->saves, 1);
+}
+
+TEST_F(MainFrameTest, QuestionIsNeverShownOverAnotherDialog)
+{
+    int asked = 0;
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
+    CMainFrame* frame = OpenModifiedInInterview();
+    auto* other = new QDialog(frame);
+    other->setModal(true);
+    other->show();
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs + CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(asked, 0);
+    other->hide();
+    delete other;
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(MainFrameTest, NothingHappensForAnUnmodifiedReturnOrWhileTheViewSwitches)
+{
+    int asked = 0;
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
+    CMainFrame* frame = Open();
+    frame->SwitchView<CTaxView>();
+    clock_.Advance(2 * CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(asked, 0);
+
+    Doc()->SetModifiedFlag(true);
+    frame->SetAutoSaveAllowed(false);
+    clock_.Advance(2 * CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(asked, 0);
+    frame->SetAutoSaveAllowed(true);
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(MainFrameTest, AnsweredBeforeMeansSilentSavesAndNoneForANamelessReturn)
+{
+    services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
+    std::string name = " ";
+    std::string fieldAsked;
+    configure_ = [&](CMainFrame& frame) {
+        frame.GetHooks().readFederalText = [&](const std::string& field) {
+            fieldAsked = field;
+            return name;
+        };
+    };
+    OpenModifiedInInterview();
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(fieldAsked, "CombNames");
+    EXPECT_EQ(Doc()->saves, 0);  // the empty name reads as one blank
+
+    name = "John Smith";
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(Doc()->saves, 1);
+}
+
+TEST_F(MainFrameTest, ClientManagerShowingMeansNoAutoSave)
+{
+    services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
+    Open();
+    Doc()->SetModifiedFlag(true);
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(Doc()->saves, 0);
+}
+
+TEST_F(MainFrameTest, UntitledReturnGetsTheNoticeBeforeTheSave)
+{
+    services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
+    CMainFrame* frame = Open("Untitled.qa6");
+    frame->SwitchView<CTaxView>();
+    Doc()->SetModifiedFlag(true);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("has not been given a filename", platform::IDOK);
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(Doc()->saves, 1);
+}
+
+TEST_F(MainFrameTest, FirmwideEditionAlsoDrivesAutoSaveFromTheReminderTimer)
+{
+    services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().isFirmwideEdition = [] { return true; }; };
+    CMainFrame* frame = OpenModifiedInInterview();
+    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
+    EXPECT_TRUE(frame->HasTimer(CMainFrame::kReminderTimer));
+    clock_.Advance(CMainFrame::kReminderPeriodMs);
+    EXPECT_EQ(Doc()->saves, 1);
+}
+
+TEST(MainFrameNames, ReturnNameFieldByType)
+{
+    const std::pair<int, const char*> cases[] = {
+        {Tax::ReturnType::Form1040, "CombNames"},         {Tax::ReturnType::Form1065, "PartnershipName"},
+        {Tax::ReturnType::Form990, "ExemptName"},         {Tax::ReturnType::Form1041, "EstateName"},
+        {Tax::ReturnType::Form1120S, "SCorporationName"}, {Tax::ReturnType::Form1120, "CCorporationName"},
+        {Tax::ReturnType::None, "CombNames"},
+    };
+    for (const auto& [type, field] : cases) EXPECT_STREQ(CMainFrame::ReturnNameField(type), field) << type;
+}
+
+// ---- private messages and start-up tasks ----
+
+TEST_F(MainFrameTest, ReturnOpenedPostsTheStartupTasks)
+{
+    int crashChecks = 0;
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().prepRecoverCrash = [&] { ++crashChecks; return false; }; };
+    CMainFrame* frame = Open();
+    EXPECT_EQ(frame->SendMessage(FrameMessage::ReturnOpened, 7), 1);
+    EXPECT_FALSE(frame->IsStartupDone());  // posted, not yet run
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->IsStartupDone());
+    EXPECT_EQ(crashChecks, 1);
+    EXPECT_EQ(services_.Get("SETTINGS", "INITIALSTARTUP"), "0");
+    EXPECT_EQ(services_.Get("SETTINGS", "BROWSERTESTED"), "1");
+    EXPECT_FALSE(frame->HasTimer(CMainFrame::kReminderTimer));
+}
+
+TEST_F(MainFrameTest, FailedPreparerStartupStopsTheStartupTasks)
+{
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().doPrepStartup = [] { return false; }; };
+    CMainFrame* frame = Open();
+    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 0);
+    EXPECT_FALSE(frame->IsStartupDone());
+    EXPECT_EQ(services_.Get("SETTINGS", "INITIALSTARTUP"), std::nullopt);
+}
+
+TEST_F(MainFrameTest, FieldKindGoesToStatusPaneOne)
+{
+    CMainFrame* frame = Open();
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {0x2000000 | 1, "Overridden field"},
+        {1, "Protected field"},
+        {2, "Calculated field"},
+        {2 | 4, "User entered field"},  // calculated but open to input
+        {0x8000000, "Estimated field"},
+        {0x24000000, "User entered field"},
+    };
+    for (const auto& [flags, text] : cases) {
+        NiceMock<ModuleMocks::MockCalcField> field;
+        ON_CALL(field, HasFlag(_)).WillByDefault(Invoke([flags](std::uint32_t bits) { return (flags & bits) != 0; }));
+        EXPECT_EQ(frame->SendMessage(FrameMessage::FieldKind, 0, reinterpret_cast<LPARAM>(&field)), 1);
+        EXPECT_EQ(frame->GetStatusPaneText(), text) << flags;
+    }
+}
+
+TEST_F(MainFrameTest, ShowClientManagerMessagePicksTheTab)
+{
+    CMainFrame* frame = OpenModifiedInInterview();
+    EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 1), 1);
+    auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetSubView(), CClientManager::kReports);
+    EXPECT_EQ(frame->GetTitle(), "Quorin 2016 Preparer Edition - Professional Reports");
+    frame->SendMessage(FrameMessage::ShowClientManager, 0);
+    EXPECT_EQ(manager->GetSubView(), CClientManager::kClients);
+}
+
+TEST_F(MainFrameTest, IdleAndCurrentFormMessagesReachTheView)
+{
+    CMainFrame* frame = Open();
+    EXPECT_EQ(frame->SendMessage(FrameMessage::IdleUpdate), 1);
+    EXPECT_EQ(frame->SendMessage(FrameMessage::CurrentForm), 0);  // the client manager shows no form
+    EXPECT_EQ(frame->SendMessage(FrameMessage::InterfaceSwitched), 1);
+}
+
+// ---- title ----
+
+TEST(MainFrameNames, ClientManagerTitles)
+{
+    const std::pair<int, const char*> cases[] = {
+        {CClientManager::kClients, "Quorin 2016 Preparer Edition - Client Manager"},
+        {CClientManager::kAppointments, "Quorin 2016 Preparer Edition - Appointment Manager"},
+        {CClientManager::kReports, "Quorin 2016 Preparer Edition - Professional Reports"},
+        {CClientManager::kDocuments, "Quorin 2016 Preparer Edition - Document Manager"},
+        {9, "Quorin 2016 Preparer Edition - Client Manager"},
+    };
+    for (const auto& [subView, title] : cases) EXPECT_EQ(CMainFrame::ClientManagerTitle(subView), title);
+}
+
+TEST_F(MainFrameTest, TitleFollowsTheViewTheDocumentAndTheServerMode)
+{
+    int mode = 0;
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().serverMode = [&] { return mode; }; };
+    CMainFrame* frame = Open();
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Quorin 2016 Preparer Edition - Client Manager");
+    frame->SwitchView<CTaxView>();
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Smith.qa6 - Quorin 2016");
+    Doc()->SetTitle("Jones.qa6");  // the framework re-titles the frame
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Jones.qa6 - Quorin 2016");
+    mode = 1;
+    frame->UpdateTitle();
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Jones.qa6 - Quorin 2016 Test Mode");
+    mode = 2;
+    frame->GetHooks().getWindowTitle = [] { return std::string("Smith - Quorin 2016 Individual"); };
+    frame->UpdateTitle();
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Smith - Quorin 2016 Individual PreProd Mode");
+}
+
+// ---- placement ----
+
+TEST_F(MainFrameTest, WithoutStoredCoordinatesTheFrameFillsTheWorkArea)
+{
+    CMainFrame* frame = Open();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_EQ(frame->minimumWidth(), frame->GetMinTrackWidth() + 200);
+    EXPECT_EQ(frame->minimumHeight(), 750);
+    EXPECT_LE(frame->GetMinTrackWidth(), screen.width());
+}
+
+TEST_F(MainFrameTest, PlacementIsSavedOnCloseAndRestored)
+{
+    services_.Set("WINCOORDS", "LPOS", 40);
+    services_.Set("WINCOORDS", "TPOS", 30);
+    services_.Set("WINCOORDS", "RPOS", 40 + 1500);
+    services_.Set("WINCOORDS", "BPOS", 30 + 900);
+    CMainFrame* frame = Open();
+    EXPECT_EQ(frame->pos(), QPoint(40, 30));
+    EXPECT_EQ(frame->size(), QSize(1500, 900));
+
+    frame->move(60, 70);
+    frame->resize(1400, 800);
+    frame->SavePlacement();
+    EXPECT_EQ(services_.Get("WINCOORDS", "LPOS"), "60");
+    EXPECT_EQ(services_.Get("WINCOORDS", "TPOS"), "70");
+    EXPECT_EQ(services_.Get("WINCOORDS", "RPOS"), "1460");
+    EXPECT_EQ(services_.Get("WINCOORDS", "BPOS"), "870");
+    EXPECT_EQ(services_.Get("SETTINGS", "MAXIMIZED"), "0");
+    EXPECT_EQ(CMainFrame::GetSavedShowCommand(), SW_SHOWNORMAL);
+
+    frame->showMaximized();
+    frame->SavePlacement();
+    EXPECT_EQ(services_.Get("SETTINGS", "MAXIMIZED"), "1");
+    EXPECT_EQ(CMainFrame::GetSavedShowCommand(), SW_SHOWMAXIMIZED);
+}
+
+TEST_F(MainFrameTest, DamagedCoordinatesFallBackToTheWorkArea)
+{
+    services_.Set("WINCOORDS", "LPOS", 500);
+    services_.Set("WINCOORDS", "RPOS", 100);
+    CMainFrame* frame = Open();
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+}
+
+// ---- closing ----
+
+TEST_F(MainFrameTest, CloseAsksToSaveAndCancelKeepsTheWindow)
+{
+    CMainFrame* frame = OpenModifiedInInterview();
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Save changes", platform::IDCANCEL);
+        frame->SendMessage(WM_CLOSE);
+    }
+    EXPECT_FALSE(frame->IsBeingDestroyed());
+    EXPECT_EQ(Doc()->saves, 0);
+    EXPECT_TRUE(services_.Get("WINCOORDS", "LPOS").has_value());  // placement is written before the question
+
+    bool dataClosed = false;
+    std::string checkedIn;
+    frame->GetHooks().closeDataManager = [&] { dataClosed = true; };
+    frame->GetHooks().prepCloseReturn = [&](const std::string& path) { checkedIn = path; };
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Save changes", platform::IDYES);
+        frame->SendMessage(WM_CLOSE);
+    }
+    EXPECT_TRUE(frame_.isNull() || frame->IsBeingDestroyed());
+    EXPECT_TRUE(dataClosed);
+    EXPECT_EQ(std::filesystem::path(checkedIn).filename(), "Smith.qa6");
+}
+
+TEST_F(MainFrameTest, PrintPreviewAndCheckedOutWarningKeepTheWindowOpen)
+{
+    CMainFrame* frame = Open();
+    frame->SetPreviewMode(true);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->IsBeingDestroyed());
+
+    frame->SetPreviewMode(false);
+    frame->GetHooks().warnCheckedOutClients = [] { return false; };
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->IsBeingDestroyed());
+
+    // Shutting down skips the warning.
+    frame->SetCloseWithoutQuestions(true);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(frame_.isNull() || frame->IsBeingDestroyed());
+}
+
+TEST_F(MainFrameTest, FeedbackQuestionOnlyFor1040AndOnlyOnce)
+{
+    services_.Set("Settings", "showFeedback", 1);
+    services_.SetReturnType(Tax::ReturnType::Form1065);
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().isFederalLoaded = [] { return true; }; };
+    CMainFrame* frame = Open();
+    frame->GetHooks().warnCheckedOutClients = [] { return false; };  // keep the window for the second try
+    frame->SendMessage(WM_CLOSE);  // a strict responder fails any dialog here
+    EXPECT_EQ(services_.Get("Settings", "showFeedback"), "1");
+
+    services_.SetReturnType(Tax::ReturnType::Form1040);
+    frame->GetHooks().warnCheckedOutClients = {};
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("FeedbackQuestion", platform::IDCANCEL);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(services_.Get("Settings", "showFeedback"), "0");
+}
+
+// ---- views and commands ----
+
+TEST_F(MainFrameTest, ClientManagerIsKeptAndOtherViewsAreReplaced)
+{
+    CMainFrame* frame = Open();
+    auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(CMainFrame::IsClientManagerActive());
+    EXPECT_EQ(frame->SwitchToClientManager(), manager);  // twice in a row: the same view
+
+    QPointer<CTaxView> interview = frame->SwitchView<CTaxView>();
+    ASSERT_FALSE(interview.isNull());
+    EXPECT_TRUE(CMainFrame::IsInterviewViewActive());
+    EXPECT_EQ(frame->GetCachedClientManager(), manager);
+    EXPECT_EQ(manager->GetDlgCtrlID(), 0);
+    EXPECT_EQ(interview->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_FALSE(frame->GetNavigationBar()->isHidden());
+
+    EXPECT_EQ(frame->SwitchView<CClientManager>(), manager);
+    EXPECT_EQ(frame->GetCachedClientManager(), nullptr);
+    EXPECT_TRUE(frame->GetNavigationBar()->isHidden());
+    EXPECT_TRUE(frame->GetExplorerBar()->isHidden());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(interview.isNull());  // replaced, so destroyed
+
+    QPointer<CTaxView> first = frame->SwitchView<CTaxView>();
+    CTaxView* second = frame->SwitchView<CTaxView>();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(frame->GetActiveView(), second);
+    EXPECT_EQ(frame->GetCachedClientManager(), manager);
+}
+
+TEST_F(MainFrameTest, ClientManagerCommandsGoThroughTheClientManager)
+{
+    bool allow = false;
+    int asked = 0;
+    configure_ = [&](CMainFrame& frame) {
+        frame.GetHooks().showClientManager = [&](int tab) {
+            ++asked;
+            EXPECT_EQ(tab, 0);
+            return allow ? frame.SwitchToClientManager() != nullptr : false;
+        };
+    };
+    CMainFrame* frame = OpenModifiedInInterview();
+    // Cancelled: the view stays and nothing reaches the client manager.
+    EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_NEW), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(CMainFrame::IsInterviewViewActive());
+    EXPECT_TRUE(Doc()->IsModified());
+
+    allow = true;
+    Doc()->SetModifiedFlag(false);
+    const std::string before = Doc()->GetPathName();
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    EXPECT_TRUE(CMainFrame::IsClientManagerActive());
+    EXPECT_TRUE(Doc()->GetPathName().empty());  // the client manager made a new return
+    EXPECT_FALSE(before.empty());
+}
+
+TEST_F(MainFrameTest, CommandsSetTheEFileMarkersUnlessAClipboardChordIsHeld)
+{
+    std::vector<std::pair<std::string, int>> set;
+    configure_ = [&](CMainFrame& frame) {
+        frame.GetHooks().isFederalLoaded = [] { return true; };
+        frame.GetHooks().setFederalField = [&](const std::string& field, int value) { set.emplace_back(field, value); };
+    };
+    CMainFrame* frame = OpenModifiedInInterview();
+    using Marks = std::vector<std::pair<std::string, int>>;
+    const std::pair<CommandId, Marks> cases[] = {
+        {CMainFrame::kEFileBypassCommand, {{"EFAlerted", 0}}},
+        {ID_FILE_SAVE, {{"EFByPass", 0}}},
+        {CommandId(32861), {{"EFByPass", 0}}},
+        {CommandId(32862), {{"EFByPass", 0}}},
+        {CommandId(4711), {{"EFAlerted", 1}, {"EFByPass", 0}}},
+    };
+    for (const auto& [id, marks] : cases) {
+        set.clear();
+        frame->SendMessage(WM_COMMAND, id);
+        EXPECT_EQ(set, marks) << id;
+    }
+
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QKeyEvent pressC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    frame->PreTranslateMessage(&ctrl);
+    frame->PreTranslateMessage(&pressC);
+    EXPECT_TRUE(frame->IsClipboardChordHeld());
+    set.clear();
+    frame->SendMessage(WM_COMMAND, 4711);
+    EXPECT_TRUE(set.empty());
+
+    QKeyEvent releaseC(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier);
+    frame->PreTranslateMessage(&releaseC);
+    EXPECT_FALSE(frame->IsClipboardChordHeld());
+    frame->SendMessage(WM_COMMAND, 4711);
+    EXPECT_EQ(set.size(), 2u);
+}
+
+TEST_F(MainFrameTest, SaveCommandReachesTheDocument)
+{
+    CMainFrame* frame = OpenModifiedInInterview();
+    EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_SAVE), 1);
+    EXPECT_EQ(Doc()->saves, 1);
+}
+
+TEST_F(MainFrameTest, MenuResourcesLoadAndSwitch)
+{
+    std::string error;
+    ASSERT_TRUE(ResourceLoader::LoadFolder(QUORIN_MENU_FOLDER, &error)) << error;
+    for (int id : {919, 158, 837, 162, 161, 1052, 1906}) EXPECT_TRUE(MenuResources::Find(id).has_value()) << id;
+
+    CMainFrame* frame = Open();
+    ASSERT_TRUE(frame->SwitchMenu(919));
+    EXPECT_EQ(frame->menuBar()->actions().size(), 5);  // File, Preparer, Tools, Online, Help
+    EXPECT_EQ(MenuResources::FindCommand(*frame->menuBar(), ID_FILE_SAVE), nullptr);
+
+    ASSERT_TRUE(frame->SwitchMenu(158));
+    const QList<QAction*> popups = frame->menuBar()->actions();
+    ASSERT_EQ(popups.size(), 8);
+    EXPECT_EQ(popups[7]->text(), "&Help");
+    for (CommandId id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_APP_EXIT,
+                         CommandId(33010), CommandId(33008), CommandId(32774), ID_FILE_MRU_FILE1})
+        EXPECT_NE(MenuResources::FindCommand(*frame->menuBar(), id), nullptr) << id;
+
+    EXPECT_FALSE(frame->SwitchMenu(4242));
+    EXPECT_EQ(frame->menuBar()->actions().size(), 8);  // unchanged
+    EXPECT_TRUE(frame->LoadAccelTable(128));
+}
+
+TEST_F(MainFrameTest, ShutDownClosesWithoutQuestions)
+{
+    services_.Set("Settings", "showFeedback", 1);
+    configure_ = [&](CMainFrame& frame) {
+        frame.GetHooks().isFederalLoaded = [] { return true; };
+        frame.GetHooks().warnCheckedOutClients = [] {
+            ADD_FAILURE() << "the checked-out warning ran";
+            return true;
+        };
+    };
+    CMainFrame* frame = Open();
+    CMainFrame::ShutDownApplication();
+    QApplication::sendPostedEvents();
+    EXPECT_TRUE(frame_.isNull() || frame->IsBeingDestroyed());
+    EXPECT_EQ(services_.Get("Settings", "showFeedback"), "1");
+}
+
+}  // namespace
