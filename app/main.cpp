@@ -3,7 +3,8 @@
 //
 // --benchmark-first-paint ends the run right after the main frame has painted
 // for the first time (the start-up benchmark times the whole process); it
-// answers 3 when start-up ended without a paint.
+// answers 3 when start-up ended without a paint. A failed start-up answers
+// non-zero either way.
 
 #include <QApplication>
 #include <QEvent>
@@ -18,11 +19,7 @@
 #include "platform/ui/FrameWindow.h"
 
 #ifdef QUORIN_WITH_FRAME
-#include "app/core/StartupObjects.h"
-#include "app/frame/CClientManager.h"
-#include "app/frame/CMainFrame.h"
-#include "modules/host/CTaxModuleManager.h"
-#include "store/document/CTaxDoc.h"
+#include "app/core/ProgramClasses.h"
 #endif
 
 namespace {
@@ -49,41 +46,6 @@ private:
     bool done = false;
 };
 
-#ifdef QUORIN_WITH_FRAME
-// The document template's classes: the return document, the main frame and
-// the client manager, each told how to reach the application object.
-void SetProgramClasses()
-{
-    theApp.SetDocumentClasses(
-        [] {
-            auto document = std::make_unique<CTaxDoc>(&theModuleManager, &theDataManager);
-            CTaxDoc::Hooks hooks;
-            hooks.switchProduct = [](int returnType) { return theApp.SwitchProduct(returnType); };
-            hooks.updateTitle = [] {
-                if (platform::ui::FrameWindow* frame = theApp.GetMainWnd()) frame->OnUpdateFrameTitle(true);
-            };
-            document->SetHooks(std::move(hooks));
-            return std::unique_ptr<platform::ui::Document>(std::move(document));
-        },
-        []() -> platform::ui::FrameWindow* {
-            auto* frame = new CMainFrame;
-            CMainFrame::Hooks& hooks = frame->GetHooks();
-            hooks.getWindowTitle = [] {
-                std::string title;
-                return theApp.GetWindowTitle(title);
-            };
-            hooks.getAutoSave = [] { return theApp.autoSave != 0; };
-            hooks.setAutoSave = [](bool on) { theApp.autoSave = on ? 1 : 0; };
-            hooks.isFederalLoaded = [] { return theModuleManager.GetFederalModule() != nullptr; };
-            return frame;
-        },
-        [](QWidget* parent) -> platform::ui::View* { return new CClientManager(parent); });
-    theApp.SetAppActiveTest([] {
-        const CMainFrame* frame = CMainFrame::GetMainFrame();
-        return frame && frame->IsAppActive();
-    });
-}
-#endif
 
 }  // namespace
 
@@ -103,13 +65,15 @@ int main(int argc, char* argv[])
     if (!firstPaintOnly) platform::InstallQtPromptHandler();
     theApp.ParseCommandLine(arguments);
 #ifdef QUORIN_WITH_FRAME
-    SetProgramClasses();
+    ProgramClasses::Install(theApp);
 #endif
 
     FirstPaintWatcher watcher;
     if (firstPaintOnly) qt.installEventFilter(&watcher);
     const int code = theApp.Execute();
     qt.removeEventFilter(&watcher);
+    // A failed start-up answers its own code, also in a timed run.
+    if (code != 0) return code;
     // A benchmark run that never painted did not measure start-up.
     if (firstPaintOnly && !watcher.Painted()) return 3;
     return code;

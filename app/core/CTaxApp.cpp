@@ -15,6 +15,7 @@
 #include "foundation/log/ProgramLogs.h"
 #include "foundation/misc/Misc.h"
 #include "modules/access/ModuleDesktop.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeaturesLoader.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
@@ -22,11 +23,19 @@
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageMapBuilder.h"
+#include "platform/ui/ResourceLoader.h"
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
+#include "store/backupui/CBackupReturnDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/document/CTaxDoc.h"
+#include "store/document/ReturnFiles.h"
+#include "store/passwords/CCheckPasswordDlg.h"
+#include "store/passwords/ReturnPasswordCommands.h"
 
 namespace {
 
@@ -34,6 +43,9 @@ namespace {
 constexpr unsigned int kRefreshRefundMessage = 0x80A;
 constexpr unsigned int kFormInstructionsCommand = 148;
 constexpr unsigned int kGuidanceCommand = 3404;
+// Tells the main frame a return is open: it runs its start-up tasks.
+constexpr unsigned int kReturnOpenedMessage = 0x82B;
+constexpr int kSaveCommand = 0xE103;
 
 // Start-up's order of preference for the return type.
 constexpr int kStartupTypeOrder[] = {CTaxApp::k1040, CTaxApp::k990,  CTaxApp::k1041,
@@ -164,6 +176,11 @@ void CTaxApp::WriteLog(int level, const char* text)
     Tax::WriteApplicationLog(level, text);
 }
 
+int CTaxApp::ShowBackupReminder()
+{
+    return CBackupReturnDlg::Ask(GetMainWnd());
+}
+
 // --- start-up ---
 
 void CTaxApp::SetDocumentClasses(platform::ui::SingleDocTemplate::DocumentFactory makeDocument,
@@ -214,6 +231,70 @@ void CTaxApp::WriteModuleFolders()
 
 bool CTaxApp::InitInstance()
 {
+    startupFailed = !RunStartup();
+    return !startupFailed;
+}
+
+void CTaxApp::InstallReturnFileServices()
+{
+    ReturnFiles::SetOpenReturnStore(&theDataManager);
+    // Opening a protected return asks for its password above the main window.
+    ReturnFiles::SetPasswordPrompt([](const std::string& message, std::string& typed) {
+        platform::ui::Application* app = platform::ui::Application::Instance();
+        CCheckPasswordDlg dialog(app ? app->GetMainWnd() : nullptr);
+        if (!message.empty()) dialog.SetMessage(message);
+        if (dialog.DoModal() != platform::IDOK) return false;
+        typed = dialog.GetPassword();
+        return true;
+    });
+}
+
+bool CTaxApp::LoadMenuResources()
+{
+    std::string folder;
+    Misc::GetProgramDirectory(folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    folder += "menus/";
+    std::string error;
+    if (!platform::ui::ResourceLoader::LoadFolder(folder, &error)) {
+        Tax::Log(2, ("CTaxApp::LoadMenuResources " + error).c_str());
+        return false;
+    }
+    return true;
+}
+
+int CTaxApp::ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bool firmwide)
+{
+    // Columns: default, firmwide tier, online storage, edition code 10.
+    struct Row {
+        int type;
+        int menus[4];
+    };
+    static constexpr Row kRows[] = {
+        {k1040, {158, 917, 1965, 1618}}, {k1120, {837, 915, 1963, 1615}}, {k1120S, {162, 918, 1966, 1617}},
+        {k1065, {161, 916, 1964, 1616}}, {k1041, {1052, 1051, 1967, 1619}}, {k990, {1906, 1907, 1968, 1910}},
+    };
+    const int column = edition10 ? 3 : onlineStorage ? 2 : firmwide ? 1 : 0;
+    for (const Row& row : kRows)
+        if (row.type == returnType) return row.menus[column];
+    return kRows[0].menus[column];
+}
+
+void CTaxApp::SetReturnMenu()
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame) return;
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const int menuId = ReturnMenuId(CurrentReturnType(), product && product->isEdition(10), IsPrepOnline(),
+                                    product && product->isEdition(6));
+    // The developer items of the Help menu are not in the program's menu
+    // resources, so nothing needs removing.
+    if (!frame->LoadMenu(menuId))
+        Tax::Log(2, ("CTaxApp::SetReturnMenu menu resource " + std::to_string(menuId) + " not found").c_str());
+}
+
+bool CTaxApp::RunStartup()
+{
     // The object is built before the QApplication; hook its event loop now.
     if (builtBeforeQt && !eventHooks && HasQtApplication()) eventHooks = std::make_unique<AppEventHooks>(*this);
 
@@ -227,6 +308,10 @@ bool CTaxApp::InitInstance()
     // 6. Settings under the registry key, and the recent-file list.
     SetRegistryKey("Quorin");
     LoadStdProfileSettings(4);
+    // The menus and accelerators beside the program; without them the main
+    // window still works through its toolbar, so start-up goes on.
+    LoadMenuResources();
+    InstallReturnFileServices();
     // 7. The return type: the one the product holds, else the first installed.
     Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     int returnType = product ? product->getReturnType() : kNone;
@@ -300,8 +385,13 @@ bool CTaxApp::InitInstance()
     SetBatchOperation(false);
     if (!document) return false;
     // 28-31. Splash, toolbar and status bar: the main frame's start-up work.
-    // 32. The client manager is showing (the template's first view); its
-    // menu and the federal "EFileStatus" come with the client manager.
+    // 32. The client manager is showing (the template's first view); the
+    // federal "EFileStatus" comes with the client manager. The main window
+    // carries the return menu of the type (the template's menu) and the
+    // program's accelerators.
+    SetReturnMenu();
+    if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !frame->LoadAccelTable(kAcceleratorTable))
+        Tax::Log(2, "CTaxApp::InitInstance accelerator table not found");
     UpdateFrameTitle();
     // 33-36. Redraw, update check, usage counters and attachment clean-up
     // come with the main frame, online and attachments work.
@@ -311,6 +401,9 @@ bool CTaxApp::InitInstance()
     // A return named on the command line opens once the new one is there.
     if (!commandLineFile.empty() && !OpenDocumentFile(commandLineFile))
         Tax::Log(2, ("CTaxApp::InitInstance unable to open " + commandLineFile).c_str());
+    // A return is open: the main frame's start-up tasks run once the message
+    // loop does.
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->PostMessage(kReturnOpenedMessage);
     return true;
 }
 
@@ -361,7 +454,16 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
             return nullptr;
         }
     }
-    platform::ui::Document* document = platform::ui::Application::OpenDocumentFile(path);
+    platform::ui::Document* document = nullptr;
+    if (auto* open = dynamic_cast<CTaxDoc*>(GetActiveDocument())) {
+        // The program's own return: the file checks (installed type, its
+        // password, a damaged file's backup) come before the open.
+        if (ReturnFiles::OpenDocumentFile(*open, path)) document = open;
+    } else {
+        document = platform::ui::Application::OpenDocumentFile(path);
+    }
+    // The menus follow the return type.
+    if (document) SetReturnMenu();
     UpdateFrameTitle();
     return document;
 }
@@ -430,7 +532,59 @@ int CTaxApp::ExitInstance()
     // releases the program-wide logger created with the start-up objects.
     Tax::StopProgramLogs();
     eventHooks.reset();
-    return platform::ui::Application::ExitInstance();
+    ReturnFiles::SetPasswordPrompt({});
+    ReturnFiles::SetOpenReturnStore(nullptr);
+    const int code = platform::ui::Application::ExitInstance();
+    // A start-up that stopped is a failed run whatever the loop answered.
+    return startupFailed && code == 0 ? kStartupFailedExitCode : code;
+}
+
+// --- commands ---
+
+const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<CTaxApp>(platform::ui::Application::GetMessageMap())
+            .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
+            .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
+            // Backup runs the backup wizard, which is later work; until then
+            // the command stays disabled.
+            .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)
+            .Build();
+    return map;
+}
+
+namespace {
+
+Tax::ReturnPasswordCommands::Hooks PasswordHooks(CTaxApp& app)
+{
+    Tax::ReturnPasswordCommands::Hooks hooks;
+    hooks.setModified = [&app] {
+        if (platform::ui::Document* document = app.GetActiveDocument()) document->SetModifiedFlag(true);
+        Misc::MarkFederalModified(&theModuleManager, true);
+    };
+    hooks.save = [&app] {
+        if (platform::ui::FrameWindow* frame = app.GetMainWnd())
+            frame->SendMessage(platform::ui::WM_COMMAND, kSaveCommand);
+    };
+    return hooks;
+}
+
+}  // namespace
+
+void CTaxApp::OnFilePasswordAdd()
+{
+    Tax::ReturnPasswordCommands::AddPassword(theDataManager, GetMainWnd(), PasswordHooks(*this));
+}
+
+void CTaxApp::OnFilePasswordChange()
+{
+    Tax::ReturnPasswordCommands::ChangePassword(theDataManager, GetMainWnd(), PasswordHooks(*this));
+}
+
+void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)
+{
+    ui.Enable(false);
 }
 
 // --- return types ---

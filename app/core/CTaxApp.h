@@ -14,6 +14,7 @@ class AppEventHooks;
 class CTaxModuleManager;
 
 namespace platform::ui {
+class CmdUI;
 class View;
 }
 
@@ -99,6 +100,10 @@ public:
     // Hands the line to the application log writer when one is set.
     void WriteLog(int level, const char* text) override;
 
+    // The weekly backup question after a save, above the main window: IDOK
+    // (back up now) or IDCANCEL.
+    int ShowBackupReminder() override;
+
     // --- start-up, hooks and shutdown ---
 
     // The classes of the one document template: the return document, the
@@ -113,8 +118,10 @@ public:
     bool HasNoUpdateCheckSwitch() const { return noUpdateCheck; }
     const std::string& GetCommandLineFile() const { return commandLineFile; }
 
-    // Start-up: true lets the message loop run; false ends the program.
+    // Start-up: true lets the message loop run; false ends the program,
+    // and the run then ends with a non-zero code.
     bool InitInstance() override;
+    bool StartupFailed() const { return startupFailed; }
     // The display check: colour depth and screen size of the main window's
     // screen (each size is judged once). True when nothing had to be reported.
     bool CheckDisplay();
@@ -128,7 +135,9 @@ public:
     bool PreTranslateMessage(QObject* target, QEvent* event) override;
     // Shutdown: override scripts deleted, DATAMGR CLOSED := 1, modules
     // unloaded, the document and its windows closed, the logs stopped.
+    // After a failed start-up the answer is kStartupFailedExitCode.
     int ExitInstance() override;
+    static constexpr int kStartupFailedExitCode = 1;
     // Opens a return; a file of another installed return type switches the
     // product first.
     platform::ui::Document* OpenDocumentFile(const std::string& path) override;
@@ -142,6 +151,18 @@ public:
     void KeepSessionAlive() {}
 
     // --- return types ---
+
+    // The menu and accelerator tables of the program folder's "menus"
+    // folder; false (logged) when a file there is faulty or none is there.
+    static bool LoadMenuResources();
+    // The main menu resource of a return of that type: by edition code 10,
+    // then online storage, then the firmwide tier (edition code 6), else the
+    // default column. 1040 for an unknown type.
+    static int ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bool firmwide);
+    static constexpr int kClientManagerMenu = 919;
+    static constexpr int kAcceleratorTable = 128;
+    // Puts the current type's return menu on the main window.
+    void SetReturnMenu();
 
     // The only way to change the return type: unloads every module, sets the
     // type, loads its federal module and states. True when the federal
@@ -194,7 +215,19 @@ public:
     platform::ui::View* GetActiveView() const;
     platform::ui::Document* GetActiveDocument() const;
 
+    const platform::ui::MessageMap& GetMessageMap() const override;
+
+    // File > Password > Add and Change.
+    static constexpr platform::ui::CommandId kPasswordAddCommand = 33010;
+    static constexpr platform::ui::CommandId kPasswordChangeCommand = 33008;
+    static constexpr platform::ui::CommandId kBackupCommand = 32774;
+    void OnFilePasswordAdd();
+    void OnFilePasswordChange();
+    void OnUpdateBackup(platform::ui::CmdUI& ui);
+
 private:
+    bool RunStartup();
+    void InstallReturnFileServices();
     bool MachineStoreNamed() const;
     void WriteModuleFolders();
     void UpdateFrameTitle();
@@ -220,6 +253,7 @@ private:
     bool otherViewShowing = false;
     std::string commandLineFile;
     bool noUpdateCheck = false;
+    bool startupFailed = false;
 
 public:
     // Members read at start-up (SETTINGS, FORMSTREE).

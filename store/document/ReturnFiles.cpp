@@ -8,6 +8,7 @@
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleDesktop.h"
+#include "store/passwords/ReturnPassword.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr const char* kCaption = "Quorin";
-constexpr const char* kPasswordKey = "AppPassword";
+constexpr const char* kPasswordKey = Tax::ReturnPassword::kEntryKey;
 
 ReturnFiles::PasswordPrompt& InstalledPrompt()
 {
@@ -60,11 +61,8 @@ bool ReturnFiles::CheckReturnPassword(int, const std::string& message, Tax::Desk
 {
     if (!store) store = OpenReturnStore();
     if (!store || !store->KeyExists(kPasswordKey)) return true;
-    const std::int32_t size = store->GetDataSize(kPasswordKey);
-    if (size <= 0) return false;
-    std::vector<unsigned char> bytes;
-    if (store->GetData(kPasswordKey, bytes) != 1) return false;
-    const std::string stored(bytes.begin(), bytes.end());
+    // An entry that is there but empty opens for nobody.
+    if (store->GetDataSize(kPasswordKey) <= 0) return false;
 
     if (Tax::AppServices().IsNoPromptMode()) {
         Tax::Log(2, "ReturnFiles::CheckReturnPassword a password-protected return is not opened in batch mode");
@@ -79,7 +77,7 @@ bool ReturnFiles::CheckReturnPassword(int, const std::string& message, Tax::Desk
     for (;;) {
         std::string typed;
         if (!prompt(text, typed)) return false;
-        if (typed == stored) return true;
+        if (Tax::ReturnPassword::Matches(*store, typed)) return true;
         platform::MessageBox("Invalid password, access to this file is denied.", kCaption,
                              platform::MB_OK | platform::MB_ICONERROR);
     }

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QString>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,9 +34,27 @@
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
+
+#ifdef QUORIN_WITH_PROGRAM_CLASSES
+#include <QMenuBar>
+
+#include "app/core/ProgramClasses.h"
+#include "app/frame/CMainFrame.h"
+#include "modules/access/FormLocator.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/MenuResources.h"
+#include "store/backupui/CBackupReturnDlg.h"
+#include "store/document/CTaxDoc.h"
+#include "store/document/InterfaceStats.h"
+#include "store/passwords/CAddPassword.h"
+#include "store/passwords/CCheckPasswordDlg.h"
+#include "store/passwords/ReturnPassword.h"
+#include "tests/store/passwords/PasswordsTestSupport.h"
+#endif
 
 namespace {
 
@@ -468,5 +489,237 @@ TEST_F(CTaxAppStartup, TheClientManagerIsKeptAndOtherViewsAreReplaced)
     EXPECT_TRUE(app->IsClientManagerActive());
     EXPECT_FALSE(clientManager->isHidden());
 }
+
+TEST_F(CTaxAppStartup, AFailedStartUpEndsTheRunWithANonZeroCode)
+{
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Unable to open tax module files.", platform::IDOK);
+    EXPECT_EQ(app->Execute(), CTaxApp::kStartupFailedExitCode);
+    EXPECT_TRUE(app->StartupFailed());
+}
+
+TEST_F(CTaxAppStartup, AGoodStartUpEndsWithZeroAndPostsCommandsToTheMainWindow)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_FALSE(app->StartupFailed());
+    auto* frame = dynamic_cast<TitledFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    frame->received.clear();
+    Tax::AppServices().PostCommand(32774);
+    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, 32774)) << "posted, not sent";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, 32774));
+    EXPECT_EQ(app->ExitInstance(), 0);
+}
+
+#ifdef QUORIN_PROGRAM
+// The program itself, alone in a folder without modules: start-up stops and
+// the run must not look like a success.
+TEST(QuorinProgram, AFailedStartUpExitsNonZero)
+{
+    const fs::path folder = TestSupport::MakeTempDir("lonely");
+    const fs::path program = folder / "program";
+    fs::create_directories(program);
+    fs::copy_file(QUORIN_PROGRAM, program / "quorin");
+    // The timed-run switch answers every prompt as a batch run would, so
+    // the missing-modules message does not wait for a user.
+    const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
+                                "' XDG_CONFIG_HOME='" + folder.string() + "/config' QT_QPA_PLATFORM=offscreen" +
+                                " timeout 60 ./program/quorin --benchmark-first-paint >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), CTaxApp::kStartupFailedExitCode);
+}
+#endif
+
+TEST(CTaxAppMenus, TheReturnMenuFollowsTypeAndStorage)
+{
+    struct Case {
+        int type;
+        bool edition10, online, firmwide;
+        int menu;
+    };
+    const Case cases[] = {
+        {CTaxApp::k1040, false, false, false, 158},  {CTaxApp::k1120, false, false, false, 837},
+        {CTaxApp::k1120S, false, false, false, 162}, {CTaxApp::k1065, false, false, false, 161},
+        {CTaxApp::k1041, false, false, false, 1052}, {CTaxApp::k990, false, false, false, 1906},
+        {CTaxApp::k1041, false, false, true, 1051},  {CTaxApp::k990, false, true, false, 1968},
+        // The firmwide tier in online storage gets the online menu; edition 10 wins over both.
+        {CTaxApp::k1120S, false, true, true, 1966},  {CTaxApp::k1065, true, true, true, 1616},
+        {CTaxApp::kNone, false, false, false, 158},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTaxApp::ReturnMenuId(c.type, c.edition10, c.online, c.firmwide), c.menu) << "type " << c.type;
+}
+
+#ifdef QUORIN_WITH_PROGRAM_CLASSES
+
+// The program's own document, frame and client manager, with the menus
+// beside the program.
+class CTaxAppProgram : public CTaxAppStartup {
+protected:
+    void SetUp() override
+    {
+        CTaxAppStartup::SetUp();
+        if (IsSkipped()) return;
+        fs::create_directories(program / "menus");
+        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
+        ProgramClasses::Install(*app);
+    }
+    void TearDown() override
+    {
+        for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
+        CTaxAppStartup::TearDown();
+    }
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }
+    CTaxDoc* Doc() const { return dynamic_cast<CTaxDoc*>(app->GetActiveDocument()); }
+    static void Pump()
+    {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    // Save As through the file picker to `path`.
+    void SaveAs(const fs::path& path)
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {path.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    }
+};
+
+TEST_F(CTaxAppProgram, StartUpShowsTheReturnMenuAndRunsTheFramesStartUpTasks)
+{
+    StageType("1040");
+    app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", 1);
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+
+    QAction* save = platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE);
+    ASSERT_NE(save, nullptr) << "the 1040 return menu with File > Save";
+    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPasswordAddCommand), nullptr);
+    EXPECT_FALSE(frame->GetAccelerators().IsEmpty()) << "the program's accelerators";
+
+    // The frame's start-up tasks wait for the message loop.
+    EXPECT_FALSE(frame->IsStartupDone());
+    Pump();
+    EXPECT_TRUE(frame->IsStartupDone());
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "INITIALSTARTUP", 1), 0);
+}
+
+TEST_F(CTaxAppProgram, TheFrameReadsAndMarksTheFederalModule)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame::Hooks& hooks = Frame()->GetHooks();
+    ASSERT_TRUE(hooks.readFederalText && hooks.setFederalField && hooks.closeDataManager);
+    EXPECT_TRUE(hooks.isFederalLoaded());
+
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Anna");
+    EXPECT_EQ(hooks.readFederalText("TaxpayerFName"), "Anna");
+    // The stand-in modules have no e-file markers: any named integer shows the write.
+    hooks.setFederalField("HasRestartedQNA", 1);
+    EXPECT_EQ(theModuleManager.GetFederalModule()->GetNamedInt("HasRestartedQNA"), 1);
+    hooks.setFederalField("HasRestartedQNA", 0);
+    EXPECT_EQ(theModuleManager.GetFederalModule()->GetNamedInt("HasRestartedQNA"), 0);
+}
+
+TEST_F(CTaxAppProgram, BackupIsDisabledAndTheReminderIsTheBackupQuestion)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    platform::ui::CmdUI backup(CTaxApp::kBackupCommand);
+    ASSERT_TRUE(app->OnCmdMsg(CTaxApp::kBackupCommand, platform::ui::CmdCode::UpdateUI, &backup));
+    EXPECT_FALSE(backup.IsEnabled()) << "the backup wizard is not there yet";
+
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CBackupReturnDlg", platform::IDOK).Expect("CBackupReturnDlg", platform::IDCANCEL);
+    EXPECT_EQ(Tax::AppServices().ShowBackupReminder(), platform::IDOK);
+    EXPECT_EQ(Tax::AppServices().ShowBackupReminder(), platform::IDCANCEL);
+}
+
+TEST_F(CTaxAppProgram, ANewReturnIsSavedClosedAndOpenedAgain)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    Pump();
+    app->OnFileNew();
+    ASSERT_NE(Doc(), nullptr);
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Anna");
+    Doc()->AddQuestionAnswered();
+    Doc()->SetModifiedFlag(true);
+
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    const fs::path saved = fs::path(clientData) / "Smith.qa6";
+    SaveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(fs::path(Doc()->GetPathName()), saved);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // Closing leaves a new return; then the saved one opens again.
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_CLOSE);
+    app->OnFileNew();
+    EXPECT_NE(FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0), "Anna");
+    ASSERT_NE(app->OpenDocumentFile(saved.string()), nullptr);
+    EXPECT_EQ(fs::path(Doc()->GetPathName()), saved);
+    EXPECT_STREQ(FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0).c_str(), "Anna");
+    InterfaceStats stats;
+    ASSERT_TRUE(InterfaceStats::Read(&theDataManager, stats));
+    EXPECT_EQ(stats.Get(InterfaceStats::QuestionsAnswered), 1) << "the save folded the usage in";
+}
+
+TEST_F(CTaxAppProgram, APasswordAddedThroughTheMenuGuardsTheReturn)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    Pump();
+    app->OnFileNew();
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    const fs::path saved = fs::path(clientData) / "Jones.qa6";
+    SaveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CAddPassword", platform::IDOK, [](platform::ui::Dialog& dialog) {
+            PasswordsTest::Type(dialog, CAddPassword::kNewEdit, "Abc1");
+            PasswordsTest::Type(dialog, CAddPassword::kConfirmEdit, "Abc1");
+        });
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kPasswordAddCommand);
+    }
+    EXPECT_TRUE(Tax::ReturnPassword::IsProtected(theDataManager));
+    EXPECT_FALSE(Doc()->IsModified()) << "the new password was saved at once";
+
+    // Change asks for the current password first.
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs
+            .Expect("CCheckPasswordDlg", platform::IDOK,
+                    [](platform::ui::Dialog& dialog) {
+                        PasswordsTest::Type(dialog, CCheckPasswordDlg::kPasswordEdit, "Abc1");
+                    })
+            .Expect("CAddPassword", platform::IDOK, [](platform::ui::Dialog& dialog) {
+                PasswordsTest::Type(dialog, CAddPassword::kNewEdit, "Xyz9");
+                PasswordsTest::Type(dialog, CAddPassword::kConfirmEdit, "Xyz9");
+            });
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kPasswordChangeCommand);
+    }
+    EXPECT_TRUE(Tax::ReturnPassword::Matches(theDataManager, "Xyz9"));
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // Opening the protected return asks for its password; Cancel keeps it closed.
+    app->OnFileNew();
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CCheckPasswordDlg", platform::IDCANCEL);
+        TestSupport::PromptScript prompts;
+        EXPECT_EQ(app->OpenDocumentFile(saved.string()), nullptr);
+    }
+    EXPECT_NE(fs::path(Doc()->GetPathName()), saved);
+}
+
+#endif  // QUORIN_WITH_PROGRAM_CLASSES
 
 }  // namespace

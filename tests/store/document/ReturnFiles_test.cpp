@@ -11,6 +11,7 @@
 #include "platform/core/Prompt.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/document/ReturnFiles.h"
+#include "store/passwords/ReturnPassword.h"
 #include "tests/store/document/DocumentFixture.h"
 #include "tests/support/PromptScript.h"
 
@@ -59,6 +60,19 @@ TEST_F(OpeningReturns, APasswordIsAskedForUntilItIsRightOrTheUserCancels)
     ScriptPasswords({});
     EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, path));
     EXPECT_EQ("", FirstName()) << "a refused return is not loaded";
+}
+
+TEST_F(OpeningReturns, APasswordSetByTheProgramIsStoredHashedAndOpensTheReturn)
+{
+    ASSERT_TRUE(Tax::ReturnPassword::Store(store, "Tiger7"));
+    std::vector<unsigned char> entry;
+    ASSERT_EQ(1, store.GetData("AppPassword", entry));
+    EXPECT_EQ(std::string::npos, std::string(entry.begin(), entry.end()).find("Tiger7"));
+
+    ScriptPasswords({"tiger7", "Tiger7"});
+    PromptScript prompts;
+    prompts.Expect("Invalid password, access to this file is denied.", platform::IDOK);
+    EXPECT_TRUE(ReturnFiles::CheckReturnPassword(1, "", &store));
 }
 
 TEST_F(OpeningReturns, TheOpenReturnsStoreIsUsedWithItsStandardMessage)
