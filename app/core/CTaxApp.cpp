@@ -1,5 +1,7 @@
 #include "app/core/CTaxApp.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -541,10 +543,39 @@ int CTaxApp::ExitInstance()
 
 // --- commands ---
 
+bool CTaxApp::DoPromptFileName(std::string& fileName, const std::string& title, bool open)
+{
+    platform::FileDialogRequest request;
+    request.open = open;
+    request.title = title;
+    request.fileName = fileName;
+    Misc::GetClientDataPath(request.initialFolder);
+    const char* extension = Tax::ReturnFileExtension(CurrentReturnType());
+    std::string ownExtension = extension ? extension : "";
+    if (!ownExtension.empty() && ownExtension.front() == '.') ownExtension.erase(0, 1);
+    request.defaultExtension = ownExtension;
+    request.filter =
+        "2016 Tax Return Files (*.qa6, *.ba6, *.qe6, *.be6, *.qc6, *.bc6, *.qp6, *.bp6, *.qs6, *.bs6, *.qx6, "
+        "*.bx6)|*.qa6;*.ba6;*.qe6;*.be6;*.qc6;*.bc6;*.qp6;*.bp6;*.qs6;*.bs6;*.qx6;*.bx6||";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty() || chosen.front().empty()) return false;
+    fileName = chosen.front();
+    if (!open && !ownExtension.empty()) {
+        std::filesystem::path path(fileName);
+        std::string typed = path.extension().string();
+        std::transform(typed.begin(), typed.end(), typed.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (typed != "." + ownExtension) fileName = path.replace_extension(ownExtension).string();
+    }
+    return true;
+}
+
 const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
 {
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<CTaxApp>(platform::ui::Application::GetMessageMap())
+            .ON_COMMAND(platform::ui::ID_FILE_NEW, &CTaxApp::OnFileNew)
+            .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
             .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
             // Backup runs the backup wizard, which is later work; until then

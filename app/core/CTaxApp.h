@@ -221,6 +221,10 @@ public:
     static constexpr platform::ui::CommandId kPasswordAddCommand = 33010;
     static constexpr platform::ui::CommandId kPasswordChangeCommand = 33008;
     static constexpr platform::ui::CommandId kBackupCommand = 32774;
+    // The application's file picker for return files: every return and
+    // backup extension, starting in the client data folder; a name saved
+    // with another extension gets the current type's.
+    bool DoPromptFileName(std::string& fileName, const std::string& title, bool open) override;
     void OnFilePasswordAdd();
     void OnFilePasswordChange();
     void OnUpdateBackup(platform::ui::CmdUI& ui);

@@ -638,12 +638,12 @@ TEST_F(CTaxAppProgram, BackupIsDisabledAndTheReminderIsTheBackupQuestion)
     EXPECT_EQ(Tax::AppServices().ShowBackupReminder(), platform::IDCANCEL);
 }
 
-TEST_F(CTaxAppProgram, ANewReturnIsSavedClosedAndOpenedAgain)
+TEST_F(CTaxAppProgram, ANewReturnIsSavedClosedAndOpenedAgainThroughTheFileMenu)
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
     Pump();
-    app->OnFileNew();
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
     ASSERT_NE(Doc(), nullptr);
     FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Anna");
     Doc()->AddQuestionAnswered();
@@ -652,16 +652,27 @@ TEST_F(CTaxAppProgram, ANewReturnIsSavedClosedAndOpenedAgain)
     std::string clientData;
     Misc::GetClientDataPath(clientData);
     const fs::path saved = fs::path(clientData) / "Smith.qa6";
-    SaveAs(saved);
+    // A name typed with another extension is saved with the return type's.
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {(fs::path(clientData) / "Smith.txt").string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    }
     ASSERT_TRUE(fs::exists(saved));
+    EXPECT_FALSE(fs::exists(fs::path(clientData) / "Smith.txt"));
     EXPECT_EQ(fs::path(Doc()->GetPathName()), saved);
     EXPECT_FALSE(Doc()->IsModified());
 
-    // Closing leaves a new return; then the saved one opens again.
+    // After closing, a new return; then File Open brings the saved one back.
     Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_CLOSE);
     app->OnFileNew();
+    ASSERT_NE(Frame(), nullptr);
     EXPECT_NE(FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0), "Anna");
-    ASSERT_NE(app->OpenDocumentFile(saved.string()), nullptr);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_OPEN);
+    }
     EXPECT_EQ(fs::path(Doc()->GetPathName()), saved);
     EXPECT_STREQ(FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0).c_str(), "Anna");
     InterfaceStats stats;
