@@ -18,9 +18,11 @@
 #include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessageMapBuilder.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/document/InterfaceStats.h"
+#include "store/document/ReturnFiles.h"
 
 int CTaxDoc::SaveContext = CTaxDoc::PlainSave;
 
@@ -428,4 +430,19 @@ void CTaxDoc::SetPathName(const std::string& path, bool addToRecentList)
     const std::string title = std::filesystem::path(path).filename().string();
     const bool recent = addToRecentList && !Tax::AppServices().IsPrepOnline() && title != "Untitled";
     platform::ui::Document::SetPathName(path, recent);
+}
+
+void CTaxDoc::OnCloseReturn()
+{
+    if (!SaveModified()) return;
+    ReturnFiles::NewReturn(*this);
+}
+
+const platform::ui::MessageMap& CTaxDoc::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<CTaxDoc>(platform::ui::Document::GetMessageMap())
+            .ON_COMMAND(platform::ui::ID_FILE_CLOSE, &CTaxDoc::OnCloseReturn)
+            .Build();
+    return map;
 }

@@ -90,6 +90,11 @@ public:
     CTaxModuleManager* GetModuleHost() const { return host; }
     Tax::DesktopDataManager* GetReturnStore() const { return store; }
 
+    // File > Close Return: after the save question, the program goes on
+    // with a new, empty return (the window stays open).
+    void OnCloseReturn();
+    const platform::ui::MessageMap& GetMessageMap() const override;
+
 private:
     int CurrentReturnType() const;
     void SetReturnModified(bool on);

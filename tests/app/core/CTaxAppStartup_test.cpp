@@ -663,10 +663,12 @@ TEST_F(CTaxAppProgram, ANewReturnIsSavedClosedAndOpenedAgainThroughTheFileMenu)
     EXPECT_EQ(fs::path(Doc()->GetPathName()), saved);
     EXPECT_FALSE(Doc()->IsModified());
 
-    // After closing, a new return; then File Open brings the saved one back.
+    // Close Return leaves the window with a new, untitled return; then File
+    // Open brings the saved one back.
     Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_CLOSE);
-    app->OnFileNew();
     ASSERT_NE(Frame(), nullptr);
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_TRUE(IsUntitledFileName(Doc()->GetPathName())) << Doc()->GetPathName();
     EXPECT_NE(FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0), "Anna");
     {
         TestSupport::PromptScript prompts;
