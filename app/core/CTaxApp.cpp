@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/core/AppEventHooks.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
@@ -56,24 +55,19 @@ constexpr int kStartupTypeOrder[] = {CTaxApp::k1040, CTaxApp::k990,  CTaxApp::k1
 constexpr int kFolderKeyOrder[] = {CTaxApp::k990,  CTaxApp::k1040, CTaxApp::k1041,
                                    CTaxApp::k1065, CTaxApp::k1120, CTaxApp::k1120S};
 
-bool HasQtApplication()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 }  // namespace
 
 // The settings files already sit in the program's own folder (registry key and
 // profile name), so a section of either store maps to a section of its file.
 
-CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this)), builtBeforeQt(!HasQtApplication())
+CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this))
 {
     SetAppName("Quorin");
 }
 
 CTaxApp::~CTaxApp()
 {
-    eventHooks.reset();
+    DetachFromEventLoop();
     if (&Tax::AppServices() == this) Tax::SetAppServices(previousServices);
 }
 
@@ -298,7 +292,7 @@ void CTaxApp::SetReturnMenu()
 bool CTaxApp::RunStartup()
 {
     // The object is built before the QApplication; hook its event loop now.
-    if (builtBeforeQt && !eventHooks && HasQtApplication()) eventHooks = std::make_unique<AppEventHooks>(*this);
+    AttachToEventLoop();
 
     // 1-2. The Logs folder and the five named logs.
     Tax::StartProgramLogs();
@@ -533,7 +527,7 @@ int CTaxApp::ExitInstance()
     // Fonts: none were added. Writes what the named logs still hold, then
     // releases the program-wide logger created with the start-up objects.
     Tax::StopProgramLogs();
-    eventHooks.reset();
+    DetachFromEventLoop();
     ReturnFiles::SetPasswordPrompt({});
     ReturnFiles::SetOpenReturnStore(nullptr);
     const int code = platform::ui::Application::ExitInstance();

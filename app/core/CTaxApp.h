@@ -10,7 +10,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleDocTemplate.h"
 
-class AppEventHooks;
 class CTaxModuleManager;
 
 namespace platform::ui {
@@ -250,8 +249,6 @@ private:
     platform::ui::SingleDocTemplate::FrameFactory frameFactory;
     platform::ui::SingleDocTemplate::ViewFactory viewFactory;
     // Installed when the object was built before the QApplication.
-    std::unique_ptr<AppEventHooks> eventHooks;
-    bool builtBeforeQt;
     std::function<bool()> appActiveTest;
     platform::ui::View* cachedClientManager = nullptr;
     bool otherViewShowing = false;

@@ -119,18 +119,29 @@ Application::Application()
     static std::uint64_t lastSerial = 0;
     serial_ = ++lastSerial;
     instance = this;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        hooks_ = std::make_unique<Hooks>(*this);
-        // The main frame ends the run, not the last window to close.
-        quitOnLastWindowClosed_ = QApplication::quitOnLastWindowClosed();
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    AttachToEventLoop();
+}
+
+void Application::AttachToEventLoop()
+{
+    if (hooks_ || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    hooks_ = std::make_unique<Hooks>(*this);
+    // The main frame ends the run, not the last window to close.
+    quitOnLastWindowClosed_ = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void Application::DetachFromEventLoop()
+{
+    if (!hooks_) return;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
+    hooks_.reset();
 }
 
 Application::~Application()
 {
-    if (hooks_) QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
-    hooks_.reset();
+    DetachFromEventLoop();
     // Frames and documents go before the object they report to.
     template_.reset();
     if (instance == this) instance = nullptr;

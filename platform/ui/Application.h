@@ -82,6 +82,14 @@ public:
     SingleDocTemplate* GetDocTemplate() const { return template_.get(); }
 
     // Opens a document through the template; null when it did not open.
+    // Hooks the object into Qt's event loop (the idle pass and the
+    // pre-translation filter) when a QApplication exists and it is not hooked
+    // yet. The constructor does it; an object built before the QApplication
+    // (a start-up object) calls it once the QApplication exists.
+    void AttachToEventLoop();
+    // Releases the hooks; the QApplication must outlive them.
+    void DetachFromEventLoop();
+
     virtual Document* OpenDocumentFile(const std::string& path);
     // The framework's New and Open (not mapped to commands here: the
     // program's own table maps ID_FILE_NEW and ID_FILE_OPEN as it needs).
