@@ -1,14 +1,13 @@
 #include "store/backupui/CBackupReturnDlg.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "foundation/services/AppServices.h"
 #include "platform/core/Prompt.h"
 #include "store/backupui/BackupPromptTexts.h"
+#include "store/backupui/YesNoButtons.h"
 
 CBackupReturnDlg::CBackupReturnDlg(QWidget* parent)
     : platform::ui::Dialog(parent, IDD)
@@ -19,23 +18,12 @@ CBackupReturnDlg::CBackupReturnDlg(QWidget* parent)
     text->setTextFormat(Qt::PlainText);
     checkBox_ = new QCheckBox(QString::fromUtf8(BackupPromptTexts::kDontAskAgain), this);
     checkBox_->setProperty("controlId", kDontAskCheckBox);
-    auto* yes = new QPushButton(QStringLiteral("Yes"), this);
-    yes->setProperty("controlId", platform::IDOK);
-    yes->setDefault(true);
-    auto* no = new QPushButton(QStringLiteral("No"), this);
-    no->setProperty("controlId", platform::IDCANCEL);
     connect(checkBox_, &QCheckBox::toggled, this, [this](bool on) { dontAskAgain = on; });
-    connect(yes, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(no, &QPushButton::clicked, this, [this] { OnCancel(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(checkBox_);
-    layout->addLayout(buttons);
+    BackupPromptControls::AddYesNoButtons(*this, *layout, [this] { OnOK(); }, [this] { OnCancel(); });
 }
 
 void CBackupReturnDlg::SetDontAskAgain(bool on)
