@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/NavigationHistory.h"
 #include "foundation/services/AppServices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleDocTemplate.h"
@@ -228,7 +229,20 @@ public:
     void OnFilePasswordChange();
     void OnUpdateBackup(platform::ui::CmdUI& ui);
 
+    // --- navigation history of the open return ---
+
+    // Drops earlier years' history keys and, after a clean end of the last
+    // run (DATAMGR CLOSED) with SETTINGS LOADHISTORY on, restores the stored
+    // history. True: a missing or damaged history is not a failure to open.
+    bool LoadNavigationHistory();
+    // 1 when the stored history was read into the history list, else 0.
+    int LoadHistoryArray();
+    // The interview requests restored from the return; the interview engine
+    // takes them as its history list.
+    const std::vector<NavigationHistoryEntry>& GetNavigationHistory() const { return navigationHistory; }
+
 private:
+    std::vector<NavigationHistoryEntry> navigationHistory;
     bool RunStartup();
     void InstallReturnFileServices();
     bool MachineStoreNamed() const;

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
+#include "store/desktopdata/DesktopDataManager.h"
 #include "platform/core/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEnvironment.h"
@@ -191,6 +193,54 @@ TEST(CTaxAppLog, LinesGoToTheApplicationLogWriter)
     // Without a writer the line goes nowhere and nothing fails.
     app.WriteLog(2, "CTaxApp::WriteLog no writer");
     app.WriteLog(2, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The open return's history comes back only after a clean end of the last run.
+TEST_F(CTaxAppSettings, NavigationHistoryIsRestoredOnlyAfterACleanEnd)
+{
+    NavigationHistoryEntry entry;
+    entry.texts[0] = "IV_USInterview";
+    entry.texts[1] = "Step1";
+    struct Case {
+        int closed;
+        int loadHistory;
+        std::size_t restored;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{0, 1, 0}, Case{1, 0, 0}}) {
+        theDataManager.Close(true);
+        ASSERT_EQ(theDataManager.SetData(Tax::xstring(NavigationHistory::kHistoryKey),
+                                         NavigationHistory::Serialize({entry})),
+                  1);
+        ASSERT_EQ(theDataManager.SetData(Tax::xstring("AppFinal15History"), 1), 1);
+        app.WriteProfileInt("DATAMGR", "CLOSED", c.closed);
+        app.WriteProfileInt("SETTINGS", "LOADHISTORY", c.loadHistory);
+        CTaxApp fresh;
+        EXPECT_TRUE(fresh.LoadNavigationHistory());
+        ASSERT_EQ(fresh.GetNavigationHistory().size(), c.restored) << c.closed << c.loadHistory;
+        if (c.restored) {
+            EXPECT_EQ(fresh.GetNavigationHistory()[0].texts[1], "Step1");
+        }
+        std::vector<unsigned char> value;
+        EXPECT_NE(theDataManager.GetData(Tax::xstring("AppFinal15History"), value), 1) << "earlier years always go";
+    }
+    theDataManager.Close(true);
+}
+
+TEST_F(CTaxAppSettings, ADamagedNavigationHistoryIsLoggedAndLeftOut)
+{
+    TestSupport::LogCapture log;
+    theDataManager.Close(true);
+    const std::vector<unsigned char> cut = {'R', 0, 1, 2};
+    ASSERT_EQ(theDataManager.SetData(Tax::xstring(NavigationHistory::kHistoryKey), cut), 1);
+    app.WriteProfileInt("DATAMGR", "CLOSED", 1);
+    EXPECT_EQ(app.LoadHistoryArray(), 0);
+    EXPECT_TRUE(app.GetNavigationHistory().empty());
+    EXPECT_TRUE(log.Contains("CTaxApp::LoadHistoryArray"));
+    theDataManager.Close(true);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// The navigation history a return brings along: restored when it is opened.
+#include "app/core/CTaxApp.h"
+
+#include "app/core/NavigationHistory.h"
+#include "app/core/StartupObjects.h"
+#include "foundation/log/ILogger.h"
+#include "store/desktopdata/DesktopDataManager.h"
+
+bool CTaxApp::LoadNavigationHistory()
+{
+    NavigationHistory::DeleteEarlierYearHistoryKeys(theDataManager);
+    // After a run that ended with a return open, the history may not match
+    // the return's data: it is not restored then.
+    if (GetProfileInt("DATAMGR", "CLOSED", 0) != 0 && GetProfileInt("SETTINGS", "LOADHISTORY", 1) != 0)
+        LoadHistoryArray();
+    return true;
+}
+
+int CTaxApp::LoadHistoryArray()
+{
+    NavigationHistory::DeleteEarlierYearArrays(theDataManager);
+    std::vector<unsigned char> blob;
+    if (theDataManager.GetData(Tax::xstring(NavigationHistory::kHistoryKey), blob) != 1 || blob.empty()) return 0;
+    std::vector<NavigationHistoryEntry> entries;
+    if (!NavigationHistory::Parse(blob, entries)) {
+        Tax::Log(2, "CTaxApp::LoadHistoryArray the stored navigation history is damaged; not restored");
+        return 0;
+    }
+    navigationHistory = std::move(entries);
+    return 1;
+}
