@@ -22,6 +22,8 @@ std::string& GetClientDataPath(std::string& out, int /*ignored*/, bool defaultOn
 {
     const std::string defaultPath = platform::ProgramDirectory() + "Client Data/";
     out = defaultOnly ? defaultPath : Tax::AppServices().GetProfileString("MASTERFORM", "PREPDATAPATH", defaultPath);
+    // An emptied setting would put returns and backups in the working folder.
+    if (out.empty()) out = defaultPath;
     return out;
 }
 

@@ -140,6 +140,10 @@ TEST_F(MiscPaths, ProgramAndClientDataFolders)
     EXPECT_EQ(ProgramFolder() + "Client Data/", Misc::GetClientDataPath(out, 0, true));
     // Every return type gets the same untitled path, without an extension.
     for (int type : {0, 1, 6}) EXPECT_EQ("/srv/practice/Clients/Untitled", Misc::GetUntitledReturnPath(out, type));
+
+    // An emptied setting is no folder at all: the default stands.
+    SetSetting("MASTERFORM", "PREPDATAPATH", "");
+    EXPECT_EQ(ProgramFolder() + "Client Data/", Misc::GetClientDataPath(out));
 }
 
 TEST_F(MiscPaths, ExpandDocumentsPath)
