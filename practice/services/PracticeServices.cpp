@@ -58,6 +58,18 @@ bool IPracticeServices::GetAppointments(std::vector<Appointment>& appointments)
     return true;
 }
 
+// A local practice checks out and updates nothing beyond the file itself and
+// keeps no online client list.
+bool IPracticeServices::SetCheckoutStatus(const std::string&, const std::string&, int) { return true; }
+bool IPracticeServices::UpdateClientInfo(const std::string&, const std::string&, int) { return true; }
+bool IPracticeServices::ExportK1Data(const std::string&, const std::string&) { return true; }
+void IPracticeServices::AddActivityLogEntry(const std::string&) {}
+IPracticeServices::NewClientRecord IPracticeServices::FillClientRecFromReturn(const std::string&) { return {}; }
+std::vector<std::string> IPracticeServices::ValidateClientRec(const NewClientRecord&) { return {}; }
+void IPracticeServices::AddDesktopLog(const std::string&, const std::string&, const std::string&) {}
+bool IPracticeServices::InsertClient(const std::string&, NewClientRecord&) { return false; }
+bool IPracticeServices::InsertCheckedOutClient(const std::string&, const NewClientRecord&) { return false; }
+
 namespace {
 
 IPracticeServices& DefaultServices()

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tax {
@@ -116,6 +117,41 @@ public:
     virtual int GetNonEFSelectedPreparerID();
     // False when the appointments could not be read.
     virtual bool GetAppointments(std::vector<Appointment>& appointments);
+
+    // --- return document ---
+    // A client record as the return document creates it for an online
+    // practice: filled from the open return, then given its check-out.
+    struct NewClientRecord {
+        // Set by InsertClient: the client number and its return's file name
+        // (an online client's "Online Storage - Client ID <n>").
+        int clientId = 0;
+        std::string fileName;
+        int checkOutPreparerId = -1;
+        std::string checkOutOwner;
+        int checkOutStatus = 0;
+        // What the return gave (names, identification numbers), by field.
+        std::vector<std::pair<std::string, std::string>> fields;
+    };
+    // Checks the return at `path` out with `status` (0 checked in, 1 online,
+    // 2 local), asking and telling the user as needed; false refuses.
+    virtual bool SetCheckoutStatus(const std::string& caller, const std::string& path, int status);
+    // Brings the client list's record of the saved return up to date; the
+    // paths are empty unless the return took a new name. False fails the save.
+    virtual bool UpdateClientInfo(const std::string& path, const std::string& previousPath, int saveContext);
+    // Exports the K-1 data of the return just saved at `path` to the K-1 store.
+    virtual bool ExportK1Data(const std::string& caller, const std::string& path);
+    // One line of the practice's activity log.
+    virtual void AddActivityLogEntry(const std::string& entry);
+    // The client record of the open return.
+    virtual NewClientRecord FillClientRecFromReturn(const std::string& caller);
+    // What is wrong with the record; empty when nothing.
+    virtual std::vector<std::string> ValidateClientRec(const NewClientRecord& record);
+    // An entry of the online practice's log; additionalInfo is JSON object text.
+    virtual void AddDesktopLog(const std::string& entry, const std::string& source, const std::string& additionalInfo);
+    // Adds the record to the client list, setting its id and file name.
+    virtual bool InsertClient(const std::string& caller, NewClientRecord& record);
+    // Adds the record to the checked-out list.
+    virtual bool InsertCheckedOutClient(const std::string& caller, const NewClientRecord& record);
 };
 
 // The installed practice services; never null (the default until the

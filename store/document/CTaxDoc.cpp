@@ -8,10 +8,13 @@
 #include <system_error>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/serial/JsonDocument.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleFieldSetters.h"
+#include "modules/features/DisabledFeatures.h"
+#include "modules/features/FeatureNames.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
@@ -19,9 +22,12 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageMapBuilder.h"
+#include "practice/services/PracticeServices.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/document/InterfaceStats.h"
+#include "store/document/OnlineClientPath.h"
+#include "store/document/ReturnChecks.h"
 #include "store/document/ReturnFiles.h"
 
 int CTaxDoc::SaveContext = CTaxDoc::PlainSave;
@@ -46,6 +52,19 @@ std::string Trimmed(const std::string& text)
     if (first == std::string::npos) return {};
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
+}
+
+// The framework's "Send Mail" command.
+constexpr platform::ui::CommandId kSendMailCommand = 57612;
+
+void Call(const std::function<void()>& hook)
+{
+    if (hook) hook();
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
 }
 
 // Resets SaveContext on every way out of DoSave.
@@ -80,6 +99,9 @@ void CTaxDoc::SetHooks(Hooks newHooks)
             SetModifiedFlag(on);
             if (host) Misc::MarkFederalModified(host, on);
         };
+    if (!hooks.loadHistory) hooks.loadHistory = [] { return true; };
+    if (!hooks.markQnaRestarted) hooks.markQnaRestarted = [this] { Misc::MarkQnaRestarted(host); };
+    if (!hooks.restartQnaAfterOpen) hooks.restartQnaAfterOpen = [this] { Misc::RestartQnaAfterOpen(host); };
 }
 
 void CTaxDoc::SetClock(Clock newClock)
@@ -163,6 +185,18 @@ std::string CTaxDoc::DefaultFileName() const
     return DefaultFileNameFor(name, type);
 }
 
+void CTaxDoc::ForgetFormsExplorerSelection()
+{
+    for (const char* value : {"ExpMod", "ExpCat", "ExpForm", "ExpCopy", "ExpField"})
+        Tax::AppServices().DeleteProfileValue("FORMSTREE", value);
+}
+
+bool CTaxDoc::ExportsK1(int returnType, bool featureEnabled)
+{
+    return featureEnabled && (returnType == Tax::ReturnType::Form1065 || returnType == Tax::ReturnType::Form1120S ||
+                              returnType == Tax::ReturnType::Form1041);
+}
+
 std::int64_t CTaxDoc::TakeActiveMinutes(std::int64_t startNanos, std::int64_t nowNanos, std::int64_t& newStart)
 {
     constexpr std::int64_t kSecond = 1000000000;
@@ -173,13 +207,16 @@ std::int64_t CTaxDoc::TakeActiveMinutes(std::int64_t startNanos, std::int64_t no
 
 bool CTaxDoc::OnNewDocument()
 {
+    if (hooks.setAutoSaveAsked) hooks.setAutoSaveAsked(Tax::AppServices().GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0));
     Tax::AppServices().WriteProfileString("SETTINGS", "LAST VIEW OPENED", "Interview");
+    Call(hooks.freeInterviewHistory);
     if (store) store->Close(true);
 
     if (!hooks.switchProduct(CurrentReturnType())) {
         Tell("Unable to initialize module forms.\nPlease verify your Quorin product has been successfully installed.");
         return false;
     }
+    ForgetFormsExplorerSelection();
 
     const std::string previousPath = GetPathName();
     std::string untitled;
@@ -197,8 +234,12 @@ bool CTaxDoc::OnNewDocument()
     SetPathName(untitled, true);
     if (hooks.onPrepCloseReturn(previousPath) == 0) return false;
 
+    Call(hooks.createReturnDeviceID);
+    Call(hooks.updateReturnDeviceData);
+    Call(hooks.reloadAttachments);
     ResetSession();
-    if (hooks.returnReady) hooks.returnReady(true);
+    Call(hooks.createReturnDeviceType);
+    Call(hooks.markQnaRestarted);
     return true;
 }
 
@@ -210,6 +251,8 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         Tell(unableToOpen);
         return false;
     }
+    Call(hooks.freeInterviewHistory);
+    ForgetFormsExplorerSelection();
     store->Close(true);
     const std::string previousPath = GetPathName();
 
@@ -222,6 +265,8 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         }
         if (hooks.updateTitle) hooks.updateTitle();
     }
+    const char* typeText = Tax::ReturnTypeName(type);
+    if (Misc::CheckModuleVersion(type, typeText ? typeText : "", true) != 0) return false;
 
     MiscDesktop::ClearReadOnly(path);
     const std::optional<bool> readOnly = platform::IsReadOnly(path);
@@ -232,19 +277,34 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         return false;
     }
 
-    if (store->Open(path, Tax::OpenFlags::OpenReadWrite) != 1) {
-        Tell(unableToOpen);
+    // The store goes back to the previous file when the new one cannot be
+    // taken.
+    const auto backToPrevious = [this, &previousPath] {
         store->Close(true);
         if (!previousPath.empty() && MiscDesktop::FileExists(previousPath))
             store->Open(previousPath, Tax::OpenFlags::OpenReadWrite);
+    };
+    if (store->Open(path, Tax::OpenFlags::OpenReadWrite) != 1) {
+        Tell(unableToOpen);
+        backToPrevious();
         return false;
     }
-    if (host->LoadReturnData() != 1) {
+    // The check-out asks and tells the user itself.
+    const bool online = Tax::AppServices().IsPrepOnline();
+    if (!Tax::PracticeServices().SetCheckoutStatus("CTaxDoc::OnOpenDocument", path, online ? 1 : 2)) {
+        Tax::Log(2, ("CTaxDoc::OnOpenDocument check-out refused for " + path).c_str());
+        backToPrevious();
+        return false;
+    }
+    if (host->LoadReturnData() != 1 || !hooks.loadHistory()) {
         Tell(unableToOpen);
         return false;
     }
     store->Close(false);
 
+    if (!Tax::AppServices().IsNoPromptMode() && !online)
+        Tax::PracticeServices().AddActivityLogEntry("Opening file - " + path + ".");
+    if (hooks.updatePrepData) hooks.updatePrepData(path);
     hooks.onPrepCloseReturn(previousPath);
 
     if (CTaxModule* federal = host->GetFederalModule()) {
@@ -254,9 +314,14 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         Misc::SetFieldText(federal, "SpecialStateEFStatus", "", 1);
     }
     DeleteContents();
-    if (hooks.returnReady) hooks.returnReady(false);
+    Call(hooks.reloadAttachments);
+    Call(hooks.createReturnDeviceID);
+    Call(hooks.createReturnDeviceType);
+    Call(hooks.updateReturnDeviceData);
+    Call(hooks.recomputeEfile);
     SetReturnModified(false);
     ResetSession();
+    Call(hooks.restartQnaAfterOpen);
     return true;
 }
 
@@ -345,6 +410,13 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
         FoldUsageIntoReturn();
         ok = WriteReturn(path, firstSave);
     }
+    // The client list follows the file, unless DoSave has just created the
+    // client with this very name.
+    if (ok && SaveContext != OnlineClientCreated) {
+        ok = newName ? Tax::PracticeServices().UpdateClientInfo(path, currentPath, SaveContext)
+                     : Tax::PracticeServices().UpdateClientInfo({}, {}, SaveContext);
+        if (!ok) Tax::Log(2, ("CTaxDoc::OnSaveDocument the client list refused the save of " + path).c_str());
+    }
     if (saveAs) store->ClearAttachments();
 
     std::error_code ec;
@@ -354,13 +426,17 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
         else
             std::filesystem::rename(keptCopy, path, ec);
     }
-    if (!ok && saveAs) {
-        // Only a file this save made itself goes; the store goes back to the
-        // open return's own file so that the next save writes there.
-        if (!targetExisted) std::filesystem::remove(path, ec);
+    // After a failed save-as the store goes back to the open return's own
+    // file, so that the next save writes where the document says.
+    const auto backToOpenFile = [this, &currentPath] {
         int fileError = 0;
         store->Close(false);
         if (store->OpenFile(currentPath, Tax::OpenFlags::OpenReadWrite, fileError, true)) store->Close(false);
+    };
+    if (!ok && saveAs) {
+        // Only a file this save made itself goes.
+        if (!targetExisted) std::filesystem::remove(path, ec);
+        backToOpenFile();
     }
     if (!ok) {
         Tax::Log(2, ("CTaxDoc::OnSaveDocument could not save " + path).c_str());
@@ -368,9 +444,47 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
         return false;
     }
 
+    if (newName && !Tax::AppServices().IsPrepOnline() && !UpdateCheckout(path, currentPath, saveAs)) {
+        // The file is written and kept; the document stays on its old name.
+        if (saveAs) backToOpenFile();
+        return false;
+    }
+
     SetReturnModified(false);
     if (saveAs) store->Close(false);
+    ExportK1(path);
+    UpdateAllViews(nullptr, 8);
     return true;
+}
+
+bool CTaxDoc::UpdateCheckout(const std::string& path, const std::string& previousPath, bool saveAs)
+{
+    constexpr const char* caller = "CTaxDoc::OnSaveDocument";
+    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    const std::optional<Tax::PracticeClient> previous = practice.FindClientByPath(caller, previousPath);
+    const int status = previous && previous->checkedOutToMe && previous->checkOutStatus == 1 ? 1 : 2;
+    if (!practice.SetCheckoutStatus(caller, path, status)) {
+        Tax::Log(2, ("CTaxDoc::OnSaveDocument could not check out " + path).c_str());
+        return false;
+    }
+    if (saveAs && !practice.SetCheckoutStatus(caller, previousPath, 0)) {
+        Tax::Log(2, ("CTaxDoc::OnSaveDocument could not check in " + previousPath).c_str());
+        return false;
+    }
+    return true;
+}
+
+void CTaxDoc::ExportK1(const std::string& path)
+{
+    DisabledFeatures* features = host->GetDisabledFeatures();
+    if (!ExportsK1(CurrentReturnType(), features && features->isFeatureEnabled(Tax::FeatureName::K1EXPORT))) return;
+    if (!Tax::PracticeServices().ExportK1Data("CTaxDoc::OnSaveDocument", path))
+        Tax::Log(2, ("CTaxDoc::OnSaveDocument could not export the K-1 data of " + path).c_str());
+    if (Tax::AppServices().GetProfileString("MASTERFORM", "PrepDataPath").empty()) {
+        std::string programDirectory;
+        Misc::GetProgramDirectory(programDirectory);
+        Tax::AppServices().WriteProfileString("MASTERFORM", "PrepDataPath", programDirectory + "Client Data/");
+    }
 }
 
 bool CTaxDoc::SaveModified()
@@ -400,36 +514,114 @@ bool CTaxDoc::PromptForName(std::string& name, bool replace)
     return true;
 }
 
+bool CTaxDoc::CreateOnlineClient(std::string& newName)
+{
+    constexpr const char* caller = "CTaxDoc::DoSave";
+    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IPracticeServices::NewClientRecord record = practice.FillClientRecFromReturn(caller);
+    record.fileName.clear();
+    record.clientId = 0;
+    record.checkOutPreparerId = practice.GetSessionPreparerId();
+    record.checkOutOwner = Tax::AppServices().GetPrepUserName();
+    record.checkOutStatus = 1;
+
+    // A record with errors is still created; the errors go to the online log.
+    const std::vector<std::string> errors = practice.ValidateClientRec(record);
+    if (!errors.empty()) {
+        std::string errorList = Tax::makeJsonArray(errors).ToString();
+        while (!errorList.empty() && errorList.back() == '\n') errorList.pop_back();
+        Tax::JsonDocument info;
+        info.saveString("Errors", errorList);
+        info.saveString("ClientID", record.fileName);
+        std::string infoText = info.ToString();
+        while (!infoText.empty() && infoText.back() == '\n') infoText.pop_back();
+        practice.AddDesktopLog("Client has errors", "Save Document", infoText);
+    }
+
+    if (!practice.InsertClient(caller, record) || (record.fileName.empty() && record.clientId <= 0)) {
+        Tax::Log(2, "CTaxDoc::DoSave the client list did not take the new client");
+        Tell("Server Error: Failed to create new client");
+        return false;
+    }
+    if (record.fileName.empty()) record.fileName = OnlineClientPath::OnlineClientFileName(record.clientId);
+    if (!practice.InsertCheckedOutClient(caller, record)) {
+        Tax::Log(2, "CTaxDoc::DoSave the checked-out list did not take the new client");
+        Tell("Could not create new client record");
+        return false;
+    }
+    if (!practice.SetAutoCheckout({record.checkOutPreparerId, FileNameOf(record.fileName)}))
+        Tax::Log(2, "CTaxDoc::DoSave could not store the auto-check-out of the new client");
+
+    // The client's return is kept locally under its online name in the
+    // client folder.
+    newName = record.fileName;
+    if (newName.find_first_of("/\\") == std::string::npos) {
+        std::string clientData;
+        Misc::GetClientDataPath(clientData);
+        newName = clientData + newName;
+    }
+    SaveContext = OnlineClientCreated;
+    store->SetData("PREP_CLIENTID", static_cast<std::int32_t>(OnlineClientPath::ClientIdFromFileName(newName)));
+    return true;
+}
+
 bool CTaxDoc::DoSave(const std::string& path, bool replace)
 {
     SaveContextReset reset;
     std::string newName = path;
-    const bool noPathGiven = path.empty();
+    bool noPathGiven = path.empty();
     const bool wasUntitled = IsUntitledFileName(newName);
+    const bool online = Tax::AppServices().IsPrepOnline();
+
+    // An online client is always saved in place.
+    if (online && OnlineClientPath::ClientIdFromFileName(GetPathName()) > 0) {
+        newName = GetPathName();
+        noPathGiven = false;
+    }
     if (noPathGiven) SaveContext = NamedByDoSave;
 
     if (newName.empty() || wasUntitled) {
         newName = (wasUntitled || IsUntitledFileName(GetPathName())) ? std::string() : GetPathName();
         if (replace && newName.empty()) newName = DefaultFileName();
-        if (!PromptForName(newName, replace)) return false;
+        if (online) {
+            if (!store || !CreateOnlineClient(newName)) return false;
+        } else if (!PromptForName(newName, replace)) {
+            return false;
+        }
     }
     if (IsUntitledFileName(newName)) {
         Tell("Untitled is an invalid file name");
         return false;
     }
     // A failed save never removes the file under the chosen name: it may be
-    // one the user asked to replace.
+    // one the user asked to replace, or the only copy of a first save.
     if (!OnSaveDocument(newName)) return false;
     if (replace) SetPathName(newName, true);
     if (hooks.updateTitle) hooks.updateTitle();
     return true;
 }
 
+int CTaxDoc::TaxGetFileTitle(const std::string& path, char* buffer, std::size_t size)
+{
+    std::string title = FileNameOf(path);
+    if (Tax::AppServices().IsPrepOnline()) {
+        const std::optional<Tax::PracticeClient> client = Tax::PracticeServices().FindClientByPath("TaxGetFileTitle", path);
+        if (client && !client->returnTitle.empty()) title = client->returnTitle;
+    }
+    if (!buffer || size < title.size() + 1) return static_cast<int>(title.size() + 1);
+    title.copy(buffer, title.size());
+    buffer[title.size()] = '\0';
+    return 0;
+}
+
 void CTaxDoc::SetPathName(const std::string& path, bool addToRecentList)
 {
-    const std::string title = std::filesystem::path(path).filename().string();
-    const bool recent = addToRecentList && !Tax::AppServices().IsPrepOnline() && title != "Untitled";
-    platform::ui::Document::SetPathName(path, recent);
+    const bool online = Tax::AppServices().IsPrepOnline();
+    platform::ui::Document::SetPathName(path, false);
+    char title[256] = {};
+    if (TaxGetFileTitle(GetPathName(), title, sizeof title) == 0) SetTitle(title);
+    if (addToRecentList && !online && GetTitle() != "Untitled")
+        if (platform::ui::Application* app = platform::ui::Application::Instance()) app->AddToRecentFileList(GetPathName());
 }
 
 void CTaxDoc::OnCloseReturn()
@@ -438,11 +630,23 @@ void CTaxDoc::OnCloseReturn()
     ReturnFiles::NewReturn(*this);
 }
 
+void CTaxDoc::OnFileSendMail()
+{
+    if (hooks.sendMail) hooks.sendMail();
+}
+
+void CTaxDoc::OnUpdateFileSendMail(platform::ui::CmdUI& ui)
+{
+    ui.Enable(static_cast<bool>(hooks.sendMail));
+}
+
 const platform::ui::MessageMap& CTaxDoc::GetMessageMap() const
 {
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<CTaxDoc>(platform::ui::Document::GetMessageMap())
             .ON_COMMAND(platform::ui::ID_FILE_CLOSE, &CTaxDoc::OnCloseReturn)
+            .ON_COMMAND(kSendMailCommand, &CTaxDoc::OnFileSendMail)
+            .ON_UPDATE_COMMAND_UI(kSendMailCommand, &CTaxDoc::OnUpdateFileSendMail)
             .Build();
     return map;
 }

@@ -2,10 +2,12 @@
 // the calculation modules of its type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
 
 class CTaxModuleManager;
@@ -25,7 +27,7 @@ public:
     };
 
     // What the document asks of the application object. Every member has a
-    // default fit for running without one.
+    // default fit for running without one; an unset notice does nothing.
     struct Hooks {
         // Makes the type current, reloading its modules. Default: the module
         // host unloads everything and loads the type's federal module.
@@ -38,9 +40,32 @@ public:
         std::function<void(bool on)> setModified;
         // The frame shows the new name.
         std::function<void()> updateTitle;
-        // After a return was created (true) or opened (false): device data,
-        // attached-document list and the like.
-        std::function<void(bool created)> returnReady;
+        // The main frame learns whether the auto-save question was answered
+        // (SETTINGS AUTOSAVEDLG) when a return is created.
+        std::function<void(int asked)> setAutoSaveAsked;
+        // The interview forgets the previous return's path through it
+        // (history list freed, position 0).
+        std::function<void()> freeInterviewHistory;
+        // Reads the opened return's navigation history; false fails the open.
+        // Default true.
+        std::function<bool()> loadHistory;
+        // The attached-document list is read again from the return.
+        std::function<void()> reloadAttachments;
+        // The device records of the return (identifier, type, data).
+        std::function<void()> createReturnDeviceID;
+        std::function<void()> createReturnDeviceType;
+        std::function<void()> updateReturnDeviceData;
+        // The e-file transaction manager recomputes the bank-product fee and
+        // rebuilds its submission record from the opened return.
+        std::function<void()> recomputeEfile;
+        // The preparer data of the return at this path is brought up to date.
+        std::function<void(const std::string& path)> updatePrepData;
+        // The interview restart marks of a 1040 return. Default: the
+        // document's own (Misc::MarkQnaRestarted, Misc::RestartQnaAfterOpen).
+        std::function<void()> markQnaRestarted;
+        std::function<void()> restartQnaAfterOpen;
+        // File > Send Mail. Unset, the command is disabled.
+        std::function<void()> sendMail;
     };
 
     // Clocks, replaceable by tests.
@@ -84,6 +109,16 @@ public:
     // Return type of a path's extension (case ignored); 1040 for anything
     // unknown or missing.
     static int ReturnTypeFromExtension(const std::string& path);
+    // The title shown for a path: its file name, or for a client the online
+    // practice knows, the client's return title. 0 when it fits the buffer,
+    // else the size the buffer needs.
+    static int TaxGetFileTitle(const std::string& path, char* buffer, std::size_t size);
+    // Only the types whose partners or beneficiaries get a K-1 (1065, 1120S,
+    // 1041) export it, and only while the feature is on.
+    static bool ExportsK1(int returnType, bool featureEnabled);
+    // The forms explorer's remembered selection (section FORMSTREE); it
+    // points into the previous return, so a new or opened one drops it.
+    static void ForgetFormsExplorerSelection();
     // The federal name field of a return type ("CombNames" for 1040 ...).
     static const char* NameFieldOf(int returnType);
 
@@ -93,6 +128,8 @@ public:
     // File > Close Return: after the save question, the program goes on
     // with a new, empty return (the window stays open).
     void OnCloseReturn();
+    void OnFileSendMail();
+    void OnUpdateFileSendMail(platform::ui::CmdUI& ui);
     const platform::ui::MessageMap& GetMessageMap() const override;
 
 private:
@@ -103,6 +140,9 @@ private:
     bool WriteReturn(const std::string& path, bool firstSave);
     void FoldUsageIntoReturn();
     bool PromptForName(std::string& name, bool replace);
+    bool CreateOnlineClient(std::string& newName);
+    bool UpdateCheckout(const std::string& path, const std::string& previousPath, bool saveAs);
+    void ExportK1(const std::string& path);
 
     CTaxModuleManager* host;
     Tax::DesktopDataManager* store;

@@ -1,6 +1,7 @@
 #include "tests/store/document/DocumentFixture.h"
 
 #include "modules/access/FormLocator.h"
+#include "modules/features/DisabledFeaturesLoader.h"
 #include "platform/core/Folders.h"
 #include "store/document/ReturnFiles.h"
 #include "tests/support/PromptScript.h"
@@ -14,6 +15,9 @@ void DocumentFixture::SetUp()
     for (const char* file : {"1040_FEDRULE.so", "1040_FEDPAGES.so", "1040_FEDERAL.DAT", "1040PrepModuleInfo16.ini"})
         std::filesystem::copy_file(std::filesystem::path(QUORIN_MODULE_DIR) / file, program / file);
     platform::SetProgramDirectory(program.string());
+    // The feature switches of the installed modules, as the program reads
+    // them at start-up: an open is refused unless they mark the modules final.
+    LoadDisabledFeatures();
     clientData = TestSupport::MakeTempDir("clients");
     services.Set("MASTERFORM", "PREPDATAPATH", clientData.string() + "/");
     services.SetReturnType(Tax::ReturnType::Form1040);
