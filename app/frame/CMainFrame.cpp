@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -23,7 +25,8 @@
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
-#include "store/backupui/CAutoSaveDlg.h"
+#include "practice/services/PracticeServices.h"
+#include "view/controls/CCalendarWnd.h"
 #include "view/controls/CPlanningDlg.h"
 
 using namespace platform::ui;
@@ -54,6 +57,35 @@ constexpr ClientManagerCommand kClientManagerCommands[] = {
     {3534, 0x842},   // File/Import/prior-year 1040 PDF data
     {3322, 0x82C},   // Preparer/Preferences
 };
+
+// The per-state sub-menus: item k of each is the k-th active state. `offset`
+// turns an id into the active-module position (federal = 1, first state = 2).
+enum class StateOperation { ClientLetter, PaperFiling, Extension, ChargeByForm, EFileInstructions };
+struct StateCommandRange {
+    CommandId first;
+    CommandId last;
+    int offset;
+    StateOperation operation;
+};
+constexpr StateCommandRange kStateCommandRanges[] = {
+    {33041, 33085, 33039, StateOperation::ClientLetter},
+    {181, 223, 179, StateOperation::PaperFiling},
+    {399, 441, 397, StateOperation::Extension},
+    {59156, 59199, 59154, StateOperation::ChargeByForm},
+    {33130, 33173, 33128, StateOperation::EFileInstructions},
+};
+
+const StateCommandRange* FindStateRange(CommandId id)
+{
+    for (const StateCommandRange& range : kStateCommandRanges)
+        if (id >= range.first && id <= range.last) return &range;
+    return nullptr;
+}
+
+void LogMissing(const char* what)
+{
+    Tax::Log(2, (std::string("CMainFrame ") + what + ": not available in this build").c_str());
+}
 
 QRect AvailableScreen()
 {
@@ -153,6 +185,13 @@ int CMainFrame::OnCreate(const CreateContext* context)
             Application* application = Application::Instance();
             if (!SendToActiveView(0, 0) || (application && !application->SaveAllModified())) manager.cancel();
         });
+    // A changed display (resolution, colours) is checked again by the application.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::primaryScreenChanged, this, [this](QScreen*) { OnDisplayChange(); });
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            connect(screen, &QScreen::geometryChanged, this, [this](const QRect&) { OnDisplayChange(); });
+    }
+    // The palette messages have no counterpart: displays are true-colour.
 
     UpdateTitle();
     return 0;
@@ -215,8 +254,28 @@ void CMainFrame::OnDestroy()
 void CMainFrame::OnActivateApp(bool active)
 {
     m_bAppActive = active ? 1 : 0;
-    // Offering newly installed state modules on activation comes with the
-    // add-states dialog of the module host.
+    if (active) CheckNewStateModules();
+}
+
+void CMainFrame::OnDisplayChange()
+{
+    if (hooks_.checkDisplay) hooks_.checkDisplay();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    FrameWindow::moveEvent(event);
+    // The popup calendar follows the field it belongs to.
+    if (hooks_.getPopupCalendar)
+        if (CCalendarWnd* calendar = hooks_.getPopupCalendar(); calendar && calendar->IsOpen()) calendar->Reposition();
+}
+
+// Qt reports a size once it is made, not while the edge is dragged: the view
+// hears of it before the frame lays itself out again.
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    if (View* view = GetActiveView()) view->SendMessage(FrameMessage::SizingView);
+    FrameWindow::resizeEvent(event);
 }
 
 // ---- title, menu, bars ----
@@ -374,7 +433,7 @@ bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
             if (View* view = GetActiveView()) view->SendMessage(command.message, 0, 0);
         return true;
     }
-    // The per-state command ranges come with the state sub-menus.
+    if (FindStateRange(id)) RunStateCommand(id);
 
     // Copy, cut, paste and undo keys pass untouched: they must not mark the
     // return as reviewed for e-filing nor leave the field being edited.
@@ -389,8 +448,72 @@ bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
         }
     }
     if (id != kEFileBypassCommand && !SendToActiveView(0, 1)) return true;
-    // Next and Previous Pane go to the forms explorer once it exists.
+    if ((id == ID_NEXT_PANE || id == ID_PREV_PANE) && FormsExplorerActive()) {
+        if (View* view = GetActiveView()) view->SendMessage(WM_COMMAND, id, 0);
+        return true;
+    }
     return FrameWindow::OnCommand(wParam, lParam);
+}
+
+bool CMainFrame::OnCmdMsg(CommandId id, CmdCode code, CmdUI* ui)
+{
+    if (FrameWindow::OnCmdMsg(id, code, ui)) return true;
+    // OnCommand has carried the state commands out already.
+    return IsStateMenuCommand(id);
+}
+
+bool CMainFrame::IsStateMenuCommand(CommandId id)
+{
+    return FindStateRange(id) != nullptr;
+}
+
+bool CMainFrame::FormsExplorerActive() const
+{
+    return hooks_.isFormsExplorerActive && hooks_.isFormsExplorerActive();
+}
+
+int CMainFrame::EFileInstructionsPosition(CommandId id) const
+{
+    int position = id - 33128;
+    for (int j = 2; j <= position; ++j) {
+        if (!hooks_.getActiveModule) break;
+        const std::optional<ActiveModule> module = hooks_.getActiveModule(j);
+        if (module && !module->efileSupported) ++position;
+    }
+    return position;
+}
+
+void CMainFrame::RunStateCommand(CommandId id)
+{
+    const StateCommandRange* range = FindStateRange(id);
+    if (!range) return;
+    const int position = id - range->offset;
+    const auto call = [&](const std::function<void(int)>& operation, const char* name) {
+        if (operation)
+            operation(position);
+        else
+            LogMissing(name);
+    };
+    switch (range->operation) {
+    case StateOperation::ClientLetter: call(hooks_.openStateClientLetter, "OpenStateClientLetter"); return;
+    case StateOperation::PaperFiling: call(hooks_.statePaperFiling, "OnStatePaperFiling"); return;
+    case StateOperation::Extension: call(hooks_.stateExtension, "StateExtension"); return;
+    case StateOperation::ChargeByForm: call(hooks_.openStateChargeByForm, "OpenStateChargeByForm"); return;
+    case StateOperation::EFileInstructions: break;
+    }
+    const int statePosition = EFileInstructionsPosition(id);
+    const std::optional<ActiveModule> module =
+        hooks_.getActiveModule ? hooks_.getActiveModule(statePosition) : std::nullopt;
+    if (module) {
+        if (hooks_.runReportDialog)
+            hooks_.runReportDialog(module->loadIndex, kEFileInstructionsReport);
+        else
+            LogMissing("CReportDlg");
+    } else if (hooks_.selectState) {
+        hooks_.selectState();
+    } else if (!FrameWindow::OnCmdMsg(kSelectStateCommand, CmdCode::Command, nullptr)) {
+        LogMissing("Select State");
+    }
 }
 
 namespace {
@@ -436,15 +559,16 @@ const MessageMap& CMainFrame::GetMessageMap() const
             .ON_MESSAGE(FrameMessage::IdleUpdate, &CMainFrame::OnIdleUpdate)
             .ON_MESSAGE(FrameMessage::CurrentForm, &CMainFrame::OnCurrentForm)
             .ON_MESSAGE(FrameMessage::FieldKind, &CMainFrame::OnFieldKind)
-            // 0x81A (form toolbar title) comes with the forms explorer.
+            .ON_MESSAGE(FrameMessage::FormToolbarTitle, &CMainFrame::OnFormToolbarTitle)
             .ON_MESSAGE(FrameMessage::InterfaceSwitched, &CMainFrame::OnInterfaceSwitched)
             .ON_MESSAGE(FrameMessage::StartupTasks, &CMainFrame::OnStartupTasks)
             .ON_MESSAGE(FrameMessage::ReturnOpened, &CMainFrame::OnReturnOpened)
             .ON_MESSAGE(FrameMessage::ShowClientManager, &CMainFrame::OnShowClientManager)
-            // 0x831 (to the forms explorer bar) comes with the forms explorer;
-            // 0x84F (resume the last place) and 0x850 (the form after the
-            // interview) with opening form copies; 0x858 and 0x859 (sign-in,
-            // required update) with the online practice.
+            .ON_MESSAGE(FrameMessage::ToExplorerBar, &CMainFrame::OnToExplorerBar)
+            .ON_MESSAGE(FrameMessage::ResumeLastPlace, &CMainFrame::OnResumeLastPlace)
+            .ON_MESSAGE(FrameMessage::OpenStoredForm, &CMainFrame::OnOpenStoredForm)
+            .ON_MESSAGE(FrameMessage::WM_PREP_SIGNIN, &CMainFrame::OnPrepSignIn)
+            .ON_MESSAGE(FrameMessage::WM_PREP_UPDATE_REQUIRED, &CMainFrame::OnPrepUpdateRequired)
             .Build();
     return map;
 }
@@ -508,31 +632,93 @@ LRESULT CMainFrame::OnShowClientManager(WPARAM wParam, LPARAM)
     return 1;
 }
 
-// ---- start-up tasks and timers ----
-
-LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
+LRESULT CMainFrame::OnFormToolbarTitle(WPARAM, LPARAM lParam)
 {
-    if (hooks_.doPrepStartup && !hooks_.doPrepStartup()) return 0;
-    // The preparer tip and the refund-changed report come with the preparer data.
-    Tax::IAppServices& settings = Settings();
-    settings.WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);
-    startupDone_ = true;
-    // The browser-version and High Contrast warnings were for the embedded
-    // browser of another system; the first-start mark is still kept.
-    if (settings.GetProfileInt("SETTINGS", "BROWSERTESTED", 0) == 0)
-        settings.WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
-    if (hooks_.prepRecoverCrash) hooks_.prepRecoverCrash();
-    if (hooks_.isFirmwideEdition && hooks_.isFirmwideEdition()) {
-        ReminderCheck();
-        SetTimer(kReminderTimer, kReminderPeriodMs);
-    }
+    const char* title = reinterpret_cast<const char*>(lParam);
+    if (!FormsExplorerActive()) return 1;
+    if (hooks_.setFormToolbarTitle)
+        hooks_.setFormToolbarTitle(title ? title : "");
+    else
+        LogMissing("form toolbar title");
     return 1;
 }
 
-int CMainFrame::ReminderCheck()
+LRESULT CMainFrame::OnToExplorerBar(WPARAM wParam, LPARAM lParam)
 {
-    // The appointment reminders come with the appointment manager.
+    if (hooks_.sendToExplorerBar)
+        hooks_.sendToExplorerBar(wParam, lParam);
+    else
+        LogMissing("forms explorer bar");
+    return 1;
+}
+
+LRESULT CMainFrame::OnResumeLastPlace(WPARAM, LPARAM)
+{
+    if (hooks_.resumeLastPlace)
+        hooks_.resumeLastPlace();
+    else
+        LogMissing("ResumeLastPlace");
     return 0;
+}
+
+FormRec CMainFrame::StoredFormAddress() const
+{
+    Tax::IAppServices& settings = Settings();
+    const int module = settings.GetProfileInt("FORMSTREE", "ExpMod", 1);
+    const int category = settings.GetProfileInt("FORMSTREE", "ExpCat", 1);
+    const int form = settings.GetProfileInt("FORMSTREE", "ExpForm", 1);
+    const int copy = settings.GetProfileInt("FORMSTREE", "ExpCopy", 0);
+    const int field = settings.GetProfileInt("FORMSTREE", "ExpField", 0);
+    const int loaded = hooks_.getLoadedModuleCount ? hooks_.getLoadedModuleCount() : 0;
+    // A record of another return type (or a damaged one) falls back to the first federal form.
+    const auto fits = [](int value, int limit) { return value >= 0 && value <= limit; };
+    FormRec address{1, 1, 1, 0, 0};
+    if (module >= 1 && module <= loaded && fits(category, 0xFF) && fits(form, 0xFFFF) && fits(copy, 0xFFFF) &&
+        fits(field, 0xFFFF)) {
+        address.moduleIndex = static_cast<std::uint8_t>(module);
+        address.category = static_cast<std::uint8_t>(category);
+        address.formId = static_cast<std::uint16_t>(form);
+        address.copyNumber = static_cast<std::uint16_t>(copy);
+        address.fieldId = static_cast<std::uint16_t>(field);
+    }
+    return address;
+}
+
+LRESULT CMainFrame::OnOpenStoredForm(WPARAM, LPARAM)
+{
+    const FormRec address = StoredFormAddress();
+    if (hooks_.openForm)
+        hooks_.openForm(address, false, 0, false);
+    else
+        LogMissing("OpenForm");
+    return 0;
+}
+
+// Sent by a worker of the online practice, which waits until this returns.
+LRESULT CMainFrame::OnPrepSignIn(WPARAM wParam, LPARAM lParam)
+{
+    auto* request = reinterpret_cast<FrameMessage::PrepSignInRequest*>(wParam);
+    if (!request) return 0;
+    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    if (lParam == 1)
+        request->result = practice.RequestSignIn(request->reason, request->year, request->force);
+    else if (lParam == 2)
+        request->result = practice.RequestOfflineSignIn(request->reason, request->year, request->force);
+    return 0;
+}
+
+LRESULT CMainFrame::OnPrepUpdateRequired(WPARAM, LPARAM)
+{
+    platform::MessageBox(
+        "An update for Quorin is now available. This update is required to continue using Online functionality.",
+        kProductTitle, platform::MB_OK | platform::MB_ICONWARNING);
+    Application::EndModalPopups(0);
+    if (hooks_.checkForUpdates)
+        hooks_.checkForUpdates(0);
+    else
+        LogMissing("CheckForUpdates");
+    ShutDownApplication();
+    return 1;
 }
 
 const char* CMainFrame::ReturnNameField(int returnType)
@@ -586,56 +772,6 @@ void CMainFrame::AutoSaveNewReturn()
     if (!document || !document->IsModified() || !ReturnHasName()) return;
     ShowUntitledNotice();
     SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
-}
-
-bool CMainFrame::IsMinimizedOrBusy() const
-{
-    if (isMinimized()) return true;
-    // A modal dialog or popup above the frame.
-    return GetLastActivePopup() != this || QApplication::activeModalWidget() != nullptr;
-}
-
-void CMainFrame::OnTimer(unsigned int timerId)
-{
-    if (timerId == kReminderTimer && !m_bReminderBusy) ReminderCheck();
-    const Document* document = GetActiveDocument();
-    if (!document || !document->IsModified() || !m_bAutoSaveAllowed) return;
-
-    if (!m_bAutoSaveBusy && !m_bAutoSaveAsked && AutoSaveOn()) {
-        m_bAutoSaveBusy = 1;
-        KillTimer(kAutoSaveTimer);
-        m_nAutoSaveTimer = 0;
-        if (m_bAppActive && !IsMinimizedOrBusy()) {
-            if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-            int answer = platform::IDCANCEL;
-            if (hooks_.runAutoSaveDialog) {
-                answer = hooks_.runAutoSaveDialog();
-            } else {
-                CAutoSaveDlg dialog(this);
-                answer = dialog.DoModal();
-            }
-            if (answer == platform::IDOK) {
-                SetAutoSaveFlag(true);
-                if (ReturnHasName()) {
-                    ShowUntitledNotice();
-                    SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
-                }
-            } else {
-                SetAutoSaveFlag(false);
-            }
-            m_bAutoSaveAsked = 1;
-            Settings().WriteProfileInt("SETTINGS", "AUTOSAVEDLG", 1);
-            m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);
-        } else {
-            // Not now: over another dialog, in the background or minimised.
-            m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSaveRetryMs);
-        }
-        m_bAutoSaveBusy = 0;
-    } else if (!m_bAutoSaveBusy && m_bAutoSaveAsked) {
-        m_bAutoSaveBusy = 1;
-        AutoSaveNewReturn();
-        m_bAutoSaveBusy = 0;
-    }
 }
 
 // ---- closing ----

@@ -1,0 +1,278 @@
+// The main frame's start-up tasks, its two timers, the appointment reminders
+// and the new-state check on activation.
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
+#include <ctime>
+
+#include "app/frame/AppointmentReminders.h"
+#include "app/frame/CClientManager.h"
+#include "app/frame/CMainFrame.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/services/AppServices.h"
+#include "modules/access/ModuleDesktop.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/View.h"
+#include "practice/services/PracticeServices.h"
+#include "store/backupui/CAutoSaveDlg.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kProductTitle = "Quorin 2016";
+constexpr std::intptr_t kHintReturnData = 4;
+constexpr std::intptr_t kHintPreparerInfo = 8;
+constexpr std::intptr_t kHintMasterData = 16;
+constexpr int kRightPrintClients = 4;
+
+Tax::IAppServices& Settings()
+{
+    return Tax::AppServices();
+}
+
+void LogMissing(const char* what)
+{
+    Tax::Log(2, (std::string("CMainFrame ") + what + ": not available in this build").c_str());
+}
+
+}  // namespace
+
+void CMainFrame::UpdateDocumentViews(std::intptr_t hint)
+{
+    if (Document* document = GetActiveDocument()) document->UpdateAllViews(nullptr, hint);
+}
+
+// ---- start-up tasks ----
+
+LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
+{
+    const bool prepReady = hooks_.doPrepStartup ? hooks_.doPrepStartup() : DoPrepStartup();
+    if (!prepReady) return 0;
+    Tax::IPracticeServices& practice = Tax::PracticeServices();
+
+    // The tip only on the first run after the program started.
+    const Tax::PrepPreferences prefs = practice.GetPrepPrefs("CMainFrame::OnStartupTasks");
+    if (!startupDone_ && prefs.showTips != 0 && MiscDesktop::IsCalcModuleInstalled("FED")) {
+        if (hooks_.runPrepTipDialog)
+            hooks_.runPrepTipDialog();
+        else
+            LogMissing("CPrepTipDlg");
+    }
+
+    Tax::IAppServices& settings = Settings();
+    if (practice.CheckPrepUserRight(kRightPrintClients, false) &&
+        settings.GetProfileInt("CLIENTMGR", "DoRefundChangedReport", 0) != 0)
+        PostMessage(WM_COMMAND, kRefundChangedReportCommand, 0);
+
+    settings.WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);
+    startupDone_ = true;
+    // The first-start browser-version and High Contrast warnings were about
+    // the embedded browser and display of another system; nothing here
+    // depends on either, so only the first-start mark is kept.
+    if (settings.GetProfileInt("SETTINGS", "BROWSERTESTED", 0) == 0)
+        settings.WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
+
+    if (hooks_.prepRecoverCrash)
+        hooks_.prepRecoverCrash();
+    else
+        PrepRecoverCrash();
+
+    if (hooks_.isFirmwideEdition && hooks_.isFirmwideEdition()) {
+        ReminderCheck();
+        SetTimer(kReminderTimer, kReminderPeriodMs);
+    }
+    return 1;
+}
+
+bool CMainFrame::DoPrepStartup()
+{
+    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    // Moved between local and online storage: the update program finishes the move.
+    if (practice.IsPracticeMigrated()) {
+        if (!practice.LaunchUpdater()) Tax::Log(2, "CMainFrame::DoPrepStartup the update program could not be started");
+        ShutDownApplication();
+        return false;
+    }
+    if (practice.HasOnlineSession() && practice.IsSessionOffline()) return false;
+
+    if (dynamic_cast<CClientManager*>(GetActiveView())) {
+        if (practice.ShouldImportMasterData()) {
+            if (!practice.RunImportWizard()) {
+                ShutDownApplication();
+                return false;
+            }
+            const int choice = practice.RunStartupWizard();
+            if (Settings().IsPrepOnline() && practice.GetSessionPreparerId() == -1) {
+                ShutDownApplication();
+                return false;
+            }
+            practice.ImportPriorYearPreferences(choice);
+        } else {
+            practice.CreateDefaultStatuses();
+            practice.ImportPriorYearMasterForms(1, 0);
+        }
+    }
+
+    if (practice.HasOnlineSession() && practice.GetSessionPreparerId() == -1) practice.UpdateOnlineStatus();
+    practice.ImportPriorYearPreferences(std::nullopt);
+    practice.LoadPreferenceCache();
+    practice.SavePreferenceCache();
+    UpdateDocumentViews(kHintMasterData);
+    UpdateDocumentViews(kHintPreparerInfo);
+
+    // Without a preparer the list of preparers is shown so one can be made.
+    if (practice.GetCurrentPrepKey() == -1) {
+        SendMessage(WM_COMMAND, kPreparersCommand, 0);
+        if (practice.GetCurrentPrepKey() == -1) return false;
+    }
+    return true;
+}
+
+bool CMainFrame::PrepRecoverCrash()
+{
+    if (!Settings().IsPrepOnline()) return false;
+    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    std::optional<Tax::AutoCheckout> record = practice.GetAutoCheckout(practice.GetSessionPreparerId());
+    if (!record || record->clientFileTitle.empty()) return false;
+    const std::optional<Tax::PracticeClient> client =
+        practice.FindClientByFileTitle("CMainFrame::PrepRecoverCrash", record->clientFileTitle);
+    if (!client || !client->checkedOutToMe) return false;
+
+    const std::string question =
+        "Quorin has determined your previous session ended while you had this return open:\r\n" +
+        client->returnTitle + "\r\n\r\nWould you like to re-open that return now?";
+    if (platform::MessageBox(question, kProductTitle, platform::MB_YESNO | platform::MB_ICONINFORMATION) ==
+        platform::IDYES) {
+        bool opened = false;
+        if (hooks_.prepOpenDocument)
+            opened = hooks_.prepOpenDocument(*client);
+        else
+            LogMissing("PrepOpenDocument");
+        if (!opened) return false;
+        if (hooks_.setReturnMenu) hooks_.setReturnMenu();
+        if (hooks_.prepEnterReturn) hooks_.prepEnterReturn();
+        if (hooks_.addStates) hooks_.addStates();
+        return true;
+    }
+
+    if (!practice.CheckInReturn(*client)) Tax::Log(2, "CMainFrame::PrepRecoverCrash the return could not be checked in");
+    record->clientFileTitle.clear();
+    if (!practice.SetAutoCheckout(*record)) Tax::Log(2, "CMainFrame::PrepRecoverCrash the record could not be written");
+    UpdateDocumentViews(kHintPreparerInfo);
+    return false;
+}
+
+// ---- appointment reminders ----
+
+int CMainFrame::ReminderCheck()
+{
+    if (Settings().IsPrepOnline()) return 0;
+    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    if (!practice.ShowReminders()) return 0;
+
+    m_bReminderBusy = 1;
+    std::vector<Tax::Appointment> appointments;
+    if (!practice.GetAppointments(appointments)) {
+        m_bReminderBusy = 0;
+        return 0;
+    }
+    const int selectedPreparer = practice.GetNonEFSelectedPreparerID();
+    std::string identity;
+    Misc::GetUserIdentity(identity);
+    const AppointmentReminders::DueReminders due =
+        AppointmentReminders::CollectDue(appointments, std::time(nullptr), selectedPreparer, identity);
+
+    if (!due.empty()) {
+        // A menu that is open would sit above the dialog.
+        if (QMenu* menu = GetOpenMenu()) menu->close();
+        int answer = platform::IDCANCEL;
+        if (hooks_.runReminderDialog) {
+            answer = hooks_.runReminderDialog(due.subjects, due.times);
+        } else {
+            LogMissing("CApptReminder");
+        }
+        if (answer == platform::IDOK)
+            if (auto* manager = dynamic_cast<CClientManager*>(GetActiveView());
+                manager && manager->GetSubView() == CClientManager::kAppointments)
+                manager->PostMessage(FrameMessage::RefreshAppointments, 0, 0);
+    }
+    m_bReminderBusy = 0;
+    return 0;
+}
+
+// ---- new state modules ----
+
+void CMainFrame::CheckNewStateModules()
+{
+    if (dynamic_cast<CClientManager*>(GetActiveView())) return;
+    const int loaded = hooks_.loadNewStateModules ? hooks_.loadNewStateModules() : 0;
+    if (loaded <= 0) return;
+    int answer = platform::IDCANCEL;
+    if (hooks_.runAddStatesDialog)
+        answer = hooks_.runAddStatesDialog();
+    else
+        LogMissing("CAddStates");
+    if (answer != platform::IDOK) return;
+    if (FormsExplorerActive()) {
+        if (hooks_.refreshExplorerFilters)
+            hooks_.refreshExplorerFilters();
+        else
+            LogMissing("forms explorer filters");
+    }
+    UpdateDocumentViews(kHintReturnData);
+}
+
+// ---- timers ----
+
+bool CMainFrame::IsMinimizedOrBusy() const
+{
+    if (isMinimized()) return true;
+    // A modal dialog or popup above the frame.
+    return GetLastActivePopup() != this || QApplication::activeModalWidget() != nullptr;
+}
+
+void CMainFrame::OnTimer(unsigned int timerId)
+{
+    if (timerId == kReminderTimer && !m_bReminderBusy) ReminderCheck();
+    const Document* document = GetActiveDocument();
+    if (!document || !document->IsModified() || !m_bAutoSaveAllowed) return;
+
+    if (!m_bAutoSaveBusy && !m_bAutoSaveAsked && AutoSaveOn()) {
+        m_bAutoSaveBusy = 1;
+        KillTimer(kAutoSaveTimer);
+        m_nAutoSaveTimer = 0;
+        if (m_bAppActive && !IsMinimizedOrBusy()) {
+            if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+            int answer = platform::IDCANCEL;
+            if (hooks_.runAutoSaveDialog) {
+                answer = hooks_.runAutoSaveDialog();
+            } else {
+                CAutoSaveDlg dialog(this);
+                answer = dialog.DoModal();
+            }
+            if (answer == platform::IDOK) {
+                SetAutoSaveFlag(true);
+                if (ReturnHasName()) {
+                    ShowUntitledNotice();
+                    SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+                }
+            } else {
+                SetAutoSaveFlag(false);
+            }
+            m_bAutoSaveAsked = 1;
+            Settings().WriteProfileInt("SETTINGS", "AUTOSAVEDLG", 1);
+            m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);
+        } else {
+            // Not now: over another dialog, in the background or minimised.
+            m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSaveRetryMs);
+        }
+        m_bAutoSaveBusy = 0;
+    } else if (!m_bAutoSaveBusy && m_bAutoSaveAsked) {
+        m_bAutoSaveBusy = 1;
+        AutoSaveNewReturn();
+        m_bAutoSaveBusy = 0;
+    }
+}
