@@ -27,6 +27,12 @@ std::string& GetClientDataPath(std::string& out, int /*ignored*/, bool defaultOn
     return out;
 }
 
+void ForgetFormsExplorerSelection()
+{
+    for (const char* value : {"ExpMod", "ExpCat", "ExpForm", "ExpCopy", "ExpField"})
+        Tax::AppServices().DeleteProfileValue("FORMSTREE", value);
+}
+
 std::string& GetPathDirectory(const std::string& path, std::string& out)
 {
     if (path.empty()) return out;

@@ -9,6 +9,10 @@ namespace MiscDesktop {
 // Client return folder: the program folder + "Client Data/"; unless
 // defaultOnly, the setting MASTERFORM PREPDATAPATH with that default.
 std::string& GetClientDataPath(std::string& out, int ignored = 0, bool defaultOnly = false);
+// Forgets the forms explorer's remembered selection (FORMSTREE "ExpMod",
+// "ExpCat", "ExpForm", "ExpCopy", "ExpField"): a new or other return must not
+// open the form of the last one.
+void ForgetFormsExplorerSelection();
 
 // Drive and folder part of a path ('/' or '\' separators), with its trailing
 // separator; empty for a bare file name. An empty path leaves out untouched.

@@ -10,6 +10,7 @@
 
 #include "foundation/dates/TaxDate.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -243,8 +244,7 @@ int CTaxModule::LoadFromReturn()
         // forms view's last position.
         store->DeleteData(Keys::OldHistory);
         store->DeleteData(Keys::OldPointers);
-        for (const char* value : {"ExpMod", "ExpCat", "ExpForm", "ExpCopy", "ExpField"})
-            Tax::AppServices().DeleteProfileValue("DATA", value);
+        MiscDesktop::ForgetFormsExplorerSelection();
     }
     return 1;
 }

@@ -187,8 +187,7 @@ std::string CTaxDoc::DefaultFileName() const
 
 void CTaxDoc::ForgetFormsExplorerSelection()
 {
-    for (const char* value : {"ExpMod", "ExpCat", "ExpForm", "ExpCopy", "ExpField"})
-        Tax::AppServices().DeleteProfileValue("FORMSTREE", value);
+    MiscDesktop::ForgetFormsExplorerSelection();
 }
 
 bool CTaxDoc::ExportsK1(int returnType, bool featureEnabled)

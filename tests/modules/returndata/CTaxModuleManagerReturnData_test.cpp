@@ -250,8 +250,8 @@ TEST_F(HostReturnData, DataOfAnotherModuleVersionIsConverted)
     h.store.SetData("AppPreview16History", "old");
     h.store.SetData("AppP16PtrArray", "old");
     h.store.DeleteData("FORMDATA_FEDERAL_USF1040_1");
-    Tax::AppServices().WriteProfileString("DATA", "ExpForm", "12");
-    Tax::AppServices().WriteProfileString("DATA", "ExpCopy", "1");
+    Tax::AppServices().WriteProfileString("FORMSTREE", "ExpForm", "12");
+    Tax::AppServices().WriteProfileString("FORMSTREE", "ExpCopy", "1");
 
     h.host.ResetAllModules();
     ASSERT_EQ(1, h.host.LoadReturnData());
@@ -273,8 +273,8 @@ TEST_F(HostReturnData, DataOfAnotherModuleVersionIsConverted)
 
     EXPECT_FALSE(h.store.KeyExists("AppPreview16History"));
     EXPECT_FALSE(h.store.KeyExists("AppP16PtrArray"));
-    EXPECT_EQ("", Tax::AppServices().GetProfileString("DATA", "ExpForm"));
-    EXPECT_EQ("", Tax::AppServices().GetProfileString("DATA", "ExpCopy"));
+    EXPECT_EQ("", Tax::AppServices().GetProfileString("FORMSTREE", "ExpForm"));
+    EXPECT_EQ("", Tax::AppServices().GetProfileString("FORMSTREE", "ExpCopy"));
 }
 
 TEST_F(HostReturnData, AStateOfAnotherVersionGetsTheFederalModuleMapToo)
@@ -289,9 +289,9 @@ TEST_F(HostReturnData, AStateOfAnotherVersionGetsTheFederalModuleMapToo)
     EXPECT_EQ("MAP:12/01/2016 1.0", h.ca.imports[0].federalModuleMap);
     EXPECT_EQ("CA540", h.ca.imports[0].formName);
     // Only the federal module clears the old layout's traces.
-    Tax::AppServices().WriteProfileString("DATA", "ExpMod", "1");
-    EXPECT_EQ("1", Tax::AppServices().GetProfileString("DATA", "ExpMod"));
-    Tax::AppServices().DeleteProfileValue("DATA", "ExpMod");
+    Tax::AppServices().WriteProfileString("FORMSTREE", "ExpMod", "1");
+    EXPECT_EQ("1", Tax::AppServices().GetProfileString("FORMSTREE", "ExpMod"));
+    Tax::AppServices().DeleteProfileValue("FORMSTREE", "ExpMod");
 }
 
 // A module whose data cannot be taken must not start empty: the next save
