@@ -58,6 +58,9 @@ bool IPracticeServices::GetAppointments(std::vector<Appointment>& appointments)
     return true;
 }
 
+int IPracticeServices::GetStorageChoice() { return 1; }
+bool IPracticeServices::CanReachService() { return true; }
+
 namespace {
 
 IPracticeServices& DefaultServices()

@@ -116,6 +116,15 @@ public:
     virtual int GetNonEFSelectedPreparerID();
     // False when the appointments could not be read.
     virtual bool GetAppointments(std::vector<Appointment>& appointments);
+
+    // --- application start-up: storage choice and sign-in ---
+    // The storage chosen on the last RunStorageChoice: 0 none (the page was
+    // left without a choice), 1 this computer, 2 online. The application then
+    // sets the storage up. Default: this computer.
+    virtual int GetStorageChoice();
+    // The practice's online service can be reached now: the sign-in runs;
+    // otherwise the no-connection page is offered. Default: true.
+    virtual bool CanReachService();
 };
 
 // The installed practice services; never null (the default until the
