@@ -12,6 +12,9 @@
 #include "platform/ui/SingleDocTemplate.h"
 
 class CTaxModuleManager;
+namespace Tax {
+class IPracticeSecurity;
+}
 
 namespace platform::ui {
 class CmdUI;
@@ -284,6 +287,122 @@ public:
     int shutdownRequested = 0;
     int suppressFormInit = 1;
     std::string programFileName;
+
+    // --- start-up steps, practice storage and client returns ---
+    // (CTaxAppStartup.cpp and CTaxAppPrep.cpp)
+public:
+    // What start-up asks of parts of the program that come later. Every
+    // member may stay empty: the default then does what can be done today.
+    struct StartupHooks {
+        // The product feature model (TaxFeatures.txt). Default: none loaded.
+        std::function<void()> loadProductFeatures;
+        // The model lists the feature for the running edition. Default: true
+        // for the business return types, false otherwise (no model yet).
+        std::function<bool(const std::string& feature)> isFeatureInEdition;
+        // Width of the primary screen in pixels. Default: Qt's primary screen.
+        std::function<int()> primaryScreenWidth;
+        // Shows the splash window (modeless, no parent). Default: nothing.
+        std::function<void()> showSplash;
+        // The active view is the forms explorer / the interview view.
+        // Default: false.
+        std::function<bool()> isFormsExplorerActive;
+        std::function<bool()> isInterviewViewActive;
+        // The program update check (1: the start-up check). Default: the
+        // request is logged; the online services run it once they exist.
+        std::function<void(int mode)> checkForUpdates;
+        // The system's connected state (usage counter 21). Default: a network
+        // interface other than the loopback is up.
+        std::function<bool()> isConnected;
+        // Closes the main window without its questions (the forced
+        // shutdown). Default: the close is posted to the main window.
+        std::function<void()> closeMainWindow;
+    };
+    StartupHooks& GetStartupHooks() { return startupHooks; }
+    // The practice's local security (firm preferences and users) for the
+    // program sign-in; not owned. Without it nothing has to be typed.
+    void SetPracticeSecurity(Tax::IPracticeSecurity* security) { practiceSecurity = security; }
+
+    // Opens the practice storage: sign-in, firm data, the program password,
+    // the preference cache. True on success; on failure with
+    // `resetOnFailure` the storage counts as not set up again.
+    bool InitializePrep(bool resetOnFailure);
+    // The program sign-in of a practice kept on this computer: true when the
+    // dialog ended with OK and the user was accepted.
+    bool ConfirmProgramPassword();
+    // SETTINGS PREPONLINE; an initialised storage is set up again at the
+    // next start instead.
+    void SetPrepOnline(bool on);
+    bool IsPrepOfflineMode() const { return offlineMode != 0; }
+    bool HasMasterData() const { return masterDataPresent != 0; }
+    const std::string& GetProgramUser() const { return programUser; }
+    bool IsShutdownRequested() const { return shutdownRequested != 0; }
+    // The forced shutdown: marks the run as ending (also before there is a
+    // main window), ends the modal popups and posts the close to the main
+    // window, whose close then asks nothing.
+    void ShutDownApplication();
+
+    // Usage counter 22 on this system: the record's codes name Windows
+    // releases only, so every other system gives 0.
+    static int SystemVersionCode();
+    // A network interface other than the loopback is up.
+    static bool HasNetworkInterfaceUp();
+    // The first-start placement of the main window on a wide screen: x
+    // centred, y 10, 1300 x 975. Screens narrower than 1600 are not wide.
+    static bool IsWideScreen(int screenWidth) { return screenWidth >= 1600; }
+    static constexpr int kFirstStartWidth = 1300;
+    static constexpr int kFirstStartHeight = 975;
+    // Removes the attachment temporary files listed under ATTACHMENTS
+    // DELETEFILES_0 to DELETEFILES_49; a value goes once its file is gone.
+    void DeleteAttachmentTempFiles();
+
+    // Opens a client return of the practice, checking it out first when it
+    // is kept online. False when the check-out or the open failed (a
+    // check-out made here is undone).
+    bool PrepOpenDocument(const std::string& path);
+    // Shows the open return in the preparer's preferred view: the Home
+    // command (interview) or the Forms command.
+    void PrepEnterReturn();
+    static constexpr platform::ui::CommandId kHomeCommand = 32881;
+    static constexpr platform::ui::CommandId kFormsCommand = 103;
+    // The warning on leaving with returns still checked out; false when the
+    // user stays.
+    bool PrepWarnCheckedOutClients();
+    // "Exiting Quorin now will leave <count> return(s) checked out. ..."
+    static std::string CheckedOutWarningText(int count);
+    // Checks a client return back in as it closes; false only when a needed
+    // check-in failed.
+    bool OnPrepCloseReturn(const std::string& path);
+
+    int forcedClose = 0;
+    int userInitiatedUpdate = 0;
+    int toolbarShown = 1;
+    int statusBarShown = 1;
+    int guidanceEnabled = 0;
+    int taxSummaryOpen = 0;
+    int interviewResize = 100;
+    int wideScreen = 0;
+    unsigned char clientDataLogsEnabled = 0;
+    unsigned char clientDataLogsRead = 0;
+
+private:
+    void LoadStartupFeatures();
+    void ChooseShowCommand();
+    bool OpenPracticeStorage();
+    void ShowSplashAndHideMainWindow();
+    void ApplyBarSettings();
+    void PlaceMainWindowOnFirstStart();
+    void ApplyStatusBarSetting();
+    void RedrawMainWindow();
+    void RunStartupUpdateCheck();
+    void RecordStartupStats();
+    int PrimaryScreenWidth() const;
+    bool FeatureInEdition(const std::string& feature) const;
+
+    StartupHooks startupHooks;
+    Tax::IPracticeSecurity* practiceSecurity = nullptr;
+    int offlineMode = 0;
+    int masterDataPresent = 0;
+    std::string programUser;
 };
 
 // The application object (start-up object 2).

@@ -39,11 +39,14 @@ CMainFrame* MakeFrame(CTaxApp& app)
     };
     // The frame goes at shutdown: the return store closes with it.
     hooks.closeDataManager = [] { theDataManager.Close(true); };
+    // The client return closing with the frame is checked back in; leaving
+    // warns about returns still checked out.
+    hooks.prepCloseReturn = [&app](const std::string& path) { app.OnPrepCloseReturn(path); };
+    hooks.warnCheckedOutClients = [&app] { return app.PrepWarnCheckedOutClients(); };
     // showClientManager keeps the frame's own switch until the application's
     // client manager step (the save question, its menu, the history entry)
-    // exists. prepCloseReturn (check-in of a client return) and serverMode
-    // (the online service's test and pre-production servers) come with the
-    // online practice; until then nothing is checked out and the service is
+    // exists. serverMode (the online service's test and pre-production
+    // servers) comes with the online practice; until then the service is
     // production.
     return frame;
 }
@@ -57,6 +60,8 @@ void Install(CTaxApp& app)
             auto document = std::make_unique<CTaxDoc>(&theModuleManager, &theDataManager);
             CTaxDoc::Hooks hooks;
             hooks.switchProduct = [&app](int returnType) { return app.SwitchProduct(returnType); };
+            // The return given up is checked back in; a failed check-in keeps it.
+            hooks.onPrepCloseReturn = [&app](const std::string& path) { return app.OnPrepCloseReturn(path) ? 1 : 0; };
             hooks.updateTitle = [&app] {
                 if (platform::ui::FrameWindow* frame = app.GetMainWnd()) frame->OnUpdateFrameTitle(true);
             };
@@ -65,6 +70,8 @@ void Install(CTaxApp& app)
         },
         [&app]() -> platform::ui::FrameWindow* { return MakeFrame(app); },
         [](QWidget* parent) -> platform::ui::View* { return new CClientManager(parent); });
+    // The forced shutdown closes the frame without its questions.
+    app.GetStartupHooks().closeMainWindow = [] { CMainFrame::ShutDownApplication(); };
     app.SetAppActiveTest([] {
         const CMainFrame* frame = CMainFrame::GetMainFrame();
         return frame && frame->IsAppActive();

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MenuResources.h"
+#include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -21,6 +23,7 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kHookedProperty = "framework.hooked";
+constexpr const char* kBarIdProperty = "framework.barId";
 
 std::vector<View*> PaneViews(QWidget& area)
 {
@@ -300,6 +303,70 @@ void FrameWindow::DestroyWindow()
         app->SetMainWnd(nullptr);
         Application::PostQuitMessage(0);
     }
+}
+
+void FrameWindow::SetControlBarId(QWidget& bar, int barId)
+{
+    bar.setProperty(kBarIdProperty, barId);
+}
+
+QWidget* FrameWindow::GetControlBar(int barId) const
+{
+    QWidget* fallback = nullptr;
+    for (QObject* child : children()) {
+        auto* bar = qobject_cast<QWidget*>(child);
+        if (!bar || !(qobject_cast<QToolBar*>(bar) || qobject_cast<QStatusBar*>(bar))) continue;
+        const QVariant tag = bar->property(kBarIdProperty);
+        if (tag.isValid()) {
+            if (tag.toInt() == barId) return bar;
+            continue;
+        }
+        if (fallback) continue;
+        if ((barId == AFX_IDW_STATUS_BAR && qobject_cast<QStatusBar*>(bar)) ||
+            (barId == AFX_IDW_TOOLBAR && qobject_cast<QToolBar*>(bar)))
+            fallback = bar;
+    }
+    return fallback;
+}
+
+bool FrameWindow::IsControlBarShown(int barId) const
+{
+    const QWidget* bar = GetControlBar(barId);
+    return bar && !bar->isHidden();
+}
+
+void FrameWindow::ShowControlBar(int barId, bool show)
+{
+    if (QWidget* bar = GetControlBar(barId)) bar->setVisible(show);
+}
+
+bool FrameWindow::OnBarCheck(CommandId id)
+{
+    const int barId = static_cast<int>(id);
+    if (!GetControlBar(barId)) return false;
+    ShowControlBar(barId, !IsControlBarShown(barId));
+    return true;
+}
+
+void FrameWindow::OnUpdateControlBarMenu(CmdUI& ui)
+{
+    const int barId = static_cast<int>(ui.Id());
+    if (!GetControlBar(barId)) {
+        ui.ContinueRouting();
+        return;
+    }
+    ui.SetCheck(IsControlBarShown(barId) ? 1 : 0);
+}
+
+const MessageMap& FrameWindow::GetMessageMap() const
+{
+    static const MessageMap map = MessageMapBuilder<FrameWindow>(Window::GetMessageMap())
+                                      .ON_COMMAND_EX(ID_VIEW_TOOLBAR, &FrameWindow::OnBarCheck)
+                                      .ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &FrameWindow::OnBarCheck)
+                                      .ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &FrameWindow::OnUpdateControlBarMenu)
+                                      .ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &FrameWindow::OnUpdateControlBarMenu)
+                                      .Build();
+    return map;
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event)

@@ -100,6 +100,24 @@ public:
     void OnClose() override;
     void DestroyWindow() override;
 
+    // Control bars by id (AFX_IDW_TOOLBAR, AFX_IDW_STATUS_BAR ...): a bar
+    // tagged with SetControlBarId, else the frame's status bar for
+    // AFX_IDW_STATUS_BAR and its first untagged toolbar for AFX_IDW_TOOLBAR.
+    // Null when the frame has no such bar.
+    static void SetControlBarId(QWidget& bar, int barId);
+    virtual QWidget* GetControlBar(int barId) const;
+    // A bar counts as shown unless it was hidden, whether or not the frame
+    // itself is on screen.
+    bool IsControlBarShown(int barId) const;
+    virtual void ShowControlBar(int barId, bool show);
+    // View > Toolbar (ID_VIEW_TOOLBAR) and View > Status Bar
+    // (ID_VIEW_STATUS_BAR): the bar of the command's id is shown when hidden
+    // and hidden when shown; the menu item is checked while it shows. Without
+    // the bar the command goes on to the next target.
+    bool OnBarCheck(CommandId id);
+    void OnUpdateControlBarMenu(CmdUI& ui);
+    const MessageMap& GetMessageMap() const override;
+
 protected:
     // -1 fails creation. Default: OnCreateClient.
     virtual int OnCreate(const CreateContext* context);

@@ -70,6 +70,9 @@ void IPracticeServices::AddDesktopLog(const std::string&, const std::string&, co
 bool IPracticeServices::InsertClient(const std::string&, NewClientRecord&) { return false; }
 bool IPracticeServices::InsertCheckedOutClient(const std::string&, const NewClientRecord&) { return false; }
 
+int IPracticeServices::GetStorageChoice() { return 1; }
+bool IPracticeServices::CanReachService() { return true; }
+
 namespace {
 
 IPracticeServices& DefaultServices()

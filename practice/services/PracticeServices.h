@@ -152,6 +152,15 @@ public:
     virtual bool InsertClient(const std::string& caller, NewClientRecord& record);
     // Adds the record to the checked-out list.
     virtual bool InsertCheckedOutClient(const std::string& caller, const NewClientRecord& record);
+
+    // --- application start-up: storage choice and sign-in ---
+    // The storage chosen on the last RunStorageChoice: 0 none (the page was
+    // left without a choice), 1 this computer, 2 online. The application then
+    // sets the storage up. Default: this computer.
+    virtual int GetStorageChoice();
+    // The practice's online service can be reached now: the sign-in runs;
+    // otherwise the no-connection page is offered. Default: true.
+    virtual bool CanReachService();
 };
 
 // The installed practice services; never null (the default until the
