@@ -276,19 +276,6 @@ int CTaxApp::ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bo
     return kRows[0].menus[column];
 }
 
-void CTaxApp::SetReturnMenu()
-{
-    platform::ui::FrameWindow* frame = GetMainWnd();
-    if (!frame) return;
-    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    const int menuId = ReturnMenuId(CurrentReturnType(), product && product->isEdition(10), IsPrepOnline(),
-                                    product && product->isEdition(6));
-    // The developer items of the Help menu are not in the program's menu
-    // resources, so nothing needs removing.
-    if (!frame->LoadMenu(menuId))
-        Tax::Log(2, ("CTaxApp::SetReturnMenu menu resource " + std::to_string(menuId) + " not found").c_str());
-}
-
 bool CTaxApp::RunStartup()
 {
     // The object is built before the QApplication; hook its event loop now.
@@ -454,7 +441,14 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
     if (auto* open = dynamic_cast<CTaxDoc*>(GetActiveDocument())) {
         // The program's own return: the file checks (installed type, its
         // password, a damaged file's backup) come before the open.
-        if (ReturnFiles::OpenDocumentFile(*open, path)) document = open;
+        const std::string before = open->GetPathName();
+        if (ReturnFiles::OpenDocumentFile(*open, path)) {
+            document = open;
+            ShowReturn(false, true);
+        } else if (open->GetPathName() != before) {
+            // The failed open left a new return in its place.
+            ShowFailedOpen();
+        }
     } else {
         document = platform::ui::Application::OpenDocumentFile(path);
     }
@@ -572,8 +566,8 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
             .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
-            // Backup runs the backup wizard, which is later work; until then
-            // the command stays disabled.
+            // Backup runs the backup wizard, a later subsystem; until one
+            // is installed the command stays disabled.
             .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)
             .Build();
     return map;
@@ -609,7 +603,7 @@ void CTaxApp::OnFilePasswordChange()
 
 void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)
 {
-    ui.Enable(false);
+    ui.Enable(static_cast<bool>(viewHooks.runBackupRestoreWizard));
 }
 
 // --- return types ---
@@ -709,65 +703,4 @@ bool CTaxApp::AllStatesActive() const
         if (!module || !module->IsActive()) return false;
     }
     return true;
-}
-
-// --- views ---
-
-platform::ui::View* CTaxApp::GetActiveView() const
-{
-    const platform::ui::FrameWindow* frame = GetMainWnd();
-    return frame ? frame->GetActiveView() : nullptr;
-}
-
-platform::ui::Document* CTaxApp::GetActiveDocument() const
-{
-    const platform::ui::FrameWindow* frame = GetMainWnd();
-    return frame ? frame->GetActiveDocument() : nullptr;
-}
-
-bool CTaxApp::IsClientManagerActive() const
-{
-    return GetActiveView() != nullptr && !otherViewShowing;
-}
-
-void CTaxApp::SwitchView(const platform::ui::SingleDocTemplate::ViewFactory& makeView)
-{
-    platform::ui::FrameWindow* frame = GetMainWnd();
-    if (!frame) return;
-    platform::ui::View* oldView = frame->GetActiveView();
-    const bool toClientManager = !makeView;
-    const bool fromClientManager = oldView && !otherViewShowing;
-    if (toClientManager && fromClientManager) return;  // already showing
-
-    platform::ui::CreateContext context;
-    context.currentDoc = GetActiveDocument();
-    context.docTemplate = GetDocTemplate();
-    if (oldView) {
-        oldView->ShowWindow(platform::ui::SW_HIDE);
-        oldView->SetDlgCtrlID(0);
-    }
-    platform::ui::View* newView = nullptr;
-    if (toClientManager && cachedClientManager) {
-        newView = cachedClientManager;
-        newView->SetDlgCtrlID(platform::ui::AFX_IDW_PANE_FIRST);
-    } else {
-        context.newView = toClientManager && GetDocTemplate() ? GetDocTemplate()->GetViewFactory() : makeView;
-        if (context.newView) newView = frame->CreateView(context, platform::ui::AFX_IDW_PANE_FIRST);
-    }
-    if (fromClientManager) cachedClientManager = oldView;
-    if (!newView) {
-        // Nothing to show instead: the old view stays.
-        if (oldView) {
-            oldView->SetDlgCtrlID(platform::ui::AFX_IDW_PANE_FIRST);
-            oldView->ShowWindow(platform::ui::SW_SHOW);
-        }
-        if (fromClientManager) cachedClientManager = nullptr;
-        return;
-    }
-    newView->ShowWindow(platform::ui::SW_SHOW);
-    frame->SetActiveView(newView, true);
-    if (oldView && !fromClientManager) delete oldView;  // leaves its document as it goes
-    otherViewShowing = !toClientManager;
-    if (toClientManager) cachedClientManager = nullptr;
-    frame->RecalcLayout();
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <vector>
 
@@ -124,6 +125,15 @@ void FrameWindow::RecalcLayout(bool)
         view->setGeometry(clientArea_->rect());
         break;
     }
+}
+
+void FrameWindow::ShowControlBar(int barId, bool show)
+{
+    // Only a status bar the frame has: asking must not make one.
+    if (barId == AFX_IDW_STATUS_BAR) {
+        if (auto* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->setVisible(show);
+    }
+    RecalcLayout(true);
 }
 
 void FrameWindow::InitialUpdateFrame(Document* document, bool makeVisible)

@@ -54,6 +54,10 @@ public:
 
     // Lays the first pane out over the client area.
     virtual void RecalcLayout(bool notify = true);
+    // Shows or hides the control bar with that control id, then lays the
+    // frame out again. The frame itself knows its status bar
+    // (AFX_IDW_STATUS_BAR); a derived frame adds its own bars.
+    virtual void ShowControlBar(int barId, bool show);
 
     // Views get their initial update, the frame its title and, with
     // `makeVisible`, it is shown (ActivateFrame).

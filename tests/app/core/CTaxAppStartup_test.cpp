@@ -481,6 +481,7 @@ TEST_F(CTaxAppStartup, TheClientManagerIsKeptAndOtherViewsAreReplaced)
     EXPECT_EQ(clientManager->GetDlgCtrlID(), 0);
 
     app->SwitchView(makeView);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(interview) << "the replaced view is destroyed";
     EXPECT_EQ(app->GetActiveView()->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
 
