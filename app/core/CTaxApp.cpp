@@ -228,19 +228,6 @@ int CTaxApp::ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bo
     return kRows[0].menus[column];
 }
 
-void CTaxApp::SetReturnMenu()
-{
-    platform::ui::FrameWindow* frame = GetMainWnd();
-    if (!frame) return;
-    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    const int menuId = ReturnMenuId(CurrentReturnType(), product && product->isEdition(10), IsPrepOnline(),
-                                    product && product->isEdition(6));
-    // The developer items of the Help menu are not in the program's menu
-    // resources, so nothing needs removing.
-    if (!frame->LoadMenu(menuId))
-        Tax::Log(2, ("CTaxApp::SetReturnMenu menu resource " + std::to_string(menuId) + " not found").c_str());
-}
-
 platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 {
     const int type = ReturnTypeFromFileName(Tax::xstring(path.c_str()));
@@ -254,7 +241,14 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
     if (auto* open = dynamic_cast<CTaxDoc*>(GetActiveDocument())) {
         // The program's own return: the file checks (installed type, its
         // password, a damaged file's backup) come before the open.
-        if (ReturnFiles::OpenDocumentFile(*open, path)) document = open;
+        const std::string before = open->GetPathName();
+        if (ReturnFiles::OpenDocumentFile(*open, path)) {
+            document = open;
+            ShowReturn(false, true);
+        } else if (open->GetPathName() != before) {
+            // The failed open left a new return in its place.
+            ShowFailedOpen();
+        }
     } else {
         document = platform::ui::Application::OpenDocumentFile(path);
     }
@@ -316,8 +310,12 @@ void CTaxApp::DeleteOverrideScripts()
 
 int CTaxApp::ExitInstance()
 {
-    // 1-2. The online session and the preference cache come with the online
-    // practice work.
+    // 1-2. No online call from here on; the preference cache goes back to
+    // its store unless only an online session could take it.
+    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    const bool session = practice.HasOnlineSession();
+    if (session) practice.MarkSessionOffline();
+    if ((session || !IsPrepOnline()) && preferenceCacheLoaded) practice.SavePreferenceCache();
     DeleteOverrideScripts();
     WriteProfileInt("DATAMGR", "CLOSED", 1);
     theModuleManager.UnloadAll();
@@ -327,6 +325,8 @@ int CTaxApp::ExitInstance()
     // Fonts: none were added. Writes what the named logs still hold, then
     // releases the program-wide logger created with the start-up objects.
     Tax::StopProgramLogs();
+    // 9. The session's watchers and the session itself.
+    if (session) practice.EndOnlineSession();
     DetachFromEventLoop();
     ReturnFiles::SetPasswordPrompt({});
     ReturnFiles::SetOpenReturnStore(nullptr);
@@ -372,8 +372,8 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
             .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
-            // Backup runs the backup wizard, which is later work; until then
-            // the command stays disabled.
+            // Backup runs the backup wizard, a later subsystem; until one
+            // is installed the command stays disabled.
             .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)
             .Build();
     return map;
@@ -409,7 +409,7 @@ void CTaxApp::OnFilePasswordChange()
 
 void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)
 {
-    ui.Enable(false);
+    ui.Enable(static_cast<bool>(viewHooks.runBackupRestoreWizard));
 }
 
 // --- return types ---
@@ -509,65 +509,4 @@ bool CTaxApp::AllStatesActive() const
         if (!module || !module->IsActive()) return false;
     }
     return true;
-}
-
-// --- views ---
-
-platform::ui::View* CTaxApp::GetActiveView() const
-{
-    const platform::ui::FrameWindow* frame = GetMainWnd();
-    return frame ? frame->GetActiveView() : nullptr;
-}
-
-platform::ui::Document* CTaxApp::GetActiveDocument() const
-{
-    const platform::ui::FrameWindow* frame = GetMainWnd();
-    return frame ? frame->GetActiveDocument() : nullptr;
-}
-
-bool CTaxApp::IsClientManagerActive() const
-{
-    return GetActiveView() != nullptr && !otherViewShowing;
-}
-
-void CTaxApp::SwitchView(const platform::ui::SingleDocTemplate::ViewFactory& makeView)
-{
-    platform::ui::FrameWindow* frame = GetMainWnd();
-    if (!frame) return;
-    platform::ui::View* oldView = frame->GetActiveView();
-    const bool toClientManager = !makeView;
-    const bool fromClientManager = oldView && !otherViewShowing;
-    if (toClientManager && fromClientManager) return;  // already showing
-
-    platform::ui::CreateContext context;
-    context.currentDoc = GetActiveDocument();
-    context.docTemplate = GetDocTemplate();
-    if (oldView) {
-        oldView->ShowWindow(platform::ui::SW_HIDE);
-        oldView->SetDlgCtrlID(0);
-    }
-    platform::ui::View* newView = nullptr;
-    if (toClientManager && cachedClientManager) {
-        newView = cachedClientManager;
-        newView->SetDlgCtrlID(platform::ui::AFX_IDW_PANE_FIRST);
-    } else {
-        context.newView = toClientManager && GetDocTemplate() ? GetDocTemplate()->GetViewFactory() : makeView;
-        if (context.newView) newView = frame->CreateView(context, platform::ui::AFX_IDW_PANE_FIRST);
-    }
-    if (fromClientManager) cachedClientManager = oldView;
-    if (!newView) {
-        // Nothing to show instead: the old view stays.
-        if (oldView) {
-            oldView->SetDlgCtrlID(platform::ui::AFX_IDW_PANE_FIRST);
-            oldView->ShowWindow(platform::ui::SW_SHOW);
-        }
-        if (fromClientManager) cachedClientManager = nullptr;
-        return;
-    }
-    newView->ShowWindow(platform::ui::SW_SHOW);
-    frame->SetActiveView(newView, true);
-    if (oldView && !fromClientManager) delete oldView;  // leaves its document as it goes
-    otherViewShowing = !toClientManager;
-    if (toClientManager) cachedClientManager = nullptr;
-    frame->RecalcLayout();
 }

@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
+#include "app/core/CHistory.h"
 #include "app/core/NavigationHistory.h"
 #include "foundation/services/AppServices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleDocTemplate.h"
+#include "platform/ui/View.h"
+#include "practice/services/PracticeServices.h"
 
+class CTaxModule;
 class CTaxModuleManager;
 namespace Tax {
 class IPracticeSecurity;
@@ -18,7 +24,6 @@ class IPracticeSecurity;
 
 namespace platform::ui {
 class CmdUI;
-class View;
 }
 
 // The application object: one instance for the whole run (theApp, built with
@@ -164,7 +169,8 @@ public:
     static int ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bool firmwide);
     static constexpr int kClientManagerMenu = 919;
     static constexpr int kAcceleratorTable = 128;
-    // Puts the current type's return menu on the main window.
+    // Puts the current type's return menu on the main window, without the
+    // developer items.
     void SetReturnMenu();
 
     // The only way to change the return type: unloads every module, sets the
@@ -206,17 +212,181 @@ public:
     // More than one module is loaded and every state module is active.
     bool AllStatesActive() const;
 
-    // --- views ---
+    // --- views and the operations the commands share (CTaxAppViews.cpp) ---
 
-    // Makes a view from `makeView` the main frame's active view. The client
-    // manager (the template's own view class, an empty factory) is kept
-    // hidden while another view shows and reused; any other view is
-    // destroyed when it is replaced.
+    // The four views of the main window.
+    enum class ViewKind { ClientManager = 0, Interview = 1, Forms = 2, Report = 3 };
+    // A view class as this library sees it: a factory and the test whether
+    // a view is of the class. The program registers its classes before
+    // start-up; an unregistered client manager is the template's view class.
+    struct ViewClass {
+        platform::ui::SingleDocTemplate::ViewFactory make;
+        std::function<bool(const platform::ui::View*)> isKind;
+    };
+    void RegisterViewClass(ViewKind kind, ViewClass viewClass);
+
+    // A form copy to show in the forms view.
+    struct FormRequest {
+        std::string moduleName;
+        std::string formName;
+        int copy = 1;
+        bool addHistory = true;
+    };
+
+    // What the operations need of the windows above this library and of the
+    // subsystems still to come. Each may stay empty; the comment says what
+    // happens then.
+    struct ViewHooks {
+        // The main frame's deferred start-up work has run. Empty: true.
+        std::function<bool()> startupCompleted;
+        // The frame's auto-save question was answered. Empty: SETTINGS AUTOSAVEDLG.
+        std::function<bool()> autoSaveAsked;
+        // The frame allows auto-saving (not inside a question switch). Empty: true.
+        std::function<bool()> interfaceIdle;
+        // The frame's "may the current view be left" (wParam, lParam). Empty: true.
+        std::function<bool(platform::ui::WPARAM, platform::ui::LPARAM)> sendToActiveView;
+        // Takes the popup calendar down. Empty: nothing.
+        std::function<void()> dismissCalendar;
+        // The start question (script, question, flags) for an interview view.
+        // Empty: nothing is sent.
+        std::function<void(platform::ui::View*, const std::string&, const std::string&, int)> startQuestion;
+        // Script + "_" + question the interview view shows. Empty: "".
+        std::function<std::string(const platform::ui::View*)> currentQuestion;
+        // Shows a form copy in the forms view. Empty: the view only switches.
+        std::function<void(platform::ui::View*, const FormRequest&)> showForm;
+        // Reloads the forms tree of the forms view and applies the explorer
+        // bar's filter. Empty: nothing.
+        std::function<void(platform::ui::View*)> refreshFormsTree;
+        // Refreshes the step tab images of the interview view. Empty: nothing.
+        std::function<void(platform::ui::View*)> refreshStepTabs;
+        // The clients selected in a client manager view. Empty: none.
+        std::function<std::vector<Tax::PracticeClient>(const platform::ui::View*)> selectedClients;
+        // The client-return backup and restore wizard (true: backup); its
+        // end code. Empty: no wizard, nothing runs and Backup is disabled.
+        std::function<int(bool backup)> runBackupRestoreWizard;
+        // The refund snapshot of a 1040 return. Empty: nothing.
+        std::function<void()> runRefundSnapshot;
+        // The tax summary of the other types, with the state's name. Empty: nothing.
+        std::function<void(const std::string& stateName)> runTaxSummary;
+        // The donation import page: IDOK or IDCANCEL. Empty: IDCANCEL.
+        std::function<int()> showDonationImport;
+        // Back to the last valid place of the history. Empty: back to the interview.
+        std::function<void()> resumeLastPlace;
+        // The client's network information from the online service. Empty: "".
+        std::function<std::string()> fetchNetworkInfo;
+        // The e-file data of the federal module takes the device identifier
+        // and the network information. Empty: nothing is recorded.
+        std::function<void(const std::string& deviceId, const std::string& network)> recordDeviceInfo;
+    };
+    ViewHooks& GetViewHooks() { return viewHooks; }
+
+    // Makes a view of the kind the main frame's active view. The client
+    // manager is kept hidden while another view shows and reused; any other
+    // view is destroyed when it is replaced. The navigation bar shows with
+    // every view but the client manager, the explorer bar only with reports.
+    void SwitchView(ViewKind kind);
+    // The same for a view from `makeView` (empty: the client manager).
     void SwitchView(const platform::ui::SingleDocTemplate::ViewFactory& makeView);
-    void ShowClientManagerView() { SwitchView({}); }
-    bool IsClientManagerActive() const;
+    void ShowClientManagerView() { SwitchView(ViewKind::ClientManager); }
+    bool IsViewActive(ViewKind kind) const;
+    bool IsClientManagerActive() const { return IsViewActive(ViewKind::ClientManager); }
+    bool IsInterviewViewActive() const { return IsViewActive(ViewKind::Interview); }
+    bool IsFormsViewActive() const { return IsViewActive(ViewKind::Forms); }
+    bool IsReportViewActive() const { return IsViewActive(ViewKind::Report); }
     platform::ui::View* GetActiveView() const;
+    // Null without a main window.
     platform::ui::Document* GetActiveDocument() const;
+    // The clients selected in the client manager when it is the active view,
+    // else none; also left in `out`.
+    std::vector<Tax::PracticeClient>& GetSelectedClients(std::vector<Tax::PracticeClient>& out) const;
+
+    // The client manager with its menu. Asks to save a modified return once
+    // start-up is done; false only when the user cancelled that. A tab flag
+    // selects that tab (none: CLIENTMGR LASTPREPCMTAB); without `noHistory`
+    // the history gets a client manager entry.
+    bool ShowClientManager(bool noHistory = false, bool clientsTab = false, bool reportsTab = false,
+                           bool documentsTab = false, bool appointmentsTab = false);
+    static constexpr int kClientManagerMenuOnline = 1961;
+    static constexpr int kClientManagerMenuEdition10 = 1614;
+    static int ClientManagerMenuId(bool edition10, bool onlineStorage);
+    // Removes the developer commands from the Help popup (position 7 of a
+    // return menu, 4 of a client manager menu).
+    void RemoveDeveloperMenuItems(bool returnMenu);
+    static const platform::ui::CommandId kDeveloperCommands[10];
+
+    // Backup (true) or restore of client returns from the client manager;
+    // the wizard's end code, 0 when it did not run.
+    int RunBackupRestoreWizard(bool backup);
+    static constexpr int kWizardFinish = 12325;
+    // Master forms of a return type (kind: the page) and master information.
+    void OpenMasterForms(int returnType, int kind);
+    void OpenMasterInformation(int page);
+    // The form instructions of a return type (command 148).
+    void ShowFormInstructionsForType(int returnType);
+    // The refund snapshot (1040) or the tax summary, from the interview.
+    void ShowTaxSummary(const std::string& stateAbbreviation);
+    // Back to the interview view.
+    void ReturnToInterview();
+    // State operations by position among the active modules (the federal
+    // module is 1); without a module there Select State runs instead.
+    void StateExtension(int position);
+    void OpenStateChargeByForm(int position);
+    void OpenStateClientLetter(int position);
+    static constexpr platform::ui::CommandId kSelectStateCommand = 32795;
+    // Reloads the forms tree when the forms view is showing.
+    void RefreshFormsTree();
+    // The help topic "default"; also left in `out`.
+    static std::string& GetDefaultHelpTopic(std::string& out);
+    // The donation import page: IDOK or IDCANCEL.
+    int ShowDonationImport();
+    // The import page again, then the donation assistant (command 1051);
+    // the command's result, else false.
+    bool RunDonationAssistantAgain();
+    static constexpr platform::ui::CommandId kDonationAssistantCommand = 1051;
+
+    // The interview view on a question of a script. Nothing (false) when
+    // flags has 0x10, 2 or 4, or when no interview view could be shown.
+    bool GotoInterviewQuestion(const std::string& script, const std::string& question, int flags = 0);
+    // A form copy in the forms view; false when no forms view could be shown.
+    bool OpenForm(const FormRequest& request);
+    void ResumeLastPlace();
+
+    // --- the open return (CTaxAppViews.cpp) ---
+
+    // Empties the open document into a new return.
+    void NewReturn();
+    // The document's modified flag and the federal "Modified" mark; the
+    // mark's commit result (0 without the federal module or field).
+    int SetModified(bool on);
+    // Saves a modified return that has a name in its name field, with the
+    // notice for a return without a file; run by the frame's auto-save timer.
+    void AutoSaveNewReturn();
+    // The device identifier and network information for the e-file data.
+    void SetReturnDeviceInfo();
+    // An empty federal "CreateReturnDeviceID" gets this computer's identifier.
+    void SetCreateReturnDeviceID();
+    // Federal "CreateReturnDeviceType" := "0".
+    void ClearCreateReturnDeviceType();
+    // After Open: the welcome-back page or the last place.
+    void OfferWelcomeBack();
+    void ShowWelcomeBack();
+
+    // The program's document template (the view, question and start-up
+    // message after New and Open); call after SetDocumentClasses and
+    // before start-up.
+    void InstallTaxTemplate();
+    // What the template does once a new return was made (`newReturn`) or
+    // one opened: for an existing document the preferred view (interview or
+    // forms); the start question to an interview view; "AppWelcome"; for an
+    // existing document 0x82B to the main window (1 new, 0 opened).
+    void ShowReturn(bool newReturn, bool existingDocument);
+    // After a failed open: the interview's first question.
+    void ShowFailedOpen();
+
+    // The navigation history (until the interview manager keeps it).
+    void AddHistory(const CHistory& entry);
+    const std::vector<CHistory>& GetHistory() const { return history; }
+    int GetHistoryPosition() const { return historyPosition; }
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -240,12 +410,20 @@ public:
     bool LoadNavigationHistory();
     // 1 when the stored history was read into the history list, else 0.
     int LoadHistoryArray();
+    // A new or other return starts without the last one's history.
+    void FreeNavigationHistory() { navigationHistory.clear(); }
     // The interview requests restored from the return; the interview engine
     // takes them as its history list.
     const std::vector<NavigationHistoryEntry>& GetNavigationHistory() const { return navigationHistory; }
 
 private:
+    // Copy 1 of the state module's form named by its name and the suffix;
+    // Select State when no module is active at the position.
+    void OpenStateForm(int position, const char* formSuffix, bool addHistory);
     std::vector<NavigationHistoryEntry> navigationHistory;
+    // The practice's preference cache was filled at sign-in; it is written
+    // back when the program ends.
+    bool preferenceCacheLoaded = false;
     bool RunStartup();
     void InstallReturnFileServices();
     bool MachineStoreNamed() const;
@@ -267,8 +445,18 @@ private:
     platform::ui::SingleDocTemplate::ViewFactory viewFactory;
     // Installed when the object was built before the QApplication.
     std::function<bool()> appActiveTest;
-    platform::ui::View* cachedClientManager = nullptr;
+    // The client manager while another view shows.
+    QPointer<platform::ui::View> cachedClientManager;
     bool otherViewShowing = false;
+    ViewClass viewClasses[4];
+    ViewHooks viewHooks;
+    std::vector<CHistory> history;
+    int historyPosition = -1;
+    void SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& makeView, bool toClientManager,
+                      bool toReport);
+    bool SwitchProductKeepingModules(int returnType);
+    platform::ui::View* InterviewViewForRequest();
+    void SetBookkeepingText(CTaxModule* module, const char* field, const std::string& text);
     std::string commandLineFile;
     bool noUpdateCheck = false;
     bool startupFailed = false;

@@ -233,13 +233,10 @@ bool CTaxApp::RunStartup()
     ApplyBarSettings();
     PlaceMainWindowOnFirstStart();
     ApplyStatusBarSetting();
-    // 32. The e-file status starts over; the client manager shows. The main
-    // window carries the return menu of the type and the program's
-    // accelerators.
+    // 32. The e-file status starts over; the client manager shows on its
+    // clients tab with its own menu, and the program's accelerators.
     if (CTaxModule* federal = theModuleManager.GetFederalModule()) Misc::SetFieldValue(federal, "EFileStatus", 0, 0);
-    // integrator: ShowClientManager(no history, clients tab)
-    ShowClientManagerView();
-    SetReturnMenu();
+    ShowClientManager(true, true);
     if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !frame->LoadAccelTable(kAcceleratorTable))
         Tax::Log(2, "CTaxApp::InitInstance accelerator table not found");
     UpdateFrameTitle();
@@ -256,12 +253,14 @@ bool CTaxApp::RunStartup()
     clientDataLogsEnabled = Tax::PracticeServices().GetClientDataLogsEnabled() ? 1 : 0;
     clientDataLogsRead = 1;
 
-    // A return named on the command line opens once the new one is there.
-    if (!commandLineFile.empty() && !OpenDocumentFile(commandLineFile))
+    // A return named on the command line opens once the new one is there;
+    // its open tells the main frame itself.
+    const bool opened = !commandLineFile.empty() && OpenDocumentFile(commandLineFile) != nullptr;
+    if (!commandLineFile.empty() && !opened)
         Tax::Log(2, ("CTaxApp::InitInstance unable to open " + commandLineFile).c_str());
     // A return is open: the main frame's start-up tasks run once the message
     // loop does.
-    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->PostMessage(kReturnOpenedMessage);
+    if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !opened) frame->PostMessage(kReturnOpenedMessage);
     return true;
 }
 
@@ -567,7 +566,10 @@ bool CTaxApp::InitializePrep(bool resetOnFailure)
 
     // The session's keep-alive and the offline prompt's idle watcher.
     if (success && (sessionSignIn || offlineSignIn)) practice.StartSessionWatchers();
-    if (success) practice.LoadPreferenceCache();
+    if (success) {
+        practice.LoadPreferenceCache();
+        preferenceCacheLoaded = true;
+    }
     if (!success && resetOnFailure) {
         WriteProfileInt("SETTINGS", "PREPINITIALIZED", 0);
         prepInitialized = 0;

@@ -5,26 +5,66 @@
 
 #include "app/frame/CMainFrame.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
 
 using namespace platform::ui;
 
-CClientManager::CClientManager(QWidget* parent) : View(parent)
+namespace {
+
+const char* TabName(int subView)
 {
-    auto* label = new QLabel(QStringLiteral("Client manager"), this);
-    label->setObjectName(QStringLiteral("ClientManagerLabel"));
-    label->setAlignment(Qt::AlignCenter);
+    switch (subView) {
+    case CClientManager::kAppointments: return "Appointment Manager";
+    case CClientManager::kReports: return "Professional Reports";
+    case CClientManager::kDocuments: return "Document Manager";
+    default: return "Client Manager";
+    }
+}
+
+}  // namespace
+
+CClientManager::CClientManager(QWidget* parent) : View(parent), label_(new QLabel(this))
+{
+    label_->setObjectName(QStringLiteral("ClientManagerLabel"));
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
+    layout->addWidget(label_);
+    Refresh();
 }
 
 CClientManager::~CClientManager() = default;
+
+void CClientManager::SetSubView(int subView)
+{
+    subView_ = subView;
+    Refresh();
+}
+
+std::string CClientManager::GetText() const
+{
+    return label_->text().toStdString();
+}
+
+void CClientManager::Refresh()
+{
+    std::string text = TabName(subView_);
+    if (masterKind_ == 1)
+        text += "\nMaster forms, page " + std::to_string(masterPage_);
+    else if (masterKind_ == 0)
+        text += "\nMaster information, page " + std::to_string(masterPage_);
+    label_->setText(QString::fromStdString(text));
+}
 
 const MessageMap& CClientManager::GetMessageMap() const
 {
     static const MessageMap map = MessageMapBuilder<CClientManager>(View::GetMessageMap())
                                       .ON_MESSAGE(FrameMessage::AddClient, &CClientManager::OnAddClient)
                                       .ON_MESSAGE(FrameMessage::OpenClient, &CClientManager::OnOpenClient)
+                                      .ON_MESSAGE(kSelectTabMessage, &CClientManager::OnSelectTab)
+                                      .ON_MESSAGE(kShowTabMessage, &CClientManager::OnSelectTab)
+                                      .ON_MESSAGE(kMasterDataMessage, &CClientManager::OnMasterData)
                                       .Build();
     return map;
 }
@@ -38,5 +78,25 @@ LRESULT CClientManager::OnAddClient(WPARAM, LPARAM)
 LRESULT CClientManager::OnOpenClient(WPARAM, LPARAM)
 {
     if (Application* app = Application::Instance()) app->OnFileOpen();
+    return 1;
+}
+
+// The tab names the frame's title, so the frame is re-titled.
+LRESULT CClientManager::OnSelectTab(WPARAM wParam, LPARAM)
+{
+    SetSubView(static_cast<int>(wParam));
+    if (FrameWindow* frame = GetParentFrame()) {
+        frame->RecalcLayout(true);
+        frame->OnUpdateFrameTitle(true);
+    }
+    update();
+    return 1;
+}
+
+LRESULT CClientManager::OnMasterData(WPARAM wParam, LPARAM lParam)
+{
+    masterKind_ = wParam != 0 ? 1 : 0;
+    masterPage_ = static_cast<int>(lParam);
+    Refresh();
     return 1;
 }

@@ -1,23 +1,44 @@
 // The client manager view: the template's first view. A placeholder until the client list is built.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/View.h"
+#include "practice/services/PracticeServices.h"
+
+class QLabel;
 
 class CClientManager : public platform::ui::View {
     Q_OBJECT
 
 public:
-    // Sub-views, as the title names them.
+    // Sub-views (tabs), as the title names them.
     static constexpr int kClients = 0;
     static constexpr int kAppointments = 1;
     static constexpr int kReports = 2;
     static constexpr int kDocuments = 3;
 
+    // Private messages: select the tab in wParam (and lay out again, or show
+    // its panes and redraw); master forms (wParam 1) or master information
+    // (wParam 0) on the page in lParam.
+    static constexpr unsigned int kSelectTabMessage = 0x830;
+    static constexpr unsigned int kShowTabMessage = 0x838;
+    static constexpr unsigned int kMasterDataMessage = 0x851;
+
     explicit CClientManager(QWidget* parent = nullptr);
     ~CClientManager() override;
 
     int GetSubView() const { return subView_; }
-    void SetSubView(int subView) { subView_ = subView; }
+    void SetSubView(int subView);
+
+    // The clients selected in the list (none until the list exists).
+    const std::vector<Tax::PracticeClient>& GetSelectedClients() const { return selected_; }
+    void SetSelectedClients(std::vector<Tax::PracticeClient> clients) { selected_ = std::move(clients); }
+
+    // The last master data request: wParam and lParam of 0x851; -1 for none.
+    int GetMasterKind() const { return masterKind_; }
+    int GetMasterPage() const { return masterPage_; }
+    std::string GetText() const;
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -26,6 +47,15 @@ private:
     // application's New and Open.
     platform::ui::LRESULT OnAddClient(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnOpenClient(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnSelectTab(platform::ui::WPARAM wParam, platform::ui::LPARAM);
+    // The master forms sheet and the preferences pages come with the
+    // preparer data; the request is shown meanwhile.
+    platform::ui::LRESULT OnMasterData(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    void Refresh();
 
+    QLabel* label_;
     int subView_ = kClients;
+    std::vector<Tax::PracticeClient> selected_;
+    int masterKind_ = -1;
+    int masterPage_ = -1;
 };

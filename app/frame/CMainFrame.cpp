@@ -248,7 +248,6 @@ void CMainFrame::OnDestroy()
     if (hooks_.closeDataManager) hooks_.closeDataManager();
     if (const Document* document = GetActiveDocument(); document && hooks_.prepCloseReturn)
         hooks_.prepCloseReturn(document->GetPathName());
-    cachedClientManager_ = nullptr;
 }
 
 void CMainFrame::OnActivateApp(bool active)
@@ -337,6 +336,16 @@ void CMainFrame::ShowExplorerBar(int showCommand)
     RecalcLayout(true);
 }
 
+void CMainFrame::ShowControlBar(int barId, bool show)
+{
+    if (barId == AFX_IDW_TOOLBAR)
+        ShowNavigationBar(show ? SW_SHOW : SW_HIDE);
+    else if (barId == kExplorerBarId)
+        ShowExplorerBar(show ? SW_SHOW : SW_HIDE);
+    else
+        FrameWindow::ShowControlBar(barId, show);
+}
+
 std::string CMainFrame::GetStatusPaneText() const
 {
     return statusPane1_ ? statusPane1_->text().toStdString() : std::string();
@@ -349,68 +358,12 @@ void CMainFrame::OnUpdateUserIndicator(CmdUI& ui)
 
 // ---- views ----
 
-View* CMainFrame::SwitchView(const ViewFactory& makeView)
+bool CMainFrame::ShowClientManager(int tab)
 {
-    View* old = GetActiveView();
-    CreateContext context;
-    context.newView = makeView;
-    context.currentDoc = GetActiveDocument();
-    if (Application* app = Application::Instance()) {
-        context.docTemplate = app->GetDocTemplate();
-        if (!context.currentDoc && context.docTemplate) context.currentDoc = context.docTemplate->GetDocument();
-    }
-    if (old) {
-        old->hide();
-        old->SetDlgCtrlID(0);
-    }
-
-    View* view = CreateView(context, AFX_IDW_PANE_FIRST);
-    // A view that cannot be made leaves the old one showing rather than an empty window.
-    if (!view) {
-        if (old) {
-            old->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
-            old->show();
-        }
-        Tax::Log(2, "CMainFrame::SwitchView the new view could not be made");
-        return nullptr;
-    }
-    auto* oldManager = dynamic_cast<CClientManager*>(old);
-    if (oldManager) cachedClientManager_ = oldManager;
-    SetActiveView(view, true);
-    view->show();
-    if (old && !oldManager) old->DestroyWindow();
-
-    const bool isManager = dynamic_cast<CClientManager*>(view) != nullptr;
-    ShowNavigationBar(isManager ? SW_HIDE : SW_SHOW);
-    if (isManager) cachedClientManager_ = nullptr;
-    // The explorer bar shows only with the report view, which comes later.
-    ShowExplorerBar(SW_HIDE);
-    view->OnInitialUpdate();
-    UpdateTitle();
-    return view;
-}
-
-CClientManager* CMainFrame::SwitchToClientManager()
-{
-    if (auto* current = dynamic_cast<CClientManager*>(GetActiveView())) return current;
-    if (CClientManager* cached = cachedClientManager_) {
-        View* old = GetActiveView();
-        if (old) {
-            old->hide();
-            old->SetDlgCtrlID(0);
-        }
-        cached->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
-        cachedClientManager_ = nullptr;
-        SetActiveView(cached, true);
-        cached->show();
-        if (old) old->DestroyWindow();
-        ShowNavigationBar(SW_HIDE);
-        ShowExplorerBar(SW_HIDE);
-        UpdateTitle();
-        return cached;
-    }
-    return static_cast<CClientManager*>(
-        SwitchView([](QWidget* parent) -> View* { return new CClientManager(parent); }));
+    if (hooks_.showClientManager) return hooks_.showClientManager(tab);
+    if (dynamic_cast<CClientManager*>(GetActiveView())) return true;
+    Tax::Log(2, "CMainFrame::ShowClientManager no view switch is installed");
+    return false;
 }
 
 bool CMainFrame::SendToActiveView(WPARAM wParam, LPARAM lParam)
@@ -428,7 +381,7 @@ bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     const CommandId id = LowWord(wParam);
     for (const ClientManagerCommand& command : kClientManagerCommands) {
         if (command.id != id) continue;
-        const bool shown = hooks_.showClientManager ? hooks_.showClientManager(0) : SwitchToClientManager() != nullptr;
+        const bool shown = ShowClientManager(0);
         if (shown)
             if (View* view = GetActiveView()) view->SendMessage(command.message, 0, 0);
         return true;
@@ -622,13 +575,7 @@ LRESULT CMainFrame::OnReturnOpened(WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnShowClientManager(WPARAM wParam, LPARAM)
 {
-    const int tab = wParam == 0 ? 0 : 1;
-    if (hooks_.showClientManager) {
-        hooks_.showClientManager(tab);
-    } else if (CClientManager* manager = SwitchToClientManager()) {
-        manager->SetSubView(tab == 0 ? CClientManager::kClients : CClientManager::kReports);
-        UpdateTitle();
-    }
+    ShowClientManager(wParam == 0 ? 0 : 1);
     return 1;
 }
 
@@ -765,13 +712,10 @@ void CMainFrame::ShowUntitledNotice()
         kProductTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
+// The application decides (view, flags, the return's name) and saves.
 void CMainFrame::AutoSaveNewReturn()
 {
-    const Document* document = GetActiveDocument();
-    if (!AutoSaveOn() || dynamic_cast<CClientManager*>(GetActiveView())) return;
-    if (!document || !document->IsModified() || !ReturnHasName()) return;
-    ShowUntitledNotice();
-    SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    if (hooks_.autoSaveNewReturn) hooks_.autoSaveNewReturn();
 }
 
 // ---- closing ----

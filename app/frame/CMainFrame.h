@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <QPointer>
@@ -96,9 +95,13 @@ public:
         std::function<std::string(const std::string& name)> readFederalText;
         // The title of a return view. Default: document title, " - ", product.
         std::function<std::string()> getWindowTitle;
-        // Shows the client manager (tab 0 first, else reports); false when the
-        // user cancelled. Default: switches the view without asking.
+        // Shows the client manager through the application's view switch
+        // (tab 0 first, else reports); false when the user cancelled.
+        // Default: true only while the client manager is already showing.
         std::function<bool(int tab)> showClientManager;
+        // The application's auto-save of a return without a file, run by the
+        // auto-save timer once the question was answered. Default: nothing.
+        std::function<void()> autoSaveNewReturn;
         // Replace the frame's own preparer start-up and crash recovery (a
         // false start-up stops the start-up tasks). Unset: DoPrepStartup and
         // PrepRecoverCrash over the practice services.
@@ -185,21 +188,6 @@ public:
     // Ends every modal popup, skips the close questions and closes the main window.
     static void ShutDownApplication();
 
-    // The view-switching of the application: makes a view from `makeView`
-    // the active view. The client manager is kept (hidden) while another
-    // view shows and reused; any other replaced view is destroyed. Null when
-    // no view could be made (the old view stays).
-    using ViewFactory = std::function<platform::ui::View*(QWidget* parent)>;
-    platform::ui::View* SwitchView(const ViewFactory& makeView);
-    template <class T>
-    T* SwitchView()
-    {
-        if constexpr (std::is_same_v<T, CClientManager>) return SwitchToClientManager();
-        else return static_cast<T*>(SwitchView([](QWidget* parent) -> platform::ui::View* { return new T(parent); }));
-    }
-    CClientManager* SwitchToClientManager();
-    CClientManager* GetCachedClientManager() const { return cachedClientManager_.data(); }
-
     void UpdateTitle();
     // The framework's re-titling (a renamed document, the first update) is UpdateTitle.
     void OnUpdateFrameTitle(bool addToTitle) override;
@@ -207,6 +195,11 @@ public:
     bool SwitchMenu(int menuId);
     void ShowNavigationBar(int showCommand);
     void ShowExplorerBar(int showCommand);
+    // The control id of the forms explorer bar.
+    static constexpr int kExplorerBarId = 0xE80C;
+    // The navigation bar (AFX_IDW_TOOLBAR) and the explorer bar
+    // (kExplorerBarId) by control id; other ids go to the framework.
+    void ShowControlBar(int barId, bool show) override;
     QToolBar* GetNavigationBar() const { return navigationBar_; }
     QToolBar* GetExplorerBar() const { return explorerBar_; }
     // Text of status pane 1.
@@ -219,7 +212,10 @@ public:
     // The application was activated or deactivated.
     void OnActivateApp(bool active);
     void SetAutoSaveAllowed(bool allowed) { m_bAutoSaveAllowed = allowed ? 1 : 0; }
+    bool IsAutoSaveAllowed() const { return m_bAutoSaveAllowed != 0; }
     bool IsAutoSaveAsked() const { return m_bAutoSaveAsked != 0; }
+    // A new return hands over SETTINGS AUTOSAVEDLG.
+    void SetAutoSaveAsked(bool asked) { m_bAutoSaveAsked = asked ? 1 : 0; }
     unsigned int GetAutoSaveTimer() const { return m_nAutoSaveTimer; }
     void SetPreviewMode(bool on) { m_bPreviewMode = on ? 1 : 0; }
     void SetCloseWithoutQuestions(bool on) { closeWithoutQuestions_ = on; }
@@ -294,6 +290,8 @@ protected:
 
 private:
     void RestorePlacement();
+    // Through the showClientManager hook; false when it did not show.
+    bool ShowClientManager(int tab);
     bool AutoSaveOn();
     void SetAutoSaveFlag(bool on);
     bool ReturnHasName();
@@ -308,7 +306,6 @@ private:
     QLabel* statusPane1_ = nullptr;
     QToolBar* explorerBar_ = nullptr;
     QToolBar* navigationBar_ = nullptr;
-    QPointer<CClientManager> cachedClientManager_;  // hidden while another view shows
     unsigned int m_nAutoSaveTimer = 0;
     int m_bAutoSaveBusy = 0;
     int m_bAutoSaveAsked = 0;

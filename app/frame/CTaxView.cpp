@@ -51,7 +51,8 @@ void CTaxView::Refresh()
     const Document* document = GetDocument();
     std::string file;
     if (document) file = document->GetPathName().empty() ? document->GetTitle() : document->GetPathName();
-    text += "File: " + (file.empty() ? std::string("(not saved)") : file) + "\n\n";
+    text += "File: " + (file.empty() ? std::string("(not saved)") : file) + "\n";
+    text += "Question: " + startQuestion_ + "\n\n";
     text += "The interview and the forms are not built yet.";
     label_->setText(QString::fromStdString(text));
 }
@@ -61,6 +62,7 @@ const MessageMap& CTaxView::GetMessageMap() const
     static const MessageMap map = MessageMapBuilder<CTaxView>(View::GetMessageMap())
                                       .ON_MESSAGE(FrameMessage::CommitField, &CTaxView::OnCommitField)
                                       .ON_MESSAGE(FrameMessage::IdleUpdate, &CTaxView::OnIdleUpdate)
+                                      .ON_MESSAGE(kStartQuestionMessage, &CTaxView::OnStartQuestion)
                                       .Build();
     return map;
 }
@@ -74,5 +76,17 @@ LRESULT CTaxView::OnCommitField(WPARAM, LPARAM)
 // The refund box comes with the interview pages.
 LRESULT CTaxView::OnIdleUpdate(WPARAM, LPARAM)
 {
+    return 1;
+}
+
+// Without a request nothing changes; the pages that show the question come
+// with the interview.
+LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
+{
+    const auto* request = reinterpret_cast<const StartRequest*>(lParam);
+    if (!request) return 1;
+    startQuestion_ = request->script + "_" + request->question;
+    startFlags_ = static_cast<int>(wParam);
+    Refresh();
     return 1;
 }

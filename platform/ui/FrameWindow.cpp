@@ -338,6 +338,7 @@ bool FrameWindow::IsControlBarShown(int barId) const
 void FrameWindow::ShowControlBar(int barId, bool show)
 {
     if (QWidget* bar = GetControlBar(barId)) bar->setVisible(show);
+    RecalcLayout(true);
 }
 
 bool FrameWindow::OnBarCheck(CommandId id)

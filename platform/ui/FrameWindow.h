@@ -109,6 +109,8 @@ public:
     // A bar counts as shown unless it was hidden, whether or not the frame
     // itself is on screen.
     bool IsControlBarShown(int barId) const;
+    // Shows or hides the bar with that id, then lays the frame out again;
+    // a derived frame may handle its own bars.
     virtual void ShowControlBar(int barId, bool show);
     // View > Toolbar (ID_VIEW_TOOLBAR) and View > Status Bar
     // (ID_VIEW_STATUS_BAR): the bar of the command's id is shown when hidden

@@ -13,6 +13,7 @@ bool IPracticeServices::HasOnlineSession() { return false; }
 bool IPracticeServices::IsSessionOffline() { return false; }
 int IPracticeServices::GetSessionPreparerId() { return -1; }
 void IPracticeServices::EndOnlineSession() {}
+void IPracticeServices::MarkSessionOffline() {}
 void IPracticeServices::StartSessionWatchers() {}
 
 bool IPracticeServices::ReadMasterPrefs() { return true; }

@@ -69,6 +69,8 @@ public:
     // The session's preparer id; -1 when none.
     virtual int GetSessionPreparerId();
     virtual void EndOnlineSession();
+    // No further online call is made through the session (the program is ending).
+    virtual void MarkSessionOffline();
     // The keep-alive of the session and the idle watcher of the offline prompt.
     virtual void StartSessionWatchers();
 

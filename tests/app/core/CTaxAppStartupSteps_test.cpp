@@ -62,6 +62,41 @@ TEST_F(CTaxAppStartupStorage, OnlineStorageChosenSignsInOnline)
     EXPECT_TRUE(practice.Called("StartSessionWatchers"));
 }
 
+// At the end of the run the session makes no further call and the
+// preference cache goes back to its store, unless only a session that is no
+// longer there could take it.
+TEST_F(CTaxAppStartupStorage, TheEndOfTheRunWritesThePreferenceCacheBack)
+{
+    struct Case {
+        const char* what;
+        int storage;
+        bool session;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"local", 1, false, {"SavePreferenceCache"}},
+        {"online with a session", 2, true, {"MarkSessionOffline", "SavePreferenceCache", "EndOnlineSession"}},
+        {"online without a session", 2, false, {}},
+    };
+    StageType("1040");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewApp();
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 0);
+        practice.storageChoice = c.storage;
+        practice.hasSession = c.session;
+        ASSERT_TRUE(app->InitInstance());
+        practice.calls.clear();
+        app->ExitInstance();
+        app.reset();
+        std::vector<std::string> ending;
+        for (const std::string& call : practice.calls)
+            if (call == "MarkSessionOffline" || call == "SavePreferenceCache" || call == "EndOnlineSession")
+                ending.push_back(call);
+        EXPECT_EQ(ending, c.calls);
+    }
+}
+
 TEST_F(CTaxAppStartupStorage, LeavingTheStorageChoiceEndsTheRunWithAFailure)
 {
     StageType("1040");
@@ -393,7 +428,11 @@ TEST_F(CTaxAppBars, TheToolbarSettingHidesTheToolbarAndTheStatusBarShowsOnlyWith
         BarFrame* frame = Frame();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(!frame->toolbar->isHidden(), c.toolbarShown);
-        EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR), c.statusBarShown);
+        // The status bar step works through View > Status Bar; the client
+        // manager shown next hides the bar in any case.
+        const bool wasShown = !c.statusBarHiddenBefore;
+        EXPECT_EQ(frame->Received(platform::ui::ID_VIEW_STATUS_BAR), wasShown != c.statusBarShown);
+        EXPECT_FALSE(frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR));
         EXPECT_EQ(app->toolbarShown, c.toolbarSetting);
         EXPECT_EQ(app->statusBarShown, c.statusBarSetting);
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "tests/app/core/AppTestSupport.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -60,23 +61,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A return document over the program's return store, as the real one reads
-// and writes it.
-class StoreDocument : public platform::ui::Document {
-public:
-    bool OnOpenDocument(const std::string& path) override
-    {
-        theDataManager.Close(true);
-        if (theDataManager.Open(Tax::xstring(path.c_str()), 0) != 1) return false;
-        SetModifiedFlag(false);
-        return true;
-    }
-    bool OnNewDocument() override
-    {
-        theDataManager.Close(true);
-        return platform::ui::Document::OnNewDocument();
-    }
-};
+using AppTest::StoreDocument;
 
 // The main frame titles itself through the application object, and keeps
 // the messages it was sent.
@@ -142,14 +127,7 @@ protected:
 
     // Copies every file of the return type: libraries, data files, module
     // information.
-    void StageType(const std::string& typeText)
-    {
-        for (const auto& entry : fs::directory_iterator(source)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(typeText + "_", 0) == 0 || name == typeText + "PrepModuleInfo16.ini")
-                fs::copy_file(entry.path(), program / name, fs::copy_options::overwrite_existing);
-        }
-    }
+    void StageType(const std::string& typeText) { AppTest::StageType(source, program, typeText); }
     std::string Ini(const std::string& key) const
     {
         return platform::GetPrivateProfileString(CTaxApp::IniSection, key, "<none>", CTaxApp::IniFileName);
@@ -481,6 +459,7 @@ TEST_F(CTaxAppStartup, TheClientManagerIsKeptAndOtherViewsAreReplaced)
     EXPECT_EQ(clientManager->GetDlgCtrlID(), 0);
 
     app->SwitchView(makeView);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(interview) << "the replaced view is destroyed";
     EXPECT_EQ(app->GetActiveView()->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
 
@@ -587,7 +566,7 @@ protected:
     }
 };
 
-TEST_F(CTaxAppProgram, StartUpShowsTheReturnMenuAndRunsTheFramesStartUpTasks)
+TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTasks)
 {
     StageType("1040");
     app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", 1);
@@ -595,9 +574,10 @@ TEST_F(CTaxAppProgram, StartUpShowsTheReturnMenuAndRunsTheFramesStartUpTasks)
     CMainFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
 
-    QAction* save = platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE);
-    ASSERT_NE(save, nullptr) << "the 1040 return menu with File > Save";
-    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPasswordAddCommand), nullptr);
+    // The client manager with its own menu: returns are added or opened there.
+    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), 57600), nullptr) << "Add Client Return";
+    EXPECT_EQ(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
     EXPECT_FALSE(frame->GetAccelerators().IsEmpty()) << "the program's accelerators";
 
     // The frame's start-up tasks wait for the message loop.
@@ -605,6 +585,13 @@ TEST_F(CTaxAppProgram, StartUpShowsTheReturnMenuAndRunsTheFramesStartUpTasks)
     Pump();
     EXPECT_TRUE(frame->IsStartupDone());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "INITIALSTARTUP", 1), 0);
+
+    // A return added from there carries the 1040 return menu.
+    frame->SendMessage(platform::ui::WM_COMMAND, 57600);
+    Pump();
+    EXPECT_FALSE(app->IsClientManagerActive());
+    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
+    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPasswordAddCommand), nullptr);
 }
 
 TEST_F(CTaxAppProgram, TheFrameReadsAndMarksTheFederalModule)

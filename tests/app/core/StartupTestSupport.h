@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "tests/app/core/AppTestSupport.h"
 #include "app/core/StartupObjects.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
@@ -108,6 +109,7 @@ public:
     int GetStorageChoice() override { return storageChoice; }
     bool CanReachService() override { return reachable; }
     int GetSessionPreparerId() override { return sessionPreparerId; }
+    bool hasSession = false;
     bool IsSessionOffline() override { return sessionOffline; }
     void EndOnlineSession() override { calls.push_back("EndOnlineSession"); }
     void StartSessionWatchers() override { calls.push_back("StartSessionWatchers"); }
@@ -125,6 +127,9 @@ public:
         return prefs;
     }
     void LoadPreferenceCache() override { calls.push_back("LoadPreferenceCache"); }
+    void SavePreferenceCache() override { calls.push_back("SavePreferenceCache"); }
+    bool HasOnlineSession() override { return hasSession; }
+    void MarkSessionOffline() override { calls.push_back("MarkSessionOffline"); }
 
     std::optional<Tax::PracticeClient> FindClientByPath(const std::string&, const std::string& path) override
     {
@@ -169,22 +174,7 @@ private:
     Tax::IPracticeServices* previous;
 };
 
-// A return document over the program's return store.
-class StoreDocument : public platform::ui::Document {
-public:
-    bool OnOpenDocument(const std::string& path) override
-    {
-        theDataManager.Close(true);
-        if (theDataManager.Open(Tax::xstring(path.c_str()), 0) != 1) return false;
-        SetModifiedFlag(false);
-        return true;
-    }
-    bool OnNewDocument() override
-    {
-        theDataManager.Close(true);
-        return platform::ui::Document::OnNewDocument();
-    }
-};
+using AppTest::StoreDocument;
 
 // A main frame with a toolbar and a status bar; keeps the commands that
 // reached it.
@@ -260,14 +250,7 @@ protected:
         platform::SetWindowsDirectory("");
     }
 
-    void StageType(const std::string& typeText)
-    {
-        for (const auto& entry : fs::directory_iterator(source)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(typeText + "_", 0) == 0 || name == typeText + "PrepModuleInfo16.ini")
-                fs::copy_file(entry.path(), program / name, fs::copy_options::overwrite_existing);
-        }
-    }
+    void StageType(const std::string& typeText) { AppTest::StageType(source, program, typeText); }
     // A practice storage that is set up (local unless `online`).
     void StorageSetUp(bool online = false)
     {

@@ -139,7 +139,7 @@ TEST_F(MainFrameMessagesTest, NextAndPreviousPaneGoToTheFormsExplorerOnly)
     bool explorer = false;
     configure_ = [&](CMainFrame& frame) { frame.GetHooks().isFormsExplorerActive = [&] { return explorer; }; };
     CMainFrame* frame = Open();
-    auto* view = ShowView<RecordingView>(*frame);
+    auto* view = ShowNewView<RecordingView>(*frame);
 
     frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
     EXPECT_TRUE(std::count(view->messages.begin(), view->messages.end(), WM_COMMAND) == 0);
@@ -299,7 +299,7 @@ TEST_F(MainFrameMessagesTest, SizingTellsTheViewFirstAndDisplayChangesAreChecked
     int displayChecks = 0;
     configure_ = [&](CMainFrame& frame) { frame.GetHooks().checkDisplay = [&] { ++displayChecks; }; };
     CMainFrame* frame = Open();
-    auto* view = ShowView<RecordingView>(*frame);
+    auto* view = ShowNewView<RecordingView>(*frame);
     frame->show();
     view->messages.clear();
     frame->resize(frame->width() + 40, frame->height() + 30);

@@ -96,7 +96,7 @@ TEST_F(MainFrameTasksTest, WizardPathImportsTheChosenPreferencesThenTheRest)
     practice_.importMasterData = true;
     practice_.wizardChoice = 2;
     CMainFrame* frame = Open();
-    auto* manager = ShowView<RecordingClientManager>(*frame);
+    auto* manager = ShowNewView<RecordingClientManager>(*frame);
     EXPECT_TRUE(frame->DoPrepStartup());
     EXPECT_EQ(practice_.Calls(),
               (std::vector<std::string>{"RunImportWizard", "RunStartupWizard", "ImportPriorYearPreferences 2",
@@ -118,7 +118,7 @@ TEST_F(MainFrameTasksTest, WithoutImportTheMasterDataGetsItsDefaults)
                                         "SavePreferenceCache", "GetCurrentPrepKey"}));
 
     // Away from the client manager neither the wizards nor the defaults run.
-    ShowView<RecordingView>(*frame);
+    ShowNewView<RecordingView>(*frame);
     practice_.importMasterData = true;
     practice_.onlineSession = false;
     const std::size_t before = practice_.Calls().size();
@@ -133,7 +133,7 @@ TEST_F(MainFrameTasksTest, MissingPreparerShowsThePreparersListOnce)
 {
     practice_.prepKey = -1;
     CMainFrame* frame = Open();
-    auto* view = ShowView<RecordingView>(*frame);
+    auto* view = ShowNewView<RecordingView>(*frame);
 
     // Still none afterwards: the start-up tasks stop.
     EXPECT_EQ(RunStartupTasks(), 0);
@@ -206,7 +206,7 @@ TEST_F(MainFrameTasksTest, RefundChangedReportNeedsTheRightAndTheSetting)
         bool posted;
     };
     CMainFrame* frame = Open();
-    auto* view = ShowView<RecordingView>(*frame);
+    auto* view = ShowNewView<RecordingView>(*frame);
     for (const Case& c : {Case{true, 1, true}, Case{false, 1, false}, Case{true, 0, false}}) {
         practice_.rightsRefused.clear();
         if (!c.right) practice_.rightsRefused.insert(4);
@@ -282,7 +282,7 @@ TEST_F(CrashRecoveryTest, YesReopensEntersAndAttachesStates)
 TEST_F(CrashRecoveryTest, NoChecksTheReturnInAndEmptiesTheRecord)
 {
     CMainFrame* frame = Open();
-    auto* view = ShowView<RecordingView>(*frame);
+    auto* view = ShowNewView<RecordingView>(*frame);
     TestSupport::PromptScript prompts;
     prompts.Expect(kQuestion, platform::IDNO);
     EXPECT_FALSE(frame->PrepRecoverCrash());
@@ -382,7 +382,7 @@ protected:
 TEST_F(RemindersTest, DueRemindersAreShownAndTheAppointmentManagerRefreshed)
 {
     CMainFrame* frame = Open();
-    auto* manager = ShowView<RecordingClientManager>(*frame);
+    auto* manager = ShowNewView<RecordingClientManager>(*frame);
     manager->SetSubView(CClientManager::kAppointments);
     EXPECT_EQ(frame->ReminderCheck(), 0);
     EXPECT_EQ(shown_, (std::vector<std::vector<std::string>>{{"Smith"}}));
@@ -441,7 +441,7 @@ TEST_F(RemindersTest, EditionSixStartsTheReminderTimerWhichAlsoDrivesAutoSave)
         frame.GetHooks().isFirmwideEdition = [] { return true; };
     };
     CMainFrame* frame = Open();
-    ShowView<RecordingView>(*frame);
+    ShowNewView<RecordingView>(*frame);
     Doc()->SetModifiedFlag(true);
     EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
     EXPECT_EQ(shown_.size(), 1u);  // one pass at once
@@ -479,7 +479,7 @@ TEST_F(MainFrameTasksTest, ActivationOffersNewlyInstalledStates)
     frame->OnActivateApp(true);  // the client manager shows: no check
     EXPECT_EQ(asked, 0);
 
-    auto* view = ShowView<RecordingView>(*frame);
+    auto* view = ShowNewView<RecordingView>(*frame);
     frame->OnActivateApp(false);
     EXPECT_EQ(asked, 0);
     frame->OnActivateApp(true);

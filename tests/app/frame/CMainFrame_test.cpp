@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolBar>
+#include <vector>
 
 #include "platform/core/Prompt.h"
 #include "platform/ui/MenuResources.h"
@@ -17,6 +19,7 @@
 #include "tests/app/frame/FrameFixture.h"
 #include "tests/modules/interface/ModuleMocks.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -125,7 +128,7 @@ TEST_F(MainFrameTest, NothingHappensForAnUnmodifiedReturnOrWhileTheViewSwitches)
     int asked = 0;
     configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
     CMainFrame* frame = Open();
-    frame->SwitchView<CTaxView>();
+    ShowView<CTaxView>(*frame);
     clock_.Advance(2 * CMainFrame::kAutoSavePeriodMs);
     EXPECT_EQ(asked, 0);
 
@@ -138,46 +141,37 @@ TEST_F(MainFrameTest, NothingHappensForAnUnmodifiedReturnOrWhileTheViewSwitches)
     EXPECT_EQ(asked, 1);
 }
 
-TEST_F(MainFrameTest, AnsweredBeforeMeansSilentSavesAndNoneForANamelessReturn)
+// Once the question was answered each tick is the application's auto-save
+// (which decides by the view and the return's name, see the application's
+// tests); the frame only asks while the return is modified.
+TEST_F(MainFrameTest, AnsweredBeforeHandsEachTickOfAModifiedReturnToTheApplication)
 {
     services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
-    std::string name = " ";
-    std::string fieldAsked;
     configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().readFederalText = [&](const std::string& field) {
-            fieldAsked = field;
-            return name;
+        frame.GetHooks().runAutoSaveDialog = [] {
+            ADD_FAILURE() << "asked again";
+            return platform::IDCANCEL;
         };
     };
     OpenModifiedInInterview();
     clock_.Advance(CMainFrame::kAutoSavePeriodMs);
-    EXPECT_EQ(fieldAsked, "CombNames");
-    EXPECT_EQ(Doc()->saves, 0);  // the empty name reads as one blank
-
-    name = "John Smith";
-    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(autoSaveRuns_, 1);
     EXPECT_EQ(Doc()->saves, 1);
-}
-
-TEST_F(MainFrameTest, ClientManagerShowingMeansNoAutoSave)
-{
-    services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
-    Open();
+    clock_.Advance(2 * CMainFrame::kAutoSavePeriodMs);  // saved: not modified
+    EXPECT_EQ(autoSaveRuns_, 1);
     Doc()->SetModifiedFlag(true);
     clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_EQ(autoSaveRuns_, 2);
+}
+
+TEST_F(MainFrameTest, WithoutTheApplicationTheTickSavesNothing)
+{
+    services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().autoSaveNewReturn = nullptr; };
+    OpenModifiedInInterview();
+    clock_.Advance(2 * CMainFrame::kAutoSavePeriodMs);
     EXPECT_EQ(Doc()->saves, 0);
-}
-
-TEST_F(MainFrameTest, UntitledReturnGetsTheNoticeBeforeTheSave)
-{
-    services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
-    CMainFrame* frame = Open("Untitled.qa6");
-    frame->SwitchView<CTaxView>();
-    Doc()->SetModifiedFlag(true);
-    TestSupport::PromptScript prompts;
-    prompts.Expect("has not been given a filename", platform::IDOK);
-    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
-    EXPECT_EQ(Doc()->saves, 1);
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(MainFrameTest, FirmwideEditionAlsoDrivesAutoSaveFromTheReminderTimer)
@@ -249,14 +243,61 @@ TEST_F(MainFrameTest, FieldKindGoesToStatusPaneOne)
 
 TEST_F(MainFrameTest, ShowClientManagerMessagePicksTheTab)
 {
+    std::vector<int> tabs;
+    configure_ = [&](CMainFrame& frame) {
+        frame.GetHooks().showClientManager = [&tabs, &frame](int tab) {
+            tabs.push_back(tab);
+            ShowView<CClientManager>(frame)->SetSubView(tab == 0 ? CClientManager::kClients : CClientManager::kReports);
+            frame.UpdateTitle();
+            return true;
+        };
+    };
     CMainFrame* frame = OpenModifiedInInterview();
     EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 1), 1);
-    auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
-    ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->GetSubView(), CClientManager::kReports);
+    EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 0), 1);
+    EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 7), 1);
+    EXPECT_EQ(tabs, (std::vector<int>{1, 0, 1})) << "0 the first tab, anything else the reports tab";
     EXPECT_EQ(frame->GetTitle(), "Quorin 2016 Preparer Edition - Professional Reports");
-    frame->SendMessage(FrameMessage::ShowClientManager, 0);
-    EXPECT_EQ(manager->GetSubView(), CClientManager::kClients);
+}
+
+// Without the application's switch the commands for the client manager
+// reach it only while it is showing.
+TEST_F(MainFrameTest, WithoutTheApplicationOnlyAShowingClientManagerGetsItsCommands)
+{
+    configure_ = [&](CMainFrame& frame) { frame.GetHooks().showClientManager = nullptr; };
+    CMainFrame* frame = Open();
+    const std::string opened = Doc()->GetPathName();
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW);  // Add Client Return: the client manager makes a new return
+    EXPECT_TRUE(Doc()->GetPathName().empty());
+
+    Open("Jones.qa6");
+    ShowView<CTaxView>(*frame);
+    TestSupport::LogCapture log;
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    EXPECT_TRUE(CMainFrame::IsInterviewViewActive());
+    EXPECT_FALSE(Doc()->GetPathName().empty());
+    EXPECT_TRUE(log.Contains("CMainFrame::ShowClientManager"));
+    EXPECT_FALSE(opened.empty());
+}
+
+TEST_F(MainFrameTest, ControlBarsByTheirIds)
+{
+    CMainFrame* frame = Open();
+    ASSERT_TRUE(frame->GetNavigationBar()->isHidden());
+    frame->ShowControlBar(AFX_IDW_TOOLBAR, true);
+    EXPECT_FALSE(frame->GetNavigationBar()->isHidden());
+    EXPECT_TRUE(frame->GetExplorerBar()->isHidden());
+    frame->ShowControlBar(CMainFrame::kExplorerBarId, true);
+    EXPECT_FALSE(frame->GetExplorerBar()->isHidden());
+    frame->ShowControlBar(AFX_IDW_TOOLBAR, false);
+    frame->ShowControlBar(CMainFrame::kExplorerBarId, false);
+    EXPECT_TRUE(frame->GetNavigationBar()->isHidden());
+    EXPECT_TRUE(frame->GetExplorerBar()->isHidden());
+    // The status bar is the framework's.
+    frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    frame->ShowControlBar(AFX_IDW_STATUS_BAR, true);
+    EXPECT_FALSE(frame->statusBar()->isHidden());
 }
 
 TEST_F(MainFrameTest, IdleAndCurrentFormMessagesReachTheView)
@@ -287,7 +328,7 @@ TEST_F(MainFrameTest, TitleFollowsTheViewTheDocumentAndTheServerMode)
     configure_ = [&](CMainFrame& frame) { frame.GetHooks().serverMode = [&] { return mode; }; };
     CMainFrame* frame = Open();
     EXPECT_EQ(frame->windowTitle().toStdString(), "Quorin 2016 Preparer Edition - Client Manager");
-    frame->SwitchView<CTaxView>();
+    ShowView<CTaxView>(*frame);
     EXPECT_EQ(frame->windowTitle().toStdString(), "Smith.qa6 - Quorin 2016");
     Doc()->SetTitle("Jones.qa6");  // the framework re-titles the frame
     EXPECT_EQ(frame->windowTitle().toStdString(), "Jones.qa6 - Quorin 2016");
@@ -413,37 +454,6 @@ TEST_F(MainFrameTest, FeedbackQuestionOnlyFor1040AndOnlyOnce)
 
 // ---- views and commands ----
 
-TEST_F(MainFrameTest, ClientManagerIsKeptAndOtherViewsAreReplaced)
-{
-    CMainFrame* frame = Open();
-    auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
-    ASSERT_NE(manager, nullptr);
-    EXPECT_TRUE(CMainFrame::IsClientManagerActive());
-    EXPECT_EQ(frame->SwitchToClientManager(), manager);  // twice in a row: the same view
-
-    QPointer<CTaxView> interview = frame->SwitchView<CTaxView>();
-    ASSERT_FALSE(interview.isNull());
-    EXPECT_TRUE(CMainFrame::IsInterviewViewActive());
-    EXPECT_EQ(frame->GetCachedClientManager(), manager);
-    EXPECT_EQ(manager->GetDlgCtrlID(), 0);
-    EXPECT_EQ(interview->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
-    EXPECT_FALSE(frame->GetNavigationBar()->isHidden());
-
-    EXPECT_EQ(frame->SwitchView<CClientManager>(), manager);
-    EXPECT_EQ(frame->GetCachedClientManager(), nullptr);
-    EXPECT_TRUE(frame->GetNavigationBar()->isHidden());
-    EXPECT_TRUE(frame->GetExplorerBar()->isHidden());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(interview.isNull());  // replaced, so destroyed
-
-    QPointer<CTaxView> first = frame->SwitchView<CTaxView>();
-    CTaxView* second = frame->SwitchView<CTaxView>();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(frame->GetActiveView(), second);
-    EXPECT_EQ(frame->GetCachedClientManager(), manager);
-}
-
 TEST_F(MainFrameTest, ClientManagerCommandsGoThroughTheClientManager)
 {
     bool allow = false;
@@ -452,7 +462,7 @@ TEST_F(MainFrameTest, ClientManagerCommandsGoThroughTheClientManager)
         frame.GetHooks().showClientManager = [&](int tab) {
             ++asked;
             EXPECT_EQ(tab, 0);
-            return allow ? frame.SwitchToClientManager() != nullptr : false;
+            return allow ? ShowView<CClientManager>(frame) != nullptr : false;
         };
     };
     CMainFrame* frame = OpenModifiedInInterview();

@@ -25,7 +25,7 @@ TEST_F(TaxViewTest, ShowsTheReturnTypeTheFileAndTheNote)
 {
     services_.SetReturnType(Tax::ReturnType::Form1120S);
     CMainFrame* frame = Open("Acme.qa6");
-    CTaxView* view = frame->SwitchView<CTaxView>();
+    CTaxView* view = ShowView<CTaxView>(*frame);
     ASSERT_NE(view, nullptr);
     const std::string text = view->GetText();
     EXPECT_NE(text.find("Form 1120S"), std::string::npos) << text;
@@ -41,9 +41,36 @@ TEST_F(TaxViewTest, ShowsTheReturnTypeTheFileAndTheNote)
 TEST_F(TaxViewTest, TheQuestionMayAlwaysBeLeft)
 {
     CMainFrame* frame = Open();
-    CTaxView* view = frame->SwitchView<CTaxView>();
+    CTaxView* view = ShowView<CTaxView>(*frame);
     EXPECT_EQ(view->SendMessage(FrameMessage::CommitField, 0, 1), 1);
     EXPECT_TRUE(frame->SendToActiveView(1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace FrameTest;
+
+class TaxViewStartTest : public FrameFixture {};
+
+TEST_F(TaxViewStartTest, TheStartQuestionIsKeptAndShown)
+{
+    CMainFrame* frame = Open();
+    CTaxView* view = ShowView<CTaxView>(*frame);
+    EXPECT_EQ(view->GetStartQuestion(), "IV_USInterview_Step1") << "before any request";
+    EXPECT_EQ(view->GetStartFlags(), 0);
+
+    const CTaxView::StartRequest request{"IV_USExtension", "FileCA"};
+    EXPECT_EQ(view->SendMessage(CTaxView::kStartQuestionMessage, 2, reinterpret_cast<LPARAM>(&request)), 1);
+    EXPECT_EQ(view->GetStartQuestion(), "IV_USExtension_FileCA");
+    EXPECT_EQ(view->GetStartFlags(), 2);
+    EXPECT_NE(view->GetText().find("IV_USExtension_FileCA"), std::string::npos) << view->GetText();
+
+    // Without a request nothing changes.
+    EXPECT_EQ(view->SendMessage(CTaxView::kStartQuestionMessage, 4, 0), 1);
+    EXPECT_EQ(view->GetStartQuestion(), "IV_USExtension_FileCA");
+    EXPECT_EQ(view->GetStartFlags(), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/frame/CClientManager.h"
@@ -42,6 +43,36 @@ public:
 
 class FrameApp : public Application {};
 
+// The application's view switch as far as the frame's tests need it: the
+// view of that class (made the first time) becomes the active view, and the
+// others stay, hidden.
+template <class T>
+T* ShowView(CMainFrame& frame)
+{
+    T* view = nullptr;
+    for (T* each : frame.GetClientArea()->findChildren<T*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!each->IsBeingDestroyed()) view = each;
+    View* old = frame.GetActiveView();
+    if (view && view == old) return view;
+    if (!view) {
+        CreateContext context;
+        context.newView = [](QWidget* parent) -> View* { return new T(parent); };
+        context.currentDoc = frame.GetActiveDocument();
+        view = static_cast<T*>(frame.CreateView(context, 0));
+    }
+    if (old) {
+        old->hide();
+        old->SetDlgCtrlID(0);
+    }
+    view->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+    view->show();
+    frame.SetActiveView(view, true);
+    frame.RecalcLayout();
+    view->OnInitialUpdate();
+    frame.UpdateTitle();
+    return view;
+}
+
 class FrameFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
@@ -57,6 +88,13 @@ protected:
             strings, [] { return std::make_unique<ReturnDocument>(); },
             [this]() -> FrameWindow* {
                 auto* frame = new CMainFrame;
+                // The application's side of the timer: save a modified return
+                // while auto-save is on.
+                frame->GetHooks().autoSaveNewReturn = [this, frame] {
+                    ++autoSaveRuns_;
+                    if (services_.Get("SETTINGS", "AUTOSAVE") == std::optional<std::string>("0")) return;
+                    if (Doc() && Doc()->IsModified()) frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+                };
                 if (configure_) configure_(*frame);
                 return frame;
             },
@@ -86,7 +124,7 @@ protected:
     CMainFrame* OpenModifiedInInterview()
     {
         CMainFrame* frame = Open();
-        frame->SwitchView<CTaxView>();
+        ShowView<CTaxView>(*frame);
         Doc()->SetModifiedFlag(true);
         return frame;
     }
@@ -96,6 +134,7 @@ protected:
     TestSupport::FakeAppServices services_;
     TestSupport::ManualTimerClock clock_;
     std::function<void(CMainFrame&)> configure_;
+    int autoSaveRuns_ = 0;
     FrameApp app_;
     QPointer<CMainFrame> frame_;
 };

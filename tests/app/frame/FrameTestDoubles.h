@@ -193,10 +193,10 @@ public:
 using RecordingView = Recording<platform::ui::View>;
 using RecordingClientManager = Recording<CClientManager>;
 
-// Makes a view of type T the frame's active view with the framework's own
-// calls (the view replaced is hidden, not destroyed).
+// Makes a new view of type T the frame's active view with the framework's
+// own calls (the view replaced is hidden, not destroyed).
 template <class T>
-T* ShowView(CMainFrame& frame)
+T* ShowNewView(CMainFrame& frame)
 {
     platform::ui::CreateContext context;
     context.newView = [](QWidget* parent) -> platform::ui::View* { return new T(parent); };

@@ -1,0 +1,600 @@
+// The application's views (which one the main window shows, and the switch
+// between them), the menus that go with them, and the small operations the
+// commands and views share.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+#include <cctype>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/CTaxTemplate.h"
+#include "app/core/StartupObjects.h"
+#include "efile/device/DeviceIdentifier.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscTextStates.h"
+#include "modules/access/ModuleDesktop.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/product/ProductInfo.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/MenuResources.h"
+#include "platform/ui/StandardIds.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/document/CTaxDoc.h"
+#include "store/document/ReturnFiles.h"
+
+using platform::ui::AFX_IDW_PANE_FIRST;
+using platform::ui::AFX_IDW_STATUS_BAR;
+using platform::ui::AFX_IDW_TOOLBAR;
+using platform::ui::WM_COMMAND;
+
+namespace {
+
+// The forms explorer bar of the main frame.
+constexpr int kExplorerBarId = 0xE80C;
+// Tab selection and master data of the client manager; a return was created
+// or opened (to the main frame); the form instructions command.
+constexpr unsigned int kSelectTabMessage = 0x830;
+constexpr unsigned int kShowTabMessage = 0x838;
+constexpr unsigned int kMasterDataMessage = 0x851;
+constexpr unsigned int kReturnOpenedMessage = 0x82B;
+constexpr platform::ui::CommandId kFormInstructionsCommand = 148;
+
+constexpr const char* kHomeScript = "IV_USInterview";
+constexpr const char* kHomeQuestion = "Step1";
+constexpr const char* kModifiedQuestion =
+    "The currently-open return has been modified.\n\nWould you like to save the changes?";
+
+constexpr const char* kAlterProductItem = "alter product";
+
+// The item's text without mnemonic marks and accelerator, lower case.
+std::string PlainItemText(const QAction& action)
+{
+    std::string text = action.text().toStdString();
+    text = text.substr(0, text.find('\t'));
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+// Upload EFile, HTML PreProcessor, Federal XML EFile, State XML EFile, IV
+// Question Debug Info, State Bank Custom Flds, Load Script, Decrypt Log
+// Files, TaxFeatures.txt Test, Load Question.
+const platform::ui::CommandId CTaxApp::kDeveloperCommands[10] = {3333, 3460, 3566,  3567, 32807,
+                                                                 3682, 3372, 3703, 33226, 3750};
+
+// --- the view switch ---
+
+void CTaxApp::RegisterViewClass(ViewKind kind, ViewClass viewClass)
+{
+    viewClasses[static_cast<int>(kind)] = std::move(viewClass);
+}
+
+platform::ui::View* CTaxApp::GetActiveView() const
+{
+    const platform::ui::FrameWindow* frame = GetMainWnd();
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+platform::ui::Document* CTaxApp::GetActiveDocument() const
+{
+    const platform::ui::FrameWindow* frame = GetMainWnd();
+    return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+bool CTaxApp::IsViewActive(ViewKind kind) const
+{
+    const platform::ui::View* view = GetActiveView();
+    if (!view) return false;
+    const ViewClass& viewClass = viewClasses[static_cast<int>(kind)];
+    if (viewClass.isKind) return viewClass.isKind(view);
+    // Without the program's classes the client manager is the template's
+    // view, the one showing whenever no other was switched in.
+    return kind == ViewKind::ClientManager && !otherViewShowing;
+}
+
+void CTaxApp::SwitchView(ViewKind kind)
+{
+    const ViewClass& viewClass = viewClasses[static_cast<int>(kind)];
+    if (kind == ViewKind::ClientManager) {
+        SwitchViewTo(viewClass.make, true, false);
+        return;
+    }
+    if (!viewClass.make) {
+        Tax::Log(2, ("CTaxApp::SwitchView no view class for view " + std::to_string(static_cast<int>(kind))).c_str());
+        return;
+    }
+    SwitchViewTo(viewClass.make, false, kind == ViewKind::Report);
+}
+
+void CTaxApp::SwitchView(const platform::ui::SingleDocTemplate::ViewFactory& makeView)
+{
+    if (!makeView)
+        SwitchView(ViewKind::ClientManager);
+    else
+        SwitchViewTo(makeView, false, false);
+}
+
+void CTaxApp::SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& makeView, bool toClientManager,
+                           bool toReport)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame) return;
+    platform::ui::View* oldView = frame->GetActiveView();
+    const bool fromClientManager = oldView && IsClientManagerActive();
+    // Shown again, the client manager stays the same view.
+    if (toClientManager && fromClientManager) return;
+
+    platform::ui::CreateContext context;
+    context.currentDoc = GetActiveDocument();
+    context.docTemplate = GetDocTemplate();
+    if (!context.currentDoc && context.docTemplate) context.currentDoc = context.docTemplate->GetDocument();
+    if (oldView) {
+        oldView->ShowWindow(platform::ui::SW_HIDE);
+        oldView->SetDlgCtrlID(0);
+    }
+    platform::ui::View* newView = nullptr;
+    bool made = false;
+    if (toClientManager && cachedClientManager) {
+        newView = cachedClientManager;
+        newView->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+    } else {
+        context.newView = makeView;
+        if (toClientManager && !context.newView && GetDocTemplate()) context.newView = GetDocTemplate()->GetViewFactory();
+        if (context.newView) newView = frame->CreateView(context, AFX_IDW_PANE_FIRST);
+        made = newView != nullptr;
+    }
+    if (!newView) {
+        // Nothing to show instead: the old view stays rather than an empty window.
+        if (oldView) {
+            oldView->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+            oldView->ShowWindow(platform::ui::SW_SHOW);
+        }
+        Tax::Log(2, "CTaxApp::SwitchView the new view could not be made");
+        return;
+    }
+    if (fromClientManager) cachedClientManager = oldView;
+    newView->ShowWindow(platform::ui::SW_SHOW);
+    frame->SetActiveView(newView, true);
+    if (oldView && !fromClientManager) oldView->DestroyWindow();  // leaves its document as it goes
+    otherViewShowing = !toClientManager;
+    if (toClientManager) cachedClientManager = nullptr;
+
+    frame->ShowControlBar(AFX_IDW_TOOLBAR, !toClientManager);
+    frame->ShowControlBar(kExplorerBarId, toReport);
+    frame->RecalcLayout(true);
+    if (made) newView->OnInitialUpdate();
+    frame->OnUpdateFrameTitle(true);
+}
+
+std::vector<Tax::PracticeClient>& CTaxApp::GetSelectedClients(std::vector<Tax::PracticeClient>& out) const
+{
+    out.clear();
+    if (IsClientManagerActive() && viewHooks.selectedClients) out = viewHooks.selectedClients(GetActiveView());
+    return out;
+}
+
+// --- menus ---
+
+int CTaxApp::ClientManagerMenuId(bool edition10, bool onlineStorage)
+{
+    return edition10 ? kClientManagerMenuEdition10 : onlineStorage ? kClientManagerMenuOnline : kClientManagerMenu;
+}
+
+void CTaxApp::SetReturnMenu()
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame) return;
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const int menuId = ReturnMenuId(CurrentReturnType(), product && product->isEdition(10), IsPrepOnline(),
+                                    product && product->isEdition(6));
+    if (!frame->LoadMenu(menuId))
+        Tax::Log(2, ("CTaxApp::SetReturnMenu menu resource " + std::to_string(menuId) + " not found").c_str());
+    RemoveDeveloperMenuItems(true);
+}
+
+void CTaxApp::RemoveDeveloperMenuItems(bool returnMenu)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame) return;
+    const QList<QAction*> popups = frame->menuBar()->actions();
+    const int position = returnMenu ? 7 : 4;
+    if (position >= popups.size() || !popups[position]->menu()) return;
+    QMenu& help = *popups[position]->menu();
+    for (QAction* item : help.actions()) {
+        const std::optional<platform::ui::CommandId> id = platform::ui::MenuResources::CommandIdOf(*item);
+        const bool developer =
+            id && std::find(std::begin(kDeveloperCommands), std::end(kDeveloperCommands), *id) !=
+                      std::end(kDeveloperCommands);
+        // The product switch of the developer builds goes too, whatever its id.
+        if (developer || PlainItemText(*item) == kAlterProductItem) {
+            help.removeAction(item);
+            delete item;
+        }
+    }
+}
+
+// --- the client manager ---
+
+bool CTaxApp::ShowClientManager(bool noHistory, bool clientsTab, bool reportsTab, bool documentsTab,
+                                bool appointmentsTab)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    const bool startupDone = viewHooks.startupCompleted ? viewHooks.startupCompleted() : true;
+    if (platform::ui::Document* document = GetActiveDocument(); startupDone && document && document->IsModified()) {
+        const int answer = platform::MessageBox(kModifiedQuestion, GetAppName(),
+                                                platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION);
+        if (answer == platform::IDCANCEL) return false;
+        if (answer == platform::IDYES) {
+            if (frame) frame->SendMessage(WM_COMMAND, platform::ui::ID_FILE_SAVE);
+        } else {
+            SetModified(false);
+        }
+    }
+    if (viewHooks.dismissCalendar) viewHooks.dismissCalendar();
+    if (!frame) return true;
+
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const int menuId = ClientManagerMenuId(product && product->isEdition(10), IsPrepOnline());
+    if (!frame->LoadMenu(menuId))
+        Tax::Log(2, ("CTaxApp::ShowClientManager menu resource " + std::to_string(menuId) + " not found").c_str());
+    frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
+
+    const bool anyTab = clientsTab || appointmentsTab || reportsTab || documentsTab;
+    const int tab = clientsTab ? 0 : appointmentsTab ? 1 : reportsTab ? 2 : documentsTab ? 3 : -1;
+    if (IsClientManagerActive()) {
+        if (anyTab) {
+            platform::ui::View* view = GetActiveView();
+            view->SendMessage(kSelectTabMessage, static_cast<platform::ui::WPARAM>(tab));
+            view->SendMessage(kShowTabMessage, static_cast<platform::ui::WPARAM>(tab));
+        }
+        RemoveDeveloperMenuItems(false);
+        return true;
+    }
+
+    SwitchView(ViewKind::ClientManager);
+    platform::ui::View* view = GetActiveView();
+    if (view && IsClientManagerActive()) {
+        const int shownTab = anyTab ? tab : GetProfileInt("CLIENTMGR", "LASTPREPCMTAB", 0);
+        view->SendMessage(kShowTabMessage, static_cast<platform::ui::WPARAM>(shownTab));
+        view->update();
+        frame->RecalcLayout(true);
+        if (!noHistory) AddHistory(CHistory(CHistory::kClientManager, "Client Manager"));
+    }
+    RemoveDeveloperMenuItems(false);
+    return true;
+}
+
+// --- operations shared by the commands ---
+
+bool CTaxApp::SwitchProductKeepingModules(int returnType)
+{
+    if (returnType == CurrentReturnType()) return true;
+    // A switch unloads every module first: a type that is not installed
+    // would leave the program with none.
+    if (!MiscDesktop::IsCalcModuleInstalled("FED", returnType)) {
+        Tax::Log(2, ("CTaxApp::SwitchProduct return type " + std::to_string(returnType) + " is not installed").c_str());
+        return false;
+    }
+    const int previous = CurrentReturnType();
+    if (SwitchProduct(returnType)) return true;
+    if (previous != kNone && !SwitchProduct(previous))
+        Tax::Log(2, "CTaxApp::SwitchProduct the previous return type could not be loaded again");
+    return false;
+}
+
+int CTaxApp::RunBackupRestoreWizard(bool backup)
+{
+    if (!viewHooks.runBackupRestoreWizard) {
+        Tax::Log(2, "CTaxApp::RunBackupRestoreWizard no backup wizard is installed");
+        return 0;
+    }
+    if (!ShowClientManager(true, true)) return 0;
+    const int result = viewHooks.runBackupRestoreWizard(backup);
+    if (result == kWizardFinish)
+        if (platform::ui::Document* document = GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
+    return result;
+}
+
+void CTaxApp::OpenMasterForms(int returnType, int kind)
+{
+    if (!Tax::PracticeServices().CheckPrepUserRight(16, true)) return;
+    if (!ShowClientManager()) return;
+    if (!SwitchProductKeepingModules(returnType)) return;
+    if (platform::ui::View* view = GetActiveView()) view->PostMessage(kMasterDataMessage, 1, kind);
+}
+
+void CTaxApp::OpenMasterInformation(int page)
+{
+    if (page == 3 && !Tax::PracticeServices().CheckPrepUserRight(0, true)) return;
+    if (!ShowClientManager()) return;
+    if (platform::ui::View* view = GetActiveView()) view->PostMessage(kMasterDataMessage, 0, page);
+}
+
+void CTaxApp::ShowFormInstructionsForType(int returnType)
+{
+    // The instructions follow whatever type is loaded afterwards.
+    SwitchProductKeepingModules(returnType);
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(WM_COMMAND, kFormInstructionsCommand);
+}
+
+void CTaxApp::ShowTaxSummary(const std::string& stateAbbreviation)
+{
+    if (!IsInterviewViewActive()) ReturnToInterview();
+    if (!IsInterviewViewActive()) return;
+    if (Is1040Return()) {
+        if (viewHooks.runRefundSnapshot) viewHooks.runRefundSnapshot();
+        return;
+    }
+    std::string stateName;
+    Misc::StateAbbreviationToName(stateName, stateAbbreviation.c_str());
+    if (viewHooks.runTaxSummary) viewHooks.runTaxSummary(stateName);
+}
+
+void CTaxApp::ReturnToInterview()
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame) return;
+    frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
+    // The walk back through the history's questions comes with the
+    // interview manager; until then the interview view is the way back.
+    if (!IsInterviewViewActive()) SwitchView(ViewKind::Interview);
+}
+
+void CTaxApp::StateExtension(int position)
+{
+    CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!module) {
+        if (frame) frame->SendMessage(WM_COMMAND, kSelectStateCommand);
+        return;
+    }
+    if (viewHooks.sendToActiveView && !viewHooks.sendToActiveView(0, 1)) return;
+    GotoInterviewQuestion("IV_USExtension", std::string("File") + module->GetName().c_str());
+}
+
+void CTaxApp::OpenStateForm(int position, const char* formSuffix, bool addHistory)
+{
+    CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
+    if (!module) {
+        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(WM_COMMAND, kSelectStateCommand);
+        return;
+    }
+    const std::string name = module->GetName().c_str();
+    OpenForm({name, name + formSuffix, 1, addHistory});
+}
+
+void CTaxApp::OpenStateChargeByForm(int position)
+{
+    OpenStateForm(position, "WPrepCBF", false);
+}
+
+void CTaxApp::OpenStateClientLetter(int position)
+{
+    OpenStateForm(position, "WPrepCltr", true);
+}
+
+void CTaxApp::RefreshFormsTree()
+{
+    if (IsFormsViewActive() && viewHooks.refreshFormsTree) viewHooks.refreshFormsTree(GetActiveView());
+}
+
+std::string& CTaxApp::GetDefaultHelpTopic(std::string& out)
+{
+    out = "default";
+    return out;
+}
+
+int CTaxApp::ShowDonationImport()
+{
+    return viewHooks.showDonationImport ? viewHooks.showDonationImport() : platform::IDCANCEL;
+}
+
+bool CTaxApp::RunDonationAssistantAgain()
+{
+    if (ShowDonationImport() != platform::IDOK) return false;
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    return frame && frame->SendMessage(WM_COMMAND, kDonationAssistantCommand) != 0;
+}
+
+platform::ui::View* CTaxApp::InterviewViewForRequest()
+{
+    if (!IsInterviewViewActive()) SwitchView(ViewKind::Interview);
+    return IsInterviewViewActive() ? GetActiveView() : nullptr;
+}
+
+bool CTaxApp::GotoInterviewQuestion(const std::string& script, const std::string& question, int flags)
+{
+    if (flags & (0x10 | 2 | 4)) return false;
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    platform::ui::View* view = frame ? InterviewViewForRequest() : nullptr;
+    if (!view) return false;
+    // Moving between the interview's questions comes with the interview
+    // pages; the view is told where to start.
+    if (viewHooks.startQuestion) viewHooks.startQuestion(view, script, question, flags & 6);
+    frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
+    frame->ShowControlBar(AFX_IDW_TOOLBAR, true);
+    frame->OnUpdateFrameTitle(true);
+    frame->RecalcLayout(true);
+    return true;
+}
+
+bool CTaxApp::OpenForm(const FormRequest& request)
+{
+    if (!GetMainWnd()) return false;
+    if (!IsFormsViewActive()) SwitchView(ViewKind::Forms);
+    if (!IsFormsViewActive()) return false;
+    if (viewHooks.showForm) viewHooks.showForm(GetActiveView(), request);
+    if (request.addHistory)
+        AddHistory(CHistory(CHistory::kFormCopy, request.formName, request.moduleName));
+    return true;
+}
+
+void CTaxApp::ResumeLastPlace()
+{
+    if (viewHooks.resumeLastPlace)
+        viewHooks.resumeLastPlace();
+    else
+        ReturnToInterview();
+}
+
+void CTaxApp::AddHistory(const CHistory& entry)
+{
+    history.push_back(entry);
+    historyPosition = static_cast<int>(history.size()) - 1;
+}
+
+// --- the open return ---
+
+void CTaxApp::NewReturn()
+{
+    suppressFormInit = 1;
+    platform::ui::Document* document = GetActiveDocument();
+    if (!document || !document->OnNewDocument())
+        platform::MessageBox("Unable to create a new return, please verify there is enough room on your hard drive.",
+                             GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    SetModified(false);
+    suppressFormInit = 0;
+}
+
+int CTaxApp::SetModified(bool on)
+{
+    if (platform::ui::Document* document = GetActiveDocument()) document->SetModifiedFlag(on);
+    return Misc::MarkFederalModified(&theModuleManager, on);
+}
+
+void CTaxApp::AutoSaveNewReturn()
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame || IsClientManagerActive() || !autoSave) return;
+    const bool asked = viewHooks.autoSaveAsked ? viewHooks.autoSaveAsked()
+                                               : GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0) != 0;
+    const bool idle = viewHooks.interfaceIdle ? viewHooks.interfaceIdle() : true;
+    if (!asked || !idle) return;
+    const platform::ui::Document* document = GetActiveDocument();
+    if (!document || !document->IsModified()) return;
+
+    // An empty name field reads as a single blank: such a return is never
+    // saved on its own.
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    const std::string name =
+        federal ? std::string(federal->GetNamedTextString(CTaxDoc::NameFieldOf(CurrentReturnType())).c_str()) : " ";
+    if (name == " ") return;
+    if (!IsPrepOnline() && (document->GetPathName().empty() || IsUntitledFileName(document->GetPathName())))
+        platform::MessageBox(
+            "AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In the "
+            "following dialog that appears, please specify a filename for the currently open return.\n\nNote: If "
+            "you do not wish to use AutoSave, this feature can be turned OFF by selecting the Tools menu, then "
+            "choosing Options.",
+            AppTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
+    frame->SendMessage(WM_COMMAND, platform::ui::ID_FILE_SAVE);
+}
+
+void CTaxApp::SetCreateReturnDeviceID()
+{
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    if (!federal) return;
+    std::string stored = federal->GetNamedTextString("CreateReturnDeviceID").c_str();
+    stored.erase(std::remove(stored.begin(), stored.end(), ' '), stored.end());
+    if (!stored.empty()) return;
+    DeviceIdentifier();
+    std::string identifier;
+    GetDeviceIdentifier(identifier);
+    SetBookkeepingText(federal, "CreateReturnDeviceID", identifier);
+}
+
+void CTaxApp::ClearCreateReturnDeviceType()
+{
+    if (CTaxModule* federal = theModuleManager.GetFederalModule())
+        SetBookkeepingText(federal, "CreateReturnDeviceType", "0");
+}
+
+// The program's bookkeeping is not the user's change: a return that was not
+// modified (a new one, one just opened) does not become modified by it.
+void CTaxApp::SetBookkeepingText(CTaxModule* module, const char* field, const std::string& text)
+{
+    const platform::ui::Document* document = GetActiveDocument();
+    const bool wasModified = document && document->IsModified();
+    Misc::SetFieldText(module, field, text.c_str(), 1);
+    if (!wasModified) SetModified(false);
+}
+
+void CTaxApp::SetReturnDeviceInfo()
+{
+    DeviceIdentifier();
+    std::string identifier;
+    GetDeviceIdentifier(identifier);
+    const std::string network = viewHooks.fetchNetworkInfo ? viewHooks.fetchNetworkInfo() : std::string();
+    if (viewHooks.recordDeviceInfo) viewHooks.recordDeviceInfo(identifier, network);
+}
+
+void CTaxApp::OfferWelcomeBack()
+{
+    if (IsInterviewViewActive() && viewHooks.refreshStepTabs) viewHooks.refreshStepTabs(GetActiveView());
+    if (GetProfileInt("CLIENTMGR", "NOWELCOMEBACK", 0) == 1) {
+        ResumeLastPlace();
+    } else if (history.size() > 1) {
+        if (GetProfileInt("SETTINGS", "SHOWWELCOMEBACK", 1) != 0)
+            ShowWelcomeBack();
+        else
+            ResumeLastPlace();
+    }
+    WriteProfileInt("CLIENTMGR", "NOWELCOMEBACK", 0);
+}
+
+void CTaxApp::ShowWelcomeBack()
+{
+    const std::string shown =
+        IsInterviewViewActive() && viewHooks.currentQuestion ? viewHooks.currentQuestion(GetActiveView()) : "";
+    if (shown != std::string(kHomeScript) + "_WelcomeBackDesktop") GotoInterviewQuestion(kHomeScript, "WelcomeBackDesktop");
+}
+
+// --- the document template's part ---
+
+void CTaxApp::InstallTaxTemplate()
+{
+    if (GetDocTemplate()) return;
+    auto makeDocument = documentFactory ? documentFactory : [] { return std::make_unique<platform::ui::Document>(); };
+    auto makeFrame = frameFactory ? frameFactory
+                                  : []() -> platform::ui::FrameWindow* { return new platform::ui::FrameWindow; };
+    auto makeView = viewFactory ? viewFactory
+                                : [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); };
+    AddDocTemplate(std::make_unique<CTaxTemplate>(
+        *this, platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
+        std::move(makeDocument), std::move(makeFrame), std::move(makeView)));
+}
+
+void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame) return;
+    if (existingDocument) {
+        const int initialView = Tax::PracticeServices().GetPrepPrefs("CTaxTemplate::OpenDocumentFile").initialReturnView;
+        SwitchView(initialView == 1 ? ViewKind::Interview : ViewKind::Forms);
+        frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
+        // The return views carry the return menu; the client manager's Add
+        // and Open come here from its own menu.
+        SetReturnMenu();
+    }
+    // The return has been shown once.
+    if (!theDataManager.KeyExists("AppWelcome")) theDataManager.SetData("AppWelcome", static_cast<std::int32_t>(1));
+    // Only an interview view takes the start question.
+    if (platform::ui::View* view = GetActiveView(); view && viewHooks.startQuestion)
+        viewHooks.startQuestion(view, kHomeScript, kHomeQuestion, 2);
+    // The return the template makes at start-up is announced by start-up
+    // itself once it is done.
+    if (existingDocument) frame->PostMessage(kReturnOpenedMessage, newReturn ? 1 : 0);
+}
+
+void CTaxApp::ShowFailedOpen()
+{
+    GotoInterviewQuestion(kHomeScript, kHomeQuestion);
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->update();
+}

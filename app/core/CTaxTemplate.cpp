@@ -1,0 +1,38 @@
+#include "app/core/CTaxTemplate.h"
+
+#include "app/core/CTaxApp.h"
+#include "foundation/log/ILogger.h"
+#include "platform/ui/Document.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/document/CTaxDoc.h"
+
+CTaxTemplate::CTaxTemplate(CTaxApp& application, DocStrings strings, DocumentFactory makeDocument,
+                           FrameFactory makeFrame, ViewFactory makeView)
+    : SingleDocTemplate(std::move(strings), std::move(makeDocument), std::move(makeFrame), std::move(makeView)),
+      app(application)
+{
+}
+
+platform::ui::Document* CTaxTemplate::OpenDocumentFile(const std::optional<std::string>& path, bool addToRecentList,
+                                                       bool makeVisible)
+{
+    const bool existed = GetDocument() != nullptr;
+    platform::ui::Document* document = SingleDocTemplate::OpenDocumentFile(path, addToRecentList, makeVisible);
+    if (!document) {
+        if (!existed || WasCancelled() || !path) return nullptr;
+        if (auto* taxDoc = dynamic_cast<CTaxDoc*>(GetDocument())) {
+            SetDefaultTitle(*taxDoc);
+            if (!taxDoc->OnNewDocument()) Tax::Log(2, "CTaxTemplate::OpenDocumentFile could not start a new return");
+            app.SetModified(false);
+        }
+        app.ShowFailedOpen();
+        return nullptr;
+    }
+    // The open return's store knows the file by its own path.
+    if (auto* taxDoc = dynamic_cast<CTaxDoc*>(document); taxDoc && path && taxDoc->GetReturnStore()) {
+        const std::string opened = taxDoc->GetReturnStore()->GetPath().c_str();
+        if (!opened.empty() && opened != taxDoc->GetPathName()) taxDoc->SetPathName(opened, addToRecentList);
+    }
+    app.ShowReturn(!path, existed);
+    return document;
+}

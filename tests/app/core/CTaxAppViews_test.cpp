@@ -1,0 +1,935 @@
+// The application's views, its client manager step, the menus that go with
+// them and the operations the commands share, with the program's own
+// classes and the stand-in calculation modules, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/CTaxApp.h"
+#include "tests/app/core/AppTestSupport.h"
+#include "app/core/ProgramClasses.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CClientManager.h"
+#include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CReportView.h"
+#include "app/frame/CTaxView.h"
+#include "efile/device/DeviceIdentifier.h"
+#include "foundation/misc/Misc.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/MenuResources.h"
+#include "platform/ui/StandardIds.h"
+#include "practice/services/PracticeServices.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/document/CTaxDoc.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::CommandId;
+using platform::ui::LPARAM;
+using platform::ui::LRESULT;
+using platform::ui::WPARAM;
+using ViewKind = CTaxApp::ViewKind;
+
+// The program's main frame, keeping the messages and commands it was sent.
+class RecordingFrame : public CMainFrame {
+public:
+    LRESULT WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam) override
+    {
+        messages.push_back({message, wParam});
+        return CMainFrame::WindowProc(message, wParam, lParam);
+    }
+    int Count(unsigned int message, WPARAM wParam) const
+    {
+        int count = 0;
+        for (const auto& [m, w] : messages)
+            if (m == message && (m != platform::ui::WM_COMMAND ? w == wParam : (w & 0xFFFF) == wParam)) ++count;
+        return count;
+    }
+    int Commands(CommandId id) const { return Count(platform::ui::WM_COMMAND, id); }
+    std::vector<std::pair<unsigned int, WPARAM>> messages;
+};
+
+// A practice whose preparer may lack rights and prefers a start view.
+class Practice : public Tax::IPracticeServices {
+public:
+    bool CheckPrepUserRight(int right, bool) override
+    {
+        rightsAsked.push_back(right);
+        return granted;
+    }
+    Tax::PrepPreferences GetPrepPrefs(const std::string& caller) override
+    {
+        callers.push_back(caller);
+        Tax::PrepPreferences prefs;
+        prefs.initialReturnView = initialView;
+        return prefs;
+    }
+    // An online practice takes a new client as client 7.
+    bool InsertClient(const std::string&, NewClientRecord& record) override
+    {
+        record.clientId = 7;
+        return true;
+    }
+    bool InsertCheckedOutClient(const std::string&, const NewClientRecord&) override { return true; }
+    bool granted = true;
+    int initialView = 2;
+    std::vector<int> rightsAsked;
+    std::vector<std::string> callers;
+};
+
+// Sees the hints its document sends.
+class HintView : public platform::ui::View {
+public:
+    void OnUpdate(platform::ui::View*, std::intptr_t hint) override { hints.push_back(hint); }
+    std::vector<std::intptr_t> hints;
+};
+
+class CTaxAppViews : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void SetUp() override
+    {
+        source = QUORIN_MODULE_DIR;
+        if (!fs::exists(source / "1040_FEDRULE.so") || !fs::exists(source / "1120S_FEDRULE.so"))
+            GTEST_SKIP() << "the stand-in modules are not built in " << source;
+        program = TestSupport::MakeTempDir("program");
+        platform::SetProgramDirectory(program.string());
+        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
+        platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
+        fs::create_directories(program / "menus");
+        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
+        previousPractice = Tax::SetPracticeServices(&practice);
+        app = std::make_unique<CTaxApp>();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
+            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
+        }
+        ProgramClasses::Install(*app, [] { return new RecordingFrame; });
+    }
+    void TearDown() override
+    {
+        if (app) app->ExitInstance();
+        app.reset();
+        theModuleManager.UnloadAll();
+        theDataManager.Close(true);
+        Tax::SetPracticeServices(previousPractice);
+        for (int id : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        platform::SetWindowsDirectory("");
+    }
+
+    void StageType(const std::string& typeText) { AppTest::StageType(source, program, typeText); }
+    // A 1040 program started, its start-up tasks run.
+    void Start()
+    {
+        StageType("1040");
+        ASSERT_TRUE(app->InitInstance());
+        Pump();
+        ASSERT_NE(Frame(), nullptr);
+        Frame()->messages.clear();
+    }
+    static void Pump()
+    {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    RecordingFrame* Frame() const { return dynamic_cast<RecordingFrame*>(app->GetMainWnd()); }
+    CTaxDoc* Doc() const { return dynamic_cast<CTaxDoc*>(app->GetActiveDocument()); }
+    template <class T>
+    T* Active() const
+    {
+        return dynamic_cast<T*>(app->GetActiveView());
+    }
+    std::string ClientData() const
+    {
+        std::string folder;
+        Misc::GetClientDataPath(folder);
+        return folder;
+    }
+    // Saves the open return under a name in the client data folder.
+    void SaveAs(const std::string& name)
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {(fs::path(ClientData()) / name).string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    }
+    // The command ids of a popup of the menu bar.
+    std::vector<CommandId> PopupCommands(int position) const
+    {
+        std::vector<CommandId> ids;
+        const QList<QAction*> popups = Frame()->menuBar()->actions();
+        if (position >= popups.size() || !popups[position]->menu()) return ids;
+        for (QAction* item : popups[position]->menu()->actions())
+            if (auto id = platform::ui::MenuResources::CommandIdOf(*item)) ids.push_back(*id);
+        return ids;
+    }
+
+    fs::path source;
+    fs::path program;
+    Practice practice;
+    Tax::IPracticeServices* previousPractice = nullptr;
+    std::unique_ptr<CTaxApp> app;
+};
+
+// ---- the view switch ----
+
+TEST_F(CTaxAppViews, TheClientManagerIsKeptAndEveryOtherViewIsReplaced)
+{
+    Start();
+    QPointer<CClientManager> manager = Active<CClientManager>();
+    ASSERT_TRUE(manager) << "start-up shows the client manager";
+    app->SwitchView(ViewKind::ClientManager);
+    EXPECT_EQ(Active<CClientManager>(), manager.data()) << "twice in a row: the same view";
+
+    app->SwitchView(ViewKind::Interview);
+    QPointer<CTaxView> interview = Active<CTaxView>();
+    ASSERT_TRUE(interview);
+    EXPECT_TRUE(manager) << "kept while hidden";
+    EXPECT_TRUE(manager->isHidden());
+    EXPECT_EQ(manager->GetDlgCtrlID(), 0);
+    EXPECT_EQ(interview->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(interview->GetDocument(), Doc()) << "the new view joins the return";
+
+    app->SwitchView(ViewKind::Forms);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(interview) << "replaced, so destroyed";
+    ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
+    EXPECT_EQ(Doc()->GetViews().size(), 2u) << "the hidden client manager and the forms view";
+
+    app->SwitchView(ViewKind::ClientManager);
+    EXPECT_EQ(Active<CClientManager>(), manager.data());
+    EXPECT_FALSE(manager->isHidden());
+    EXPECT_EQ(manager->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
+}
+
+TEST_F(CTaxAppViews, TheActiveViewIsAnsweredByItsClassAndTheBarsFollowIt)
+{
+    Start();
+    struct Case {
+        ViewKind kind;
+        bool navigationBar;
+        bool explorerBar;
+    };
+    const Case cases[] = {
+        {ViewKind::Interview, true, false}, {ViewKind::Report, true, true},
+        {ViewKind::Forms, true, false},     {ViewKind::ClientManager, false, false},
+        {ViewKind::Report, true, true},
+    };
+    std::string returnTitle;
+    app->GetWindowTitle(returnTitle);
+    for (const Case& c : cases) {
+        app->SwitchView(c.kind);
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(app->IsClientManagerActive(), c.kind == ViewKind::ClientManager);
+        EXPECT_EQ(app->IsInterviewViewActive(), c.kind == ViewKind::Interview);
+        EXPECT_EQ(app->IsFormsViewActive(), c.kind == ViewKind::Forms);
+        EXPECT_EQ(app->IsReportViewActive(), c.kind == ViewKind::Report);
+        EXPECT_EQ(!Frame()->GetNavigationBar()->isHidden(), c.navigationBar);
+        EXPECT_EQ(!Frame()->GetExplorerBar()->isHidden(), c.explorerBar);
+        // The frame is re-titled for the view it shows.
+        EXPECT_EQ(Frame()->windowTitle().toStdString(), c.kind == ViewKind::ClientManager
+                                                             ? "Quorin 2016 Preparer Edition - Client Manager"
+                                                             : returnTitle);
+    }
+    EXPECT_NE(Active<CReportView>(), nullptr);
+}
+
+TEST_F(CTaxAppViews, AViewThatCannotBeMadeLeavesTheOldOne)
+{
+    Start();
+    app->SwitchView(ViewKind::Interview);
+    QPointer<platform::ui::View> interview = app->GetActiveView();
+    app->RegisterViewClass(ViewKind::Forms, {[](QWidget*) -> platform::ui::View* { return nullptr; },
+                                             [](const platform::ui::View*) { return false; }});
+    TestSupport::LogCapture log;
+    app->SwitchView(ViewKind::Forms);
+    ASSERT_TRUE(interview);
+    EXPECT_EQ(app->GetActiveView(), interview.data());
+    EXPECT_FALSE(interview->isHidden());
+    EXPECT_EQ(interview->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
+    EXPECT_TRUE(log.Contains("CTaxApp::SwitchView"));
+}
+
+TEST_F(CTaxAppViews, SelectedClientsComeOnlyFromAShowingClientManager)
+{
+    Start();
+    Tax::PracticeClient smith;
+    smith.clientId = 7;
+    smith.fileTitle = "Smith";
+    Active<CClientManager>()->SetSelectedClients({smith});
+    std::vector<Tax::PracticeClient> selected{Tax::PracticeClient()};
+    ASSERT_EQ(app->GetSelectedClients(selected).size(), 1u);
+    EXPECT_EQ(selected[0].clientId, 7);
+
+    app->SwitchView(ViewKind::Interview);
+    EXPECT_TRUE(app->GetSelectedClients(selected).empty());
+}
+
+// ---- the client manager step ----
+
+TEST_F(CTaxAppViews, AModifiedReturnIsOfferedForSavingBeforeTheClientManager)
+{
+    Start();
+    SaveAs("Smith.qa6");
+    const fs::path saved = fs::path(ClientData()) / "Smith.qa6";
+    ASSERT_TRUE(fs::exists(saved));
+
+    struct Case {
+        int answer;
+        bool shown;
+        bool saved;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {platform::IDCANCEL, false, false, true},
+        {platform::IDNO, true, false, false},
+        {platform::IDYES, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        app->SwitchView(ViewKind::Interview);
+        Doc()->SetModifiedFlag(true);
+        fs::last_write_time(saved, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const auto before = fs::last_write_time(saved);
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The currently-open return has been modified.\n\nWould you like to save the changes?",
+                       c.answer);
+        EXPECT_EQ(app->ShowClientManager(), c.shown);
+        EXPECT_EQ(app->IsClientManagerActive(), c.shown);
+        EXPECT_EQ(fs::last_write_time(saved) != before, c.saved);
+        EXPECT_EQ(Doc()->IsModified(), c.modifiedAfter);
+    }
+}
+
+TEST_F(CTaxAppViews, NoSaveQuestionBeforeTheStartUpTasksRan)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    app->SwitchView(ViewKind::Interview);
+    Doc()->SetModifiedFlag(true);
+    ASSERT_FALSE(Frame()->IsStartupDone());
+    EXPECT_TRUE(app->ShowClientManager());  // an unscripted question would fail the test
+    EXPECT_TRUE(app->IsClientManagerActive());
+}
+
+TEST_F(CTaxAppViews, TheClientManagerHasItsMenuAndTheTabAskedFor)
+{
+    Start();
+    app->SetReturnMenu();
+    ASSERT_EQ(Frame()->menuBar()->actions().size(), 8);
+    Frame()->statusBar()->show();
+
+    // From another view without a tab: the tab last used.
+    app->WriteProfileInt("CLIENTMGR", "LASTPREPCMTAB", CClientManager::kDocuments);
+    app->SwitchView(ViewKind::Interview);
+    ASSERT_TRUE(app->ShowClientManager());
+    EXPECT_EQ(Frame()->menuBar()->actions().size(), 5) << "File, Preparer, Tools, Online, Help";
+    EXPECT_TRUE(Frame()->statusBar()->isHidden());
+    ASSERT_NE(Active<CClientManager>(), nullptr);
+    EXPECT_EQ(Active<CClientManager>()->GetSubView(), CClientManager::kDocuments);
+    EXPECT_EQ(Frame()->GetTitle(), "Quorin 2016 Preparer Edition - Document Manager");
+
+    // Already showing: without a tab nothing changes; a tab is selected.
+    EXPECT_TRUE(app->ShowClientManager());
+    EXPECT_EQ(Active<CClientManager>()->GetSubView(), CClientManager::kDocuments);
+    struct Case {
+        bool clients, reports, documents, appointments;
+        int tab;
+    };
+    const Case cases[] = {
+        {false, true, false, false, CClientManager::kReports},
+        {false, false, false, true, CClientManager::kAppointments},
+        {true, true, true, true, CClientManager::kClients},  // the clients tab wins
+        {false, true, true, false, CClientManager::kReports},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(app->ShowClientManager(false, c.clients, c.reports, c.documents, c.appointments));
+        EXPECT_EQ(Active<CClientManager>()->GetSubView(), c.tab);
+    }
+
+    // The frame's message goes the same way: 0 the clients tab, else reports.
+    app->SwitchView(ViewKind::Forms);
+    Frame()->SendMessage(FrameMessage::ShowClientManager, 1);
+    ASSERT_NE(Active<CClientManager>(), nullptr);
+    EXPECT_EQ(Active<CClientManager>()->GetSubView(), CClientManager::kReports);
+}
+
+TEST_F(CTaxAppViews, TheClientManagerIsRecordedInTheHistoryUnlessAskedNotTo)
+{
+    Start();
+    const std::size_t before = app->GetHistory().size();
+    app->SwitchView(ViewKind::Interview);
+    app->ShowClientManager(true);
+    EXPECT_EQ(app->GetHistory().size(), before);
+    app->SwitchView(ViewKind::Interview);
+    app->ShowClientManager();
+    ASSERT_EQ(app->GetHistory().size(), before + 1);
+    EXPECT_EQ(app->GetHistory().back().GetFlag(), CHistory::kClientManager);
+    EXPECT_EQ(app->GetHistory().back().GetTitle(), "Client Manager");
+    EXPECT_EQ(app->GetHistoryPosition(), static_cast<int>(before));
+    app->ShowClientManager();  // already showing: no second entry
+    EXPECT_EQ(app->GetHistory().size(), before + 1);
+}
+
+TEST_F(CTaxAppViews, TheClientManagerCommandsOfTheFrameAskToSaveFirst)
+{
+    Start();
+    app->SwitchView(ViewKind::Interview);
+    Doc()->SetModifiedFlag(true);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Would you like to save the changes?", platform::IDCANCEL);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, 3322);  // Preparer > Preferences
+    }
+    EXPECT_TRUE(app->IsInterviewViewActive()) << "cancelled: the view stays";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Would you like to save the changes?", platform::IDNO);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, 3322);
+    }
+    EXPECT_TRUE(app->IsClientManagerActive());
+}
+
+TEST(CTaxAppMenuIds, TheClientManagerMenuFollowsEditionAndStorage)
+{
+    EXPECT_EQ(CTaxApp::ClientManagerMenuId(false, false), 919);
+    EXPECT_EQ(CTaxApp::ClientManagerMenuId(false, true), 1961);
+    EXPECT_EQ(CTaxApp::ClientManagerMenuId(true, false), 1614);
+    EXPECT_EQ(CTaxApp::ClientManagerMenuId(true, true), 1614);
+}
+
+TEST_F(CTaxAppViews, EveryClientManagerMenuIsAmongTheProgramsMenus)
+{
+    Start();
+    for (int id : {919, 1961, 1614}) {
+        ASSERT_TRUE(Frame()->LoadMenu(id)) << id;
+        EXPECT_EQ(Frame()->menuBar()->actions().size(), 5) << id;
+        EXPECT_NE(platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), 57600), nullptr) << id;
+    }
+}
+
+TEST_F(CTaxAppViews, DeveloperItemsLeaveTheHelpMenu)
+{
+    Start();
+    using platform::ui::MenuItem;
+    std::vector<MenuItem> help;
+    for (CommandId id : CTaxApp::kDeveloperCommands) help.push_back(MenuItem::Command(id, "Developer"));
+    help.push_back(MenuItem::Command(32951, "&Program Help"));
+    help.push_back(MenuItem::Command(4000, "A&lter PRODUCT"));
+    help.push_back(MenuItem::Command(4001, "Alter Products"));
+    std::vector<MenuItem> returnMenu;
+    for (const char* name : {"File", "Edit", "Preparer", "Return", "Reports", "Tools", "Online"})
+        returnMenu.push_back(MenuItem::Popup(name, {MenuItem::Command(3333, "Not in Help")}));
+    returnMenu.push_back(MenuItem::Popup("Help", help));
+    platform::ui::MenuResources::Register(158, returnMenu);
+    std::vector<MenuItem> managerMenu(returnMenu.begin(), returnMenu.begin() + 4);
+    managerMenu.push_back(MenuItem::Popup("Help", help));
+    platform::ui::MenuResources::Register(919, managerMenu);
+
+    app->SetReturnMenu();
+    EXPECT_EQ(PopupCommands(7), (std::vector<CommandId>{32951, 4001}));
+    EXPECT_EQ(PopupCommands(0), (std::vector<CommandId>{3333})) << "only the Help popup";
+
+    app->SwitchView(ViewKind::Interview);
+    ASSERT_TRUE(app->ShowClientManager());
+    EXPECT_EQ(PopupCommands(4), (std::vector<CommandId>{32951, 4001}));
+    EXPECT_EQ(PopupCommands(3), (std::vector<CommandId>{3333}));
+}
+
+// ---- operations shared by the commands ----
+
+TEST_F(CTaxAppViews, WithoutABackupWizardNothingRunsAndBackupIsDisabled)
+{
+    Start();
+    app->SwitchView(ViewKind::Interview);
+    platform::ui::CmdUI backup(CTaxApp::kBackupCommand);
+    ASSERT_TRUE(app->OnCmdMsg(CTaxApp::kBackupCommand, platform::ui::CmdCode::UpdateUI, &backup));
+    EXPECT_FALSE(backup.IsEnabled());
+    EXPECT_EQ(app->RunBackupRestoreWizard(true), 0);
+    EXPECT_TRUE(app->IsInterviewViewActive());
+
+    std::vector<bool> modes;
+    int end = CTaxApp::kWizardFinish;
+    app->GetViewHooks().runBackupRestoreWizard = [&](bool backupMode) {
+        EXPECT_TRUE(app->IsClientManagerActive()) << "the wizard runs over the client manager";
+        modes.push_back(backupMode);
+        return end;
+    };
+    platform::ui::CmdUI enabled(CTaxApp::kBackupCommand);
+    ASSERT_TRUE(app->OnCmdMsg(CTaxApp::kBackupCommand, platform::ui::CmdCode::UpdateUI, &enabled));
+    EXPECT_TRUE(enabled.IsEnabled());
+
+    HintView hints;
+    Doc()->AddView(&hints);
+    const std::size_t history = app->GetHistory().size();
+    EXPECT_EQ(app->RunBackupRestoreWizard(true), CTaxApp::kWizardFinish);
+    end = platform::IDCANCEL;
+    EXPECT_EQ(app->RunBackupRestoreWizard(false), platform::IDCANCEL);
+    Doc()->RemoveView(&hints);
+    EXPECT_EQ(modes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(hints.hints, (std::vector<std::intptr_t>{8})) << "only Finish updates the views";
+    EXPECT_EQ(app->GetHistory().size(), history) << "the client manager without a history entry";
+}
+
+TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
+{
+    Start();
+    CClientManager* manager = Active<CClientManager>();
+    ASSERT_NE(manager, nullptr);
+    Pump();  // the start-up tasks ask their own rights
+    practice.rightsAsked.clear();
+
+    practice.granted = false;
+    app->SwitchView(ViewKind::Interview);
+    app->OpenMasterForms(CTaxApp::k1040, 3);
+    EXPECT_EQ(practice.rightsAsked, (std::vector<int>{16}));
+    EXPECT_TRUE(app->IsInterviewViewActive()) << "refused: nothing happens";
+
+    // Another type whose modules are missing: the client manager shows, the
+    // modules stay, nothing is posted.
+    practice.granted = true;
+    app->OpenMasterForms(CTaxApp::k1065, 4);
+    Pump();
+    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
+    EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
+    EXPECT_EQ(manager->GetMasterKind(), -1);
+
+    app->OpenMasterForms(CTaxApp::k1040, 4);
+    EXPECT_EQ(manager->GetMasterKind(), -1) << "posted, not sent";
+    Pump();
+    EXPECT_EQ(manager->GetMasterKind(), 1);
+    EXPECT_EQ(manager->GetMasterPage(), 4);
+
+    // Another installed type is switched to first.
+    StageType("1120S");
+    app->OpenMasterForms(CTaxApp::k1120S, 2);
+    Pump();
+    EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
+    EXPECT_EQ(manager->GetMasterPage(), 2);
+}
+
+TEST_F(CTaxAppViews, MasterInformationPageThreeNeedsTheAdministrator)
+{
+    Start();
+    CClientManager* manager = Active<CClientManager>();
+    Pump();  // the start-up tasks ask their own rights
+    practice.rightsAsked.clear();
+    practice.granted = false;
+    app->OpenMasterInformation(2);
+    Pump();
+    EXPECT_TRUE(practice.rightsAsked.empty());
+    EXPECT_EQ(manager->GetMasterKind(), 0);
+    EXPECT_EQ(manager->GetMasterPage(), 2);
+    app->OpenMasterInformation(3);
+    Pump();
+    EXPECT_EQ(practice.rightsAsked, (std::vector<int>{0}));
+    EXPECT_EQ(manager->GetMasterPage(), 2) << "refused";
+}
+
+TEST_F(CTaxAppViews, FormInstructionsOfATypeRunAfterTheSwitch)
+{
+    Start();
+    StageType("1120S");
+    app->ShowFormInstructionsForType(CTaxApp::k1120S);
+    EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
+    EXPECT_EQ(Frame()->Commands(148), 1);
+    // A type that is not installed keeps the modules that are loaded.
+    TestSupport::LogCapture log;
+    app->ShowFormInstructionsForType(CTaxApp::k990);
+    EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
+    EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
+    EXPECT_EQ(Frame()->Commands(148), 2);
+}
+
+TEST_F(CTaxAppViews, TheTaxSummaryIsShownFromTheInterview)
+{
+    Start();
+    int snapshots = 0;
+    std::vector<std::string> summaries;
+    app->GetViewHooks().runRefundSnapshot = [&] {
+        EXPECT_TRUE(app->IsInterviewViewActive());
+        ++snapshots;
+    };
+    app->GetViewHooks().runTaxSummary = [&](const std::string& state) { summaries.push_back(state); };
+    app->ShowTaxSummary("CA");
+    EXPECT_EQ(snapshots, 1) << "1040: the refund snapshot, after going back to the interview";
+    EXPECT_TRUE(summaries.empty());
+
+    StageType("1120S");
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120S));
+    app->SwitchView(ViewKind::Forms);
+    app->ShowTaxSummary("ny");
+    EXPECT_EQ(summaries, (std::vector<std::string>{"New York"}));
+
+    // Without an interview view to go back to, nothing is shown.
+    app->RegisterViewClass(ViewKind::Interview, {});
+    app->SwitchView(ViewKind::Forms);
+    app->ShowTaxSummary("CA");
+    EXPECT_EQ(summaries.size(), 1u);
+}
+
+TEST_F(CTaxAppViews, StateOperationsByActivePosition)
+{
+    Start();
+    ASSERT_GT(theModuleManager.GetModuleCount(), 1) << "the stand-in 1040 has states";
+    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index)
+        theModuleManager.GetModuleAt(index)->SetActiveFlag(0);
+    CTaxModule* state = theModuleManager.GetModuleAt(2);
+    const std::string name = state->GetName().c_str();
+
+    // No active state at position 2: Select State runs instead.
+    app->StateExtension(2);
+    app->OpenStateChargeByForm(2);
+    app->OpenStateClientLetter(2);
+    EXPECT_EQ(Frame()->Commands(CTaxApp::kSelectStateCommand), 3);
+    EXPECT_TRUE(app->IsClientManagerActive());
+
+    state->SetActiveFlag(1);
+    const std::size_t history = app->GetHistory().size();
+    app->OpenStateChargeByForm(2);
+    ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
+    const CFormsSplitterView::FormRequest& form = Active<CFormsSplitterView>()->GetRequestedForm();
+    EXPECT_EQ(form.moduleName, name);
+    EXPECT_EQ(form.formName, name + "WPrepCBF");
+    EXPECT_EQ(form.copy, 1);
+    EXPECT_EQ(app->GetHistory().size(), history) << "no history entry";
+
+    app->OpenStateClientLetter(2);
+    EXPECT_EQ(Active<CFormsSplitterView>()->GetRequestedForm().formName, name + "WPrepCltr");
+    EXPECT_NE(Active<CFormsSplitterView>()->GetText().find(name + "WPrepCltr"), std::string::npos);
+    ASSERT_EQ(app->GetHistory().size(), history + 1);
+    std::string module;
+    EXPECT_EQ(app->GetHistory().back().GetModuleName(module), name);
+    EXPECT_EQ(app->GetHistory().back().GetFlag(), CHistory::kFormCopy);
+
+    // The extension question, once the view may be left.
+    bool mayLeave = false;
+    app->GetViewHooks().sendToActiveView = [&](WPARAM w, LPARAM l) {
+        EXPECT_EQ(w, 0u);
+        EXPECT_EQ(l, 1);
+        return mayLeave;
+    };
+    app->StateExtension(2);
+    EXPECT_TRUE(app->IsFormsViewActive());
+    mayLeave = true;
+    app->StateExtension(2);
+    ASSERT_NE(Active<CTaxView>(), nullptr);
+    EXPECT_EQ(Active<CTaxView>()->GetStartQuestion(), "IV_USExtension_File" + name);
+    EXPECT_EQ(Frame()->Commands(CTaxApp::kSelectStateCommand), 3);
+}
+
+TEST_F(CTaxAppViews, InterviewQuestionsAndTheFlagsThatSkipThem)
+{
+    Start();
+    Frame()->statusBar()->show();
+    for (int flags : {0x10, 2, 4, 0x16}) {
+        EXPECT_FALSE(app->GotoInterviewQuestion("IV_USInterview", "Income", flags)) << flags;
+        EXPECT_TRUE(app->IsClientManagerActive()) << flags;
+    }
+    EXPECT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "Income", 1));
+    ASSERT_NE(Active<CTaxView>(), nullptr);
+    EXPECT_EQ(Active<CTaxView>()->GetStartQuestion(), "IV_USInterview_Income");
+    EXPECT_NE(Active<CTaxView>()->GetText().find("IV_USInterview_Income"), std::string::npos);
+    EXPECT_FALSE(Frame()->GetNavigationBar()->isHidden());
+    EXPECT_TRUE(Frame()->statusBar()->isHidden());
+
+    QPointer<CTaxView> view = Active<CTaxView>();
+    EXPECT_TRUE(app->GotoInterviewQuestion("IV_USDeductions", "Q1"));
+    EXPECT_EQ(Active<CTaxView>(), view.data()) << "the interview view stays";
+    EXPECT_EQ(view->GetStartQuestion(), "IV_USDeductions_Q1");
+}
+
+TEST_F(CTaxAppViews, TheFormsTreeIsRefreshedOnlyInTheFormsView)
+{
+    Start();
+    app->RefreshFormsTree();
+    app->SwitchView(ViewKind::Forms);
+    app->RefreshFormsTree();
+    app->RefreshFormsTree();
+    EXPECT_EQ(Active<CFormsSplitterView>()->GetTreeRefreshCount(), 2);
+}
+
+TEST_F(CTaxAppViews, TheDonationAssistantRunsAgainAfterTheImportPage)
+{
+    Start();
+    EXPECT_FALSE(app->RunDonationAssistantAgain()) << "no import page yet";
+    int answer = platform::IDCANCEL;
+    app->GetViewHooks().showDonationImport = [&] { return answer; };
+    EXPECT_FALSE(app->RunDonationAssistantAgain());
+    EXPECT_EQ(Frame()->Commands(CTaxApp::kDonationAssistantCommand), 0);
+    answer = platform::IDOK;
+    app->RunDonationAssistantAgain();
+    EXPECT_EQ(Frame()->Commands(CTaxApp::kDonationAssistantCommand), 1);
+
+    std::string topic = "x";
+    EXPECT_EQ(CTaxApp::GetDefaultHelpTopic(topic), "default");
+}
+
+// ---- the open return ----
+
+TEST_F(CTaxAppViews, ModifiedStateReachesTheDocumentAndTheFederalMark)
+{
+    Start();
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_NE(federal, nullptr);
+    app->SetModified(true);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(federal->GetNamedInt("Modified"), 1);
+    app->SetModified(false);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(federal->GetNamedInt("Modified"), 0);
+
+    theModuleManager.UnloadAll();
+    EXPECT_EQ(app->SetModified(true), 0) << "no federal module";
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(CTaxAppViews, ANewReturnReplacesTheOpenOne)
+{
+    Start();
+    SaveAs("Jones.qa6");
+    Doc()->SetModifiedFlag(true);
+    app->NewReturn();
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(Doc()->GetPathName().empty() || IsUntitledFileName(Doc()->GetPathName())) << Doc()->GetPathName();
+    EXPECT_EQ(app->suppressFormInit, 0);
+}
+
+TEST_F(CTaxAppViews, AutoSaveOfAReturnWithoutAFile)
+{
+    Start();
+    struct Case {
+        const char* what;
+        ViewKind view;
+        int autoSave;
+        bool asked;
+        bool idle;
+        bool online;
+        bool notice;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the client manager", ViewKind::ClientManager, 1, true, true, false, false, false},
+        {"auto-save off", ViewKind::Interview, 0, true, true, false, false, false},
+        {"question not answered", ViewKind::Interview, 1, false, true, false, false, false},
+        {"inside a question switch", ViewKind::Forms, 1, true, false, false, false, false},
+        {"local, untitled", ViewKind::Forms, 1, true, true, false, true, true},
+        {"online, untitled", ViewKind::Interview, 1, true, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc()->SetModifiedFlag(false);
+        app->OnFileNew();
+        Pump();
+        app->SwitchView(c.view);
+        Doc()->SetModifiedFlag(true);
+        app->autoSave = c.autoSave;
+        app->GetViewHooks().autoSaveAsked = [&] { return c.asked; };
+        app->GetViewHooks().interfaceIdle = [&] { return c.idle; };
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", c.online ? 1 : 0);
+        app->WriteProfileInt("SETTINGS", "PREPONLINE", c.online ? 1 : 0);
+        app->ReadStartupSettings();
+        TestSupport::PromptScript prompts;
+        if (c.notice) prompts.Expect("AutoSave is turned ON.", platform::IDOK);
+        // An online return becomes a new client of the practice instead of
+        // asking for a file name.
+        const fs::path target = c.online ? fs::path(ClientData()) / "Online Storage - Client ID 7"
+                                         : fs::path(ClientData()) / (std::string(c.what) + ".qa6");
+        if (c.saved && !c.online) prompts.ExpectFiles("", {target.string()});
+        app->AutoSaveNewReturn();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(fs::exists(target), c.saved);
+        EXPECT_EQ(Doc()->IsModified(), !c.saved);
+    }
+}
+
+TEST_F(CTaxAppViews, AutoSaveNeedsTheFederalModuleForTheReturnsName)
+{
+    Start();
+    app->SwitchView(ViewKind::Interview);
+    Doc()->SetModifiedFlag(true);
+    app->GetViewHooks().autoSaveAsked = [] { return true; };
+    theModuleManager.UnloadAll();
+    app->AutoSaveNewReturn();  // an unscripted notice or picker would fail the test
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(CTaxAppViews, TheFramesAutoSaveIsTheApplications)
+{
+    Start();
+    SaveAs("Timer.qa6");
+    app->SwitchView(ViewKind::Interview);
+    Frame()->SetAutoSaveAllowed(true);
+    ASSERT_TRUE(Frame()->GetHooks().autoSaveNewReturn);
+    Doc()->SetModifiedFlag(true);
+    app->GetViewHooks().autoSaveAsked = [] { return true; };
+    Frame()->GetHooks().autoSaveNewReturn();
+    EXPECT_FALSE(Doc()->IsModified()) << "saved to its own file without a question";
+}
+
+TEST_F(CTaxAppViews, TheDeviceIdentifierIsWrittenOnceAndKeepsTheReturnUnmodified)
+{
+    Start();
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_NE(federal, nullptr);
+    std::string identifier;
+    GetDeviceIdentifier(identifier);
+    EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceID").c_str()), identifier)
+        << "the new return of start-up records this computer";
+    EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceType").c_str()), "0");
+    EXPECT_FALSE(Doc()->IsModified());
+
+    Misc::SetFieldText(federal, "CreateReturnDeviceID", "FROMANOTHERCOMPUTER", 1);
+    Doc()->SetModifiedFlag(true);
+    app->SetCreateReturnDeviceID();
+    EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceID").c_str()), "FROMANOTHERCOMPUTER");
+    EXPECT_TRUE(Doc()->IsModified()) << "a modified return stays modified";
+
+    std::vector<std::pair<std::string, std::string>> recorded;
+    app->GetViewHooks().fetchNetworkInfo = [] { return std::string("10.0.0.5"); };
+    app->GetViewHooks().recordDeviceInfo = [&](const std::string& id, const std::string& network) {
+        recorded.emplace_back(id, network);
+    };
+    app->SetReturnDeviceInfo();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].first, identifier);
+    EXPECT_EQ(recorded[0].second, "10.0.0.5");
+}
+
+TEST_F(CTaxAppViews, WelcomeBackOrTheLastPlaceAfterOpen)
+{
+    Start();
+    struct Case {
+        int noWelcomeBack;
+        int showWelcomeBack;
+        int historyEntries;
+        bool welcomePage;
+        bool lastPlace;
+    };
+    // The history only grows, so the cases go by its size.
+    const Case cases[] = {
+        {1, 0, 0, false, true}, {0, 1, 1, false, false}, {0, 1, 2, true, false},
+        {0, 0, 2, false, true}, {1, 1, 5, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.noWelcomeBack << c.showWelcomeBack << c.historyEntries);
+        app->SwitchView(ViewKind::ClientManager);
+        app->WriteProfileInt("CLIENTMGR", "NOWELCOMEBACK", c.noWelcomeBack);
+        app->WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", c.showWelcomeBack);
+        while (app->GetHistory().size() < static_cast<std::size_t>(c.historyEntries))
+            app->AddHistory(CHistory(CHistory::kQuestion, "Q"));
+        int resumed = 0;
+        app->GetViewHooks().resumeLastPlace = [&] { ++resumed; };
+        app->OfferWelcomeBack();
+        EXPECT_EQ(resumed, c.lastPlace ? 1 : 0);
+        const CTaxView* view = Active<CTaxView>();
+        EXPECT_EQ(view && view->GetStartQuestion() == "IV_USInterview_WelcomeBackDesktop", c.welcomePage);
+        EXPECT_EQ(app->GetProfileInt("CLIENTMGR", "NOWELCOMEBACK", 9), 0);
+    }
+}
+
+TEST_F(CTaxAppViews, TheWelcomeBackPageIsNotShownTwice)
+{
+    Start();
+    app->ShowWelcomeBack();
+    QPointer<CTaxView> view = Active<CTaxView>();
+    ASSERT_TRUE(view);
+    int starts = 0;
+    auto previous = app->GetViewHooks().startQuestion;
+    app->GetViewHooks().startQuestion = [&](platform::ui::View* v, const std::string& s, const std::string& q, int f) {
+        ++starts;
+        previous(v, s, q, f);
+    };
+    app->ShowWelcomeBack();
+    EXPECT_EQ(starts, 0);
+}
+
+// ---- New and Open through the template ----
+
+TEST_F(CTaxAppViews, NewAndOpenShowThePreferredViewAndTellTheFrame)
+{
+    Start();
+    SaveAs("Brown.qa6");
+    const std::string saved = Doc()->GetPathName();
+
+    ASSERT_TRUE(app->ShowClientManager());
+    ASSERT_EQ(Frame()->menuBar()->actions().size(), 5) << "the client manager's menu";
+    practice.initialView = 1;
+    app->OnFileNew();
+    ASSERT_NE(Active<CTaxView>(), nullptr) << "InitialReturnView 1: the interview";
+    EXPECT_EQ(Frame()->menuBar()->actions().size(), 8) << "the return menu";
+    EXPECT_EQ(Active<CTaxView>()->GetStartQuestion(), "IV_USInterview_Step1");
+    EXPECT_EQ(Active<CTaxView>()->GetStartFlags(), 2);
+    EXPECT_EQ(practice.callers.back(), "CTaxTemplate::OpenDocumentFile");
+    EXPECT_TRUE(theDataManager.KeyExists("AppWelcome"));
+    EXPECT_EQ(Frame()->Count(0x82B, 1), 0) << "posted";
+    Pump();
+    EXPECT_EQ(Frame()->Count(0x82B, 1), 1) << "1: a new return";
+
+    practice.initialView = 2;
+    ASSERT_NE(app->OpenDocumentFile(saved), nullptr);
+    EXPECT_TRUE(app->IsFormsViewActive()) << "any other value: the forms";
+    Pump();
+    EXPECT_EQ(Frame()->Count(0x82B, 0), 1) << "0: an opened return";
+    EXPECT_TRUE(theDataManager.KeyExists("AppWelcome"));
+}
+
+TEST_F(CTaxAppViews, AFailedOpenLeavesANewReturnAndTheFirstQuestion)
+{
+    Start();
+    SaveAs("Green.qa6");
+    const fs::path missing = fs::path(ClientData()) / "Gone.qa6";
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Unable to open", platform::IDOK);
+    EXPECT_EQ(app->GetDocTemplate()->OpenDocumentFile(missing.string()), nullptr);
+    EXPECT_TRUE(Doc()->GetPathName().empty() || IsUntitledFileName(Doc()->GetPathName())) << Doc()->GetPathName();
+    EXPECT_FALSE(Doc()->IsModified());
+    ASSERT_NE(Active<CTaxView>(), nullptr);
+    EXPECT_EQ(Active<CTaxView>()->GetStartQuestion(), "IV_USInterview_Step1");
+}
+
+TEST_F(CTaxAppViews, ACancelledOpenChangesNothing)
+{
+    Start();
+    SaveAs("White.qa6");
+    const std::string saved = Doc()->GetPathName();
+    app->SwitchView(ViewKind::Interview);
+    Doc()->SetModifiedFlag(true);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("modified", platform::IDCANCEL);
+    EXPECT_EQ(app->OpenDocumentFile(saved), nullptr);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), saved);
+    EXPECT_TRUE(app->IsInterviewViewActive());
+    Pump();
+    EXPECT_EQ(Frame()->Count(0x82B, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "app/frame/CClientManager.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/frame/FrameFixture.h"
+
+namespace {
+
+using namespace FrameTest;
+
+class ClientManagerTest : public FrameFixture {};
+
+// Both tab messages select the tab, and the frame's title follows it.
+TEST_F(ClientManagerTest, TabMessagesSelectTheTabAndRetitleTheFrame)
+{
+    CMainFrame* frame = Open();
+    auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+    const std::pair<unsigned int, int> cases[] = {
+        {CClientManager::kSelectTabMessage, CClientManager::kReports},
+        {CClientManager::kShowTabMessage, CClientManager::kAppointments},
+        {CClientManager::kShowTabMessage, CClientManager::kDocuments},
+        {CClientManager::kSelectTabMessage, CClientManager::kClients},
+    };
+    for (const auto& [message, tab] : cases) {
+        EXPECT_EQ(manager->SendMessage(message, static_cast<WPARAM>(tab)), 1);
+        EXPECT_EQ(manager->GetSubView(), tab);
+        EXPECT_EQ(frame->GetTitle(), CMainFrame::ClientManagerTitle(tab)) << tab;
+    }
+}
+
+TEST_F(ClientManagerTest, MasterDataRequestsAreKept)
+{
+    CMainFrame* frame = Open();
+    auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetMasterKind(), -1);
+    manager->SendMessage(CClientManager::kMasterDataMessage, 1, 5);
+    EXPECT_EQ(manager->GetMasterKind(), 1);
+    EXPECT_EQ(manager->GetMasterPage(), 5);
+    EXPECT_NE(manager->GetText().find("Master forms, page 5"), std::string::npos) << manager->GetText();
+    manager->SendMessage(CClientManager::kMasterDataMessage, 0, 3);
+    EXPECT_EQ(manager->GetMasterKind(), 0);
+    EXPECT_NE(manager->GetText().find("Master information, page 3"), std::string::npos) << manager->GetText();
+}
+
+}  // namespace
