@@ -37,6 +37,7 @@
 #include "store/document/ReturnFiles.h"
 #include "store/passwords/CCheckPasswordDlg.h"
 #include "store/passwords/ReturnPasswordCommands.h"
+#include "view/controls/CCalendarWnd.h"
 
 namespace {
 
@@ -320,6 +321,7 @@ int CTaxApp::ExitInstance()
     WriteProfileInt("DATAMGR", "CLOSED", 1);
     theModuleManager.UnloadAll();
     // The windows go while the QApplication is still there.
+    calendar.reset();
     CloseAllDocuments(true);
     cachedClientManager = nullptr;
     // Fonts: none were added. Writes what the named logs still hold, then
@@ -333,6 +335,12 @@ int CTaxApp::ExitInstance()
     const int code = platform::ui::Application::ExitInstance();
     // A start-up that stopped is a failed run whatever the loop answered.
     return startupFailed && code == 0 ? kStartupFailedExitCode : code;
+}
+
+CCalendarWnd& CTaxApp::GetCalendar()
+{
+    if (!calendar) calendar = std::make_unique<CCalendarWnd>();
+    return *calendar;
 }
 
 // --- commands ---

@@ -16,6 +16,7 @@
 #include "platform/ui/View.h"
 #include "practice/services/PracticeServices.h"
 
+class CCalendarWnd;
 class CTaxModule;
 class CTaxModuleManager;
 namespace Tax {
@@ -410,6 +411,10 @@ public:
     bool LoadNavigationHistory();
     // 1 when the stored history was read into the history list, else 0.
     int LoadHistoryArray();
+    // The program's one popup calendar, made on first use; every window with
+    // date fields shows, moves and dismisses it.
+    CCalendarWnd& GetCalendar();
+
     // A new or other return starts without the last one's history.
     void FreeNavigationHistory() { navigationHistory.clear(); }
     // The interview requests restored from the return; the interview engine
@@ -424,6 +429,7 @@ private:
     // The practice's preference cache was filled at sign-in; it is written
     // back when the program ends.
     bool preferenceCacheLoaded = false;
+    std::unique_ptr<CCalendarWnd> calendar;
     bool RunStartup();
     void InstallReturnFileServices();
     bool MachineStoreNamed() const;

@@ -17,6 +17,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
+#include "view/controls/CCalendarWnd.h"
 
 namespace ProgramClasses {
 
@@ -76,6 +77,7 @@ CMainFrame* MakeFrame(CTaxApp& app, CMainFrame* frame)
                       form.copyNumber ? form.copyNumber : 1, addToHistory});
     };
     hooks.checkDisplay = [&app] { app.CheckDisplay(); };
+    hooks.getPopupCalendar = [&app] { return &app.GetCalendar(); };
     hooks.prepOpenDocument = [&app](const Tax::PracticeClient& client) {
         return app.PrepOpenDocument(client.returnPath);
     };
@@ -117,6 +119,7 @@ void InstallViews(CTaxApp& app)
     app.RegisterViewClass(CTaxApp::ViewKind::Report, ViewClassOf<CReportView>());
 
     CTaxApp::ViewHooks& hooks = app.GetViewHooks();
+    hooks.dismissCalendar = [&app] { app.GetCalendar().Dismiss(); };
     hooks.startupCompleted = [] {
         const CMainFrame* frame = CMainFrame::GetMainFrame();
         return frame && frame->IsStartupDone();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -45,6 +46,7 @@
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
+#include "view/controls/CCalendarWnd.h"
 
 namespace {
 
@@ -930,6 +932,32 @@ TEST_F(CTaxAppViews, ACancelledOpenChangesNothing)
     EXPECT_TRUE(app->IsInterviewViewActive());
     Pump();
     EXPECT_EQ(Frame()->Count(0x82B, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The one calendar of the program follows the main window and goes when the
+// client manager comes.
+TEST_F(CTaxAppViews, ThePopupCalendarFollowsTheFrameAndGoesWithTheClientManager)
+{
+    Start();
+    app->SwitchView(ViewKind::Interview);
+    QLineEdit edit(Frame());
+    edit.setText("04/15/2016");
+    Frame()->show();
+    edit.show();
+    CCalendarWnd& calendar = app->GetCalendar();
+    EXPECT_EQ(&calendar, &app->GetCalendar()) << "one calendar for the run";
+    calendar.ShowForEdit(Frame(), &edit, true);
+    ASSERT_TRUE(calendar.IsOpen());
+    // The frame's move handler reaches the same calendar.
+    Frame()->move(Frame()->pos() + QPoint(5, 5));
+    Pump();
+    EXPECT_TRUE(calendar.IsOpen());
+    ASSERT_TRUE(app->ShowClientManager());
+    EXPECT_FALSE(calendar.IsOpen());
 }
 
 }  // namespace
