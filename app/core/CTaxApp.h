@@ -157,7 +157,7 @@ public:
 
     // Renews the online session's activity time (nothing while there is no
     // online session).
-    void KeepSessionAlive() {}
+    void KeepSessionAlive() { Tax::PracticeServices().RenewActivity(); }
 
     // --- return types ---
 

@@ -14,6 +14,7 @@ bool IPracticeServices::IsSessionOffline() { return false; }
 int IPracticeServices::GetSessionPreparerId() { return -1; }
 void IPracticeServices::EndOnlineSession() {}
 void IPracticeServices::MarkSessionOffline() {}
+void IPracticeServices::RenewActivity() {}
 void IPracticeServices::StartSessionWatchers() {}
 
 bool IPracticeServices::ReadMasterPrefs() { return true; }

@@ -71,6 +71,9 @@ public:
     virtual void EndOnlineSession();
     // No further online call is made through the session (the program is ending).
     virtual void MarkSessionOffline();
+    // The user is at work: the session's and the offline sign-in prompt's
+    // activity times are renewed (nothing without either).
+    virtual void RenewActivity();
     // The keep-alive of the session and the idle watcher of the offline prompt.
     virtual void StartSessionWatchers();
 

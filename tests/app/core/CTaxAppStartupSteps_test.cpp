@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +97,26 @@ TEST_F(CTaxAppStartupStorage, TheEndOfTheRunWritesThePreferenceCacheBack)
                 ending.push_back(call);
         EXPECT_EQ(ending, c.calls);
     }
+}
+
+// Keys and mouse clicks keep the practice session alive; moving the mouse
+// does not.
+TEST_F(CTaxAppStartupStorage, KeysAndClicksRenewTheSessionsActivity)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    QWidget* target = app->GetMainWnd();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    practice.activityRenewals = 0;
+    app->PreTranslateMessage(target, &key);
+    app->PreTranslateMessage(target, &click);
+    EXPECT_EQ(practice.activityRenewals, 2);
+    app->PreTranslateMessage(target, &move);
+    EXPECT_EQ(practice.activityRenewals, 2);
 }
 
 TEST_F(CTaxAppStartupStorage, LeavingTheStorageChoiceEndsTheRunWithAFailure)

@@ -130,6 +130,8 @@ public:
     void SavePreferenceCache() override { calls.push_back("SavePreferenceCache"); }
     bool HasOnlineSession() override { return hasSession; }
     void MarkSessionOffline() override { calls.push_back("MarkSessionOffline"); }
+    void RenewActivity() override { ++activityRenewals; }
+    int activityRenewals = 0;
 
     std::optional<Tax::PracticeClient> FindClientByPath(const std::string&, const std::string& path) override
     {
