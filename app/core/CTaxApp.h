@@ -497,8 +497,8 @@ public:
         std::function<int()> primaryScreenWidth;
         // Shows the splash window (modeless, no parent). Default: nothing.
         std::function<void()> showSplash;
-        // The active view is the forms explorer / the interview view.
-        // Default: false.
+        // The active view is the forms explorer / the interview view (tests
+        // decide it). Default: the registered view classes answer.
         std::function<bool()> isFormsExplorerActive;
         std::function<bool()> isInterviewViewActive;
         // The program update check (1: the start-up check). Default: the

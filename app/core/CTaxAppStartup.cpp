@@ -367,7 +367,8 @@ void CTaxApp::ApplyStatusBarSetting()
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     // The status bar shows only with the forms explorer.
-    const bool formsExplorer = startupHooks.isFormsExplorerActive && startupHooks.isFormsExplorerActive();
+    const bool formsExplorer =
+        startupHooks.isFormsExplorerActive ? startupHooks.isFormsExplorerActive() : IsFormsViewActive();
     const bool shown = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
     if (formsExplorer ? (statusBarShown != 0 && !shown) : shown)
         frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_STATUS_BAR);
@@ -378,7 +379,7 @@ void CTaxApp::RedrawMainWindow()
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     // The interview view stays still until its first question is drawn.
-    if (startupHooks.isInterviewViewActive && startupHooks.isInterviewViewActive())
+    if (startupHooks.isInterviewViewActive ? startupHooks.isInterviewViewActive() : IsInterviewViewActive())
         if (platform::ui::View* view = GetActiveView()) view->setUpdatesEnabled(false);
     frame->setUpdatesEnabled(false);
     frame->ShowWindow(platform::ui::SW_HIDE);
