@@ -3,33 +3,17 @@
 // left checked out on leaving.
 #include "app/core/CTaxApp.h"
 
-#include <filesystem>
 #include <optional>
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscDesktop.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PracticeServices.h"
 #include "view/controls/CDoNotShowAgain.h"
-
-namespace {
-
-// The file name without folder and extension.
-std::string FileTitleOf(const std::string& path)
-{
-    return std::filesystem::path(path).stem().string();
-}
-
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::exists(path, error);
-}
-
-}  // namespace
 
 bool CTaxApp::PrepOpenDocument(const std::string& requestedPath)
 {
@@ -42,7 +26,7 @@ bool CTaxApp::PrepOpenDocument(const std::string& requestedPath)
         if (std::optional<Tax::PracticeClient> client = practice.FindClientByPath(kCaller, path)) {
             if (!client->returnPath.empty()) path = client->returnPath;
             if (client->checkedOutToMe) {
-                if (!FileExists(path)) {
+                if (!MiscDesktop::FileExists(path)) {
                     const std::string text = client->returnTitle +
                                              " is checked out to you, but Quorin could not find the return on "
                                              "your computer. " +
@@ -65,7 +49,7 @@ bool CTaxApp::PrepOpenDocument(const std::string& requestedPath)
         if (checkedOutHere) {
             Tax::AutoCheckout record;
             record.preparerId = practice.GetSessionPreparerId();
-            record.clientFileTitle = FileTitleOf(path);
+            record.clientFileTitle = MiscDesktop::GetFileTitle(path);
             if (!practice.SetAutoCheckout(record))
                 Tax::Log(2, "CTaxApp::PrepOpenDocument unable to record the return opening checked out");
         }
@@ -75,7 +59,8 @@ bool CTaxApp::PrepOpenDocument(const std::string& requestedPath)
     if (checkedOutHere) {
         std::optional<Tax::PracticeClient> client = practice.FindClientByPath(kCaller, path);
         if (!client || !practice.SetClientCheckedIn(*client))
-            Tax::Log(2, ("CTaxApp::PrepOpenDocument unable to check " + FileTitleOf(path) + " in again").c_str());
+            Tax::Log(2, ("CTaxApp::PrepOpenDocument unable to check " + MiscDesktop::GetFileTitle(path) + " in again")
+                            .c_str());
     }
     return false;
 }
@@ -144,7 +129,7 @@ bool CTaxApp::OnPrepCloseReturn(const std::string& path)
 
     const int preparerId = practice.GetSessionPreparerId();
     const std::optional<Tax::AutoCheckout> record = practice.GetAutoCheckout(preparerId);
-    std::string title = FileTitleOf(path);
+    std::string title = MiscDesktop::GetFileTitle(path);
     if (title.empty()) title = path;
     if (!record || record->clientFileTitle != title) return true;
 

@@ -23,6 +23,7 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "store/backupui/CAutoSaveDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "store/document/ReturnFiles.h"
@@ -485,15 +486,9 @@ void CTaxApp::AutoSaveNewReturn()
     // saved on its own.
     CTaxModule* federal = theModuleManager.GetFederalModule();
     const std::string name =
-        federal ? std::string(federal->GetNamedTextString(CTaxDoc::NameFieldOf(CurrentReturnType())).c_str()) : " ";
+        federal ? std::string(federal->GetNamedTextString(Tax::ReturnNameField(CurrentReturnType())).c_str()) : " ";
     if (name == " ") return;
-    if (!IsPrepOnline() && (document->GetPathName().empty() || IsUntitledFileName(document->GetPathName())))
-        platform::MessageBox(
-            "AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In the "
-            "following dialog that appears, please specify a filename for the currently open return.\n\nNote: If "
-            "you do not wish to use AutoSave, this feature can be turned OFF by selecting the Tools menu, then "
-            "choosing Options.",
-            AppTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
+    CAutoSaveDlg::NoticeUntitledReturn(document->GetPathName());
     frame->SendMessage(WM_COMMAND, platform::ui::ID_FILE_SAVE);
 }
 

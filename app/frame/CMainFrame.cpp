@@ -18,6 +18,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
 #include "modules/interface/ICalcField.h"
+#include "modules/product/ProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CmdUI.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
 #include "practice/services/PracticeServices.h"
+#include "store/backupui/CAutoSaveDlg.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CPlanningDlg.h"
 
@@ -668,18 +670,6 @@ LRESULT CMainFrame::OnPrepUpdateRequired(WPARAM, LPARAM)
     return 1;
 }
 
-const char* CMainFrame::ReturnNameField(int returnType)
-{
-    switch (returnType) {
-    case Tax::ReturnType::Form1065: return "PartnershipName";
-    case Tax::ReturnType::Form990: return "ExemptName";
-    case Tax::ReturnType::Form1041: return "EstateName";
-    case Tax::ReturnType::Form1120S: return "SCorporationName";
-    case Tax::ReturnType::Form1120: return "CCorporationName";
-    default: return "CombNames";
-    }
-}
-
 bool CMainFrame::AutoSaveOn()
 {
     if (hooks_.getAutoSave) return hooks_.getAutoSave();
@@ -696,20 +686,12 @@ void CMainFrame::SetAutoSaveFlag(bool on)
 bool CMainFrame::ReturnHasName()
 {
     if (!hooks_.readFederalText) return true;
-    return hooks_.readFederalText(ReturnNameField(Settings().GetReturnType())) != " ";
+    return hooks_.readFederalText(Tax::ReturnNameField(Settings().GetReturnType())) != " ";
 }
 
 void CMainFrame::ShowUntitledNotice()
 {
-    const Document* document = GetActiveDocument();
-    if (!document || Settings().IsPrepOnline()) return;
-    if (!document->GetPathName().empty() && !IsUntitledFileName(document->GetPathName())) return;
-    platform::MessageBox(
-        "AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In the "
-        "following dialog that appears, please specify a filename for the currently open return.\n\nNote: If you "
-        "do not wish to use AutoSave, this feature can be turned OFF by selecting the Tools menu, then choosing "
-        "Options.",
-        kProductTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
+    if (const Document* document = GetActiveDocument()) CAutoSaveDlg::NoticeUntitledReturn(document->GetPathName());
 }
 
 // The application decides (view, flags, the return's name) and saves.

@@ -227,9 +227,6 @@ public:
     static int GetSavedShowCommand();
     // Writes WINCOORDS LPOS/TPOS/RPOS/BPOS (visible, not minimised) and SETTINGS MAXIMIZED.
     void SavePlacement();
-
-    // The federal field holding the return's name, by return type.
-    static const char* ReturnNameField(int returnType);
     // The status text of a field with these flags.
     static const char* FieldKindText(bool overridden, bool protectedField, bool calculated, bool estimated);
     // The title of the client manager's sub-view.

@@ -1,5 +1,6 @@
 #include "foundation/misc/MiscDesktop.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -41,6 +42,11 @@ std::string& GetPathDirectory(const std::string& path, std::string& out)
         if (IsSeparator(path[i])) end = i + 1;
     out = path.substr(0, end);
     return out;
+}
+
+std::string GetFileTitle(const std::string& path)
+{
+    return std::filesystem::path(path).stem().string();
 }
 
 bool FileExists(const std::string& path)

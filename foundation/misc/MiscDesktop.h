@@ -23,6 +23,10 @@ std::string& GetPathDirectory(const std::string& path, std::string& out);
 // path ending in a separator is false.
 bool FileExists(const std::string& path);
 
+// The file's title: its name without folder and extension ("Smith" for
+// ".../Smith.qa6"); the practice names client returns by it.
+std::string GetFileTitle(const std::string& path);
+
 // True for the picture extensions the program can show (.jpg .jpeg .jpe
 // .jfif .gif .png .bmp), without regard to case.
 bool IsImageFile(const std::string& name);

@@ -116,6 +116,9 @@ const char* ModulePrefix(int returnType);
 const char* MainFormName(int returnType);
 const char* ExtensionFormName(int returnType);
 const char* ReturnFileExtension(int returnType);
+// The federal field that names the return ("CombNames" for 1040,
+// "SCorporationName" for 1120S ...); "CombNames" for any other type.
+const char* ReturnNameField(int returnType);
 const char* BackupFileExtension(int returnType);
 const char* PriorYearFileExtension(int returnType);
 const char* PriorYearBackupExtension(int returnType);

@@ -15,4 +15,10 @@ inline constexpr const char* kAutoSaveMessage =
     "save your data automatically at regular intervals. It is highly recommended that you use the AutoSave "
     "feature.\n\nWould you like to use AutoSave?";
 
+inline constexpr const char* kProductTitle = "Quorin 2016";
+inline constexpr const char* kAutoSaveUntitledNotice =
+    "AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In the "
+    "following dialog that appears, please specify a filename for the currently open return.\n\nNote: If you do "
+    "not wish to use AutoSave, this feature can be turned OFF by selecting the Tools menu, then choosing Options.";
+
 }  // namespace BackupPromptTexts

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "foundation/misc/Misc.h"
+#include "foundation/services/AppServices.h"
 #include "platform/core/Prompt.h"
 #include "store/backupui/BackupPromptTexts.h"
 #include "store/backupui/YesNoButtons.h"
@@ -18,4 +20,12 @@ CAutoSaveDlg::CAutoSaveDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     BackupPromptControls::AddYesNoButtons(*this, *layout, [this] { OnOK(); }, [this] { OnCancel(); });
+}
+
+void CAutoSaveDlg::NoticeUntitledReturn(const std::string& path)
+{
+    if (Tax::AppServices().IsPrepOnline()) return;
+    if (!path.empty() && !IsUntitledFileName(path)) return;
+    platform::MessageBox(BackupPromptTexts::kAutoSaveUntitledNotice, BackupPromptTexts::kProductTitle,
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
 }

@@ -1,6 +1,8 @@
 // The one-time question whether saving at regular intervals should be on.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/Dialog.h"
 
 class CAutoSaveDlg : public platform::ui::Dialog {
@@ -10,4 +12,8 @@ public:
     static constexpr int IDD = 155;
 
     explicit CAutoSaveDlg(QWidget* parent = nullptr);
+
+    // Before an auto-save of a return without a file name: in local storage
+    // the user learns that the name prompt that follows is AutoSave's.
+    static void NoticeUntitledReturn(const std::string& path);
 };

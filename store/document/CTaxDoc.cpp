@@ -152,18 +152,6 @@ int CTaxDoc::ReturnTypeFromExtension(const std::string& path)
     return Tax::ReturnType::Form1040;
 }
 
-const char* CTaxDoc::NameFieldOf(int returnType)
-{
-    switch (returnType) {
-    case Tax::ReturnType::Form990: return "ExemptName";
-    case Tax::ReturnType::Form1041: return "EstateName";
-    case Tax::ReturnType::Form1065: return "PartnershipName";
-    case Tax::ReturnType::Form1120: return "CCorporationName";
-    case Tax::ReturnType::Form1120S: return "SCorporationName";
-    default: return "CombNames";
-    }
-}
-
 std::string CTaxDoc::DefaultFileNameFor(const std::string& nameField, int returnType)
 {
     std::string name = Trimmed(nameField);
@@ -181,7 +169,7 @@ std::string CTaxDoc::DefaultFileName() const
 {
     const int type = CurrentReturnType();
     std::string name;
-    if (host && host->GetFederalModule()) name = std::string(host->GetFederalModule()->GetNamedTextString(NameFieldOf(type)));
+    if (host && host->GetFederalModule()) name = std::string(host->GetFederalModule()->GetNamedTextString(Tax::ReturnNameField(type)));
     return DefaultFileNameFor(name, type);
 }
 
@@ -548,7 +536,7 @@ bool CTaxDoc::CreateOnlineClient(std::string& newName)
         Tell("Could not create new client record");
         return false;
     }
-    if (!practice.SetAutoCheckout({record.checkOutPreparerId, FileNameOf(record.fileName)}))
+    if (!practice.SetAutoCheckout({record.checkOutPreparerId, MiscDesktop::GetFileTitle(record.fileName)}))
         Tax::Log(2, "CTaxDoc::DoSave could not store the auto-check-out of the new client");
 
     // The client's return is kept locally under its online name in the

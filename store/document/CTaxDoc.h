@@ -119,8 +119,6 @@ public:
     // The forms explorer's remembered selection (section FORMSTREE); it
     // points into the previous return, so a new or opened one drops it.
     static void ForgetFormsExplorerSelection();
-    // The federal name field of a return type ("CombNames" for 1040 ...).
-    static const char* NameFieldOf(int returnType);
 
     CTaxModuleManager* GetModuleHost() const { return host; }
     Tax::DesktopDataManager* GetReturnStore() const { return store; }

@@ -185,17 +185,6 @@ TEST_F(MainFrameTest, FirmwideEditionAlsoDrivesAutoSaveFromTheReminderTimer)
     EXPECT_EQ(Doc()->saves, 1);
 }
 
-TEST(MainFrameNames, ReturnNameFieldByType)
-{
-    const std::pair<int, const char*> cases[] = {
-        {Tax::ReturnType::Form1040, "CombNames"},         {Tax::ReturnType::Form1065, "PartnershipName"},
-        {Tax::ReturnType::Form990, "ExemptName"},         {Tax::ReturnType::Form1041, "EstateName"},
-        {Tax::ReturnType::Form1120S, "SCorporationName"}, {Tax::ReturnType::Form1120, "CCorporationName"},
-        {Tax::ReturnType::None, "CombNames"},
-    };
-    for (const auto& [type, field] : cases) EXPECT_STREQ(CMainFrame::ReturnNameField(type), field) << type;
-}
-
 // ---- private messages and start-up tasks ----
 
 TEST_F(MainFrameTest, ReturnOpenedPostsTheStartupTasks)

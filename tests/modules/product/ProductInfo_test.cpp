@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/services/AppServices.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -331,6 +333,18 @@ TEST(ProductInfo, SourceCodeIsKeptAsGiven)
     EXPECT_EQ(info.getSourceCode(), "");
     info.setSourceCode("ABC123");
     EXPECT_EQ(info.getSourceCode(), "ABC123");
+}
+
+// The federal field that names the return, by type; the 1040's for any other.
+TEST(ProductInfo, ReturnNameFieldByType)
+{
+    const std::pair<int, const char*> cases[] = {
+        {Tax::ReturnType::Form1040, "CombNames"},         {Tax::ReturnType::Form1065, "PartnershipName"},
+        {Tax::ReturnType::Form990, "ExemptName"},         {Tax::ReturnType::Form1041, "EstateName"},
+        {Tax::ReturnType::Form1120S, "SCorporationName"}, {Tax::ReturnType::Form1120, "CCorporationName"},
+        {Tax::ReturnType::None, "CombNames"},
+    };
+    for (const auto& [type, field] : cases) EXPECT_STREQ(Tax::ReturnNameField(type), field) << type;
 }
 
 }  // namespace

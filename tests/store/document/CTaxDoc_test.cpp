@@ -233,9 +233,6 @@ TEST(ReturnDocumentNames, TheDefaultNameComesFromTheTypesNameField)
                          Case{"Acme Inc", 2, "Acme Inc's 2016 1120S Tax Return.qs6"},
                          Case{"Trust", 5, "Trust's 2016 1041 Tax Return.qe6"}})
         EXPECT_EQ(c.expected, CTaxDoc::DefaultFileNameFor(c.name, c.type)) << c.name;
-    EXPECT_STREQ("CombNames", CTaxDoc::NameFieldOf(1));
-    EXPECT_STREQ("SCorporationName", CTaxDoc::NameFieldOf(2));
-    EXPECT_STREQ("ExemptName", CTaxDoc::NameFieldOf(6));
 }
 
 TEST(ReturnDocumentTime, ActiveTimeCarriesTheOddSecondsToTheNextSave)
