@@ -31,6 +31,8 @@
 #include "platform/ui/ResourceLoader.h"
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PreparerData.h"
 #include "store/backupui/CBackupReturnDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
@@ -313,10 +315,10 @@ int CTaxApp::ExitInstance()
 {
     // 1-2. No online call from here on; the preference cache goes back to
     // its store unless only an online session could take it.
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IOnlineSession& practice = Tax::OnlineSession();
     const bool session = practice.HasOnlineSession();
     if (session) practice.MarkSessionOffline();
-    if ((session || !IsPrepOnline()) && preferenceCacheLoaded) practice.SavePreferenceCache();
+    if ((session || !IsPrepOnline()) && preferenceCacheLoaded) Tax::PreparerData().SavePreferenceCache();
     DeleteOverrideScripts();
     WriteProfileInt("DATAMGR", "CLOSED", 1);
     theModuleManager.UnloadAll();

@@ -14,7 +14,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PracticeRecords.h"
 
 class CCalendarWnd;
 class CTaxModule;
@@ -157,7 +158,7 @@ public:
 
     // Renews the online session's activity time (nothing while there is no
     // online session).
-    void KeepSessionAlive() { Tax::PracticeServices().RenewActivity(); }
+    void KeepSessionAlive() { Tax::OnlineSession().RenewActivity(); }
 
     // --- return types ---
 

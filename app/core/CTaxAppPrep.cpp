@@ -12,13 +12,15 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/ClientList.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PreparerData.h"
 #include "view/controls/CDoNotShowAgain.h"
 
 bool CTaxApp::PrepOpenDocument(const std::string& requestedPath)
 {
     static constexpr const char* kCaller = "CTaxApp::PrepOpenDocument";
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IClientList& practice = Tax::ClientList();
     std::string path = requestedPath;
     bool checkedOutHere = false;
 
@@ -48,7 +50,7 @@ bool CTaxApp::PrepOpenDocument(const std::string& requestedPath)
     if (opened) {
         if (checkedOutHere) {
             Tax::AutoCheckout record;
-            record.preparerId = practice.GetSessionPreparerId();
+            record.preparerId = Tax::OnlineSession().GetSessionPreparerId();
             record.clientFileTitle = MiscDesktop::GetFileTitle(path);
             if (!practice.SetAutoCheckout(record))
                 Tax::Log(2, "CTaxApp::PrepOpenDocument unable to record the return opening checked out");
@@ -67,7 +69,7 @@ bool CTaxApp::PrepOpenDocument(const std::string& requestedPath)
 
 void CTaxApp::PrepEnterReturn()
 {
-    const Tax::PrepPreferences prefs = Tax::PracticeServices().GetPrepPrefs("CTaxApp::PrepEnterReturn");
+    const Tax::PrepPreferences prefs = Tax::PreparerData().GetPrepPrefs("CTaxApp::PrepEnterReturn");
     const platform::ui::CommandId command = prefs.initialReturnView == 1 ? kHomeCommand : kFormsCommand;
     if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, command);
 }
@@ -83,9 +85,9 @@ std::string CTaxApp::CheckedOutWarningText(int count)
 bool CTaxApp::PrepWarnCheckedOutClients()
 {
     static constexpr const char* kCaller = "CTaxApp::PrepWarnCheckedOutClients";
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IClientList& practice = Tax::ClientList();
     if (GetProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 1) == 0 || !IsPrepOnline()) return true;
-    const int preparerId = practice.GetSessionPreparerId();
+    const int preparerId = Tax::OnlineSession().GetSessionPreparerId();
     if (preparerId < 1) return true;
 
     const std::vector<Tax::PracticeClient> clients = practice.GetCheckedOutClients(kCaller, "2016");
@@ -116,7 +118,7 @@ bool CTaxApp::OnPrepCloseReturn(const std::string& path)
 {
     static constexpr const char* kCaller = "CTaxApp::OnPrepCloseReturn";
     if (path.empty() || IsUntitledFileName(path)) return true;
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IClientList& practice = Tax::ClientList();
 
     if (!IsPrepOnline()) {
         // A practice on this computer: its own check-out mark.
@@ -125,9 +127,9 @@ bool CTaxApp::OnPrepCloseReturn(const std::string& path)
         return true;
     }
     // Offline the online list cannot be changed; the return stays out.
-    if (IsPrepOfflineMode() || practice.IsSessionOffline()) return true;
+    if (IsPrepOfflineMode() || Tax::OnlineSession().IsSessionOffline()) return true;
 
-    const int preparerId = practice.GetSessionPreparerId();
+    const int preparerId = Tax::OnlineSession().GetSessionPreparerId();
     const std::optional<Tax::AutoCheckout> record = practice.GetAutoCheckout(preparerId);
     std::string title = MiscDesktop::GetFileTitle(path);
     if (title.empty()) title = path;

@@ -32,7 +32,9 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PracticeStartup.h"
+#include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/InterfaceStats.h"
 #include "store/document/ReturnFiles.h"
@@ -250,7 +252,7 @@ bool CTaxApp::RunStartup()
     DeleteAttachmentTempFiles();
     // 37. Forms initialise from now on; the practice's client-data logs.
     suppressFormInit = 0;
-    clientDataLogsEnabled = Tax::PracticeServices().GetClientDataLogsEnabled() ? 1 : 0;
+    clientDataLogsEnabled = Tax::PreparerData().GetClientDataLogsEnabled() ? 1 : 0;
     clientDataLogsRead = 1;
 
     // A return named on the command line opens once the new one is there;
@@ -318,7 +320,7 @@ bool CTaxApp::OpenPracticeStorage()
     }
     // The practice chooses where its data lives; the storage is then set up
     // with the choice (and counts as not set up when that fails).
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IPracticeStartup& practice = Tax::PracticeStartup();
     practice.RunStorageChoice();
     const int choice = practice.GetStorageChoice();
     if (choice == 1 || choice == 2) {
@@ -392,7 +394,7 @@ void CTaxApp::RunStartupUpdateCheck()
 {
     if (!updateCheckAtStart || GetProfileInt("SETTINGS", "CHECKFORUPDATES", 1) == 0) return;
     userInitiatedUpdate = 0;
-    if (!Tax::PracticeServices().CheckPrepUserRight(8, false)) return;
+    if (!Tax::PreparerData().CheckPrepUserRight(8, false)) return;
     if (startupHooks.checkForUpdates)
         startupHooks.checkForUpdates(1);
     else
@@ -524,7 +526,7 @@ bool CTaxApp::InitializePrep(bool resetOnFailure)
     WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
     prepInitialized = 1;
 
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IOnlineSession& practice = Tax::OnlineSession();
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     // Which sign-in ran: the online session's, or the offline prompt's.
     bool sessionSignIn = false;
@@ -561,14 +563,14 @@ bool CTaxApp::InitializePrep(bool resetOnFailure)
         success = true;
         if (practice.GetSessionPreparerId() != -1) masterDataPresent = 1;
     } else {
-        if (practice.ReadMasterPrefs()) masterDataPresent = 1;
+        if (Tax::PreparerData().ReadMasterPrefs()) masterDataPresent = 1;
         success = ConfirmProgramPassword();
     }
 
     // The session's keep-alive and the offline prompt's idle watcher.
     if (success && (sessionSignIn || offlineSignIn)) practice.StartSessionWatchers();
     if (success) {
-        practice.LoadPreferenceCache();
+        Tax::PreparerData().LoadPreferenceCache();
         preferenceCacheLoaded = true;
     }
     if (!success && resetOnFailure) {

@@ -23,6 +23,7 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "practice/services/PreparerData.h"
 #include "store/backupui/CAutoSaveDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
@@ -306,7 +307,7 @@ int CTaxApp::RunBackupRestoreWizard(bool backup)
 
 void CTaxApp::OpenMasterForms(int returnType, int kind)
 {
-    if (!Tax::PracticeServices().CheckPrepUserRight(16, true)) return;
+    if (!Tax::PreparerData().CheckPrepUserRight(16, true)) return;
     if (!ShowClientManager()) return;
     if (!SwitchProductKeepingModules(returnType)) return;
     if (platform::ui::View* view = GetActiveView()) view->PostMessage(kMasterDataMessage, 1, kind);
@@ -314,7 +315,7 @@ void CTaxApp::OpenMasterForms(int returnType, int kind)
 
 void CTaxApp::OpenMasterInformation(int page)
 {
-    if (page == 3 && !Tax::PracticeServices().CheckPrepUserRight(0, true)) return;
+    if (page == 3 && !Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     if (!ShowClientManager()) return;
     if (platform::ui::View* view = GetActiveView()) view->PostMessage(kMasterDataMessage, 0, page);
 }
@@ -571,7 +572,7 @@ void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     if (existingDocument) {
-        const int initialView = Tax::PracticeServices().GetPrepPrefs("CTaxTemplate::OpenDocumentFile").initialReturnView;
+        const int initialView = Tax::PreparerData().GetPrepPrefs("CTaxTemplate::OpenDocumentFile").initialReturnView;
         SwitchView(initialView == 1 ? ViewKind::Interview : ViewKind::Forms);
         frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
         // The return views carry the return menu; the client manager's Add

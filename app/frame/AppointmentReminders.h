@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "practice/services/PracticeServices.h"
+#include "practice/services/PracticeRecords.h"
 
 namespace AppointmentReminders {
 

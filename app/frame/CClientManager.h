@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/PracticeRecords.h"
 
 class QLabel;
 

@@ -26,7 +26,7 @@
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/OnlineSession.h"
 #include "store/backupui/CAutoSaveDlg.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CPlanningDlg.h"
@@ -648,7 +648,7 @@ LRESULT CMainFrame::OnPrepSignIn(WPARAM wParam, LPARAM lParam)
 {
     auto* request = reinterpret_cast<FrameMessage::PrepSignInRequest*>(wParam);
     if (!request) return 0;
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IOnlineSession& practice = Tax::OnlineSession();
     if (lParam == 1)
         request->result = practice.RequestSignIn(request->reason, request->year, request->force);
     else if (lParam == 2)

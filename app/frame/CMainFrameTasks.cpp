@@ -15,7 +15,11 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/Appointments.h"
+#include "practice/services/ClientList.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PracticeStartup.h"
+#include "practice/services/PreparerData.h"
 #include "store/backupui/CAutoSaveDlg.h"
 
 using namespace platform::ui;
@@ -51,7 +55,7 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
 {
     const bool prepReady = hooks_.doPrepStartup ? hooks_.doPrepStartup() : DoPrepStartup();
     if (!prepReady) return 0;
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IPreparerData& practice = Tax::PreparerData();
 
     // The tip only on the first run after the program started.
     const Tax::PrepPreferences prefs = practice.GetPrepPrefs("CMainFrame::OnStartupTasks");
@@ -89,14 +93,16 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
 
 bool CMainFrame::DoPrepStartup()
 {
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IPracticeStartup& practice = Tax::PracticeStartup();
+    Tax::IOnlineSession& session = Tax::OnlineSession();
+    Tax::IPreparerData& prepData = Tax::PreparerData();
     // Moved between local and online storage: the update program finishes the move.
     if (practice.IsPracticeMigrated()) {
         if (!practice.LaunchUpdater()) Tax::Log(2, "CMainFrame::DoPrepStartup the update program could not be started");
         ShutDownApplication();
         return false;
     }
-    if (practice.HasOnlineSession() && practice.IsSessionOffline()) return false;
+    if (session.HasOnlineSession() && session.IsSessionOffline()) return false;
 
     if (dynamic_cast<CClientManager*>(GetActiveView())) {
         if (practice.ShouldImportMasterData()) {
@@ -105,7 +111,7 @@ bool CMainFrame::DoPrepStartup()
                 return false;
             }
             const int choice = practice.RunStartupWizard();
-            if (Settings().IsPrepOnline() && practice.GetSessionPreparerId() == -1) {
+            if (Settings().IsPrepOnline() && session.GetSessionPreparerId() == -1) {
                 ShutDownApplication();
                 return false;
             }
@@ -116,17 +122,17 @@ bool CMainFrame::DoPrepStartup()
         }
     }
 
-    if (practice.HasOnlineSession() && practice.GetSessionPreparerId() == -1) practice.UpdateOnlineStatus();
+    if (session.HasOnlineSession() && session.GetSessionPreparerId() == -1) session.UpdateOnlineStatus();
     practice.ImportPriorYearPreferences(std::nullopt);
-    practice.LoadPreferenceCache();
-    practice.SavePreferenceCache();
+    prepData.LoadPreferenceCache();
+    prepData.SavePreferenceCache();
     UpdateDocumentViews(kHintMasterData);
     UpdateDocumentViews(kHintPreparerInfo);
 
     // Without a preparer the list of preparers is shown so one can be made.
-    if (practice.GetCurrentPrepKey() == -1) {
+    if (prepData.GetCurrentPrepKey() == -1) {
         SendMessage(WM_COMMAND, kPreparersCommand, 0);
-        if (practice.GetCurrentPrepKey() == -1) return false;
+        if (prepData.GetCurrentPrepKey() == -1) return false;
     }
     return true;
 }
@@ -134,8 +140,8 @@ bool CMainFrame::DoPrepStartup()
 bool CMainFrame::PrepRecoverCrash()
 {
     if (!Settings().IsPrepOnline()) return false;
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
-    std::optional<Tax::AutoCheckout> record = practice.GetAutoCheckout(practice.GetSessionPreparerId());
+    Tax::IClientList& practice = Tax::ClientList();
+    std::optional<Tax::AutoCheckout> record = practice.GetAutoCheckout(Tax::OnlineSession().GetSessionPreparerId());
     if (!record || record->clientFileTitle.empty()) return false;
     const std::optional<Tax::PracticeClient> client =
         practice.FindClientByFileTitle("CMainFrame::PrepRecoverCrash", record->clientFileTitle);
@@ -170,7 +176,7 @@ bool CMainFrame::PrepRecoverCrash()
 int CMainFrame::ReminderCheck()
 {
     if (Settings().IsPrepOnline()) return 0;
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IAppointments& practice = Tax::Appointments();
     if (!practice.ShowReminders()) return 0;
 
     m_bReminderBusy = 1;

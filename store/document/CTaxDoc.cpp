@@ -22,7 +22,9 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageMapBuilder.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/ClientList.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/ReturnRecords.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/document/InterfaceStats.h"
@@ -278,7 +280,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     }
     // The check-out asks and tells the user itself.
     const bool online = Tax::AppServices().IsPrepOnline();
-    if (!Tax::PracticeServices().SetCheckoutStatus("CTaxDoc::OnOpenDocument", path, online ? 1 : 2)) {
+    if (!Tax::ClientList().SetCheckoutStatus("CTaxDoc::OnOpenDocument", path, online ? 1 : 2)) {
         Tax::Log(2, ("CTaxDoc::OnOpenDocument check-out refused for " + path).c_str());
         backToPrevious();
         return false;
@@ -290,7 +292,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     store->Close(false);
 
     if (!Tax::AppServices().IsNoPromptMode() && !online)
-        Tax::PracticeServices().AddActivityLogEntry("Opening file - " + path + ".");
+        Tax::ReturnRecords().AddActivityLogEntry("Opening file - " + path + ".");
     if (hooks.updatePrepData) hooks.updatePrepData(path);
     hooks.onPrepCloseReturn(previousPath);
 
@@ -400,8 +402,8 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     // The client list follows the file, unless DoSave has just created the
     // client with this very name.
     if (ok && SaveContext != OnlineClientCreated) {
-        ok = newName ? Tax::PracticeServices().UpdateClientInfo(path, currentPath, SaveContext)
-                     : Tax::PracticeServices().UpdateClientInfo({}, {}, SaveContext);
+        ok = newName ? Tax::ReturnRecords().UpdateClientInfo(path, currentPath, SaveContext)
+                     : Tax::ReturnRecords().UpdateClientInfo({}, {}, SaveContext);
         if (!ok) Tax::Log(2, ("CTaxDoc::OnSaveDocument the client list refused the save of " + path).c_str());
     }
     if (saveAs) store->ClearAttachments();
@@ -447,7 +449,7 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
 bool CTaxDoc::UpdateCheckout(const std::string& path, const std::string& previousPath, bool saveAs)
 {
     constexpr const char* caller = "CTaxDoc::OnSaveDocument";
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
+    Tax::IClientList& practice = Tax::ClientList();
     const std::optional<Tax::PracticeClient> previous = practice.FindClientByPath(caller, previousPath);
     const int status = previous && previous->checkedOutToMe && previous->checkOutStatus == 1 ? 1 : 2;
     if (!practice.SetCheckoutStatus(caller, path, status)) {
@@ -465,7 +467,7 @@ void CTaxDoc::ExportK1(const std::string& path)
 {
     DisabledFeatures* features = host->GetDisabledFeatures();
     if (!ExportsK1(CurrentReturnType(), features && features->isFeatureEnabled(Tax::FeatureName::K1EXPORT))) return;
-    if (!Tax::PracticeServices().ExportK1Data("CTaxDoc::OnSaveDocument", path))
+    if (!Tax::ReturnRecords().ExportK1Data("CTaxDoc::OnSaveDocument", path))
         Tax::Log(2, ("CTaxDoc::OnSaveDocument could not export the K-1 data of " + path).c_str());
     if (Tax::AppServices().GetProfileString("MASTERFORM", "PrepDataPath").empty()) {
         std::string programDirectory;
@@ -504,11 +506,12 @@ bool CTaxDoc::PromptForName(std::string& name, bool replace)
 bool CTaxDoc::CreateOnlineClient(std::string& newName)
 {
     constexpr const char* caller = "CTaxDoc::DoSave";
-    Tax::IPracticeServices& practice = Tax::PracticeServices();
-    Tax::IPracticeServices::NewClientRecord record = practice.FillClientRecFromReturn(caller);
+    Tax::IReturnRecords& practice = Tax::ReturnRecords();
+    Tax::IClientList& clients = Tax::ClientList();
+    Tax::NewClientRecord record = practice.FillClientRecFromReturn(caller);
     record.fileName.clear();
     record.clientId = 0;
-    record.checkOutPreparerId = practice.GetSessionPreparerId();
+    record.checkOutPreparerId = Tax::OnlineSession().GetSessionPreparerId();
     record.checkOutOwner = Tax::AppServices().GetPrepUserName();
     record.checkOutStatus = 1;
 
@@ -525,18 +528,18 @@ bool CTaxDoc::CreateOnlineClient(std::string& newName)
         practice.AddDesktopLog("Client has errors", "Save Document", infoText);
     }
 
-    if (!practice.InsertClient(caller, record) || (record.fileName.empty() && record.clientId <= 0)) {
+    if (!clients.InsertClient(caller, record) || (record.fileName.empty() && record.clientId <= 0)) {
         Tax::Log(2, "CTaxDoc::DoSave the client list did not take the new client");
         Tell("Server Error: Failed to create new client");
         return false;
     }
     if (record.fileName.empty()) record.fileName = OnlineClientPath::OnlineClientFileName(record.clientId);
-    if (!practice.InsertCheckedOutClient(caller, record)) {
+    if (!clients.InsertCheckedOutClient(caller, record)) {
         Tax::Log(2, "CTaxDoc::DoSave the checked-out list did not take the new client");
         Tell("Could not create new client record");
         return false;
     }
-    if (!practice.SetAutoCheckout({record.checkOutPreparerId, MiscDesktop::GetFileTitle(record.fileName)}))
+    if (!clients.SetAutoCheckout({record.checkOutPreparerId, MiscDesktop::GetFileTitle(record.fileName)}))
         Tax::Log(2, "CTaxDoc::DoSave could not store the auto-check-out of the new client");
 
     // The client's return is kept locally under its online name in the
@@ -592,7 +595,7 @@ int CTaxDoc::TaxGetFileTitle(const std::string& path, char* buffer, std::size_t 
 {
     std::string title = FileNameOf(path);
     if (Tax::AppServices().IsPrepOnline()) {
-        const std::optional<Tax::PracticeClient> client = Tax::PracticeServices().FindClientByPath("TaxGetFileTitle", path);
+        const std::optional<Tax::PracticeClient> client = Tax::ClientList().FindClientByPath("TaxGetFileTitle", path);
         if (client && !client->returnTitle.empty()) title = client->returnTitle;
     }
     if (!buffer || size < title.size() + 1) return static_cast<int>(title.size() + 1);

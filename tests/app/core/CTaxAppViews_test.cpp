@@ -39,7 +39,8 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/ClientList.h"
+#include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "tests/support/LogCapture.h"
@@ -76,8 +77,9 @@ public:
     std::vector<std::pair<unsigned int, WPARAM>> messages;
 };
 
-// A practice whose preparer may lack rights and prefers a start view.
-class Practice : public Tax::IPracticeServices {
+// A practice whose preparer may lack rights and prefers a start view; its
+// client list takes new clients.
+class Practice : public Tax::LocalPreparerData, public Tax::LocalClientList {
 public:
     bool CheckPrepUserRight(int right, bool) override
     {
@@ -92,12 +94,12 @@ public:
         return prefs;
     }
     // An online practice takes a new client as client 7.
-    bool InsertClient(const std::string&, NewClientRecord& record) override
+    bool InsertClient(const std::string&, Tax::NewClientRecord& record) override
     {
         record.clientId = 7;
         return true;
     }
-    bool InsertCheckedOutClient(const std::string&, const NewClientRecord&) override { return true; }
+    bool InsertCheckedOutClient(const std::string&, const Tax::NewClientRecord&) override { return true; }
     bool granted = true;
     int initialView = 2;
     std::vector<int> rightsAsked;
@@ -126,7 +128,8 @@ protected:
         platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
         fs::create_directories(program / "menus");
         fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
-        previousPractice = Tax::SetPracticeServices(&practice);
+        previousPrepData = Tax::SetPreparerData(&practice);
+        previousClients = Tax::SetClientList(&practice);
         app = std::make_unique<CTaxApp>();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
@@ -140,7 +143,8 @@ protected:
         app.reset();
         theModuleManager.UnloadAll();
         theDataManager.Close(true);
-        Tax::SetPracticeServices(previousPractice);
+        Tax::SetPreparerData(previousPrepData);
+        Tax::SetClientList(previousClients);
         for (int id : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
         platform::SetProgramDirectory("");
         platform::SetSettingsRoot({});
@@ -195,7 +199,8 @@ protected:
     fs::path source;
     fs::path program;
     Practice practice;
-    Tax::IPracticeServices* previousPractice = nullptr;
+    Tax::IPreparerData* previousPrepData = nullptr;
+    Tax::IClientList* previousClients = nullptr;
     std::unique_ptr<CTaxApp> app;
 };
 

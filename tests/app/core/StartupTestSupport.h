@@ -31,7 +31,10 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/ClientList.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PracticeStartup.h"
+#include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -40,11 +43,28 @@ namespace StartupTest {
 
 namespace fs = std::filesystem;
 
-// A practice whose answers the test sets and whose calls it reads back.
-class FakePractice : public Tax::IPracticeServices {
+// A practice whose answers the test sets and whose calls it reads back:
+// installed for its life as the preparer data, the start of the practice,
+// the online session and the client list.
+class FakePractice : public Tax::LocalPreparerData,
+                     public Tax::LocalPracticeStartup,
+                     public Tax::LocalOnlineSession,
+                     public Tax::LocalClientList {
 public:
-    FakePractice() : previous(Tax::SetPracticeServices(this)) {}
-    ~FakePractice() override { Tax::SetPracticeServices(previous); }
+    FakePractice()
+        : previousPrepData(Tax::SetPreparerData(this)),
+          previousStartup(Tax::SetPracticeStartup(this)),
+          previousSession(Tax::SetOnlineSession(this)),
+          previousClients(Tax::SetClientList(this))
+    {
+    }
+    ~FakePractice() override
+    {
+        Tax::SetPreparerData(previousPrepData);
+        Tax::SetPracticeStartup(previousStartup);
+        Tax::SetOnlineSession(previousSession);
+        Tax::SetClientList(previousClients);
+    }
     FakePractice(const FakePractice&) = delete;
     FakePractice& operator=(const FakePractice&) = delete;
 
@@ -173,7 +193,10 @@ public:
     }
 
 private:
-    Tax::IPracticeServices* previous;
+    Tax::IPreparerData* previousPrepData;
+    Tax::IPracticeStartup* previousStartup;
+    Tax::IOnlineSession* previousSession;
+    Tax::IClientList* previousClients;
 };
 
 using AppTest::StoreDocument;

@@ -14,14 +14,39 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "platform/ui/View.h"
-#include "practice/services/PracticeServices.h"
+#include "practice/services/Appointments.h"
+#include "practice/services/ClientList.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PracticeStartup.h"
+#include "practice/services/PreparerData.h"
 
 namespace FrameTest {
 
-class FakePractice : public Tax::IPracticeServices {
+// Installed for its life as every role of the practice the frame asks: the
+// preparer data, the start of the practice, the online session, the client
+// list and the appointments.
+class FakePractice : public Tax::LocalPreparerData,
+                     public Tax::LocalPracticeStartup,
+                     public Tax::LocalOnlineSession,
+                     public Tax::LocalClientList,
+                     public Tax::LocalAppointments {
 public:
-    FakePractice() : previous_(Tax::SetPracticeServices(this)) {}
-    ~FakePractice() override { Tax::SetPracticeServices(previous_); }
+    FakePractice()
+        : previousPrepData_(Tax::SetPreparerData(this)),
+          previousStartup_(Tax::SetPracticeStartup(this)),
+          previousSession_(Tax::SetOnlineSession(this)),
+          previousClients_(Tax::SetClientList(this)),
+          previousAppointments_(Tax::SetAppointments(this))
+    {
+    }
+    ~FakePractice() override
+    {
+        Tax::SetPreparerData(previousPrepData_);
+        Tax::SetPracticeStartup(previousStartup_);
+        Tax::SetOnlineSession(previousSession_);
+        Tax::SetClientList(previousClients_);
+        Tax::SetAppointments(previousAppointments_);
+    }
     FakePractice(const FakePractice&) = delete;
     FakePractice& operator=(const FakePractice&) = delete;
 
@@ -154,7 +179,11 @@ private:
         calls_.push_back(call);
     }
 
-    Tax::IPracticeServices* previous_;
+    Tax::IPreparerData* previousPrepData_;
+    Tax::IPracticeStartup* previousStartup_;
+    Tax::IOnlineSession* previousSession_;
+    Tax::IClientList* previousClients_;
+    Tax::IAppointments* previousAppointments_;
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
 };

@@ -1,16 +1,19 @@
 // The practice as a return-document test wants it: records what the document
-// asks and answers as told. Installed for the life of the object.
+// asks and answers as told. Installed for the life of the object as the
+// client list, the return records and the online session.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "practice/services/PracticeServices.h"
+#include "practice/services/ClientList.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/ReturnRecords.h"
 
 namespace DocumentTest {
 
-class FakePractice : public Tax::IPracticeServices {
+class FakePractice : public Tax::LocalClientList, public Tax::LocalReturnRecords, public Tax::LocalOnlineSession {
 public:
     struct StatusCall {
         std::string caller;
@@ -30,8 +33,18 @@ public:
         std::string additionalInfo;
     };
 
-    FakePractice() : previous(Tax::SetPracticeServices(this)) {}
-    ~FakePractice() override { Tax::SetPracticeServices(previous); }
+    FakePractice()
+        : previousClients(Tax::SetClientList(this)),
+          previousRecords(Tax::SetReturnRecords(this)),
+          previousSession(Tax::SetOnlineSession(this))
+    {
+    }
+    ~FakePractice() override
+    {
+        Tax::SetClientList(previousClients);
+        Tax::SetReturnRecords(previousRecords);
+        Tax::SetOnlineSession(previousSession);
+    }
     FakePractice(const FakePractice&) = delete;
     FakePractice& operator=(const FakePractice&) = delete;
 
@@ -58,20 +71,20 @@ public:
     }
     int GetSessionPreparerId() override { return 77; }
 
-    NewClientRecord FillClientRecFromReturn(const std::string& caller) override
+    Tax::NewClientRecord FillClientRecFromReturn(const std::string& caller) override
     {
         fillCaller = caller;
-        NewClientRecord record;
+        Tax::NewClientRecord record;
         record.fileName = "stale name";
         record.fields = {{"Name", "Ann Lee"}};
         return record;
     }
-    std::vector<std::string> ValidateClientRec(const NewClientRecord&) override { return validationErrors; }
+    std::vector<std::string> ValidateClientRec(const Tax::NewClientRecord&) override { return validationErrors; }
     void AddDesktopLog(const std::string& entry, const std::string& source, const std::string& info) override
     {
         desktopLogs.push_back({entry, source, info});
     }
-    bool InsertClient(const std::string& caller, NewClientRecord& record) override
+    bool InsertClient(const std::string& caller, Tax::NewClientRecord& record) override
     {
         insertCaller = caller;
         inserted = record;
@@ -79,7 +92,7 @@ public:
         record.clientId = newClientId;
         return true;
     }
-    bool InsertCheckedOutClient(const std::string&, const NewClientRecord& record) override
+    bool InsertCheckedOutClient(const std::string&, const Tax::NewClientRecord& record) override
     {
         checkedOut = record;
         return checkedOutAnswer;
@@ -107,12 +120,14 @@ public:
     std::vector<DesktopLog> desktopLogs;
     std::string fillCaller;
     std::string insertCaller;
-    std::optional<NewClientRecord> inserted;
-    std::optional<NewClientRecord> checkedOut;
+    std::optional<Tax::NewClientRecord> inserted;
+    std::optional<Tax::NewClientRecord> checkedOut;
     std::optional<Tax::AutoCheckout> autoCheckout;
 
 private:
-    Tax::IPracticeServices* previous;
+    Tax::IClientList* previousClients;
+    Tax::IReturnRecords* previousRecords;
+    Tax::IOnlineSession* previousSession;
 };
 
 }  // namespace DocumentTest

@@ -1,0 +1,35 @@
+// The practice's appointments and their reminders. Until the appointments
+// install their own, a practice kept on this computer with no appointments
+// and no reminders.
+#pragma once
+
+#include <vector>
+
+#include "practice/services/PracticeRecords.h"
+
+namespace Tax {
+
+class IAppointments {
+public:
+    virtual ~IAppointments() = default;
+
+    virtual bool ShowReminders() = 0;
+    virtual int GetNonEFSelectedPreparerID() = 0;
+    // False when the appointments could not be read.
+    virtual bool GetAppointments(std::vector<Appointment>& appointments) = 0;
+};
+
+// No reminders shown, no preparer selected (-1), an empty appointment list.
+class LocalAppointments : public IAppointments {
+public:
+    bool ShowReminders() override;
+    int GetNonEFSelectedPreparerID() override;
+    bool GetAppointments(std::vector<Appointment>& appointments) override;
+};
+
+// The installed appointments; never null. Not owned by the caller.
+IAppointments& Appointments();
+// Installs appointments (null restores the default); returns the previous ones.
+IAppointments* SetAppointments(IAppointments* appointments);
+
+}  // namespace Tax

@@ -1,0 +1,66 @@
+// The online session of the practice: whether the service can be reached,
+// the no-connection page, the online and offline sign-in, the session's
+// state and preparer, its end, its activity and watchers, and the online
+// status. Until the online practice installs its own, a practice kept on
+// this computer: no session, every sign-in succeeds.
+#pragma once
+
+#include <string>
+
+namespace Tax {
+
+class IOnlineSession {
+public:
+    virtual ~IOnlineSession() = default;
+
+    // The practice's online service can be reached now: the sign-in runs;
+    // otherwise the no-connection page is offered.
+    virtual bool CanReachService() = 0;
+    // The no-connection page: 1 cancel, 2 work offline, 3 retry with a connection.
+    virtual int RunNoConnectionPage() = 0;
+    // Sign-in of the online session (reason, tax year, force): 2 signed in,
+    // other values failures.
+    virtual int RequestSignIn(int reason, const std::string& year, bool force) = 0;
+    // The offline sign-in prompt with the same arguments and answers.
+    virtual int RequestOfflineSignIn(int reason, const std::string& year, bool force) = 0;
+    virtual bool HasOnlineSession() = 0;
+    virtual bool IsSessionOffline() = 0;
+    // The session's preparer id; -1 when none.
+    virtual int GetSessionPreparerId() = 0;
+    virtual void EndOnlineSession() = 0;
+    // No further online call is made through the session (the program is ending).
+    virtual void MarkSessionOffline() = 0;
+    // The user is at work: the session's and the offline sign-in prompt's
+    // activity times are renewed (nothing without either).
+    virtual void RenewActivity() = 0;
+    // The keep-alive of the session and the idle watcher of the offline prompt.
+    virtual void StartSessionWatchers() = 0;
+    virtual void UpdateOnlineStatus() = 0;
+};
+
+// The service counts as reachable and both sign-ins answer 2 (signed in);
+// there is no session (preparer id -1), the no-connection page answers 1
+// (cancel), and the rest does nothing.
+class LocalOnlineSession : public IOnlineSession {
+public:
+    bool CanReachService() override;
+    int RunNoConnectionPage() override;
+    int RequestSignIn(int reason, const std::string& year, bool force) override;
+    int RequestOfflineSignIn(int reason, const std::string& year, bool force) override;
+    bool HasOnlineSession() override;
+    bool IsSessionOffline() override;
+    int GetSessionPreparerId() override;
+    void EndOnlineSession() override;
+    void MarkSessionOffline() override;
+    void RenewActivity() override;
+    void StartSessionWatchers() override;
+    void UpdateOnlineStatus() override;
+};
+
+// The installed online session; never null. Not owned by the caller.
+IOnlineSession& OnlineSession();
+// Installs an online session (null restores the default); returns the
+// previous one.
+IOnlineSession* SetOnlineSession(IOnlineSession* session);
+
+}  // namespace Tax

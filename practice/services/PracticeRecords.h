@@ -1,0 +1,61 @@
+// The records the program and the practice hand each other: clients, the
+// auto check-out of a preparer, preferences, appointments and a new client
+// record. Every role of the practice (see the role headers beside this one)
+// speaks in these.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tax {
+
+// A client of the practice as the program's shell sees it.
+struct PracticeClient {
+    int clientId = 0;
+    // The file title of the client's return ("Smith" for ".../Smith.qa6").
+    std::string fileTitle;
+    // The client's display name followed by "'s Tax Return".
+    std::string returnTitle;
+    std::string returnPath;
+    bool checkedOutToMe = false;
+    int checkOutStatus = 0;
+};
+
+// The return that opening a client return checked out last, per preparer.
+struct AutoCheckout {
+    int preparerId = -1;
+    std::string clientFileTitle;
+};
+
+// Preparer preferences the shell reads.
+struct PrepPreferences {
+    int showTips = 0;
+    // 1 the interview view, any other value the forms explorer.
+    int initialReturnView = 2;
+};
+
+struct Appointment {
+    int prepKey = -1;
+    std::string startDate;   // "m/d/yyyy"
+    std::string startTime;   // "h:mmam" / "h:mmpm"
+    std::string subject;
+    std::string reminder;    // lead in minutes in its first two characters; "-1" never
+    std::string dismissedBy;
+};
+
+// A client record as the return document creates it for an online practice:
+// filled from the open return, then given its check-out.
+struct NewClientRecord {
+    // Set by InsertClient: the client number and its return's file name
+    // (an online client's "Online Storage - Client ID <n>").
+    int clientId = 0;
+    std::string fileName;
+    int checkOutPreparerId = -1;
+    std::string checkOutOwner;
+    int checkOutStatus = 0;
+    // What the return gave (names, identification numbers), by field.
+    std::vector<std::pair<std::string, std::string>> fields;
+};
+
+}  // namespace Tax

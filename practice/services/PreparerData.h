@@ -1,0 +1,49 @@
+// The preparer data of the practice: the signed-in preparer's rights and key,
+// the preferences and their cache, the firm preferences and whether the
+// client-data logs are kept. Until the preparer data installs its own, a
+// practice kept on this computer with one preparer who holds every right.
+#pragma once
+
+#include <string>
+
+#include "practice/services/PracticeRecords.h"
+
+namespace Tax {
+
+class IPreparerData {
+public:
+    virtual ~IPreparerData() = default;
+
+    // The signed-in preparer holds the right; with `prompt` a refusal is
+    // explained to the user.
+    virtual bool CheckPrepUserRight(int right, bool prompt) = 0;
+    // The current preparer's key; -1 when no preparer exists.
+    virtual int GetCurrentPrepKey() = 0;
+    virtual PrepPreferences GetPrepPrefs(const std::string& caller) = 0;
+    // Fills the preference cache from the preference store / writes it back.
+    virtual void LoadPreferenceCache() = 0;
+    virtual void SavePreferenceCache() = 0;
+    // The firm preferences could be read.
+    virtual bool ReadMasterPrefs() = 0;
+    virtual bool GetClientDataLogsEnabled() = 0;
+};
+
+// One preparer (key 1) with every right and the default preferences; the
+// firm preferences read, no client-data logs.
+class LocalPreparerData : public IPreparerData {
+public:
+    bool CheckPrepUserRight(int right, bool prompt) override;
+    int GetCurrentPrepKey() override;
+    PrepPreferences GetPrepPrefs(const std::string& caller) override;
+    void LoadPreferenceCache() override;
+    void SavePreferenceCache() override;
+    bool ReadMasterPrefs() override;
+    bool GetClientDataLogsEnabled() override;
+};
+
+// The installed preparer data; never null. Not owned by the caller.
+IPreparerData& PreparerData();
+// Installs preparer data (null restores the default); returns the previous one.
+IPreparerData* SetPreparerData(IPreparerData* data);
+
+}  // namespace Tax
