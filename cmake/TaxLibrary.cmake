@@ -35,6 +35,9 @@ function(add_tax_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tax_test_support GTest::gtest GTest::gmock)
+  # Fixtures are found from the test's source folder, not from __FILE__,
+  # which a compiler cache or a path map may leave relative.
+  target_compile_definitions(${name} PRIVATE TAX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   tax_set_warnings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

@@ -25,7 +25,7 @@ const std::ios_base::openmode kBinaryOut = std::ios_base::out | std::ios_base::b
 
 xstring Fixture(const char* name)
 {
-    return (fs::path(__FILE__).parent_path() / "data" / name).string();
+    return (fs::path(TAX_TEST_SOURCE_DIR) / "data" / name).string();
 }
 
 std::string Contents(const fs::path& path)

@@ -12,7 +12,7 @@ namespace {
 
 using platform::SettingsStore;
 
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+const std::filesystem::path kData = std::filesystem::path(TAX_TEST_SOURCE_DIR) / "data";
 
 std::string ReadText(const std::filesystem::path& path)
 {

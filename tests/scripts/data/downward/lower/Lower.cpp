@@ -1,0 +1,5 @@
+#include "lower/Lower.h"
+
+#include <string>
+
+int Lower() { return 1; }

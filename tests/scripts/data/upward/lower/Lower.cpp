@@ -1,0 +1,7 @@
+#include "lower/Lower.h"
+
+#include <string>
+
+#include "upper/Upper.h"
+
+int Lower() { return Upper() - 1; }
