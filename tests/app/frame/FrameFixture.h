@@ -6,9 +6,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/frame/CClientManager.h"
