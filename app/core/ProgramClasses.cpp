@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
@@ -23,83 +24,11 @@ namespace ProgramClasses {
 
 namespace {
 
-CMainFrame* MakeFrame(CTaxApp& app, CMainFrame* frame)
+// The main frame over the program's answers to what it asks. The answers
+// live as long as the frame factory, which outlives every frame it makes.
+CMainFrame* MakeFrame(ProgramFrameServices& services, const FrameMaker& makeFrame)
 {
-    CMainFrame::Hooks& hooks = frame->GetHooks();
-    hooks.getWindowTitle = [&app] {
-        std::string title;
-        return app.GetWindowTitle(title);
-    };
-    hooks.getAutoSave = [&app] { return app.autoSave != 0; };
-    hooks.setAutoSave = [&app](bool on) { app.autoSave = on ? 1 : 0; };
-    hooks.isFederalLoaded = [] { return theModuleManager.GetFederalModule() != nullptr; };
-    hooks.readFederalText = [](const std::string& name) -> std::string {
-        CTaxModule* federal = theModuleManager.GetFederalModule();
-        return federal ? std::string(federal->GetNamedTextString(name.c_str()).c_str()) : std::string();
-    };
-    // The e-file markers are the program's bookkeeping, not the user's
-    // change: the return is not marked modified for them.
-    hooks.setFederalField = [](const std::string& field, int value) {
-        if (CTaxModule* federal = theModuleManager.GetFederalModule())
-            SetModuleFieldValue(federal, field.c_str(), value, 1, false);
-    };
-    // The frame goes at shutdown: the return store closes with it.
-    hooks.closeDataManager = [] { theDataManager.Close(true); };
-    // The client return closing with the frame is checked back in; leaving
-    // warns about returns still checked out.
-    hooks.prepCloseReturn = [&app](const std::string& path) { app.OnPrepCloseReturn(path); };
-    hooks.warnCheckedOutClients = [&app] { return app.PrepWarnCheckedOutClients(); };
-    // Tab 0 is the clients tab, any other the reports tab.
-    hooks.showClientManager = [&app](int tab) { return app.ShowClientManager(false, tab == 0, tab != 0); };
-    hooks.autoSaveNewReturn = [&app] { app.AutoSaveNewReturn(); };
-    // The per-state items of the menus act on the k-th active state.
-    hooks.getActiveModule = [](int position) -> std::optional<CMainFrame::ActiveModule> {
-        CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
-        if (!module) return std::nullopt;
-        CMainFrame::ActiveModule active;
-        active.name = module->GetName().c_str();
-        active.loadIndex = theModuleManager.GetModuleIndex(active.name.c_str());
-        return active;
-    };
-    hooks.openStateClientLetter = [&app](int position) { app.OpenStateClientLetter(position); };
-    hooks.stateExtension = [&app](int position) { app.StateExtension(position); };
-    hooks.openStateChargeByForm = [&app](int position) { app.OpenStateChargeByForm(position); };
-    hooks.isFormsExplorerActive = [&app] { return app.IsFormsViewActive(); };
-    hooks.resumeLastPlace = [&app] { app.ResumeLastPlace(); };
-    hooks.getLoadedModuleCount = [] { return theModuleManager.GetModuleCount(); };
-    // The remembered form address names its module and form by number.
-    hooks.openForm = [&app](const FormRec& form, bool addToHistory, int, bool) {
-        CTaxModule* module = theModuleManager.GetModuleAt(form.moduleIndex);
-        IFormManager* forms = module ? module->GetFormManager() : nullptr;
-        char name[256] = {};
-        if (!forms || forms->GetFormName(name, sizeof name, form.formId) <= 0) name[0] = '\0';
-        app.OpenForm({module ? std::string(module->GetName().c_str()) : std::string(), name,
-                      form.copyNumber ? form.copyNumber : 1, addToHistory});
-    };
-    hooks.checkDisplay = [&app] { app.CheckDisplay(); };
-    hooks.getPopupCalendar = [&app] { return &app.GetCalendar(); };
-    hooks.prepOpenDocument = [&app](const Tax::PracticeClient& client) {
-        return app.PrepOpenDocument(client.returnPath);
-    };
-    hooks.setReturnMenu = [&app] { app.SetReturnMenu(); };
-    hooks.prepEnterReturn = [&app] { app.PrepEnterReturn(); };
-    hooks.isFirmwideEdition = [] {
-        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-        return product && product->isEdition(6);
-    };
-    hooks.loadNewStateModules = [&app] {
-        int loaded = 0;
-        theModuleManager.LoadStateModules(loaded, app.CurrentReturnType(), Tax::xstring(""));
-        return loaded;
-    };
-    // The state paper-filing interview, the e-file instructions report, the
-    // forms view's toolbar title and explorer bar, the update check, the
-    // preparer tip, the reminder and add-states dialogs come with their own
-    // windows; until then the frame's defaults log the request. Select State
-    // goes through the frame's own command routing. serverMode (the online
-    // service's test and pre-production servers) comes with the online
-    // practice; until then the service is production.
-    return frame;
+    return makeFrame ? makeFrame(services.Services()) : new CMainFrame(services.Services());
 }
 
 template <class T>
@@ -169,7 +98,7 @@ void InstallViews(CTaxApp& app)
 
 }  // namespace
 
-void Install(CTaxApp& app, std::function<CMainFrame*()> makeFrame)
+void Install(CTaxApp& app, FrameMaker makeFrame)
 {
     app.SetDocumentClasses(
         [&app] {
@@ -197,8 +126,8 @@ void Install(CTaxApp& app, std::function<CMainFrame*()> makeFrame)
             document->SetHooks(std::move(hooks));
             return std::unique_ptr<platform::ui::Document>(std::move(document));
         },
-        [&app, makeFrame]() -> platform::ui::FrameWindow* {
-            return MakeFrame(app, makeFrame ? makeFrame() : new CMainFrame);
+        [services = std::make_shared<ProgramFrameServices>(app), makeFrame]() -> platform::ui::FrameWindow* {
+            return MakeFrame(*services, makeFrame);
         },
         [](QWidget* parent) -> platform::ui::View* { return new CClientManager(parent); });
     // The forced shutdown closes the frame without its questions.

@@ -7,13 +7,17 @@
 
 class CMainFrame;
 class CTaxApp;
+struct MainFrameServices;
 
 namespace ProgramClasses {
 
+// Makes the (not yet created) main frame over the program's services.
+using FrameMaker = std::function<CMainFrame*(const MainFrameServices& services)>;
+
 // Hands the document template's classes and the view classes to the
 // application object; call before start-up (InitInstance). `makeFrame`
-// makes the (not yet created) main frame, a CMainFrame when empty; its
-// hooks are filled here either way.
-void Install(CTaxApp& app, std::function<CMainFrame*()> makeFrame = {});
+// makes the main frame (a CMainFrame or a class derived from it), a
+// CMainFrame when empty; either way it is built over ProgramFrameServices.
+void Install(CTaxApp& app, FrameMaker makeFrame = {});
 
 }  // namespace ProgramClasses

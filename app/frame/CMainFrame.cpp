@@ -84,11 +84,6 @@ const StateCommandRange* FindStateRange(CommandId id)
     return nullptr;
 }
 
-void LogMissing(const char* what)
-{
-    Tax::Log(2, (std::string("CMainFrame ") + what + ": not available in this build").c_str());
-}
-
 QRect AvailableScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
@@ -102,7 +97,13 @@ Tax::IAppServices& Settings()
 
 }  // namespace
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame(const MainFrameServices& services)
+    : application_(services.application),
+      modules_(services.modules),
+      returns_(services.returns),
+      stateOperations_(services.stateOperations),
+      windows_(services.windows),
+      prepStartup_(services.prepStartup)
 {
     setObjectName(QStringLiteral("CMainFrame"));
 }
@@ -247,9 +248,8 @@ void CMainFrame::OnDestroy()
     if (m_nAutoSaveTimer != 0) KillTimer(m_nAutoSaveTimer);
     m_nAutoSaveTimer = 0;
     KillTimer(kReminderTimer);
-    if (hooks_.closeDataManager) hooks_.closeDataManager();
-    if (const Document* document = GetActiveDocument(); document && hooks_.prepCloseReturn)
-        hooks_.prepCloseReturn(document->GetPathName());
+    returns_.CloseReturnStore();
+    if (const Document* document = GetActiveDocument()) returns_.CheckInClientReturn(document->GetPathName());
 }
 
 void CMainFrame::OnActivateApp(bool active)
@@ -260,15 +260,14 @@ void CMainFrame::OnActivateApp(bool active)
 
 void CMainFrame::OnDisplayChange()
 {
-    if (hooks_.checkDisplay) hooks_.checkDisplay();
+    application_.CheckDisplay();
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event)
 {
     FrameWindow::moveEvent(event);
     // The popup calendar follows the field it belongs to.
-    if (hooks_.getPopupCalendar)
-        if (CCalendarWnd* calendar = hooks_.getPopupCalendar(); calendar && calendar->IsOpen()) calendar->Reposition();
+    if (CCalendarWnd* calendar = application_.GetPopupCalendar(); calendar && calendar->IsOpen()) calendar->Reposition();
 }
 
 // Qt reports a size once it is made, not while the edge is dragged: the view
@@ -298,14 +297,10 @@ void CMainFrame::UpdateTitle()
     std::string text;
     if (auto* manager = dynamic_cast<CClientManager*>(view); !view || manager) {
         text = ClientManagerTitle(manager ? manager->GetSubView() : CClientManager::kClients);
-    } else if (hooks_.getWindowTitle) {
-        text = hooks_.getWindowTitle();
     } else {
-        const Document* document = GetActiveDocument();
-        if (document) text = document->GetTitle() + " - ";
-        text += kProductTitle;
+        text = application_.GetWindowTitle();
     }
-    const int mode = hooks_.serverMode ? hooks_.serverMode() : 0;
+    const int mode = windows_.ServerMode();
     if (mode == 1)
         text += " Test Mode";
     else if (mode == 2)
@@ -362,10 +357,7 @@ void CMainFrame::OnUpdateUserIndicator(CmdUI& ui)
 
 bool CMainFrame::ShowClientManager(int tab)
 {
-    if (hooks_.showClientManager) return hooks_.showClientManager(tab);
-    if (dynamic_cast<CClientManager*>(GetActiveView())) return true;
-    Tax::Log(2, "CMainFrame::ShowClientManager no view switch is installed");
-    return false;
+    return application_.ShowClientManager(tab);
 }
 
 bool CMainFrame::SendToActiveView(WPARAM wParam, LPARAM lParam)
@@ -393,13 +385,13 @@ bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     // Copy, cut, paste and undo keys pass untouched: they must not mark the
     // return as reviewed for e-filing nor leave the field being edited.
     if (IsClipboardChordHeld()) return FrameWindow::OnCommand(wParam, lParam);
-    if (hooks_.setFederalField && hooks_.isFederalLoaded && hooks_.isFederalLoaded()) {
+    if (modules_.IsFederalLoaded()) {
         if (id == kEFileBypassCommand) {
-            hooks_.setFederalField("EFAlerted", 0);
+            modules_.SetFederalField("EFAlerted", 0);
         } else {
             if (id != kGoBackCommand && id != kGoForwardCommand && id != ID_FILE_SAVE)
-                hooks_.setFederalField("EFAlerted", 1);
-            hooks_.setFederalField("EFByPass", 0);
+                modules_.SetFederalField("EFAlerted", 1);
+            modules_.SetFederalField("EFByPass", 0);
         }
     }
     if (id != kEFileBypassCommand && !SendToActiveView(0, 1)) return true;
@@ -424,15 +416,14 @@ bool CMainFrame::IsStateMenuCommand(CommandId id)
 
 bool CMainFrame::FormsExplorerActive() const
 {
-    return hooks_.isFormsExplorerActive && hooks_.isFormsExplorerActive();
+    return application_.IsFormsViewActive();
 }
 
 int CMainFrame::EFileInstructionsPosition(CommandId id) const
 {
     int position = id - 33128;
     for (int j = 2; j <= position; ++j) {
-        if (!hooks_.getActiveModule) break;
-        const std::optional<ActiveModule> module = hooks_.getActiveModule(j);
+        const std::optional<ActiveModule> module = modules_.GetActiveModule(j);
         if (module && !module->efileSupported) ++position;
     }
     return position;
@@ -443,32 +434,18 @@ void CMainFrame::RunStateCommand(CommandId id)
     const StateCommandRange* range = FindStateRange(id);
     if (!range) return;
     const int position = id - range->offset;
-    const auto call = [&](const std::function<void(int)>& operation, const char* name) {
-        if (operation)
-            operation(position);
-        else
-            LogMissing(name);
-    };
     switch (range->operation) {
-    case StateOperation::ClientLetter: call(hooks_.openStateClientLetter, "OpenStateClientLetter"); return;
-    case StateOperation::PaperFiling: call(hooks_.statePaperFiling, "OnStatePaperFiling"); return;
-    case StateOperation::Extension: call(hooks_.stateExtension, "StateExtension"); return;
-    case StateOperation::ChargeByForm: call(hooks_.openStateChargeByForm, "OpenStateChargeByForm"); return;
+    case StateOperation::ClientLetter: stateOperations_.OpenStateClientLetter(position); return;
+    case StateOperation::PaperFiling: stateOperations_.StatePaperFiling(position); return;
+    case StateOperation::Extension: stateOperations_.StateExtension(position); return;
+    case StateOperation::ChargeByForm: stateOperations_.OpenStateChargeByForm(position); return;
     case StateOperation::EFileInstructions: break;
     }
-    const int statePosition = EFileInstructionsPosition(id);
-    const std::optional<ActiveModule> module =
-        hooks_.getActiveModule ? hooks_.getActiveModule(statePosition) : std::nullopt;
-    if (module) {
-        if (hooks_.runReportDialog)
-            hooks_.runReportDialog(module->loadIndex, kEFileInstructionsReport);
-        else
-            LogMissing("CReportDlg");
-    } else if (hooks_.selectState) {
-        hooks_.selectState();
-    } else if (!FrameWindow::OnCmdMsg(kSelectStateCommand, CmdCode::Command, nullptr)) {
-        LogMissing("Select State");
-    }
+    // Item k is the k-th state that can be e-filed; past the last, Select State.
+    if (const std::optional<ActiveModule> module = modules_.GetActiveModule(EFileInstructionsPosition(id)))
+        stateOperations_.RunReportDialog(module->loadIndex, kEFileInstructionsReport);
+    else
+        stateOperations_.SelectState(*this);
 }
 
 namespace {
@@ -584,29 +561,19 @@ LRESULT CMainFrame::OnShowClientManager(WPARAM wParam, LPARAM)
 LRESULT CMainFrame::OnFormToolbarTitle(WPARAM, LPARAM lParam)
 {
     const char* title = reinterpret_cast<const char*>(lParam);
-    if (!FormsExplorerActive()) return 1;
-    if (hooks_.setFormToolbarTitle)
-        hooks_.setFormToolbarTitle(title ? title : "");
-    else
-        LogMissing("form toolbar title");
+    if (FormsExplorerActive()) windows_.SetFormToolbarTitle(title ? title : "");
     return 1;
 }
 
 LRESULT CMainFrame::OnToExplorerBar(WPARAM wParam, LPARAM lParam)
 {
-    if (hooks_.sendToExplorerBar)
-        hooks_.sendToExplorerBar(wParam, lParam);
-    else
-        LogMissing("forms explorer bar");
+    windows_.SendToExplorerBar(wParam, lParam);
     return 1;
 }
 
 LRESULT CMainFrame::OnResumeLastPlace(WPARAM, LPARAM)
 {
-    if (hooks_.resumeLastPlace)
-        hooks_.resumeLastPlace();
-    else
-        LogMissing("ResumeLastPlace");
+    application_.ResumeLastPlace();
     return 0;
 }
 
@@ -618,7 +585,7 @@ FormRec CMainFrame::StoredFormAddress() const
     const int form = settings.GetProfileInt("FORMSTREE", "ExpForm", 1);
     const int copy = settings.GetProfileInt("FORMSTREE", "ExpCopy", 0);
     const int field = settings.GetProfileInt("FORMSTREE", "ExpField", 0);
-    const int loaded = hooks_.getLoadedModuleCount ? hooks_.getLoadedModuleCount() : 0;
+    const int loaded = modules_.GetLoadedModuleCount();
     // A record of another return type (or a damaged one) falls back to the first federal form.
     const auto fits = [](int value, int limit) { return value >= 0 && value <= limit; };
     FormRec address{1, 1, 1, 0, 0};
@@ -635,11 +602,7 @@ FormRec CMainFrame::StoredFormAddress() const
 
 LRESULT CMainFrame::OnOpenStoredForm(WPARAM, LPARAM)
 {
-    const FormRec address = StoredFormAddress();
-    if (hooks_.openForm)
-        hooks_.openForm(address, false, 0, false);
-    else
-        LogMissing("OpenForm");
+    application_.OpenForm(StoredFormAddress(), false, 0, false);
     return 0;
 }
 
@@ -662,31 +625,26 @@ LRESULT CMainFrame::OnPrepUpdateRequired(WPARAM, LPARAM)
         "An update for Quorin is now available. This update is required to continue using Online functionality.",
         kProductTitle, platform::MB_OK | platform::MB_ICONWARNING);
     Application::EndModalPopups(0);
-    if (hooks_.checkForUpdates)
-        hooks_.checkForUpdates(0);
-    else
-        LogMissing("CheckForUpdates");
+    windows_.CheckForUpdates(0);
     ShutDownApplication();
     return 1;
 }
 
 bool CMainFrame::AutoSaveOn()
 {
-    if (hooks_.getAutoSave) return hooks_.getAutoSave();
-    return Settings().GetProfileInt("SETTINGS", "AUTOSAVE", 1) != 0;
+    return application_.GetAutoSave();
 }
 
 void CMainFrame::SetAutoSaveFlag(bool on)
 {
-    if (hooks_.setAutoSave) hooks_.setAutoSave(on);
+    application_.SetAutoSave(on);
     Settings().WriteProfileInt("SETTINGS", "AUTOSAVE", on ? 1 : 0);
 }
 
 // An empty name reads as a single blank: such a return is never saved on its own.
 bool CMainFrame::ReturnHasName()
 {
-    if (!hooks_.readFederalText) return true;
-    return hooks_.readFederalText(Tax::ReturnNameField(Settings().GetReturnType())) != " ";
+    return modules_.ReadFederalText(Tax::ReturnNameField(Settings().GetReturnType())) != " ";
 }
 
 void CMainFrame::ShowUntitledNotice()
@@ -697,7 +655,7 @@ void CMainFrame::ShowUntitledNotice()
 // The application decides (view, flags, the return's name) and saves.
 void CMainFrame::AutoSaveNewReturn()
 {
-    if (hooks_.autoSaveNewReturn) hooks_.autoSaveNewReturn();
+    application_.AutoSaveNewReturn();
 }
 
 // ---- closing ----
@@ -709,11 +667,11 @@ void CMainFrame::OnClose()
         if (View* view = GetActiveView()) view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
         return;
     }
-    if (!closeWithoutQuestions_ && hooks_.warnCheckedOutClients && !hooks_.warnCheckedOutClients()) return;
+    if (!closeWithoutQuestions_ && !returns_.WarnCheckedOutClients()) return;
 
     Tax::IAppServices& settings = Settings();
-    if (!closeWithoutQuestions_ && settings.GetReturnType() == Tax::ReturnType::Form1040 && hooks_.isFederalLoaded &&
-        hooks_.isFederalLoaded() && settings.GetProfileInt("Settings", "showFeedback", 0) != 0) {
+    if (!closeWithoutQuestions_ && settings.GetReturnType() == Tax::ReturnType::Form1040 &&
+        modules_.IsFederalLoaded() && settings.GetProfileInt("Settings", "showFeedback", 0) != 0) {
         CPlanningDlg dialog(this);
         dialog.setObjectName(QStringLiteral("FeedbackQuestion"));
         dialog.SetTitle("Product Feedback");

@@ -1,25 +1,18 @@
 // The program's one top-level window: bars, title, placement, the private-message hub, the auto-save timer and the close sequence.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <QPointer>
 
 #include "app/frame/CClientManager.h"
+#include "app/frame/MainFrameServices.h"
 #include "modules/interface/FormRec.h"
 #include "platform/ui/FrameWindow.h"
 #include "view/controls/CDIBitmap.h"
 
-class CCalendarWnd;
 class QLabel;
 class QToolBar;
-
-namespace Tax {
-struct PracticeClient;
-}
 
 namespace platform::ui {
 class CmdUI;
@@ -57,10 +50,10 @@ struct PrepSignInRequest {
 };
 }  // namespace FrameMessage
 
-// Derives from the framework's frame. What it needs of the application
-// (dialogs of other parts of the program, the modules, the practice) it asks
-// through Hooks, which the application fills when it makes the frame; every
-// hook has a default that works without the rest of the program.
+// Derives from the framework's frame. What it needs of the application, the
+// modules, the open return and the windows of other parts of the program it
+// asks through the role interfaces it is built with (MainFrameServices); the
+// practice through the practice's role accessors (practice/services).
 class CMainFrame : public platform::ui::FrameWindow {
     Q_OBJECT
 
@@ -77,107 +70,11 @@ public:
     static constexpr platform::ui::CommandId kPreparersCommand = 3604;
     static constexpr int kEFileInstructionsReport = 30;
 
-    // An active module as the per-state commands see it.
-    struct ActiveModule {
-        std::string name;
-        // Position in load order (CTaxModuleManager::GetModuleIndex).
-        int loadIndex = 0;
-        bool efileSupported = true;
-    };
+    using ActiveModule = IFrameModules::ActiveModule;
 
-    struct Hooks {
-        // The auto-save question: IDOK or IDCANCEL. Default: CAutoSaveDlg.
-        std::function<int()> runAutoSaveDialog;
-        // The application's auto-save flag. Default: SETTINGS AUTOSAVE (1).
-        std::function<bool()> getAutoSave;
-        std::function<void(bool)> setAutoSave;
-        // A named text of the federal module (the return's name). Default: empty.
-        std::function<std::string(const std::string& name)> readFederalText;
-        // The title of a return view. Default: document title, " - ", product.
-        std::function<std::string()> getWindowTitle;
-        // Shows the client manager through the application's view switch
-        // (tab 0 first, else reports); false when the user cancelled.
-        // Default: true only while the client manager is already showing.
-        std::function<bool(int tab)> showClientManager;
-        // The application's auto-save of a return without a file, run by the
-        // auto-save timer once the question was answered. Default: nothing.
-        std::function<void()> autoSaveNewReturn;
-        // Replace the frame's own preparer start-up and crash recovery (a
-        // false start-up stops the start-up tasks). Unset: DoPrepStartup and
-        // PrepRecoverCrash over the practice services.
-        std::function<bool()> doPrepStartup;
-        std::function<bool()> prepRecoverCrash;
-        // Edition code 6 (appointment reminders). Default: false.
-        std::function<bool()> isFirmwideEdition;
-        // The federal module of the current type is loaded. Default: false.
-        std::function<bool()> isFederalLoaded;
-        // Sets a field of the federal module as the user would (the e-file
-        // markers "EFAlerted" and "EFByPass"). Unset: the markers are left.
-        std::function<void(const std::string& field, int value)> setFederalField;
-        // The checked-out-returns warning on close; false keeps the window.
-        std::function<bool()> warnCheckedOutClients;
-        // 1 test, 2 pre-production, else production. Default: production.
-        std::function<int()> serverMode;
-        // On destruction: the return store is closed, the client return checked in.
-        std::function<void()> closeDataManager;
-        std::function<void(const std::string& path)> prepCloseReturn;
-
-        // ---- the application's operations (the frame only finds out what to ask) ----
-        // The active module at a 1-based position (1 = federal). Default: none.
-        std::function<std::optional<ActiveModule>(int position)> getActiveModule;
-        // The per-state menu operations, by active-module position. Default: logged only.
-        std::function<void(int position)> openStateClientLetter;
-        std::function<void(int position)> statePaperFiling;
-        std::function<void(int position)> stateExtension;
-        std::function<void(int position)> openStateChargeByForm;
-        // Select State. Default: command 32795 along the frame's routing.
-        std::function<void()> selectState;
-        // The report viewer (CReportDlg) for a module's load position. Default: logged only.
-        std::function<void(int moduleIndex, int report)> runReportDialog;
-        // The current view is the forms explorer. Default: false (there is none yet).
-        std::function<bool()> isFormsExplorerActive;
-        // Title of the form pane's form toolbar (0x81A). Default: logged only.
-        std::function<void(const std::string& title)> setFormToolbarTitle;
-        // Message 0x831 for the forms explorer bar. Default: logged only.
-        std::function<void(platform::ui::WPARAM, platform::ui::LPARAM)> sendToExplorerBar;
-        // Back to the last valid place of the history. Default: logged only.
-        std::function<void()> resumeLastPlace;
-        // Number of loaded modules. Default: 0.
-        std::function<int()> getLoadedModuleCount;
-        // Shows a form copy (the application's OpenForm). Default: logged only.
-        std::function<void(const FormRec& form, bool addToHistory, int createFlags, bool showTree)> openForm;
-        // The program update check with its flag. Default: logged only.
-        std::function<void(int flag)> checkForUpdates;
-        // The application's popup calendar; null while it has none. Default: null.
-        std::function<CCalendarWnd*()> getPopupCalendar;
-        // The application's display check. Default: nothing.
-        std::function<void()> checkDisplay;
-        // The preparer tip dialog (CPrepTipDlg). Default: logged only.
-        std::function<void()> runPrepTipDialog;
-        // Re-opening an interrupted client return: open it (false when it
-        // could not be opened), set the return type's menu, enter it and
-        // attach its pending states. Default: logged, not opened.
-        std::function<bool(const Tax::PracticeClient& client)> prepOpenDocument;
-        std::function<void()> setReturnMenu;
-        std::function<void()> prepEnterReturn;
-        std::function<void()> addStates;
-        // The reminder dialog (CApptReminder) over the due subjects and
-        // times; IDOK or IDCANCEL. Default: logged, IDCANCEL.
-        std::function<int(const std::vector<std::string>& subjects, const std::vector<std::string>& times)>
-            runReminderDialog;
-        // Loads newly installed states of the current return type; how many
-        // were loaded. Default: 0.
-        std::function<int()> loadNewStateModules;
-        // The add-states dialog (CAddStates) in its new-state mode. Default: logged, IDCANCEL.
-        std::function<int()> runAddStatesDialog;
-        // The forms explorer bar refills its filter lists and re-applies them. Default: logged only.
-        std::function<void()> refreshExplorerFilters;
-    };
-
-    CMainFrame();
+    // The services are kept by reference and must outlive the frame.
+    explicit CMainFrame(const MainFrameServices& services);
     ~CMainFrame() override;
-
-    Hooks& GetHooks() { return hooks_; }
 
     // The frame the application shows (its main window), null when none.
     static CMainFrame* GetMainFrame();
@@ -287,7 +184,7 @@ protected:
 
 private:
     void RestorePlacement();
-    // Through the showClientManager hook; false when it did not show.
+    // Through the application's view switch; false when it did not show.
     bool ShowClientManager(int tab);
     bool AutoSaveOn();
     void SetAutoSaveFlag(bool on);
@@ -299,7 +196,12 @@ private:
     bool FormsExplorerActive() const;
     void UpdateDocumentViews(std::intptr_t hint);
 
-    Hooks hooks_;
+    IFrameApplication& application_;
+    IFrameModules& modules_;
+    IFrameReturns& returns_;
+    IStateOperations& stateOperations_;
+    IFrameWindows& windows_;
+    IPrepStartup& prepStartup_;
     QLabel* statusPane1_ = nullptr;
     QToolBar* explorerBar_ = nullptr;
     QToolBar* navigationBar_ = nullptr;

@@ -37,11 +37,6 @@ Tax::IAppServices& Settings()
     return Tax::AppServices();
 }
 
-void LogMissing(const char* what)
-{
-    Tax::Log(2, (std::string("CMainFrame ") + what + ": not available in this build").c_str());
-}
-
 }  // namespace
 
 void CMainFrame::UpdateDocumentViews(std::intptr_t hint)
@@ -53,18 +48,13 @@ void CMainFrame::UpdateDocumentViews(std::intptr_t hint)
 
 LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
 {
-    const bool prepReady = hooks_.doPrepStartup ? hooks_.doPrepStartup() : DoPrepStartup();
-    if (!prepReady) return 0;
+    if (!prepStartup_.DoPrepStartup(*this)) return 0;
     Tax::IPreparerData& practice = Tax::PreparerData();
 
     // The tip only on the first run after the program started.
     const Tax::PrepPreferences prefs = practice.GetPrepPrefs("CMainFrame::OnStartupTasks");
-    if (!startupDone_ && prefs.showTips != 0 && MiscDesktop::IsCalcModuleInstalled("FED")) {
-        if (hooks_.runPrepTipDialog)
-            hooks_.runPrepTipDialog();
-        else
-            LogMissing("CPrepTipDlg");
-    }
+    if (!startupDone_ && prefs.showTips != 0 && MiscDesktop::IsCalcModuleInstalled("FED"))
+        windows_.RunPrepTipDialog();
 
     Tax::IAppServices& settings = Settings();
     if (practice.CheckPrepUserRight(kRightPrintClients, false) &&
@@ -79,12 +69,9 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
     if (settings.GetProfileInt("SETTINGS", "BROWSERTESTED", 0) == 0)
         settings.WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
 
-    if (hooks_.prepRecoverCrash)
-        hooks_.prepRecoverCrash();
-    else
-        PrepRecoverCrash();
+    prepStartup_.RecoverInterruptedReturn(*this);
 
-    if (hooks_.isFirmwideEdition && hooks_.isFirmwideEdition()) {
+    if (application_.IsFirmwideEdition()) {
         ReminderCheck();
         SetTimer(kReminderTimer, kReminderPeriodMs);
     }
@@ -152,15 +139,10 @@ bool CMainFrame::PrepRecoverCrash()
         client->returnTitle + "\r\n\r\nWould you like to re-open that return now?";
     if (platform::MessageBox(question, kProductTitle, platform::MB_YESNO | platform::MB_ICONINFORMATION) ==
         platform::IDYES) {
-        bool opened = false;
-        if (hooks_.prepOpenDocument)
-            opened = hooks_.prepOpenDocument(*client);
-        else
-            LogMissing("PrepOpenDocument");
-        if (!opened) return false;
-        if (hooks_.setReturnMenu) hooks_.setReturnMenu();
-        if (hooks_.prepEnterReturn) hooks_.prepEnterReturn();
-        if (hooks_.addStates) hooks_.addStates();
+        if (!returns_.OpenClientReturn(*client)) return false;
+        returns_.SetReturnMenu();
+        returns_.EnterClientReturn();
+        returns_.AddPendingStates();
         return true;
     }
 
@@ -194,13 +176,7 @@ int CMainFrame::ReminderCheck()
     if (!due.empty()) {
         // A menu that is open would sit above the dialog.
         if (QMenu* menu = GetOpenMenu()) menu->close();
-        int answer = platform::IDCANCEL;
-        if (hooks_.runReminderDialog) {
-            answer = hooks_.runReminderDialog(due.subjects, due.times);
-        } else {
-            LogMissing("CApptReminder");
-        }
-        if (answer == platform::IDOK)
+        if (windows_.RunReminderDialog(due.subjects, due.times) == platform::IDOK)
             if (auto* manager = dynamic_cast<CClientManager*>(GetActiveView());
                 manager && manager->GetSubView() == CClientManager::kAppointments)
                 manager->PostMessage(FrameMessage::RefreshAppointments, 0, 0);
@@ -214,20 +190,9 @@ int CMainFrame::ReminderCheck()
 void CMainFrame::CheckNewStateModules()
 {
     if (dynamic_cast<CClientManager*>(GetActiveView())) return;
-    const int loaded = hooks_.loadNewStateModules ? hooks_.loadNewStateModules() : 0;
-    if (loaded <= 0) return;
-    int answer = platform::IDCANCEL;
-    if (hooks_.runAddStatesDialog)
-        answer = hooks_.runAddStatesDialog();
-    else
-        LogMissing("CAddStates");
-    if (answer != platform::IDOK) return;
-    if (FormsExplorerActive()) {
-        if (hooks_.refreshExplorerFilters)
-            hooks_.refreshExplorerFilters();
-        else
-            LogMissing("forms explorer filters");
-    }
+    if (modules_.LoadNewStateModules() <= 0) return;
+    if (windows_.RunAddStatesDialog() != platform::IDOK) return;
+    if (FormsExplorerActive()) windows_.RefreshExplorerFilters();
     UpdateDocumentViews(kHintReturnData);
 }
 
@@ -252,14 +217,7 @@ void CMainFrame::OnTimer(unsigned int timerId)
         m_nAutoSaveTimer = 0;
         if (m_bAppActive && !IsMinimizedOrBusy()) {
             if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-            int answer = platform::IDCANCEL;
-            if (hooks_.runAutoSaveDialog) {
-                answer = hooks_.runAutoSaveDialog();
-            } else {
-                CAutoSaveDlg dialog(this);
-                answer = dialog.DoModal();
-            }
-            if (answer == platform::IDOK) {
+            if (windows_.RunAutoSaveDialog(*this) == platform::IDOK) {
                 SetAutoSaveFlag(true);
                 if (ReturnHasName()) {
                     ShowUntitledNotice();

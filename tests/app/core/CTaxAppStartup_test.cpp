@@ -44,6 +44,7 @@
 #include <QMenuBar>
 
 #include "app/core/ProgramClasses.h"
+#include "app/core/ProgramFrameServices.h"
 #include "app/frame/CMainFrame.h"
 #include "modules/access/FormLocator.h"
 #include "platform/ui/CmdUI.h"
@@ -598,16 +599,16 @@ TEST_F(CTaxAppProgram, TheFrameReadsAndMarksTheFederalModule)
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
-    CMainFrame::Hooks& hooks = Frame()->GetHooks();
-    ASSERT_TRUE(hooks.readFederalText && hooks.setFederalField && hooks.closeDataManager);
-    EXPECT_TRUE(hooks.isFederalLoaded());
+    ProgramFrameServices services(*app);
+    IFrameModules& modules = services;
+    EXPECT_TRUE(modules.IsFederalLoaded());
 
     FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Anna");
-    EXPECT_EQ(hooks.readFederalText("TaxpayerFName"), "Anna");
+    EXPECT_EQ(modules.ReadFederalText("TaxpayerFName"), "Anna");
     // The stand-in modules have no e-file markers: any named integer shows the write.
-    hooks.setFederalField("HasRestartedQNA", 1);
+    modules.SetFederalField("HasRestartedQNA", 1);
     EXPECT_EQ(theModuleManager.GetFederalModule()->GetNamedInt("HasRestartedQNA"), 1);
-    hooks.setFederalField("HasRestartedQNA", 0);
+    modules.SetFederalField("HasRestartedQNA", 0);
     EXPECT_EQ(theModuleManager.GetFederalModule()->GetNamedInt("HasRestartedQNA"), 0);
 }
 

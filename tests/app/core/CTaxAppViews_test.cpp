@@ -61,6 +61,7 @@ using ViewKind = CTaxApp::ViewKind;
 // The program's main frame, keeping the messages and commands it was sent.
 class RecordingFrame : public CMainFrame {
 public:
+    using CMainFrame::CMainFrame;
     LRESULT WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam) override
     {
         messages.push_back({message, wParam});
@@ -135,7 +136,7 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
-        ProgramClasses::Install(*app, [] { return new RecordingFrame; });
+        ProgramClasses::Install(*app, [](const MainFrameServices& services) { return new RecordingFrame(services); });
     }
     void TearDown() override
     {
@@ -794,10 +795,11 @@ TEST_F(CTaxAppViews, TheFramesAutoSaveIsTheApplications)
     SaveAs("Timer.qa6");
     app->SwitchView(ViewKind::Interview);
     Frame()->SetAutoSaveAllowed(true);
-    ASSERT_TRUE(Frame()->GetHooks().autoSaveNewReturn);
+    Frame()->SetAutoSaveAsked(true);
     Doc()->SetModifiedFlag(true);
     app->GetViewHooks().autoSaveAsked = [] { return true; };
-    Frame()->GetHooks().autoSaveNewReturn();
+    // Asked before: the frame's tick is the application's auto-save.
+    Frame()->OnTimer(CMainFrame::kAutoSaveTimer);
     EXPECT_FALSE(Doc()->IsModified()) << "saved to its own file without a question";
 }
 

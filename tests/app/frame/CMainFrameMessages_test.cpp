@@ -26,43 +26,41 @@ class MainFrameMessagesTest : public FrameFixture {};
 
 // ---- per-state commands ----
 
-// Active modules: the federal module, CA (cannot be e-filed), NY and FL.
-struct StateFixture {
+// Active modules: the federal module, CA (cannot be e-filed), NY and FL;
+// the per-state operations record what they were asked.
+struct StateServices : FixtureFrameServices {
     std::map<int, CMainFrame::ActiveModule> active{
         {1, {"FEDERAL", 1, true}}, {2, {"CA", 3, false}}, {3, {"NY", 4, true}}, {4, {"FL", 2, true}}};
     std::vector<std::string> calls;
+    // The e-file markers every command sets.
+    std::vector<std::pair<std::string, int>> markers;
 
-    void Install(CMainFrame& frame)
+    std::optional<ActiveModule> GetActiveModule(int position) override
     {
-        CMainFrame::Hooks& hooks = frame.GetHooks();
-        hooks.getActiveModule = [this](int position) -> std::optional<CMainFrame::ActiveModule> {
-            const auto found = active.find(position);
-            if (found == active.end()) return std::nullopt;
-            return found->second;
-        };
-        const auto record = [this](const char* name) {
-            return [this, name](int position) { calls.push_back(std::string(name) + " " + std::to_string(position)); };
-        };
-        hooks.openStateClientLetter = record("ClientLetter");
-        hooks.statePaperFiling = record("PaperFiling");
-        hooks.stateExtension = record("Extension");
-        hooks.openStateChargeByForm = record("ChargeByForm");
-        hooks.selectState = [this] { calls.push_back("SelectState"); };
-        hooks.runReportDialog = [this](int moduleIndex, int report) {
-            calls.push_back("Report " + std::to_string(report) + " module " + std::to_string(moduleIndex));
-        };
+        const auto found = active.find(position);
+        if (found == active.end()) return std::nullopt;
+        return found->second;
     }
+    void OpenStateClientLetter(int position) override { Record("ClientLetter", position); }
+    void StatePaperFiling(int position) override { Record("PaperFiling", position); }
+    void StateExtension(int position) override { Record("Extension", position); }
+    void OpenStateChargeByForm(int position) override { Record("ChargeByForm", position); }
+    void SelectState(CMainFrame&) override { calls.push_back("SelectState"); }
+    void RunReportDialog(int moduleIndex, int report) override
+    {
+        calls.push_back("Report " + std::to_string(report) + " module " + std::to_string(moduleIndex));
+    }
+    bool IsFederalLoaded() override { return true; }
+    void SetFederalField(const std::string& field, int value) override { markers.emplace_back(field, value); }
+
+private:
+    void Record(const char* name, int position) { calls.push_back(std::string(name) + " " + std::to_string(position)); }
 };
 
 TEST_F(MainFrameMessagesTest, StateCommandsReachTheOperationWithTheModulePosition)
 {
-    StateFixture states;
-    std::vector<std::pair<std::string, int>> markers;
-    configure_ = [&](CMainFrame& frame) {
-        states.Install(frame);
-        frame.GetHooks().isFederalLoaded = [] { return true; };
-        frame.GetHooks().setFederalField = [&](const std::string& field, int value) { markers.emplace_back(field, value); };
-    };
+    StateServices& states = UseFrameServices<StateServices>();
+    std::vector<std::pair<std::string, int>>& markers = states.markers;
     CMainFrame* frame = Open();
     const std::pair<CommandId, const char*> cases[] = {
         {33041, "ClientLetter 2"}, {33085, "ClientLetter 46"}, {181, "PaperFiling 2"},
@@ -94,9 +92,8 @@ TEST_F(MainFrameMessagesTest, StateCommandsReachTheOperationWithTheModulePositio
 
 TEST_F(MainFrameMessagesTest, EFileInstructionsSkipEveryStateThatCannotBeEFiled)
 {
-    StateFixture states;
+    StateServices& states = UseFrameServices<StateServices>();
     states.active = {{1, {"FEDERAL", 1, true}}, {2, {"CA", 2, false}}, {3, {"NY", 3, false}}, {4, {"FL", 4, true}}};
-    configure_ = [&](CMainFrame& frame) { states.Install(frame); };
     CMainFrame* frame = Open();
     EXPECT_EQ(frame->EFileInstructionsPosition(33130), 4);
     frame->SendMessage(WM_COMMAND, 33130);
@@ -136,8 +133,11 @@ TEST_F(MainFrameMessagesTest, WithoutTheApplicationsOperationsStateCommandsAreLo
 
 TEST_F(MainFrameMessagesTest, NextAndPreviousPaneGoToTheFormsExplorerOnly)
 {
-    bool explorer = false;
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().isFormsExplorerActive = [&] { return explorer; }; };
+    struct Explorer : FixtureFrameServices {
+        bool explorer = false;
+        bool IsFormsViewActive() override { return explorer; }
+    };
+    bool& explorer = UseFrameServices<Explorer>().explorer;
     CMainFrame* frame = Open();
     auto* view = ShowNewView<RecordingView>(*frame);
 
@@ -156,17 +156,21 @@ TEST_F(MainFrameMessagesTest, NextAndPreviousPaneGoToTheFormsExplorerOnly)
 
 TEST_F(MainFrameMessagesTest, FormViewMessagesGoToTheirSeams)
 {
-    bool explorer = false;
-    std::vector<std::string> titles;
-    std::vector<std::pair<WPARAM, LPARAM>> toBar;
-    int resumed = 0;
-    configure_ = [&](CMainFrame& frame) {
-        CMainFrame::Hooks& hooks = frame.GetHooks();
-        hooks.isFormsExplorerActive = [&] { return explorer; };
-        hooks.setFormToolbarTitle = [&](const std::string& title) { titles.push_back(title); };
-        hooks.sendToExplorerBar = [&](WPARAM w, LPARAM l) { toBar.emplace_back(w, l); };
-        hooks.resumeLastPlace = [&] { ++resumed; };
+    struct FormsView : FixtureFrameServices {
+        bool explorer = false;
+        std::vector<std::string> titles;
+        std::vector<std::pair<WPARAM, LPARAM>> toBar;
+        int resumed = 0;
+        bool IsFormsViewActive() override { return explorer; }
+        void SetFormToolbarTitle(const std::string& title) override { titles.push_back(title); }
+        void SendToExplorerBar(WPARAM w, LPARAM l) override { toBar.emplace_back(w, l); }
+        void ResumeLastPlace() override { ++resumed; }
     };
+    FormsView& services = UseFrameServices<FormsView>();
+    bool& explorer = services.explorer;
+    const std::vector<std::string>& titles = services.titles;
+    const std::vector<std::pair<WPARAM, LPARAM>>& toBar = services.toBar;
+    const int& resumed = services.resumed;
     CMainFrame* frame = Open();
     const char* title = "Form 1040 - Page 1";
     EXPECT_EQ(frame->SendMessage(FrameMessage::FormToolbarTitle, 0, reinterpret_cast<LPARAM>(title)), 1);
@@ -199,16 +203,21 @@ TEST_F(MainFrameMessagesTest, StoredFormOpensWithoutHistoryAndFallsBackToTheFirs
         {"form beyond its width", {{"ExpMod", 2}, {"ExpForm", 70000}}, 3, {1, 1, 1, 0, 0}},
         {"negative copy", {{"ExpMod", 2}, {"ExpCopy", -1}}, 3, {1, 1, 1, 0, 0}},
     };
-    int loaded = 0;
-    std::vector<FormRec> opened;
-    bool flagsAsExpected = true;
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().getLoadedModuleCount = [&] { return loaded; };
-        frame.GetHooks().openForm = [&](const FormRec& form, bool addToHistory, int createFlags, bool showTree) {
+    struct Forms : FixtureFrameServices {
+        int loaded = 0;
+        std::vector<FormRec> opened;
+        bool flagsAsExpected = true;
+        int GetLoadedModuleCount() override { return loaded; }
+        void OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree) override
+        {
             opened.push_back(form);
             flagsAsExpected = flagsAsExpected && !addToHistory && createFlags == 0 && !showTree;
-        };
+        }
     };
+    Forms& services = UseFrameServices<Forms>();
+    int& loaded = services.loaded;
+    std::vector<FormRec>& opened = services.opened;
+    const bool& flagsAsExpected = services.flagsAsExpected;
     CMainFrame* frame = Open();
     for (const Case& c : cases) {
         services_.ClearSettings();
@@ -268,14 +277,16 @@ TEST_F(MainFrameMessagesTest, SignInFromAWorkerRunsOnTheInterfaceThreadWhileTheW
 
 TEST_F(MainFrameMessagesTest, RequiredUpdateWarnsChecksForUpdatesAndShutsDown)
 {
-    std::vector<int> updateChecks;
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().checkForUpdates = [&](int flag) { updateChecks.push_back(flag); };
-        frame.GetHooks().warnCheckedOutClients = [] {
+    struct Updates : FixtureFrameServices {
+        std::vector<int> updateChecks;
+        void CheckForUpdates(int flag) override { updateChecks.push_back(flag); }
+        bool WarnCheckedOutClients() override
+        {
             ADD_FAILURE() << "the close asked its questions";
             return true;
-        };
+        }
     };
+    const std::vector<int>& updateChecks = UseFrameServices<Updates>().updateChecks;
     CMainFrame* frame = Open();
     {
         TestSupport::PromptScript prompts;
@@ -296,8 +307,11 @@ TEST_F(MainFrameMessagesTest, RequiredUpdateWarnsChecksForUpdatesAndShutsDown)
 
 TEST_F(MainFrameMessagesTest, SizingTellsTheViewFirstAndDisplayChangesAreChecked)
 {
-    int displayChecks = 0;
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().checkDisplay = [&] { ++displayChecks; }; };
+    struct Display : FixtureFrameServices {
+        int displayChecks = 0;
+        void CheckDisplay() override { ++displayChecks; }
+    };
+    const int& displayChecks = UseFrameServices<Display>().displayChecks;
     CMainFrame* frame = Open();
     auto* view = ShowNewView<RecordingView>(*frame);
     frame->show();
@@ -314,11 +328,14 @@ TEST_F(MainFrameMessagesTest, SizingTellsTheViewFirstAndDisplayChangesAreChecked
 
 TEST_F(MainFrameMessagesTest, MovingTheFrameMovesAnOpenPopupCalendar)
 {
-    CCalendarWnd calendar;
-    bool exists = false;
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().getPopupCalendar = [&]() -> CCalendarWnd* { return exists ? &calendar : nullptr; };
+    struct Calendar : FixtureFrameServices {
+        CCalendarWnd calendar;
+        bool exists = false;
+        CCalendarWnd* GetPopupCalendar() override { return exists ? &calendar : nullptr; }
     };
+    Calendar& services = UseFrameServices<Calendar>();
+    CCalendarWnd& calendar = services.calendar;
+    bool& exists = services.exists;
     CMainFrame* frame = Open();
     frame->showNormal();
     frame->move(10, 10);

@@ -39,15 +39,17 @@ protected:
 
 TEST_F(MainFrameTasksTest, MigratedPracticeStartsTheUpdaterAndEnds)
 {
+    struct NoQuestions : FixtureFrameServices {
+        bool WarnCheckedOutClients() override
+        {
+            ADD_FAILURE() << "the close asked its questions";
+            return true;
+        }
+    };
+    UseFrameServices<NoQuestions>();
     for (const bool starts : {true, false}) {
         practice_.migrated = true;
         practice_.updaterStarts = starts;
-        configure_ = [](CMainFrame& frame) {
-            frame.GetHooks().warnCheckedOutClients = [] {
-                ADD_FAILURE() << "the close asked its questions";
-                return true;
-            };
-        };
         Open();
         TestSupport::LogCapture log;
         EXPECT_EQ(RunStartupTasks(), 0);
@@ -160,15 +162,19 @@ protected:
         program_ = TestSupport::MakeTempDir("program");
         platform::SetProgramDirectory(program_.string());
         practice_.prefs.showTips = 1;
-        configure_ = [this](CMainFrame& frame) { frame.GetHooks().runPrepTipDialog = [this] { ++tips_; }; };
+        tips_ = &UseFrameServices<CountsTips>().tips;
     }
     void TearDown() override
     {
         platform::SetProgramDirectory("");
         MainFrameTasksTest::TearDown();
     }
+    struct CountsTips : FixtureFrameServices {
+        int tips = 0;
+        void RunPrepTipDialog() override { ++tips; }
+    };
     std::filesystem::path program_;
-    int tips_ = 0;
+    const int* tips_ = nullptr;
 };
 
 TEST_F(TipTest, ShownOnTheFirstRunOnly)
@@ -176,9 +182,9 @@ TEST_F(TipTest, ShownOnTheFirstRunOnly)
     std::ofstream(program_ / "1040_FEDRULE.so") << "";
     Open();
     EXPECT_EQ(RunStartupTasks(), 1);
-    EXPECT_EQ(tips_, 1);
+    EXPECT_EQ(*tips_, 1);
     EXPECT_EQ(RunStartupTasks(), 1);  // the next return
-    EXPECT_EQ(tips_, 1);
+    EXPECT_EQ(*tips_, 1);
 }
 
 TEST_F(TipTest, NotShownWithoutTheFederalLibrary)
@@ -186,7 +192,7 @@ TEST_F(TipTest, NotShownWithoutTheFederalLibrary)
     std::ofstream(program_ / "1065_FEDRULE.so") << "";  // another return type's
     Open();
     EXPECT_EQ(RunStartupTasks(), 1);
-    EXPECT_EQ(tips_, 0);
+    EXPECT_EQ(*tips_, 0);
 }
 
 TEST_F(TipTest, NotShownWhenThePreparerTurnedItOff)
@@ -195,7 +201,7 @@ TEST_F(TipTest, NotShownWhenThePreparerTurnedItOff)
     practice_.prefs.showTips = 0;
     Open();
     EXPECT_EQ(RunStartupTasks(), 1);
-    EXPECT_EQ(tips_, 0);
+    EXPECT_EQ(*tips_, 0);
 }
 
 TEST_F(MainFrameTasksTest, RefundChangedReportNeedsTheRightAndTheSetting)
@@ -239,23 +245,27 @@ protected:
         client.returnPath = "/clients/Smith.qa6";
         client.checkedOutToMe = true;
         practice_.client = client;
-        configure_ = [this](CMainFrame& frame) {
-            CMainFrame::Hooks& hooks = frame.GetHooks();
-            hooks.prepOpenDocument = [this](const Tax::PracticeClient& c) {
-                steps_.push_back("open " + c.returnPath);
-                return openSucceeds_;
-            };
-            hooks.setReturnMenu = [this] { steps_.push_back("menu"); };
-            hooks.prepEnterReturn = [this] { steps_.push_back("enter"); };
-            hooks.addStates = [this] { steps_.push_back("states"); };
-        };
+        returns_ = &UseFrameServices<ClientReturns>();
     }
+
+    // Records the steps of re-opening the client return.
+    struct ClientReturns : FixtureFrameServices {
+        std::vector<std::string> steps;
+        bool openSucceeds = true;
+        bool OpenClientReturn(const Tax::PracticeClient& c) override
+        {
+            steps.push_back("open " + c.returnPath);
+            return openSucceeds;
+        }
+        void SetReturnMenu() override { steps.push_back("menu"); }
+        void EnterClientReturn() override { steps.push_back("enter"); }
+        void AddPendingStates() override { steps.push_back("states"); }
+    };
 
     static constexpr const char* kQuestion =
         "Quorin has determined your previous session ended while you had this return open:\r\n"
         "John Smith's Tax Return\r\n\r\nWould you like to re-open that return now?";
-    std::vector<std::string> steps_;
-    bool openSucceeds_ = true;
+    ClientReturns* returns_ = nullptr;
 };
 
 TEST_F(CrashRecoveryTest, YesReopensEntersAndAttachesStates)
@@ -267,16 +277,16 @@ TEST_F(CrashRecoveryTest, YesReopensEntersAndAttachesStates)
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text, kQuestion);
     EXPECT_EQ(prompts.Prompts()[0].style, platform::MB_YESNO | platform::MB_ICONINFORMATION);
-    EXPECT_EQ(steps_, (std::vector<std::string>{"open /clients/Smith.qa6", "menu", "enter", "states"}));
+    EXPECT_EQ(returns_->steps, (std::vector<std::string>{"open /clients/Smith.qa6", "menu", "enter", "states"}));
     EXPECT_TRUE(practice_.Called("GetAutoCheckout 7"));
     EXPECT_FALSE(practice_.checkedIn.has_value());
 
     // The open fails: nothing more.
-    openSucceeds_ = false;
-    steps_.clear();
+    returns_->openSucceeds = false;
+    returns_->steps.clear();
     prompts.Expect(kQuestion, platform::IDYES);
     EXPECT_FALSE(frame->PrepRecoverCrash());
-    EXPECT_EQ(steps_, std::vector<std::string>{"open /clients/Smith.qa6"});
+    EXPECT_EQ(returns_->steps, std::vector<std::string>{"open /clients/Smith.qa6"});
 }
 
 TEST_F(CrashRecoveryTest, NoChecksTheReturnInAndEmptiesTheRecord)
@@ -286,7 +296,7 @@ TEST_F(CrashRecoveryTest, NoChecksTheReturnInAndEmptiesTheRecord)
     TestSupport::PromptScript prompts;
     prompts.Expect(kQuestion, platform::IDNO);
     EXPECT_FALSE(frame->PrepRecoverCrash());
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(returns_->steps.empty());
     ASSERT_TRUE(practice_.checkedIn.has_value());
     EXPECT_EQ(practice_.checkedIn->clientId, 12);
     ASSERT_TRUE(practice_.writtenCheckout.has_value());
@@ -314,7 +324,7 @@ TEST_F(CrashRecoveryTest, NothingIsAskedWithoutAReturnLeftCheckedOutToMe)
     EXPECT_FALSE(frame->PrepRecoverCrash());
     EXPECT_EQ(CountOf(practice_.Calls(), "FindClientByFileTitle Smith"), 2);
     EXPECT_FALSE(practice_.writtenCheckout.has_value());
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(returns_->steps.empty());
 }
 
 TEST_F(CrashRecoveryTest, StartupTasksOfferTheReturnAfterEveryOpen)
@@ -363,20 +373,25 @@ protected:
         practice_.showReminders = true;
         practice_.appointments = {InMinutes(10, "15", "Smith"), InMinutes(120, "15", "Later"),
                                   InMinutes(10, "-1", "Never")};
-        configure_ = [this](CMainFrame& frame) {
-            frame.GetHooks().runReminderDialog = [this](const std::vector<std::string>& subjects,
-                                                        const std::vector<std::string>& times) {
-                shown_.push_back(subjects);
-                EXPECT_EQ(subjects.size(), times.size());
-                if (whileShown_) whileShown_();
-                return answer_;
-            };
-        };
+        reminders_ = &UseFrameServices<Reminders>();
     }
 
-    std::vector<std::vector<std::string>> shown_;
-    std::function<void()> whileShown_;
-    int answer_ = platform::IDOK;
+    // Records the reminders shown and answers as the test says.
+    struct Reminders : FixtureFrameServices {
+        std::vector<std::vector<std::string>> shown;
+        std::function<void()> whileShown;
+        int answer = platform::IDOK;
+        bool firmwide = false;
+        int RunReminderDialog(const std::vector<std::string>& subjects, const std::vector<std::string>& times) override
+        {
+            shown.push_back(subjects);
+            EXPECT_EQ(subjects.size(), times.size());
+            if (whileShown) whileShown();
+            return answer;
+        }
+        bool IsFirmwideEdition() override { return firmwide; }
+    };
+    Reminders* reminders_ = nullptr;
 };
 
 TEST_F(RemindersTest, DueRemindersAreShownAndTheAppointmentManagerRefreshed)
@@ -385,19 +400,19 @@ TEST_F(RemindersTest, DueRemindersAreShownAndTheAppointmentManagerRefreshed)
     auto* manager = ShowNewView<RecordingClientManager>(*frame);
     manager->SetSubView(CClientManager::kAppointments);
     EXPECT_EQ(frame->ReminderCheck(), 0);
-    EXPECT_EQ(shown_, (std::vector<std::vector<std::string>>{{"Smith"}}));
+    EXPECT_EQ(reminders_->shown, (std::vector<std::vector<std::string>>{{"Smith"}}));
     EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), FrameMessage::RefreshAppointments), 0);
     QApplication::sendPostedEvents();
     EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), FrameMessage::RefreshAppointments), 1);
 
     // Cancelled, or another sub-view: no refresh.
-    answer_ = platform::IDCANCEL;
+    reminders_->answer = platform::IDCANCEL;
     frame->ReminderCheck();
-    answer_ = platform::IDOK;
+    reminders_->answer = platform::IDOK;
     manager->SetSubView(CClientManager::kClients);
     frame->ReminderCheck();
     QApplication::sendPostedEvents();
-    EXPECT_EQ(shown_.size(), 3u);
+    EXPECT_EQ(reminders_->shown.size(), 3u);
     EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), FrameMessage::RefreshAppointments), 1);
 }
 
@@ -414,45 +429,41 @@ TEST_F(RemindersTest, NothingIsReadOnlineOrWithRemindersOffAndAFailedReadEndsQui
     practice_.showReminders = true;
     practice_.appointmentsReadable = false;
     frame->ReminderCheck();
-    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(reminders_->shown.empty());
     // The failed pass left the check free for the next one.
     practice_.appointmentsReadable = true;
     frame->ReminderCheck();
-    EXPECT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(reminders_->shown.size(), 1u);
 }
 
 TEST_F(RemindersTest, ATickWhileTheDialogIsOpenDoesNotStartAnotherPass)
 {
     CMainFrame* frame = Open();
-    whileShown_ = [&] { frame->OnTimer(CMainFrame::kReminderTimer); };
+    reminders_->whileShown = [&] { frame->OnTimer(CMainFrame::kReminderTimer); };
     frame->ReminderCheck();
-    EXPECT_EQ(shown_.size(), 1u);
-    whileShown_ = {};
+    EXPECT_EQ(reminders_->shown.size(), 1u);
+    reminders_->whileShown = {};
     frame->OnTimer(CMainFrame::kReminderTimer);
-    EXPECT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(reminders_->shown.size(), 2u);
 }
 
 TEST_F(RemindersTest, EditionSixStartsTheReminderTimerWhichAlsoDrivesAutoSave)
 {
     services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
-    auto base = configure_;
-    configure_ = [base](CMainFrame& frame) {
-        base(frame);
-        frame.GetHooks().isFirmwideEdition = [] { return true; };
-    };
+    reminders_->firmwide = true;
     CMainFrame* frame = Open();
     ShowNewView<RecordingView>(*frame);
     Doc()->SetModifiedFlag(true);
     EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
-    EXPECT_EQ(shown_.size(), 1u);  // one pass at once
+    EXPECT_EQ(reminders_->shown.size(), 1u);  // one pass at once
     EXPECT_TRUE(frame->HasTimer(CMainFrame::kReminderTimer));
 
     clock_.Advance(CMainFrame::kReminderPeriodMs);
-    EXPECT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(reminders_->shown.size(), 2u);
     EXPECT_EQ(Doc()->saves, 1);
     Doc()->SetModifiedFlag(true);
     clock_.Advance(CMainFrame::kReminderPeriodMs);
-    EXPECT_EQ(shown_.size(), 3u);
+    EXPECT_EQ(reminders_->shown.size(), 3u);
     EXPECT_EQ(Doc()->saves, 2);
 }
 
@@ -460,21 +471,27 @@ TEST_F(RemindersTest, EditionSixStartsTheReminderTimerWhichAlsoDrivesAutoSave)
 
 TEST_F(MainFrameTasksTest, ActivationOffersNewlyInstalledStates)
 {
-    int newStates = 1;
-    int asked = 0;
-    int answer = platform::IDOK;
-    bool explorer = false;
-    int filterRefreshes = 0;
-    configure_ = [&](CMainFrame& frame) {
-        CMainFrame::Hooks& hooks = frame.GetHooks();
-        hooks.loadNewStateModules = [&] { return newStates; };
-        hooks.runAddStatesDialog = [&] {
+    struct NewStates : FixtureFrameServices {
+        int newStates = 1;
+        int asked = 0;
+        int answer = platform::IDOK;
+        bool explorer = false;
+        int filterRefreshes = 0;
+        int LoadNewStateModules() override { return newStates; }
+        int RunAddStatesDialog() override
+        {
             ++asked;
             return answer;
-        };
-        hooks.isFormsExplorerActive = [&] { return explorer; };
-        hooks.refreshExplorerFilters = [&] { ++filterRefreshes; };
+        }
+        bool IsFormsViewActive() override { return explorer; }
+        void RefreshExplorerFilters() override { ++filterRefreshes; }
     };
+    NewStates& services = UseFrameServices<NewStates>();
+    int& newStates = services.newStates;
+    const int& asked = services.asked;
+    int& answer = services.answer;
+    bool& explorer = services.explorer;
+    const int& filterRefreshes = services.filterRefreshes;
     CMainFrame* frame = Open();
     frame->OnActivateApp(true);  // the client manager shows: no check
     EXPECT_EQ(asked, 0);

@@ -31,12 +31,66 @@ using ::testing::NiceMock;
 
 class MainFrameTest : public FrameFixture {};
 
+// Answers the auto-save question and counts the questions.
+struct AutoSaveAnswer : FixtureFrameServices {
+    int asked = 0;
+    int answer = platform::IDOK;
+    int RunAutoSaveDialog(QWidget&) override
+    {
+        ++asked;
+        return answer;
+    }
+};
+
+// The federal module is loaded; the e-file markers set are recorded.
+struct FederalLoaded : FixtureFrameServices {
+    std::vector<std::pair<std::string, int>> markers;
+    bool IsFederalLoaded() override { return true; }
+    void SetFederalField(const std::string& field, int value) override { markers.emplace_back(field, value); }
+};
+
+// ---- the frame's services ----
+
+// The null services stand for the rest of the program: the frame goes
+// through its start-up tasks, the auto-save question, the messages of
+// subsystems that are not there and its close.
+TEST_F(MainFrameTest, BuiltOverTheNullServicesTheFrameRunsWithoutTheProgram)
+{
+    UseFrameServices<NullFrameServices>();
+    CMainFrame* frame = OpenModifiedInInterview();
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Smith.qa6 - Quorin 2016");
+    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
+    EXPECT_TRUE(frame->IsStartupDone());
+    {
+        TestSupport::LogCapture log;
+        EXPECT_EQ(frame->SendMessage(FrameMessage::ToExplorerBar, 1, 2), 1);
+        EXPECT_EQ(frame->SendMessage(FrameMessage::OpenStoredForm), 0);
+        EXPECT_EQ(frame->SendMessage(FrameMessage::ResumeLastPlace), 0);
+        for (const char* request : {"forms explorer bar", "OpenForm", "ResumeLastPlace"})
+            EXPECT_TRUE(log.Contains(2, std::string("CMainFrame ") + request + ": not available in this build"))
+                << request << "\n"
+                << log.Dump();
+    }
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CAutoSaveDlg", platform::IDCANCEL);
+        clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_EQ(services_.Get("SETTINGS", "AUTOSAVE"), "0");
+    EXPECT_EQ(Doc()->saves, 0);
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Save changes", platform::IDNO);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(frame_.isNull() || frame->IsBeingDestroyed());
+}
+
 // ---- the auto-save timer ----
 
 TEST_F(MainFrameTest, FirstTickAsksOnceThenLaterTicksSave)
 {
-    int asked = 0;
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
+    const int& asked = UseFrameServices<AutoSaveAnswer>().asked;
     CMainFrame* frame = OpenModifiedInInterview();
     EXPECT_EQ(frame->GetAutoSaveTimer(), CMainFrame::kAutoSaveTimer);
 
@@ -71,17 +125,18 @@ TEST_F(MainFrameTest, TheQuestionIsTheAutoSaveDialog)
 
 TEST_F(MainFrameTest, DecliningTurnsAutoSaveOffForGood)
 {
-    int asked = 0;
-    bool appFlag = true;
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDCANCEL; };
-        frame.GetHooks().getAutoSave = [&] { return appFlag; };
-        frame.GetHooks().setAutoSave = [&](bool on) { appFlag = on; };
+    // The application's own flag.
+    struct Declining : AutoSaveAnswer {
+        bool appFlag = true;
+        bool GetAutoSave() override { return appFlag; }
+        void SetAutoSave(bool on) override { appFlag = on; }
     };
+    Declining& services = UseFrameServices<Declining>();
+    services.answer = platform::IDCANCEL;
     OpenModifiedInInterview();
     clock_.Advance(3 * CMainFrame::kAutoSavePeriodMs);
-    EXPECT_EQ(asked, 1);
-    EXPECT_FALSE(appFlag);
+    EXPECT_EQ(services.asked, 1);
+    EXPECT_FALSE(services.appFlag);
     EXPECT_EQ(Doc()->saves, 0);
     EXPECT_EQ(services_.Get("SETTINGS", "AUTOSAVE"), "0");
     EXPECT_EQ(services_.Get("SETTINGS", "AUTOSAVEDLG"), "1");
@@ -89,8 +144,7 @@ TEST_F(MainFrameTest, DecliningTurnsAutoSaveOffForGood)
 
 TEST_F(MainFrameTest, QuestionWaitsWhileTheProgramIsInTheBackground)
 {
-    int asked = 0;
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
+    const int& asked = UseFrameServices<AutoSaveAnswer>().asked;
     CMainFrame* frame = OpenModifiedInInterview();
     frame->OnActivateApp(false);
 
@@ -109,8 +163,7 @@ TEST_F(MainFrameTest, QuestionWaitsWhileTheProgramIsInTheBackground)
 
 TEST_F(MainFrameTest, QuestionIsNeverShownOverAnotherDialog)
 {
-    int asked = 0;
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
+    const int& asked = UseFrameServices<AutoSaveAnswer>().asked;
     CMainFrame* frame = OpenModifiedInInterview();
     auto* other = new QDialog(frame);
     other->setModal(true);
@@ -125,8 +178,7 @@ TEST_F(MainFrameTest, QuestionIsNeverShownOverAnotherDialog)
 
 TEST_F(MainFrameTest, NothingHappensForAnUnmodifiedReturnOrWhileTheViewSwitches)
 {
-    int asked = 0;
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().runAutoSaveDialog = [&] { ++asked; return platform::IDOK; }; };
+    const int& asked = UseFrameServices<AutoSaveAnswer>().asked;
     CMainFrame* frame = Open();
     ShowView<CTaxView>(*frame);
     clock_.Advance(2 * CMainFrame::kAutoSavePeriodMs);
@@ -147,27 +199,29 @@ TEST_F(MainFrameTest, NothingHappensForAnUnmodifiedReturnOrWhileTheViewSwitches)
 TEST_F(MainFrameTest, AnsweredBeforeHandsEachTickOfAModifiedReturnToTheApplication)
 {
     services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().runAutoSaveDialog = [] {
+    struct NeverAsked : FixtureFrameServices {
+        int RunAutoSaveDialog(QWidget&) override
+        {
             ADD_FAILURE() << "asked again";
             return platform::IDCANCEL;
-        };
+        }
     };
+    const int& autoSaveRuns = UseFrameServices<NeverAsked>().autoSaveRuns;
     OpenModifiedInInterview();
     clock_.Advance(CMainFrame::kAutoSavePeriodMs);
-    EXPECT_EQ(autoSaveRuns_, 1);
+    EXPECT_EQ(autoSaveRuns, 1);
     EXPECT_EQ(Doc()->saves, 1);
     clock_.Advance(2 * CMainFrame::kAutoSavePeriodMs);  // saved: not modified
-    EXPECT_EQ(autoSaveRuns_, 1);
+    EXPECT_EQ(autoSaveRuns, 1);
     Doc()->SetModifiedFlag(true);
     clock_.Advance(CMainFrame::kAutoSavePeriodMs);
-    EXPECT_EQ(autoSaveRuns_, 2);
+    EXPECT_EQ(autoSaveRuns, 2);
 }
 
 TEST_F(MainFrameTest, WithoutTheApplicationTheTickSavesNothing)
 {
     services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().autoSaveNewReturn = nullptr; };
+    UseFrameServices<NullFrameServices>();  // no application's auto-save
     OpenModifiedInInterview();
     clock_.Advance(2 * CMainFrame::kAutoSavePeriodMs);
     EXPECT_EQ(Doc()->saves, 0);
@@ -177,7 +231,10 @@ TEST_F(MainFrameTest, WithoutTheApplicationTheTickSavesNothing)
 TEST_F(MainFrameTest, FirmwideEditionAlsoDrivesAutoSaveFromTheReminderTimer)
 {
     services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().isFirmwideEdition = [] { return true; }; };
+    struct Firmwide : FixtureFrameServices {
+        bool IsFirmwideEdition() override { return true; }
+    };
+    UseFrameServices<Firmwide>();
     CMainFrame* frame = OpenModifiedInInterview();
     EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
     EXPECT_TRUE(frame->HasTimer(CMainFrame::kReminderTimer));
@@ -189,8 +246,15 @@ TEST_F(MainFrameTest, FirmwideEditionAlsoDrivesAutoSaveFromTheReminderTimer)
 
 TEST_F(MainFrameTest, ReturnOpenedPostsTheStartupTasks)
 {
-    int crashChecks = 0;
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().prepRecoverCrash = [&] { ++crashChecks; return false; }; };
+    struct CountsCrashChecks : FixtureFrameServices {
+        int crashChecks = 0;
+        bool RecoverInterruptedReturn(CMainFrame&) override
+        {
+            ++crashChecks;
+            return false;
+        }
+    };
+    const int& crashChecks = UseFrameServices<CountsCrashChecks>().crashChecks;
     CMainFrame* frame = Open();
     EXPECT_EQ(frame->SendMessage(FrameMessage::ReturnOpened, 7), 1);
     EXPECT_FALSE(frame->IsStartupDone());  // posted, not yet run
@@ -204,7 +268,10 @@ TEST_F(MainFrameTest, ReturnOpenedPostsTheStartupTasks)
 
 TEST_F(MainFrameTest, FailedPreparerStartupStopsTheStartupTasks)
 {
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().doPrepStartup = [] { return false; }; };
+    struct NoPreparer : FixtureFrameServices {
+        bool DoPrepStartup(CMainFrame&) override { return false; }
+    };
+    UseFrameServices<NoPreparer>();
     CMainFrame* frame = Open();
     EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 0);
     EXPECT_FALSE(frame->IsStartupDone());
@@ -232,15 +299,18 @@ TEST_F(MainFrameTest, FieldKindGoesToStatusPaneOne)
 
 TEST_F(MainFrameTest, ShowClientManagerMessagePicksTheTab)
 {
-    std::vector<int> tabs;
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().showClientManager = [&tabs, &frame](int tab) {
+    struct ViewSwitch : FixtureFrameServices {
+        std::vector<int> tabs;
+        bool ShowClientManager(int tab) override
+        {
             tabs.push_back(tab);
+            CMainFrame& frame = *CMainFrame::GetMainFrame();
             ShowView<CClientManager>(frame)->SetSubView(tab == 0 ? CClientManager::kClients : CClientManager::kReports);
             frame.UpdateTitle();
             return true;
-        };
+        }
     };
+    const std::vector<int>& tabs = UseFrameServices<ViewSwitch>().tabs;
     CMainFrame* frame = OpenModifiedInInterview();
     EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 1), 1);
     EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 0), 1);
@@ -253,7 +323,6 @@ TEST_F(MainFrameTest, ShowClientManagerMessagePicksTheTab)
 // reach it only while it is showing.
 TEST_F(MainFrameTest, WithoutTheApplicationOnlyAShowingClientManagerGetsItsCommands)
 {
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().showClientManager = nullptr; };
     CMainFrame* frame = Open();
     const std::string opened = Doc()->GetPathName();
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW);  // Add Client Return: the client manager makes a new return
@@ -313,8 +382,14 @@ TEST(MainFrameNames, ClientManagerTitles)
 
 TEST_F(MainFrameTest, TitleFollowsTheViewTheDocumentAndTheServerMode)
 {
-    int mode = 0;
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().serverMode = [&] { return mode; }; };
+    struct Titles : FixtureFrameServices {
+        int mode = 0;
+        std::optional<std::string> title;
+        int ServerMode() override { return mode; }
+        std::string GetWindowTitle() override { return title ? *title : FixtureFrameServices::GetWindowTitle(); }
+    };
+    Titles& services = UseFrameServices<Titles>();
+    int& mode = services.mode;
     CMainFrame* frame = Open();
     EXPECT_EQ(frame->windowTitle().toStdString(), "Quorin 2016 Preparer Edition - Client Manager");
     ShowView<CTaxView>(*frame);
@@ -325,7 +400,7 @@ TEST_F(MainFrameTest, TitleFollowsTheViewTheDocumentAndTheServerMode)
     frame->UpdateTitle();
     EXPECT_EQ(frame->windowTitle().toStdString(), "Jones.qa6 - Quorin 2016 Test Mode");
     mode = 2;
-    frame->GetHooks().getWindowTitle = [] { return std::string("Smith - Quorin 2016 Individual"); };
+    services.title = "Smith - Quorin 2016 Individual";
     frame->UpdateTitle();
     EXPECT_EQ(frame->windowTitle().toStdString(), "Smith - Quorin 2016 Individual PreProd Mode");
 }
@@ -380,6 +455,13 @@ TEST_F(MainFrameTest, DamagedCoordinatesFallBackToTheWorkArea)
 
 TEST_F(MainFrameTest, CloseAsksToSaveAndCancelKeepsTheWindow)
 {
+    struct ClosingReturn : FixtureFrameServices {
+        bool dataClosed = false;
+        std::string checkedIn;
+        void CloseReturnStore() override { dataClosed = true; }
+        void CheckInClientReturn(const std::string& path) override { checkedIn = path; }
+    };
+    const ClosingReturn& services = UseFrameServices<ClosingReturn>();
     CMainFrame* frame = OpenModifiedInInterview();
     {
         TestSupport::PromptScript prompts;
@@ -389,51 +471,65 @@ TEST_F(MainFrameTest, CloseAsksToSaveAndCancelKeepsTheWindow)
     EXPECT_FALSE(frame->IsBeingDestroyed());
     EXPECT_EQ(Doc()->saves, 0);
     EXPECT_TRUE(services_.Get("WINCOORDS", "LPOS").has_value());  // placement is written before the question
+    EXPECT_FALSE(services.dataClosed);
+    EXPECT_EQ(services.checkedIn, "");
 
-    bool dataClosed = false;
-    std::string checkedIn;
-    frame->GetHooks().closeDataManager = [&] { dataClosed = true; };
-    frame->GetHooks().prepCloseReturn = [&](const std::string& path) { checkedIn = path; };
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Save changes", platform::IDYES);
         frame->SendMessage(WM_CLOSE);
     }
     EXPECT_TRUE(frame_.isNull() || frame->IsBeingDestroyed());
-    EXPECT_TRUE(dataClosed);
-    EXPECT_EQ(std::filesystem::path(checkedIn).filename(), "Smith.qa6");
+    EXPECT_TRUE(services.dataClosed);
+    EXPECT_EQ(std::filesystem::path(services.checkedIn).filename(), "Smith.qa6");
 }
+
+// The checked-out warning answers false (keep the window) and counts itself.
+struct KeepsCheckedOut : FixtureFrameServices {
+    int warnings = 0;
+    bool WarnCheckedOutClients() override
+    {
+        ++warnings;
+        return false;
+    }
+};
 
 TEST_F(MainFrameTest, PrintPreviewAndCheckedOutWarningKeepTheWindowOpen)
 {
+    const int& warnings = UseFrameServices<KeepsCheckedOut>().warnings;
     CMainFrame* frame = Open();
     frame->SetPreviewMode(true);
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(frame->IsBeingDestroyed());
+    EXPECT_EQ(warnings, 0);
 
     frame->SetPreviewMode(false);
-    frame->GetHooks().warnCheckedOutClients = [] { return false; };
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(frame->IsBeingDestroyed());
+    EXPECT_EQ(warnings, 1);
 
     // Shutting down skips the warning.
     frame->SetCloseWithoutQuestions(true);
     frame->SendMessage(WM_CLOSE);
     EXPECT_TRUE(frame_.isNull() || frame->IsBeingDestroyed());
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(MainFrameTest, FeedbackQuestionOnlyFor1040AndOnlyOnce)
 {
     services_.Set("Settings", "showFeedback", 1);
     services_.SetReturnType(Tax::ReturnType::Form1065);
-    configure_ = [&](CMainFrame& frame) { frame.GetHooks().isFederalLoaded = [] { return true; }; };
+    struct Federal : FederalLoaded {
+        bool keepWindow = true;
+        bool WarnCheckedOutClients() override { return !keepWindow; }
+    };
+    Federal& services = UseFrameServices<Federal>();
     CMainFrame* frame = Open();
-    frame->GetHooks().warnCheckedOutClients = [] { return false; };  // keep the window for the second try
     frame->SendMessage(WM_CLOSE);  // a strict responder fails any dialog here
     EXPECT_EQ(services_.Get("Settings", "showFeedback"), "1");
 
     services_.SetReturnType(Tax::ReturnType::Form1040);
-    frame->GetHooks().warnCheckedOutClients = {};
+    services.keepWindow = false;
     TestSupport::DialogScript dialogs;
     dialogs.Expect("FeedbackQuestion", platform::IDCANCEL);
     frame->SendMessage(WM_CLOSE);
@@ -445,15 +541,19 @@ TEST_F(MainFrameTest, FeedbackQuestionOnlyFor1040AndOnlyOnce)
 
 TEST_F(MainFrameTest, ClientManagerCommandsGoThroughTheClientManager)
 {
-    bool allow = false;
-    int asked = 0;
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().showClientManager = [&](int tab) {
+    struct ViewSwitch : FixtureFrameServices {
+        bool allow = false;
+        int asked = 0;
+        bool ShowClientManager(int tab) override
+        {
             ++asked;
             EXPECT_EQ(tab, 0);
-            return allow ? ShowView<CClientManager>(frame) != nullptr : false;
-        };
+            return allow ? ShowView<CClientManager>(*CMainFrame::GetMainFrame()) != nullptr : false;
+        }
     };
+    ViewSwitch& services = UseFrameServices<ViewSwitch>();
+    const int& asked = services.asked;
+    bool& allow = services.allow;
     CMainFrame* frame = OpenModifiedInInterview();
     // Cancelled: the view stays and nothing reaches the client manager.
     EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_NEW), 1);
@@ -472,11 +572,7 @@ TEST_F(MainFrameTest, ClientManagerCommandsGoThroughTheClientManager)
 
 TEST_F(MainFrameTest, CommandsSetTheEFileMarkersUnlessAClipboardChordIsHeld)
 {
-    std::vector<std::pair<std::string, int>> set;
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().isFederalLoaded = [] { return true; };
-        frame.GetHooks().setFederalField = [&](const std::string& field, int value) { set.emplace_back(field, value); };
-    };
+    std::vector<std::pair<std::string, int>>& set = UseFrameServices<FederalLoaded>().markers;
     CMainFrame* frame = OpenModifiedInInterview();
     using Marks = std::vector<std::pair<std::string, int>>;
     const std::pair<CommandId, Marks> cases[] = {
@@ -542,13 +638,14 @@ TEST_F(MainFrameTest, MenuResourcesLoadAndSwitch)
 TEST_F(MainFrameTest, ShutDownClosesWithoutQuestions)
 {
     services_.Set("Settings", "showFeedback", 1);
-    configure_ = [&](CMainFrame& frame) {
-        frame.GetHooks().isFederalLoaded = [] { return true; };
-        frame.GetHooks().warnCheckedOutClients = [] {
+    struct NoWarning : FederalLoaded {
+        bool WarnCheckedOutClients() override
+        {
             ADD_FAILURE() << "the checked-out warning ran";
             return true;
-        };
+        }
     };
+    UseFrameServices<NoWarning>();
     CMainFrame* frame = Open();
     CMainFrame::ShutDownApplication();
     QApplication::sendPostedEvents();

@@ -6,9 +6,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/frame/CClientManager.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/SingleDocTemplate.h"
+#include "tests/app/frame/FrameTestDoubles.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/QtApp.h"
@@ -42,6 +41,23 @@ public:
 };
 
 class FrameApp : public Application {};
+
+// The frame's services in these tests: the null ones with the application's
+// side of the auto-save timer, which saves a modified return while auto-save
+// is on.
+class FixtureFrameServices : public NullFrameServices {
+public:
+    int autoSaveRuns = 0;
+
+    void AutoSaveNewReturn() override
+    {
+        ++autoSaveRuns;
+        if (Tax::AppServices().GetProfileInt("SETTINGS", "AUTOSAVE", 1) == 0) return;
+        CMainFrame* frame = CMainFrame::GetMainFrame();
+        const Document* document = frame ? frame->GetActiveDocument() : nullptr;
+        if (document && document->IsModified()) frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    }
+};
 
 // The application's view switch as far as the frame's tests need it: the
 // view of that class (made the first time) becomes the active view, and the
@@ -86,18 +102,7 @@ protected:
         strings.filterExt = ".qa6";
         app_.AddDocTemplate(std::make_unique<SingleDocTemplate>(
             strings, [] { return std::make_unique<ReturnDocument>(); },
-            [this]() -> FrameWindow* {
-                auto* frame = new CMainFrame;
-                // The application's side of the timer: save a modified return
-                // while auto-save is on.
-                frame->GetHooks().autoSaveNewReturn = [this, frame] {
-                    ++autoSaveRuns_;
-                    if (services_.Get("SETTINGS", "AUTOSAVE") == std::optional<std::string>("0")) return;
-                    if (Doc() && Doc()->IsModified()) frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
-                };
-                if (configure_) configure_(*frame);
-                return frame;
-            },
+            [this]() -> FrameWindow* { return new CMainFrame(frameServices_->Services()); },
             [](QWidget* parent) -> View* { return new CClientManager(parent); }));
     }
 
@@ -129,12 +134,23 @@ protected:
         return frame;
     }
     ReturnDocument* Doc() const { return static_cast<ReturnDocument*>(app_.GetDocTemplate()->GetDocument()); }
+    // The services the frame is built with, from the next Open that makes
+    // the frame; the fixture keeps them until the frame is gone.
+    template <class T = FixtureFrameServices>
+    T& UseFrameServices()
+    {
+        EXPECT_TRUE(frame_.isNull()) << "a frame keeps the services it was built with";
+        auto services = std::make_unique<T>();
+        T& made = *services;
+        frameServices_ = std::move(services);
+        return made;
+    }
 
     std::filesystem::path folder_;
     TestSupport::FakeAppServices services_;
     TestSupport::ManualTimerClock clock_;
-    std::function<void(CMainFrame&)> configure_;
-    int autoSaveRuns_ = 0;
+    // Before the application, which destroys the frame.
+    std::unique_ptr<NullFrameServices> frameServices_ = std::make_unique<FixtureFrameServices>();
     FrameApp app_;
     QPointer<CMainFrame> frame_;
 };

@@ -1,5 +1,6 @@
-// A practice that answers as a test says and records what it was asked, and
-// views that record what reaches them, for the frame's tests.
+// The frame's services as the frame had them without the rest of the
+// program, a practice that answers as a test says and records what it was
+// asked, and views that record what reaches them, for the frame's tests.
 #pragma once
 
 #include <QWidget>
@@ -13,14 +14,122 @@
 
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/MainFrameServices.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/View.h"
 #include "practice/services/Appointments.h"
 #include "practice/services/ClientList.h"
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
+#include "store/backupui/CAutoSaveDlg.h"
 
 namespace FrameTest {
+
+// Every role of the frame answered without the application, the modules or
+// the windows of other subsystems: a request that needs them is logged,
+// dialogs of other subsystems answer IDCANCEL, the auto-save question is the
+// real dialog and the preparer start-up is the frame's own. Tests derive and
+// override what they need; the object must outlive the frame.
+class NullFrameServices : public IFrameApplication,
+                          public IFrameModules,
+                          public IFrameReturns,
+                          public IStateOperations,
+                          public IFrameWindows,
+                          public IPrepStartup {
+public:
+    MainFrameServices Services() { return {*this, *this, *this, *this, *this, *this}; }
+
+    static void LogMissing(const char* what)
+    {
+        Tax::Log(2, (std::string("CMainFrame ") + what + ": not available in this build").c_str());
+    }
+
+    // The application: the flag is the setting, the title the document's.
+    bool GetAutoSave() override { return Tax::AppServices().GetProfileInt("SETTINGS", "AUTOSAVE", 1) != 0; }
+    void SetAutoSave(bool) override {}
+    void AutoSaveNewReturn() override {}
+    std::string GetWindowTitle() override
+    {
+        const CMainFrame* frame = CMainFrame::GetMainFrame();
+        const platform::ui::Document* document = frame ? frame->GetActiveDocument() : nullptr;
+        return (document ? document->GetTitle() + " - " : std::string()) + "Quorin 2016";
+    }
+    // Without a view switch only a client manager already showing counts.
+    bool ShowClientManager(int) override
+    {
+        if (CMainFrame::IsClientManagerActive()) return true;
+        Tax::Log(2, "CMainFrame::ShowClientManager no view switch is installed");
+        return false;
+    }
+    bool IsFormsViewActive() override { return false; }
+    void ResumeLastPlace() override { LogMissing("ResumeLastPlace"); }
+    void OpenForm(const FormRec&, bool, int, bool) override { LogMissing("OpenForm"); }
+    void CheckDisplay() override {}
+    CCalendarWnd* GetPopupCalendar() override { return nullptr; }
+    bool IsFirmwideEdition() override { return false; }
+
+    // No modules.
+    bool IsFederalLoaded() override { return false; }
+    std::string ReadFederalText(const std::string&) override { return {}; }
+    void SetFederalField(const std::string&, int) override {}
+    int GetLoadedModuleCount() override { return 0; }
+    std::optional<ActiveModule> GetActiveModule(int) override { return std::nullopt; }
+    int LoadNewStateModules() override { return 0; }
+
+    // No client returns: nothing is checked out, nothing re-opened.
+    bool OpenClientReturn(const Tax::PracticeClient&) override
+    {
+        LogMissing("PrepOpenDocument");
+        return false;
+    }
+    void SetReturnMenu() override {}
+    void EnterClientReturn() override {}
+    void AddPendingStates() override {}
+    bool WarnCheckedOutClients() override { return true; }
+    void CloseReturnStore() override {}
+    void CheckInClientReturn(const std::string&) override {}
+
+    void OpenStateClientLetter(int) override { LogMissing("OpenStateClientLetter"); }
+    void StatePaperFiling(int) override { LogMissing("OnStatePaperFiling"); }
+    void StateExtension(int) override { LogMissing("StateExtension"); }
+    void OpenStateChargeByForm(int) override { LogMissing("OpenStateChargeByForm"); }
+    void RunReportDialog(int, int) override { LogMissing("CReportDlg"); }
+    void SelectState(CMainFrame& frame) override
+    {
+        if (!frame.OnCmdMsg(CMainFrame::kSelectStateCommand, platform::ui::CmdCode::Command, nullptr))
+            LogMissing("Select State");
+    }
+
+    int RunAutoSaveDialog(QWidget& parent) override
+    {
+        CAutoSaveDlg dialog(&parent);
+        return dialog.DoModal();
+    }
+    void SetFormToolbarTitle(const std::string&) override { LogMissing("form toolbar title"); }
+    void SendToExplorerBar(platform::ui::WPARAM, platform::ui::LPARAM) override { LogMissing("forms explorer bar"); }
+    void RefreshExplorerFilters() override { LogMissing("forms explorer filters"); }
+    void RunPrepTipDialog() override { LogMissing("CPrepTipDlg"); }
+    int RunReminderDialog(const std::vector<std::string>&, const std::vector<std::string>&) override
+    {
+        LogMissing("CApptReminder");
+        return platform::IDCANCEL;
+    }
+    int RunAddStatesDialog() override
+    {
+        LogMissing("CAddStates");
+        return platform::IDCANCEL;
+    }
+    void CheckForUpdates(int) override { LogMissing("CheckForUpdates"); }
+    int ServerMode() override { return 0; }
+
+    bool DoPrepStartup(CMainFrame& frame) override { return frame.DoPrepStartup(); }
+    bool RecoverInterruptedReturn(CMainFrame& frame) override { return frame.PrepRecoverCrash(); }
+};
 
 // Installed for its life as every role of the practice the frame asks: the
 // preparer data, the start of the practice, the online session, the client

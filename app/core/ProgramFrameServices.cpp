@@ -1,0 +1,270 @@
+#include "app/core/ProgramFrameServices.h"
+
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
+#include "foundation/log/ILogger.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/product/ProductInfo.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
+#include "practice/services/PracticeRecords.h"
+#include "store/backupui/CAutoSaveDlg.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "view/controls/CCalendarWnd.h"
+
+namespace {
+
+// A window of a subsystem not in this build: the request is logged.
+void LogMissing(const char* what)
+{
+    Tax::Log(2, (std::string("CMainFrame ") + what + ": not available in this build").c_str());
+}
+
+}  // namespace
+
+// ---- the application ----
+
+bool ProgramFrameServices::GetAutoSave()
+{
+    return app_.autoSave != 0;
+}
+
+void ProgramFrameServices::SetAutoSave(bool on)
+{
+    app_.autoSave = on ? 1 : 0;
+}
+
+void ProgramFrameServices::AutoSaveNewReturn()
+{
+    app_.AutoSaveNewReturn();
+}
+
+std::string ProgramFrameServices::GetWindowTitle()
+{
+    std::string title;
+    return app_.GetWindowTitle(title);
+}
+
+// Tab 0 is the clients tab, any other the reports tab.
+bool ProgramFrameServices::ShowClientManager(int tab)
+{
+    return app_.ShowClientManager(false, tab == 0, tab != 0);
+}
+
+bool ProgramFrameServices::IsFormsViewActive()
+{
+    return app_.IsFormsViewActive();
+}
+
+void ProgramFrameServices::ResumeLastPlace()
+{
+    app_.ResumeLastPlace();
+}
+
+// The remembered form address names its module and form by number.
+void ProgramFrameServices::OpenForm(const FormRec& form, bool addToHistory, int, bool)
+{
+    CTaxModule* module = theModuleManager.GetModuleAt(form.moduleIndex);
+    IFormManager* forms = module ? module->GetFormManager() : nullptr;
+    char name[256] = {};
+    if (!forms || forms->GetFormName(name, sizeof name, form.formId) <= 0) name[0] = '\0';
+    app_.OpenForm({module ? std::string(module->GetName().c_str()) : std::string(), name,
+                   form.copyNumber ? form.copyNumber : 1, addToHistory});
+}
+
+void ProgramFrameServices::CheckDisplay()
+{
+    app_.CheckDisplay();
+}
+
+CCalendarWnd* ProgramFrameServices::GetPopupCalendar()
+{
+    return &app_.GetCalendar();
+}
+
+bool ProgramFrameServices::IsFirmwideEdition()
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    return product && product->isEdition(6);
+}
+
+// ---- the modules ----
+
+bool ProgramFrameServices::IsFederalLoaded()
+{
+    return theModuleManager.GetFederalModule() != nullptr;
+}
+
+std::string ProgramFrameServices::ReadFederalText(const std::string& name)
+{
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    return federal ? std::string(federal->GetNamedTextString(name.c_str()).c_str()) : std::string();
+}
+
+// The e-file markers are the program's bookkeeping, not the user's change:
+// the return is not marked modified for them.
+void ProgramFrameServices::SetFederalField(const std::string& field, int value)
+{
+    if (CTaxModule* federal = theModuleManager.GetFederalModule())
+        SetModuleFieldValue(federal, field.c_str(), value, 1, false);
+}
+
+int ProgramFrameServices::GetLoadedModuleCount()
+{
+    return theModuleManager.GetModuleCount();
+}
+
+// The per-state items of the menus act on the k-th active state.
+std::optional<IFrameModules::ActiveModule> ProgramFrameServices::GetActiveModule(int position)
+{
+    CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
+    if (!module) return std::nullopt;
+    ActiveModule active;
+    active.name = module->GetName().c_str();
+    active.loadIndex = theModuleManager.GetModuleIndex(active.name.c_str());
+    return active;
+}
+
+int ProgramFrameServices::LoadNewStateModules()
+{
+    int loaded = 0;
+    theModuleManager.LoadStateModules(loaded, app_.CurrentReturnType(), Tax::xstring(""));
+    return loaded;
+}
+
+// ---- the open return and the client returns ----
+
+bool ProgramFrameServices::OpenClientReturn(const Tax::PracticeClient& client)
+{
+    return app_.PrepOpenDocument(client.returnPath);
+}
+
+void ProgramFrameServices::SetReturnMenu()
+{
+    app_.SetReturnMenu();
+}
+
+void ProgramFrameServices::EnterClientReturn()
+{
+    app_.PrepEnterReturn();
+}
+
+// Attaching a client return's pending states comes with the add-states
+// dialog; until then nothing is attached.
+void ProgramFrameServices::AddPendingStates() {}
+
+bool ProgramFrameServices::WarnCheckedOutClients()
+{
+    return app_.PrepWarnCheckedOutClients();
+}
+
+// The frame goes at shutdown: the return store closes with it.
+void ProgramFrameServices::CloseReturnStore()
+{
+    theDataManager.Close(true);
+}
+
+void ProgramFrameServices::CheckInClientReturn(const std::string& path)
+{
+    app_.OnPrepCloseReturn(path);
+}
+
+// ---- the per-state menu items ----
+
+void ProgramFrameServices::OpenStateClientLetter(int position)
+{
+    app_.OpenStateClientLetter(position);
+}
+
+void ProgramFrameServices::StatePaperFiling(int)
+{
+    LogMissing("OnStatePaperFiling");
+}
+
+void ProgramFrameServices::StateExtension(int position)
+{
+    app_.StateExtension(position);
+}
+
+void ProgramFrameServices::OpenStateChargeByForm(int position)
+{
+    app_.OpenStateChargeByForm(position);
+}
+
+void ProgramFrameServices::RunReportDialog(int, int)
+{
+    LogMissing("CReportDlg");
+}
+
+// Select State is a command of its own, carried along the frame's routing.
+void ProgramFrameServices::SelectState(CMainFrame& frame)
+{
+    if (!frame.OnCmdMsg(CMainFrame::kSelectStateCommand, platform::ui::CmdCode::Command, nullptr))
+        LogMissing("Select State");
+}
+
+// ---- windows of other subsystems ----
+
+int ProgramFrameServices::RunAutoSaveDialog(QWidget& parent)
+{
+    CAutoSaveDlg dialog(&parent);
+    return dialog.DoModal();
+}
+
+void ProgramFrameServices::SetFormToolbarTitle(const std::string&)
+{
+    LogMissing("form toolbar title");
+}
+
+void ProgramFrameServices::SendToExplorerBar(platform::ui::WPARAM, platform::ui::LPARAM)
+{
+    LogMissing("forms explorer bar");
+}
+
+void ProgramFrameServices::RefreshExplorerFilters()
+{
+    LogMissing("forms explorer filters");
+}
+
+void ProgramFrameServices::RunPrepTipDialog()
+{
+    LogMissing("CPrepTipDlg");
+}
+
+int ProgramFrameServices::RunReminderDialog(const std::vector<std::string>&, const std::vector<std::string>&)
+{
+    LogMissing("CApptReminder");
+    return platform::IDCANCEL;
+}
+
+int ProgramFrameServices::RunAddStatesDialog()
+{
+    LogMissing("CAddStates");
+    return platform::IDCANCEL;
+}
+
+void ProgramFrameServices::CheckForUpdates(int)
+{
+    LogMissing("CheckForUpdates");
+}
+
+// The test and pre-production servers come with the online practice.
+int ProgramFrameServices::ServerMode()
+{
+    return 0;
+}
+
+// ---- the preparer start-up ----
+
+bool ProgramFrameServices::DoPrepStartup(CMainFrame& frame)
+{
+    return frame.DoPrepStartup();
+}
+
+bool ProgramFrameServices::RecoverInterruptedReturn(CMainFrame& frame)
+{
+    return frame.PrepRecoverCrash();
+}

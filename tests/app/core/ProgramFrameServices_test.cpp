@@ -1,0 +1,233 @@
+// The program's answers to what the main frame asks: the windows of
+// subsystems not in this build, Select State along the frame's routing, the
+// auto-save question and the frame's own preparer start-up, with the
+// program started over the stand-in modules, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramClasses.h"
+#include "app/core/ProgramFrameServices.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/MenuResources.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PracticeStartup.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/app/core/AppTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::CmdCode;
+using platform::ui::CmdUI;
+using platform::ui::CommandId;
+
+// The program's frame, which can be told to handle Select State and keeps
+// the commands routed through it.
+class RoutingFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    bool OnCmdMsg(CommandId id, CmdCode code, CmdUI* ui) override
+    {
+        if (code == CmdCode::Command) routed.push_back(id);
+        if (handlesSelectState && id == kSelectStateCommand) return true;
+        return CMainFrame::OnCmdMsg(id, code, ui);
+    }
+    std::vector<CommandId> routed;
+    bool handlesSelectState = false;
+};
+
+// A local practice that may be offline and counts the start-up's first question.
+class Practice : public Tax::LocalPracticeStartup, public Tax::LocalOnlineSession {
+public:
+    bool IsPracticeMigrated() override
+    {
+        ++migrationChecks;
+        return false;
+    }
+    bool HasOnlineSession() override { return offline; }
+    bool IsSessionOffline() override { return offline; }
+    int migrationChecks = 0;
+    bool offline = false;
+};
+
+class ProgramFrameServicesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void SetUp() override
+    {
+        source = QUORIN_MODULE_DIR;
+        if (!fs::exists(source / "1040_FEDRULE.so")) GTEST_SKIP() << "the stand-in modules are not built in " << source;
+        program = TestSupport::MakeTempDir("program");
+        platform::SetProgramDirectory(program.string());
+        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
+        platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
+        fs::create_directories(program / "menus");
+        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
+        previousStartup = Tax::SetPracticeStartup(&practice);
+        previousSession = Tax::SetOnlineSession(&practice);
+        app = std::make_unique<CTaxApp>();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
+            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
+        }
+        ProgramClasses::Install(*app, [](const MainFrameServices& built) { return new RoutingFrame(built); });
+        services = std::make_unique<ProgramFrameServices>(*app);
+    }
+    void TearDown() override
+    {
+        services.reset();
+        if (app) app->ExitInstance();
+        app.reset();
+        theModuleManager.UnloadAll();
+        theDataManager.Close(true);
+        Tax::SetPracticeStartup(previousStartup);
+        Tax::SetOnlineSession(previousSession);
+        for (int id : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        platform::SetWindowsDirectory("");
+    }
+
+    // A 1040 program started, its start-up tasks run.
+    void Start()
+    {
+        AppTest::StageType(source, program, "1040");
+        ASSERT_TRUE(app->InitInstance());
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ASSERT_NE(Frame(), nullptr);
+    }
+    RoutingFrame* Frame() const { return dynamic_cast<RoutingFrame*>(app->GetMainWnd()); }
+
+    fs::path source;
+    fs::path program;
+    Practice practice;
+    Tax::IPracticeStartup* previousStartup = nullptr;
+    Tax::IOnlineSession* previousSession = nullptr;
+    std::unique_ptr<CTaxApp> app;
+    std::unique_ptr<ProgramFrameServices> services;
+};
+
+// Each window of a subsystem not in this build logs the request; a dialog
+// among them answers IDCANCEL, so the frame goes on as if it was cancelled.
+TEST_F(ProgramFrameServicesTest, WindowsOfSubsystemsNotBuiltAreLoggedAndCancelled)
+{
+    struct Case {
+        const char* name;
+        std::function<int(ProgramFrameServices&)> request;
+        const char* logged;
+        int answer;
+    };
+    const auto done = [](auto call) {
+        return [call](ProgramFrameServices& s) {
+            call(s);
+            return 0;
+        };
+    };
+    const Case cases[] = {
+        {"state paper filing", done([](ProgramFrameServices& s) { s.StatePaperFiling(2); }), "OnStatePaperFiling", 0},
+        {"e-file instructions report", done([](ProgramFrameServices& s) { s.RunReportDialog(3, 30); }), "CReportDlg", 0},
+        {"form toolbar title", done([](ProgramFrameServices& s) { s.SetFormToolbarTitle("Form 1040"); }),
+         "form toolbar title", 0},
+        {"explorer bar message", done([](ProgramFrameServices& s) { s.SendToExplorerBar(1, 2); }), "forms explorer bar",
+         0},
+        {"explorer filters", done([](ProgramFrameServices& s) { s.RefreshExplorerFilters(); }),
+         "forms explorer filters", 0},
+        {"preparer tip", done([](ProgramFrameServices& s) { s.RunPrepTipDialog(); }), "CPrepTipDlg", 0},
+        {"update check", done([](ProgramFrameServices& s) { s.CheckForUpdates(0); }), "CheckForUpdates", 0},
+        {"reminder dialog", [](ProgramFrameServices& s) { return s.RunReminderDialog({"Smith"}, {"9:00am"}); },
+         "CApptReminder", platform::IDCANCEL},
+        {"add-states dialog", [](ProgramFrameServices& s) { return s.RunAddStatesDialog(); }, "CAddStates",
+         platform::IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        TestSupport::LogCapture log;
+        EXPECT_EQ(c.request(*services), c.answer) << c.name;
+        EXPECT_TRUE(log.Contains(2, std::string("CMainFrame ") + c.logged + ": not available in this build"))
+            << c.name << "\n"
+            << log.Dump();
+    }
+    EXPECT_EQ(services->ServerMode(), 0) << "production";
+}
+
+TEST_F(ProgramFrameServicesTest, TheProgramsFrameReachesTheseServices)
+{
+    Start();
+    TestSupport::LogCapture log;
+    Frame()->SendMessage(FrameMessage::ToExplorerBar, 1, 2);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, 181);  // the first state's paper filing
+    EXPECT_TRUE(log.Contains(2, "forms explorer bar")) << log.Dump();
+    EXPECT_TRUE(log.Contains(2, "OnStatePaperFiling")) << log.Dump();
+}
+
+TEST_F(ProgramFrameServicesTest, SelectStateGoesAlongTheFramesRouting)
+{
+    Start();
+    RoutingFrame& frame = *Frame();
+    {
+        TestSupport::LogCapture log;
+        frame.handlesSelectState = true;
+        frame.routed.clear();  // the start-up's own commands
+        services->SelectState(frame);
+        EXPECT_EQ(frame.routed, std::vector<CommandId>{CMainFrame::kSelectStateCommand});
+        EXPECT_FALSE(log.Contains("Select State")) << log.Dump();
+    }
+    {
+        TestSupport::LogCapture log;
+        frame.handlesSelectState = false;
+        services->SelectState(frame);
+        EXPECT_TRUE(log.Contains(2, "CMainFrame Select State: not available in this build")) << log.Dump();
+    }
+}
+
+TEST_F(ProgramFrameServicesTest, TheAutoSaveQuestionIsTheAutoSaveDialog)
+{
+    Start();
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CAutoSaveDlg", platform::IDOK).Expect("CAutoSaveDlg", platform::IDCANCEL);
+    EXPECT_EQ(services->RunAutoSaveDialog(*Frame()), platform::IDOK);
+    EXPECT_EQ(services->RunAutoSaveDialog(*Frame()), platform::IDCANCEL);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+}
+
+TEST_F(ProgramFrameServicesTest, PreparerStartupIsTheFramesOwnOverThePracticeServices)
+{
+    Start();
+    const int before = practice.migrationChecks;
+    EXPECT_TRUE(services->DoPrepStartup(*Frame()));
+    EXPECT_EQ(practice.migrationChecks, before + 1);
+
+    // An online session gone offline stops the start-up quietly.
+    practice.offline = true;
+    EXPECT_FALSE(services->DoPrepStartup(*Frame()));
+    EXPECT_EQ(practice.migrationChecks, before + 2);
+    EXPECT_NE(Frame(), nullptr);
+
+    practice.offline = false;
+
+    // A practice kept on this computer leaves no return to re-open.
+    EXPECT_FALSE(services->RecoverInterruptedReturn(*Frame()));
+}
+
+}  // namespace
