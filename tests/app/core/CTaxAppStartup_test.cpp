@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,8 +61,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using AppTest::StoreDocument;
 
 // The main frame titles itself through the application object, and keeps
 // the messages it was sent.
@@ -110,10 +109,9 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
-        app->SetDocumentClasses([] { return std::make_unique<StoreDocument>(); },
-                                []() -> platform::ui::FrameWindow* { return new TitledFrame; },
-                                [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); });
+        AppTest::InstallProgram(*app, &MakeTitledFrame);
     }
+    static platform::ui::FrameWindow* MakeTitledFrame() { return new TitledFrame; }
     void TearDown() override
     {
         if (app) app->ExitInstance();
@@ -299,19 +297,27 @@ TEST_F(CTaxAppStartup, F2AndF3ReachTheMainWindowWhileADialogIsOpen)
     dialog.hide();
 }
 
+// The program is the active application, or not, as the test says.
+class ActiveSwitch : public AppTest::NullProgram {
+public:
+    using NullProgram::NullProgram;
+    bool IsAppActive() override { return active ? *active : NullProgram::IsAppActive(); }
+    std::optional<bool> active;
+};
+
 TEST_F(CTaxAppStartup, IdlePassesRefreshTheRefundDisplaysOfAnActiveApplication)
 {
     StageType("1040");
+    ActiveSwitch& activity = AppTest::InstallProgram<ActiveSwitch>(*app, &MakeTitledFrame);
     ASSERT_TRUE(app->InitInstance());
     auto* frame = dynamic_cast<TitledFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
-    bool active = true;
-    app->SetAppActiveTest([&active] { return active; });
+    activity.active = true;
     frame->received.clear();
     app->OnIdle(0);
     EXPECT_TRUE(frame->Received(0x80A));
 
-    active = false;
+    activity.active = false;
     frame->received.clear();
     app->OnIdle(0);
     EXPECT_FALSE(frame->Received(0x80A)) << "nothing while another program is in front";
