@@ -37,6 +37,7 @@
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -418,6 +419,20 @@ TEST(CTaxAppReturnType, WithoutATypeEveryTestIsFalse)
     EXPECT_FALSE(app.HasGuidance());
     std::string title = "old";
     EXPECT_EQ(app.GetWindowTitle(title), "Quorin 2016");
+}
+
+// Without the program's classes there is no window to start: start-up says
+// so and stops before it touches anything.
+TEST(CTaxAppWithoutProgram, StartUpRefusesToRunAndSaysWhy)
+{
+    TestSupport::EnsureQtApplication();
+    CTaxApp app;
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(app.StartupFailed());
+    EXPECT_TRUE(log.Contains("CTaxApp::InitInstance the program's classes were never installed")) << log.Dump();
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_EQ(app.GetDocTemplate(), nullptr);
 }
 
 TEST(CTaxAppCommandLine, SwitchesAndTheFileName)
