@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/core/StartupObjects.h"
@@ -62,6 +63,9 @@ CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this))
 CTaxApp::~CTaxApp()
 {
     DetachFromEventLoop();
+    // The frame and the document are built over the program's classes and
+    // call them while they are destroyed: they go first.
+    DestroyDocTemplate();
     if (&Tax::AppServices() == this) Tax::SetAppServices(previousServices);
 }
 
@@ -173,13 +177,35 @@ int CTaxApp::ShowBackupReminder()
 
 // --- start-up ---
 
-void CTaxApp::SetDocumentClasses(platform::ui::SingleDocTemplate::DocumentFactory makeDocument,
-                                 platform::ui::SingleDocTemplate::FrameFactory makeFrame,
-                                 platform::ui::SingleDocTemplate::ViewFactory makeView)
+void CTaxApp::Install(std::unique_ptr<TaxApp::IProgram> installed)
 {
-    documentFactory = std::move(makeDocument);
-    frameFactory = std::move(makeFrame);
-    viewFactory = std::move(makeView);
+    program = std::move(installed);
+}
+
+TaxApp::IProgram& CTaxApp::Program() const
+{
+    if (!program) {
+        // Only a program that skipped Install gets here: nothing sensible
+        // can answer for its windows.
+        Tax::Log(2, "CTaxApp::Program the program's classes were never installed");
+        std::abort();
+    }
+    return *program;
+}
+
+platform::ui::SingleDocTemplate::DocumentFactory CTaxApp::DocumentFactory()
+{
+    return [this] { return Program().TemplateClasses().MakeDocument(); };
+}
+
+platform::ui::SingleDocTemplate::FrameFactory CTaxApp::FrameFactory()
+{
+    return [this] { return Program().TemplateClasses().MakeMainFrame(); };
+}
+
+platform::ui::SingleDocTemplate::ViewFactory CTaxApp::ViewFactoryOf(ViewKind kind)
+{
+    return [this, kind](QWidget* parent) { return Views().MakeView(kind, parent); };
 }
 
 void CTaxApp::ParseCommandLine(const std::vector<std::string>& arguments)
@@ -266,10 +292,7 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 bool CTaxApp::OnIdle(long count)
 {
     platform::ui::FrameWindow* frame = GetMainWnd();
-    const bool active =
-        appActiveTest ? appActiveTest() : QGuiApplication::applicationState() == Qt::ApplicationActive;
-    if (frame && active)
-        frame->SendMessage(kRefreshRefundMessage);
+    if (frame && MainWindow().IsAppActive()) frame->SendMessage(kRefreshRefundMessage);
     return platform::ui::Application::OnIdle(count);
 }
 
@@ -313,8 +336,8 @@ void CTaxApp::DeleteOverrideScripts()
 
 int CTaxApp::ExitInstance()
 {
-    // 1-2. No online call from here on; the preference cache goes back to
-    // its store unless only an online session could take it.
+    // No online call from here on; the preference cache goes back to its
+    // store unless only an online session could take it.
     Tax::IOnlineSession& practice = Tax::OnlineSession();
     const bool session = practice.HasOnlineSession();
     if (session) practice.MarkSessionOffline();
@@ -329,7 +352,7 @@ int CTaxApp::ExitInstance()
     // Fonts: none were added. Writes what the named logs still hold, then
     // releases the program-wide logger created with the start-up objects.
     Tax::StopProgramLogs();
-    // 9. The session's watchers and the session itself.
+    // The session's watchers and the session itself go last.
     if (session) practice.EndOnlineSession();
     DetachFromEventLoop();
     ReturnFiles::SetPasswordPrompt({});
@@ -419,7 +442,7 @@ void CTaxApp::OnFilePasswordChange()
 
 void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)
 {
-    ui.Enable(static_cast<bool>(viewHooks.runBackupRestoreWizard));
+    ui.Enable(Pages().HasBackupRestoreWizard());
 }
 
 // --- return types ---

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 
 #include "app/core/CHistory.h"
 #include "app/core/NavigationHistory.h"
+#include "app/core/TaxAppRoles.h"
 #include "foundation/services/AppServices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleDocTemplate.h"
@@ -39,8 +39,9 @@ class CmdUI;
 //
 // It is also the framework's application object: start-up (InitInstance),
 // the idle and pre-translation hooks and shutdown (ExitInstance). The return
-// document, main frame and first view classes live above this library; the
-// program hands their factories in with SetDocumentClasses before start-up.
+// document, the main frame and the views live above this library; the
+// program hands them in with Install before start-up (TaxAppRoles.h says
+// what each part must answer), and start-up refuses to run without them.
 class CTaxApp final : public platform::ui::Application, public Tax::IAppServices {
 public:
     // The application title, which also names the settings profile.
@@ -116,11 +117,10 @@ public:
 
     // --- start-up, hooks and shutdown ---
 
-    // The classes of the one document template: the return document, the
-    // main frame and the first view (the client manager).
-    void SetDocumentClasses(platform::ui::SingleDocTemplate::DocumentFactory makeDocument,
-                            platform::ui::SingleDocTemplate::FrameFactory makeFrame,
-                            platform::ui::SingleDocTemplate::ViewFactory makeView);
+    // The program's classes: the document template's, the main frame, the
+    // views and the later subsystems, owned from here on. Call before
+    // start-up; a later call replaces them.
+    void Install(std::unique_ptr<TaxApp::IProgram> program);
     // The program's arguments (without the program name): the switch
     // NoUpdateCheck ("/" or "-", exact case) and a return file to open once
     // start-up is done.
@@ -151,10 +151,6 @@ public:
     // Opens a return; a file of another installed return type switches the
     // product first.
     platform::ui::Document* OpenDocumentFile(const std::string& path) override;
-
-    // Whether the main frame reports the application active (the idle pass
-    // refreshes the refund displays only then). Default: Qt's application state.
-    void SetAppActiveTest(std::function<bool()> test) { appActiveTest = std::move(test); }
 
     // Renews the online session's activity time (nothing while there is no
     // online session).
@@ -216,71 +212,8 @@ public:
 
     // --- views and the operations the commands share (CTaxAppViews.cpp) ---
 
-    // The four views of the main window.
-    enum class ViewKind { ClientManager = 0, Interview = 1, Forms = 2, Report = 3 };
-    // A view class as this library sees it: a factory and the test whether
-    // a view is of the class. The program registers its classes before
-    // start-up; an unregistered client manager is the template's view class.
-    struct ViewClass {
-        platform::ui::SingleDocTemplate::ViewFactory make;
-        std::function<bool(const platform::ui::View*)> isKind;
-    };
-    void RegisterViewClass(ViewKind kind, ViewClass viewClass);
-
-    // A form copy to show in the forms view.
-    struct FormRequest {
-        std::string moduleName;
-        std::string formName;
-        int copy = 1;
-        bool addHistory = true;
-    };
-
-    // What the operations need of the windows above this library and of the
-    // subsystems still to come. Each may stay empty; the comment says what
-    // happens then.
-    struct ViewHooks {
-        // The main frame's deferred start-up work has run. Empty: true.
-        std::function<bool()> startupCompleted;
-        // The frame's auto-save question was answered. Empty: SETTINGS AUTOSAVEDLG.
-        std::function<bool()> autoSaveAsked;
-        // The frame allows auto-saving (not inside a question switch). Empty: true.
-        std::function<bool()> interfaceIdle;
-        // The frame's "may the current view be left" (wParam, lParam). Empty: true.
-        std::function<bool(platform::ui::WPARAM, platform::ui::LPARAM)> sendToActiveView;
-        // Takes the popup calendar down. Empty: nothing.
-        std::function<void()> dismissCalendar;
-        // The start question (script, question, flags) for an interview view.
-        // Empty: nothing is sent.
-        std::function<void(platform::ui::View*, const std::string&, const std::string&, int)> startQuestion;
-        // Script + "_" + question the interview view shows. Empty: "".
-        std::function<std::string(const platform::ui::View*)> currentQuestion;
-        // Shows a form copy in the forms view. Empty: the view only switches.
-        std::function<void(platform::ui::View*, const FormRequest&)> showForm;
-        // Reloads the forms tree of the forms view and applies the explorer
-        // bar's filter. Empty: nothing.
-        std::function<void(platform::ui::View*)> refreshFormsTree;
-        // Refreshes the step tab images of the interview view. Empty: nothing.
-        std::function<void(platform::ui::View*)> refreshStepTabs;
-        // The clients selected in a client manager view. Empty: none.
-        std::function<std::vector<Tax::PracticeClient>(const platform::ui::View*)> selectedClients;
-        // The client-return backup and restore wizard (true: backup); its
-        // end code. Empty: no wizard, nothing runs and Backup is disabled.
-        std::function<int(bool backup)> runBackupRestoreWizard;
-        // The refund snapshot of a 1040 return. Empty: nothing.
-        std::function<void()> runRefundSnapshot;
-        // The tax summary of the other types, with the state's name. Empty: nothing.
-        std::function<void(const std::string& stateName)> runTaxSummary;
-        // The donation import page: IDOK or IDCANCEL. Empty: IDCANCEL.
-        std::function<int()> showDonationImport;
-        // Back to the last valid place of the history. Empty: back to the interview.
-        std::function<void()> resumeLastPlace;
-        // The client's network information from the online service. Empty: "".
-        std::function<std::string()> fetchNetworkInfo;
-        // The e-file data of the federal module takes the device identifier
-        // and the network information. Empty: nothing is recorded.
-        std::function<void(const std::string& deviceId, const std::string& network)> recordDeviceInfo;
-    };
-    ViewHooks& GetViewHooks() { return viewHooks; }
+    using ViewKind = TaxApp::ViewKind;
+    using FormRequest = TaxApp::FormRequest;
 
     // Makes a view of the kind the main frame's active view. The client
     // manager is kept hidden while another view shows and reused; any other
@@ -374,8 +307,8 @@ public:
     void ShowWelcomeBack();
 
     // The program's document template (the view, question and start-up
-    // message after New and Open); call after SetDocumentClasses and
-    // before start-up.
+    // message after New and Open) over the installed classes; call before
+    // start-up. Without it start-up makes the framework's plain template.
     void InstallTaxTemplate();
     // What the template does once a new return was made (`newReturn`) or
     // one opened: for an existing document the preferred view (interview or
@@ -447,16 +380,21 @@ private:
     int prepOnline = 0;
     int prepInitialized = 0;
 
-    platform::ui::SingleDocTemplate::DocumentFactory documentFactory;
-    platform::ui::SingleDocTemplate::FrameFactory frameFactory;
-    platform::ui::SingleDocTemplate::ViewFactory viewFactory;
-    // Installed when the object was built before the QApplication.
-    std::function<bool()> appActiveTest;
+    std::unique_ptr<TaxApp::IProgram> program;
+    // The installed program's parts; a use before Install is a programming
+    // error and ends the run.
+    TaxApp::IProgram& Program() const;
+    TaxApp::IMainWindow& MainWindow() const { return Program().MainWindow(); }
+    TaxApp::IViews& Views() const { return Program().Views(); }
+    TaxApp::IReturnPages& Pages() const { return Program().ReturnPages(); }
+    TaxApp::IStartupServices& StartupServices() const { return Program().StartupServices(); }
+    // The template's classes, asked each time a document, frame or first
+    // view is made.
+    platform::ui::SingleDocTemplate::DocumentFactory DocumentFactory();
+    platform::ui::SingleDocTemplate::FrameFactory FrameFactory();
+    platform::ui::SingleDocTemplate::ViewFactory ViewFactoryOf(ViewKind kind);
     // The client manager while another view shows.
     QPointer<platform::ui::View> cachedClientManager;
-    bool otherViewShowing = false;
-    ViewClass viewClasses[4];
-    ViewHooks viewHooks;
     std::vector<CHistory> history;
     int historyPosition = -1;
     void SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& makeView, bool toClientManager,
@@ -486,33 +424,6 @@ public:
     // --- start-up steps, practice storage and client returns ---
     // (CTaxAppStartup.cpp and CTaxAppPrep.cpp)
 public:
-    // What start-up asks of parts of the program that come later. Every
-    // member may stay empty: the default then does what can be done today.
-    struct StartupHooks {
-        // The product feature model (TaxFeatures.txt). Default: none loaded.
-        std::function<void()> loadProductFeatures;
-        // The model lists the feature for the running edition. Default: true
-        // for the business return types, false otherwise (no model yet).
-        std::function<bool(const std::string& feature)> isFeatureInEdition;
-        // Width of the primary screen in pixels. Default: Qt's primary screen.
-        std::function<int()> primaryScreenWidth;
-        // Shows the splash window (modeless, no parent). Default: nothing.
-        std::function<void()> showSplash;
-        // The active view is the forms explorer / the interview view (tests
-        // decide it). Default: the registered view classes answer.
-        std::function<bool()> isFormsExplorerActive;
-        std::function<bool()> isInterviewViewActive;
-        // The program update check (1: the start-up check). Default: the
-        // request is logged; the online services run it once they exist.
-        std::function<void(int mode)> checkForUpdates;
-        // The system's connected state (usage counter 21). Default: a network
-        // interface other than the loopback is up.
-        std::function<bool()> isConnected;
-        // Closes the main window without its questions (the forced
-        // shutdown). Default: the close is posted to the main window.
-        std::function<void()> closeMainWindow;
-    };
-    StartupHooks& GetStartupHooks() { return startupHooks; }
     // The practice's local security (firm preferences and users) for the
     // program sign-in; not owned. Without it nothing has to be typed.
     void SetPracticeSecurity(Tax::IPracticeSecurity* security) { practiceSecurity = security; }
@@ -532,15 +443,19 @@ public:
     const std::string& GetProgramUser() const { return programUser; }
     bool IsShutdownRequested() const { return shutdownRequested != 0; }
     // The forced shutdown: marks the run as ending (also before there is a
-    // main window), ends the modal popups and posts the close to the main
-    // window, whose close then asks nothing.
+    // main window), then the main window closes without its questions.
     void ShutDownApplication();
+    // The plain close of a main window that knows no forced shutdown of its
+    // own: ends the modal popups and posts the close to the main window.
+    void PostMainWindowClose();
 
     // Usage counter 22 on this system: the record's codes name Windows
     // releases only, so every other system gives 0.
     static int SystemVersionCode();
     // A network interface other than the loopback is up.
     static bool HasNetworkInterfaceUp();
+    // Width of the primary screen as the display reports it; 0 without one.
+    static int DisplayPrimaryScreenWidth();
     // The first-start placement of the main window on a wide screen: x
     // centred, y 10, 1300 x 975. Screens narrower than 1600 are not wide.
     static bool IsWideScreen(int screenWidth) { return screenWidth >= 1600; }
@@ -590,15 +505,13 @@ private:
     void RedrawMainWindow();
     void RunStartupUpdateCheck();
     void RecordStartupStats();
-    int PrimaryScreenWidth() const;
-    bool FeatureInEdition(const std::string& feature) const;
 
-    StartupHooks startupHooks;
     Tax::IPracticeSecurity* practiceSecurity = nullptr;
     int offlineMode = 0;
     int masterDataPresent = 0;
     std::string programUser;
 };
 
-// The application object (start-up object 2).
+// The application object, built right after the application callback object
+// (StartupObjects.cpp).
 extern CTaxApp theApp;

@@ -132,31 +132,36 @@ void CTaxApp::InstallReturnFileServices()
 
 bool CTaxApp::RunStartup()
 {
+    // Without the program's classes there is no window to start.
+    if (!program) {
+        Tax::Log(2, "CTaxApp::InitInstance the program's classes were never installed");
+        return false;
+    }
     // The object is built before the QApplication; hook its event loop now.
     AttachToEventLoop();
 
-    // 1-2. The Logs folder and the five named logs.
+    // The Logs folder and the five named logs.
     Tax::StartProgramLogs();
-    // 3. Wide screen: the primary screen is at least 1600 pixels wide.
-    wideScreen = IsWideScreen(PrimaryScreenWidth()) ? 1 : 0;
-    // 4. No counterpart on Linux: the page display brings its own browser
-    // control, there is no control site to install.
-    // 5. The product feature model, the feature switches of the six return
+    // Wide screen: the primary screen is at least 1600 pixels wide.
+    wideScreen = IsWideScreen(StartupServices().PrimaryScreenWidth()) ? 1 : 0;
+    // No counterpart on Linux for the browser control site: the page display
+    // brings its own browser control.
+    // The product feature model, the feature switches of the six return
     // types and the FAQ links.
     LoadStartupFeatures();
-    // 6. Settings under the registry key, and the recent-file list.
+    // Settings under the registry key, and the recent-file list.
     SetRegistryKey("Quorin");
     LoadStdProfileSettings(4);
     // The menus and accelerators beside the program; without them the main
     // window still works through its toolbar, so start-up goes on.
     LoadMenuResources();
     InstallReturnFileServices();
-    // 7. The return type: the one the product holds, else the first installed.
+    // The return type: the one the product holds, else the first installed.
     Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     int returnType = product ? product->getReturnType() : kNone;
     if (returnType == kNone) returnType = FirstInstalledReturnType();
     if (product) product->setReturnType(returnType);
-    // 8. Settings read into the members.
+    // Settings read into the members.
     for (int& flag : clientManagerActivity) flag = 0;
     autoSave = GetProfileInt("SETTINGS", "AUTOSAVE", 1);
     autoBackup = GetProfileInt("SETTINGS", "AUTOBACKUP", 1);
@@ -166,91 +171,85 @@ bool CTaxApp::RunStartup()
     formZoomLevel = GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1);
     useMarkOfTheWeb = GetProfileInt("SETTINGS", "USEMOTW", 0) == 1;
     ReadStartupSettings();
-    // 9. The document template over the return document, the main frame and
-    // the client manager. (The firmwide tier's menu resource comes with the
-    // main frame's menus.)
-    if (!GetDocTemplate()) {
-        auto makeDocument = documentFactory ? documentFactory
-                                            : [] { return std::make_unique<platform::ui::Document>(); };
-        auto makeFrame = frameFactory ? frameFactory
-                                      : []() -> platform::ui::FrameWindow* { return new platform::ui::FrameWindow; };
-        auto makeView = viewFactory ? viewFactory
-                                    : [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); };
+    // The document template over the return document, the main frame and
+    // the client manager, unless the program's own is installed already.
+    // (The firmwide tier's menu resource comes with the main frame's menus.)
+    if (!GetDocTemplate())
         AddDocTemplate(std::make_unique<platform::ui::SingleDocTemplate>(
             platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
-            std::move(makeDocument), std::move(makeFrame), std::move(makeView)));
-    }
-    // 10. Module folders into the program's INI file.
+            DocumentFactory(), FrameFactory(), ViewFactoryOf(ViewKind::ClientManager)));
+    // Module folders into the program's INI file.
     WriteModuleFolders();
-    // 11. The program's file name.
+    // The program's file name, in capitals.
     {
         std::error_code error;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
         programFileName = error ? std::string() : exe.filename().string();
         for (char& c : programFileName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    // 12-13. No counterpart on Linux: browser-control version and feature
-    // registry values.
-    // 14. The client data folder.
+    // No counterpart on Linux: browser-control version and feature registry
+    // values.
+    // The client data folder.
     std::string clientData;
     Misc::GetClientDataPath(clientData);
     if (!Misc::CreateDirectoryWithMessage(clientData, "Client Data", false, false)) {
         Tax::Log(2, ("CTaxApp::InitInstance unable to create the client data folder " + clientData).c_str());
         return false;
     }
-    // 15. How the main window first shows; the interview's resize setting.
+    // How the main window first shows; the interview's resize setting.
     ChooseShowCommand();
-    // 16-17. No counterpart on Linux: file-type registration and shell open;
-    // the interview page style sheets come with the interview view.
-    // 18. The return type's modules.
+    // No counterpart on Linux: file-type registration and shell open; the
+    // interview page style sheets come with the interview view.
+    // The return type's modules.
     if (!SwitchProduct(returnType)) {
         platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
-    // 19. No counterpart on Linux: the fonts ship with the program's resources.
-    // 20. Guidance topics for questions and forms.
+    // No counterpart on Linux for font installation: the fonts ship with
+    // the program's resources.
+    // Guidance topics for questions and forms.
     product = theModuleManager.GetProductInfo();
     const bool guidanceEdition =
         product && (product->isEdition(3) || product->isEdition(6) || product->isEdition(8));
-    guidanceEnabled = FeatureInEdition("BRIGHTPATH") || guidanceEdition ? 1 : 0;
-    // 21. The command line (parsed by main); the start-up update check.
+    guidanceEnabled = StartupServices().IsFeatureInEdition("BRIGHTPATH") || guidanceEdition ? 1 : 0;
+    // The command line (parsed by main) decides on the start-up update check.
     updateCheckAtStart = 0;
     if (GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0 && !noUpdateCheck) updateCheckAtStart = 1;
-    // 22. No counterpart on Linux: the User Account Control update notice.
-    // 23. The practice storage: opened, or chosen first.
+    // No counterpart on Linux: the User Account Control update notice.
+    // The practice storage: opened, or chosen first.
     OpenPracticeStorage();
-    // 24. A shutdown asked for during start-up.
+    // A shutdown asked for during start-up.
     if (shutdownRequested) return false;
-    // 25. The first return: a new, empty one, without prompts.
+    // The first return: a new, empty one, without prompts.
     SetBatchOperation(true);
     platform::ui::Document* document = GetDocTemplate()->OpenDocumentFile(std::nullopt);
-    // 26. The display check; it does not stop start-up.
+    // The display check; it does not stop start-up.
     CheckDisplay();
-    // 27.
+    // Prompts are allowed again from here on.
     SetBatchOperation(false);
     if (!document) return false;
-    // 28. The splash window shows while the main window is hidden.
+    // The splash window shows while the main window is hidden.
     ShowSplashAndHideMainWindow();
-    // 29-31. Toolbar and status bar; the first start's placement.
+    // Toolbar and status bar; the first start's placement.
     ApplyBarSettings();
     PlaceMainWindowOnFirstStart();
     ApplyStatusBarSetting();
-    // 32. The e-file status starts over; the client manager shows on its
+    // The e-file status starts over; the client manager shows on its
     // clients tab with its own menu, and the program's accelerators.
     if (CTaxModule* federal = theModuleManager.GetFederalModule()) Misc::SetFieldValue(federal, "EFileStatus", 0, 0);
     ShowClientManager(true, true);
     if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !frame->LoadAccelTable(kAcceleratorTable))
         Tax::Log(2, "CTaxApp::InitInstance accelerator table not found");
     UpdateFrameTitle();
-    // 33. The main window shows again, drawn once.
+    // The main window shows again, drawn once.
     RedrawMainWindow();
-    // 34. The update check of a later start.
+    // The update check of a later start.
     RunStartupUpdateCheck();
-    // 35. Usage counters of this computer in the new return.
+    // Usage counters of this computer in the new return.
     RecordStartupStats();
-    // 36. Attachment temporary files left by the last run.
+    // Attachment temporary files left by the last run.
     DeleteAttachmentTempFiles();
-    // 37. Forms initialise from now on; the practice's client-data logs.
+    // Forms initialise from now on; the practice's client-data logs.
     suppressFormInit = 0;
     clientDataLogsEnabled = Tax::PreparerData().GetClientDataLogsEnabled() ? 1 : 0;
     clientDataLogsRead = 1;
@@ -268,23 +267,15 @@ bool CTaxApp::RunStartup()
 
 // --- start-up steps ---
 
-int CTaxApp::PrimaryScreenWidth() const
+int CTaxApp::DisplayPrimaryScreenWidth()
 {
-    if (startupHooks.primaryScreenWidth) return startupHooks.primaryScreenWidth();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
 }
 
-bool CTaxApp::FeatureInEdition(const std::string& feature) const
-{
-    if (startupHooks.isFeatureInEdition) return startupHooks.isFeatureInEdition(feature);
-    // No feature model yet: the business return types have every feature.
-    return IsBusinessReturn();
-}
-
 void CTaxApp::LoadStartupFeatures()
 {
-    if (startupHooks.loadProductFeatures) startupHooks.loadProductFeatures();
+    StartupServices().LoadProductFeatures();
     LoadDisabledFeatures();
     // The table is filled once per start; a start-up run again (tests) does
     // not add the links twice.
@@ -334,7 +325,7 @@ bool CTaxApp::OpenPracticeStorage()
 void CTaxApp::ShowSplashAndHideMainWindow()
 {
     // The splash window itself is its own later work; it is reached here.
-    if (startupHooks.showSplash) startupHooks.showSplash();
+    StartupServices().ShowSplash();
     if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->ShowWindow(platform::ui::SW_HIDE);
 }
 
@@ -356,7 +347,7 @@ void CTaxApp::PlaceMainWindowOnFirstStart()
     DeviceIdentifier();
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!wideScreen || !frame) return;
-    const int x = (PrimaryScreenWidth() - kFirstStartWidth) / 2;
+    const int x = (StartupServices().PrimaryScreenWidth() - kFirstStartWidth) / 2;
     if (frame->isMaximized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMaximized);
     frame->move(x, 10);
     frame->resize(kFirstStartWidth, kFirstStartHeight);
@@ -369,8 +360,7 @@ void CTaxApp::ApplyStatusBarSetting()
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     // The status bar shows only with the forms explorer.
-    const bool formsExplorer =
-        startupHooks.isFormsExplorerActive ? startupHooks.isFormsExplorerActive() : IsFormsViewActive();
+    const bool formsExplorer = MainWindow().IsViewShowing(ViewKind::Forms);
     const bool shown = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
     if (formsExplorer ? (statusBarShown != 0 && !shown) : shown)
         frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_STATUS_BAR);
@@ -381,7 +371,7 @@ void CTaxApp::RedrawMainWindow()
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     // The interview view stays still until its first question is drawn.
-    if (startupHooks.isInterviewViewActive ? startupHooks.isInterviewViewActive() : IsInterviewViewActive())
+    if (MainWindow().IsViewShowing(ViewKind::Interview))
         if (platform::ui::View* view = GetActiveView()) view->setUpdatesEnabled(false);
     frame->setUpdatesEnabled(false);
     frame->ShowWindow(platform::ui::SW_HIDE);
@@ -395,16 +385,13 @@ void CTaxApp::RunStartupUpdateCheck()
     if (!updateCheckAtStart || GetProfileInt("SETTINGS", "CHECKFORUPDATES", 1) == 0) return;
     userInitiatedUpdate = 0;
     if (!Tax::PreparerData().CheckPrepUserRight(8, false)) return;
-    if (startupHooks.checkForUpdates)
-        startupHooks.checkForUpdates(1);
-    else
-        Tax::Log(1, "CTaxApp::InitInstance the program update check waits for the online services");
+    StartupServices().CheckForUpdates(1);
 }
 
 void CTaxApp::RecordStartupStats()
 {
     // Two separate read-change-writes, as every counter change is.
-    const bool connected = startupHooks.isConnected ? startupHooks.isConnected() : HasNetworkInterfaceUp();
+    const bool connected = StartupServices().IsConnected();
     InterfaceStats stats;
     if (InterfaceStats::Read(&theDataManager, stats)) {
         stats.Set(InterfaceStats::ConnectedAtStart, connected ? 1 : 0);
@@ -513,12 +500,13 @@ void CTaxApp::ShutDownApplication()
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     forcedClose = 1;
-    if (startupHooks.closeMainWindow) {
-        startupHooks.closeMainWindow();
-        return;
-    }
+    MainWindow().CloseMainWindow();
+}
+
+void CTaxApp::PostMainWindowClose()
+{
     platform::ui::Application::EndModalPopups(0);
-    frame->PostMessage(platform::ui::WM_CLOSE);
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->PostMessage(platform::ui::WM_CLOSE);
 }
 
 bool CTaxApp::InitializePrep(bool resetOnFailure)

@@ -74,11 +74,6 @@ const platform::ui::CommandId CTaxApp::kDeveloperCommands[10] = {3333, 3460, 356
 
 // --- the view switch ---
 
-void CTaxApp::RegisterViewClass(ViewKind kind, ViewClass viewClass)
-{
-    viewClasses[static_cast<int>(kind)] = std::move(viewClass);
-}
-
 platform::ui::View* CTaxApp::GetActiveView() const
 {
     const platform::ui::FrameWindow* frame = GetMainWnd();
@@ -94,26 +89,12 @@ platform::ui::Document* CTaxApp::GetActiveDocument() const
 bool CTaxApp::IsViewActive(ViewKind kind) const
 {
     const platform::ui::View* view = GetActiveView();
-    if (!view) return false;
-    const ViewClass& viewClass = viewClasses[static_cast<int>(kind)];
-    if (viewClass.isKind) return viewClass.isKind(view);
-    // Without the program's classes the client manager is the template's
-    // view, the one showing whenever no other was switched in.
-    return kind == ViewKind::ClientManager && !otherViewShowing;
+    return view && Views().IsViewOf(kind, *view);
 }
 
 void CTaxApp::SwitchView(ViewKind kind)
 {
-    const ViewClass& viewClass = viewClasses[static_cast<int>(kind)];
-    if (kind == ViewKind::ClientManager) {
-        SwitchViewTo(viewClass.make, true, false);
-        return;
-    }
-    if (!viewClass.make) {
-        Tax::Log(2, ("CTaxApp::SwitchView no view class for view " + std::to_string(static_cast<int>(kind))).c_str());
-        return;
-    }
-    SwitchViewTo(viewClass.make, false, kind == ViewKind::Report);
+    SwitchViewTo(ViewFactoryOf(kind), kind == ViewKind::ClientManager, kind == ViewKind::Report);
 }
 
 void CTaxApp::SwitchView(const platform::ui::SingleDocTemplate::ViewFactory& makeView)
@@ -149,7 +130,6 @@ void CTaxApp::SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& m
         newView->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
     } else {
         context.newView = makeView;
-        if (toClientManager && !context.newView && GetDocTemplate()) context.newView = GetDocTemplate()->GetViewFactory();
         if (context.newView) newView = frame->CreateView(context, AFX_IDW_PANE_FIRST);
         made = newView != nullptr;
     }
@@ -166,7 +146,6 @@ void CTaxApp::SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& m
     newView->ShowWindow(platform::ui::SW_SHOW);
     frame->SetActiveView(newView, true);
     if (oldView && !fromClientManager) oldView->DestroyWindow();  // leaves its document as it goes
-    otherViewShowing = !toClientManager;
     if (toClientManager) cachedClientManager = nullptr;
 
     frame->ShowControlBar(AFX_IDW_TOOLBAR, !toClientManager);
@@ -179,7 +158,7 @@ void CTaxApp::SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& m
 std::vector<Tax::PracticeClient>& CTaxApp::GetSelectedClients(std::vector<Tax::PracticeClient>& out) const
 {
     out.clear();
-    if (IsClientManagerActive() && viewHooks.selectedClients) out = viewHooks.selectedClients(GetActiveView());
+    if (IsClientManagerActive()) out = Views().SelectedClients(*GetActiveView());
     return out;
 }
 
@@ -229,7 +208,7 @@ bool CTaxApp::ShowClientManager(bool noHistory, bool clientsTab, bool reportsTab
                                 bool appointmentsTab)
 {
     platform::ui::FrameWindow* frame = GetMainWnd();
-    const bool startupDone = viewHooks.startupCompleted ? viewHooks.startupCompleted() : true;
+    const bool startupDone = MainWindow().IsStartupDone();
     if (platform::ui::Document* document = GetActiveDocument(); startupDone && document && document->IsModified()) {
         const int answer = platform::MessageBox(kModifiedQuestion, GetAppName(),
                                                 platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION);
@@ -240,7 +219,7 @@ bool CTaxApp::ShowClientManager(bool noHistory, bool clientsTab, bool reportsTab
             SetModified(false);
         }
     }
-    if (viewHooks.dismissCalendar) viewHooks.dismissCalendar();
+    MainWindow().DismissCalendar();
     if (!frame) return true;
 
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
@@ -294,12 +273,12 @@ bool CTaxApp::SwitchProductKeepingModules(int returnType)
 
 int CTaxApp::RunBackupRestoreWizard(bool backup)
 {
-    if (!viewHooks.runBackupRestoreWizard) {
+    if (!Pages().HasBackupRestoreWizard()) {
         Tax::Log(2, "CTaxApp::RunBackupRestoreWizard no backup wizard is installed");
         return 0;
     }
     if (!ShowClientManager(true, true)) return 0;
-    const int result = viewHooks.runBackupRestoreWizard(backup);
+    const int result = Pages().RunBackupRestoreWizard(backup);
     if (result == kWizardFinish)
         if (platform::ui::Document* document = GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
     return result;
@@ -332,12 +311,12 @@ void CTaxApp::ShowTaxSummary(const std::string& stateAbbreviation)
     if (!IsInterviewViewActive()) ReturnToInterview();
     if (!IsInterviewViewActive()) return;
     if (Is1040Return()) {
-        if (viewHooks.runRefundSnapshot) viewHooks.runRefundSnapshot();
+        Pages().ShowRefundSnapshot();
         return;
     }
     std::string stateName;
     Misc::StateAbbreviationToName(stateName, stateAbbreviation.c_str());
-    if (viewHooks.runTaxSummary) viewHooks.runTaxSummary(stateName);
+    Pages().ShowTaxSummary(stateName);
 }
 
 void CTaxApp::ReturnToInterview()
@@ -358,7 +337,7 @@ void CTaxApp::StateExtension(int position)
         if (frame) frame->SendMessage(WM_COMMAND, kSelectStateCommand);
         return;
     }
-    if (viewHooks.sendToActiveView && !viewHooks.sendToActiveView(0, 1)) return;
+    if (!MainWindow().MayLeaveActiveView(0, 1)) return;
     GotoInterviewQuestion("IV_USExtension", std::string("File") + module->GetName().c_str());
 }
 
@@ -385,7 +364,7 @@ void CTaxApp::OpenStateClientLetter(int position)
 
 void CTaxApp::RefreshFormsTree()
 {
-    if (IsFormsViewActive() && viewHooks.refreshFormsTree) viewHooks.refreshFormsTree(GetActiveView());
+    if (IsFormsViewActive()) Views().RefreshFormsTree(*GetActiveView());
 }
 
 std::string& CTaxApp::GetDefaultHelpTopic(std::string& out)
@@ -396,7 +375,7 @@ std::string& CTaxApp::GetDefaultHelpTopic(std::string& out)
 
 int CTaxApp::ShowDonationImport()
 {
-    return viewHooks.showDonationImport ? viewHooks.showDonationImport() : platform::IDCANCEL;
+    return Pages().ShowDonationImport();
 }
 
 bool CTaxApp::RunDonationAssistantAgain()
@@ -420,7 +399,7 @@ bool CTaxApp::GotoInterviewQuestion(const std::string& script, const std::string
     if (!view) return false;
     // Moving between the interview's questions comes with the interview
     // pages; the view is told where to start.
-    if (viewHooks.startQuestion) viewHooks.startQuestion(view, script, question, flags & 6);
+    Views().StartQuestion(*view, script, question, flags & 6);
     frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
     frame->ShowControlBar(AFX_IDW_TOOLBAR, true);
     frame->OnUpdateFrameTitle(true);
@@ -433,7 +412,7 @@ bool CTaxApp::OpenForm(const FormRequest& request)
     if (!GetMainWnd()) return false;
     if (!IsFormsViewActive()) SwitchView(ViewKind::Forms);
     if (!IsFormsViewActive()) return false;
-    if (viewHooks.showForm) viewHooks.showForm(GetActiveView(), request);
+    Views().ShowForm(*GetActiveView(), request);
     if (request.addHistory)
         AddHistory(CHistory(CHistory::kFormCopy, request.formName, request.moduleName));
     return true;
@@ -441,10 +420,7 @@ bool CTaxApp::OpenForm(const FormRequest& request)
 
 void CTaxApp::ResumeLastPlace()
 {
-    if (viewHooks.resumeLastPlace)
-        viewHooks.resumeLastPlace();
-    else
-        ReturnToInterview();
+    Pages().ResumeLastPlace();
 }
 
 void CTaxApp::AddHistory(const CHistory& entry)
@@ -476,9 +452,8 @@ void CTaxApp::AutoSaveNewReturn()
 {
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame || IsClientManagerActive() || !autoSave) return;
-    const bool asked = viewHooks.autoSaveAsked ? viewHooks.autoSaveAsked()
-                                               : GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0) != 0;
-    const bool idle = viewHooks.interfaceIdle ? viewHooks.interfaceIdle() : true;
+    const bool asked = MainWindow().IsAutoSaveAsked();
+    const bool idle = MainWindow().IsInterfaceIdle();
     if (!asked || !idle) return;
     const platform::ui::Document* document = GetActiveDocument();
     if (!document || !document->IsModified()) return;
@@ -527,13 +502,13 @@ void CTaxApp::SetReturnDeviceInfo()
     DeviceIdentifier();
     std::string identifier;
     GetDeviceIdentifier(identifier);
-    const std::string network = viewHooks.fetchNetworkInfo ? viewHooks.fetchNetworkInfo() : std::string();
-    if (viewHooks.recordDeviceInfo) viewHooks.recordDeviceInfo(identifier, network);
+    TaxApp::IDeviceRecord& record = Program().DeviceRecord();
+    record.RecordDeviceInfo(identifier, record.NetworkInfo());
 }
 
 void CTaxApp::OfferWelcomeBack()
 {
-    if (IsInterviewViewActive() && viewHooks.refreshStepTabs) viewHooks.refreshStepTabs(GetActiveView());
+    if (IsInterviewViewActive()) Views().RefreshStepTabs(*GetActiveView());
     if (GetProfileInt("CLIENTMGR", "NOWELCOMEBACK", 0) == 1) {
         ResumeLastPlace();
     } else if (history.size() > 1) {
@@ -547,8 +522,7 @@ void CTaxApp::OfferWelcomeBack()
 
 void CTaxApp::ShowWelcomeBack()
 {
-    const std::string shown =
-        IsInterviewViewActive() && viewHooks.currentQuestion ? viewHooks.currentQuestion(GetActiveView()) : "";
+    const std::string shown = IsInterviewViewActive() ? Views().CurrentQuestion(*GetActiveView()) : "";
     if (shown != std::string(kHomeScript) + "_WelcomeBackDesktop") GotoInterviewQuestion(kHomeScript, "WelcomeBackDesktop");
 }
 
@@ -557,14 +531,9 @@ void CTaxApp::ShowWelcomeBack()
 void CTaxApp::InstallTaxTemplate()
 {
     if (GetDocTemplate()) return;
-    auto makeDocument = documentFactory ? documentFactory : [] { return std::make_unique<platform::ui::Document>(); };
-    auto makeFrame = frameFactory ? frameFactory
-                                  : []() -> platform::ui::FrameWindow* { return new platform::ui::FrameWindow; };
-    auto makeView = viewFactory ? viewFactory
-                                : [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); };
     AddDocTemplate(std::make_unique<CTaxTemplate>(
         *this, platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
-        std::move(makeDocument), std::move(makeFrame), std::move(makeView)));
+        DocumentFactory(), FrameFactory(), ViewFactoryOf(ViewKind::ClientManager)));
 }
 
 void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)
@@ -582,8 +551,7 @@ void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)
     // The return has been shown once.
     if (!theDataManager.KeyExists("AppWelcome")) theDataManager.SetData("AppWelcome", static_cast<std::int32_t>(1));
     // Only an interview view takes the start question.
-    if (platform::ui::View* view = GetActiveView(); view && viewHooks.startQuestion)
-        viewHooks.startQuestion(view, kHomeScript, kHomeQuestion, 2);
+    if (platform::ui::View* view = GetActiveView()) Views().StartQuestion(*view, kHomeScript, kHomeQuestion, 2);
     // The return the template makes at start-up is announced by start-up
     // itself once it is done.
     if (existingDocument) frame->PostMessage(kReturnOpenedMessage, newReturn ? 1 : 0);

@@ -10,16 +10,18 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
-// 1. The application callback object handed to every calculation module.
+// The application callback object handed to every calculation module.
 CTaxAppObject theAppObject;
 
-// 2. The application object; it installs itself as the lower layers' services.
+// The application object; it installs itself as the lower layers' services.
+// The program hands it its own classes (Install) once main has made the
+// QApplication.
 CTaxApp theApp;
 
-// 3. The desktop data manager that holds the open return.
+// The desktop data manager that holds the open return.
 Tax::DesktopDataManager theDataManager;
 
-// 4. The program-wide logger: created on the heap, released by the application's shutdown.
+// The program-wide logger: created on the heap, released by the application's shutdown.
 namespace {
 [[maybe_unused]] Tax::ILogger<int>* const programLogger = [] {
     auto* logger = new Tax::DesktopLogger<int>;
@@ -28,10 +30,11 @@ namespace {
 }();
 }  // namespace
 
-// 5. The interview manager (DesktopInterviewManager) goes here with the interview engine.
-// 6. The attachments document manager goes here with the attachments work.
-// 7. The e-file transaction manager goes here with the electronic filing work.
-// 8. The module host. Its wiring to the callback object and the return store
+// The interview manager (DesktopInterviewManager) goes here with the interview engine,
+// then the attachments document manager with the attachments work,
+// then the e-file transaction manager with the electronic filing work.
+
+// The module host. Its wiring to the callback object and the return store
 // is done right after it is built (the libraries below app/ cannot reach
 // these globals themselves).
 CTaxModuleManager theModuleManager;

@@ -147,6 +147,11 @@ Application::~Application()
     if (instance == this) instance = nullptr;
 }
 
+void Application::DestroyDocTemplate()
+{
+    template_.reset();
+}
+
 Application* Application::Instance()
 {
     return instance;

@@ -122,6 +122,9 @@ protected:
     void OnUpdateRecentFileMenu(CmdUI& ui);
     // ID_APP_EXIT: closes the main window as its close box would.
     virtual void OnAppExit();
+    // Destroys the template with its frames and documents now: a derived
+    // application whose members those report to calls it from its destructor.
+    void DestroyDocTemplate();
 
 private:
     class Hooks;

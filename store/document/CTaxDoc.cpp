@@ -59,10 +59,16 @@ std::string Trimmed(const std::string& text)
 // The framework's "Send Mail" command.
 constexpr platform::ui::CommandId kSendMailCommand = 57612;
 
-void Call(const std::function<void()>& hook)
-{
-    if (hook) hook();
-}
+class ComputerClock final : public CTaxDoc::IClock {
+public:
+    std::int64_t CalendarSeconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+    std::int64_t MonotonicNanoseconds() override
+    {
+        return static_cast<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    }
+};
 
 std::string FileNameOf(const std::string& path)
 {
@@ -76,47 +82,34 @@ struct SaveContextReset {
 
 }  // namespace
 
-CTaxDoc::CTaxDoc(CTaxModuleManager* moduleHost, Tax::DesktopDataManager* returnStore)
-    : host(moduleHost), store(returnStore)
+CTaxDoc::CTaxDoc(CTaxModuleManager* moduleHost, Tax::DesktopDataManager* returnStore, const Roles& documentRoles)
+    : host(moduleHost), store(returnStore), roles(documentRoles)
 {
-    SetHooks({});
-    SetClock({});
     ResetSession();
 }
 
 CTaxDoc::~CTaxDoc() = default;
 
-void CTaxDoc::SetHooks(Hooks newHooks)
+CTaxDoc::IClock& CTaxDoc::SystemClock()
 {
-    hooks = std::move(newHooks);
-    if (!hooks.switchProduct)
-        hooks.switchProduct = [this](int returnType) {
-            if (!host) return false;
-            host->UnloadAll();
-            return host->LoadFederal(returnType, "") == 1;
-        };
-    if (!hooks.onPrepCloseReturn) hooks.onPrepCloseReturn = [](const std::string&) { return 1; };
-    if (!hooks.setModified)
-        hooks.setModified = [this](bool on) {
-            SetModifiedFlag(on);
-            if (host) Misc::MarkFederalModified(host, on);
-        };
-    if (!hooks.loadHistory) hooks.loadHistory = [] { return true; };
-    if (!hooks.markQnaRestarted) hooks.markQnaRestarted = [this] { Misc::MarkQnaRestarted(host); };
-    if (!hooks.restartQnaAfterOpen) hooks.restartQnaAfterOpen = [this] { Misc::RestartQnaAfterOpen(host); };
+    static ComputerClock clock;
+    return clock;
 }
 
-void CTaxDoc::SetClock(Clock newClock)
+void CTaxDoc::MarkModified(bool on)
 {
-    clock = std::move(newClock);
-    if (!clock.calendarSeconds)
-        clock.calendarSeconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
-    if (!clock.monotonicNanoseconds)
-        clock.monotonicNanoseconds = [] {
-            return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                 std::chrono::steady_clock::now().time_since_epoch())
-                                                 .count());
-        };
+    SetModifiedFlag(on);
+    if (host) Misc::MarkFederalModified(host, on);
+}
+
+void CTaxDoc::MarkQnaRestarted()
+{
+    Misc::MarkQnaRestarted(host);
+}
+
+void CTaxDoc::RestartQnaAfterOpen()
+{
+    Misc::RestartQnaAfterOpen(host);
 }
 
 int CTaxDoc::CurrentReturnType() const
@@ -130,14 +123,14 @@ int CTaxDoc::CurrentReturnType() const
 
 void CTaxDoc::SetReturnModified(bool on)
 {
-    hooks.setModified(on);
+    roles.shell.SetModified(*this, on);
 }
 
 void CTaxDoc::ResetSession()
 {
     stats = SessionStats();
-    stats.sessionStart = clock.calendarSeconds();
-    activeTimeStart = clock.monotonicNanoseconds();
+    stats.sessionStart = roles.clock.CalendarSeconds();
+    activeTimeStart = roles.clock.MonotonicNanoseconds();
 }
 
 int CTaxDoc::ReturnTypeFromExtension(const std::string& path)
@@ -196,12 +189,12 @@ std::int64_t CTaxDoc::TakeActiveMinutes(std::int64_t startNanos, std::int64_t no
 
 bool CTaxDoc::OnNewDocument()
 {
-    if (hooks.setAutoSaveAsked) hooks.setAutoSaveAsked(Tax::AppServices().GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0));
+    roles.shell.SetAutoSaveAsked(Tax::AppServices().GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0) != 0);
     Tax::AppServices().WriteProfileString("SETTINGS", "LAST VIEW OPENED", "Interview");
-    Call(hooks.freeInterviewHistory);
+    roles.interview.FreeHistory();
     if (store) store->Close(true);
 
-    if (!hooks.switchProduct(CurrentReturnType())) {
+    if (!roles.shell.SwitchProduct(CurrentReturnType())) {
         Tell("Unable to initialize module forms.\nPlease verify your Quorin product has been successfully installed.");
         return false;
     }
@@ -221,14 +214,14 @@ bool CTaxDoc::OnNewDocument()
     store->Close(false);
     if (!platform::ui::Document::OnNewDocument()) return false;
     SetPathName(untitled, true);
-    if (hooks.onPrepCloseReturn(previousPath) == 0) return false;
+    if (!roles.shell.ReleasePreviousReturn(previousPath)) return false;
 
-    Call(hooks.createReturnDeviceID);
-    Call(hooks.updateReturnDeviceData);
-    Call(hooks.reloadAttachments);
+    roles.records.CreateReturnDeviceID();
+    roles.records.UpdateReturnDeviceData();
+    roles.records.ReloadAttachments();
     ResetSession();
-    Call(hooks.createReturnDeviceType);
-    Call(hooks.markQnaRestarted);
+    roles.records.CreateReturnDeviceType();
+    roles.interview.MarkQnaRestarted(*this);
     return true;
 }
 
@@ -240,7 +233,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         Tell(unableToOpen);
         return false;
     }
-    Call(hooks.freeInterviewHistory);
+    roles.interview.FreeHistory();
     ForgetFormsExplorerSelection();
     store->Close(true);
     const std::string previousPath = GetPathName();
@@ -248,11 +241,11 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     const int type = ReturnTypeFromExtension(path);
     const int current = host->GetProductInfo() ? host->GetProductInfo()->getReturnType() : 0;
     if (type != current) {
-        if (!hooks.switchProduct(type)) {
+        if (!roles.shell.SwitchProduct(type)) {
             Tell(unableToOpen);
             return false;
         }
-        if (hooks.updateTitle) hooks.updateTitle();
+        roles.shell.UpdateTitle();
     }
     const char* typeText = Tax::ReturnTypeName(type);
     if (Misc::CheckModuleVersion(type, typeText ? typeText : "", true) != 0) return false;
@@ -285,7 +278,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         backToPrevious();
         return false;
     }
-    if (host->LoadReturnData() != 1 || !hooks.loadHistory()) {
+    if (host->LoadReturnData() != 1 || !roles.interview.LoadHistory()) {
         Tell(unableToOpen);
         return false;
     }
@@ -293,8 +286,10 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
 
     if (!Tax::AppServices().IsNoPromptMode() && !online)
         Tax::ReturnRecords().AddActivityLogEntry("Opening file - " + path + ".");
-    if (hooks.updatePrepData) hooks.updatePrepData(path);
-    hooks.onPrepCloseReturn(previousPath);
+    roles.records.UpdatePrepData(path);
+    // The new return is open already: a refused check-in of the previous
+    // one does not undo it.
+    roles.shell.ReleasePreviousReturn(previousPath);
 
     if (CTaxModule* federal = host->GetFederalModule()) {
         Misc::SetFieldValue(federal, "ReceivedEFStatus", 0, 1);
@@ -303,14 +298,14 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         Misc::SetFieldText(federal, "SpecialStateEFStatus", "", 1);
     }
     DeleteContents();
-    Call(hooks.reloadAttachments);
-    Call(hooks.createReturnDeviceID);
-    Call(hooks.createReturnDeviceType);
-    Call(hooks.updateReturnDeviceData);
-    Call(hooks.recomputeEfile);
+    roles.records.ReloadAttachments();
+    roles.records.CreateReturnDeviceID();
+    roles.records.CreateReturnDeviceType();
+    roles.records.UpdateReturnDeviceData();
+    roles.records.RecomputeEfile();
     SetReturnModified(false);
     ResetSession();
-    Call(hooks.restartQnaAfterOpen);
+    roles.interview.RestartQnaAfterOpen(*this);
     return true;
 }
 
@@ -332,7 +327,7 @@ void CTaxDoc::FoldUsageIntoReturn()
 {
     InterfaceStats usage;
     if (InterfaceStats::Read(store, usage)) {
-        const std::int64_t now = clock.calendarSeconds();
+        const std::int64_t now = roles.clock.CalendarSeconds();
         const std::int64_t elapsed = now > stats.sessionStart ? now - stats.sessionStart : 0;
         usage.Add(InterfaceStats::SecondsWorked, static_cast<std::uint64_t>(elapsed));
         usage.Add(InterfaceStats::QuestionsAnswered, stats.questionsAnswered);
@@ -342,7 +337,7 @@ void CTaxDoc::FoldUsageIntoReturn()
 
     // Whole minutes go into the return; the odd seconds carry over to the
     // next save.
-    const std::int64_t minutes = TakeActiveMinutes(activeTimeStart, clock.monotonicNanoseconds(), activeTimeStart);
+    const std::int64_t minutes = TakeActiveMinutes(activeTimeStart, roles.clock.MonotonicNanoseconds(), activeTimeStart);
     if (CTaxModule* federal = host->GetFederalModule()) {
         if (minutes > 0) {
             const std::int32_t total = federal->GetNamedInt("TotActiveTimePrepSubmission");
@@ -587,7 +582,7 @@ bool CTaxDoc::DoSave(const std::string& path, bool replace)
     // one the user asked to replace, or the only copy of a first save.
     if (!OnSaveDocument(newName)) return false;
     if (replace) SetPathName(newName, true);
-    if (hooks.updateTitle) hooks.updateTitle();
+    roles.shell.UpdateTitle();
     return true;
 }
 
@@ -622,12 +617,12 @@ void CTaxDoc::OnCloseReturn()
 
 void CTaxDoc::OnFileSendMail()
 {
-    if (hooks.sendMail) hooks.sendMail();
+    if (roles.shell.CanSendMail()) roles.shell.SendMail();
 }
 
 void CTaxDoc::OnUpdateFileSendMail(platform::ui::CmdUI& ui)
 {
-    ui.Enable(static_cast<bool>(hooks.sendMail));
+    ui.Enable(roles.shell.CanSendMail());
 }
 
 const platform::ui::MessageMap& CTaxDoc::GetMessageMap() const

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/ui/CmdUI.h"
@@ -26,63 +25,87 @@ public:
         std::int64_t sessionStart = 0;  // calendar seconds
     };
 
-    // What the document asks of the application object. Every member has a
-    // default fit for running without one; an unset notice does nothing.
-    struct Hooks {
-        // Makes the type current, reloading its modules. Default: the module
-        // host unloads everything and loads the type's federal module.
-        std::function<bool(int returnType)> switchProduct;
-        // Releases the previous return (a preparer's check-in); 0 refuses.
-        // Default 1.
-        std::function<int(const std::string& previousPath)> onPrepCloseReturn;
-        // Sets or clears the modified state of the return. Default: this
-        // document's flag and the federal "Modified" mark.
-        std::function<void(bool on)> setModified;
+    // What the document needs of the shell around it: the application
+    // object and the main frame.
+    class IShell {
+    public:
+        virtual ~IShell() = default;
+        // Makes the type current, reloading its modules; false when its
+        // federal module did not load.
+        virtual bool SwitchProduct(int returnType) = 0;
+        // Releases the previous return (a preparer's check-in); false keeps
+        // it and fails the new return.
+        virtual bool ReleasePreviousReturn(const std::string& previousPath) = 0;
+        // Sets or clears the modified state of the return (the document's
+        // own: MarkModified).
+        virtual void SetModified(CTaxDoc& document, bool on) = 0;
         // The frame shows the new name.
-        std::function<void()> updateTitle;
+        virtual void UpdateTitle() = 0;
         // The main frame learns whether the auto-save question was answered
         // (SETTINGS AUTOSAVEDLG) when a return is created.
-        std::function<void(int asked)> setAutoSaveAsked;
-        // The interview forgets the previous return's path through it
-        // (history list freed, position 0).
-        std::function<void()> freeInterviewHistory;
-        // Reads the opened return's navigation history; false fails the open.
-        // Default true.
-        std::function<bool()> loadHistory;
-        // The attached-document list is read again from the return.
-        std::function<void()> reloadAttachments;
-        // The device records of the return (identifier, type, data).
-        std::function<void()> createReturnDeviceID;
-        std::function<void()> createReturnDeviceType;
-        std::function<void()> updateReturnDeviceData;
-        // The e-file transaction manager recomputes the bank-product fee and
-        // rebuilds its submission record from the opened return.
-        std::function<void()> recomputeEfile;
-        // The preparer data of the return at this path is brought up to date.
-        std::function<void(const std::string& path)> updatePrepData;
-        // The interview restart marks of a 1040 return. Default: the
-        // document's own (Misc::MarkQnaRestarted, Misc::RestartQnaAfterOpen).
-        std::function<void()> markQnaRestarted;
-        std::function<void()> restartQnaAfterOpen;
-        // File > Send Mail. Unset, the command is disabled.
-        std::function<void()> sendMail;
+        virtual void SetAutoSaveAsked(bool asked) = 0;
+        // File > Send Mail is there; without it the command is disabled.
+        virtual bool CanSendMail() = 0;
+        virtual void SendMail() = 0;
     };
 
-    // Clocks, replaceable by tests.
-    struct Clock {
-        std::function<std::int64_t()> calendarSeconds;
-        std::function<std::int64_t()> monotonicNanoseconds;
+    // What the document needs of the interview.
+    class IInterview {
+    public:
+        virtual ~IInterview() = default;
+        // The interview forgets the previous return's path through it
+        // (history list freed, position 0).
+        virtual void FreeHistory() = 0;
+        // Reads the opened return's navigation history; false fails the open.
+        virtual bool LoadHistory() = 0;
+        // The interview restart marks of a 1040 return (the document's own:
+        // MarkQnaRestarted, RestartQnaAfterOpen).
+        virtual void MarkQnaRestarted(CTaxDoc& document) = 0;
+        virtual void RestartQnaAfterOpen(CTaxDoc& document) = 0;
+    };
+
+    // The records a new or opened return brings up to date in the
+    // subsystems around it.
+    class IReturnRecords {
+    public:
+        virtual ~IReturnRecords() = default;
+        // The attached-document list is read again from the return.
+        virtual void ReloadAttachments() = 0;
+        // The device records of the return (identifier, type, data).
+        virtual void CreateReturnDeviceID() = 0;
+        virtual void CreateReturnDeviceType() = 0;
+        virtual void UpdateReturnDeviceData() = 0;
+        // The e-file transaction manager recomputes the bank-product fee
+        // and rebuilds its submission record from the opened return.
+        virtual void RecomputeEfile() = 0;
+        // The preparer data of the return at this path is brought up to date.
+        virtual void UpdatePrepData(const std::string& path) = 0;
+    };
+
+    // The time the session statistics are counted in.
+    class IClock {
+    public:
+        virtual ~IClock() = default;
+        virtual std::int64_t CalendarSeconds() = 0;
+        virtual std::int64_t MonotonicNanoseconds() = 0;
+    };
+    // The computer's clocks.
+    static IClock& SystemClock();
+
+    // Everything the document is made with; none may be left out.
+    struct Roles {
+        IShell& shell;
+        IInterview& interview;
+        IReturnRecords& records;
+        IClock& clock;
     };
 
     // SaveContext values shared by DoSave and OnSaveDocument.
     enum SaveContextValue { PlainSave = 0, NamedByDoSave = 1, OnlineClientCreated = 2 };
     static int SaveContext;
 
-    CTaxDoc(CTaxModuleManager* host, Tax::DesktopDataManager* store);
+    CTaxDoc(CTaxModuleManager* host, Tax::DesktopDataManager* store, const Roles& roles);
     ~CTaxDoc() override;
-
-    void SetHooks(Hooks hooks);
-    void SetClock(Clock clock);
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path) override;
@@ -123,6 +146,13 @@ public:
     CTaxModuleManager* GetModuleHost() const { return host; }
     Tax::DesktopDataManager* GetReturnStore() const { return store; }
 
+    // The document's own marks, for the shell and the interview to use
+    // until they keep them: the modified flag with the federal "Modified"
+    // mark, and the interview restart marks of a 1040 return.
+    void MarkModified(bool on);
+    void MarkQnaRestarted();
+    void RestartQnaAfterOpen();
+
     // File > Close Return: after the save question, the program goes on
     // with a new, empty return (the window stays open).
     void OnCloseReturn();
@@ -144,8 +174,7 @@ private:
 
     CTaxModuleManager* host;
     Tax::DesktopDataManager* store;
-    Hooks hooks;
-    Clock clock;
+    Roles roles;
     SessionStats stats;
     std::int64_t activeTimeStart = 0;  // monotonic nanoseconds
 };

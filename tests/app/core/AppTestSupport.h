@@ -1,13 +1,25 @@
 // What the application tests share: a program folder with the stand-in
-// modules of chosen return types, and a return document over the program's
-// return store.
+// modules of chosen return types, a return document over the program's
+// return store, and the program's classes as a test without the program's
+// own windows has them.
 #pragma once
 
+#include <QGuiApplication>
+#include <QPointer>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "app/core/TaxAppRoles.h"
+#include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 namespace AppTest {
@@ -42,5 +54,106 @@ public:
         return platform::ui::Document::OnNewDocument();
     }
 };
+
+// The program's classes with nothing of the program above the application:
+// the return document above, a main frame from the test (the framework's
+// plain one by default) and a plain view as the client manager, the only
+// view there is. Every other answer is the one the application gives
+// without the later subsystems. Tests derive and override what they need.
+class NullProgram : public TaxApp::IProgram,
+                    public TaxApp::ITemplateClasses,
+                    public TaxApp::IMainWindow,
+                    public TaxApp::IViews,
+                    public TaxApp::IReturnPages,
+                    public TaxApp::IDeviceRecord,
+                    public TaxApp::IStartupServices {
+public:
+    using FrameFactory = std::function<platform::ui::FrameWindow*()>;
+    using ViewKind = TaxApp::ViewKind;
+
+    explicit NullProgram(CTaxApp& application, FrameFactory frameFactory = {})
+        : app(application), makeFrame(std::move(frameFactory))
+    {
+    }
+
+    TaxApp::ITemplateClasses& TemplateClasses() override { return *this; }
+    TaxApp::IMainWindow& MainWindow() override { return *this; }
+    TaxApp::IViews& Views() override { return *this; }
+    TaxApp::IReturnPages& ReturnPages() override { return *this; }
+    TaxApp::IDeviceRecord& DeviceRecord() override { return *this; }
+    TaxApp::IStartupServices& StartupServices() override { return *this; }
+
+    std::unique_ptr<platform::ui::Document> MakeDocument() override { return std::make_unique<StoreDocument>(); }
+    platform::ui::FrameWindow* MakeMainFrame() override
+    {
+        return makeFrame ? makeFrame() : new platform::ui::FrameWindow;
+    }
+
+    // A frame that runs no start-up tasks and asks no question of its own.
+    bool IsStartupDone() override { return true; }
+    bool IsAutoSaveAsked() override { return app.GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0) != 0; }
+    bool IsInterfaceIdle() override { return true; }
+    bool MayLeaveActiveView(platform::ui::WPARAM, platform::ui::LPARAM) override { return true; }
+    void DismissCalendar() override {}
+    bool IsAppActive() override { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+    void CloseMainWindow() override { app.PostMainWindowClose(); }
+    bool IsViewShowing(ViewKind kind) override { return app.IsViewActive(kind); }
+
+    platform::ui::View* MakeView(ViewKind kind, QWidget* parent) override
+    {
+        if (kind != ViewKind::ClientManager) return nullptr;
+        auto* view = new platform::ui::View(parent);
+        clientManagers.emplace_back(view);
+        return view;
+    }
+    bool IsViewOf(ViewKind kind, const platform::ui::View& view) override
+    {
+        if (kind != ViewKind::ClientManager) return false;
+        for (const QPointer<platform::ui::View>& made : clientManagers)
+            if (made.data() == &view) return true;
+        return false;
+    }
+    void StartQuestion(platform::ui::View&, const std::string&, const std::string&, int) override {}
+    std::string CurrentQuestion(const platform::ui::View&) override { return {}; }
+    void ShowForm(platform::ui::View&, const TaxApp::FormRequest&) override {}
+    void RefreshFormsTree(platform::ui::View&) override {}
+    void RefreshStepTabs(platform::ui::View&) override {}
+    std::vector<Tax::PracticeClient> SelectedClients(const platform::ui::View&) override { return {}; }
+
+    bool HasBackupRestoreWizard() override { return false; }
+    int RunBackupRestoreWizard(bool) override { return 0; }
+    void ShowRefundSnapshot() override {}
+    void ShowTaxSummary(const std::string&) override {}
+    int ShowDonationImport() override { return platform::IDCANCEL; }
+    void ResumeLastPlace() override { app.ReturnToInterview(); }
+
+    std::string NetworkInfo() override { return {}; }
+    void RecordDeviceInfo(const std::string&, const std::string&) override {}
+
+    void LoadProductFeatures() override {}
+    bool IsFeatureInEdition(const std::string&) override { return app.IsBusinessReturn(); }
+    int PrimaryScreenWidth() override { return CTaxApp::DisplayPrimaryScreenWidth(); }
+    void ShowSplash() override {}
+    void CheckForUpdates(int) override {}
+    bool IsConnected() override { return CTaxApp::HasNetworkInterfaceUp(); }
+
+protected:
+    CTaxApp& app;
+
+private:
+    FrameFactory makeFrame;
+    std::vector<QPointer<platform::ui::View>> clientManagers;
+};
+
+// Installs a program of type P (a NullProgram made with the app and `args`)
+// into the app, which owns it; the program stays the test's to adjust.
+template <class P = NullProgram, class... Args>
+P& InstallProgram(CTaxApp& app, Args&&... args)
+{
+    auto made = std::make_unique<P>(app, std::forward<Args>(args)...);
+    P& kept = *made;
+    app.Install(std::move(made));
+    return kept;
+}
 
 }  // namespace AppTest

@@ -32,6 +32,7 @@ protected:
         if (IsSkipped()) return;
         StageType("1040");
         ProgramClasses::Install(*app);
+        roles = nullptr;  // replaced by the program's own
     }
     CTaxDoc* Doc() const { return dynamic_cast<CTaxDoc*>(app->GetActiveDocument()); }
     CMainFrame* MainFrame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }

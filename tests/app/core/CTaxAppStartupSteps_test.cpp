@@ -323,8 +323,7 @@ TEST_P(CTaxAppShowCommand, FollowsPlacementFirstStartAndScreen)
     }
     app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", c.initialStartup);
     app->WriteProfileInt("SETTINGS", "MAXIMIZED", c.maximized);
-    const int width = c.screenWidth;
-    app->GetStartupHooks().primaryScreenWidth = [width] { return width; };
+    roles->screenWidth = c.screenWidth;
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(app->GetShowCommand(), c.showCommand);
 }
@@ -351,7 +350,7 @@ TEST_F(CTaxAppFirstStart, AWideScreenGetsTheCentredWindowAndADeviceIdentifier)
     StageType("1040");
     app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", 1);
     app->WriteProfileInt("SETTINGS", "MAXIMIZED", 1);
-    app->GetStartupHooks().primaryScreenWidth = [] { return 1920; };
+    roles->screenWidth = 1920;
     ASSERT_TRUE(app->InitInstance());
     BarFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
@@ -368,7 +367,7 @@ TEST_F(CTaxAppFirstStart, ANarrowScreenKeepsItsPlacementAndALaterStartComputesNo
     StageType("1040");
     app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", 1);
     app->WriteProfileInt("SETTINGS", "MAXIMIZED", 1);
-    app->GetStartupHooks().primaryScreenWidth = [] { return 1400; };
+    roles->screenWidth = 1400;
     ASSERT_TRUE(app->InitInstance());
     ASSERT_NE(Frame(), nullptr);
     EXPECT_NE(Frame()->size(), QSize(1300, 975));
@@ -381,26 +380,37 @@ TEST_F(CTaxAppFirstStart, ANarrowScreenKeepsItsPlacementAndALaterStartComputesNo
     EXPECT_EQ(app->GetProfileString("SETTINGS", "DEVICEID", ""), "");
 }
 
-TEST_F(CTaxAppFirstStart, TheMainWindowHidesBehindTheSplashUntilItIsDrawn)
-{
-    StageType("1040");
+// Sees whether the main window shows when the splash comes and when the
+// status bar step asks for the forms explorer.
+class SplashWatch : public StartupTest::StartupProgram {
+public:
+    using StartupProgram::StartupProgram;
+    void ShowSplash() override
+    {
+        ++splashes;
+        shownAtSplash = app.GetMainWnd() && app.GetMainWnd()->isVisible();
+    }
+    bool IsViewShowing(ViewKind kind) override
+    {
+        if (kind != ViewKind::Forms) return StartupProgram::IsViewShowing(kind);
+        shownAtBars = app.GetMainWnd()->isVisible();
+        return false;
+    }
     int splashes = 0;
     bool shownAtSplash = false;
     bool shownAtBars = true;
-    app->GetStartupHooks().showSplash = [&] {
-        ++splashes;
-        shownAtSplash = app->GetMainWnd() && app->GetMainWnd()->isVisible();
-    };
+};
+
+TEST_F(CTaxAppFirstStart, TheMainWindowHidesBehindTheSplashUntilItIsDrawn)
+{
+    StageType("1040");
+    SplashWatch& watch = NewApp<SplashWatch>();
     // The status bar step comes between the splash and the redraw.
-    app->GetStartupHooks().isFormsExplorerActive = [&] {
-        shownAtBars = app->GetMainWnd()->isVisible();
-        return false;
-    };
     app->WriteProfileInt("SETTINGS", "IVRESIZE", 0);
     ASSERT_TRUE(app->InitInstance());
-    EXPECT_EQ(splashes, 1);
-    EXPECT_TRUE(shownAtSplash) << "the first return showed the window";
-    EXPECT_FALSE(shownAtBars) << "hidden while the splash shows";
+    EXPECT_EQ(watch.splashes, 1);
+    EXPECT_TRUE(watch.shownAtSplash) << "the first return showed the window";
+    EXPECT_FALSE(watch.shownAtBars) << "hidden while the splash shows";
     EXPECT_TRUE(Frame()->isVisible()) << "shown again at the end";
     EXPECT_EQ(app->interviewResize, 100) << "0 reads as 100";
     EXPECT_EQ(app->suppressFormInit, 0);
@@ -442,8 +452,7 @@ TEST_F(CTaxAppBars, TheToolbarSettingHidesTheToolbarAndTheStatusBarShowsOnlyWith
                                         << " forms " << c.formsExplorer << " hidden " << c.statusBarHiddenBefore);
         statusBarStartsHidden = c.statusBarHiddenBefore;
         NewApp();
-        const bool forms = c.formsExplorer;
-        app->GetStartupHooks().isFormsExplorerActive = [forms] { return forms; };
+        roles->formsExplorerShowing = c.formsExplorer;
         app->WriteProfileInt("SETTINGS", "TOOLBAR", c.toolbarSetting);
         app->WriteProfileInt("SETTINGS", "STATUSBAR", c.statusBarSetting);
         ASSERT_TRUE(app->InitInstance());
@@ -526,8 +535,6 @@ TEST_F(CTaxAppUpdateCheck, RunsOnALaterStartWhenAllowed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewApp();
-        std::vector<int> checks;
-        app->GetStartupHooks().checkForUpdates = [&checks](int mode) { checks.push_back(mode); };
         app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", c.initialStartup);
         if (c.checkSetting >= 0)
             app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", c.checkSetting);
@@ -538,7 +545,7 @@ TEST_F(CTaxAppUpdateCheck, RunsOnALaterStartWhenAllowed)
         app->userInitiatedUpdate = 1;
         practice.rightToUpdate = c.right;
         ASSERT_TRUE(app->InitInstance());
-        EXPECT_EQ(checks, c.runs ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(roles->updateChecks, c.runs ? std::vector<int>{1} : std::vector<int>{});
         if (c.runs) {
             EXPECT_EQ(app->userInitiatedUpdate, 0);
         }
@@ -555,7 +562,7 @@ TEST_F(CTaxAppStartupStats, TheNewReturnRecordsTheConnectionAndTheSystem)
     for (bool connected : {true, false}) {
         SCOPED_TRACE(connected);
         NewApp();
-        app->GetStartupHooks().isConnected = [connected] { return connected; };
+        roles->connected = connected;
         ASSERT_TRUE(app->InitInstance());
         InterfaceStats stats;
         ASSERT_TRUE(InterfaceStats::Read(&theDataManager, stats));
@@ -571,19 +578,13 @@ TEST_F(CTaxAppStartupStats, GuidanceFollowsTheFeatureModelOutsideTheGuidanceEdit
 {
     StageType("1040");
     theModuleManager.GetProductInfo()->setInstalledEdition(4);
-    bool listed = true;
-    std::vector<std::string> asked;
-    app->GetStartupHooks().isFeatureInEdition = [&](const std::string& feature) {
-        asked.push_back(feature);
-        return listed;
-    };
+    roles->featureListed = true;
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(app->guidanceEnabled, 1);
-    EXPECT_EQ(asked, std::vector<std::string>{"BRIGHTPATH"});
+    EXPECT_EQ(roles->featuresAsked, std::vector<std::string>{"BRIGHTPATH"});
 
-    listed = false;
     NewApp();
-    app->GetStartupHooks().isFeatureInEdition = [&](const std::string&) { return listed; };
+    roles->featureListed = false;
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(app->guidanceEnabled, 0);
 }

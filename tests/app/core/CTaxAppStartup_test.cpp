@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -61,8 +63,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using AppTest::StoreDocument;
 
 // The main frame titles itself through the application object, and keeps
 // the messages it was sent.
@@ -111,10 +111,9 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
-        app->SetDocumentClasses([] { return std::make_unique<StoreDocument>(); },
-                                []() -> platform::ui::FrameWindow* { return new TitledFrame; },
-                                [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); });
+        AppTest::InstallProgram(*app, &MakeTitledFrame);
     }
+    static platform::ui::FrameWindow* MakeTitledFrame() { return new TitledFrame; }
     void TearDown() override
     {
         if (app) app->ExitInstance();
@@ -300,19 +299,27 @@ TEST_F(CTaxAppStartup, F2AndF3ReachTheMainWindowWhileADialogIsOpen)
     dialog.hide();
 }
 
+// The program is the active application, or not, as the test says.
+class ActiveSwitch : public AppTest::NullProgram {
+public:
+    using NullProgram::NullProgram;
+    bool IsAppActive() override { return active ? *active : NullProgram::IsAppActive(); }
+    std::optional<bool> active;
+};
+
 TEST_F(CTaxAppStartup, IdlePassesRefreshTheRefundDisplaysOfAnActiveApplication)
 {
     StageType("1040");
+    ActiveSwitch& activity = AppTest::InstallProgram<ActiveSwitch>(*app, &MakeTitledFrame);
     ASSERT_TRUE(app->InitInstance());
     auto* frame = dynamic_cast<TitledFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
-    bool active = true;
-    app->SetAppActiveTest([&active] { return active; });
+    activity.active = true;
     frame->received.clear();
     app->OnIdle(0);
     EXPECT_TRUE(frame->Received(0x80A));
 
-    active = false;
+    activity.active = false;
     frame->received.clear();
     app->OnIdle(0);
     EXPECT_FALSE(frame->Received(0x80A)) << "nothing while another program is in front";
@@ -413,6 +420,20 @@ TEST(CTaxAppReturnType, WithoutATypeEveryTestIsFalse)
     EXPECT_FALSE(app.HasGuidance());
     std::string title = "old";
     EXPECT_EQ(app.GetWindowTitle(title), "Quorin 2016");
+}
+
+// Without the program's classes there is no window to start: start-up says
+// so and stops before it touches anything.
+TEST(CTaxAppWithoutProgram, StartUpRefusesToRunAndSaysWhy)
+{
+    TestSupport::EnsureQtApplication();
+    CTaxApp app;
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(app.StartupFailed());
+    EXPECT_TRUE(log.Contains("CTaxApp::InitInstance the program's classes were never installed")) << log.Dump();
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_EQ(app.GetDocTemplate(), nullptr);
 }
 
 TEST(CTaxAppCommandLine, SwitchesAndTheFileName)

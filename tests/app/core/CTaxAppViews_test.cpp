@@ -13,14 +13,18 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/core/CTaxApp.h"
 #include "tests/app/core/AppTestSupport.h"
+#include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CClientManager.h"
@@ -107,6 +111,76 @@ public:
     std::vector<std::string> callers;
 };
 
+// The program's answers, with those a test sets in their place.
+class TestServices : public ProgramAppServices {
+public:
+    using ProgramAppServices::ProgramAppServices;
+
+    // Kinds the program has no view of: none is made, none is recognised.
+    std::vector<ViewKind> missingViews;
+    std::function<bool(WPARAM, LPARAM)> mayLeave;
+    std::optional<bool> autoSaveAsked;
+    std::optional<bool> interfaceIdle;
+    std::function<int(bool backup)> backupWizard;
+    std::function<void()> refundSnapshot;
+    std::vector<std::string> taxSummaries;
+    std::optional<int> donationImport;
+    std::function<void()> resumeLastPlace;
+    std::optional<std::string> networkInfo;
+    std::vector<std::pair<std::string, std::string>> deviceRecords;
+    int questionsStarted = 0;
+
+    platform::ui::View* MakeView(ViewKind kind, QWidget* parent) override
+    {
+        return Missing(kind) ? nullptr : ProgramAppServices::MakeView(kind, parent);
+    }
+    bool IsViewOf(ViewKind kind, const platform::ui::View& view) override
+    {
+        return !Missing(kind) && ProgramAppServices::IsViewOf(kind, view);
+    }
+    bool MayLeaveActiveView(WPARAM wParam, LPARAM lParam) override
+    {
+        return mayLeave ? mayLeave(wParam, lParam) : ProgramAppServices::MayLeaveActiveView(wParam, lParam);
+    }
+    bool IsAutoSaveAsked() override { return autoSaveAsked ? *autoSaveAsked : ProgramAppServices::IsAutoSaveAsked(); }
+    bool IsInterfaceIdle() override { return interfaceIdle ? *interfaceIdle : ProgramAppServices::IsInterfaceIdle(); }
+    bool HasBackupRestoreWizard() override { return static_cast<bool>(backupWizard); }
+    int RunBackupRestoreWizard(bool backup) override { return backupWizard(backup); }
+    void ShowRefundSnapshot() override
+    {
+        if (refundSnapshot) refundSnapshot();
+    }
+    void ShowTaxSummary(const std::string& stateName) override { taxSummaries.push_back(stateName); }
+    int ShowDonationImport() override
+    {
+        return donationImport ? *donationImport : ProgramAppServices::ShowDonationImport();
+    }
+    void ResumeLastPlace() override
+    {
+        if (resumeLastPlace)
+            resumeLastPlace();
+        else
+            ProgramAppServices::ResumeLastPlace();
+    }
+    std::string NetworkInfo() override { return networkInfo ? *networkInfo : ProgramAppServices::NetworkInfo(); }
+    void RecordDeviceInfo(const std::string& deviceId, const std::string& network) override
+    {
+        deviceRecords.emplace_back(deviceId, network);
+    }
+    void StartQuestion(platform::ui::View& view, const std::string& script, const std::string& question,
+                       int flags) override
+    {
+        ++questionsStarted;
+        ProgramAppServices::StartQuestion(view, script, question, flags);
+    }
+
+private:
+    bool Missing(ViewKind kind) const
+    {
+        return std::find(missingViews.begin(), missingViews.end(), kind) != missingViews.end();
+    }
+};
+
 // Sees the hints its document sends.
 class HintView : public platform::ui::View {
 public:
@@ -136,7 +210,9 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
-        ProgramClasses::Install(*app, [](const MainFrameServices& services) { return new RecordingFrame(services); });
+        auto made = std::make_unique<TestServices>(*app);
+        services = made.get();
+        ProgramClasses::Install(*app, std::move(made), [](const MainFrameServices& frameServices) { return new RecordingFrame(frameServices); });
     }
     void TearDown() override
     {
@@ -203,6 +279,8 @@ protected:
     Tax::IPreparerData* previousPrepData = nullptr;
     Tax::IClientList* previousClients = nullptr;
     std::unique_ptr<CTaxApp> app;
+    // The program's answers, owned by the app.
+    TestServices* services = nullptr;
 };
 
 // ---- the view switch ----
@@ -273,8 +351,7 @@ TEST_F(CTaxAppViews, AViewThatCannotBeMadeLeavesTheOldOne)
     Start();
     app->SwitchView(ViewKind::Interview);
     QPointer<platform::ui::View> interview = app->GetActiveView();
-    app->RegisterViewClass(ViewKind::Forms, {[](QWidget*) -> platform::ui::View* { return nullptr; },
-                                             [](const platform::ui::View*) { return false; }});
+    services->missingViews = {ViewKind::Forms};
     TestSupport::LogCapture log;
     app->SwitchView(ViewKind::Forms);
     ASSERT_TRUE(interview);
@@ -484,7 +561,7 @@ TEST_F(CTaxAppViews, WithoutABackupWizardNothingRunsAndBackupIsDisabled)
 
     std::vector<bool> modes;
     int end = CTaxApp::kWizardFinish;
-    app->GetViewHooks().runBackupRestoreWizard = [&](bool backupMode) {
+    services->backupWizard = [&](bool backupMode) {
         EXPECT_TRUE(app->IsClientManagerActive()) << "the wizard runs over the client manager";
         modes.push_back(backupMode);
         return end;
@@ -580,12 +657,11 @@ TEST_F(CTaxAppViews, TheTaxSummaryIsShownFromTheInterview)
 {
     Start();
     int snapshots = 0;
-    std::vector<std::string> summaries;
-    app->GetViewHooks().runRefundSnapshot = [&] {
+    const std::vector<std::string>& summaries = services->taxSummaries;
+    services->refundSnapshot = [&] {
         EXPECT_TRUE(app->IsInterviewViewActive());
         ++snapshots;
     };
-    app->GetViewHooks().runTaxSummary = [&](const std::string& state) { summaries.push_back(state); };
     app->ShowTaxSummary("CA");
     EXPECT_EQ(snapshots, 1) << "1040: the refund snapshot, after going back to the interview";
     EXPECT_TRUE(summaries.empty());
@@ -597,7 +673,7 @@ TEST_F(CTaxAppViews, TheTaxSummaryIsShownFromTheInterview)
     EXPECT_EQ(summaries, (std::vector<std::string>{"New York"}));
 
     // Without an interview view to go back to, nothing is shown.
-    app->RegisterViewClass(ViewKind::Interview, {});
+    services->missingViews = {ViewKind::Interview};
     app->SwitchView(ViewKind::Forms);
     app->ShowTaxSummary("CA");
     EXPECT_EQ(summaries.size(), 1u);
@@ -639,7 +715,7 @@ TEST_F(CTaxAppViews, StateOperationsByActivePosition)
 
     // The extension question, once the view may be left.
     bool mayLeave = false;
-    app->GetViewHooks().sendToActiveView = [&](WPARAM w, LPARAM l) {
+    services->mayLeave = [&](WPARAM w, LPARAM l) {
         EXPECT_EQ(w, 0u);
         EXPECT_EQ(l, 1);
         return mayLeave;
@@ -688,11 +764,10 @@ TEST_F(CTaxAppViews, TheDonationAssistantRunsAgainAfterTheImportPage)
 {
     Start();
     EXPECT_FALSE(app->RunDonationAssistantAgain()) << "no import page yet";
-    int answer = platform::IDCANCEL;
-    app->GetViewHooks().showDonationImport = [&] { return answer; };
+    services->donationImport = platform::IDCANCEL;
     EXPECT_FALSE(app->RunDonationAssistantAgain());
     EXPECT_EQ(Frame()->Commands(CTaxApp::kDonationAssistantCommand), 0);
-    answer = platform::IDOK;
+    services->donationImport = platform::IDOK;
     app->RunDonationAssistantAgain();
     EXPECT_EQ(Frame()->Commands(CTaxApp::kDonationAssistantCommand), 1);
 
@@ -759,8 +834,8 @@ TEST_F(CTaxAppViews, AutoSaveOfAReturnWithoutAFile)
         app->SwitchView(c.view);
         Doc()->SetModifiedFlag(true);
         app->autoSave = c.autoSave;
-        app->GetViewHooks().autoSaveAsked = [&] { return c.asked; };
-        app->GetViewHooks().interfaceIdle = [&] { return c.idle; };
+        services->autoSaveAsked = c.asked;
+        services->interfaceIdle = c.idle;
         app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", c.online ? 1 : 0);
         app->WriteProfileInt("SETTINGS", "PREPONLINE", c.online ? 1 : 0);
         app->ReadStartupSettings();
@@ -783,7 +858,7 @@ TEST_F(CTaxAppViews, AutoSaveNeedsTheFederalModuleForTheReturnsName)
     Start();
     app->SwitchView(ViewKind::Interview);
     Doc()->SetModifiedFlag(true);
-    app->GetViewHooks().autoSaveAsked = [] { return true; };
+    services->autoSaveAsked = true;
     theModuleManager.UnloadAll();
     app->AutoSaveNewReturn();  // an unscripted notice or picker would fail the test
     EXPECT_TRUE(Doc()->IsModified());
@@ -797,7 +872,7 @@ TEST_F(CTaxAppViews, TheFramesAutoSaveIsTheApplications)
     Frame()->SetAutoSaveAllowed(true);
     Frame()->SetAutoSaveAsked(true);
     Doc()->SetModifiedFlag(true);
-    app->GetViewHooks().autoSaveAsked = [] { return true; };
+    services->autoSaveAsked = true;
     // Asked before: the frame's tick is the application's auto-save.
     Frame()->OnTimer(CMainFrame::kAutoSaveTimer);
     EXPECT_FALSE(Doc()->IsModified()) << "saved to its own file without a question";
@@ -821,11 +896,9 @@ TEST_F(CTaxAppViews, TheDeviceIdentifierIsWrittenOnceAndKeepsTheReturnUnmodified
     EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceID").c_str()), "FROMANOTHERCOMPUTER");
     EXPECT_TRUE(Doc()->IsModified()) << "a modified return stays modified";
 
-    std::vector<std::pair<std::string, std::string>> recorded;
-    app->GetViewHooks().fetchNetworkInfo = [] { return std::string("10.0.0.5"); };
-    app->GetViewHooks().recordDeviceInfo = [&](const std::string& id, const std::string& network) {
-        recorded.emplace_back(id, network);
-    };
+    const std::vector<std::pair<std::string, std::string>>& recorded = services->deviceRecords;
+    services->networkInfo = "10.0.0.5";
+    services->deviceRecords.clear();
     app->SetReturnDeviceInfo();
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].first, identifier);
@@ -855,7 +928,7 @@ TEST_F(CTaxAppViews, WelcomeBackOrTheLastPlaceAfterOpen)
         while (app->GetHistory().size() < static_cast<std::size_t>(c.historyEntries))
             app->AddHistory(CHistory(CHistory::kQuestion, "Q"));
         int resumed = 0;
-        app->GetViewHooks().resumeLastPlace = [&] { ++resumed; };
+        services->resumeLastPlace = [&] { ++resumed; };
         app->OfferWelcomeBack();
         EXPECT_EQ(resumed, c.lastPlace ? 1 : 0);
         const CTaxView* view = Active<CTaxView>();
@@ -870,14 +943,9 @@ TEST_F(CTaxAppViews, TheWelcomeBackPageIsNotShownTwice)
     app->ShowWelcomeBack();
     QPointer<CTaxView> view = Active<CTaxView>();
     ASSERT_TRUE(view);
-    int starts = 0;
-    auto previous = app->GetViewHooks().startQuestion;
-    app->GetViewHooks().startQuestion = [&](platform::ui::View* v, const std::string& s, const std::string& q, int f) {
-        ++starts;
-        previous(v, s, q, f);
-    };
+    const int starts = services->questionsStarted;
     app->ShowWelcomeBack();
-    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(services->questionsStarted, starts);
 }
 
 // ---- New and Open through the template ----

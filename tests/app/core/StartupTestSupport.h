@@ -199,8 +199,6 @@ private:
     Tax::IClientList* previousClients;
 };
 
-using AppTest::StoreDocument;
-
 // A main frame with a toolbar and a status bar; keeps the commands that
 // reached it.
 class BarFrame : public platform::ui::FrameWindow {
@@ -227,6 +225,39 @@ public:
     std::vector<unsigned int> commands;
 };
 
+// The program's classes of the start-up tests: the null program with the
+// screen, connection, feature model, update check and forms explorer as a
+// test sets them.
+class StartupProgram : public AppTest::NullProgram {
+public:
+    using NullProgram::NullProgram;
+
+    // Below 0: the display's.
+    int screenWidth = -1;
+    // A computer that is not connected unless a test says so.
+    bool connected = false;
+    // Unset: the business return types have every feature.
+    std::optional<bool> featureListed;
+    std::vector<std::string> featuresAsked;
+    std::vector<int> updateChecks;
+    // Unset: the application's view classes answer.
+    std::optional<bool> formsExplorerShowing;
+
+    int PrimaryScreenWidth() override { return screenWidth < 0 ? NullProgram::PrimaryScreenWidth() : screenWidth; }
+    bool IsConnected() override { return connected; }
+    bool IsFeatureInEdition(const std::string& feature) override
+    {
+        featuresAsked.push_back(feature);
+        return featureListed ? *featureListed : NullProgram::IsFeatureInEdition(feature);
+    }
+    void CheckForUpdates(int mode) override { updateChecks.push_back(mode); }
+    bool IsViewShowing(ViewKind kind) override
+    {
+        if (kind == ViewKind::Forms && formsExplorerShowing) return *formsExplorerShowing;
+        return NullProgram::IsViewShowing(kind);
+    }
+};
+
 // Start-up in a temporary program folder with the stand-in modules of the
 // types a test stages.
 class Fixture : public testing::Test {
@@ -245,9 +276,12 @@ protected:
         NewApp();
     }
     // A fresh application object over the same folders and settings (the
-    // one before is shut down and gone first).
-    void NewApp()
+    // one before is shut down and gone first), with a program of type P (a
+    // StartupProgram) whose frame is a BarFrame.
+    template <class P = StartupProgram>
+    P& NewApp()
     {
+        roles = nullptr;
         if (app) app->ExitInstance();
         app.reset();
         app = std::make_unique<CTaxApp>();
@@ -256,11 +290,10 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
-        app->SetDocumentClasses([] { return std::make_unique<StoreDocument>(); },
-                                [this]() -> platform::ui::FrameWindow* { return new BarFrame(statusBarStartsHidden); },
-                                [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); });
-        // A computer that is not connected unless a test says so.
-        app->GetStartupHooks().isConnected = [] { return false; };
+        P& installed = AppTest::InstallProgram<P>(
+            *app, [this]() -> platform::ui::FrameWindow* { return new BarFrame(statusBarStartsHidden); });
+        roles = &installed;
+        return installed;
     }
     void TearDown() override
     {
@@ -301,6 +334,8 @@ protected:
     fs::path source;
     fs::path program;
     std::unique_ptr<CTaxApp> app;
+    // The app's program; gone when the test installs another.
+    StartupProgram* roles = nullptr;
 };
 
 }  // namespace StartupTest

@@ -44,7 +44,7 @@ TEST_F(ReturnDocument, NewSaveAsCloseAndReopenKeepsTheEnteredValue)
     EnterFirstName("Ann");
     doc->SetModifiedFlag(true);
     for (int i = 0; i < 3; ++i) doc->AddQuestionAnswered();
-    calendarNow += 75;
+    clock.calendarNow += 75;
 
     const std::string smith = Client("Smith.qa6");
     {
@@ -84,9 +84,9 @@ TEST_F(ReturnDocument, EverySaveAddsTheWholeContinueCountAndTheSecondsSinceTheLa
     const std::string path = MakeReturn("Count.qa6", "Bo");
     ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, path));
     for (int i = 0; i < 3; ++i) doc->AddQuestionAnswered();
-    calendarNow += 100;
+    clock.calendarNow += 100;
     ASSERT_TRUE(doc->DoSave(path, true));
-    calendarNow += 20;
+    clock.calendarNow += 20;
     ASSERT_TRUE(doc->DoSave(path, true));
     const InterfaceStats stats = StoredStats();
     EXPECT_EQ(6, stats.Get(InterfaceStats::QuestionsAnswered));
@@ -248,20 +248,27 @@ TEST(ReturnDocumentTime, ActiveTimeCarriesTheOddSecondsToTheNextSave)
     EXPECT_EQ(0, CTaxDoc::TakeActiveMinutes(start, 10 * second, start));
 }
 
-TEST_F(ReturnDocument, OpeningAnotherTypeSwitchesTheModulesFirst)
-{
-    const std::string path = Client("Corp.QS6");
-    int switchedTo = 0;
-    CTaxDoc::Hooks hooks;
-    hooks.switchProduct = [&switchedTo](int type) {
+// A shell whose product switch always fails, and says which type it was
+// asked for.
+class FailingSwitch : public DocumentTest::NullDocumentRoles {
+public:
+    using NullDocumentRoles::NullDocumentRoles;
+    bool SwitchProduct(int type) override
+    {
         switchedTo = type;
         return false;
-    };
-    doc->SetHooks(hooks);
+    }
+    int switchedTo = 0;
+};
+
+TEST_F(ReturnDocument, OpeningAnotherTypeSwitchesTheModulesFirst)
+{
+    FailingSwitch& shell = MakeDocumentWith<FailingSwitch>();
+    const std::string path = Client("Corp.QS6");
     PromptScript prompts;
     prompts.Expect("Unable to open", platform::IDOK);
     EXPECT_FALSE(doc->OnOpenDocument(path));
-    EXPECT_EQ(2, switchedTo);
+    EXPECT_EQ(2, shell.switchedTo);
 }
 
 }  // namespace

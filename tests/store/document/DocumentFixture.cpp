@@ -24,8 +24,7 @@ void DocumentFixture::SetUp()
     app.SetModuleManager(&host);
     host.SetAppObject(&app);
     host.SetDataManager(&store);
-    doc = std::make_unique<CTaxDoc>(&host, &store);
-    doc->SetClock({[this] { return calendarNow; }, [this] { return monotonicNow; }});
+    MakeDocumentWith<NullDocumentRoles>();
     ReturnFiles::SetOpenReturnStore(&store);
 }
 

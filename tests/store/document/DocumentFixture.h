@@ -14,6 +14,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "store/document/InterfaceStats.h"
+#include "tests/store/document/NullDocumentRoles.h"
 #include "tests/support/FakeAppServices.h"
 
 namespace DocumentTest {
@@ -31,6 +32,18 @@ protected:
     std::string MakeReturn(const std::string& fileName, const char* firstName, const std::string* password = nullptr);
     InterfaceStats StoredStats();
     std::string Client(const std::string& name) const { return (clientData / name).string(); }
+    // A fresh document made with roles of type R (a NullDocumentRoles),
+    // kept by the fixture; for a test that changes what the shell answers.
+    template <class R>
+    R& MakeDocumentWith()
+    {
+        auto made = std::make_unique<R>(host);
+        R& kept = *made;
+        doc.reset();
+        roles = std::move(made);
+        doc = std::make_unique<CTaxDoc>(&host, &store, roles->Roles(clock));
+        return kept;
+    }
 
     TestSupport::FakeAppServices services;
     std::filesystem::path program;
@@ -38,9 +51,9 @@ protected:
     CTaxAppObject app;
     Tax::DesktopDataManager store;
     CTaxModuleManager host;
+    ManualClock clock;
+    std::unique_ptr<NullDocumentRoles> roles;
     std::unique_ptr<CTaxDoc> doc;
-    std::int64_t calendarNow = 1000000;
-    std::int64_t monotonicNow = 0;
 };
 
 }  // namespace DocumentTest

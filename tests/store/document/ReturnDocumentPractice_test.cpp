@@ -417,38 +417,63 @@ TEST_F(ReturnDocumentPractice, NewAndOpenForgetTheFormsExplorerSelection)
     expectForgotten();
 }
 
+// Every call of the document to the program around it, in order; each is
+// then answered as by a document alone.
+class RecordingRoles : public DocumentTest::NullDocumentRoles {
+public:
+    using NullDocumentRoles::NullDocumentRoles;
+    bool SwitchProduct(int type) override
+    {
+        calls.push_back("switch " + std::to_string(type));
+        return NullDocumentRoles::SwitchProduct(type);
+    }
+    bool ReleasePreviousReturn(const std::string& previous) override
+    {
+        calls.push_back("close " + std::filesystem::path(previous).filename().string());
+        return NullDocumentRoles::ReleasePreviousReturn(previous);
+    }
+    void SetModified(CTaxDoc& document, bool on) override
+    {
+        calls.push_back(on ? "modified" : "unmodified");
+        NullDocumentRoles::SetModified(document, on);
+    }
+    void SetAutoSaveAsked(bool asked) override { calls.push_back("autosave " + std::to_string(asked ? 1 : 0)); }
+    void FreeHistory() override { calls.push_back("history freed"); }
+    bool LoadHistory() override
+    {
+        calls.push_back("history loaded");
+        return historyReadable;
+    }
+    void ReloadAttachments() override { calls.push_back("attachments"); }
+    void CreateReturnDeviceID() override { calls.push_back("device id"); }
+    void CreateReturnDeviceType() override { calls.push_back("device type"); }
+    void UpdateReturnDeviceData() override { calls.push_back("device data"); }
+    void RecomputeEfile() override { calls.push_back("efile"); }
+    void UpdatePrepData(const std::string& path) override
+    {
+        calls.push_back("prep data " + std::filesystem::path(path).filename().string());
+    }
+    void MarkQnaRestarted(CTaxDoc& document) override
+    {
+        calls.push_back("qna marked");
+        NullDocumentRoles::MarkQnaRestarted(document);
+    }
+    void RestartQnaAfterOpen(CTaxDoc& document) override
+    {
+        calls.push_back("qna restart");
+        NullDocumentRoles::RestartQnaAfterOpen(document);
+    }
+
+    std::vector<std::string> calls;
+    bool historyReadable = true;
+};
+
 TEST_F(ReturnDocumentPractice, NewAndOpenTellTheApplicationInOrder)
 {
+    RecordingRoles& recording = MakeDocumentWith<RecordingRoles>();
     const std::string path = MakeReturn("Order.qa6", "Ned");
-    std::vector<std::string> calls;
-    CTaxDoc::Hooks hooks;
-    hooks.switchProduct = [this, &calls](int type) {
-        calls.push_back("switch " + std::to_string(type));
-        host.UnloadAll();
-        return host.LoadFederal(type, "") == 1;
-    };
-    hooks.onPrepCloseReturn = [&calls](const std::string& previous) {
-        calls.push_back("close " + std::filesystem::path(previous).filename().string());
-        return 1;
-    };
-    hooks.setModified = [&calls](bool on) { calls.push_back(on ? "modified" : "unmodified"); };
-    hooks.setAutoSaveAsked = [&calls](int asked) { calls.push_back("autosave " + std::to_string(asked)); };
-    hooks.freeInterviewHistory = [&calls] { calls.push_back("history freed"); };
-    hooks.loadHistory = [&calls] {
-        calls.push_back("history loaded");
-        return true;
-    };
-    hooks.reloadAttachments = [&calls] { calls.push_back("attachments"); };
-    hooks.createReturnDeviceID = [&calls] { calls.push_back("device id"); };
-    hooks.createReturnDeviceType = [&calls] { calls.push_back("device type"); };
-    hooks.updateReturnDeviceData = [&calls] { calls.push_back("device data"); };
-    hooks.recomputeEfile = [&calls] { calls.push_back("efile"); };
-    hooks.updatePrepData = [&calls](const std::string& p) {
-        calls.push_back("prep data " + std::filesystem::path(p).filename().string());
-    };
-    hooks.markQnaRestarted = [&calls] { calls.push_back("qna marked"); };
-    hooks.restartQnaAfterOpen = [&calls] { calls.push_back("qna restart"); };
-    doc->SetHooks(hooks);
+    std::vector<std::string>& calls = recording.calls;
+    calls.clear();
     services.Set("SETTINGS", "AUTOSAVEDLG", 1);
 
     ASSERT_TRUE(doc->OnNewDocument());
@@ -463,8 +488,7 @@ TEST_F(ReturnDocumentPractice, NewAndOpenTellTheApplicationInOrder)
               calls);
 
     // A history that cannot be read fails the open.
-    hooks.loadHistory = [] { return false; };
-    doc->SetHooks(hooks);
+    recording.historyReadable = false;
     PromptScript prompts;
     prompts.Expect("Unable to open " + path + " file.", platform::IDOK);
     EXPECT_FALSE(doc->OnOpenDocument(path));
@@ -498,6 +522,15 @@ TEST_F(ReturnDocumentPractice, A1040InterviewRestartsOnceAfterOpen)
     EXPECT_TRUE(FormLocator(&host, "USTopicList", 1, true).HasValue("ShowTopics", 0));
 }
 
+// A shell that sends mail.
+class MailRoles : public DocumentTest::NullDocumentRoles {
+public:
+    using NullDocumentRoles::NullDocumentRoles;
+    bool CanSendMail() override { return true; }
+    void SendMail() override { ++sent; }
+    int sent = 0;
+};
+
 TEST_F(ReturnDocumentPractice, SendMailIsDisabledUntilTheApplicationHandlesIt)
 {
     constexpr platform::ui::CommandId sendMail = 57612;
@@ -506,15 +539,12 @@ TEST_F(ReturnDocumentPractice, SendMailIsDisabledUntilTheApplicationHandlesIt)
         ASSERT_TRUE(doc->OnCmdMsg(sendMail, platform::ui::CmdCode::UpdateUI, &ui));
         EXPECT_FALSE(ui.IsEnabled());
     }
-    int sent = 0;
-    CTaxDoc::Hooks hooks;
-    hooks.sendMail = [&sent] { ++sent; };
-    doc->SetHooks(hooks);
+    MailRoles& mail = MakeDocumentWith<MailRoles>();
     platform::ui::CmdUI ui(sendMail);
     ASSERT_TRUE(doc->OnCmdMsg(sendMail, platform::ui::CmdCode::UpdateUI, &ui));
     EXPECT_TRUE(ui.IsEnabled());
     EXPECT_TRUE(doc->OnCmdMsg(sendMail, platform::ui::CmdCode::Command, nullptr));
-    EXPECT_EQ(1, sent);
+    EXPECT_EQ(1, mail.sent);
 }
 
 }  // namespace

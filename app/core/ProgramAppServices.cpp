@@ -1,0 +1,181 @@
+#include "app/core/ProgramAppServices.h"
+
+#include "app/core/CTaxApp.h"
+#include "app/frame/CClientManager.h"
+#include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CReportView.h"
+#include "app/frame/CTaxView.h"
+#include "foundation/log/ILogger.h"
+#include "platform/core/Prompt.h"
+#include "view/controls/CCalendarWnd.h"
+
+using TaxApp::ViewKind;
+
+ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application) {}
+
+// --- the main frame ---
+
+bool ProgramAppServices::IsStartupDone()
+{
+    const CMainFrame* frame = CMainFrame::GetMainFrame();
+    return frame && frame->IsStartupDone();
+}
+
+bool ProgramAppServices::IsAutoSaveAsked()
+{
+    const CMainFrame* frame = CMainFrame::GetMainFrame();
+    return frame && frame->IsAutoSaveAsked();
+}
+
+bool ProgramAppServices::IsInterfaceIdle()
+{
+    const CMainFrame* frame = CMainFrame::GetMainFrame();
+    return frame && frame->IsAutoSaveAllowed();
+}
+
+bool ProgramAppServices::MayLeaveActiveView(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam)
+{
+    CMainFrame* frame = CMainFrame::GetMainFrame();
+    return !frame || frame->SendToActiveView(wParam, lParam);
+}
+
+void ProgramAppServices::DismissCalendar()
+{
+    app.GetCalendar().Dismiss();
+}
+
+bool ProgramAppServices::IsAppActive()
+{
+    const CMainFrame* frame = CMainFrame::GetMainFrame();
+    return frame && frame->IsAppActive();
+}
+
+void ProgramAppServices::CloseMainWindow()
+{
+    CMainFrame::ShutDownApplication();
+}
+
+bool ProgramAppServices::IsViewShowing(ViewKind kind)
+{
+    return app.IsViewActive(kind);
+}
+
+// --- the views ---
+
+platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
+{
+    switch (kind) {
+    case ViewKind::ClientManager: return new CClientManager(parent);
+    case ViewKind::Interview: return new CTaxView(parent);
+    case ViewKind::Forms: return new CFormsSplitterView(parent);
+    case ViewKind::Report: return new CReportView(parent);
+    }
+    return nullptr;
+}
+
+bool ProgramAppServices::IsViewOf(ViewKind kind, const platform::ui::View& view)
+{
+    switch (kind) {
+    case ViewKind::ClientManager: return dynamic_cast<const CClientManager*>(&view) != nullptr;
+    case ViewKind::Interview: return dynamic_cast<const CTaxView*>(&view) != nullptr;
+    case ViewKind::Forms: return dynamic_cast<const CFormsSplitterView*>(&view) != nullptr;
+    case ViewKind::Report: return dynamic_cast<const CReportView*>(&view) != nullptr;
+    }
+    return false;
+}
+
+void ProgramAppServices::StartQuestion(platform::ui::View& view, const std::string& script,
+                                       const std::string& question, int flags)
+{
+    if (!dynamic_cast<CTaxView*>(&view)) return;
+    const CTaxView::StartRequest request{script, question};
+    view.SendMessage(CTaxView::kStartQuestionMessage, static_cast<platform::ui::WPARAM>(flags),
+                     reinterpret_cast<platform::ui::LPARAM>(&request));
+}
+
+std::string ProgramAppServices::CurrentQuestion(const platform::ui::View& view)
+{
+    const auto* interview = dynamic_cast<const CTaxView*>(&view);
+    return interview ? interview->GetStartQuestion() : std::string();
+}
+
+void ProgramAppServices::ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request)
+{
+    if (auto* forms = dynamic_cast<CFormsSplitterView*>(&view))
+        forms->ShowForm({request.moduleName, request.formName, request.copy, request.addHistory});
+}
+
+void ProgramAppServices::RefreshFormsTree(platform::ui::View& view)
+{
+    if (auto* forms = dynamic_cast<CFormsSplitterView*>(&view)) forms->RefreshTree();
+}
+
+void ProgramAppServices::RefreshStepTabs(platform::ui::View&) {}
+
+std::vector<Tax::PracticeClient> ProgramAppServices::SelectedClients(const platform::ui::View& view)
+{
+    const auto* manager = dynamic_cast<const CClientManager*>(&view);
+    return manager ? manager->GetSelectedClients() : std::vector<Tax::PracticeClient>();
+}
+
+// --- pages and wizards still to come ---
+
+bool ProgramAppServices::HasBackupRestoreWizard()
+{
+    return false;
+}
+
+int ProgramAppServices::RunBackupRestoreWizard(bool)
+{
+    return 0;
+}
+
+void ProgramAppServices::ShowRefundSnapshot() {}
+
+void ProgramAppServices::ShowTaxSummary(const std::string&) {}
+
+int ProgramAppServices::ShowDonationImport()
+{
+    return platform::IDCANCEL;
+}
+
+void ProgramAppServices::ResumeLastPlace()
+{
+    app.ReturnToInterview();
+}
+
+// --- the e-file device record ---
+
+std::string ProgramAppServices::NetworkInfo()
+{
+    return {};
+}
+
+void ProgramAppServices::RecordDeviceInfo(const std::string&, const std::string&) {}
+
+// --- start-up ---
+
+void ProgramAppServices::LoadProductFeatures() {}
+
+bool ProgramAppServices::IsFeatureInEdition(const std::string&)
+{
+    return app.IsBusinessReturn();
+}
+
+int ProgramAppServices::PrimaryScreenWidth()
+{
+    return CTaxApp::DisplayPrimaryScreenWidth();
+}
+
+void ProgramAppServices::ShowSplash() {}
+
+void ProgramAppServices::CheckForUpdates(int)
+{
+    Tax::Log(1, "ProgramAppServices::CheckForUpdates the program update check waits for the online services");
+}
+
+bool ProgramAppServices::IsConnected()
+{
+    return CTaxApp::HasNetworkInterfaceUp();
+}

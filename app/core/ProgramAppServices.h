@@ -1,0 +1,82 @@
+// What the application object asks of the program's main frame and views
+// and of the subsystems still to come, answered by the program's own
+// classes. A later subsystem replaces its answer here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/core/TaxAppRoles.h"
+
+class CTaxApp;
+
+// The methods are virtual so that a test can change one answer and keep the
+// program's others.
+class ProgramAppServices : public TaxApp::IMainWindow,
+                           public TaxApp::IViews,
+                           public TaxApp::IReturnPages,
+                           public TaxApp::IDeviceRecord,
+                           public TaxApp::IStartupServices {
+public:
+    explicit ProgramAppServices(CTaxApp& app);
+
+    // --- the main frame (CMainFrame); without one the answers are "no",
+    // except that the view may then be left ---
+    bool IsStartupDone() override;
+    bool IsAutoSaveAsked() override;
+    bool IsInterfaceIdle() override;
+    bool MayLeaveActiveView(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
+    // The application's one popup calendar.
+    void DismissCalendar() override;
+    bool IsAppActive() override;
+    // The frame's own forced shutdown.
+    void CloseMainWindow() override;
+    // As the application's view classes answer.
+    bool IsViewShowing(TaxApp::ViewKind kind) override;
+
+    // --- the views: CClientManager, CTaxView, CFormsSplitterView,
+    // CReportView ---
+    platform::ui::View* MakeView(TaxApp::ViewKind kind, QWidget* parent) override;
+    bool IsViewOf(TaxApp::ViewKind kind, const platform::ui::View& view) override;
+    void StartQuestion(platform::ui::View& view, const std::string& script, const std::string& question,
+                       int flags) override;
+    std::string CurrentQuestion(const platform::ui::View& view) override;
+    void ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request) override;
+    void RefreshFormsTree(platform::ui::View& view) override;
+    // The interview view has no step tabs yet: nothing.
+    void RefreshStepTabs(platform::ui::View& view) override;
+    std::vector<Tax::PracticeClient> SelectedClients(const platform::ui::View& view) override;
+
+    // --- pages and wizards still to come: none is there yet ---
+    bool HasBackupRestoreWizard() override;
+    // Never reached while there is no wizard: 0.
+    int RunBackupRestoreWizard(bool backup) override;
+    void ShowRefundSnapshot() override;
+    void ShowTaxSummary(const std::string& stateName) override;
+    // IDCANCEL.
+    int ShowDonationImport() override;
+    // Until the interview manager keeps the history: back to the interview.
+    void ResumeLastPlace() override;
+
+    // --- the e-file device record: no online service and no e-file data
+    // yet, so no network information and nothing recorded ---
+    std::string NetworkInfo() override;
+    void RecordDeviceInfo(const std::string& deviceId, const std::string& network) override;
+
+    // --- start-up ---
+    // No feature model yet: nothing to load, and the business return types
+    // have every feature.
+    void LoadProductFeatures() override;
+    bool IsFeatureInEdition(const std::string& feature) override;
+    // The display's primary screen.
+    int PrimaryScreenWidth() override;
+    // No splash window yet.
+    void ShowSplash() override;
+    // The request is logged; the online services run it once they exist.
+    void CheckForUpdates(int mode) override;
+    // A network interface other than the loopback is up.
+    bool IsConnected() override;
+
+protected:
+    CTaxApp& app;
+};

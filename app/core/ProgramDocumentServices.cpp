@@ -1,0 +1,91 @@
+#include "app/core/ProgramDocumentServices.h"
+
+#include "app/core/CTaxApp.h"
+#include "app/frame/CMainFrame.h"
+#include "platform/ui/FrameWindow.h"
+
+ProgramDocumentServices::ProgramDocumentServices(CTaxApp& application) : app(application) {}
+
+CTaxDoc::Roles ProgramDocumentServices::Roles()
+{
+    return {*this, *this, *this, CTaxDoc::SystemClock()};
+}
+
+// --- the shell ---
+
+bool ProgramDocumentServices::SwitchProduct(int returnType)
+{
+    return app.SwitchProduct(returnType);
+}
+
+bool ProgramDocumentServices::ReleasePreviousReturn(const std::string& previousPath)
+{
+    return app.OnPrepCloseReturn(previousPath);
+}
+
+void ProgramDocumentServices::SetModified(CTaxDoc& document, bool on)
+{
+    document.MarkModified(on);
+}
+
+void ProgramDocumentServices::UpdateTitle()
+{
+    if (platform::ui::FrameWindow* frame = app.GetMainWnd()) frame->OnUpdateFrameTitle(true);
+}
+
+void ProgramDocumentServices::SetAutoSaveAsked(bool asked)
+{
+    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->SetAutoSaveAsked(asked);
+}
+
+bool ProgramDocumentServices::CanSendMail()
+{
+    return false;
+}
+
+void ProgramDocumentServices::SendMail() {}
+
+// --- the interview ---
+
+void ProgramDocumentServices::FreeHistory()
+{
+    app.FreeNavigationHistory();
+}
+
+bool ProgramDocumentServices::LoadHistory()
+{
+    return app.LoadNavigationHistory();
+}
+
+void ProgramDocumentServices::MarkQnaRestarted(CTaxDoc& document)
+{
+    document.MarkQnaRestarted();
+}
+
+void ProgramDocumentServices::RestartQnaAfterOpen(CTaxDoc& document)
+{
+    document.RestartQnaAfterOpen();
+}
+
+// --- the records ---
+
+void ProgramDocumentServices::ReloadAttachments() {}
+
+void ProgramDocumentServices::CreateReturnDeviceID()
+{
+    app.SetCreateReturnDeviceID();
+}
+
+void ProgramDocumentServices::CreateReturnDeviceType()
+{
+    app.ClearCreateReturnDeviceType();
+}
+
+void ProgramDocumentServices::UpdateReturnDeviceData()
+{
+    app.SetReturnDeviceInfo();
+}
+
+void ProgramDocumentServices::RecomputeEfile() {}
+
+void ProgramDocumentServices::UpdatePrepData(const std::string&) {}
