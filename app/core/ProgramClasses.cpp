@@ -41,7 +41,7 @@ CMainFrame* MakeFrame(CTaxApp& app, CMainFrame* frame)
     // change: the return is not marked modified for them.
     hooks.setFederalField = [](const std::string& field, int value) {
         if (CTaxModule* federal = theModuleManager.GetFederalModule())
-            SetModuleFieldValue(federal, field.c_str(), value, 1, false);
+            ModuleAccess::SetModuleFieldValue(federal, field.c_str(), value, 1, false);
     };
     // The frame goes at shutdown: the return store closes with it.
     hooks.closeDataManager = [] { theDataManager.Close(true); };
@@ -161,9 +161,9 @@ void InstallViews(CTaxApp& app)
     // Fields set for the calculation modules mark the return modified
     // through the application object alive at the time (the handler is
     // process-wide and outlives this one).
-    Misc::SetReturnModifiedHandler([](CTaxModuleManager* host, bool on) {
+    ModuleAccess::SetReturnModifiedHandler([](CTaxModuleManager* host, bool on) {
         auto* live = dynamic_cast<CTaxApp*>(platform::ui::Application::Instance());
-        return live ? live->SetModified(on) : Misc::MarkFederalModified(host, on);
+        return live ? live->SetModified(on) : ModuleAccess::MarkFederalModified(host, on);
     });
 }
 

@@ -18,6 +18,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
+#include "modules/returndata/ReturnData.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
@@ -97,11 +98,11 @@ void CTaxDoc::SetHooks(Hooks newHooks)
     if (!hooks.setModified)
         hooks.setModified = [this](bool on) {
             SetModifiedFlag(on);
-            if (host) Misc::MarkFederalModified(host, on);
+            if (host) ModuleAccess::MarkFederalModified(host, on);
         };
     if (!hooks.loadHistory) hooks.loadHistory = [] { return true; };
-    if (!hooks.markQnaRestarted) hooks.markQnaRestarted = [this] { Misc::MarkQnaRestarted(host); };
-    if (!hooks.restartQnaAfterOpen) hooks.restartQnaAfterOpen = [this] { Misc::RestartQnaAfterOpen(host); };
+    if (!hooks.markQnaRestarted) hooks.markQnaRestarted = [this] { ReturnChecks::MarkQnaRestarted(host); };
+    if (!hooks.restartQnaAfterOpen) hooks.restartQnaAfterOpen = [this] { ReturnChecks::RestartQnaAfterOpen(host); };
 }
 
 void CTaxDoc::SetClock(Clock newClock)
@@ -253,7 +254,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         if (hooks.updateTitle) hooks.updateTitle();
     }
     const char* typeText = Tax::ReturnTypeName(type);
-    if (Misc::CheckModuleVersion(type, typeText ? typeText : "", true) != 0) return false;
+    if (ReturnChecks::CheckModuleVersion(type, typeText ? typeText : "", true) != 0) return false;
 
     MiscDesktop::ClearReadOnly(path);
     const std::optional<bool> readOnly = platform::IsReadOnly(path);
@@ -283,7 +284,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         backToPrevious();
         return false;
     }
-    if (host->LoadReturnData() != 1 || !hooks.loadHistory()) {
+    if (ReturnData::Load(*host) != 1 || !hooks.loadHistory()) {
         Tell(unableToOpen);
         return false;
     }
@@ -295,10 +296,10 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     hooks.onPrepCloseReturn(previousPath);
 
     if (CTaxModule* federal = host->GetFederalModule()) {
-        Misc::SetFieldValue(federal, "ReceivedEFStatus", 0, 1);
-        Misc::SetFieldText(federal, "FedEFStatus", "", 1);
-        Misc::SetFieldText(federal, "StateEFStatus", "", 1);
-        Misc::SetFieldText(federal, "SpecialStateEFStatus", "", 1);
+        ModuleAccess::SetFieldValue(federal, "ReceivedEFStatus", 0, 1);
+        ModuleAccess::SetFieldText(federal, "FedEFStatus", "", 1);
+        ModuleAccess::SetFieldText(federal, "StateEFStatus", "", 1);
+        ModuleAccess::SetFieldText(federal, "SpecialStateEFStatus", "", 1);
     }
     DeleteContents();
     Call(hooks.reloadAttachments);
@@ -344,17 +345,17 @@ void CTaxDoc::FoldUsageIntoReturn()
     if (CTaxModule* federal = host->GetFederalModule()) {
         if (minutes > 0) {
             const std::int32_t total = federal->GetNamedInt("TotActiveTimePrepSubmission");
-            SetModuleFieldValue(federal, "TotActiveTimePrepSubmission", total + static_cast<std::int32_t>(minutes), 1,
-                                true);
+            ModuleAccess::SetModuleFieldValue(federal, "TotActiveTimePrepSubmission",
+                                              total + static_cast<std::int32_t>(minutes), 1, true);
         }
     }
 }
 
 bool CTaxDoc::WriteReturn(const std::string& path, bool firstSave)
 {
-    if (host->SaveReturnData() != 1) return false;
+    if (ReturnData::Save(*host) != 1) return false;
     if (store->Save(firstSave ? path.c_str() : nullptr) != 1) return false;
-    host->DeleteModuleKeys();
+    ReturnData::DeleteModuleKeys(*host);
     return true;
 }
 

@@ -61,7 +61,7 @@ public:
         // The preparer data of the return at this path is brought up to date.
         std::function<void(const std::string& path)> updatePrepData;
         // The interview restart marks of a 1040 return. Default: the
-        // document's own (Misc::MarkQnaRestarted, Misc::RestartQnaAfterOpen).
+        // document's own (ReturnChecks::MarkQnaRestarted, ReturnChecks::RestartQnaAfterOpen).
         std::function<void()> markQnaRestarted;
         std::function<void()> restartQnaAfterOpen;
         // File > Send Mail. Unset, the command is disabled.
