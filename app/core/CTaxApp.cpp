@@ -260,7 +260,7 @@ int CTaxApp::ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bo
 platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 {
     const int type = ReturnTypeFromFileName(Tax::xstring(path.c_str()));
-    if (type != kNone && type != CurrentReturnType() && MiscDesktop::IsCalcModuleInstalled("FED", type)) {
+    if (type != kNone && type != CurrentReturnType() && ModuleDesktop::IsCalcModuleInstalled("FED", type)) {
         if (!SwitchProduct(type)) {
             platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
             return nullptr;
@@ -419,7 +419,7 @@ Tax::ReturnPasswordCommands::Hooks PasswordHooks(CTaxApp& app)
     Tax::ReturnPasswordCommands::Hooks hooks;
     hooks.setModified = [&app] {
         if (platform::ui::Document* document = app.GetActiveDocument()) document->SetModifiedFlag(true);
-        Misc::MarkFederalModified(&theModuleManager, true);
+        ModuleAccess::MarkFederalModified(&theModuleManager, true);
     };
     hooks.save = [&app] {
         if (platform::ui::FrameWindow* frame = app.GetMainWnd())

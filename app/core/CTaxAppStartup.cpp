@@ -94,7 +94,7 @@ bool FaqLinksFileExists()
 int CTaxApp::FirstInstalledReturnType()
 {
     for (int type : kStartupTypeOrder)
-        if (MiscDesktop::IsCalcModuleInstalled("FED", type)) return type;
+        if (ModuleDesktop::IsCalcModuleInstalled("FED", type)) return type;
     return kNone;
 }
 
@@ -103,7 +103,7 @@ void CTaxApp::WriteModuleFolders()
     std::string folder;
     Misc::GetProgramDirectory(folder);
     for (int type : kFolderKeyOrder) {
-        if (!MiscDesktop::IsCalcModuleInstalled("FED", type)) continue;
+        if (!ModuleDesktop::IsCalcModuleInstalled("FED", type)) continue;
         const std::string key = std::string(Tax::ReturnTypeName(type)) + "PREP_MAINDIR";
         if (!platform::WritePrivateProfileString(IniSection, key, folder, IniFileName))
             Tax::Log(2, ("CTaxApp::WriteModuleFolders unable to write " + key).c_str());
@@ -236,7 +236,7 @@ bool CTaxApp::RunStartup()
     ApplyStatusBarSetting();
     // The e-file status starts over; the client manager shows on its
     // clients tab with its own menu, and the program's accelerators.
-    if (CTaxModule* federal = theModuleManager.GetFederalModule()) Misc::SetFieldValue(federal, "EFileStatus", 0, 0);
+    if (CTaxModule* federal = theModuleManager.GetFederalModule()) ModuleAccess::SetFieldValue(federal, "EFileStatus", 0, 0);
     ShowClientManager(true, true);
     if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !frame->LoadAccelTable(kAcceleratorTable))
         Tax::Log(2, "CTaxApp::InitInstance accelerator table not found");

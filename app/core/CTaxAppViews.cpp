@@ -260,7 +260,7 @@ bool CTaxApp::SwitchProductKeepingModules(int returnType)
     if (returnType == CurrentReturnType()) return true;
     // A switch unloads every module first: a type that is not installed
     // would leave the program with none.
-    if (!MiscDesktop::IsCalcModuleInstalled("FED", returnType)) {
+    if (!ModuleDesktop::IsCalcModuleInstalled("FED", returnType)) {
         Tax::Log(2, ("CTaxApp::SwitchProduct return type " + std::to_string(returnType) + " is not installed").c_str());
         return false;
     }
@@ -445,7 +445,7 @@ void CTaxApp::NewReturn()
 int CTaxApp::SetModified(bool on)
 {
     if (platform::ui::Document* document = GetActiveDocument()) document->SetModifiedFlag(on);
-    return Misc::MarkFederalModified(&theModuleManager, on);
+    return ModuleAccess::MarkFederalModified(&theModuleManager, on);
 }
 
 void CTaxApp::AutoSaveNewReturn()
@@ -493,7 +493,7 @@ void CTaxApp::SetBookkeepingText(CTaxModule* module, const char* field, const st
 {
     const platform::ui::Document* document = GetActiveDocument();
     const bool wasModified = document && document->IsModified();
-    Misc::SetFieldText(module, field, text.c_str(), 1);
+    ModuleAccess::SetFieldText(module, field, text.c_str(), 1);
     if (!wasModified) SetModified(false);
 }
 

@@ -65,9 +65,9 @@ private:
 // outlives this one).
 void InstallModifiedHandler()
 {
-    Misc::SetReturnModifiedHandler([](CTaxModuleManager* host, bool on) {
+    ModuleAccess::SetReturnModifiedHandler([](CTaxModuleManager* host, bool on) {
         auto* live = dynamic_cast<CTaxApp*>(platform::ui::Application::Instance());
-        return live ? live->SetModified(on) : Misc::MarkFederalModified(host, on);
+        return live ? live->SetModified(on) : ModuleAccess::MarkFederalModified(host, on);
     });
 }
 

@@ -109,7 +109,7 @@ std::string ProgramFrameServices::ReadFederalText(const std::string& name)
 void ProgramFrameServices::SetFederalField(const std::string& field, int value)
 {
     if (CTaxModule* federal = theModuleManager.GetFederalModule())
-        SetModuleFieldValue(federal, field.c_str(), value, 1, false);
+        ModuleAccess::SetModuleFieldValue(federal, field.c_str(), value, 1, false);
 }
 
 int ProgramFrameServices::GetLoadedModuleCount()

@@ -53,7 +53,7 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
 
     // The tip only on the first run after the program started.
     const Tax::PrepPreferences prefs = practice.GetPrepPrefs("CMainFrame::OnStartupTasks");
-    if (!startupDone_ && prefs.showTips != 0 && MiscDesktop::IsCalcModuleInstalled("FED"))
+    if (!startupDone_ && prefs.showTips != 0 && ModuleDesktop::IsCalcModuleInstalled("FED"))
         windows_.RunPrepTipDialog();
 
     Tax::IAppServices& settings = Settings();

@@ -10,7 +10,7 @@
 #include "platform/core/Folders.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
-namespace MiscDesktop {
+namespace ModuleDesktop {
 
 ICalcForm* GetFormCopy(CTaxModuleManager* host, const FormRec& address)
 {
@@ -82,4 +82,4 @@ int DeleteModuleDetailKeys(CTaxModule* module)
     return result;
 }
 
-}  // namespace MiscDesktop
+}  // namespace ModuleDesktop

@@ -11,7 +11,7 @@ class ICalcForm;
 // the form copy behind an address, which calculation libraries are
 // installed, and the removal of a module's per-field records.
 
-namespace MiscDesktop {
+namespace ModuleDesktop {
 
 // The copy an address designates, or null when module index, form id or copy
 // number is 0 or the module is not loaded.
@@ -31,4 +31,4 @@ int CountInstalledReturnTypes();
 // deletion succeeded; 0 without a module, form manager or store.
 int DeleteModuleDetailKeys(CTaxModule* module);
 
-}  // namespace MiscDesktop
+}  // namespace ModuleDesktop

@@ -25,15 +25,15 @@ int FlagAndCommit(ICalcField* field)
     return field->Commit();
 }
 
-Misc::ReturnModifiedHandler& InstalledHandler()
+ModuleAccess::ReturnModifiedHandler& InstalledHandler()
 {
-    static Misc::ReturnModifiedHandler handler;
+    static ModuleAccess::ReturnModifiedHandler handler;
     return handler;
 }
 
 }  // namespace
 
-namespace Misc {
+namespace ModuleAccess {
 
 int SetFieldValue(CTaxModule* module, const char* fieldName, std::int32_t value, std::uint16_t row)
 {
@@ -97,8 +97,6 @@ int MarkFederalModified(CTaxModuleManager* host, bool on)
     return field->Commit();
 }
 
-}  // namespace Misc
-
 int SetModuleFieldValue(CTaxModule* module, const char* fieldName, std::int32_t value, std::uint16_t row,
                         bool markModified)
 {
@@ -108,6 +106,8 @@ int SetModuleFieldValue(CTaxModule* module, const char* fieldName, std::int32_t 
     field->SetInt(value);
     const int committed = FlagAndCommit(field);
     if (markModified)
-        return Misc::SetReturnModified(module->GetHost(), true);
+        return SetReturnModified(module->GetHost(), true);
     return committed;
 }
+
+}  // namespace ModuleAccess

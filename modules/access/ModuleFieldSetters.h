@@ -12,7 +12,7 @@ class CTaxModuleManager;
 // recalculates. All do nothing and answer 0 when the module, its form
 // manager or the field is missing.
 
-namespace Misc {
+namespace ModuleAccess {
 
 // A field of a check group is selected in its group for a nonzero value; a
 // value of 0 there changes nothing (no flags, no commit) and answers 0. Any
@@ -39,9 +39,9 @@ ReturnModifiedHandler SetReturnModifiedHandler(ReturnModifiedHandler handler);
 // or the field.
 int MarkFederalModified(CTaxModuleManager* host, bool on);
 
-}  // namespace Misc
-
 // Integer value; with markModified the return is marked modified and that
 // step's result is the answer, else the commit's result.
 int SetModuleFieldValue(CTaxModule* module, const char* fieldName, std::int32_t value, std::uint16_t row,
                         bool markModified);
+
+}  // namespace ModuleAccess

@@ -2,8 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string>
 
+#include "foundation/dates/TaxDate.h"
 #include "foundation/log/ILogger.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/host/ModuleFiles.h"
@@ -23,6 +27,8 @@ namespace {
 constexpr std::uint32_t kUserEntryFlags = 0x24000000;
 // The federal form of state refunds whose deletion leaves a marker.
 constexpr const char* kStateRefundForm = "USD1099GSTREF";
+// The buffer a choice list's text or value is read into.
+constexpr std::uint32_t kListTextSize = 512;
 
 void* OpenLibrary(const std::string& path)
 {
@@ -66,6 +72,16 @@ void DeleteKeysWithPrefix(Tax::DesktopDataManager& store, Tax::xstring prefix)
         if (key.size() == prefix.size() || key[prefix.size()] == '_')
             store.DeleteData(key);
     }
+}
+
+// Reads one choice-list text through read(buffer, size).
+template <typename Read>
+Tax::xstring ReadListText(Read read)
+{
+    std::array<char, kListTextSize> buffer{};
+    read(buffer.data(), kListTextSize);
+    buffer[kListTextSize - 1] = '\0';
+    return buffer.data();
 }
 
 }  // namespace
@@ -190,6 +206,64 @@ int CTaxModule::IsFederal() const
 int CTaxModule::IsStateModule() const
 {
     return formManager != nullptr ? formManager->IsStateModule() : 0;
+}
+
+std::int32_t CTaxModule::GetNamedInt(const char* fieldName) const
+{
+    return formManager != nullptr && fieldName != nullptr ? formManager->GetNamedInt(fieldName) : 0;
+}
+
+std::int64_t CTaxModule::GetNamedAmount(const char* fieldName) const
+{
+    return formManager != nullptr && fieldName != nullptr ? formManager->GetNamedAmount(fieldName) : 0;
+}
+
+void CTaxModule::GetNamedDate(TaxDate& date, const char* fieldName) const
+{
+    date.SetDays(formManager != nullptr && fieldName != nullptr ? formManager->GetNamedDate(fieldName)
+                                                                : TaxDate::kBlank);
+}
+
+void CTaxModule::GetNamedText(Tax::xstring& text, const char* fieldName) const
+{
+    text.Empty();
+    if (formManager == nullptr || fieldName == nullptr)
+        return;
+    ICalcField* field = formManager->GetNameValuePair(fieldName);
+    if (field == nullptr)
+        return;
+    const std::int32_t length = field->GetTextLength();
+    if (length <= 0)
+        return;
+    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+    const std::int32_t written = field->GetText(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+    buffer.resize(written > 0 ? std::min<std::size_t>(static_cast<std::size_t>(written), buffer.size() - 1) : 0);
+    // A module that answers a wrong count still ends its text with a NUL.
+    text = buffer.c_str();
+}
+
+Tax::xstring CTaxModule::GetNamedTextString(const char* fieldName) const
+{
+    Tax::xstring text;
+    GetNamedText(text, fieldName);
+    return text;
+}
+
+void CTaxModule::GetNamedList(const char* fieldName, Tax::xarray<Tax::xstring>& texts,
+                              Tax::xarray<Tax::xstring>& values) const
+{
+    if (formManager == nullptr || fieldName == nullptr)
+        return;
+    ICalcField* field = formManager->GetNameValuePair(fieldName);
+    if (field == nullptr)
+        return;
+    texts.clear();
+    values.clear();
+    const std::int32_t count = field->GetListCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        texts.push_back(ReadListText([&](char* buffer, std::uint32_t size) { field->GetListText(i, buffer, size); }));
+        values.push_back(ReadListText([&](char* buffer, std::uint32_t size) { field->GetListText2(i, buffer, size); }));
+    }
 }
 
 int CTaxModule::ResetForReturn()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "foundation/strings/xarray.h"
@@ -11,7 +10,6 @@ class CTaxModuleManager;
 class IFormManager;
 class IPrintManager;
 class ICalcForm;
-class ICalcField;
 class TaxDate;
 
 // One loaded calculation module: the federal module ("FEDERAL") or one
@@ -86,39 +84,19 @@ public:
     // Deletes every copy without a parent of a form that needs one.
     void DeleteOrphanCopies();
 
-    // --- return data (modules/returndata) ---
-    int LoadFromReturn();
-    int SaveToReturn();
-    // The saved maps of this module from the return store; malloc'ed, freed
-    // by the caller with free; null (size 0) when absent.
-    unsigned char* ReadModuleMap(std::size_t* size);
-    unsigned char* ReadFormMap(const char* formName, std::size_t* size);
-
-    // --- access layer (modules/access) ---
-    std::int32_t GetNamedInt(const char* fieldName);
-    std::int64_t GetNamedAmount(const char* fieldName);
-    void GetNamedDate(TaxDate& date, const char* fieldName);
-    void GetNamedText(Tax::xstring& text, const char* fieldName);
-    Tax::xstring GetNamedTextString(const char* fieldName);
+    // Named values of the module (IFormManager's named items); 0, a blank
+    // date or an empty text when the module is not loaded or the name is
+    // unknown.
+    std::int32_t GetNamedInt(const char* fieldName) const;
+    std::int64_t GetNamedAmount(const char* fieldName) const;
+    void GetNamedDate(TaxDate& date, const char* fieldName) const;
+    // The whole text, however long, at the length the field reports.
+    void GetNamedText(Tax::xstring& text, const char* fieldName) const;
+    Tax::xstring GetNamedTextString(const char* fieldName) const;
+    // The choice list's texts and values (512 bytes each at most); both lists
+    // are emptied and refilled only when the field exists.
     void GetNamedList(const char* fieldName, Tax::xarray<Tax::xstring>& texts,
-                      Tax::xarray<Tax::xstring>& values);
-    void GetModuleTitle(Tax::xstring& text);
-    void GetFormName(Tax::xstring& text, std::uint16_t formId);
-    void GetFieldName(Tax::xstring& text, std::uint16_t formId, std::uint16_t fieldId);
-    void GetFormTitle(Tax::xstring& text, std::uint16_t formId);
-    void GetFormSubtitle(Tax::xstring& text, std::uint16_t formId);
-    void GetCopyDescription(Tax::xstring& text, ICalcForm* copy);
-    void GetFormAttribute(Tax::xstring& text, std::uint16_t formId);
-    void GetFormAttribute2(Tax::xstring& text, std::uint16_t formId);
-    void GetNamedFieldAddress(Tax::xstring& text, const char* fieldName, std::uint16_t row);
-    std::uint16_t FindFormByPrintSequence(std::uint32_t printSet, std::int32_t sequence);
-    std::int32_t GetMaxPrintSequence(std::uint32_t printSet);
-    int HasOverriddenFields();
-    int HasFormCopyFlagged(const char* formName);
-    int CountFieldLinks(ICalcForm* parent, ICalcField* field);
-    int GetFieldLink(ICalcForm* parent, ICalcField* field, int entry, std::uint16_t& formId,
-                     std::uint16_t& copyNumber, std::uint16_t& value, int& linked, int& existingOnly,
-                     int& federal);
+                      Tax::xarray<Tax::xstring>& values) const;
 
 private:
     CTaxModuleManager* host = nullptr;

@@ -117,6 +117,20 @@ void CTaxModuleManager::ResetAllModules()
     }
 }
 
+int CTaxModuleManager::InitModuleForms()
+{
+    ResetAllModules();
+    SetRefundSnapshot(nullptr);
+    for (int index = 1; index <= GetModuleCount(); ++index)
+        if (GetModuleAt(index)->ResetForReturn() == 0)
+            return 0;
+    // Master forms of a new return go here.
+    auto* snapshot = new RefundSnapshot(this);
+    SetRefundSnapshot(snapshot);
+    snapshot->Clear();
+    return 1;
+}
+
 CTaxModule* CTaxModuleManager::GetModuleAt(int index) const
 {
     if (index < 1 || index > GetModuleCount())

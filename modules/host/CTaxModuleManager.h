@@ -60,6 +60,11 @@ public:
     // Takes every module out of the open return (tail to head): inactive,
     // states detached, each reset.
     void ResetAllModules();
+    // Prepares the modules for a new, empty return: every module taken out
+    // and reset for the return (the federal module active, the states off),
+    // then a fresh refund snapshot whose saved history is cleared. 0 when the
+    // federal module refuses to activate.
+    int InitModuleForms();
 
     // --- lookups ---
 
@@ -103,18 +108,6 @@ public:
     // "FEDERAL" and every state of the product's state list with its
     // module's "RefundOwe"; 0 for a state not loaded or not active.
     std::map<std::string, std::int64_t> GetCurrentRefunds() override;
-
-    // --- return data (modules/returndata) ---
-    int InitModuleForms();
-    int LoadReturnData();
-    int SaveReturnData();
-    void ShowRefundChanges();
-    int ResetReturn();
-    void DeleteModuleKeys();
-
-    // --- access layer (modules/access) ---
-    int GetReturnFormKind();
-    int HasMarkedCopies();
 
 private:
     CTaxModule* federal = nullptr;

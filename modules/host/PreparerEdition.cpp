@@ -2,7 +2,7 @@
 
 #include "modules/host/CTaxModuleManager.h"
 
-namespace Misc {
+namespace PreparerEdition {
 
 std::string GetPreparerEditionName(const CTaxModuleManager* host)
 {
@@ -18,4 +18,4 @@ std::string GetPreparerEditionName(const CTaxModuleManager* host)
     return "Professional";
 }
 
-}  // namespace Misc
+}  // namespace PreparerEdition

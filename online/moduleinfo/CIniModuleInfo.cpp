@@ -58,7 +58,7 @@ std::string MakeModuleInfoFileName(const std::string& type)
     return type + "PrepModuleInfo16.ini";
 }
 
-namespace Misc {
+namespace ModuleInfo {
 
 std::string GetModuleVersion(const std::string& module, const std::string& type)
 {
@@ -66,4 +66,4 @@ std::string GetModuleVersion(const std::string& module, const std::string& type)
     return info.GetVersion(module, type);
 }
 
-}  // namespace Misc
+}  // namespace ModuleInfo

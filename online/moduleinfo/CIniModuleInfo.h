@@ -37,8 +37,8 @@ private:
 // type + "PrepModuleInfo16.ini", without folder.
 std::string MakeModuleInfoFileName(const std::string& type);
 
-namespace Misc {
+namespace ModuleInfo {
 // The installed version of the module from a fresh CIniModuleInfo; an empty
 // type reads the current return type's file. Empty when unknown.
 std::string GetModuleVersion(const std::string& module, const std::string& type = {});
-}  // namespace Misc
+}  // namespace ModuleInfo

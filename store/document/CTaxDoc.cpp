@@ -18,6 +18,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
+#include "modules/returndata/ReturnData.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
@@ -99,17 +100,17 @@ CTaxDoc::IClock& CTaxDoc::SystemClock()
 void CTaxDoc::MarkModified(bool on)
 {
     SetModifiedFlag(on);
-    if (host) Misc::MarkFederalModified(host, on);
+    if (host) ModuleAccess::MarkFederalModified(host, on);
 }
 
 void CTaxDoc::MarkQnaRestarted()
 {
-    Misc::MarkQnaRestarted(host);
+    ReturnChecks::MarkQnaRestarted(host);
 }
 
 void CTaxDoc::RestartQnaAfterOpen()
 {
-    Misc::RestartQnaAfterOpen(host);
+    ReturnChecks::RestartQnaAfterOpen(host);
 }
 
 int CTaxDoc::CurrentReturnType() const
@@ -248,7 +249,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         roles.shell.UpdateTitle();
     }
     const char* typeText = Tax::ReturnTypeName(type);
-    if (Misc::CheckModuleVersion(type, typeText ? typeText : "", true) != 0) return false;
+    if (ReturnChecks::CheckModuleVersion(type, typeText ? typeText : "", true) != 0) return false;
 
     MiscDesktop::ClearReadOnly(path);
     const std::optional<bool> readOnly = platform::IsReadOnly(path);
@@ -278,7 +279,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         backToPrevious();
         return false;
     }
-    if (host->LoadReturnData() != 1 || !roles.interview.LoadHistory()) {
+    if (ReturnData::Load(*host) != 1 || !roles.interview.LoadHistory()) {
         Tell(unableToOpen);
         return false;
     }
@@ -292,10 +293,10 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     roles.shell.ReleasePreviousReturn(previousPath);
 
     if (CTaxModule* federal = host->GetFederalModule()) {
-        Misc::SetFieldValue(federal, "ReceivedEFStatus", 0, 1);
-        Misc::SetFieldText(federal, "FedEFStatus", "", 1);
-        Misc::SetFieldText(federal, "StateEFStatus", "", 1);
-        Misc::SetFieldText(federal, "SpecialStateEFStatus", "", 1);
+        ModuleAccess::SetFieldValue(federal, "ReceivedEFStatus", 0, 1);
+        ModuleAccess::SetFieldText(federal, "FedEFStatus", "", 1);
+        ModuleAccess::SetFieldText(federal, "StateEFStatus", "", 1);
+        ModuleAccess::SetFieldText(federal, "SpecialStateEFStatus", "", 1);
     }
     DeleteContents();
     roles.records.ReloadAttachments();
@@ -341,17 +342,17 @@ void CTaxDoc::FoldUsageIntoReturn()
     if (CTaxModule* federal = host->GetFederalModule()) {
         if (minutes > 0) {
             const std::int32_t total = federal->GetNamedInt("TotActiveTimePrepSubmission");
-            SetModuleFieldValue(federal, "TotActiveTimePrepSubmission", total + static_cast<std::int32_t>(minutes), 1,
-                                true);
+            ModuleAccess::SetModuleFieldValue(federal, "TotActiveTimePrepSubmission",
+                                              total + static_cast<std::int32_t>(minutes), 1, true);
         }
     }
 }
 
 bool CTaxDoc::WriteReturn(const std::string& path, bool firstSave)
 {
-    if (host->SaveReturnData() != 1) return false;
+    if (ReturnData::Save(*host) != 1) return false;
     if (store->Save(firstSave ? path.c_str() : nullptr) != 1) return false;
-    host->DeleteModuleKeys();
+    ReturnData::DeleteModuleKeys(*host);
     return true;
 }
 

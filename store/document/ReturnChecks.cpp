@@ -24,7 +24,7 @@ CTaxModule* RestartableFederal(CTaxModuleManager* host)
 
 }  // namespace
 
-namespace Misc {
+namespace ReturnChecks {
 
 int CheckModuleVersion(int returnType, const std::string& typeText, bool opening)
 {
@@ -41,7 +41,7 @@ int CheckModuleVersion(int returnType, const std::string& typeText, bool opening
 
 void MarkQnaRestarted(CTaxModuleManager* host)
 {
-    if (CTaxModule* federal = RestartableFederal(host)) SetFieldValue(federal, "HasRestartedQNA", 1, 1);
+    if (CTaxModule* federal = RestartableFederal(host)) ModuleAccess::SetFieldValue(federal, "HasRestartedQNA", 1, 1);
 }
 
 void RestartQnaAfterOpen(CTaxModuleManager* host)
@@ -51,7 +51,7 @@ void RestartQnaAfterOpen(CTaxModuleManager* host)
     FormLocator topics(host, "USTopicList", 1, true);
     topics.SetCheck("GuideMe", 0, true);
     topics.SetCheck("ShowTopics", 0, false);
-    SetFieldValue(federal, "HasRestartedQNA", 1, 1);
+    ModuleAccess::SetFieldValue(federal, "HasRestartedQNA", 1, 1);
 }
 
-}  // namespace Misc
+}  // namespace ReturnChecks

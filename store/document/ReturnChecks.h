@@ -6,7 +6,7 @@
 
 class CTaxModuleManager;
 
-namespace Misc {
+namespace ReturnChecks {
 
 // 0 when the modules of the return type are final for the year (its
 // feature-switch table says so); otherwise tells the user that the modules
@@ -21,4 +21,4 @@ void MarkQnaRestarted(CTaxModuleManager* host);
 // to the guided interview once ("GuideMe" on, "ShowTopics" off).
 void RestartQnaAfterOpen(CTaxModuleManager* host);
 
-}  // namespace Misc
+}  // namespace ReturnChecks

@@ -86,7 +86,7 @@ bool ReturnFiles::CheckReturnPassword(int, const std::string& message, Tax::Desk
 bool ReturnFiles::CheckReturnFile(const std::string& path)
 {
     const int type = TypeOfFile(path);
-    if (MiscDesktop::IsCalcModuleInstalled("FED", type)) {
+    if (ModuleDesktop::IsCalcModuleInstalled("FED", type)) {
         if (!MiscDesktop::FileExists(path)) return true;
         Tax::DesktopDataManager probe;
         bool result = true;

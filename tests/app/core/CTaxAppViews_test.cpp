@@ -890,7 +890,7 @@ TEST_F(CTaxAppViews, TheDeviceIdentifierIsWrittenOnceAndKeepsTheReturnUnmodified
     EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceType").c_str()), "0");
     EXPECT_FALSE(Doc()->IsModified());
 
-    Misc::SetFieldText(federal, "CreateReturnDeviceID", "FROMANOTHERCOMPUTER", 1);
+    ModuleAccess::SetFieldText(federal, "CreateReturnDeviceID", "FROMANOTHERCOMPUTER", 1);
     Doc()->SetModifiedFlag(true);
     app->SetCreateReturnDeviceID();
     EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceID").c_str()), "FROMANOTHERCOMPUTER");

@@ -7,6 +7,7 @@
 
 #include "foundation/services/AppServices.h"
 #include "modules/access/FormLocator.h"
+#include "modules/access/ModuleAccess.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -104,9 +105,9 @@ TEST_F(FederalModuleTest, WagesWrittenOnTwoW2CopiesReachTheFederalTotals)
     EXPECT_EQ(4250000, Amount("USF1040", "Wages"));
     EXPECT_EQ(4250000, federal->GetNamedAmount("AGI"));
     EXPECT_EQ(450000, Amount("USF1040", "FedWH"));
-    EXPECT_EQ(1, host.GetReturnFormKind());
-    EXPECT_EQ(0, federal->HasOverriddenFields());
-    EXPECT_EQ(1, federal->HasFormCopyFlagged("USDW2"));
+    EXPECT_EQ(1, ModuleAccess::GetReturnFormKind(host));
+    EXPECT_EQ(0, ModuleAccess::HasOverriddenFields(*federal));
+    EXPECT_EQ(1, ModuleAccess::HasFormCopyFlagged(*federal, "USDW2"));
 }
 
 TEST_F(FederalModuleTest, OverridingACalculatedLineIsMarkedAndFound)
@@ -122,7 +123,7 @@ TEST_F(FederalModuleTest, OverridingACalculatedLineIsMarkedAndFound)
     form1040.SetText("Wages", 0, "25000", true);
     EXPECT_TRUE(wages->HasFlag(CalcModule::FieldFlag::Overridden));
     EXPECT_EQ(2500000, wages->GetAmount());
-    EXPECT_EQ(1, federal->HasOverriddenFields());
+    EXPECT_EQ(1, ModuleAccess::HasOverriddenFields(*federal));
 }
 
 TEST_F(FederalModuleTest, CheckBoxesSetAndClear)

@@ -58,17 +58,17 @@ TEST(InstalledModulesTest, LibraryNamesByTypeAndModule)
         {"a wildcard is no module name", "*", 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.installed, MiscDesktop::IsCalcModuleInstalled(c.module, c.type)) << c.label;
+        EXPECT_EQ(c.installed, ModuleDesktop::IsCalcModuleInstalled(c.module, c.type)) << c.label;
 
     app.SetReturnType(Tax::ReturnType::Form1120);
-    EXPECT_FALSE(MiscDesktop::IsCalcModuleInstalled("FED", 0));
-    EXPECT_EQ(2, MiscDesktop::CountInstalledReturnTypes());
+    EXPECT_FALSE(ModuleDesktop::IsCalcModuleInstalled("FED", 0));
+    EXPECT_EQ(2, ModuleDesktop::CountInstalledReturnTypes());
 }
 
 TEST(InstalledModulesTest, NothingInstalled)
 {
     ProgramFolder program({});
-    EXPECT_EQ(0, MiscDesktop::CountInstalledReturnTypes());
+    EXPECT_EQ(0, ModuleDesktop::CountInstalledReturnTypes());
 }
 
 TEST(FormCopyAddressTest, OnlyACompleteAddressOfALoadedModuleFindsACopy)
@@ -92,8 +92,8 @@ TEST(FormCopyAddressTest, OnlyACompleteAddressOfALoadedModuleFindsACopy)
         {"copy the module does not have", FormRec{1, 0, 3, 5, 0}, nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, MiscDesktop::GetFormCopy(&modules.host, c.address)) << c.label;
-    EXPECT_EQ(nullptr, MiscDesktop::GetFormCopy(nullptr, FormRec{1, 0, 3, 2, 0}));
+        EXPECT_EQ(c.expected, ModuleDesktop::GetFormCopy(&modules.host, c.address)) << c.label;
+    EXPECT_EQ(nullptr, ModuleDesktop::GetFormCopy(nullptr, FormRec{1, 0, 3, 2, 0}));
 }
 
 TEST(DetailKeysTest, DeletesTheModulesDetailsAndNotesButKeepsFieldValues)
@@ -111,7 +111,7 @@ TEST(DetailKeysTest, DeletesTheModulesDetailsAndNotesButKeepsFieldValues)
         ASSERT_EQ(1, store.SetData(key, "x"));
     EXPECT_CALL(modules.federal.forms, Activate()).WillOnce(Return(1));
 
-    EXPECT_EQ(1, MiscDesktop::DeleteModuleDetailKeys(modules.host.GetFederalModule()));
+    EXPECT_EQ(1, ModuleDesktop::DeleteModuleDetailKeys(modules.host.GetFederalModule()));
 
     std::set<std::string> left;
     Tax::DynamicDataManager::Position position;
@@ -122,7 +122,7 @@ TEST(DetailKeysTest, DeletesTheModulesDetailsAndNotesButKeepsFieldValues)
     EXPECT_EQ((std::set<std::string>{"FV_FEDERAL_USW2_001_WAGES_000", "DL_CA_CA540_001_LINE1_000",
                                      "DN_CA_CA540_001_LINE1_000", "MODDATA_FEDERAL", "DL_FEDERALX_F_001_A_000"}),
               left);
-    EXPECT_EQ(0, MiscDesktop::DeleteModuleDetailKeys(nullptr));
+    EXPECT_EQ(0, ModuleDesktop::DeleteModuleDetailKeys(nullptr));
 }
 
 }  // namespace

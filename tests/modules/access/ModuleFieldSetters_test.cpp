@@ -32,13 +32,13 @@ protected:
         ON_CALL(field, GetForm()).WillByDefault(Return(&copy));
         ON_CALL(field, GetFieldId()).WillByDefault(Return(kFieldId));
         ON_CALL(field, Commit()).WillByDefault(Return(7));
-        previous = Misc::SetReturnModifiedHandler([this](CTaxModuleManager* host, bool on) {
+        previous = ModuleAccess::SetReturnModifiedHandler([this](CTaxModuleManager* host, bool on) {
             EXPECT_EQ(&modules.host, host);
             modified.push_back(on);
             return 5;
         });
     }
-    void TearDown() override { Misc::SetReturnModifiedHandler(previous); }
+    void TearDown() override { ModuleAccess::SetReturnModifiedHandler(previous); }
 
     CTaxModule* Federal() { return modules.host.GetFederalModule(); }
 
@@ -46,7 +46,7 @@ protected:
     NiceMock<MockCalcForm> copy;
     NiceMock<MockCalcField> field;
     std::vector<bool> modified;
-    Misc::ReturnModifiedHandler previous;
+    ModuleAccess::ReturnModifiedHandler previous;
 };
 
 TEST_F(FieldSettersTest, ValueOnAPlainFieldIsItsCheckValue)
@@ -55,7 +55,7 @@ TEST_F(FieldSettersTest, ValueOnAPlainFieldIsItsCheckValue)
     EXPECT_CALL(field, SetCheck(3));
     EXPECT_CALL(field, SetFlags(kUserEntry, 1));
     EXPECT_CALL(field, Commit()).WillOnce(Return(1));
-    EXPECT_EQ(1, Misc::SetFieldValue(Federal(), "Box", 3, 1));
+    EXPECT_EQ(1, ModuleAccess::SetFieldValue(Federal(), "Box", 3, 1));
     EXPECT_TRUE(modified.empty());
 }
 
@@ -67,7 +67,7 @@ TEST_F(FieldSettersTest, ValueOnACheckGroupSelectsTheField)
     EXPECT_CALL(field, SetFlags(kUserEntry, 1));
     EXPECT_CALL(field, Commit()).WillOnce(Return(1));
     EXPECT_CALL(field, SetCheck(_)).Times(0);
-    EXPECT_EQ(1, Misc::SetFieldValue(Federal(), "Box", 1, 1));
+    EXPECT_EQ(1, ModuleAccess::SetFieldValue(Federal(), "Box", 1, 1));
 }
 
 TEST_F(FieldSettersTest, ZeroOnACheckGroupChangesNothing)
@@ -77,7 +77,7 @@ TEST_F(FieldSettersTest, ZeroOnACheckGroupChangesNothing)
     EXPECT_CALL(field, SetCheck(_)).Times(0);
     EXPECT_CALL(field, SetFlags(_, _)).Times(0);
     EXPECT_CALL(field, Commit()).Times(0);
-    EXPECT_EQ(0, Misc::SetFieldValue(Federal(), "Box", 0, 1));
+    EXPECT_EQ(0, ModuleAccess::SetFieldValue(Federal(), "Box", 0, 1));
 }
 
 TEST_F(FieldSettersTest, AmountMarksTheReturnOnlyWhenAsked)
@@ -89,7 +89,7 @@ TEST_F(FieldSettersTest, AmountMarksTheReturnOnlyWhenAsked)
         EXPECT_CALL(field, SetAmount(-250));
         EXPECT_CALL(field, SetFlags(kUserEntry, 1));
         EXPECT_CALL(field, Commit()).WillOnce(Return(1));
-        EXPECT_EQ(1, Misc::SetFieldAmount(Federal(), "Box", -250, 1, mark));
+        EXPECT_EQ(1, ModuleAccess::SetFieldAmount(Federal(), "Box", -250, 1, mark));
         EXPECT_EQ(mark ? std::vector<bool>{true} : std::vector<bool>{}, modified);
     }
 }
@@ -100,7 +100,7 @@ TEST_F(FieldSettersTest, TextAlwaysMarksTheReturnAndAnswersThatStep)
     EXPECT_CALL(field, SetText(StrEq("Acme")));
     EXPECT_CALL(field, SetFlags(kUserEntry, 1));
     EXPECT_CALL(field, Commit()).WillOnce(Return(1));
-    EXPECT_EQ(5, Misc::SetFieldText(Federal(), "Box", "Acme", 1));
+    EXPECT_EQ(5, ModuleAccess::SetFieldText(Federal(), "Box", "Acme", 1));
     EXPECT_EQ(std::vector<bool>{true}, modified);
 }
 
@@ -114,9 +114,9 @@ TEST_F(FieldSettersTest, ModuleFieldValueAnswersTheCommitOrTheModifiedStep)
     EXPECT_CALL(field, SetFlags(kUserEntry, 1));
     EXPECT_CALL(field, Commit()).WillOnce(Return(1));
 
-    EXPECT_EQ(1, SetModuleFieldValue(Federal(), "Box", 4, 1, false));
+    EXPECT_EQ(1, ModuleAccess::SetModuleFieldValue(Federal(), "Box", 4, 1, false));
     EXPECT_TRUE(modified.empty());
-    EXPECT_EQ(5, SetModuleFieldValue(Federal(), "Box", 6, 1, true));
+    EXPECT_EQ(5, ModuleAccess::SetModuleFieldValue(Federal(), "Box", 6, 1, true));
     EXPECT_EQ(std::vector<bool>{true}, modified);
 }
 
@@ -125,10 +125,10 @@ TEST_F(FieldSettersTest, MissingModuleOrFieldChangesNothing)
     StrictMock<MockCalcField> untouched;
     CTaxModule unloaded;
     for (CTaxModule* module : {static_cast<CTaxModule*>(nullptr), &unloaded, Federal()}) {
-        EXPECT_EQ(0, Misc::SetFieldValue(module, "Unknown", 1, 1));
-        EXPECT_EQ(0, Misc::SetFieldAmount(module, "Unknown", 1, 1, true));
-        EXPECT_EQ(0, Misc::SetFieldText(module, "Unknown", "x", 1));
-        EXPECT_EQ(0, SetModuleFieldValue(module, "Unknown", 1, 1, true));
+        EXPECT_EQ(0, ModuleAccess::SetFieldValue(module, "Unknown", 1, 1));
+        EXPECT_EQ(0, ModuleAccess::SetFieldAmount(module, "Unknown", 1, 1, true));
+        EXPECT_EQ(0, ModuleAccess::SetFieldText(module, "Unknown", "x", 1));
+        EXPECT_EQ(0, ModuleAccess::SetModuleFieldValue(module, "Unknown", 1, 1, true));
     }
     EXPECT_TRUE(modified.empty());
 }
@@ -144,9 +144,9 @@ TEST(ReturnModifiedTest, DefaultStepSetsTheFederalModifiedValue)
     EXPECT_CALL(flag, SetInt(0));
     EXPECT_CALL(flag, Commit()).WillOnce(Return(1));
 
-    EXPECT_EQ(1, Misc::SetReturnModified(&modules.host, true));
-    EXPECT_EQ(1, Misc::SetReturnModified(&modules.host, false));
-    EXPECT_EQ(0, Misc::SetReturnModified(nullptr, true));
+    EXPECT_EQ(1, ModuleAccess::SetReturnModified(&modules.host, true));
+    EXPECT_EQ(1, ModuleAccess::SetReturnModified(&modules.host, false));
+    EXPECT_EQ(0, ModuleAccess::SetReturnModified(nullptr, true));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "modules/access/FormLocator.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "modules/returndata/ReturnData.h"
 #include "platform/core/Folders.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/support/TestEnvironment.h"
@@ -53,9 +54,9 @@ std::string RealModuleHost::CreateReturnFile(const std::string& fileName)
 
 bool RealModuleHost::SaveAndClose()
 {
-    if (host.SaveReturnData() != 1 || store.Save() != 1)
+    if (ReturnData::Save(host) != 1 || store.Save() != 1)
         return false;
-    host.DeleteModuleKeys();
+    ReturnData::DeleteModuleKeys(host);
     store.Close(true);
     return true;
 }
@@ -64,7 +65,7 @@ int RealModuleHost::Open(const std::string& path)
 {
     if (store.Open(path, Tax::OpenFlags::OpenReadWrite) != 1)
         return -1;
-    return host.LoadReturnData();
+    return ReturnData::Load(host);
 }
 
 int RealModuleHost::AddFederalCopy(const char* formName)

@@ -34,7 +34,7 @@ public:
     // Saves the modules into the store and the store to its file, closes it.
     bool SaveAndClose();
     // Opens the file into the store and the store into the modules; the
-    // answer of LoadReturnData, or -1 when the file did not open.
+    // answer of ReturnData::Load, or -1 when the file did not open.
     int Open(const std::string& path);
 
     // A new copy of the federal form; its 1-based position.

@@ -11,6 +11,7 @@
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/returndata/ReturnData.h"
 #include "modules/returndata/ReturnDataKeys.h"
 #include "platform/core/Prompt.h"
 #include "tests/modules/e2e/RealModuleHost.h"
@@ -151,7 +152,7 @@ TEST(ReturnThroughModules, DataOfAnotherFederalVersionIsConvertedByTheModule)
         RealModuleHost r(1, Files1040(false));
         path = r.CreateReturnFile("Old.qa6");
         EnterTwoW2s(r);
-        ASSERT_EQ(1, r.host.SaveReturnData());
+        ASSERT_EQ(1, ReturnData::Save(r.host));
         // As the 11/15/2016 modules would have saved it.
         r.store.SetData("MODDATA_FEDERAL", "11/15/2016 0.9 ACTIVE");
         r.store.SetData("AppP16PtrArray", "old");
@@ -226,7 +227,7 @@ TEST(ReturnThroughModules, DamagedFormDataFailsTheOpenAndKeepsTheFile)
         RealModuleHost r(1, Files1040(false));
         path = r.CreateReturnFile("Damaged.qa6");
         EnterTwoW2s(r);
-        ASSERT_EQ(1, r.host.SaveReturnData());
+        ASSERT_EQ(1, ReturnData::Save(r.host));
         r.store.SetData("FORMDATA_FEDERAL_USDW2_2", std::vector<unsigned char>{1, 2, 3});
         ASSERT_EQ(1, r.store.Save());
         r.store.Close(true);

@@ -259,6 +259,35 @@ TEST_F(ModuleManagerTest, ResetAllModulesGoesFromTailToHead)
     EXPECT_EQ(host->GetActiveModuleCount(), 0);
 }
 
+TEST_F(ModuleManagerTest, InitModuleFormsPreparesEveryModuleForANewReturn)
+{
+    StubModule& federal = Stage("FEDERAL");
+    Stage("CA");
+    Install({"CA"});
+    ASSERT_EQ(host->LoadFederal(1, ""), 1);
+    Tax::DesktopDataManager store;
+    host->SetDataManager(&store);
+    host->GetFederalModule()->ResetForReturn();
+    host->AddModule("CA");
+    host->SetRefundSnapshot(new RefundSnapshot(host.get()));
+    host->GetRefundSnapshot()->RecordChange(RefundSnapshot::MakeChange(RefundChangeEditForm, "old return"));
+    events.clear();
+
+    EXPECT_EQ(host->InitModuleForms(), 1);
+    // Every module leaves the old return (tail to head), then each is reset
+    // for the new one in load order.
+    EXPECT_EQ(events, (Names{"FEDERAL DetachState CA", "CA Reset", "FEDERAL Reset", "FEDERAL Activate",
+                             "FEDERAL DetachState CA", "CA Reset"}));
+    EXPECT_EQ(host->GetFederalModule()->IsActive(), 1);
+    EXPECT_EQ(host->FindModule("CA")->IsActive(), 0);
+    ASSERT_NE(host->GetRefundSnapshot(), nullptr);
+    EXPECT_TRUE(host->GetRefundSnapshot()->GetHistory().empty()) << "a fresh refund history";
+
+    ON_CALL(federal.forms, Activate()).WillByDefault(Return(0));
+    EXPECT_EQ(host->InitModuleForms(), 0);
+    EXPECT_EQ(host->GetRefundSnapshot(), nullptr) << "no snapshot for a return that could not be prepared";
+}
+
 TEST_F(ModuleManagerTest, CurrentRefundsCoverFederalAndEveryProductState)
 {
     StubModule& federal = Stage("FEDERAL");
@@ -322,14 +351,14 @@ namespace {
 TEST(PreparerEditionName, TierWordFollowsTheEdition)
 {
     CTaxModuleManager host;
-    EXPECT_EQ(Misc::GetPreparerEditionName(nullptr), "");
-    EXPECT_EQ(Misc::GetPreparerEditionName(&host), "Standard") << "no return type: edition 12";
+    EXPECT_EQ(PreparerEdition::GetPreparerEditionName(nullptr), "");
+    EXPECT_EQ(PreparerEdition::GetPreparerEditionName(&host), "Standard") << "no return type: edition 12";
     const std::pair<int, const char*> cases[] = {
         {7, "Enterprise"}, {8, "Enterprise"}, {16, "Unlimited"}, {3, "Professional"}, {10, "Professional"}};
     for (const auto& [edition, word] : cases) {
         host.GetProductInfo()->setInstalledEdition(edition);
         host.GetProductInfo()->setReturnType(1);
-        EXPECT_EQ(Misc::GetPreparerEditionName(&host), word) << edition;
+        EXPECT_EQ(PreparerEdition::GetPreparerEditionName(&host), word) << edition;
     }
 }
 

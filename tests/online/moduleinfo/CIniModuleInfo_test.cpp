@@ -74,9 +74,9 @@ TEST_F(ModuleInfoTest, VersionsComeFromTheNamedTypesFile)
     EXPECT_EQ(info.GetVersion("Fed", "1065"), "16.3");
     // The object stays on the file last named; the key is the open product's.
     EXPECT_EQ(info.GetVersion("fed", ""), "stale");
-    EXPECT_EQ(Misc::GetModuleVersion("fed"), "16.1") << "a fresh object reads the open product's file";
-    EXPECT_EQ(Misc::GetModuleVersion("NY", "1040"), "16.7");
-    EXPECT_EQ(Misc::GetModuleVersion("CT", "1040"), "");
+    EXPECT_EQ(ModuleInfo::GetModuleVersion("fed"), "16.1") << "a fresh object reads the open product's file";
+    EXPECT_EQ(ModuleInfo::GetModuleVersion("NY", "1040"), "16.7");
+    EXPECT_EQ(ModuleInfo::GetModuleVersion("CT", "1040"), "");
 
     CIniModuleInfo other;
     EXPECT_EQ(other.GetVersion("CA", "1120"), "2.0");
@@ -114,7 +114,7 @@ TEST_F(ModuleInfoTest, LongValuesAreCut)
 {
     const std::string value(300, 'v');
     WriteFile("1040PrepModuleInfo16.ini", "[VersionInfo]\n1040PREP_VERSION=" + value + "\n");
-    EXPECT_EQ(Misc::GetModuleVersion("FED", "1040"), value.substr(0, 259));
+    EXPECT_EQ(ModuleInfo::GetModuleVersion("FED", "1040"), value.substr(0, 259));
 }
 
 }  // namespace

@@ -385,16 +385,16 @@ TEST_F(ReturnDocumentPractice, ModulesNotFinalForTheYearRefuseTheOpen)
     // Creating a return says so instead.
     PromptScript prompts;
     prompts.Expect("Unable to create new return.\n\nIt has been determined", platform::IDOK);
-    EXPECT_EQ(1, Misc::CheckModuleVersion(Tax::ReturnType::Form1040, "1040", false));
+    EXPECT_EQ(1, ReturnChecks::CheckModuleVersion(Tax::ReturnType::Form1040, "1040", false));
 }
 
 TEST_F(ReturnDocumentPractice, FinalModulesPassTheVersionCheckSilently)
 {
-    EXPECT_EQ(0, Misc::CheckModuleVersion(Tax::ReturnType::Form1040, "1040", true));
+    EXPECT_EQ(0, ReturnChecks::CheckModuleVersion(Tax::ReturnType::Form1040, "1040", true));
     // A type whose modules are not installed has no table marked final.
     PromptScript prompts;
     prompts.Expect("older version of the 990 modules", platform::IDOK);
-    EXPECT_EQ(1, Misc::CheckModuleVersion(Tax::ReturnType::Form990, "990", true));
+    EXPECT_EQ(1, ReturnChecks::CheckModuleVersion(Tax::ReturnType::Form990, "990", true));
 }
 
 TEST_F(ReturnDocumentPractice, NewAndOpenForgetTheFormsExplorerSelection)
@@ -503,7 +503,7 @@ TEST_F(ReturnDocumentPractice, A1040InterviewRestartsOnceAfterOpen)
 
     // A return from before the restart: opened, it goes back to the guided
     // interview once.
-    Misc::SetFieldValue(federal, "HasRestartedQNA", 0, 1);
+    ModuleAccess::SetFieldValue(federal, "HasRestartedQNA", 0, 1);
     FormLocator(&host, "USTopicList", 1, true).SetCheck("ShowTopics", 0, true);
     const std::string path = Client("Restart.qa6");
     ASSERT_TRUE(doc->DoSave(path, true));

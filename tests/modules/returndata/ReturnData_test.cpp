@@ -1,4 +1,5 @@
-// The host's return-data sequences over fake modules and a real return store.
+// The return-data sequences of the whole return over fake modules and a real
+// return store.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "foundation/dates/TaxDate.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/returndata/ReturnData.h"
 #include "modules/returndata/ReturnDataViews.h"
 #include "platform/core/Prompt.h"
 #include "reports/refund/RefundSnapshot.h"
@@ -85,7 +87,7 @@ TEST_F(HostReturnData, SaveWritesEveryKeyOfTheModules)
     h.store.SetData("MODDATA_TX", "12/01/2015 1.0 ACTIVE");
     h.store.SetData("DL_FEDERAL_W2_001_WAGES_000", "details");
 
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
 
     std::set<std::string> expected = {
         "APPDATA",           "SOURCECODE",        "ADTRACKING",         "DL_FEDERAL_W2_001_WAGES_000",
@@ -123,7 +125,7 @@ TEST_F(HostReturnData, SaveWritesTheInstalledModuleVersions)
     std::ofstream(h.ProgramFolder() / "1040PrepModuleInfo16.ini")
         << "[VersionInfo]\n1040PREP_VERSION=16.0.7\nCA1040PREP_VERSION=16.0.2\n";
     ASSERT_TRUE(h.AddState("CA"));
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     EXPECT_EQ("16.0.7", TextOf(h.store, "MODVER_FEDERAL"));
     EXPECT_EQ("16.0.2", TextOf(h.store, "MODVER_CA"));
 }
@@ -146,7 +148,7 @@ TEST_F(HostReturnData, SaveSetsTheHeaderDescriptionFromTheFiveNamedTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.federal.namedTexts = c.texts;
-        ASSERT_EQ(1, h.host.SaveReturnData());
+        ASSERT_EQ(1, ReturnData::Save(h.host));
         EXPECT_EQ(c.description, h.store.GetMap().GetDescription());
     }
 }
@@ -156,7 +158,7 @@ TEST_F(HostReturnData, SaveAnswers0AtTheFirstFailedWrite)
     ICalcForm* copy = h.federal.AddCopy("W2", {{"WAGES", "1"}});
     auto* mock = static_cast<ModuleMocks::MockCalcForm*>(copy);
     EXPECT_CALL(*mock, SaveData(::testing::_)).WillOnce(::testing::Return(0));
-    EXPECT_EQ(0, h.host.SaveReturnData());
+    EXPECT_EQ(0, ReturnData::Save(h.host));
     // What was written before stays; nothing after it was written.
     EXPECT_TRUE(h.store.KeyExists("MODDATA_FEDERAL"));
     EXPECT_FALSE(h.store.KeyExists("FORMDATA_FEDERAL_W2_1"));
@@ -169,12 +171,12 @@ TEST_F(HostReturnData, ValuesSurviveSaveAndReopenOfTheFile)
     h.CreateReturnFile();
     FillReturn();
     h.federal.amounts["RefundChangeIndicator"] = 4500;
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     ASSERT_TRUE(h.SaveCloseAndReopen());
 
     h.host.ResetAllModules();
     ASSERT_EQ(0, h.federal.CopyCount("W2"));
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
 
     EXPECT_EQ("30000", h.federal.Value("W2", 1, "WAGES"));
     EXPECT_EQ("Bolt", h.federal.Value("W2", 2, "EMPLOYER"));
@@ -200,7 +202,7 @@ TEST_F(HostReturnData, CopiesAreNumberedByTheModuleInKeyOrder)
     // Keys of other modules, and without a form name, are not this module's.
     SetBlob(h.store, "FORMDATA_FEDERALX_W2_1", "COPY:WAGES=99;");
     SetBlob(h.store, "FORMDATA_FEDERAL__1", "COPY:WAGES=98;");
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_EQ((std::vector<std::uint16_t>{1, 2}), h.federal.CopyNumbers("W2"));
     EXPECT_EQ("3", h.federal.Value("W2", 1, "WAGES"));
     EXPECT_EQ("7", h.federal.Value("W2", 2, "WAGES"));
@@ -211,13 +213,13 @@ TEST_F(HostReturnData, AStateSavedSwitchedOffStaysOffAndItsFormsAreNotRead)
     FillReturn();
     h.host.FindModule("CA")->SetActive(0);
     h.ca.AddCopy("CA540", {{"TAX", "5"}});
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     ASSERT_EQ("12/01/2016 1.0", TextOf(h.store, "MODDATA_CA"));
     // Data a switched-off state had would not be loaded even when present.
     SetBlob(h.store, "FORMDATA_CA_CA540_1", "COPY:TAX=5;");
 
     h.host.FindModule("CA")->SetActive(1);
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_EQ(0, h.host.FindModule("CA")->IsActive());
     EXPECT_EQ(0, h.ca.CopyCount("CA540"));
     EXPECT_TRUE(h.federal.attached.empty());
@@ -228,13 +230,13 @@ TEST_F(HostReturnData, AModuleWithoutSavedDataStartsAfresh)
     ASSERT_TRUE(h.AddState("CA"));
     h.store.SetData("MODDATA_FEDERAL", "12/01/2016 1.0 ACTIVE");
     const int activations = h.federal.activations;
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_EQ(0, h.host.FindModule("CA")->IsActive());
     EXPECT_EQ(1, h.host.GetFederalModule()->IsActive());
 
     // The federal module without data is activated afresh.
     h.store.DeleteData("MODDATA_FEDERAL");
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_GT(h.federal.activations, activations);
 }
 
@@ -242,7 +244,7 @@ TEST_F(HostReturnData, DataOfAnotherModuleVersionIsConverted)
 {
     h.CreateReturnFile();
     FillReturn();
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     ASSERT_TRUE(h.SaveCloseAndReopen());
     // The return was saved by the 11/01/2016 modules.
     h.store.SetData("MODDATA_FEDERAL", "11/01/2016 0.9 ACTIVE");
@@ -254,7 +256,7 @@ TEST_F(HostReturnData, DataOfAnotherModuleVersionIsConverted)
     Tax::AppServices().WriteProfileString("FORMSTREE", "ExpCopy", "1");
 
     h.host.ResetAllModules();
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
 
     ASSERT_EQ(2u, h.federal.imports.size());
     const auto& first = h.federal.imports[0];
@@ -280,10 +282,10 @@ TEST_F(HostReturnData, DataOfAnotherModuleVersionIsConverted)
 TEST_F(HostReturnData, AStateOfAnotherVersionGetsTheFederalModuleMapToo)
 {
     FillReturn();
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     h.store.SetData("MODDATA_CA", "10/01/2016 0.5 ACTIVE");
     SetBlob(h.store, "MODMAP_CA", "MAP:OLD-CA");
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     ASSERT_EQ(1u, h.ca.imports.size());
     EXPECT_EQ("MAP:OLD-CA", h.ca.imports[0].moduleMap);
     EXPECT_EQ("MAP:12/01/2016 1.0", h.ca.imports[0].federalModuleMap);
@@ -327,7 +329,7 @@ TEST_F(HostReturnData, AModuleWhoseDataFailsToLoadFailsTheOpenAndLeavesTheFile)
         fresh.federal.AddCopy("W2", {{"WAGES", "30000"}});
         ASSERT_TRUE(fresh.AddState("CA"));
         fresh.ca.AddCopy("CA540", {{"TAX", "310"}});
-        ASSERT_EQ(1, fresh.host.SaveReturnData());
+        ASSERT_EQ(1, ReturnData::Save(fresh.host));
         if (c.deleteKey) {
             fresh.store.DeleteData(c.key);
             fresh.store.SetData("MODDATA_CA", "10/01/2016 0.5 ACTIVE");
@@ -342,12 +344,12 @@ TEST_F(HostReturnData, AModuleWhoseDataFailsToLoadFailsTheOpenAndLeavesTheFile)
         TestSupport::LogCapture log;
         PromptScript prompts;
         prompts.Expect(c.message, platform::IDOK);
-        EXPECT_EQ(0, fresh.host.LoadReturnData());
+        EXPECT_EQ(0, ReturnData::Load(fresh.host));
         EXPECT_EQ(0u, prompts.Pending());
         ASSERT_EQ(1u, prompts.Prompts().size());
         EXPECT_EQ(c.message, prompts.Prompts()[0].text);
         EXPECT_EQ(platform::MB_ICONERROR, prompts.Prompts()[0].style & platform::MB_ICONMASK);
-        EXPECT_TRUE(log.Contains(2, "CTaxModuleManager::LoadReturnData unable to"));
+        EXPECT_TRUE(log.Contains(2, "ReturnData::Load unable to"));
         // No module keeps half of the return.
         EXPECT_EQ(0, fresh.federal.CopyCount("W2"));
         EXPECT_EQ(0, fresh.ca.CopyCount("CA540"));
@@ -378,14 +380,14 @@ TEST_F(HostReturnData, AFileOfAnotherYearOrTypeIsRefusedAndAnEmptyReturnCreated)
         SCOPED_TRACE(c.name);
         const std::string path = h.CreateReturnFile();
         FillReturn();
-        ASSERT_EQ(1, h.host.SaveReturnData());
+        ASSERT_EQ(1, ReturnData::Save(h.host));
         h.store.SetData("APPDATA", c.appData);
         ASSERT_TRUE(h.SaveCloseAndReopen());
         const std::string before = FileBytes(path);
 
         PromptScript prompts;
         prompts.Expect(c.message, platform::IDOK);
-        EXPECT_EQ(1, h.host.LoadReturnData());
+        EXPECT_EQ(1, ReturnData::Load(h.host));
         ASSERT_EQ(1u, prompts.Prompts().size());
         EXPECT_EQ(platform::MB_ICONERROR, prompts.Prompts()[0].style & platform::MB_ICONMASK);
 
@@ -402,16 +404,16 @@ TEST_F(HostReturnData, AFileOfAnotherYearOrTypeIsRefusedAndAnEmptyReturnCreated)
 TEST_F(HostReturnData, AStoreWithoutAppDataOpensWithoutTheChecks)
 {
     FillReturn();
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     h.store.DeleteData("APPDATA");
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_EQ("Acme", h.federal.Value("W2", 1, "EMPLOYER"));
 }
 
 TEST_F(HostReturnData, StateDataWithoutItsModuleWarnsOncePerStateAndOpens)
 {
     FillReturn();
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     h.store.SetData("MODDATA_AZ", "12/01/2016 1.0 ACTIVE");
     SetBlob(h.store, "FORMDATA_AZ_AZ140_1", "COPY:TAX=1;");
     SetBlob(h.store, "FORMDATA_AZ_AZ140_2", "COPY:TAX=2;");
@@ -426,7 +428,7 @@ TEST_F(HostReturnData, StateDataWithoutItsModuleWarnsOncePerStateAndOpens)
     {
         PromptScript prompts;
         prompts.Expect(warning, platform::IDOK).Expect("Oregon state data", platform::IDOK);
-        ASSERT_EQ(1, h.host.LoadReturnData());
+        ASSERT_EQ(1, ReturnData::Load(h.host));
         ASSERT_EQ(2u, prompts.Prompts().size());
         EXPECT_EQ(warning, prompts.Prompts()[0].text);
         EXPECT_EQ(platform::MB_ICONWARNING, prompts.Prompts()[0].style & platform::MB_ICONMASK);
@@ -434,7 +436,7 @@ TEST_F(HostReturnData, StateDataWithoutItsModuleWarnsOncePerStateAndOpens)
     EXPECT_EQ("310", h.ca.Value("CA540", 1, "TAX"));
 
     // Saving now drops the state's data.
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     EXPECT_FALSE(h.store.KeyExists("MODDATA_AZ"));
     EXPECT_FALSE(h.store.KeyExists("FORMDATA_AZ_AZ140_1"));
 }
@@ -442,19 +444,19 @@ TEST_F(HostReturnData, StateDataWithoutItsModuleWarnsOncePerStateAndOpens)
 TEST_F(HostReturnData, StateDataScanIsSkippedInBatchModeAndFailsOnAnUnreadableValue)
 {
     FillReturn();
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     h.store.SetData("MODDATA_AZ", "12/01/2016 1.0 ACTIVE");
     {
         ReturnDataTest::BatchModeServices batch;
-        ASSERT_EQ(1, h.host.LoadReturnData());
+        ASSERT_EQ(1, ReturnData::Load(h.host));
     }
 
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     h.store.SetData("MODDATA_AZ", std::vector<unsigned char>{'n', 'o', ' ', 'n', 'u', 'l'});
     TestSupport::LogCapture log;
     PromptScript prompts;
     prompts.Expect("Unable to load the AZ data of this return. The file has not been changed.", platform::IDOK);
-    EXPECT_EQ(0, h.host.LoadReturnData());
+    EXPECT_EQ(0, ReturnData::Load(h.host));
     EXPECT_TRUE(log.Contains(2, "MODDATA_AZ"));
 }
 
@@ -466,7 +468,7 @@ protected:
     // answering the current ones.
     void SaveThenOpenWith(std::int64_t federalNow, std::int64_t caNow)
     {
-        ASSERT_EQ(1, h.host.SaveReturnData());
+        ASSERT_EQ(1, ReturnData::Save(h.host));
         h.federal.amounts["RefundChangeIndicator"] = federalNow;
         h.ca.amounts["RefundOwe"] = caNow;
     }
@@ -482,7 +484,7 @@ TEST_F(RefundChangeTest, ChangedRefundsAreReportedAndRecorded)
     PromptScript prompts;
     prompts.Expect("Refund before $100.00\nRefund after $99.50", platform::IDOK)
         .Expect("Refund before $-1.50\nRefund after $-0.50", platform::IDOK);
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     ASSERT_EQ(2u, prompts.Prompts().size());
     EXPECT_EQ(0u, prompts.Prompts()[0].text.find("The refund amount for this FEDERAL return has changed:"));
     EXPECT_EQ(0u, prompts.Prompts()[1].text.find("The refund amount for this CA return has changed:"));
@@ -501,13 +503,13 @@ TEST_F(RefundChangeTest, UnchangedOrUnsavedRefundsSayNothing)
     h.federal.amounts["RefundChangeIndicator"] = 10000;
     SaveThenOpenWith(10000, 0);
     PromptScript prompts;
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_EQ(0, h.host.GetFederalModule()->GetRefundChange().changed);
 
     // A value of another size counts as not saved: both sides 0.
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     h.store.SetData("REFUNDOWE_FEDERAL", std::int32_t{500});
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_TRUE(prompts.Prompts().empty());
 }
 
@@ -519,7 +521,7 @@ TEST_F(RefundChangeTest, APreviewBuildsReturnOrBatchModeShowsNothingButRecords)
     h.store.SetData("APPDATA", "2016 PREPARER PREVIEW 1040 ");
     {
         PromptScript prompts;
-        ASSERT_EQ(1, h.host.LoadReturnData());
+        ASSERT_EQ(1, ReturnData::Load(h.host));
         EXPECT_TRUE(prompts.Prompts().empty());
     }
     EXPECT_EQ(1, h.host.GetFederalModule()->GetRefundChange().changed);
@@ -529,7 +531,7 @@ TEST_F(RefundChangeTest, APreviewBuildsReturnOrBatchModeShowsNothingButRecords)
     SaveThenOpenWith(-1, 0);
     ReturnDataTest::BatchModeServices batch;
     PromptScript prompts;
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_TRUE(prompts.Prompts().empty());
     EXPECT_EQ(1, h.host.GetFederalModule()->GetRefundChange().changed);
 }
@@ -538,14 +540,14 @@ TEST_F(RefundChangeTest, SubReturnRefundsOfNewYork)
 {
     ASSERT_TRUE(h.AddState("NY"));
     h.ny.amounts = {{"RefundOwe", 100}, {"PropRefund", 200}, {"PropRefund2", 300}};
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     h.ny.amounts = {{"RefundOwe", 100}, {"PropRefund", 250}, {"PropRefund2", 350}};
 
     PromptScript prompts;
     prompts.Expect("refund amount for this NY return has changed:\n\nRefund before $2.00\nRefund after $2.50",
                    platform::IDOK)
         .Expect("The NYC-202 (Spouse) refund amount for this NY ", platform::IDOK);
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_EQ(0u, prompts.Pending());
     // Only the main amount fills the module's record.
     EXPECT_EQ(0, h.host.FindModule("NY")->GetRefundChange().changed);
@@ -556,14 +558,14 @@ TEST(RefundChangeBusiness, ScheduleKIncomeOfAnSCorporation)
     FakeModuleHost h(2);
     ASSERT_EQ(1, h.host.InitModuleForms());
     h.federal.amounts["RefundChangeIndicator"] = 500000;
-    ASSERT_EQ(1, h.host.SaveReturnData());
+    ASSERT_EQ(1, ReturnData::Save(h.host));
     EXPECT_EQ("2016 PREPARER FINAL 1120S ", TextOf(h.store, "APPDATA"));
     h.federal.amounts["RefundChangeIndicator"] = 450000;
     PromptScript prompts;
     prompts.Expect("The Schedule K income for this FEDERAL return has changed:\n\nSchedule K income before "
                    "$5000.00\nSchedule K income after $4500.00",
                    platform::IDOK);
-    ASSERT_EQ(1, h.host.LoadReturnData());
+    ASSERT_EQ(1, ReturnData::Load(h.host));
     EXPECT_EQ(0u, prompts.Pending());
 }
 
@@ -597,7 +599,7 @@ TEST_F(HostReturnData, ClearingTheReturnKeepsTheStatesOnAndTheFieldValueRecords)
     std::vector<int> hints;
     ReturnDataViews::SetUpdater([&hints](int hint) { hints.push_back(hint); });
 
-    EXPECT_EQ(1, h.host.ResetReturn());
+    EXPECT_EQ(1, ReturnData::ResetReturn(h.host));
     ReturnDataViews::SetUpdater(nullptr);
 
     EXPECT_EQ(0, h.federal.CopyCount("W2"));
@@ -616,7 +618,7 @@ TEST_F(HostReturnData, DeleteModuleKeysRemovesOnlyTheFourKinds)
     for (const char* key : {"MODDATA_CA", "FORMDATA_FEDERAL_W2_1", "MODMAP_FEDERAL", "FORMMAP_FEDERAL_W2",
                             "MODVER_CA", "REFUNDOWE_CA", "APPDATA", "FV_FEDERAL_W2_001_X_000"})
         h.store.SetData(key, "x");
-    h.host.DeleteModuleKeys();
+    ReturnData::DeleteModuleKeys(h.host);
     EXPECT_EQ((std::set<std::string>{"MODVER_CA", "REFUNDOWE_CA", "APPDATA", "FV_FEDERAL_W2_001_X_000"}),
               KeysOf(h.store));
 }
@@ -625,11 +627,11 @@ TEST(ReturnDataWithoutStore, EverySequenceAnswers0)
 {
     CTaxModuleManager host;
     TestSupport::LogCapture log;
-    EXPECT_EQ(0, host.LoadReturnData());
-    EXPECT_EQ(0, host.SaveReturnData());
-    host.ShowRefundChanges();
-    host.DeleteModuleKeys();
-    EXPECT_TRUE(log.Contains(2, "CTaxModuleManager::LoadReturnData no return store"));
+    EXPECT_EQ(0, ReturnData::Load(host));
+    EXPECT_EQ(0, ReturnData::Save(host));
+    ReturnData::ShowRefundChanges(host);
+    ReturnData::DeleteModuleKeys(host);
+    EXPECT_TRUE(log.Contains(2, "ReturnData::Load no return store"));
 }
 
 }  // namespace

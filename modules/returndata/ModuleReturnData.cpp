@@ -1,6 +1,8 @@
 // One module's part of the return data: its keys in the return store, read
 // into the module on open and written from it on save.
 
+#include "modules/returndata/ReturnData.h"
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -98,7 +100,7 @@ struct Conversion {
 // Hands the module every saved copy of its own, in key order; the module
 // numbers the copies itself. False with the reason when a copy cannot be
 // read or taken.
-bool LoadCopies(CTaxModule& module, Tax::DesktopDataManager& store, const Conversion& conversion,
+bool LoadCopies(const CTaxModule& module, Tax::DesktopDataManager& store, const Conversion& conversion,
                 Tax::xstring& failure)
 {
     IFormManager* forms = module.GetFormManager();
@@ -123,7 +125,7 @@ bool LoadCopies(CTaxModule& module, Tax::DesktopDataManager& store, const Conver
         }
         if (conversion.on) {
             Blob formMap;
-            formMap.bytes = module.ReadFormMap(formName, &formMap.size);
+            formMap.bytes = ReturnData::ReadFormMap(module, formName.c_str(), &formMap.size);
             if (formMap.bytes == nullptr) {
                 failure = "no saved form map for " + key;
                 return false;
@@ -160,31 +162,40 @@ bool AddRequiredCopies(IFormManager* forms)
     return true;
 }
 
+// The store of the module's host; null without a host or a store.
+Tax::DesktopDataManager* StoreOf(const CTaxModule& module)
+{
+    return module.GetHost() != nullptr ? module.GetHost()->GetDataManager() : nullptr;
+}
+
 }  // namespace
 
-unsigned char* CTaxModule::ReadModuleMap(std::size_t* size)
+namespace ReturnData {
+
+unsigned char* ReadModuleMap(const CTaxModule& module, std::size_t* size)
 {
-    return ReadBlob(host != nullptr ? host->GetDataManager() : nullptr, Keys::ModuleMap(name), size);
+    return ReadBlob(StoreOf(module), Keys::ModuleMap(module.GetName()), size);
 }
 
-unsigned char* CTaxModule::ReadFormMap(const char* formName, std::size_t* size)
+unsigned char* ReadFormMap(const CTaxModule& module, const char* formName, std::size_t* size)
 {
-    return ReadBlob(host != nullptr ? host->GetDataManager() : nullptr,
-                    Keys::FormMap(name, formName != nullptr ? formName : ""), size);
+    return ReadBlob(StoreOf(module), Keys::FormMap(module.GetName(), formName != nullptr ? formName : ""), size);
 }
 
-int CTaxModule::LoadFromReturn()
+int LoadModule(CTaxModule& module)
 {
-    Tax::DesktopDataManager* store = host != nullptr ? host->GetDataManager() : nullptr;
+    Tax::DesktopDataManager* store = StoreOf(module);
+    IFormManager* formManager = module.GetFormManager();
     if (store == nullptr || formManager == nullptr)
         return 0;
+    const Tax::xstring& name = module.GetName();
 
-    CTaxModule* federal = host->GetFederalModule();
+    CTaxModule* federal = module.GetHost()->GetFederalModule();
     IFormManager* federalForms = federal != nullptr ? federal->GetFormManager() : nullptr;
 
-    refundChange = RefundChange{};
-    active = formManager->IsFederal();
-    if (active == 0 && federalForms != nullptr && federalForms != formManager)
+    module.GetRefundChange() = CTaxModule::RefundChange{};
+    module.SetActiveFlag(formManager->IsFederal());
+    if (module.IsActive() == 0 && federalForms != nullptr && federalForms != formManager)
         federalForms->DetachState(formManager);
     formManager->Reset();
 
@@ -192,13 +203,13 @@ int CTaxModule::LoadFromReturn()
     if (!store->KeyExists(dataKey)) {
         // Nothing saved for this module: the federal module starts afresh, a
         // state stays switched off.
-        if (active != 0)
+        if (module.IsActive() != 0)
             return formManager->Activate() != 0 ? 1 : 0;
         return 1;
     }
 
-    auto fail = [this](const Tax::xstring& what) {
-        Tax::Log(2, ("CTaxModule::LoadFromReturn " + what).c_str());
+    auto fail = [formManager](const Tax::xstring& what) {
+        Tax::Log(2, ("ReturnData::LoadModule " + what).c_str());
         formManager->Reset();
         return 0;
     };
@@ -210,29 +221,30 @@ int CTaxModule::LoadFromReturn()
     // Data of another module version: each copy is rebuilt by the module from
     // the layouts saved with it.
     Conversion conversion;
-    if (Keys::Word(saved, 1) + " " + Keys::Word(saved, 2) != version) {
+    if (Keys::Word(saved, 1) + " " + Keys::Word(saved, 2) != module.GetVersion()) {
         conversion.on = true;
         conversion.savedDate = TaxDate(Keys::Word(saved, 1).c_str()).GetDays();
-        conversion.moduleMap.bytes = ReadModuleMap(&conversion.moduleMap.size);
+        conversion.moduleMap.bytes = ReadModuleMap(module, &conversion.moduleMap.size);
         if (federal != nullptr)
-            conversion.federalMap.bytes = federal->ReadModuleMap(&conversion.federalMap.size);
-        if (conversion.moduleMap.bytes == nullptr || (active == 0 && conversion.federalMap.bytes == nullptr))
+            conversion.federalMap.bytes = ReadModuleMap(*federal, &conversion.federalMap.size);
+        if (conversion.moduleMap.bytes == nullptr ||
+            (module.IsActive() == 0 && conversion.federalMap.bytes == nullptr))
             return fail("no saved module map to convert " + name);
     }
 
     if (Keys::Word(saved, 3) == "ACTIVE")
-        active = 1;
+        module.SetActiveFlag(1);
     // Saved switched off: the state stays off and its forms stay unread.
-    if (active == 0)
+    if (module.IsActive() == 0)
         return 1;
 
     Tax::xstring failure;
-    if (!LoadCopies(*this, *store, conversion, failure))
+    if (!LoadCopies(module, *store, conversion, failure))
         return fail(failure);
     if (conversion.on && !AddRequiredCopies(formManager))
         return fail("unable to add a required copy to " + name);
 
-    DeleteOrphanCopies();
+    module.DeleteOrphanCopies();
     formManager->RecalculateAll();
     if (formManager->IsFederal() == 0 && federalForms != nullptr) {
         federalForms->AttachState(formManager);
@@ -249,17 +261,21 @@ int CTaxModule::LoadFromReturn()
     return 1;
 }
 
-int CTaxModule::SaveToReturn()
+int SaveModule(CTaxModule& module)
 {
-    Tax::DesktopDataManager* store = host != nullptr ? host->GetDataManager() : nullptr;
+    Tax::DesktopDataManager* store = StoreOf(module);
+    IFormManager* formManager = module.GetFormManager();
     if (store == nullptr || formManager == nullptr)
         return 0;
+    const Tax::xstring& name = module.GetName();
+    const Tax::xstring& version = module.GetVersion();
 
-    const Tax::xstring moduleData = active != 0 ? version + " ACTIVE" : version;
+    const Tax::xstring moduleData = module.IsActive() != 0 ? version + " ACTIVE" : version;
     if (store->SetData(Keys::ModuleData(name), moduleData) != 1)
         return 0;
 
-    Tax::xstring installed = Misc::GetModuleVersion(name, host->GetProductInfo()->getProductType());
+    Tax::xstring installed =
+        ModuleInfo::GetModuleVersion(name, module.GetHost()->GetProductInfo()->getProductType());
     if (installed.IsEmpty())
         installed = "0.0";
     if (store->SetData(Keys::ModuleVersion(name), installed) != 1)
@@ -277,7 +293,7 @@ int CTaxModule::SaveToReturn()
         return 0;
 
     if (WriteModuleBlob(*store, Keys::ModuleMap(name), formManager->GetModuleMapSize(),
-                        [this](std::span<unsigned char> buffer) { return formManager->GetModuleMap(buffer); }) == 0)
+                        [formManager](std::span<unsigned char> buffer) { return formManager->GetModuleMap(buffer); }) == 0)
         return 0;
 
     const std::int32_t forms = formManager->GetFormCount();
@@ -289,7 +305,7 @@ int CTaxModule::SaveToReturn()
             if (index == 1) {
                 formName = FormNameOf(formManager, formId);
                 if (WriteModuleBlob(*store, Keys::FormMap(name, formName), formManager->GetFormMapSize(formId),
-                                    [this, formId](std::span<unsigned char> buffer) {
+                                    [formManager, formId](std::span<unsigned char> buffer) {
                                         return formManager->GetFormMap(formId, buffer);
                                     }) == 0)
                     return 0;
@@ -304,3 +320,5 @@ int CTaxModule::SaveToReturn()
     }
     return 1;
 }
+
+}  // namespace ReturnData

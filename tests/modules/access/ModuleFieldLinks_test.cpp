@@ -1,11 +1,12 @@
-// Supporting-form entries of a field: CTaxModule::CountFieldLinks and
-// CTaxModule::GetFieldLink.
+// Supporting-form entries of a field: ModuleAccess::CountFieldLinks and
+// ModuleAccess::GetFieldLink.
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
+#include "modules/access/ModuleFieldLinks.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ModuleConstants.h"
 #include "tests/modules/access/MockModuleHost.h"
@@ -82,8 +83,8 @@ protected:
         Entry e;
         e.formId = e.copyNumber = e.value = 99;
         e.linked = e.existingOnly = e.federal = 99;
-        e.answer = module.GetFieldLink(&parent, &field, n, e.formId, e.copyNumber, e.value, e.linked,
-                                       e.existingOnly, e.federal);
+        e.answer = ModuleAccess::GetFieldLink(module, &parent, &field, n, e.formId, e.copyNumber, e.value, e.linked,
+                                              e.existingOnly, e.federal);
         return e;
     }
 
@@ -102,7 +103,7 @@ TEST_F(FieldLinksTest, ExistingCopiesThenOneForANewCopyBelowTheMaximum)
     SetLinks(modules.federal.forms, {FieldLink{20, 3, 77, 0, 0}});
     SetCopies(modules.federal.forms, 20, 0, {{1, nullptr}, {4, &otherParent}});
 
-    EXPECT_EQ(3, Federal().CountFieldLinks(&parent, &field));
+    EXPECT_EQ(3, ModuleAccess::CountFieldLinks(Federal(), &parent, &field));
     EXPECT_EQ((Entry{20, 1, 77, 0, 0, 0, 3}), Get(Federal(), 1));
     EXPECT_EQ((Entry{20, 4, 77, 0, 0, 0, 3}), Get(Federal(), 2));
     EXPECT_EQ((Entry{20, 0, 77, 0, 0, 0, 0}), Get(Federal(), 3));
@@ -137,7 +138,7 @@ TEST_F(FieldLinksTest, LinkKindsAndLinkedCopies)
             copies.emplace_back(number, underParent ? static_cast<ICalcForm*>(&parent) : &otherParent);
         SetLinks(modules.federal.forms, {c.link});
         SetCopies(modules.federal.forms, 20, c.maxCopies, copies);
-        EXPECT_EQ(c.expectedCount, Federal().CountFieldLinks(&parent, &field));
+        EXPECT_EQ(c.expectedCount, ModuleAccess::CountFieldLinks(Federal(), &parent, &field));
     }
 }
 
@@ -147,7 +148,7 @@ TEST_F(FieldLinksTest, EntriesRunAcrossLinksInOrder)
     SetCopies(modules.federal.forms, 20, 0, {{1, nullptr}});
     SetCopies(modules.federal.forms, 21, 5, {{3, &otherParent}, {6, &parent}});
 
-    EXPECT_EQ(2, Federal().CountFieldLinks(&parent, &field));
+    EXPECT_EQ(2, ModuleAccess::CountFieldLinks(Federal(), &parent, &field));
     EXPECT_EQ((Entry{20, 1, 1, 0, 0, 0, 1}), Get(Federal(), 1));
     EXPECT_EQ((Entry{21, 6, 2, 1, 1, 0, kExistingOnly}), Get(Federal(), 2));
     EXPECT_EQ((Entry{0, 0, 0, 0, 0, 0, 2}), Get(Federal(), 3));
@@ -162,7 +163,7 @@ TEST_F(FieldLinksTest, AStateLinkToAFederalFormCountsFederalCopies)
     SetCopies(modules.federal.forms, 30, 0, {{7, nullptr}});
     EXPECT_CALL(modules.ca.forms, GetCopyCount(30)).Times(0);
 
-    EXPECT_EQ(2, california.CountFieldLinks(&parent, &field));
+    EXPECT_EQ(2, ModuleAccess::CountFieldLinks(california, &parent, &field));
     EXPECT_EQ((Entry{30, 7, 0, 0, 0, 1, 2}), Get(california, 1));
     // The federal output is set for every link examined, also past the end.
     EXPECT_EQ((Entry{0, 0, 0, 0, 0, 1, 1}), Get(california, 3));
@@ -192,12 +193,12 @@ TEST_F(FieldLinksTest, CaliforniaAssetWorksheetsCountForTheDepreciationFormsCopy
     SetCopies(modules.ca.forms, 42, 9, {{1, &sibling}});
 
     // Depreciation and amortization worksheets count; another form does not.
-    EXPECT_EQ(2, california.CountFieldLinks(&parent, &field));
+    EXPECT_EQ(2, ModuleAccess::CountFieldLinks(california, &parent, &field));
 
     // The same layout in the federal module follows the plain rule.
     SetLinks(modules.federal.forms, {FieldLink{40, kExistingOnly, 0, 1, 0}});
     SetCopies(modules.federal.forms, 40, 9, {{1, &sibling}});
-    EXPECT_EQ(0, Federal().CountFieldLinks(&parent, &field));
+    EXPECT_EQ(0, ModuleAccess::CountFieldLinks(Federal(), &parent, &field));
 }
 
 }  // namespace

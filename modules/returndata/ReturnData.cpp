@@ -1,5 +1,4 @@
-// The host's return-data sequences: a new return, opening a saved one,
-// saving, the refund-change report and clearing the return.
+#include "modules/returndata/ReturnData.h"
 
 #include <string>
 #include <vector>
@@ -73,32 +72,11 @@ Tax::xstring WithoutBars(Tax::xstring text)
 
 }  // namespace
 
-namespace ReturnDataViews {
+namespace ReturnData {
 
-namespace {
-Updater& Registered()
+void DeleteModuleKeys(CTaxModuleManager& host)
 {
-    static Updater updater;
-    return updater;
-}
-}  // namespace
-
-void SetUpdater(Updater updater)
-{
-    Registered() = std::move(updater);
-}
-
-void UpdateAll(int hint)
-{
-    if (Registered())
-        Registered()(hint);
-}
-
-}  // namespace ReturnDataViews
-
-void CTaxModuleManager::DeleteModuleKeys()
-{
-    Tax::DesktopDataManager* store = GetDataManager();
+    Tax::DesktopDataManager* store = host.GetDataManager();
     if (store == nullptr)
         return;
     Tax::DynamicDataManager::Position position;
@@ -109,44 +87,30 @@ void CTaxModuleManager::DeleteModuleKeys()
             store->DeleteData(key);
 }
 
-int CTaxModuleManager::InitModuleForms()
+int Load(CTaxModuleManager& host)
 {
-    ResetAllModules();
-    SetRefundSnapshot(nullptr);
-    for (int index = 1; index <= GetModuleCount(); ++index)
-        if (GetModuleAt(index)->ResetForReturn() == 0)
-            return 0;
-    // Master forms of a new return go here.
-    auto* snapshot = new RefundSnapshot(this);
-    SetRefundSnapshot(snapshot);
-    snapshot->Clear();
-    return 1;
-}
-
-int CTaxModuleManager::LoadReturnData()
-{
-    Tax::DesktopDataManager* store = GetDataManager();
+    Tax::DesktopDataManager* store = host.GetDataManager();
     if (store == nullptr) {
-        Tax::Log(2, "CTaxModuleManager::LoadReturnData no return store");
+        Tax::Log(2, "ReturnData::Load no return store");
         return 0;
     }
 
     // A module whose data cannot be read would start empty and the next save
     // would overwrite its data on disk: the open fails instead, the file
     // stays as it is and no module keeps part of it.
-    auto FailOpen = [this](const Tax::xstring& module) {
+    auto FailOpen = [&host](const Tax::xstring& module) {
         ReportUnreadableModule(module);
-        ResetAllModules();
-        for (int index = 1; index <= GetModuleCount(); ++index)
-            GetModuleAt(index)->ResetForReturn();
+        host.ResetAllModules();
+        for (int index = 1; index <= host.GetModuleCount(); ++index)
+            host.GetModuleAt(index)->ResetForReturn();
         return 0;
     };
 
-    // 1. A file of another year or another return type is not read.
+    // A file of another year or another return type is not read.
     if (store->KeyExists(Keys::AppData)) {
         Tax::xstring appData;
         Keys::ReadShortText(*store, Keys::AppData, appData);
-        const char* typeText = GetProductInfo()->getProductType();
+        const char* typeText = host.GetProductInfo()->getProductType();
         Tax::xstring refusal;
         if (Keys::Word(appData, 1) != kTaxYear)
             refusal = "Unable to load return data.\n\nThe file was not created by Quorin 2016.  An empty return will "
@@ -158,14 +122,14 @@ int CTaxModuleManager::LoadReturnData()
             platform::MessageBox(refusal, kCaption, platform::MB_OK | platform::MB_ICONERROR);
             store->Close(true);
             std::string untitled;
-            Misc::GetUntitledReturnPath(untitled, GetProductInfo()->getReturnType());
+            Misc::GetUntitledReturnPath(untitled, host.GetProductInfo()->getReturnType());
             if (store->Create(untitled) != 1)
-                Tax::Log(2, ("CTaxModuleManager::LoadReturnData unable to create " + untitled).c_str());
-            return InitModuleForms();
+                Tax::Log(2, ("ReturnData::Load unable to create " + untitled).c_str());
+            return host.InitModuleForms();
         }
     }
 
-    // 2. State data whose module is not installed is lost on the next save.
+    // State data whose module is not installed is lost on the next save.
     if (!Tax::AppServices().IsNoPromptMode()) {
         Tax::DynamicDataManager::Position position;
         store->GetStartPosition(position);
@@ -178,10 +142,10 @@ int CTaxModuleManager::LoadReturnData()
                 continue;
             Tax::xstring saved;
             if (!Keys::ReadShortText(*store, key, saved)) {
-                Tax::Log(2, ("CTaxModuleManager::LoadReturnData unable to read " + key).c_str());
+                Tax::Log(2, ("ReturnData::Load unable to read " + key).c_str());
                 return FailOpen(module);
             }
-            if (Keys::Word(saved, 3) != "ACTIVE" || FindModule(module) != nullptr)
+            if (Keys::Word(saved, 3) != "ACTIVE" || host.FindModule(module) != nullptr)
                 continue;
             std::string state;
             Misc::StateAbbreviationToName(state, module.c_str());
@@ -193,36 +157,38 @@ int CTaxModuleManager::LoadReturnData()
         }
     }
 
-    // 3. and 4. Every module takes its data.
-    ResetAllModules();
-    SetRefundSnapshot(nullptr);
-    for (int index = 1; index <= GetModuleCount(); ++index) {
-        CTaxModule* module = GetModuleAt(index);
-        if (module->LoadFromReturn() != 0)
+    // Every module takes its data.
+    host.ResetAllModules();
+    host.SetRefundSnapshot(nullptr);
+    for (int index = 1; index <= host.GetModuleCount(); ++index) {
+        CTaxModule* module = host.GetModuleAt(index);
+        if (LoadModule(*module) != 0)
             continue;
         const Tax::xstring name = module->GetName();
-        Tax::Log(2, ("CTaxModuleManager::LoadReturnData unable to load the data of " + name).c_str());
+        Tax::Log(2, ("ReturnData::Load unable to load the data of " + name).c_str());
         return FailOpen(name);
     }
 
-    // 5. to 8.
-    ShowRefundChanges();
+    // Tell of refunds that differ from the saved ones; the module keys leave
+    // the store (the next save writes them anew) and the refund history starts
+    // afresh.
+    ShowRefundChanges(host);
     // The master-form refresh of an opened return goes here.
-    DeleteModuleKeys();
-    SetRefundSnapshot(new RefundSnapshot(this));
+    DeleteModuleKeys(host);
+    host.SetRefundSnapshot(new RefundSnapshot(&host));
     return 1;
 }
 
-int CTaxModuleManager::SaveReturnData()
+int Save(CTaxModuleManager& host)
 {
-    Tax::DesktopDataManager* store = GetDataManager();
+    Tax::DesktopDataManager* store = host.GetDataManager();
     if (store == nullptr) {
-        Tax::Log(2, "CTaxModuleManager::SaveReturnData no return store");
+        Tax::Log(2, "ReturnData::Save no return store");
         return 0;
     }
-    DeleteModuleKeys();
+    DeleteModuleKeys(host);
 
-    const Tax::QuorinProductInfo& product = *GetProductInfo();
+    const Tax::QuorinProductInfo& product = *host.GetProductInfo();
     const Tax::xstring appData =
         Tax::xstring(kTaxYear) + " " + EditionWord(product) + " FINAL " + product.getProductType() + " ";
     if (store->SetData(Keys::AppData, appData) != 1)
@@ -235,12 +201,12 @@ int CTaxModuleManager::SaveReturnData()
             return 0;
     }
 
-    for (int index = 1; index <= GetModuleCount(); ++index)
-        if (GetModuleAt(index)->SaveToReturn() != 1)
+    for (int index = 1; index <= host.GetModuleCount(); ++index)
+        if (SaveModule(*host.GetModuleAt(index)) != 1)
             return 0;
 
     Tax::xstring description;
-    CTaxModule* federalModule = GetFederalModule();
+    CTaxModule* federalModule = host.GetFederalModule();
     for (const char* item : {"TaxpayerLName", "TaxpayerFName", "TaxpayerMName", "TaxpayerSSN", "PrepContactEmail"}) {
         if (item != std::string("TaxpayerLName"))
             description += "|";
@@ -251,24 +217,24 @@ int CTaxModuleManager::SaveReturnData()
     return 1;
 }
 
-void CTaxModuleManager::ShowRefundChanges()
+void ShowRefundChanges(CTaxModuleManager& host)
 {
-    Tax::DesktopDataManager* store = GetDataManager();
+    Tax::DesktopDataManager* store = host.GetDataManager();
     if (store == nullptr)
         return;
     Tax::xstring appData;
     Keys::ReadShortText(*store, Keys::AppData, appData);
     const bool show = Keys::Word(appData, 3) != "PREVIEW" && !Tax::AppServices().IsNoPromptMode();
-    const int returnType = GetProductInfo()->getReturnType();
+    const int returnType = host.GetProductInfo()->getReturnType();
 
     auto report = [show](const Tax::xstring& text) {
         if (show)
             platform::MessageBox(text, kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
     };
 
-    const int active = GetActiveModuleCount();
+    const int active = host.GetActiveModuleCount();
     for (int index = 1; index <= active; ++index) {
-        CTaxModule* module = GetActiveModuleAt(index);
+        CTaxModule* module = host.GetActiveModuleAt(index);
         if (module == nullptr || module->GetFormManager() == nullptr)
             continue;
         IFormManager* forms = module->GetFormManager();
@@ -306,18 +272,20 @@ void CTaxModuleManager::ShowRefundChanges()
     }
 }
 
-int CTaxModuleManager::ResetReturn()
+int ResetReturn(CTaxModuleManager& host)
 {
     std::vector<int> wasActive;
-    for (int index = 1; index <= GetModuleCount(); ++index)
-        wasActive.push_back(GetModuleAt(index)->IsActive());
-    DeleteAllDetailKeys(GetDataManager());
-    InitModuleForms();
-    for (int index = 1; index <= GetModuleCount(); ++index) {
-        CTaxModule* module = GetModuleAt(index);
+    for (int index = 1; index <= host.GetModuleCount(); ++index)
+        wasActive.push_back(host.GetModuleAt(index)->IsActive());
+    DeleteAllDetailKeys(host.GetDataManager());
+    host.InitModuleForms();
+    for (int index = 1; index <= host.GetModuleCount(); ++index) {
+        CTaxModule* module = host.GetModuleAt(index);
         if (module->IsFederal() == 0 && wasActive[static_cast<std::size_t>(index - 1)] != 0)
             module->SetActive(1);
     }
     ReturnDataViews::UpdateAll(ReturnDataViews::ResetReturnHint);
     return 1;
 }
+
+}  // namespace ReturnData

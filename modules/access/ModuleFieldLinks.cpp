@@ -1,7 +1,4 @@
-// The supporting-form entries of a field (CTaxModule::CountFieldLinks and
-// CTaxModule::GetFieldLink): for each link of the field, one entry per
-// existing copy of the child form that counts, then, unless the link offers
-// existing copies only, one entry for adding a copy while below the maximum.
+#include "modules/access/ModuleFieldLinks.h"
 
 #include <array>
 #include <cstring>
@@ -35,7 +32,7 @@ struct LinkEntry {
 // Answers the number of links examined. Every link examined is reported
 // through examined first, so callers can note its federal flag.
 template <typename Examined, typename Visit>
-int WalkEntries(CTaxModule& module, ICalcForm* parent, ICalcField* field, Examined examined, Visit visit)
+int WalkEntries(const CTaxModule& module, ICalcForm* parent, ICalcField* field, Examined examined, Visit visit)
 {
     IFormManager* manager = module.GetFormManager();
     if (manager == nullptr || parent == nullptr || field == nullptr)
@@ -100,19 +97,20 @@ int WalkEntries(CTaxModule& module, ICalcForm* parent, ICalcField* field, Examin
 
 }  // namespace
 
-int CTaxModule::CountFieldLinks(ICalcForm* parent, ICalcField* field)
+namespace ModuleAccess {
+
+int CountFieldLinks(const CTaxModule& module, ICalcForm* parent, ICalcField* field)
 {
     int entries = 0;
-    WalkEntries(*this, parent, field, [](const FieldLink&) {}, [&](const LinkEntry&) {
+    WalkEntries(module, parent, field, [](const FieldLink&) {}, [&](const LinkEntry&) {
         ++entries;
         return false;
     });
     return entries;
 }
 
-int CTaxModule::GetFieldLink(ICalcForm* parent, ICalcField* field, int entry, std::uint16_t& formId,
-                             std::uint16_t& copyNumber, std::uint16_t& value, int& linked, int& existingOnly,
-                             int& federalForm)
+int GetFieldLink(const CTaxModule& module, ICalcForm* parent, ICalcField* field, int entry, std::uint16_t& formId,
+                 std::uint16_t& copyNumber, std::uint16_t& value, int& linked, int& existingOnly, int& federalForm)
 {
     formId = 0;
     copyNumber = 0;
@@ -125,7 +123,7 @@ int CTaxModule::GetFieldLink(ICalcForm* parent, ICalcField* field, int entry, st
     int answer = 0;
     bool found = false;
     const int links = WalkEntries(
-        *this, parent, field, [&](const FieldLink& link) { federalForm = link.federal; },
+        module, parent, field, [&](const FieldLink& link) { federalForm = link.federal; },
         [&](const LinkEntry& current) {
             if (++seen != entry)
                 return false;
@@ -140,3 +138,5 @@ int CTaxModule::GetFieldLink(ICalcForm* parent, ICalcField* field, int entry, st
         });
     return found ? answer : links;
 }
+
+}  // namespace ModuleAccess

@@ -1,14 +1,14 @@
-// The access layer's members of CTaxModule: thin wrappers over the module's
-// form manager that hand texts back as Tax::xstring. Each answers 0 or an
-// empty text when the module is not loaded or the item does not exist.
+#include "modules/access/ModuleAccess.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
-#include "foundation/dates/TaxDate.h"
 #include "foundation/misc/MiscTextFields.h"
+#include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t NameSize = 64;
 constexpr std::uint32_t TitleSize = 256;
-constexpr std::uint32_t ListTextSize = 512;
 
 // Reads one (buffer, size) text of the interfaces into text.
 template <std::uint32_t Size, typename Read>
@@ -32,85 +31,28 @@ void ReadText(Tax::xstring& text, Read read)
 
 }  // namespace
 
-std::int32_t CTaxModule::GetNamedInt(const char* fieldName)
-{
-    return formManager != nullptr && fieldName != nullptr ? formManager->GetNamedInt(fieldName) : 0;
-}
+namespace ModuleAccess {
 
-std::int64_t CTaxModule::GetNamedAmount(const char* fieldName)
+void GetModuleTitle(const CTaxModule& module, Tax::xstring& text)
 {
-    return formManager != nullptr && fieldName != nullptr ? formManager->GetNamedAmount(fieldName) : 0;
-}
-
-void CTaxModule::GetNamedDate(TaxDate& date, const char* fieldName)
-{
-    date.SetDays(formManager != nullptr && fieldName != nullptr ? formManager->GetNamedDate(fieldName)
-                                                                : TaxDate::kBlank);
-}
-
-void CTaxModule::GetNamedText(Tax::xstring& text, const char* fieldName)
-{
-    text.Empty();
-    if (formManager == nullptr || fieldName == nullptr)
-        return;
-    ICalcField* field = formManager->GetNameValuePair(fieldName);
-    if (field == nullptr)
-        return;
-    const std::int32_t length = field->GetTextLength();
-    if (length <= 0)
-        return;
-    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-    const std::int32_t written = field->GetText(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
-    buffer.resize(written > 0 ? std::min<std::size_t>(static_cast<std::size_t>(written), buffer.size() - 1) : 0);
-    // A module that answers a wrong count still ends its text with a NUL.
-    text = buffer.c_str();
-}
-
-Tax::xstring CTaxModule::GetNamedTextString(const char* fieldName)
-{
-    Tax::xstring text;
-    GetNamedText(text, fieldName);
-    return text;
-}
-
-void CTaxModule::GetNamedList(const char* fieldName, Tax::xarray<Tax::xstring>& texts,
-                              Tax::xarray<Tax::xstring>& values)
-{
-    if (formManager == nullptr || fieldName == nullptr)
-        return;
-    ICalcField* field = formManager->GetNameValuePair(fieldName);
-    if (field == nullptr)
-        return;
-    texts.clear();
-    values.clear();
-    const std::int32_t count = field->GetListCount();
-    for (std::int32_t i = 0; i < count; ++i) {
-        Tax::xstring text;
-        ReadText<ListTextSize>(text, [&](char* buffer, std::uint32_t size) { field->GetListText(i, buffer, size); });
-        Tax::xstring value;
-        ReadText<ListTextSize>(value, [&](char* buffer, std::uint32_t size) { field->GetListText2(i, buffer, size); });
-        texts.push_back(std::move(text));
-        values.push_back(std::move(value));
-    }
-}
-
-void CTaxModule::GetModuleTitle(Tax::xstring& text)
-{
+    IFormManager* formManager = module.GetFormManager();
     text.Empty();
     if (formManager != nullptr)
         ReadText<TitleSize>(text, [&](char* buffer, std::uint32_t size) { formManager->GetModuleTitle(buffer, size); });
 }
 
-void CTaxModule::GetFormName(Tax::xstring& text, std::uint16_t formId)
+void GetFormName(const CTaxModule& module, Tax::xstring& text, std::uint16_t formId)
 {
+    IFormManager* formManager = module.GetFormManager();
     text.Empty();
     if (formManager != nullptr)
         ReadText<NameSize>(text,
                            [&](char* buffer, std::uint32_t size) { formManager->GetFormName(buffer, size, formId); });
 }
 
-void CTaxModule::GetFieldName(Tax::xstring& text, std::uint16_t formId, std::uint16_t fieldId)
+void GetFieldName(const CTaxModule& module, Tax::xstring& text, std::uint16_t formId, std::uint16_t fieldId)
 {
+    IFormManager* formManager = module.GetFormManager();
     text.Empty();
     if (formManager != nullptr)
         ReadText<NameSize>(text, [&](char* buffer, std::uint32_t size) {
@@ -118,16 +60,18 @@ void CTaxModule::GetFieldName(Tax::xstring& text, std::uint16_t formId, std::uin
         });
 }
 
-void CTaxModule::GetFormTitle(Tax::xstring& text, std::uint16_t formId)
+void GetFormTitle(const CTaxModule& module, Tax::xstring& text, std::uint16_t formId)
 {
+    IFormManager* formManager = module.GetFormManager();
     text.Empty();
     if (formManager != nullptr)
         ReadText<TitleSize>(text,
                             [&](char* buffer, std::uint32_t size) { formManager->GetFormTitle(buffer, size, formId); });
 }
 
-void CTaxModule::GetFormSubtitle(Tax::xstring& text, std::uint16_t formId)
+void GetFormSubtitle(const CTaxModule& module, Tax::xstring& text, std::uint16_t formId)
 {
+    IFormManager* formManager = module.GetFormManager();
     text.Empty();
     if (formManager != nullptr)
         ReadText<TitleSize>(text, [&](char* buffer, std::uint32_t size) {
@@ -135,15 +79,16 @@ void CTaxModule::GetFormSubtitle(Tax::xstring& text, std::uint16_t formId)
         });
 }
 
-void CTaxModule::GetCopyDescription(Tax::xstring& text, ICalcForm* copy)
+void GetCopyDescription(Tax::xstring& text, ICalcForm* copy)
 {
     text.Empty();
     if (copy != nullptr)
         ReadText<TitleSize>(text, [&](char* buffer, std::uint32_t size) { copy->GetCopyDescription(buffer, size); });
 }
 
-void CTaxModule::GetFormAttribute(Tax::xstring& text, std::uint16_t formId)
+void GetFormAttribute(const CTaxModule& module, Tax::xstring& text, std::uint16_t formId)
 {
+    IFormManager* formManager = module.GetFormManager();
     text.Empty();
     if (formManager == nullptr)
         return;
@@ -155,8 +100,9 @@ void CTaxModule::GetFormAttribute(Tax::xstring& text, std::uint16_t formId)
     text = field;
 }
 
-void CTaxModule::GetFormAttribute2(Tax::xstring& text, std::uint16_t formId)
+void GetFormAttribute2(const CTaxModule& module, Tax::xstring& text, std::uint16_t formId)
 {
+    IFormManager* formManager = module.GetFormManager();
     text.Empty();
     if (formManager == nullptr)
         return;
@@ -169,8 +115,9 @@ void CTaxModule::GetFormAttribute2(Tax::xstring& text, std::uint16_t formId)
     text = field;
 }
 
-void CTaxModule::GetNamedFieldAddress(Tax::xstring& text, const char* fieldName, std::uint16_t row)
+void GetNamedFieldAddress(const CTaxModule& module, Tax::xstring& text, const char* fieldName, std::uint16_t row)
 {
+    IFormManager* formManager = module.GetFormManager();
     text.Empty();
     if (formManager == nullptr || fieldName == nullptr)
         return;
@@ -193,8 +140,9 @@ void CTaxModule::GetNamedFieldAddress(Tax::xstring& text, const char* fieldName,
     text = formName + "." + fieldText + "." + std::to_string(row);
 }
 
-std::uint16_t CTaxModule::FindFormByPrintSequence(std::uint32_t printSet, std::int32_t sequence)
+std::uint16_t FindFormByPrintSequence(const CTaxModule& module, std::uint32_t printSet, std::int32_t sequence)
 {
+    IFormManager* formManager = module.GetFormManager();
     // 0 is what a form outside the set answers; it names no position.
     if (formManager == nullptr || sequence <= 0)
         return 0;
@@ -207,8 +155,9 @@ std::uint16_t CTaxModule::FindFormByPrintSequence(std::uint32_t printSet, std::i
     return 0;
 }
 
-std::int32_t CTaxModule::GetMaxPrintSequence(std::uint32_t printSet)
+std::int32_t GetMaxPrintSequence(const CTaxModule& module, std::uint32_t printSet)
 {
+    IFormManager* formManager = module.GetFormManager();
     if (formManager == nullptr)
         return 0;
     std::int32_t highest = 0;
@@ -218,8 +167,9 @@ std::int32_t CTaxModule::GetMaxPrintSequence(std::uint32_t printSet)
     return highest;
 }
 
-int CTaxModule::HasOverriddenFields()
+int HasOverriddenFields(const CTaxModule& module)
 {
+    IFormManager* formManager = module.GetFormManager();
     if (formManager == nullptr)
         return 0;
     const std::int32_t formCount = formManager->GetFormCount();
@@ -241,8 +191,9 @@ int CTaxModule::HasOverriddenFields()
     return 0;
 }
 
-int CTaxModule::HasFormCopyFlagged(const char* formName)
+int HasFormCopyFlagged(const CTaxModule& module, const char* formName)
 {
+    IFormManager* formManager = module.GetFormManager();
     if (formManager == nullptr || formName == nullptr)
         return 0;
     const std::uint16_t formId = formManager->GetFormId(formName);
@@ -256,3 +207,56 @@ int CTaxModule::HasFormCopyFlagged(const char* formName)
     }
     return 0;
 }
+
+int GetReturnFormKind(const CTaxModuleManager& host)
+{
+    const int returnType = host.GetProductInfo() != nullptr ? host.GetProductInfo()->getReturnType() : 0;
+    static constexpr std::array<std::pair<int, int>, 5> businessKinds{{
+        {Tax::ReturnType::Form1041, 5},
+        {Tax::ReturnType::Form1065, 6},
+        {Tax::ReturnType::Form1120, 7},
+        {Tax::ReturnType::Form1120S, 8},
+        {Tax::ReturnType::Form990, 11},
+    }};
+    for (const auto& [type, kind] : businessKinds)
+        if (returnType == type)
+            return kind;
+
+    const CTaxModule* federalModule = host.GetFederalModule();
+    if (federalModule == nullptr)
+        return 1;
+    static constexpr std::array<std::pair<const char*, int>, 5> individualKinds{{
+        {"Print1040EZ", 3},
+        {"Print1040A", 2},
+        {"Print1040SS", 4},
+        {"Print1040NR", 9},
+        {"Print1040NREZ", 10},
+    }};
+    for (const auto& [name, kind] : individualKinds)
+        if (federalModule->GetNamedInt(name) == 1)
+            return kind;
+    return 1;
+}
+
+int HasMarkedCopies(const CTaxModuleManager& host)
+{
+    const CTaxModule* federalModule = host.GetFederalModule();
+    IFormManager* manager = federalModule != nullptr ? federalModule->GetFormManager() : nullptr;
+    if (manager == nullptr)
+        return 0;
+    constexpr std::uint32_t marks =
+        CalcModule::CopyFlag::UserModified | CalcModule::CopyFlag::Imported | CalcModule::CopyFlag::ImportCreated;
+    const std::int32_t formCount = manager->GetFormCount();
+    for (std::int32_t id = 1; id <= formCount && id <= 0xFFFF; ++id) {
+        const auto formId = static_cast<std::uint16_t>(id);
+        const std::int32_t copies = manager->GetCopyCount(formId);
+        for (std::int32_t position = 1; position <= copies; ++position) {
+            ICalcForm* copy = manager->GetFormCopyAt(formId, position);
+            if (copy != nullptr && copy->HasFlag(marks) && !copy->HasFlag(CalcModule::CopyFlag::Unlisted))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace ModuleAccess

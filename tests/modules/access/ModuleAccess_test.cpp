@@ -1,11 +1,9 @@
-// The access layer's wrappers on CTaxModule and the host's queries.
+// The access layer's questions to a module and to the host.
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "foundation/dates/TaxDate.h"
+#include "modules/access/ModuleAccess.h"
+#include "modules/access/ModuleFieldLinks.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ModuleConstants.h"
 #include "tests/modules/access/MockModuleHost.h"
@@ -32,89 +30,21 @@ protected:
 TEST(ModuleAccessUnloadedTest, AnUnloadedModuleAnswersZeroAndEmptyTexts)
 {
     CTaxModule module;
-    TaxDate date(1, 2, 2016);
     Tax::xstring text = "stale";
-    Tax::xarray<Tax::xstring> texts{"a"};
-    Tax::xarray<Tax::xstring> values{"b"};
 
-    EXPECT_EQ(0, module.GetNamedInt("X"));
-    EXPECT_EQ(0, module.GetNamedAmount("X"));
-    module.GetNamedDate(date, "X");
-    EXPECT_TRUE(date.IsBlank());
-    module.GetNamedText(text, "X");
-    EXPECT_EQ("", text);
-    EXPECT_EQ("", module.GetNamedTextString("X"));
-    module.GetNamedList("X", texts, values);
-    EXPECT_EQ(1u, texts.size());
-    text = "stale";
-    module.GetFormName(text, 1);
+    ModuleAccess::GetFormName(module, text, 1);
     EXPECT_EQ("", text);
     text = "stale";
-    module.GetNamedFieldAddress(text, "X", 1);
+    ModuleAccess::GetNamedFieldAddress(module, text, "X", 1);
     EXPECT_EQ("", text);
     text = "stale";
-    module.GetCopyDescription(text, nullptr);
+    ModuleAccess::GetCopyDescription(text, nullptr);
     EXPECT_EQ("", text);
-    EXPECT_EQ(0, module.FindFormByPrintSequence(CalcModule::PrintSet::FormsAndSchedules, 1));
-    EXPECT_EQ(0, module.GetMaxPrintSequence(CalcModule::PrintSet::FormsAndSchedules));
-    EXPECT_EQ(0, module.HasOverriddenFields());
-    EXPECT_EQ(0, module.HasFormCopyFlagged("USW2"));
-    EXPECT_EQ(0, module.CountFieldLinks(nullptr, nullptr));
-}
-
-TEST_F(ModuleAccessTest, NamedValuesComeFromTheFormManager)
-{
-    EXPECT_CALL(Forms(), GetNamedInt(StrEq("Print1040A"))).WillOnce(Return(1));
-    EXPECT_CALL(Forms(), GetNamedAmount(StrEq("RefundOwe"))).WillOnce(Return(-123456789012LL));
-    const TaxDate due(18, 4, 2017);
-    EXPECT_CALL(Forms(), GetNamedDate(StrEq("DueDate"))).WillOnce(Return(due.GetDays()));
-
-    EXPECT_EQ(1, Federal().GetNamedInt("Print1040A"));
-    EXPECT_EQ(-123456789012LL, Federal().GetNamedAmount("RefundOwe"));
-    TaxDate date;
-    Federal().GetNamedDate(date, "DueDate");
-    EXPECT_EQ(due.GetDays(), date.GetDays());
-}
-
-TEST_F(ModuleAccessTest, NamedTextIsReadWholeWithItsOwnLength)
-{
-    NiceMock<MockCalcField> field;
-    const std::string longText(700, 'n');
-    ON_CALL(Forms(), GetNameValuePair(StrEq("PreparerNote"))).WillByDefault(Return(&field));
-    ON_CALL(field, GetTextLength()).WillByDefault(Return(static_cast<std::int32_t>(longText.size())));
-    EXPECT_CALL(field, GetText(_, 701)).WillRepeatedly(Invoke([&](char* buffer, std::uint32_t size) {
-        return WriteText(longText, buffer, size);
-    }));
-
-    EXPECT_EQ(longText, Federal().GetNamedTextString("PreparerNote"));
-    Tax::xstring text = "stale";
-    Federal().GetNamedText(text, "Unknown");
-    EXPECT_EQ("", text);
-}
-
-TEST_F(ModuleAccessTest, NamedListEmptiesBothListsOnlyWhenTheFieldExists)
-{
-    NiceMock<MockCalcField> field;
-    const std::vector<std::pair<std::string, std::string>> items{{"Single", "1"}, {"Married filing jointly", "2"}};
-    ON_CALL(Forms(), GetNameValuePair(StrEq("FilingStatus"))).WillByDefault(Return(&field));
-    ON_CALL(field, GetListCount()).WillByDefault(Return(2));
-    ON_CALL(field, GetListText(_, _, _)).WillByDefault(Invoke([&](std::int32_t i, char* buffer, std::uint32_t size) {
-        EXPECT_EQ(512u, size);
-        return WriteText(items[static_cast<std::size_t>(i)].first, buffer, size);
-    }));
-    ON_CALL(field, GetListValue(_, _, _)).WillByDefault(Invoke([&](std::int32_t i, char* buffer, std::uint32_t size) {
-        return WriteText(items[static_cast<std::size_t>(i)].second, buffer, size);
-    }));
-
-    Tax::xarray<Tax::xstring> texts{"old"};
-    Tax::xarray<Tax::xstring> values{"old", "older"};
-    Federal().GetNamedList("Unknown", texts, values);
-    EXPECT_EQ((Tax::xarray<Tax::xstring>{"old"}), texts);
-    EXPECT_EQ(2u, values.size());
-
-    Federal().GetNamedList("FilingStatus", texts, values);
-    EXPECT_EQ((Tax::xarray<Tax::xstring>{"Single", "Married filing jointly"}), texts);
-    EXPECT_EQ((Tax::xarray<Tax::xstring>{"1", "2"}), values);
+    EXPECT_EQ(0, ModuleAccess::FindFormByPrintSequence(module, CalcModule::PrintSet::FormsAndSchedules, 1));
+    EXPECT_EQ(0, ModuleAccess::GetMaxPrintSequence(module, CalcModule::PrintSet::FormsAndSchedules));
+    EXPECT_EQ(0, ModuleAccess::HasOverriddenFields(module));
+    EXPECT_EQ(0, ModuleAccess::HasFormCopyFlagged(module, "USW2"));
+    EXPECT_EQ(0, ModuleAccess::CountFieldLinks(module, nullptr, nullptr));
 }
 
 TEST_F(ModuleAccessTest, NamesTitlesAndAttributes)
@@ -149,21 +79,21 @@ TEST_F(ModuleAccessTest, NamesTitlesAndAttributes)
     }));
 
     Tax::xstring text;
-    Federal().GetModuleTitle(text);
+    ModuleAccess::GetModuleTitle(Federal(), text);
     EXPECT_EQ("Federal", text);
-    Federal().GetFormName(text, 4);
+    ModuleAccess::GetFormName(Federal(), text, 4);
     EXPECT_EQ("USW2", text);
-    Federal().GetFieldName(text, 4, 9);
+    ModuleAccess::GetFieldName(Federal(), text, 4, 9);
     EXPECT_EQ("WAGES", text);
-    Federal().GetFormTitle(text, 4);
+    ModuleAccess::GetFormTitle(Federal(), text, 4);
     EXPECT_EQ("Wage and Tax Statement", text);
-    Federal().GetFormSubtitle(text, 4);
+    ModuleAccess::GetFormSubtitle(Federal(), text, 4);
     EXPECT_EQ("Form W-2", text);
-    Federal().GetFormAttribute(text, 4);
+    ModuleAccess::GetFormAttribute(Federal(), text, 4);
     EXPECT_EQ("W2", text);
-    Federal().GetFormAttribute2(text, 4);
+    ModuleAccess::GetFormAttribute2(Federal(), text, 4);
     EXPECT_EQ("second", text);
-    Federal().GetCopyDescription(text, &copy);
+    ModuleAccess::GetCopyDescription(text, &copy);
     EXPECT_EQ("Acme Widgets", text);
 }
 
@@ -184,9 +114,9 @@ TEST_F(ModuleAccessTest, NamedFieldAddressIsFormFieldAndRow)
     }));
 
     Tax::xstring address;
-    Federal().GetNamedFieldAddress(address, "Wages", 2);
+    ModuleAccess::GetNamedFieldAddress(Federal(), address, "Wages", 2);
     EXPECT_EQ("USW2.WAGES.2", address);
-    Federal().GetNamedFieldAddress(address, "NoSuchName", 1);
+    ModuleAccess::GetNamedFieldAddress(Federal(), address, "NoSuchName", 1);
     EXPECT_EQ("", address);
 }
 
@@ -204,9 +134,10 @@ TEST_F(ModuleAccessTest, PrintSequences)
         std::uint16_t form;
     };
     for (const Case& c : {Case{1, 3}, Case{2, 2}, Case{5, 0}, Case{0, 0}})
-        EXPECT_EQ(c.form, Federal().FindFormByPrintSequence(set, c.sequence)) << "sequence " << c.sequence;
-    EXPECT_EQ(2, Federal().GetMaxPrintSequence(set));
-    EXPECT_EQ(0, Federal().GetMaxPrintSequence(CalcModule::PrintSet::Worksheets));
+        EXPECT_EQ(c.form, ModuleAccess::FindFormByPrintSequence(Federal(), set, c.sequence))
+            << "sequence " << c.sequence;
+    EXPECT_EQ(2, ModuleAccess::GetMaxPrintSequence(Federal(), set));
+    EXPECT_EQ(0, ModuleAccess::GetMaxPrintSequence(Federal(), CalcModule::PrintSet::Worksheets));
 }
 
 // Two forms; form 2 has copies at positions 1 and 2 with three fields each.
@@ -232,17 +163,17 @@ protected:
 
 TEST_F(CopyWalkTest, OverriddenFieldAnywhereIsFound)
 {
-    EXPECT_EQ(0, Federal().HasOverriddenFields());
+    EXPECT_EQ(0, ModuleAccess::HasOverriddenFields(Federal()));
     ON_CALL(fields[1][2], HasFlag(CalcModule::FieldFlag::Overridden)).WillByDefault(Return(1));
-    EXPECT_EQ(1, Federal().HasOverriddenFields());
+    EXPECT_EQ(1, ModuleAccess::HasOverriddenFields(Federal()));
 }
 
 TEST_F(CopyWalkTest, FormCopyFlaggedByTheUser)
 {
-    EXPECT_EQ(0, Federal().HasFormCopyFlagged("USW2"));
+    EXPECT_EQ(0, ModuleAccess::HasFormCopyFlagged(Federal(), "USW2"));
     ON_CALL(second, HasFlag(CalcModule::CopyFlag::UserModified)).WillByDefault(Return(1));
-    EXPECT_EQ(1, Federal().HasFormCopyFlagged("USW2"));
-    EXPECT_EQ(0, Federal().HasFormCopyFlagged("USNOPE"));
+    EXPECT_EQ(1, ModuleAccess::HasFormCopyFlagged(Federal(), "USW2"));
+    EXPECT_EQ(0, ModuleAccess::HasFormCopyFlagged(Federal(), "USNOPE"));
 }
 
 TEST_F(CopyWalkTest, MarkedCopiesOfTheFederalModule)
@@ -262,7 +193,7 @@ TEST_F(CopyWalkTest, MarkedCopiesOfTheFederalModule)
     };
     for (const Case& c : cases) {
         ON_CALL(second, HasFlag(_)).WillByDefault(Invoke([&](std::uint32_t bits) { return (c.flags & bits) ? 1 : 0; }));
-        EXPECT_EQ(c.expected, modules.host.HasMarkedCopies()) << c.label;
+        EXPECT_EQ(c.expected, ModuleAccess::HasMarkedCopies(modules.host)) << c.label;
     }
 }
 
@@ -293,7 +224,7 @@ TEST_F(ModuleAccessTest, ReturnFormKind)
         ON_CALL(Forms(), GetNamedInt(_)).WillByDefault(Return(0));
         if (c.namedInt != nullptr)
             ON_CALL(Forms(), GetNamedInt(StrEq(c.namedInt))).WillByDefault(Return(1));
-        EXPECT_EQ(c.expected, modules.host.GetReturnFormKind()) << c.label;
+        EXPECT_EQ(c.expected, ModuleAccess::GetReturnFormKind(modules.host)) << c.label;
     }
 }
 
@@ -302,9 +233,9 @@ TEST_F(ModuleAccessTest, FirstMatchingIndividualFormWins)
     // A value other than 1 does not count; EZ is asked before NR.
     ON_CALL(Forms(), GetNamedInt(StrEq("Print1040EZ"))).WillByDefault(Return(2));
     ON_CALL(Forms(), GetNamedInt(StrEq("Print1040NR"))).WillByDefault(Return(1));
-    EXPECT_EQ(9, modules.host.GetReturnFormKind());
+    EXPECT_EQ(9, ModuleAccess::GetReturnFormKind(modules.host));
     ON_CALL(Forms(), GetNamedInt(StrEq("Print1040EZ"))).WillByDefault(Return(1));
-    EXPECT_EQ(3, modules.host.GetReturnFormKind());
+    EXPECT_EQ(3, ModuleAccess::GetReturnFormKind(modules.host));
 }
 
 }  // namespace
