@@ -267,8 +267,9 @@ ReplaceResult ReplaceFile(const std::string& target, const ReplaceProducer& prod
     const bool produced = produce(sink);
     if (!produced || sink.Failed()) {
         const int error = sink.Failed() ? sink.Error() : errno;
-        const std::string reason =
-            !sink.Reason().empty() ? sink.Reason() : (sink.Failed() || error != 0 ? "" : "the content could not be made");
+        std::string reason = sink.Reason();
+        if (reason.empty() && !sink.Failed() && error == 0)
+            reason = "the content could not be made";
         return Failure(file, "cannot write " + real, error, reason);
     }
     if (options.modificationTime) {
@@ -314,8 +315,8 @@ ReplaceResult ReplaceFile(const std::string& target, const ReplaceProducer& prod
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if ((folderFd < 0 || Sync(calls, folderFd) != 0) && result.message.empty()) {
         result.error = errno;
-        result.message =
-            "replaced " + real + ", but its folder " + folder + " could not be flushed to disk: " + ErrorText(result.error);
+        result.message = "replaced " + real + ", but its folder " + folder +
+                         " could not be flushed to disk: " + ErrorText(result.error);
     }
     if (folderFd >= 0)
         ::close(folderFd);

@@ -309,8 +309,8 @@ TEST_F(ReplaceFileTest, FailuresLeaveTheOldFileAndNoTemporary)
              };
          },
          EIO, "cannot read the source"},
-        {"producer gives up without a reason", [](Attempt& a) { a.produce = [](platform::ReplaceSink&) { return false; }; },
-         0, "could not be made"},
+        {"producer gives up without a reason",
+         [](Attempt& a) { a.produce = [](platform::ReplaceSink&) { return false; }; }, 0, "could not be made"},
         {"read-only target",
          [](Attempt& a) {
              ::chmod(a.target.c_str(), 0444);
