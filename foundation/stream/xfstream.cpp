@@ -1,9 +1,5 @@
 #include "foundation/stream/xfstream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -14,6 +10,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/serial/BinaryInArchive.h"
 #include "foundation/serial/BinaryOutArchive.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace Tax {
 
@@ -28,22 +25,6 @@ void LogFailure(const std::string& message, int error)
 {
     const std::string text = message + ":  " + (error != 0 ? ErrnoText(error) : std::string("Unknown file error."));
     Log(2, text.c_str());
-}
-
-// Writes all bytes, resuming after interruptions and short writes.
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace
@@ -256,44 +237,18 @@ int xfstream::SaveFile(const xstring& path, const void* bytes, std::uint32_t cou
         LogFailure(failure, EINVAL);
         return 0;
     }
-    const std::filesystem::path target(static_cast<const std::string&>(path));
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        LogFailure(failure, errno);
-        return 0;
-    }
     // Keep the permissions of the file being replaced; a new file stays
-    // private to the user (mkstemp's 0600), as it may hold taxpayer data.
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0)
-        ::fchmod(fd, existing.st_mode & 07777);
-
-    bool ok = WriteAll(fd, static_cast<const unsigned char*>(bytes), count) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        LogFailure(failure, error);
+    // private to the user, as it may hold taxpayer data.
+    platform::ReplaceOptions options;
+    options.keepExistingMode = true;
+    const platform::ReplaceResult result =
+        platform::ReplaceFile(path, std::string_view(static_cast<const char*>(bytes), count), options);
+    if (!result.ok) {
+        LogFailure(failure, result.error);
         return 0;
     }
-    // Make the rename itself durable.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    if (!result.message.empty())
+        Log(2, ("xfstream::SaveFile - " + result.message).c_str());
     return 1;
 }
 

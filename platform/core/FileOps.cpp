@@ -1,4 +1,4 @@
-// File copies, wildcard search, read-only attribute, times and atomic replacement over POSIX calls.
+// File copies, wildcard search, read-only attribute and times over POSIX calls; replacements go through ReplaceFile.
 #include "platform/core/FileOps.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include "platform/core/ReplaceFile.h"
 
 namespace platform {
 
@@ -35,79 +37,21 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    // Closes now so that a failing close can be reported.
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
 
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes `produce`'s output into a temporary file beside `path`, then renames
-// it over `path`. `produce` gets the open descriptor and returns success.
-template <typename Produce>
-bool ReplaceAtomically(const std::string& path, unsigned int mode, Produce produce, const struct timespec* mtime)
-{
-    const std::string folder = FolderOf(path);
-    std::string tempName = path + ".tmp-XXXXXX";
-    Descriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (fd.get() < 0) return false;
-    bool ok = produce(fd.get()) && ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0;
-    if (ok && mtime) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, *mtime};
-        ok = ::futimens(fd.get(), times) == 0;
-    }
-    ok = ok && ::fsync(fd.get()) == 0;
-    ok = fd.close() && ok;
-    ok = ok && ::rename(tempName.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempName.c_str());
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
-}
-
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, unsigned int newFileMode)
 {
-    if (path.empty() || path.back() == '/') return false;
-    unsigned int mode = newFileMode;
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
-        mode = st.st_mode & 07777;
-    }
-    return ReplaceAtomically(
-        path, mode, [&](int fd) { return WriteAll(fd, data.data(), data.size()); }, nullptr);
+    ReplaceOptions options;
+    options.mode = newFileMode;
+    options.keepExistingMode = true;
+    const ReplaceResult result = ReplaceFile(path, data, options);
+    if (!result.ok) errno = result.error;
+    return result.ok;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
@@ -138,39 +82,32 @@ bool CopyFileKeepingTime(const std::string& from, const std::string& to, bool fa
     if (::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
     struct stat target{};
-    if (::stat(to.c_str(), &target) == 0) {
-        if (failIfExists || !S_ISREG(target.st_mode)) return false;
-        if ((target.st_mode & S_IWUSR) == 0) return false;  // read-only attribute
-        if (target.st_dev == st.st_dev && target.st_ino == st.st_ino) return false;
+    if (::stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
+        errno = EINVAL;
+        return false;
     }
-    auto copy = [&](int fd) {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return false;
+    ReplaceOptions options;
+    options.mode = st.st_mode & 07777;
+    options.modificationTime = st.st_mtim;
+    options.refuseReadOnlyTarget = true;
+    options.failIfExists = failIfExists;
+    const ReplaceResult result = ReplaceFile(
+        to,
+        [&source, &from](ReplaceSink& sink) {
+            char buffer[65536];
+            for (;;) {
+                const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+                if (got < 0) {
+                    if (errno == EINTR) continue;
+                    return sink.Fail(errno, "cannot read " + from);
+                }
+                if (got == 0) return true;
+                if (!sink.Write(buffer, static_cast<std::size_t>(got))) return false;
             }
-            if (got == 0) return true;
-            if (!WriteAll(fd, buffer, static_cast<std::size_t>(got))) return false;
-        }
-    };
-    if (!failIfExists) return ReplaceAtomically(to, st.st_mode & 07777, copy, &st.st_mtim);
-
-    // Keeping an existing target means the final step must not replace one
-    // that appeared meanwhile: link the finished copy in place instead.
-    const std::string tempPath = to + ".copy-XXXXXX";
-    std::string tempName = tempPath;
-    Descriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (fd.get() < 0) return false;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    bool ok = copy(fd.get()) && ::fchmod(fd.get(), st.st_mode & 07777) == 0 && ::futimens(fd.get(), times) == 0 &&
-              ::fsync(fd.get()) == 0;
-    ok = fd.close() && ok;
-    ok = ok && ::link(tempName.c_str(), to.c_str()) == 0;
-    ::unlink(tempName.c_str());
-    if (ok) SyncFolder(FolderOf(to));
-    return ok;
+        },
+        options);
+    if (!result.ok) errno = result.error;
+    return result.ok;
 }
 
 namespace {

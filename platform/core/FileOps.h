@@ -10,9 +10,10 @@
 namespace platform {
 
 // Copies `from` to `to` with its contents, permissions and modification
-// time. The target is replaced atomically; with `failIfExists` an existing
-// target is left alone and the copy fails, and a read-only target is never
-// replaced. False on any failure (the target is then unchanged).
+// time. The target is replaced through ReplaceFile; with `failIfExists` an
+// existing target is left alone and the copy fails, and a read-only target is
+// never replaced. False on any failure, with errno set (the target is then
+// unchanged).
 bool CopyFileKeepingTime(const std::string& from, const std::string& to, bool failIfExists);
 
 struct FoundFile {
@@ -43,10 +44,9 @@ bool SetReadOnly(const std::string& path, bool readOnly);
 std::optional<std::int64_t> GetModificationTime(const std::string& path);
 bool SetModificationTime(const std::string& path, std::int64_t secondsSince1970);
 
-// Replaces `path` with `data` atomically: a temporary file in the same folder
-// is written, flushed to disk and renamed over the target, so a failure never
-// damages the file that was there. An existing file keeps its permissions; a
-// new one gets `newFileMode`.
+// Replaces `path` with `data` through ReplaceFile, so a failure never damages
+// the file that was there. An existing file keeps its permissions; a new one
+// gets `newFileMode`. False on failure, with errno set.
 bool WriteFileAtomically(const std::string& path, std::string_view data, unsigned int newFileMode = 0644);
 
 // The whole file; nullopt when it cannot be read.

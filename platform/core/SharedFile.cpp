@@ -52,6 +52,18 @@ bool HeldByOthers(int fd, off_t byte, bool& failed)
     return lock.l_type != F_UNLCK;
 }
 
+// Drops every share lock fd's description holds.
+void ReleaseAll(int fd)
+{
+    struct flock lock{};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockBase;
+    lock.l_len = 4;
+    while (fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno == EINTR) {
+    }
+}
+
 int CauseOf(int error)
 {
     switch (error) {
@@ -94,6 +106,38 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
     return *this;
 }
 
+int SharedFile::Register(int fd, FileAccess access, ShareMode share)
+{
+    const bool writes = access != FileAccess::Read;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return FileError::Generic;
+    if (S_ISDIR(st.st_mode)) return FileError::AccessDenied;
+    // The read-only attribute holds even for a user the system lets write.
+    if (writes && (st.st_mode & S_IWUSR) == 0) return FileError::AccessDenied;
+
+    const bool accessRead = access != FileAccess::Write;
+    const bool denyRead = share == ShareMode::DenyRead || share == ShareMode::DenyReadWrite;
+    const bool denyWrite = share == ShareMode::DenyWrite || share == ShareMode::DenyReadWrite;
+
+    int cause = FileError::None;
+    if ((accessRead && !TakeShared(fd, kAccessRead)) || (writes && !TakeShared(fd, kAccessWrite)) ||
+        (denyRead && !TakeShared(fd, kDenyRead)) || (denyWrite && !TakeShared(fd, kDenyWrite))) {
+        cause = FileError::Generic;
+    } else {
+        bool failed = false;
+        const bool conflict = (accessRead && HeldByOthers(fd, kDenyRead, failed)) ||
+                              (writes && HeldByOthers(fd, kDenyWrite, failed)) ||
+                              (denyRead && HeldByOthers(fd, kAccessRead, failed)) ||
+                              (denyWrite && HeldByOthers(fd, kAccessWrite, failed));
+        if (failed)
+            cause = FileError::Generic;
+        else if (conflict)
+            cause = FileError::SharingViolation;
+    }
+    if (cause != FileError::None) ReleaseAll(fd);
+    return cause;
+}
+
 int SharedFile::Open(const std::string& path, FileAccess access, ShareMode share, OpenDisposition disposition)
 {
     Close();
@@ -112,29 +156,22 @@ int SharedFile::Open(const std::string& path, FileAccess access, ShareMode share
         ::close(fd);
         return cause;
     };
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) return fail(FileError::Generic);
-    if (S_ISDIR(st.st_mode)) return fail(FileError::AccessDenied);
-    // The read-only attribute holds even for a user the system lets write.
-    if (writes && (st.st_mode & S_IWUSR) == 0) return fail(FileError::AccessDenied);
-
-    const bool accessRead = access != FileAccess::Write;
-    const bool denyRead = share == ShareMode::DenyRead || share == ShareMode::DenyReadWrite;
-    const bool denyWrite = share == ShareMode::DenyWrite || share == ShareMode::DenyReadWrite;
-
-    if ((accessRead && !TakeShared(fd, kAccessRead)) || (writes && !TakeShared(fd, kAccessWrite)) ||
-        (denyRead && !TakeShared(fd, kDenyRead)) || (denyWrite && !TakeShared(fd, kDenyWrite)))
-        return fail(FileError::Generic);
-
-    bool failed = false;
-    const bool conflict = (accessRead && HeldByOthers(fd, kDenyRead, failed)) ||
-                          (writes && HeldByOthers(fd, kDenyWrite, failed)) ||
-                          (denyRead && HeldByOthers(fd, kAccessRead, failed)) ||
-                          (denyWrite && HeldByOthers(fd, kAccessWrite, failed));
-    if (failed) return fail(FileError::Generic);
-    if (conflict) return fail(FileError::SharingViolation);
+    const int cause = Register(fd, access, share);
+    if (cause != FileError::None) return fail(cause);
 
     if (disposition == OpenDisposition::CreateAlways && ::ftruncate(fd, 0) != 0) return fail(CauseOf(errno));
+    fd_ = fd;
+    path_ = path;
+    return FileError::None;
+}
+
+int SharedFile::Adopt(int fd, const std::string& path, FileAccess access, ShareMode share)
+{
+    Close();
+    if (fd < 0) return FileError::Generic;
+    if (path.empty()) return FileError::BadPath;
+    const int cause = Register(fd, access, share);
+    if (cause != FileError::None) return cause;
     fd_ = fd;
     path_ = path;
     return FileError::None;

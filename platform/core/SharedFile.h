@@ -49,6 +49,12 @@ public:
     // Closes any open file first. Returns FileError::None or the cause.
     int Open(const std::string& path, FileAccess access, ShareMode share,
              OpenDisposition disposition = OpenDisposition::OpenExisting);
+    // Takes over fd, a descriptor of a regular file that path names (open
+    // for reading and writing when access writes), and registers access and
+    // share mode on it as Open does. Closes any open file first. On
+    // FileError::None the object owns fd; otherwise fd stays the caller's,
+    // still open and without share locks.
+    int Adopt(int fd, const std::string& path, FileAccess access, ShareMode share);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
@@ -70,6 +76,10 @@ public:
     std::int64_t ModificationTime() const;
 
 private:
+    // Checks fd's file and takes the share locks; FileError::None or the
+    // cause, with no locks left on fd then.
+    static int Register(int fd, FileAccess access, ShareMode share);
+
     int fd_ = -1;
     std::string path_;
 };

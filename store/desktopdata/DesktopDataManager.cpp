@@ -1,13 +1,11 @@
 #include "store/desktopdata/DesktopDataManager.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -21,6 +19,7 @@
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace Tax {
 
@@ -71,91 +70,26 @@ struct FreeDeleter {
 };
 using MallocBuffer = std::unique_ptr<unsigned char, FreeDeleter>;
 
-// The file a replacement lands in: the target, or what a symbolic link
-// names, so the link stays a link.
-std::string ResolveTarget(const std::string& target)
-{
-    char* real = ::realpath(target.c_str(), nullptr);
-    if (real == nullptr)
-        return target;
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
-}
-
-std::string TempNameBeside(const std::string& target)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path where(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "." + where.filename().string() + ".save" + std::to_string(::getpid()) + "_" +
-                                 std::to_string(counter++);
-        const std::string candidate = (where.parent_path() / name).string();
-        struct stat st{};
-        if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT)
-            return candidate;
-    }
-    return {};
-}
-
 void SyncFolderOf(const std::string& path)
 {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-// Writes a whole new file beside target, flushes it to disk and renames it
-// over target, so the old file is either untouched or wholly replaced. The
-// new file is held open with the access and share mode of flags from the
-// start (its locks move with it through the rename); on success it is handed
-// back in opened. An existing target keeps its permissions; a read-only or
-// special one is refused.
-bool ReplaceFile(const std::string& target, unsigned flags, const std::function<bool(platform::SharedFile&)>& write,
-                 platform::SharedFile& opened)
+// How a data file is replaced: an existing one keeps its permissions and
+// owner, a symbolic link stays a link, and a read-only file is refused.
+platform::ReplaceOptions DataFileReplacement()
 {
-    const std::string real = ResolveTarget(target);
-    struct stat st{};
-    const bool exists = ::stat(real.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
-        return false;
-
-    OpenFlags::Mode mode = OpenFlags::Decode(flags);
-    if (mode.access == platform::FileAccess::Read)
-        return false;
-    const std::string tempName = TempNameBeside(real);
-    if (tempName.empty())
-        return false;
-    platform::SharedFile temp;
-    if (temp.Open(tempName, mode.access, mode.share, platform::OpenDisposition::CreateAlways) !=
-        platform::FileError::None)
-        return false;
-    auto discard = [&temp, &tempName]() {
-        temp.Close();
-        ::unlink(tempName.c_str());
-        return false;
-    };
-    if (exists) {
-        if (::fchmod(temp.Descriptor(), st.st_mode & 07777) != 0)
-            return discard();
-        // Best effort: only a privileged process may hand a file to another
-        // owner, and a file that keeps its group is good enough otherwise.
-        if (::fchown(temp.Descriptor(), st.st_uid, st.st_gid) != 0) {
-            [[maybe_unused]] const int ignored = ::fchown(temp.Descriptor(), static_cast<uid_t>(-1), st.st_gid);
-        }
-    }
-    if (!write(temp) || !temp.Flush())
-        return discard();
-    if (::rename(tempName.c_str(), real.c_str()) != 0)
-        return discard();
-    SyncFolderOf(real);
-    opened = std::move(temp);
-    return true;
+    platform::ReplaceOptions options;
+    options.keepExistingMode = true;
+    options.keepExistingOwner = true;
+    options.refuseReadOnlyTarget = true;
+    options.replaceLinkedFile = true;
+    return options;
 }
 
 std::string FullPathOf(const std::string& path)
@@ -530,13 +464,22 @@ int DesktopDataManager::Create(const xstring& newPath)
 
 bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
 {
-    platform::SharedFile replaced;
-    const bool ok = ReplaceFile(
-        openPath, openFlags, [&image](platform::SharedFile& out) { return out.Write(image.data(), image.size()); },
-        replaced);
-    if (!ok)
+    const OpenFlags::Mode mode = OpenFlags::Decode(openFlags);
+    if (mode.access == platform::FileAccess::Read) {
+        Log(2, ("DesktopDataManager::ReplaceOpenFile - " + openPath + " is open for reading only").c_str());
         return false;
-    file = std::move(replaced);
+    }
+    // The new file is held with the old one's access and share mode from its
+    // creation and takes the old one's place in file.
+    platform::ReplaceOptions options = DataFileReplacement();
+    options.keepOpen = &file;
+    options.keepAccess = mode.access;
+    options.keepShare = mode.share;
+    const platform::ReplaceResult result = platform::ReplaceFile(openPath, image, options);
+    if (!result.message.empty())
+        Log(2, ("DesktopDataManager::ReplaceOpenFile - " + result.message).c_str());
+    if (!result.ok)
+        return false;
     isOpen = 1;
     return true;
 }
@@ -703,25 +646,26 @@ int DesktopDataManager::CopyTo(const xstring& destination)
         return 0;
     }
     try {
-        platform::SharedFile copy;
-        const bool ok = ReplaceFile(
-            destination, OpenFlags::CreateReadWrite,
-            [this](platform::SharedFile& out) {
+        const platform::ReplaceResult result = platform::ReplaceFile(
+            destination,
+            [this](platform::ReplaceSink& out) {
                 if (file.Seek(0) != 0)
-                    return false;
+                    return out.Fail(errno, "cannot read " + openPath);
                 char block[4096];
                 for (;;) {
                     const std::int64_t got = file.Read(block, sizeof block);
                     if (got < 0)
-                        return false;
+                        return out.Fail(errno, "cannot read " + openPath);
                     if (got == 0)
                         return true;
                     if (!out.Write(block, static_cast<std::size_t>(got)))
                         return false;
                 }
             },
-            copy);
-        return ok ? 1 : 0;
+            DataFileReplacement());
+        if (!result.message.empty())
+            Log(2, ("DesktopDataManager::CopyTo - " + result.message).c_str());
+        return result.ok ? 1 : 0;
     } catch (const std::exception&) {
         return 0;
     }

@@ -37,10 +37,10 @@ public:
     enum EncryptionType { kNoFamily = 0, kFamilyO = 1, kFamilyD = 2, kFamilyE = 3 };
 
     DesktopDataManager();
-    // Slot 0: frees the attachments, closes the file, frees the map.
+    // Frees the attachments, closes the file, frees the map.
     ~DesktopDataManager() override;
 
-    // Slots 1 to 9: the attachment area. Keys are taken as given (callers
+    // The attachment area. Keys are taken as given (callers
     // pass upper-case keys); only DeleteAttachmentsByPrefix upper-cases.
     // 1 loaded or already loaded; 0 the file could not be read.
     int LoadAttachments() override;
@@ -64,8 +64,7 @@ public:
     // no area.
     void DeleteAllAttachments() override;
 
-    // Slots 10 and 11: the enveloped buffer (header and body, never an
-    // attachment area).
+    // The enveloped buffer (header and body, never an attachment area).
     // 1; 0 null or empty; -2 shorter than 92 bytes or title refused; -3 bad
     // layout; -5, -6 as DecryptData, and -6 for a refused header or an area
     // length that leaves no room for a body.
@@ -73,25 +72,27 @@ public:
     // 1 with a new buffer; 0 on failure (outputs null and 0).
     int SaveToBuffer(unsigned char*& buffer, std::size_t& length) override;
 
-    // Slot 14: the current or the previous year's D text; also the two
-    // alternate texts where AcceptsAlternateHeaders answers 1.
+    // Accepts a header with the current or the previous year's D text; also
+    // the two alternate texts where AcceptsAlternateHeaders answers 1.
     int IsValidHeader(const void* header) override;
-    // Slot 15: "Quorin Encrypted Data 16D".
+    // The text written into every header: "Quorin Encrypted Data 16D".
     xstring GetHeaderText() override;
-    // Slot 16: 0 (1 only in the electronic-filing manager).
+    // Whether the alternate texts are accepted: 0 (1 only in the
+    // electronic-filing manager).
     virtual int AcceptsAlternateHeaders();
-    // Slot 17: 0 in every class; nothing consults it.
+    // A query no caller makes: 0 in every class.
     virtual int ReservedQuery();
-    // Slot 18: 1 — the manager writes DATAMGR CLOSED, closes the file at the
-    // end of Save and runs the backup step. Preparer data managers answer 0.
+    // Whether saves track the closed state: 1 here, so the manager writes
+    // DATAMGR CLOSED, closes the file at the end of Save and runs the backup
+    // step. Preparer data managers answer 0.
     virtual int TracksClosedState();
-    // Slot 19: "Quorin Encrypted Data 15D".
+    // Last year's text, still accepted: "Quorin Encrypted Data 15D".
     virtual xstring GetPreviousHeaderText();
-    // Slot 20: "Quorin Encrypted Data 16E", for "EFATTACH" attachments.
+    // The text of "EFATTACH" attachments: "Quorin Encrypted Data 16E".
     virtual xstring GetAttachmentHeaderText();
-    // Slot 21: "Quorin Encrypted Data 16D".
+    // The first alternate text: "Quorin Encrypted Data 16D".
     virtual xstring GetAlternateHeaderText();
-    // Slot 22: "Quorin Encrypted Data 16O".
+    // The second alternate text: "Quorin Encrypted Data 16O".
     virtual xstring GetSecondAlternateHeaderText();
 
     // Compresses, then enciphers under the key of the header text.

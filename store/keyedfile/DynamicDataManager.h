@@ -12,9 +12,8 @@ namespace Tax {
 // The in-memory keyed store on which the file-backed managers are built.
 // Every key is upper-cased before it is stored, looked up or deleted.
 //
-// The virtual operations keep their slot order (0 to 15): the file managers
-// override the attachment slots, the envelope slots and the two header
-// slots, which are pure here.
+// The file managers override the attachment operations, the envelope
+// operations and the two header operations, which are pure here.
 //
 // Buffers handed back through out parameters (SaveToBuffer, GetAttachment,
 // GetStoredAttachment) are allocated with malloc and released by the caller
@@ -28,10 +27,10 @@ public:
     DynamicDataManager(const DynamicDataManager&) = delete;
     DynamicDataManager& operator=(const DynamicDataManager&) = delete;
 
-    // Slot 0: frees the map.
+    // Frees the map.
     virtual ~DynamicDataManager();
 
-    // Slots 1 to 9: the attachment area. Here: 0 / nothing.
+    // The attachment area. Here: 0 / nothing.
     virtual int LoadAttachments();
     virtual int LoadAttachmentsFromBuffer(const void* buffer, std::size_t length);
     virtual void ClearAttachments();
@@ -43,20 +42,20 @@ public:
     virtual void DeleteAttachmentsByPrefix(const xstring& prefix);
     virtual void DeleteAllAttachments();
 
-    // Slots 10 and 11: the enciphered envelope, which the file managers
-    // supply. Here there is no envelope: LoadFromBuffer returns 0 and
-    // SaveToBuffer returns 0 with the outputs null and 0.
+    // The enciphered envelope, which the file managers supply. Here there is
+    // no envelope: LoadFromBuffer returns 0 and SaveToBuffer returns 0 with
+    // the outputs null and 0.
     virtual int LoadFromBuffer(const void* buffer, std::size_t length);
     virtual int SaveToBuffer(unsigned char*& buffer, std::size_t& length);
 
-    // Slot 12: writes the plain layout into buffer, which must hold
-    // GetBufferSize() bytes. GetBufferSize() on success; 0 otherwise.
+    // Writes the plain layout into buffer, which must hold GetBufferSize()
+    // bytes. GetBufferSize() on success; 0 otherwise.
     virtual int SaveDataToPtr(void* buffer);
-    // Slot 13: 1 in every class.
+    // Whether the store may be written: 1 in every class.
     virtual int CanWrite();
-    // Slot 14: 1 when the 92-byte file header is acceptable to this manager.
+    // 1 when the 92-byte file header is acceptable to this manager.
     virtual int IsValidHeader(const void* header) = 0;
-    // Slot 15: the header text this manager writes.
+    // The header text this manager writes.
     virtual xstring GetHeaderText() = 0;
 
     // 1 stored; 0 refused (see DynamicDataMap::SetData).

@@ -1,39 +1,20 @@
 #include "taxmodules/gen/OutputFile.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
-#include <unistd.h>
+#include "platform/core/ReplaceFile.h"
 
 namespace TaxModulesGen {
 
 bool OutputFile::Write(const std::string& path, std::string_view bytes, std::string& error)
 {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot create " + temp;
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            error = "cannot write " + temp;
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temp, path, code);
-    if (code) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        error = "cannot replace " + path + ": " + code.message();
+    // Generated files are installed with the program: readable by everyone.
+    platform::ReplaceOptions options;
+    options.mode = 0644;
+    const platform::ReplaceResult result = platform::ReplaceFile(path, bytes, options);
+    if (!result.ok) {
+        error = result.message;
         return false;
     }
     return true;

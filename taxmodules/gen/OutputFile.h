@@ -6,8 +6,8 @@
 namespace TaxModulesGen {
 
 // Writes a generated file so that a failed build step never leaves a damaged
-// or half-written output behind: a temporary file in the same folder, flushed,
-// then renamed over the target.
+// or half-written output behind (platform::ReplaceFile). The error names the
+// file and the system's reason.
 class OutputFile {
 public:
     static bool Write(const std::string& path, std::string_view bytes, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -229,6 +230,34 @@ TEST_F(SharedFileTest, ReadAccessCannotWrite)
     ASSERT_EQ(file.Open(path_, R, None), FileError::None);
     EXPECT_FALSE(file.Write("x", 1));
     EXPECT_EQ(platform::ReadWholeFile(path_), "data");
+}
+
+// A descriptor opened elsewhere (the file replacement's exclusive create)
+// takes part in the share modes once adopted; a refused one keeps no lock.
+TEST_F(SharedFileTest, AdoptedDescriptorTakesPartInShareModes)
+{
+    SharedFile writer;
+    ASSERT_EQ(writer.Open(path_, RW, DenyR), FileError::None);
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+
+    SharedFile adopted;
+    EXPECT_EQ(adopted.Adopt(fd, path_, R, DenyW), FileError::SharingViolation);
+    EXPECT_FALSE(adopted.IsOpen());
+    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC) << "a refused descriptor stays the caller's, open";
+    writer.Close();
+    SharedFile other;
+    EXPECT_EQ(other.Open(path_, RW, None), FileError::None) << "the refused adoption left no deny-write lock";
+    other.Close();
+
+    ASSERT_EQ(adopted.Adopt(fd, path_, R, DenyW), FileError::None);
+    EXPECT_TRUE(adopted.IsOpen());
+    EXPECT_EQ(adopted.Descriptor(), fd);
+    EXPECT_EQ(adopted.Path(), path_);
+    EXPECT_EQ(other.Open(path_, RW, None), FileError::SharingViolation);
+    adopted.Close();
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the adopted descriptor is closed with the object";
+    EXPECT_EQ(other.Open(path_, RW, None), FileError::None);
 }
 
 }  // namespace

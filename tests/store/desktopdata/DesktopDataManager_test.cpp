@@ -462,12 +462,15 @@ TEST_F(DesktopDataFile, WriteFailureMidwayLeavesTheFile)
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = old;
     limit.rlim_cur = 100000;
+    TestSupport::LogCapture log;
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
     const int result = manager.Save();
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(0, result);
+    EXPECT_TRUE(log.Contains(2, "DesktopDataManager::ReplaceOpenFile - cannot write ")) << log.Dump();
+    EXPECT_TRUE(log.Contains(2, "Return.qa6: File too large")) << log.Dump();
     EXPECT_EQ(before, ReadBytes(returnPath));
     EXPECT_EQ(entries, FolderEntries(folder));
     // The store is still in memory and a later save succeeds.
@@ -622,8 +625,11 @@ TEST_F(DesktopDataFile, SaveThroughAReadOnlyAccessFails)
     KeepOpenManager manager;
     ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::ReadDenyWrite));
     manager.SetData("X", "y");
+    TestSupport::LogCapture log;
     EXPECT_EQ(0, manager.Save());
     EXPECT_EQ(before, ReadBytes(returnPath));
+    EXPECT_TRUE(log.Contains(2, "DesktopDataManager::ReplaceOpenFile - " + returnPath + " is open for reading only"))
+        << log.Dump();
 }
 
 // ---------------------------------------------------------------------------
