@@ -15,12 +15,9 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramClasses.h"
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/FrameWindow.h"
-
-#ifdef QUORIN_WITH_FRAME
-#include "app/core/ProgramClasses.h"
-#endif
 
 namespace {
 
@@ -46,7 +43,6 @@ private:
     bool done = false;
 };
 
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -64,9 +60,7 @@ int main(int argc, char* argv[])
     // A timed run never waits for a user: its prompts get the batch answers.
     if (!firstPaintOnly) platform::InstallQtPromptHandler();
     theApp.ParseCommandLine(arguments);
-#ifdef QUORIN_WITH_FRAME
     ProgramClasses::Install(theApp);
-#endif
 
     FirstPaintWatcher watcher;
     if (firstPaintOnly) qt.installEventFilter(&watcher);

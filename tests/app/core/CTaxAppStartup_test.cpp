@@ -42,7 +42,6 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
 
-#ifdef QUORIN_WITH_PROGRAM_CLASSES
 #include <QMenuBar>
 
 #include "app/core/ProgramClasses.h"
@@ -58,7 +57,6 @@
 #include "store/passwords/CCheckPasswordDlg.h"
 #include "store/passwords/ReturnPassword.h"
 #include "tests/store/passwords/PasswordsTestSupport.h"
-#endif
 
 namespace {
 
@@ -514,7 +512,6 @@ TEST_F(CTaxAppStartup, AGoodStartUpEndsWithZeroAndPostsCommandsToTheMainWindow)
     EXPECT_EQ(app->ExitInstance(), 0);
 }
 
-#ifdef QUORIN_PROGRAM
 // The program itself, alone in a folder without modules: start-up stops and
 // the run must not look like a success.
 TEST(QuorinProgram, AFailedStartUpExitsNonZero)
@@ -532,7 +529,6 @@ TEST(QuorinProgram, AFailedStartUpExitsNonZero)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), CTaxApp::kStartupFailedExitCode);
 }
-#endif
 
 TEST(CTaxAppMenus, TheReturnMenuFollowsTypeAndStorage)
 {
@@ -553,8 +549,6 @@ TEST(CTaxAppMenus, TheReturnMenuFollowsTypeAndStorage)
     for (const Case& c : cases)
         EXPECT_EQ(CTaxApp::ReturnMenuId(c.type, c.edition10, c.online, c.firmwide), c.menu) << "type " << c.type;
 }
-
-#ifdef QUORIN_WITH_PROGRAM_CLASSES
 
 // The program's own document, frame and client manager, with the menus
 // beside the program.
@@ -741,7 +735,5 @@ TEST_F(CTaxAppProgram, APasswordAddedThroughTheMenuGuardsTheReturn)
     }
     EXPECT_NE(fs::path(Doc()->GetPathName()), saved);
 }
-
-#endif  // QUORIN_WITH_PROGRAM_CLASSES
 
 }  // namespace
