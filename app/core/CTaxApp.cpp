@@ -414,30 +414,38 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
 
 namespace {
 
-Tax::ReturnPasswordCommands::Hooks PasswordHooks(CTaxApp& app)
-{
-    Tax::ReturnPasswordCommands::Hooks hooks;
-    hooks.setModified = [&app] {
-        if (platform::ui::Document* document = app.GetActiveDocument()) document->SetModifiedFlag(true);
+// The return a password command changed: marked modified, then saved
+// through the main window's Save command.
+class PasswordReturn final : public Tax::ReturnPasswordCommands::IOpenReturn {
+public:
+    explicit PasswordReturn(CTaxApp& app) : app_(app) {}
+    void SetModified() override
+    {
+        if (platform::ui::Document* document = app_.GetActiveDocument()) document->SetModifiedFlag(true);
         ModuleAccess::MarkFederalModified(&theModuleManager, true);
-    };
-    hooks.save = [&app] {
-        if (platform::ui::FrameWindow* frame = app.GetMainWnd())
+    }
+    void Save() override
+    {
+        if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
             frame->SendMessage(platform::ui::WM_COMMAND, kSaveCommand);
-    };
-    return hooks;
-}
+    }
+
+private:
+    CTaxApp& app_;
+};
 
 }  // namespace
 
 void CTaxApp::OnFilePasswordAdd()
 {
-    Tax::ReturnPasswordCommands::AddPassword(theDataManager, GetMainWnd(), PasswordHooks(*this));
+    PasswordReturn openReturn(*this);
+    Tax::ReturnPasswordCommands::AddPassword(theDataManager, GetMainWnd(), openReturn);
 }
 
 void CTaxApp::OnFilePasswordChange()
 {
-    Tax::ReturnPasswordCommands::ChangePassword(theDataManager, GetMainWnd(), PasswordHooks(*this));
+    PasswordReturn openReturn(*this);
+    Tax::ReturnPasswordCommands::ChangePassword(theDataManager, GetMainWnd(), openReturn);
 }
 
 void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)

@@ -33,7 +33,7 @@ bool ReturnPasswordCommands::CheckReturnPassword(DynamicDataManager& store, cons
     }
 }
 
-bool ReturnPasswordCommands::SetNewPassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks,
+bool ReturnPasswordCommands::SetNewPassword(DynamicDataManager& store, QWidget* parent, IOpenReturn& openReturn,
                                             const std::string& prompt, bool addMode)
 {
     if (!CheckReturnPassword(store, prompt, parent)) return false;
@@ -41,28 +41,28 @@ bool ReturnPasswordCommands::SetNewPassword(DynamicDataManager& store, QWidget* 
     dialog.SetAddMode(addMode ? 1 : 0);
     if (dialog.DoModal() != platform::IDOK) return false;
     if (!ReturnPassword::Store(store, dialog.GetNewPassword())) return false;
-    if (hooks.setModified) hooks.setModified();
-    if (hooks.save) hooks.save();
+    openReturn.SetModified();
+    openReturn.Save();
     return true;
 }
 
-bool ReturnPasswordCommands::AddPassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks)
+bool ReturnPasswordCommands::AddPassword(DynamicDataManager& store, QWidget* parent, IOpenReturn& openReturn)
 {
-    return SetNewPassword(store, parent, hooks, "", true);
+    return SetNewPassword(store, parent, openReturn, "", true);
 }
 
-bool ReturnPasswordCommands::ChangePassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks)
+bool ReturnPasswordCommands::ChangePassword(DynamicDataManager& store, QWidget* parent, IOpenReturn& openReturn)
 {
-    return SetNewPassword(store, parent, hooks, kChangePrompt, false);
+    return SetNewPassword(store, parent, openReturn, kChangePrompt, false);
 }
 
-bool ReturnPasswordCommands::DeletePassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks)
+bool ReturnPasswordCommands::DeletePassword(DynamicDataManager& store, QWidget* parent, IOpenReturn& openReturn)
 {
     if (!CheckReturnPassword(store, kDeletePrompt, parent)) return false;
     if (!ReturnPassword::Remove(store)) return false;
-    if (hooks.setModified) hooks.setModified();
+    openReturn.SetModified();
     platform::MessageBox(kUnprotectedMessage, "", platform::MB_OK | platform::MB_ICONWARNING);
-    if (hooks.save) hooks.save();
+    openReturn.Save();
     return true;
 }
 

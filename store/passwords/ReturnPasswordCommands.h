@@ -2,7 +2,6 @@
 // importing a protected return.
 #pragma once
 
-#include <functional>
 #include <string>
 
 class QWidget;
@@ -19,10 +18,13 @@ public:
     static constexpr const char* kDeniedMessage = "Invalid password, access to this file is denied.";
     static constexpr const char* kUnprotectedMessage = "Warning: This file is no longer password protected.";
 
-    // What the application does around a changed password.
-    struct Hooks {
-        std::function<void()> setModified;  // mark the return modified
-        std::function<void()> save;         // save the return now
+    // What the application does around a changed password: the open return
+    // is marked modified, then saved at once.
+    class IOpenReturn {
+    public:
+        virtual ~IOpenReturn() = default;
+        virtual void SetModified() = 0;
+        virtual void Save() = 0;
     };
 
     // The prompt for opening or importing the return named `returnName`.
@@ -37,15 +39,15 @@ public:
 
     // File/Password/Add and Change: the current password first, then the new
     // one; true when a new password was stored (then marked and saved).
-    static bool AddPassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks);
-    static bool ChangePassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks);
+    static bool AddPassword(DynamicDataManager& store, QWidget* parent, IOpenReturn& openReturn);
+    static bool ChangePassword(DynamicDataManager& store, QWidget* parent, IOpenReturn& openReturn);
 
     // File/Password/Delete: the current password, then the entry goes; true
     // when a password was removed (then marked, reported and saved).
-    static bool DeletePassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks);
+    static bool DeletePassword(DynamicDataManager& store, QWidget* parent, IOpenReturn& openReturn);
 
 private:
-    static bool SetNewPassword(DynamicDataManager& store, QWidget* parent, const Hooks& hooks,
+    static bool SetNewPassword(DynamicDataManager& store, QWidget* parent, IOpenReturn& openReturn,
                                const std::string& prompt, bool addMode);
 };
 

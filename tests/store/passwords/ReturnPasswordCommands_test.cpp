@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,6 @@ protected:
     void SetUp() override
     {
         TestSupport::EnsureQtApplication();
-        hooks.setModified = [this] { steps.push_back("modified"); };
-        hooks.save = [this] { steps.push_back("save"); };
     }
     void Protect(const std::string& password) { ASSERT_TRUE(ReturnPassword::Store(store, password)); }
 
@@ -58,8 +57,25 @@ protected:
     TestSupport::DialogScript dialogs;
     TestSupport::PromptScript prompts;
     Tax::DesktopDataManager store;
-    ReturnPasswordCommands::Hooks hooks;
+    // Records the marks and saves in order; a test may check more at each.
+    struct RecordingReturn : ReturnPasswordCommands::IOpenReturn {
+        explicit RecordingReturn(std::vector<std::string>& record) : steps(record) {}
+        void SetModified() override
+        {
+            if (onModified) onModified();
+            steps.push_back("modified");
+        }
+        void Save() override
+        {
+            if (onSave) onSave();
+            steps.push_back("save");
+        }
+        std::vector<std::string>& steps;
+        std::function<void()> onModified;
+        std::function<void()> onSave;
+    };
     std::vector<std::string> steps;
+    RecordingReturn openReturn{steps};
 };
 
 TEST_F(ReturnPasswordCommandsTest, UnprotectedReturnOpensWithoutAsking)
@@ -111,7 +127,7 @@ TEST_F(ReturnPasswordCommandsTest, EmptyEntryCanNeverBeMatched)
 TEST_F(ReturnPasswordCommandsTest, AddOnUnprotectedReturnStoresHashAndSaves)
 {
     dialogs.Expect("CAddPassword", platform::IDOK, NewPassword("Abc1"));
-    EXPECT_TRUE(ReturnPasswordCommands::AddPassword(store, nullptr, hooks));
+    EXPECT_TRUE(ReturnPasswordCommands::AddPassword(store, nullptr, openReturn));
     EXPECT_EQ((std::vector<std::string>{"modified", "save"}), steps);
     EXPECT_TRUE(ReturnPassword::Matches(store, "Abc1"));
 }
@@ -120,7 +136,7 @@ TEST_F(ReturnPasswordCommandsTest, AddWeakPasswordAnsweringNoStoresIt)
 {
     dialogs.Expect("CAddPassword", platform::IDOK, NewPassword("abc"))
         .Expect("CDoNotShowAgain", platform::IDCANCEL);
-    EXPECT_TRUE(ReturnPasswordCommands::AddPassword(store, nullptr, hooks));
+    EXPECT_TRUE(ReturnPasswordCommands::AddPassword(store, nullptr, openReturn));
     EXPECT_TRUE(ReturnPassword::Matches(store, "abc"));
 }
 
@@ -128,13 +144,13 @@ TEST_F(ReturnPasswordCommandsTest, CancelledStepsStoreNothing)
 {
     // Cancel of the new password.
     dialogs.Expect("CAddPassword", platform::IDCANCEL);
-    EXPECT_FALSE(ReturnPasswordCommands::AddPassword(store, nullptr, hooks));
+    EXPECT_FALSE(ReturnPasswordCommands::AddPassword(store, nullptr, openReturn));
     EXPECT_FALSE(ReturnPassword::IsProtected(store));
 
     // Cancel of the current password of a protected return.
     Protect("Abc1");
     dialogs.Expect("CCheckPasswordDlg", platform::IDCANCEL);
-    EXPECT_FALSE(ReturnPasswordCommands::AddPassword(store, nullptr, hooks));
+    EXPECT_FALSE(ReturnPasswordCommands::AddPassword(store, nullptr, openReturn));
     EXPECT_TRUE(ReturnPassword::Matches(store, "Abc1"));
     EXPECT_TRUE(steps.empty());
 }
@@ -147,7 +163,7 @@ TEST_F(ReturnPasswordCommandsTest, ChangeAsksOldPasswordThenNewOne)
             EXPECT_EQ(0, dynamic_cast<CAddPassword&>(dialog).GetAddMode());
             NewPassword("Xyz9")(dialog);
         });
-    EXPECT_TRUE(ReturnPasswordCommands::ChangePassword(store, nullptr, hooks));
+    EXPECT_TRUE(ReturnPasswordCommands::ChangePassword(store, nullptr, openReturn));
     EXPECT_TRUE(ReturnPassword::Matches(store, "Xyz9"));
     EXPECT_FALSE(ReturnPassword::Matches(store, "Abc1"));
     EXPECT_EQ((std::vector<std::string>{"modified", "save"}), steps);
@@ -158,22 +174,16 @@ TEST_F(ReturnPasswordCommandsTest, DeleteRemovesEntryWarnsAndSaves)
     Protect("Abc1");
     dialogs.Expect("CCheckPasswordDlg", platform::IDOK, TypePassword("Abc1", ReturnPasswordCommands::kDeletePrompt));
     prompts.Expect(ReturnPasswordCommands::kUnprotectedMessage, platform::IDOK);
-    hooks.setModified = [this] {
-        EXPECT_TRUE(prompts.Prompts().empty()) << "marked before the warning";
-        steps.push_back("modified");
-    };
-    hooks.save = [this] {
-        EXPECT_EQ(1u, prompts.Prompts().size()) << "saved after the warning";
-        steps.push_back("save");
-    };
-    EXPECT_TRUE(ReturnPasswordCommands::DeletePassword(store, nullptr, hooks));
+    openReturn.onModified = [this] { EXPECT_TRUE(prompts.Prompts().empty()) << "marked before the warning"; };
+    openReturn.onSave = [this] { EXPECT_EQ(1u, prompts.Prompts().size()) << "saved after the warning"; };
+    EXPECT_TRUE(ReturnPasswordCommands::DeletePassword(store, nullptr, openReturn));
     EXPECT_FALSE(ReturnPassword::IsProtected(store));
     EXPECT_EQ((std::vector<std::string>{"modified", "save"}), steps);
     EXPECT_EQ(platform::MB_ICONWARNING, prompts.Prompts()[0].style & platform::MB_ICONMASK);
 
     // Nothing left to delete: no warning, no save.
     steps.clear();
-    EXPECT_FALSE(ReturnPasswordCommands::DeletePassword(store, nullptr, hooks));
+    EXPECT_FALSE(ReturnPasswordCommands::DeletePassword(store, nullptr, openReturn));
     EXPECT_TRUE(steps.empty());
 }
 
@@ -183,7 +193,7 @@ TEST_F(ReturnPasswordCommandsTest, DeleteWithWrongPasswordKeepsProtection)
     dialogs.Expect("CCheckPasswordDlg", platform::IDOK, TypePassword("abc1"))
         .Expect("CCheckPasswordDlg", platform::IDCANCEL);
     prompts.Expect(ReturnPasswordCommands::kDeniedMessage, platform::IDOK);
-    EXPECT_FALSE(ReturnPasswordCommands::DeletePassword(store, nullptr, hooks));
+    EXPECT_FALSE(ReturnPasswordCommands::DeletePassword(store, nullptr, openReturn));
     EXPECT_TRUE(ReturnPassword::Matches(store, "Abc1"));
     EXPECT_TRUE(steps.empty());
 }
