@@ -28,6 +28,10 @@ endfunction()
 # add_tax_test(NAME SOURCES <files...> [DEPENDS <targets...>])
 # Every test runs headless and with its own temporary HOME, so settings and
 # logs never touch the developer's own files.
+# NO_PRETTY_VALUES: a value-parameterised case is named by its name generator
+# alone; without it CMake appends gtest's printed value (" # GetParam() = ...")
+# to every case that is not a plain index, which can hold bytes and pointers
+# that change from run to run.
 function(add_tax_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -42,7 +46,8 @@ function(add_tax_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES)
 endfunction()
 
 # add_tax_benchmark(NAME SOURCES <files...> [DEPENDS <targets...>])

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -28,6 +29,12 @@ std::filesystem::path MakeTempDir(const char* hint)
     auto dir = ProcessTempRoot() / (std::string(hint) + "-" + std::to_string(++counter));
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+void PinTimeZone()
+{
+    setenv("TZ", kTestTimeZone, 1);
+    tzset();
 }
 
 }  // namespace TestSupport

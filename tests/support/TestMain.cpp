@@ -34,6 +34,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // First: the parameter tables that InitGoogleTest builds hold local times.
+    TestSupport::PinTimeZone();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new IsolatedEnvironment);
     // A prompt no test scripted fails that test instead of waiting for a user.

@@ -49,6 +49,8 @@ struct OpenCase {
     bool recordWritten;
     bool checkedInAgain;
 };
+// Keeps gtest's output readable (the default prints the bytes).
+void PrintTo(const OpenCase& row, std::ostream* os) { *os << row.name; }
 
 class CTaxAppPrepOpen : public Fixture, public testing::WithParamInterface<OpenCase> {};
 
@@ -165,6 +167,8 @@ struct WarningCase {
     bool leaves;
     bool asksTheList;
 };
+// Keeps gtest's output readable (the default prints the bytes).
+void PrintTo(const WarningCase& row, std::ostream* os) { *os << row.name; }
 
 class CTaxAppExitWarning : public Fixture, public testing::WithParamInterface<WarningCase> {};
 
@@ -241,6 +245,8 @@ struct CloseCase {
     bool checksIn;
     bool recordCleared;
 };
+// Keeps gtest's output readable (the default prints the bytes).
+void PrintTo(const CloseCase& row, std::ostream* os) { *os << row.name; }
 
 class CTaxAppPrepClose : public Fixture, public testing::WithParamInterface<CloseCase> {};
 

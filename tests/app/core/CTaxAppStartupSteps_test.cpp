@@ -174,6 +174,8 @@ struct PrepCase {
     std::vector<const char*> calls;     // in this order among the recorded calls
     std::vector<const char*> notCalled;
 };
+// Keeps gtest's output readable (the default prints the bytes).
+void PrintTo(const PrepCase& row, std::ostream* os) { *os << row.name; }
 
 class CTaxAppInitializePrep : public Fixture, public testing::WithParamInterface<PrepCase> {};
 
@@ -308,6 +310,8 @@ struct ShowCase {
     int screenWidth;
     int showCommand;
 };
+// Keeps gtest's output readable (the default prints the bytes).
+void PrintTo(const ShowCase& row, std::ostream* os) { *os << row.name; }
 
 class CTaxAppShowCommand : public Fixture, public testing::WithParamInterface<ShowCase> {};
 

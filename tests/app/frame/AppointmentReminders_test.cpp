@@ -4,22 +4,13 @@
 
 #include <ctime>
 
+#include "tests/support/LocalTime.h"
+
 namespace {
 
 using namespace AppointmentReminders;
 
-std::time_t Local(int year, int month, int day, int hour, int minute, int second = 0)
-{
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
+using TestSupport::LocalTime;
 
 Tax::Appointment At(const std::string& date, const std::string& time, const std::string& reminder,
                     const std::string& subject = "Meeting")
@@ -41,13 +32,13 @@ TEST(AppointmentReminders, TimesReadAsTheRecordsWriteThem)
         std::optional<std::time_t> expected;
     };
     const Case cases[] = {
-        {"3/5/2016", "1:30pm", Local(2016, 3, 5, 13, 30)},
-        {"12/31/2016", "11:59pm", Local(2016, 12, 31, 23, 59)},
-        {"4/15/2016", "9:05am", Local(2016, 4, 15, 9, 5)},
-        {"4/15/2016", "12:15am", Local(2016, 4, 15, 0, 15)},  // midnight hour
-        {"4/15/2016", "12:00pm", Local(2016, 4, 15, 12, 0)},  // noon stays noon
-        {"04/15/2016", "09:05AM", Local(2016, 4, 15, 9, 5)},
-        {"4/15/2016", "14:00", Local(2016, 4, 15, 14, 0)},  // no suffix: a 24-hour time
+        {"3/5/2016", "1:30pm", LocalTime(2016, 3, 5, 13, 30)},
+        {"12/31/2016", "11:59pm", LocalTime(2016, 12, 31, 23, 59)},
+        {"4/15/2016", "9:05am", LocalTime(2016, 4, 15, 9, 5)},
+        {"4/15/2016", "12:15am", LocalTime(2016, 4, 15, 0, 15)},  // midnight hour
+        {"4/15/2016", "12:00pm", LocalTime(2016, 4, 15, 12, 0)},  // noon stays noon
+        {"04/15/2016", "09:05AM", LocalTime(2016, 4, 15, 9, 5)},
+        {"4/15/2016", "14:00", LocalTime(2016, 4, 15, 14, 0)},  // no suffix: a 24-hour time
         {"", "1:30pm", std::nullopt},
         {"4/15", "1:30pm", std::nullopt},
         {"4/x/2016", "1:30pm", std::nullopt},
@@ -70,7 +61,7 @@ TEST(AppointmentReminders, LeadIsTheNumberInTheFirstTwoCharacters)
 TEST(AppointmentReminders, DueTable)
 {
     // The appointment is at 2:00pm on 4/15/2016.
-    const std::time_t at = Local(2016, 4, 15, 14, 0);
+    const std::time_t at = LocalTime(2016, 4, 15, 14, 0);
     struct Case {
         const char* reminder;
         std::time_t now;
@@ -98,7 +89,7 @@ TEST(AppointmentReminders, DueTable)
 
 TEST(AppointmentReminders, DueAppointmentsOfOtherPreparersOrDismissedByMeAreLeftOut)
 {
-    const std::time_t now = Local(2016, 4, 15, 13, 55);
+    const std::time_t now = LocalTime(2016, 4, 15, 13, 55);
     std::vector<Tax::Appointment> list = {
         At("4/15/2016", "2:00pm", "15", "Smith"),
         At("4/15/2016", "2:00pm", "15", "Jones"),

@@ -10,6 +10,7 @@
 #include "platform/core/Folders.h"
 #include "tests/app/frame/FrameFixture.h"
 #include "tests/app/frame/FrameTestDoubles.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 
@@ -343,8 +344,7 @@ TEST_F(CrashRecoveryTest, StartupTasksOfferTheReturnAfterEveryOpen)
 
 std::pair<std::string, std::string> LocalDateTime(std::time_t when)
 {
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = TestSupport::LocalFields(when);
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d%s", hour12, local.tm_min, local.tm_hour < 12 ? "am" : "pm");

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "tests/support/LocalTime.h"
+
 namespace {
 
 constexpr std::int32_t kJan1st2016 = 735963;
@@ -13,9 +15,7 @@ constexpr std::int32_t kJan1st2016 = 735963;
 // Today's date from the local clock, as the type should see it.
 TaxDate LocalToday()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = TestSupport::LocalFields(std::time(nullptr));
     return TaxDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/foundation/log/LogTestSupport.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ protected:
     fs::path clientData = TestSupport::MakeTempDir("clientdata");
     LogTest::ScopedServices services;
     // Saturday, 31 December 2016, 3:04:05 PM local time.
-    LogTest::ManualClock clock{LogTest::LocalTime(2016, 12, 31, 15, 4, 5)};
+    LogTest::ManualClock clock{TestSupport::LocalTime(2016, 12, 31, 15, 4, 5)};
 };
 
 TEST_F(ErrorLogFileTest, LogDirIsClientDataFolderPlusLogs)
@@ -105,19 +106,19 @@ TEST_P(ErrorLogFileStampTest, WritesPrefixStampTextAndCrLf)
 
 INSTANTIATE_TEST_SUITE_P(Stamps, ErrorLogFileStampTest,
     ::testing::Values(
-        StampCase{"Level2Afternoon", 2, 2, LogTest::LocalTime(2016, 12, 31, 15, 4, 5),
+        StampCase{"Level2Afternoon", 2, 2, TestSupport::LocalTime(2016, 12, 31, 15, 4, 5),
                   "*** 12/31/2016 Saturday 03:04:05 PM - "},
-        StampCase{"Level4HasPrefix", 4, 4, LogTest::LocalTime(2016, 12, 31, 15, 4, 5),
+        StampCase{"Level4HasPrefix", 4, 4, TestSupport::LocalTime(2016, 12, 31, 15, 4, 5),
                   "*** 12/31/2016 Saturday 03:04:05 PM - "},
-        StampCase{"Level1HasNoPrefix", 2, 1, LogTest::LocalTime(2016, 12, 31, 15, 4, 5),
+        StampCase{"Level1HasNoPrefix", 2, 1, TestSupport::LocalTime(2016, 12, 31, 15, 4, 5),
                   "12/31/2016 Saturday 03:04:05 PM - "},
-        StampCase{"Level64HasNoPrefix", 512, 64, LogTest::LocalTime(2016, 12, 31, 15, 4, 5),
+        StampCase{"Level64HasNoPrefix", 512, 64, TestSupport::LocalTime(2016, 12, 31, 15, 4, 5),
                   "12/31/2016 Saturday 03:04:05 PM - "},
-        StampCase{"MorningTwelveHourClock", 2, 2, LogTest::LocalTime(2016, 1, 4, 9, 8, 7),
+        StampCase{"MorningTwelveHourClock", 2, 2, TestSupport::LocalTime(2016, 1, 4, 9, 8, 7),
                   "*** 01/04/2016 Monday 09:08:07 AM - "},
-        StampCase{"MidnightIsTwelveAM", 2, 2, LogTest::LocalTime(2016, 4, 15, 0, 0, 0),
+        StampCase{"MidnightIsTwelveAM", 2, 2, TestSupport::LocalTime(2016, 4, 15, 0, 0, 0),
                   "*** 04/15/2016 Friday 12:00:00 AM - "},
-        StampCase{"NoonIsTwelvePM", 2, 2, LogTest::LocalTime(2016, 4, 15, 12, 30, 59),
+        StampCase{"NoonIsTwelvePM", 2, 2, TestSupport::LocalTime(2016, 4, 15, 12, 30, 59),
                   "*** 04/15/2016 Friday 12:30:59 PM - "}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -155,12 +156,12 @@ TEST_F(ErrorLogFileTest, NullTextWritesAnEmptyLine)
 
 TEST_F(ErrorLogFileTest, UnnamedLogFollowsTheDateAcrossMidnight)
 {
-    clock.Set(LogTest::LocalTime(2016, 12, 31, 23, 59, 59));
+    clock.Set(TestSupport::LocalTime(2016, 12, 31, 23, 59, 59));
     {
         ErrorLogFile log(2, nullptr, true, clock.Function());
         EXPECT_EQ(LogPath("2016-12-31.log").string(), log.GetFilePath());
         log.Write(2, "before midnight");
-        clock.Set(LogTest::LocalTime(2017, 1, 1, 0, 0, 1));
+        clock.Set(TestSupport::LocalTime(2017, 1, 1, 0, 0, 1));
         log.Write(2, "after midnight");
         EXPECT_EQ(LogPath("2017-01-01.log").string(), log.GetFilePath());
     }
@@ -170,11 +171,11 @@ TEST_F(ErrorLogFileTest, UnnamedLogFollowsTheDateAcrossMidnight)
 
 TEST_F(ErrorLogFileTest, FixedNameNeverSwitches)
 {
-    clock.Set(LogTest::LocalTime(2016, 12, 31, 23, 59, 59));
+    clock.Set(TestSupport::LocalTime(2016, 12, 31, 23, 59, 59));
     {
         ErrorLogFile log(2, "ErrorLog.log", true, clock.Function());
         log.Write(2, "before midnight");
-        clock.Set(LogTest::LocalTime(2017, 1, 1, 0, 0, 1));
+        clock.Set(TestSupport::LocalTime(2017, 1, 1, 0, 0, 1));
         log.Write(2, "after midnight");
         log.Write(2, "named elsewhere", "Other.log");
     }
@@ -214,7 +215,7 @@ TEST_F(ErrorLogFileTest, FailedReopenSilencesTheLog)
     log.Write(2, "written");
     fs::remove_all(clientData / "Logs");
     std::ofstream(clientData / "Logs") << "blocked";
-    clock.Set(LogTest::LocalTime(2017, 1, 1, 8, 0, 0));
+    clock.Set(TestSupport::LocalTime(2017, 1, 1, 8, 0, 0));
     log.Write(2, "lost");
     EXPECT_FALSE(log.IsOpen());
     fs::remove(clientData / "Logs");

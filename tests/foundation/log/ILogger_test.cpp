@@ -42,9 +42,19 @@ TEST(DesktopLoggerTest, HandsLevelAndTextToTheApplicationLogWriter)
 
 TEST(DesktopLoggerTest, WithoutWriterLinesGoNowhere)
 {
-    Tax::SetApplicationLogWriter(nullptr);
+    std::vector<std::string> removed;
+    std::vector<std::string> later;
     Tax::DesktopLogger<int> logger;
+    Tax::SetApplicationLogWriter([&](int, const std::string& text) { removed.push_back(text); });
+    logger.Log(2, "while the writer is set");
+    Tax::SetApplicationLogWriter(nullptr);
     logger.Log(2, "dropped");
+    Tax::SetApplicationLogWriter([&](int, const std::string& text) { later.push_back(text); });
+    logger.Log(2, "after a new writer");
+    Tax::SetApplicationLogWriter(nullptr);
+
+    EXPECT_EQ(std::vector<std::string>{"while the writer is set"}, removed) << "a removed writer hears nothing more";
+    EXPECT_EQ(std::vector<std::string>{"after a new writer"}, later) << "nothing is kept for the next writer";
 }
 
 TEST(GlobalLoggerTest, LogReportsThroughTheGlobalLogger)

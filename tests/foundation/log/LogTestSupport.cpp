@@ -13,19 +13,6 @@ void ScopedServices::SetClientDataFolder(const std::filesystem::path& folder)
     Set("MASTERFORM", "PREPDATAPATH", text);
 }
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -23,9 +23,6 @@ public:
     void SetClientDataFolder(const std::filesystem::path& folder);
 };
 
-// The epoch seconds of a local wall-clock time.
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
-
 // A clock a test moves by hand; safe to read from any thread.
 class ManualClock {
 public:

@@ -9,6 +9,7 @@
 #include "foundation/constants/GlobalConstants.h"
 #include "foundation/log/ILogger.h"
 #include "tests/foundation/log/LogTestSupport.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ protected:
 
     fs::path clientData = TestSupport::MakeTempDir("clientdata");
     LogTest::ScopedServices services;
-    LogTest::ManualClock clock{LogTest::LocalTime(2016, 12, 31, 23, 59, 58)};
+    LogTest::ManualClock clock{TestSupport::LocalTime(2016, 12, 31, 23, 59, 58)};
     ComprehensiveLogger logger;
 };
 
@@ -69,7 +70,7 @@ TEST_F(ProgramLogsTest, DataLogsTakeTheirDateAtEachWriteExceptClientData)
     while (!fs::exists(Logs("EF.log")) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(fs::exists(Logs("EF.log")));
-    clock.Set(LogTest::LocalTime(2017, 1, 1, 0, 0, 5));
+    clock.Set(TestSupport::LocalTime(2017, 1, 1, 0, 0, 5));
     for (const std::string* key : {&Tax::ClientDataLoggerKey, &Tax::MasterDataLoggerKey, &Tax::LocalDataLoggerKey})
         logger.AddEntry(key->c_str(), "after\n");
     logger.Shutdown();
@@ -138,7 +139,7 @@ TEST_F(ProgramLogsTest, PrepLogPathSettingRoutesTheActivityLog)
 TEST_F(ProgramLogsTest, DatedDataLogPath)
 {
     EXPECT_EQ(Logs("2016-02-29 MasterData.log"),
-              Tax::GetDatedDataLogPath("MasterData.log", LogTest::LocalTime(2016, 2, 29, 12, 0, 0)));
+              Tax::GetDatedDataLogPath("MasterData.log", TestSupport::LocalTime(2016, 2, 29, 12, 0, 0)));
 }
 
 TEST_F(ProgramLogsTest, StopShutsDownAndReleasesTheProgramLogger)

@@ -3,23 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ctime>
+
+#include "tests/support/LocalTime.h"
 
 namespace {
 
-// The local time the functions should produce for these fields.
-std::int64_t Local(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    fields.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&fields));
-}
+using TestSupport::LocalTime;
 
 struct TimeCase {
     const char* name;
@@ -38,15 +27,15 @@ void CheckTimeText(const TimeCase& c)
 TEST(ParseDateTimeTextTest, ReadsTwelveHourClockTexts)
 {
     const TimeCase cases[] = {
-        {"afternoon", "1/15/2016 2:05:00 PM", Local(2016, 1, 15, 14, 5, 0)},
-        {"morning", "1/15/2016 9:30:15 AM", Local(2016, 1, 15, 9, 30, 15)},
-        {"half past midnight", "1/15/2016 12:30:00 AM", Local(2016, 1, 15, 0, 30, 0)},
-        {"half past noon", "1/15/2016 12:30:00 PM", Local(2016, 1, 15, 12, 30, 0)},
-        {"lower-case suffix", "1/15/2016 2:05:00 pm", Local(2016, 1, 15, 14, 5, 0)},
-        {"no suffix is 24-hour", "7/4/2016 18:00:00", Local(2016, 7, 4, 18, 0, 0)},
-        {"seconds missing", "7/4/2016 1:02 PM", Local(2016, 7, 4, 13, 2, 0)},
-        {"doubled blanks skipped", "12/31/2016  11:59:59  PM", Local(2016, 12, 31, 23, 59, 59)},
-        {"date only is midnight", "3/1/2016", Local(2016, 3, 1, 0, 0, 0)},
+        {"afternoon", "1/15/2016 2:05:00 PM", LocalTime(2016, 1, 15, 14, 5, 0)},
+        {"morning", "1/15/2016 9:30:15 AM", LocalTime(2016, 1, 15, 9, 30, 15)},
+        {"half past midnight", "1/15/2016 12:30:00 AM", LocalTime(2016, 1, 15, 0, 30, 0)},
+        {"half past noon", "1/15/2016 12:30:00 PM", LocalTime(2016, 1, 15, 12, 30, 0)},
+        {"lower-case suffix", "1/15/2016 2:05:00 pm", LocalTime(2016, 1, 15, 14, 5, 0)},
+        {"no suffix is 24-hour", "7/4/2016 18:00:00", LocalTime(2016, 7, 4, 18, 0, 0)},
+        {"seconds missing", "7/4/2016 1:02 PM", LocalTime(2016, 7, 4, 13, 2, 0)},
+        {"doubled blanks skipped", "12/31/2016  11:59:59  PM", LocalTime(2016, 12, 31, 23, 59, 59)},
+        {"date only is midnight", "3/1/2016", LocalTime(2016, 3, 1, 0, 0, 0)},
         {"empty", "", 0},
         {"null", nullptr, 0},
         {"month 13", "13/1/2016 1:00:00 AM", 0},
@@ -69,8 +58,8 @@ struct FormatCase {
 TEST(ParseDateTimeTest, ReadsWithTheGivenFormat)
 {
     const FormatCase cases[] = {
-        {"service time stamp", "2016-04-18T23:59:30", "%Y-%m-%dT%H:%M:%S", Local(2016, 4, 18, 23, 59, 30)},
-        {"other format", "18.04.2016", "%d.%m.%Y", Local(2016, 4, 18, 0, 0, 0)},
+        {"service time stamp", "2016-04-18T23:59:30", "%Y-%m-%dT%H:%M:%S", LocalTime(2016, 4, 18, 23, 59, 30)},
+        {"other format", "18.04.2016", "%d.%m.%Y", LocalTime(2016, 4, 18, 0, 0, 0)},
         {"empty text", "", "%Y-%m-%dT%H:%M:%S", 0},
         {"null text", nullptr, "%Y-%m-%dT%H:%M:%S", 0},
         {"text does not match", "yesterday", "%Y-%m-%dT%H:%M:%S", 0},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -63,22 +64,55 @@ TEST_F(DefaultServices, LogLinesReachTheWriterOnlyWhileOneIsSet)
     EXPECT_EQ("", lines[1].second);
 }
 
+// A writer being removed may still be running on another thread; once
+// SetApplicationLogWriter has returned, it must have finished and must never
+// be called again, so a test's capture can go out of scope safely.
 TEST_F(DefaultServices, WriterCanBeSwappedWhileOtherThreadsLog)
 {
-    std::atomic<int> seen{0};
+    constexpr int rounds = 200;
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
         threads.emplace_back([&] {
-            while (!stop) Tax::AppServices().WriteLog(2, "busy");
+            while (!stop) {
+                Tax::AppServices().WriteLog(2, "busy");
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
         });
-    for (int i = 0; i < 200; ++i) {
-        Tax::SetApplicationLogWriter([&](int, const std::string&) { ++seen; });
+
+    // The writer is slow, so a call still running after the removal shows.
+    std::atomic<int> heard{0};
+    std::atomic<int> running{0};
+    std::atomic<bool> removed{false};
+    std::atomic<int> callsAfterRemoval{0};
+    int roundsHeard = 0;
+    int runningAfterRemoval = 0;
+    for (int round = 0; round < rounds; ++round) {
+        heard = 0;
+        removed = false;
+        Tax::SetApplicationLogWriter([&](int, const std::string&) {
+            ++running;
+            if (removed) ++callsAfterRemoval;
+            ++heard;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            --running;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (heard == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         Tax::SetApplicationLogWriter(nullptr);
+        removed = true;
+        if (running != 0) ++runningAfterRemoval;
+        if (heard > 0) ++roundsHeard;
+        // Room for a late call to show itself.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     stop = true;
     for (auto& t : threads) t.join();
-    SUCCEED() << seen.load() << " lines written";
+
+    EXPECT_EQ(rounds, roundsHeard) << "every writer hears the busy threads";
+    EXPECT_EQ(0, runningAfterRemoval) << "a removed writer was still running";
+    EXPECT_EQ(0, callsAfterRemoval.load()) << "a removed writer was called";
 }
 
 TEST(AppServicesInstall, InstalledServicesAnswerUntilRemoved)

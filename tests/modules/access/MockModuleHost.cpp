@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 
 #include "platform/core/Folders.h"
 #include "tests/support/TestEnvironment.h"
@@ -15,37 +14,12 @@ using ::testing::_;
 using ::testing::Invoke;
 using ::testing::Return;
 
-// File name of a library copy -> the mocks that copy hands out.
-std::map<std::string, AccessTest::MockModule*>& FormLibraries()
-{
-    static std::map<std::string, AccessTest::MockModule*> libraries;
-    return libraries;
-}
-
-std::map<std::string, AccessTest::MockModule*>& PrintLibraries()
-{
-    static std::map<std::string, AccessTest::MockModule*> libraries;
-    return libraries;
-}
-
 void CopyInto(const std::filesystem::path& folder, const char* source, const std::string& name)
 {
     std::filesystem::copy_file(source, folder / name, std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
-
-extern "C" IFormManager* AccessTestFormManager(const char* libraryFileName)
-{
-    const auto found = FormLibraries().find(libraryFileName);
-    return found != FormLibraries().end() ? &found->second->forms : nullptr;
-}
-
-extern "C" IPrintManager* AccessTestPrintManager(const char* libraryFileName)
-{
-    const auto found = PrintLibraries().find(libraryFileName);
-    return found != PrintLibraries().end() ? &found->second->printer : nullptr;
-}
 
 namespace AccessTest {
 
@@ -67,13 +41,11 @@ MockModule::MockModule(const std::string& moduleName) : name(moduleName)
 
 MockModuleHost::MockModuleHost() : folder(TestSupport::MakeTempDir("program"))
 {
-    CopyInto(folder, ACCESS_MOCK_LIBRARY, "1040_FEDRULE.so");
-    CopyInto(folder, ACCESS_MOCK_LIBRARY, "1040_FEDPAGES.so");
-    CopyInto(folder, ACCESS_MOCK_LIBRARY, "1040_CARULE.so");
+    libraries.Add("1040_FEDRULE.so", &federal.forms, nullptr);
+    libraries.Add("1040_FEDPAGES.so", nullptr, &federal.printer);
+    libraries.Add("1040_CARULE.so", &ca.forms, &ca.printer);
     CopyInto(folder, ACCESS_MODULE_DATA, "1040_FEDERAL.DAT");
     CopyInto(folder, ACCESS_MODULE_DATA, "1040_CA.DAT");
-    FormLibraries() = {{"1040_FEDRULE.so", &federal}, {"1040_CARULE.so", &ca}};
-    PrintLibraries() = {{"1040_FEDPAGES.so", &federal}, {"1040_CARULE.so", &ca}};
 
     platform::SetProgramDirectory(folder.string());
     host.SetDataManager(&store);
@@ -87,8 +59,6 @@ MockModuleHost::MockModuleHost() : folder(TestSupport::MakeTempDir("program"))
 MockModuleHost::~MockModuleHost()
 {
     host.UnloadAll();
-    FormLibraries().clear();
-    PrintLibraries().clear();
     platform::SetProgramDirectory("");
 }
 

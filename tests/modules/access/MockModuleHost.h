@@ -8,6 +8,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/modules/interface/ModuleMocks.h"
+#include "tests/support/ModuleLibraries.h"
 
 namespace AccessTest {
 
@@ -22,9 +23,9 @@ struct MockModule {
 };
 
 // A real module host whose federal module (and, on request, CA) is a mock,
-// loaded through the mock library from a temporary program folder, with a
-// real return store, set up as for a new return. Build it inside a test: the
-// program folder is set for its lifetime.
+// loaded through copies of the test module library in a temporary program
+// folder, with a real return store, set up as for a new return. Build it
+// inside a test: the program folder is set for its lifetime.
 class MockModuleHost {
 public:
     MockModuleHost();
@@ -45,6 +46,7 @@ public:
 
 private:
     std::filesystem::path folder;
+    TestSupport::ModuleLibraries libraries{folder};
 };
 
 }  // namespace AccessTest

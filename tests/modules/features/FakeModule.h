@@ -20,16 +20,7 @@ using ::testing::_;
 using ::testing::Invoke;
 using ::testing::NiceMock;
 using ::testing::Return;
-
-inline std::int32_t CopyOut(const std::string& text, char* buffer, std::uint32_t size)
-{
-    if (buffer == nullptr || size == 0)
-        return 0;
-    const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<std::int32_t>(n);
-}
+using ModuleMocks::WriteText;
 
 inline std::string Upper(std::string text)
 {
@@ -223,7 +214,7 @@ private:
             }));
             ON_CALL(*slot, GetText(_, _)).WillByDefault(Invoke([owner, key](char* buffer, std::uint32_t size) {
                 const auto found = owner->values.find(key);
-                return CopyOut(found != owner->values.end() ? found->second : std::string(), buffer, size);
+                return WriteText(found != owner->values.end() ? found->second : std::string(), buffer, size);
             }));
             ON_CALL(*slot, GetTextLength()).WillByDefault(Invoke([owner, key]() {
                 const auto found = owner->values.find(key);
@@ -248,7 +239,7 @@ private:
         ON_CALL(raw->form, GetCopyNumber()).WillByDefault(Return(raw->copyNumber));
         ON_CALL(raw->form, GetFormManager()).WillByDefault(Return(&manager));
         ON_CALL(raw->form, GetFormName(_, _)).WillByDefault(Invoke([form](char* buffer, std::uint32_t size) {
-            return CopyOut(form->name, buffer, size);
+            return WriteText(form->name, buffer, size);
         }));
         ON_CALL(raw->form, GetCopyIndex()).WillByDefault(Invoke([form, raw]() {
             for (std::size_t i = 0; i < form->copies.size(); ++i)
@@ -286,10 +277,10 @@ private:
         ON_CALL(manager, IsFederal()).WillByDefault(Invoke([this]() { return isFederal ? 1 : 0; }));
         ON_CALL(manager, IsStateModule()).WillByDefault(Invoke([this]() { return isFederal ? 0 : 1; }));
         ON_CALL(manager, GetModuleName(_, _)).WillByDefault(Invoke([this](char* buffer, std::uint32_t size) {
-            return CopyOut(name, buffer, size);
+            return WriteText(name, buffer, size);
         }));
         ON_CALL(manager, GetModuleId(_, _)).WillByDefault(Invoke([this](char* buffer, std::uint32_t size) {
-            return CopyOut(version, buffer, size);
+            return WriteText(version, buffer, size);
         }));
         ON_CALL(manager, Reset()).WillByDefault(Invoke([this]() {
             ++resets;
@@ -317,7 +308,7 @@ private:
         ON_CALL(manager, GetFormName(_, _, _))
             .WillByDefault(Invoke([this](char* buffer, std::uint32_t size, std::uint16_t id) {
                 const Form* form = FormAt(id);
-                return CopyOut(form != nullptr ? form->name : std::string(), buffer, size);
+                return WriteText(form != nullptr ? form->name : std::string(), buffer, size);
             }));
         ON_CALL(manager, HasFormProperty(_, _)).WillByDefault(Invoke([this](std::uint16_t id, std::uint32_t bits) {
             const Form* form = FormAt(id);
@@ -411,7 +402,7 @@ private:
             slot = std::make_unique<NiceMock<ModuleMocks::MockCalcField>>();
             const std::string key = found->first;
             ON_CALL(*slot, GetText(_, _)).WillByDefault(Invoke([this, key](char* buffer, std::uint32_t size) {
-                return CopyOut(namedTexts[key], buffer, size);
+                return WriteText(namedTexts[key], buffer, size);
             }));
             ON_CALL(*slot, GetTextLength()).WillByDefault(Invoke([this, key]() {
                 return static_cast<std::int32_t>(namedTexts[key].size());

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -19,21 +18,14 @@ using testing::Return;
 using testing::StrEq;
 using ModuleMocks::MockCalcField;
 using ModuleMocks::MockCalcForm;
+using ModuleMocks::WriteText;
 using Names = std::vector<std::string>;
-
-std::int32_t CopyText(const char* text, char* buffer, std::uint32_t size)
-{
-    const std::size_t n = std::min<std::size_t>(std::strlen(text), size - 1);
-    std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-    return static_cast<std::int32_t>(n);
-}
 
 // A form copy of the given form name and numbers.
 void MakeCopy(NiceMock<MockCalcForm>& copy, const char* formName, std::uint16_t formId, std::uint16_t number)
 {
     ON_CALL(copy, GetFormName(_, _)).WillByDefault(Invoke([formName](char* b, std::uint32_t n) {
-        return CopyText(formName, b, n);
+        return WriteText(formName, b, n);
     }));
     ON_CALL(copy, GetFormId()).WillByDefault(Return(formId));
     ON_CALL(copy, GetCopyNumber()).WillByDefault(Return(number));
@@ -116,7 +108,7 @@ protected:
         ON_CALL(federal->forms, GetFieldId(12, StrEq("PAYERST"), 0)).WillByDefault(Return(5));
         ON_CALL(copy, GetField(5)).WillByDefault(Return(&payerField));
         ON_CALL(payerField, GetText(_, _)).WillByDefault(Invoke([payerState](char* b, std::uint32_t n) {
-            return CopyText(payerState, b, n);
+            return WriteText(payerState, b, n);
         }));
         ON_CALL(federal->forms, GetNamedFieldAt(StrEq("Modified"), 1)).WillByDefault(Return(&modifiedField));
     }

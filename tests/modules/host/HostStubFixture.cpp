@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 
 #include "modules/product/ProductInfo.h"
@@ -15,18 +13,9 @@ namespace HostTest {
 using testing::_;
 using testing::Invoke;
 using testing::Return;
+using ModuleMocks::WriteText;
 
 namespace {
-
-std::int32_t CopyText(const std::string& text, char* buffer, std::uint32_t size)
-{
-    if (buffer == nullptr || size == 0)
-        return 0;
-    const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<std::int32_t>(n);
-}
 
 using InjectFn = void (*)(IFormManager*, IPrintManager*);
 
@@ -62,10 +51,10 @@ StubModule::StubModule(std::string moduleName, std::vector<std::string>* eventLi
         return 1;
     }));
     ON_CALL(forms, GetModuleName(_, _)).WillByDefault(Invoke([this](char* b, std::uint32_t n) {
-        return CopyText(name, b, n);
+        return WriteText(name, b, n);
     }));
     ON_CALL(forms, GetModuleId(_, _)).WillByDefault(Invoke([](char* b, std::uint32_t n) {
-        return CopyText("12/01/2016 1.0", b, n);
+        return WriteText("12/01/2016 1.0", b, n);
     }));
     ON_CALL(forms, IsFederal()).WillByDefault(Return(federal ? 1 : 0));
     ON_CALL(forms, IsStateModule()).WillByDefault(Return(federal ? 0 : 1));

@@ -8,12 +8,13 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/modules/features/FakeModule.h"
+#include "tests/support/ModuleLibraries.h"
 
 namespace ReturnDataTest {
 
 // A real module host over fake modules held in memory: the federal module,
-// CA and NY of one return type, loaded through copies of the fake library in
-// a temporary program folder, with a real return store. The federal module
+// CA and NY of one return type, loaded through copies of the test module
+// library in a temporary program folder, with a real return store. The federal module
 // is loaded at construction; states load when a test adds them.
 class FakeModuleHost {
 public:
@@ -43,6 +44,7 @@ public:
 
 private:
     std::filesystem::path folder;
+    TestSupport::ModuleLibraries libraries{folder};
     std::string returnPath;
 };
 

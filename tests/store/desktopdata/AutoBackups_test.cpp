@@ -19,6 +19,7 @@
 #include "platform/core/SettingsStore.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/support/FakeAppServices.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -37,9 +38,7 @@ std::int64_t Now()
 
 std::string DateText(std::int64_t seconds)
 {
-    const std::time_t when = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = TestSupport::LocalFields(static_cast<std::time_t>(seconds));
     char text[32] = {};
     std::strftime(text, sizeof text, "%m/%d/%Y", &local);
     return text;
@@ -54,15 +53,8 @@ std::string Today()
 // between never move the date.
 std::string DaysAgo(int days)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = 12;
-    local.tm_min = 0;
-    local.tm_sec = 0;
-    local.tm_mday -= days;
-    local.tm_isdst = -1;
-    return DateText(static_cast<std::int64_t>(std::mktime(&local)));
+    const std::tm today = TestSupport::LocalFields(std::time(nullptr));
+    return DateText(TestSupport::LocalTime(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday - days, 12));
 }
 
 std::optional<std::string> ReadFile(const fs::path& file)

@@ -201,11 +201,34 @@ TEST(DynamicDataManagerTest, BaseSlotsHaveNoAttachmentsOrEnvelope)
     EXPECT_EQ(0, store.AttachmentAreaLength());
 }
 
+// A store that reports its own end: the destructor that ran and the size of
+// the block handed back to the allocator.
+class ReportingStore : public PlainStore {
+public:
+    explicit ReportingStore(bool& flag) : destroyed(flag) {}
+    ~ReportingStore() { destroyed = true; }
+
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* block, std::size_t size)
+    {
+        freedBytes = size;
+        ::operator delete(block);
+    }
+    static inline std::size_t freedBytes = 0;
+
+private:
+    bool& destroyed;
+};
+
 TEST(DynamicDataManagerTest, DestroyingThroughTheBaseFreesTheStore)
 {
-    Tax::DynamicDataManager* store = new PlainStore;
-    store->SetData("K", Bytes(1000, 1));
-    delete store;  // the sanitizer build shows any leak
+    bool destroyed = false;
+    ReportingStore::freedBytes = 0;
+    Tax::DynamicDataManager* store = new ReportingStore(destroyed);
+    ASSERT_EQ(1, store->SetData("K", Bytes(1000, 1)));
+    delete store;
+    EXPECT_TRUE(destroyed) << "the subclass's destructor runs";
+    EXPECT_EQ(sizeof(ReportingStore), ReportingStore::freedBytes) << "the whole object is freed, not the base part";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/store/sessions/SessionFixture.h"
 #include "tests/support/FakeAppServices.h"
+#include "tests/support/LocalTime.h"
 
 namespace {
 
@@ -279,9 +280,7 @@ TEST_F(DataFileSessionTest, DamagedFileIsRestoredFromItsBackup)
     WriteStore(masterPath, "newer");
     FlipByte(masterPath, 84);  // the stored checksum: -7
 
-    std::time_t when = static_cast<std::time_t>(backupTime);
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = TestSupport::LocalFields(static_cast<std::time_t>(backupTime));
     char stamp[64];
     std::strftime(stamp, sizeof stamp, "%x %I:%M %p", &local);
 

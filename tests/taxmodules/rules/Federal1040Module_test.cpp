@@ -58,8 +58,8 @@ void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
 // rate schedules, $4,050 per exemption, the standard deductions, and whole
 // dollars for each line (only totals are rounded).
 const std::vector<Case> kCases = {
-    // Single, two W-2s. Wages 31,250.40 + 12,400.35 = 43,650.75 -> line 7
-    // 43,651 = AGI. 43,651 - 6,300 standard = 37,351; - 4,050 = 33,301 taxable.
+    // Single, two W-2s. Wages 31,250.40 + 12,400.35 = 43,650.75 -> 43,651 on
+    // the return = AGI. 43,651 - 6,300 standard = 37,351; - 4,050 = 33,301 taxable.
     // Schedule X: 927.50 + 15% x (33,301 - 9,275 = 24,026) = 927.50 + 3,603.90
     // = 4,531.40 -> 4,531. Withheld 3,600.00 + 1,050.25 = 4,650.25 -> 4,650.
     // Refund 4,650 - 4,531 = 119.
@@ -197,9 +197,9 @@ TEST_F(Federal1040Module, OverriddenLineFeedsTheLinesBelowIt)
     // 40,000 - 6,300 - 4,050 = 29,650 taxable before the override.
     ASSERT_EQ(LoadedReturn::Amount(form, "TaxableInc"), Dollars(29650));
 
-    // The user types 30,000 over line 40 (a calculated line) and marks it
-    // overridden; the module keeps it and line 43 follows: 40,000 - 30,000 -
-    // 4,050 = 5,950; tax 10% = 595.
+    // The user types 30,000 over the deduction (a calculated line) and marks
+    // it overridden; the module keeps it and taxable income follows: 40,000 -
+    // 30,000 - 4,050 = 5,950; tax 10% = 595.
     ICalcField* deduction = form->GetField(r.Federal().GetFieldId(form->GetFormId(), "Deduction", 0));
     ASSERT_NE(deduction, nullptr);
     EXPECT_NE(deduction->HasFlag(CalcModule::FieldFlag::Calculated), 0);
@@ -235,7 +235,7 @@ TEST_F(Federal1040Module, ScheduleAItemizesWhenLargerOrForced)
     EXPECT_EQ(r.Federal().GetNamedAmount("RefundChangeIndicator"), Dollars(1916));
 
     // Smaller itemized deductions lose to the standard deduction unless the
-    // user forces them (line 30).
+    // user ticks Schedule A's box to itemize anyway.
     LoadedReturn::SetAmount(scheduleA, "MortgageInt", 0);
     LoadedReturn::SetAmount(scheduleA, "RealEstateTax", 0);
     EXPECT_EQ(LoadedReturn::Amount(form, "Deduction"), Dollars(6300));
@@ -245,7 +245,7 @@ TEST_F(Federal1040Module, ScheduleAItemizesWhenLargerOrForced)
 
 TEST_F(Federal1040Module, DocumentsFeedTheirLines)
 {
-    // A downloaded W-2 counts with its import figures until box 1 is typed.
+    // A downloaded W-2 counts with its import figures until its wages are typed.
     ICalcForm* downloaded = LoadedReturn::AddCopy(r.Federal(), "USDW2");
     LoadedReturn::SetAmount(downloaded, "ImpWages", Dollars(10000));
     LoadedReturn::SetAmount(downloaded, "ImpWH", Dollars(900));
@@ -254,7 +254,7 @@ TEST_F(Federal1040Module, DocumentsFeedTheirLines)
     LoadedReturn::SetAmount(downloaded, "Wages", Dollars(10500));
     EXPECT_EQ(LoadedReturn::Amount(form, "Wages"), Dollars(10500));
 
-    // A W-2c under the W-2 corrects box 1.
+    // A W-2c under the W-2 corrects its wages.
     ICalcForm* correction = LoadedReturn::AddCopy(r.Federal(), "USDW2C", downloaded);
     LoadedReturn::SetAmount(correction, "CorrWages", Dollars(11000));
     EXPECT_EQ(LoadedReturn::Amount(form, "Wages"), Dollars(11000));
@@ -268,7 +268,8 @@ TEST_F(Federal1040Module, DocumentsFeedTheirLines)
     EXPECT_EQ(LoadedReturn::Amount(refund, "TaxableRefund"), 31249);
     EXPECT_EQ(LoadedReturn::Amount(form, "StateRefund"), Dollars(312));
 
-    // The other-income statement hangs under the 1040; its rows add up to line 21.
+    // The other-income statement hangs under the 1040; its rows add up to the
+    // return's other income.
     ICalcForm* statement = LoadedReturn::AddCopy(r.Federal(), "USWOTHINC", form);
     LoadedReturn::SetText(statement, "Description", "Jury duty pay", 0);
     LoadedReturn::SetAmount(statement, "Amount", Dollars(120), 0);
