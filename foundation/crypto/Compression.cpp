@@ -110,47 +110,105 @@ bool DeflateToBuffer(const unsigned char* input, std::size_t length, int level, 
     return HandOver(buffer, ok, output, outputLength);
 }
 
-bool InflateToBuffer(const unsigned char* input, std::size_t length, unsigned char** output,
-                     std::size_t* outputLength, std::size_t maxLength)
+// Grows the full output buffer of an inflate towards limit, by half its size
+// each time (at least kGrowStep), so a large result costs few copies. False
+// when the buffer already holds limit bytes or memory ran out.
+bool GrowInflateOutput(CompressionBuffer& buffer, std::size_t limit, std::size_t& largest)
 {
-    // The buffer stops growing once it could hold maxLength and the free
-    // space zlib is always given; the check on the produced length below is
-    // the exact one.
-    const std::size_t limit =
-        maxLength > static_cast<std::size_t>(-1) - kMinFreeSpace ? maxLength : maxLength + kMinFreeSpace;
-    CompressionBuffer buffer{};
-    GrowCompressionOutput(buffer, limit);
-    if (buffer.failed)
+    const std::size_t produced = buffer.output ? Produced(buffer) : 0;
+    if (buffer.output && produced < buffer.capacity) {
+        // Space left beyond what one zlib call can be given.
+        const std::size_t space = buffer.capacity - produced;
+        buffer.stream.avail_out = static_cast<uInt>(space < kMaxSlice ? space : kMaxSlice);
+        return true;
+    }
+    if (buffer.capacity >= limit)
         return false;
-    if (inflateInit(&buffer.stream) != Z_OK)
-        return HandOver(buffer, false, output, outputLength);
+    std::size_t step = buffer.capacity / 2 < kGrowStep ? kGrowStep : buffer.capacity / 2;
+    if (step > limit - buffer.capacity)
+        step = limit - buffer.capacity;
+    const std::size_t size = buffer.capacity + step;
+    void* grown = std::realloc(buffer.output, size);
+    if (!grown)
+        return false;
+    buffer.output = static_cast<unsigned char*>(grown);
+    buffer.capacity = size;
+    if (size > largest)
+        largest = size;
+    buffer.stream.next_out = buffer.output + produced;
+    const std::size_t space = size - produced;
+    buffer.stream.avail_out = static_cast<uInt>(space < kMaxSlice ? space : kMaxSlice);
+    return true;
+}
+
+// Inflates into a buffer that never holds more than maxLength bytes (one
+// byte at least): once it is full at that size, a single byte of scratch
+// space stands in, and any byte landing there refuses the stream at once.
+bool InflateToBuffer(const unsigned char* input, std::size_t length, unsigned char** output,
+                     std::size_t* outputLength, std::size_t maxLength, DecompressStats* stats)
+{
+    const std::size_t limit = maxLength > 0 ? maxLength : 1;
+    std::size_t largest = 0;
+    CompressionBuffer buffer{};
+    bool ok = GrowInflateOutput(buffer, limit, largest);
+    if (ok && inflateInit(&buffer.stream) != Z_OK)
+        ok = false;
+    if (!ok) {
+        std::free(buffer.output);
+        if (stats)
+            stats->largestBuffer = largest;
+        return false;
+    }
 
     const unsigned char* next = input;
     std::size_t remaining = input ? length : 0;
+    unsigned char beyond = 0;
+    bool atLimit = false;
     int result = Z_OK;
     FeedInput(buffer, next, remaining);
-    while (buffer.stream.avail_in != 0) {
+    for (;;) {
+        if (buffer.stream.avail_out == 0 && !atLimit && !GrowInflateOutput(buffer, limit, largest)) {
+            if (buffer.capacity < limit) {
+                buffer.failed = true;  // no memory
+                break;
+            }
+            atLimit = true;
+            buffer.stream.next_out = &beyond;
+            buffer.stream.avail_out = 1;
+        }
         result = inflate(&buffer.stream, Z_NO_FLUSH);
-        GrowCompressionOutput(buffer, limit);
-        if (buffer.failed || result != Z_OK)
+        if (atLimit && buffer.stream.avail_out == 0) {
+            buffer.failed = true;  // the result would pass maxLength
             break;
-        FeedInput(buffer, next, remaining);
+        }
+        if (result == Z_STREAM_END || (result != Z_OK && result != Z_BUF_ERROR))
+            break;
+        if (buffer.stream.avail_in == 0 && remaining > 0) {
+            FeedInput(buffer, next, remaining);
+            continue;
+        }
+        // No progress with output space left and all input given: the input
+        // ended before the stream did.
+        if (result == Z_BUF_ERROR && buffer.stream.avail_out != 0)
+            break;
     }
-    // All input given: let inflate finish what it holds. Without further
-    // input a stream cut short ends in Z_BUF_ERROR, not Z_STREAM_END.
-    while (!buffer.failed && result == Z_OK) {
-        const uInt spaceBefore = buffer.stream.avail_out;
-        result = inflate(&buffer.stream, Z_FINISH);
-        if (result == Z_BUF_ERROR && buffer.stream.avail_out == spaceBefore)
-            break;  // no progress: the input ended before the stream did
-        if (result == Z_BUF_ERROR)
-            result = Z_OK;  // output space ran out; grow and go on
-        GrowCompressionOutput(buffer, limit);
-    }
+    const std::size_t produced = atLimit ? buffer.capacity : Produced(buffer);
     const bool complete = result == Z_STREAM_END && buffer.stream.avail_in == 0 && remaining == 0;
     inflateEnd(&buffer.stream);
-    const bool ok = !buffer.failed && complete && Produced(buffer) <= maxLength;
-    return HandOver(buffer, ok, output, outputLength);
+    if (stats)
+        stats->largestBuffer = largest;
+    if (buffer.failed || !complete || produced > maxLength) {
+        std::free(buffer.output);
+        return false;
+    }
+    // Give back the room the last growth step left unused.
+    if (produced > 0 && produced < buffer.capacity) {
+        if (void* fitted = std::realloc(buffer.output, produced))
+            buffer.output = static_cast<unsigned char*>(fitted);
+    }
+    *output = buffer.output;
+    *outputLength = produced;
+    return true;
 }
 
 }  // namespace
@@ -164,11 +222,11 @@ bool CompressMemory(const unsigned char* input, std::size_t length, unsigned cha
 }
 
 bool DecompressMemory(const unsigned char* input, std::size_t length, unsigned char** output,
-                      std::size_t* outputLength, std::size_t maxLength)
+                      std::size_t* outputLength, std::size_t maxLength, DecompressStats* stats)
 {
     *output = nullptr;
     *outputLength = 0;
-    return InflateToBuffer(input, length, output, outputLength, maxLength);
+    return InflateToBuffer(input, length, output, outputLength, maxLength, stats);
 }
 
 }  // namespace Tax

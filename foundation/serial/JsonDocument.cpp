@@ -1,5 +1,7 @@
 #include "foundation/serial/JsonDocument.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "foundation/crypto/Base64Coder.h"
@@ -34,13 +36,38 @@ JsonDocument::JsonDocument(const Json::Value& value) : m_value(value) {}
 
 JsonDocument::JsonDocument(const std::string& text)
 {
-    // Default features: comments allowed and skipped, any value at the root.
-    Json::Reader reader;
-    reader.parse(text, m_value, false);
-    // The reader's own result is not trusted; its error list decides.
-    if (!reader.getStructuredErrors().empty()) {
+    // The features of JsonCpp's older default reader: comments allowed and
+    // skipped, any value at the root, nothing else relaxed. Only the nesting
+    // is bounded, since the reader recurses once per level.
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["allowComments"] = true;
+    builder["allowTrailingCommas"] = false;
+    builder["strictRoot"] = false;
+    builder["allowDroppedNullPlaceholders"] = false;
+    builder["allowNumericKeys"] = false;
+    builder["allowSingleQuotes"] = false;
+    builder["stackLimit"] = kMaxNesting;
+    builder["failIfExtra"] = false;
+    builder["rejectDupKeys"] = false;
+    builder["allowSpecialFloats"] = false;
+    builder["skipBom"] = false;
+    try {
+        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        reader->parse(text.data(), text.data() + text.size(), &m_value, &errors);
+        // The reader's own result is not trusted; its messages decide.
+        if (!errors.empty()) {
+            m_hasError = true;
+            m_errorText = errors;
+        }
+    } catch (const std::exception& e) {
+        // Too deep a text (the reader throws past kMaxNesting levels) or no
+        // memory: nothing of it is kept.
+        m_value = Json::Value();
         m_hasError = true;
-        m_errorText = reader.getFormattedErrorMessages();
+        m_errorText = "JSON text not read (at most " + std::to_string(kMaxNesting) + " levels of nesting): " +
+                      e.what() + "\n";
     }
 }
 

@@ -138,8 +138,13 @@ class JsonDocument {
 public:
     JsonDocument();
     explicit JsonDocument(const Json::Value& value);
+    // Texts nested deeper than this are refused: no document of the program
+    // comes near it.
+    static constexpr int kMaxNesting = 64;
+
     // Parses the text; a text that does not parse sets HasError and keeps
-    // whatever the reader built. Nothing is thrown.
+    // whatever the reader built. A text nested deeper than kMaxNesting sets
+    // HasError and keeps nothing. Nothing is thrown.
     explicit JsonDocument(const std::string& text);
     explicit JsonDocument(const char* text);
     JsonDocument(const JsonDocument& other);

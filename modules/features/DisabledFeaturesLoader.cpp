@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <utility>
 
 #include "foundation/log/ILogger.h"
@@ -129,15 +130,21 @@ void ParseDisabledFeatures(FeatureSwitchTable& table, const Tax::xstring& text, 
         const Tax::xstring line = "JSON parse error for " + typeText + "disabled features: " + document.GetErrorText();
         Tax::Log(2, line);
     }
-    for (const Json::Value& set : ArrayMember(document.Root(), "disabledFeatures")) {
-        if (!set.isObject())
-            continue;
-        const Json::Value& version = set["version"];
-        table.version = version.isConvertibleTo(Json::intValue) ? version.asInt() : 0;
-        const Json::Value& final = set["final"];
-        table.final = final.isConvertibleTo(Json::booleanValue) ? final.asBool() : false;
-        for (const Json::Value& feature : ArrayMember(set, "features"))
-            ReadFeature(table, feature);
+    // The walk checks every shape; the catch keeps a fault of the JSON library
+    // from ending the program at start-up.
+    try {
+        for (const Json::Value& set : ArrayMember(document.Root(), "disabledFeatures")) {
+            if (!set.isObject())
+                continue;
+            const Json::Value& version = set["version"];
+            table.version = version.isConvertibleTo(Json::intValue) ? version.asInt() : 0;
+            const Json::Value& final = set["final"];
+            table.final = final.isConvertibleTo(Json::booleanValue) ? final.asBool() : false;
+            for (const Json::Value& feature : ArrayMember(set, "features"))
+                ReadFeature(table, feature);
+        }
+    } catch (const std::exception& e) {
+        Tax::Log(2, "ParseDisabledFeatures " + typeText + " disabled features not read: " + e.what());
     }
 }
 

@@ -52,9 +52,16 @@ std::string ResolvePath(const std::string& file)
     return WindowsDirectory() + file;
 }
 
-// The file as lines, with the way they were ended.
+// The file as lines. Each line keeps the bytes that ended it, so a line no
+// edit touches is written back byte for byte (a lone '\r', CRLF, LF, or no
+// ending at all on the last line); lines an edit adds end as the file's first
+// line does.
 struct IniText {
-    std::vector<std::string> lines;
+    struct Line {
+        std::string text;    // without its ending and one '\r' before it
+        std::string ending;  // "\r\n", "\n", "\r" or ""
+    };
+    std::vector<Line> lines;
     bool crlf = false;
     bool byteOrderMark = false;
 
@@ -71,21 +78,32 @@ struct IniText {
         std::size_t pos = 0;
         while (pos < text.size()) {
             std::size_t end = text.find('\n', pos);
-            if (end == std::string_view::npos) end = text.size();
+            const bool broken = end != std::string_view::npos;
+            if (!broken) end = text.size();
             std::string_view line = text.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            ini.lines.emplace_back(line);
+            const bool carriageReturn = !line.empty() && line.back() == '\r';
+            if (carriageReturn) line.remove_suffix(1);
+            const char* ending = carriageReturn ? (broken ? "\r\n" : "\r") : (broken ? "\n" : "");
+            ini.lines.push_back(Line{std::string(line), ending});
             pos = end + 1;
         }
         return ini;
     }
 
+    std::string Newline() const { return crlf ? "\r\n" : "\n"; }
+
+    // A line an edit adds or rewrites.
+    Line NewLine(std::string text) const { return Line{std::move(text), Newline()}; }
+
     std::string Text() const
     {
         std::string out = byteOrderMark ? "\xEF\xBB\xBF" : "";
-        for (const std::string& line : lines) {
-            out += line;
-            out += crlf ? "\r\n" : "\n";
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            out += lines[i].text;
+            out += lines[i].ending;
+            // A last line without a line feed that is no longer last gets one.
+            const bool broken = !lines[i].ending.empty() && lines[i].ending.back() == '\n';
+            if (!broken && i + 1 < lines.size()) out += lines[i].ending.empty() ? Newline() : "\n";
         }
         return out;
     }
@@ -104,7 +122,7 @@ struct IniText {
     std::optional<std::size_t> FindSection(std::string_view section) const
     {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto name = SectionName(lines[i]);
+            const auto name = SectionName(lines[i].text);
             if (name && SameName(*name, section)) return i;
         }
         return std::nullopt;
@@ -114,7 +132,7 @@ struct IniText {
     std::size_t SectionEnd(std::size_t header) const
     {
         std::size_t i = header + 1;
-        while (i < lines.size() && !SectionName(lines[i])) ++i;
+        while (i < lines.size() && !SectionName(lines[i].text)) ++i;
         return i;
     }
 
@@ -133,7 +151,7 @@ struct IniText {
     {
         const std::size_t end = SectionEnd(header);
         for (std::size_t i = header + 1; i < end; ++i)
-            if (IsKeyLine(lines[i], key, value)) return i;
+            if (IsKeyLine(lines[i].text, key, value)) return i;
         return std::nullopt;
     }
 };
@@ -217,21 +235,21 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
         const std::string line = std::string(Trim(key)) + "=" + value;
         const auto header = ini.FindSection(section);
         if (!header) {
-            ini.lines.push_back("[" + section + "]");
-            ini.lines.push_back(line);
+            ini.lines.push_back(ini.NewLine("[" + section + "]"));
+            ini.lines.push_back(ini.NewLine(line));
             return true;
         }
         if (const auto existing = ini.FindKey(*header, key, nullptr)) {
-            // Keep the spelling the key was first written with.
-            const std::string& old = ini.lines[*existing];
+            // Keep the spelling the key was first written with, and the line's ending.
+            std::string& old = ini.lines[*existing].text;
             const std::string replaced = std::string(Trim(old.substr(0, old.find('=')))) + "=" + value;
             if (replaced == old) return false;
-            ini.lines[*existing] = replaced;
+            old = replaced;
             return true;
         }
         std::size_t insertAt = ini.SectionEnd(*header);
-        while (insertAt > *header + 1 && Trim(ini.lines[insertAt - 1]).empty()) --insertAt;
-        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+        while (insertAt > *header + 1 && Trim(ini.lines[insertAt - 1].text).empty()) --insertAt;
+        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), ini.NewLine(line));
         return true;
     });
 }

@@ -226,8 +226,16 @@ int DesktopDataManager::EncryptData(const xstring& headerText, const void* plain
     return 1;
 }
 
+std::size_t DesktopDataManager::MaxBodyBytes(std::size_t compressedLength)
+{
+    if (compressedLength >= kMaxBodyBytes / kMaxBodyRatio)
+        return kMaxBodyBytes;
+    const std::size_t byRatio = compressedLength * kMaxBodyRatio;
+    return byRatio > kBodyFloorBytes ? byRatio : kBodyFloorBytes;
+}
+
 int DesktopDataManager::DecryptData(const xstring& headerText, const void* cipher, std::size_t length,
-                                    unsigned char*& out, std::size_t& outLength)
+                                    unsigned char*& out, std::size_t& outLength, DecompressStats* stats)
 {
     out = nullptr;
     outLength = 0;
@@ -246,7 +254,11 @@ int DesktopDataManager::DecryptData(const xstring& headerText, const void* ciphe
     MallocBuffer owner(deciphered);
     if (!ok)
         return -6;
-    if (!DecompressMemory(deciphered, decipheredLength, &out, &outLength)) {
+    const std::size_t limit = MaxBodyBytes(decipheredLength);
+    if (!DecompressMemory(deciphered, decipheredLength, &out, &outLength, limit, stats)) {
+        Log(2, ("DesktopDataManager::DecryptData - Damaged return body: not one complete stream of at most " +
+                std::to_string(limit) + " bytes")
+                   .c_str());
         out = nullptr;
         outLength = 0;
         return -5;

@@ -13,6 +13,8 @@
 
 namespace Tax {
 
+struct DecompressStats;
+
 // A keyed store kept in an encrypted data file on disk: a return file, a
 // backup copy or a preparer data file.
 //
@@ -99,10 +101,22 @@ public:
     // 1; -5 compression failed; -6 enciphering failed or no family.
     static int EncryptData(const xstring& headerText, const void* plain, std::size_t length,
                            unsigned char*& out, std::size_t& outLength);
-    // Deciphers, then decompresses. 1; -5 decompression failed; -6
-    // deciphering failed or no family.
+    // Deciphers, then decompresses. 1; -5 decompression failed (damaged, or
+    // inflating past MaxBodyBytes, which is refused while inflating); -6
+    // deciphering failed or no family. stats, when given, receives what the
+    // decompression did with its buffer.
     static int DecryptData(const xstring& headerText, const void* cipher, std::size_t length,
-                           unsigned char*& out, std::size_t& outLength);
+                           unsigned char*& out, std::size_t& outLength, DecompressStats* stats = nullptr);
+
+    // The most a body of compressedLength bytes may inflate to: a return's
+    // layout holds some MiB, so anything past kBodyFloorBytes must also stay
+    // within kMaxBodyRatio times its compressed size, and nothing passes
+    // kMaxBodyBytes. A small damaged or hostile file thus costs little time
+    // and memory before it is refused.
+    static constexpr std::size_t kMaxBodyBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kBodyFloorBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kMaxBodyRatio = 100;
+    static std::size_t MaxBodyBytes(std::size_t compressedLength);
     // EncryptionType of a header text (prefix match; O, then D, then E).
     static int GetEncryptionType(const xstring& headerText);
     // Damage check of a plain layout; no key enters it.

@@ -144,13 +144,26 @@ bool CChkProgPswdDlg::SignIn(std::string& error, std::string& signedName)
 {
     error = kPasswordError;
     signedName.clear();
-    if (securityType_ == 1) return Tax::ProgramPassword::Matches(programPassword_, password_);
+    if (securityType_ == 1) {
+        if (!Tax::ProgramPassword::Matches(programPassword_, password_)) return false;
+        if (Tax::ProgramPassword::IsClear(programPassword_) && security_) {
+            const std::string hashed = Tax::ProgramPassword::Make(password_);
+            if (security_->StoreProgramPassword("CChkProgPswdDlg::SignIn", hashed))
+                programPassword_ = hashed;
+            else
+                Tax::Log(2, "CChkProgPswdDlg::SignIn could not replace the clear program password");
+        }
+        return true;
+    }
 
     error = kUserError;
     if (userName_.empty() || !security_) return false;
     Tax::LocalUser user;
     if (!security_->FindUser("CChkProgPswdDlg::OnOK", userName_, user)) return false;
     if (!Tax::ProgramPassword::Matches(user.password, password_)) return false;
+    if (Tax::ProgramPassword::IsClear(user.password) &&
+        !security_->StoreUserPassword("CChkProgPswdDlg::SignIn", user.username, Tax::ProgramPassword::Make(password_)))
+        Tax::Log(2, "CChkProgPswdDlg::SignIn could not replace the clear user password");
     signedName = user.username;
     return true;
 }

@@ -58,6 +58,8 @@ protected:
 
 private:
     void CentrePasswordRow();
+    // A password the practice data still keeps in the clear is replaced by
+    // its hash on the first sign-in it matches.
     bool SignIn(std::string& error, std::string& signedName);
 
     Tax::IPracticeSecurity* security_;

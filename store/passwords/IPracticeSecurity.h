@@ -27,6 +27,13 @@ public:
     // Opens the local practice data for `caller` and looks the user up by
     // name; false when there is no such user or the data cannot be read.
     virtual bool FindUser(const std::string& caller, const std::string& username, LocalUser& user) = 0;
+
+    // Replace the program password, or the named user's password, by
+    // `stored` (a stored form): the sign-in upgrades an older password kept
+    // in the clear to its hash. False when the data could not be written.
+    virtual bool StoreProgramPassword(const std::string& caller, const std::string& stored) = 0;
+    virtual bool StoreUserPassword(const std::string& caller, const std::string& username,
+                                   const std::string& stored) = 0;
 };
 
 }  // namespace Tax

@@ -14,6 +14,17 @@ void MemoryPracticeSecurity::AddUser(const std::string& username, const std::str
     users_[username] = LocalUser{username, ProgramPassword::Make(password), rights};
 }
 
+void MemoryPracticeSecurity::AddUserStored(const std::string& username, const std::string& stored, int rights)
+{
+    users_[username] = LocalUser{username, stored, rights};
+}
+
+std::string MemoryPracticeSecurity::StoredUserPassword(const std::string& username) const
+{
+    const auto found = users_.find(username);
+    return found == users_.end() ? std::string() : found->second.password;
+}
+
 bool MemoryPracticeSecurity::ReadSecurity(const std::string& caller, int& securityType, std::string& programPassword)
 {
     callers_.push_back(caller);
@@ -30,6 +41,25 @@ bool MemoryPracticeSecurity::FindUser(const std::string& caller, const std::stri
     const auto found = users_.find(username);
     if (found == users_.end()) return false;
     user = found->second;
+    return true;
+}
+
+bool MemoryPracticeSecurity::StoreProgramPassword(const std::string& caller, const std::string& stored)
+{
+    callers_.push_back(caller);
+    if (!readable_) return false;
+    programPassword_ = stored;
+    return true;
+}
+
+bool MemoryPracticeSecurity::StoreUserPassword(const std::string& caller, const std::string& username,
+                                               const std::string& stored)
+{
+    callers_.push_back(caller);
+    if (!readable_) return false;
+    const auto found = users_.find(username);
+    if (found == users_.end()) return false;
+    found->second.password = stored;
     return true;
 }
 

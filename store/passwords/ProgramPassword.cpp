@@ -23,4 +23,9 @@ bool ProgramPassword::Matches(const std::string& stored, const std::string& type
     return PasswordHash::EqualConstantTime(FoldCase(typed), FoldCase(stored));
 }
 
+bool ProgramPassword::IsClear(const std::string& stored)
+{
+    return !stored.empty() && !PasswordHash::IsHashed(stored);
+}
+
 }  // namespace Tax

@@ -14,6 +14,9 @@ public:
     // that is not a hash is an older password in the clear and is compared
     // as text; a damaged hash never matches.
     static bool Matches(const std::string& stored, const std::string& typed);
+    // True for a stored form that holds the password in the clear (not empty,
+    // not a hash): it is replaced by its hash once it has matched.
+    static bool IsClear(const std::string& stored);
     // ASCII letters in upper case, other characters unchanged.
     static std::string FoldCase(const std::string& text);
 };

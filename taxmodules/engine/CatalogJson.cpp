@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "modules/interface/ModuleConstants.h"
@@ -596,10 +597,18 @@ bool CatalogJson::Parse(const std::string& jsonText, Catalog& catalog, std::stri
     builder["rejectDupKeys"] = true;
     builder["allowComments"] = false;
     builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    builder["stackLimit"] = kMaxNesting;
     Json::Value root;
     std::string errors;
-    if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &errors)) {
+    bool parsed = false;
+    try {
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        parsed = reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &errors);
+    } catch (const std::exception& e) {
+        // The reader throws past the nesting limit.
+        errors = std::string(e.what()) + " (at most " + std::to_string(kMaxNesting) + " levels of nesting)";
+    }
+    if (!parsed) {
         error = "not valid JSON: " + errors;
         while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
             error.pop_back();

@@ -17,6 +17,10 @@ namespace Engine {
 // form; on failure error names the member at fault.
 class CatalogJson {
 public:
+    // Deeper texts are refused; a catalogue nests less than ten levels.
+    static constexpr int kMaxNesting = 64;
+
+    // Never throws: text that is not JSON, or nests too deep, is an error.
     static bool Parse(const std::string& jsonText, Catalog& catalog, std::string& error);
     static bool FromValue(const Json::Value& root, Catalog& catalog, std::string& error);
     // Reads the catalogue kept under "CATALOG" in a module data file.

@@ -3,7 +3,9 @@
 #include <json/json.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "taxmodules/gen/OutputFile.h"
 
@@ -43,10 +45,18 @@ bool ResourceWriter::BuildSource(const std::string& documentPath, std::string& s
         Json::CharReaderBuilder builder;
         builder["failIfExtra"] = true;
         builder["rejectDupKeys"] = true;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        builder["stackLimit"] = kMaxNesting;
         Json::Value root;
         std::string errors;
-        if (!reader->parse(document.data(), document.data() + document.size(), &root, &errors) || !root.isObject()) {
+        bool parsed = false;
+        try {
+            std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+            parsed = reader->parse(document.data(), document.data() + document.size(), &root, &errors);
+        } catch (const std::exception& e) {
+            // The reader throws past the nesting limit.
+            errors = std::string(e.what()) + " (at most " + std::to_string(kMaxNesting) + " levels of nesting)";
+        }
+        if (!parsed || !root.isObject()) {
             error = "not a JSON object: " + errors;
             while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
                 error.pop_back();

@@ -76,6 +76,34 @@ Bytes ZlibCompress(const Bytes& in)
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
+// A zlib stream of `length` zero bytes, built a MiB at a time: a small input
+// that inflates a thousand-fold.
+Bytes ZerosStream(std::size_t length)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, 9), Z_OK);
+    const Bytes zeros(kMiB, 0);
+    Bytes out;
+    unsigned char chunk[65536];
+    std::size_t left = length;
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::size_t slice = left < zeros.size() ? left : zeros.size();
+        left -= slice;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(slice);
+        do {
+            stream.next_out = chunk;
+            stream.avail_out = sizeof chunk;
+            deflate(&stream, flush);
+            out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
 }  // namespace
 
 TEST(Compression, RoundTrips)
@@ -195,3 +223,49 @@ TEST(Compression, EmptyInputGivesAValidStreamOfAFewBytes)
     EXPECT_TRUE(unpacked.ok);
     EXPECT_TRUE(unpacked.bytes.empty());
 }
+
+namespace {
+
+TEST(Compression, StreamInflatingPastTheLimitIsRefusedBeforeTheBufferPassesIt)
+{
+    // 128 MiB of zeros in well under a MiB.
+    const Bytes bomb = ZerosStream(128 * kMiB);
+    ASSERT_LT(bomb.size(), kMiB / 4);
+    for (const std::size_t limit : {std::size_t{1}, 100000 * std::size_t{1}, 16 * kMiB, 64 * kMiB}) {
+        SCOPED_TRACE(limit);
+        unsigned char* out = nullptr;
+        std::size_t length = 0;
+        DecompressStats stats;
+        EXPECT_FALSE(DecompressMemory(bomb.data(), bomb.size(), &out, &length, limit, &stats));
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(length, 0u);
+        EXPECT_GT(stats.largestBuffer, 0u);
+        EXPECT_LE(stats.largestBuffer, limit) << "the buffer never grows past the limit";
+    }
+}
+
+TEST(Compression, ResultOfExactlyTheLimitFitsTheBuffer)
+{
+    const struct {
+        const char* name;
+        Bytes data;
+    } cases[] = {
+        {"RandomAcrossGrowthSteps", Random(3 * kMiB + 17, 5)},
+        {"ZerosAcrossGrowthSteps", Bytes(5 * kMiB + 3, 0)},
+        {"OneByte", {0x42}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = Compress(c.data).bytes;
+        unsigned char* out = nullptr;
+        std::size_t length = 0;
+        DecompressStats stats;
+        ASSERT_TRUE(DecompressMemory(stream.data(), stream.size(), &out, &length, c.data.size(), &stats));
+        std::unique_ptr<unsigned char, FreeDeleter> owned(out);
+        EXPECT_EQ(Bytes(out, out + length), c.data);
+        EXPECT_LE(stats.largestBuffer, c.data.size());
+        EXPECT_FALSE(Decompress(stream, c.data.size() - 1).ok);
+    }
+}
+
+}  // namespace

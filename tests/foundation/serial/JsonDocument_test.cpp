@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,44 @@ TEST(JsonDocumentTest, ParsingSetsTheErrorFlagOnlyForBadText)
         const JsonDocument doc{std::string(c.text)};
         EXPECT_EQ(c.error, doc.HasError());
         EXPECT_EQ(c.error, !doc.GetErrorText().empty()) << doc.GetErrorText();
+    }
+}
+
+std::string Nested(std::size_t levels, bool closed)
+{
+    return std::string(levels, '[') + (closed ? std::string(levels, ']') : std::string());
+}
+
+TEST(JsonDocumentTest, DeepNestingIsAnErrorNotAnException)
+{
+    const std::size_t limit = JsonDocument::kMaxNesting;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool error;
+    };
+    const Case cases[] = {
+        {"as deep as allowed", Nested(limit, true), false},
+        {"one level too deep", Nested(limit + 1, true), true},
+        {"1,000 open brackets", Nested(1000, false), true},
+        {"100,000 open brackets", Nested(100000, false), true},
+        {"100,000 nested objects", [] {
+             std::string text;
+             for (int i = 0; i < 100000; ++i)
+                 text += "{\"a\":";
+             return text;
+         }(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<JsonDocument> doc;
+        ASSERT_NO_THROW(doc = std::make_unique<JsonDocument>(c.text));
+        EXPECT_EQ(c.error, doc->HasError()) << doc->GetErrorText();
+        if (c.error) {
+            EXPECT_NE(std::string::npos, doc->GetErrorText().find("levels of nesting")) << doc->GetErrorText();
+            EXPECT_TRUE(doc->GetValue().isNull()) << "nothing of a refused text is kept";
+        }
     }
 }
 

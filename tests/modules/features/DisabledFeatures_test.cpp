@@ -308,6 +308,33 @@ TEST(ParseDisabledFeatures, MembersOfAnotherShapeAreSkippedNotThrown)
     }
 }
 
+TEST(ParseDisabledFeatures, DeepNestingIsLoggedNotThrown)
+{
+    struct Case {
+        const char* name;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"1,000 open brackets", std::string(1000, '[')},
+        {"100,000 open brackets", std::string(100000, '[')},
+        {"deep inside a feature",
+         R"({"disabledFeatures":[{"version":9,"features":[{"feature":"EFILE","disabledForms":)" +
+             std::string(1000, '[')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::LogCapture log;
+        FeatureSwitchTable table;
+        table.version = 4;
+        EXPECT_NO_THROW(ParseDisabledFeatures(table, c.document, "1040"));
+        ASSERT_EQ(1u, log.lines().size()) << ::testing::PrintToString(log.texts());
+        EXPECT_TRUE(log.Contains(2, "JSON parse error for 1040disabled features: ")) << log.Dump();
+        EXPECT_TRUE(log.Contains("levels of nesting")) << log.Dump();
+        EXPECT_EQ(4, table.version) << "nothing of a refused document is used";
+        EXPECT_TRUE(table.features.empty());
+    }
+}
+
 TEST(ParseDisabledFeatures, CutDocumentKeepsWhatWasReadBeforeTheError)
 {
     TestSupport::LogCapture log;

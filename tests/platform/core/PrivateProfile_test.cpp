@@ -119,6 +119,43 @@ TEST_F(PrivateProfileTest, EditsKeepEveryOtherLineAndTheLineEnds)
     EXPECT_EQ(platform::GetPrivateProfileString("new", "K", "", file), "v");
 }
 
+TEST_F(PrivateProfileTest, UntouchedLinesKeepTheirBytesWhateverEndsThem)
+{
+    // line-endings.ini: an LF file with a CRLF line, a lone '\r' inside a
+    // value, a blank CRLF line and a last line "[\r" without a line feed.
+    const std::string fixture = ReadText(kData / "line-endings.ini");
+    ASSERT_EQ("[\r", fixture.substr(fixture.size() - 2));
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"value replaced, its line keeps its LF", fixture, "General", "Name", "new",
+         "; written by hand\n[General]\r\nName=new\nNote=a\rb\n\r\n[Other]\nKey=1\n[\r"},
+        {"key added before a last line of a lone carriage return", fixture, "Other", "Added", "2",
+         "; written by hand\n[General]\r\nName=old\nNote=a\rb\n\r\n[Other]\nKey=1\nAdded=2\n[\r"},
+        {"section added after a last line of a lone carriage return", fixture, "New", "k", "v",
+         "; written by hand\n[General]\r\nName=old\nNote=a\rb\n\r\n[Other]\nKey=1\n[\r\n[New]\nk=v\n"},
+        {"last line without a line ending stays so", "[A]\r\nx=1\r\n[B]\r\ny=2", "A", "x", "3",
+         "[A]\r\nx=3\r\n[B]\r\ny=2"},
+        {"last line without a line ending gets one when a line follows", "[A]\r\nx=1", "A", "z", "3",
+         "[A]\r\nx=1\r\nz=3\r\n"},
+        {"last key without a line ending keeps none when replaced", "[A]\nx=1", "A", "x", "2", "[A]\nx=2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (windows_ / "endings.ini").string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.before;
+        ASSERT_TRUE(platform::WritePrivateProfileString(c.section, c.key, c.value, file));
+        EXPECT_EQ(c.after, ReadText(file));
+        EXPECT_EQ(c.value, platform::GetPrivateProfileString(c.section, c.key, "<default>", file));
+    }
+}
+
 TEST_F(PrivateProfileTest, DeletesKeysAndSections)
 {
     const std::string file = FixtureCopy();

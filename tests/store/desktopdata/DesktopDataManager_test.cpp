@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/crypto/Compression.h"
+#include "foundation/crypto/DataCipher.h"
 #include "platform/core/SharedFile.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/store/desktopdata/DesktopDataFixture.h"
@@ -30,8 +33,73 @@ std::vector<unsigned char> RandomBytes(std::size_t size, unsigned seed)
     return bytes;
 }
 
+// A zlib stream of `length` zero bytes, deflated a MiB at a time: a small
+// body that inflates a thousand-fold.
+std::string ZerosStream(std::size_t length)
+{
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, deflateInit(&stream, 9));
+    const std::vector<unsigned char> zeros(std::size_t{1} << 20, 0);
+    std::string out;
+    char chunk[65536];
+    std::size_t left = length;
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::size_t slice = std::min(left, zeros.size());
+        left -= slice;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(slice);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(chunk);
+            stream.avail_out = sizeof chunk;
+            deflate(&stream, flush);
+            out.append(chunk, sizeof chunk - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A return file whose body is the given zlib stream, enciphered.
+std::string FileWithStream(const std::string& stream, std::size_t& bodyLength)
+{
+    unsigned char* body = nullptr;
+    bodyLength = 0;
+    EXPECT_TRUE(Tax::DataCipherEncrypt(&body, &bodyLength, reinterpret_cast<const unsigned char*>(stream.data()),
+                                       stream.size(), kCurrentText));
+    Tax::EncryptedFileHeader header = Tax::EncryptedFileHeader::WithText(kCurrentText);
+    header.plainSize = 0x7FFFFFFF;
+    std::string file(Tax::EncryptedFileHeader::kSize, '\0');
+    header.Write(file.data());
+    file.append(reinterpret_cast<const char*>(body), bodyLength);
+    std::free(body);
+    return file;
+}
+
 // ---------------------------------------------------------------------------
 // Checksum, families, header texts
+
+TEST(MaxBodyBytes, FloorThenRatioThenCap)
+{
+    constexpr std::size_t KiB = 1024, MiB = 1024 * 1024;
+    const struct {
+        std::size_t compressed;
+        std::size_t bound;
+    } cases[] = {
+        {0, 16 * MiB},
+        {100 * KiB, 16 * MiB},          // 100 times is 9.8 MiB: the floor
+        {200 * KiB, 20000 * KiB},       // 100 times
+        {400 * KiB, 40000 * KiB},
+        {655 * KiB, 65500 * KiB},       // just under the cap
+        {656 * KiB, 64 * MiB},          // 100 times would pass the cap
+        {1000 * MiB, 64 * MiB},
+        {static_cast<std::size_t>(-1), 64 * MiB},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bound, DesktopDataManager::MaxBodyBytes(c.compressed)) << c.compressed;
+}
+
 
 TEST(CalcChecksum, Cases)
 {
@@ -242,6 +310,72 @@ TEST_F(DesktopDataFile, LargeStoreRoundTrips)
         EXPECT_EQ(bytes, read) << key;
     }
     EXPECT_EQ(fs::absolute(returnPath).lexically_normal().string(), std::string(reader.GetPath()));
+}
+
+TEST_F(DesktopDataFile, SmallFileInflatingPastItsBoundIsRefusedAsDamaged)
+{
+    const struct {
+        const char* name;
+        std::size_t inflated;
+    } cases[] = {
+        {"past the floor", 40u << 20},        // about 40 KB on disk
+        {"past 100 times its size", 200u << 20},  // about 200 KB on disk
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t bodyLength = 0;
+        const std::string bytes = FileWithStream(ZerosStream(c.inflated), bodyLength);
+        const std::size_t bound = DesktopDataManager::MaxBodyBytes(bodyLength);
+        ASSERT_LT(bound, c.inflated);
+
+        // Refused while inflating: the buffer never grew past the bound.
+        unsigned char* plain = nullptr;
+        std::size_t plainLength = 0;
+        Tax::DecompressStats stats;
+        EXPECT_EQ(-5, DesktopDataManager::DecryptData(kCurrentText, bytes.data() + 92, bodyLength, plain,
+                                                      plainLength, &stats));
+        EXPECT_EQ(nullptr, plain);
+        EXPECT_GT(stats.largestBuffer, 0u);
+        EXPECT_LE(stats.largestBuffer, bound);
+
+        // The open fails as for any damaged body and changes nothing.
+        const fs::path file = folder / "bomb.qa6";
+        WriteBytes(file, bytes);
+        TestSupport::LogCapture log;
+        DesktopDataManager manager;
+        manager.SetData("KEEP", "kept");
+        EXPECT_EQ(-5, manager.Open(file.string(), Tax::OpenFlags::OpenReadWrite));
+        EXPECT_TRUE(log.Contains(2, "DesktopDataManager::DecryptData - Damaged return body")) << log.Dump();
+        EXPECT_EQ(1, manager.GetCount());
+        manager.Close(true);
+        EXPECT_EQ(bytes, ReadBytes(file));
+    }
+}
+
+TEST_F(DesktopDataFile, LargeReturnPastTheFloorStillOpens)
+{
+    // 20 MiB of records that shrink about four-fold, as module data does.
+    constexpr std::size_t kRecord = 1 << 20;
+    std::mt19937 generator(11);
+    DesktopDataManager writer;
+    ASSERT_EQ(1, writer.Create(returnPath));
+    std::vector<unsigned char> record(kRecord);
+    for (int i = 0; i < 20; ++i) {
+        for (std::size_t at = 0; at < kRecord; ++at)
+            record[at] = static_cast<unsigned char>(at % 4 == 0 ? generator() : 48u + static_cast<unsigned>(i % 10));
+        ASSERT_EQ(1, writer.SetData("FORMDATA_1_" + std::to_string(i), record));
+    }
+    ASSERT_EQ(1, writer.Save());
+    const std::size_t onDisk = fs::file_size(returnPath);
+    EXPECT_GT(20 * kRecord, DesktopDataManager::kBodyFloorBytes);
+    EXPECT_LT(onDisk, 20 * kRecord / 2);
+
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    EXPECT_EQ(20, reader.GetCount());
+    std::vector<unsigned char> read;
+    ASSERT_EQ(1, reader.GetData("FORMDATA_1_19", read));
+    EXPECT_EQ(record, read);
 }
 
 TEST_F(DesktopDataFile, SaveTracksClosedStateAndHeldPointer)

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 
 #include "foundation/misc/Misc.h"
 #include "platform/core/Prompt.h"
 #include "store/passwords/MemoryPracticeSecurity.h"
+#include "store/passwords/PasswordHash.h"
+#include "store/passwords/ProgramPassword.h"
 #include "tests/store/passwords/PasswordsTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeAppServices.h"
@@ -168,6 +172,50 @@ TEST_F(CChkProgPswdDlgTest, UserSignInIsRememberedForNextRun)
     CChkProgPswdDlg next(nullptr, &security);
     EXPECT_EQ(platform::IDCANCEL, next.DoModal());
     EXPECT_EQ(CChkProgPswdDlg::kPasswordEdit, next.InitialFocusId());
+}
+
+TEST_F(CChkProgPswdDlgTest, ClearPasswordIsHashedOnTheFirstMatchOnly)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* user;
+    };
+    const Case cases[] = {
+        {"program password", 1, ""},
+        {"user password", 2, "alice"},
+    };
+    for (const Case& c : cases) {
+        Tax::MemoryPracticeSecurity data;
+        data.SetSecurityType(c.type);
+        data.SetStoredProgramPassword("Office9");
+        data.AddUserStored("alice", "Office9");
+        const auto stored = [&] {
+            return c.type == 1 ? data.StoredProgramPassword() : data.StoredUserPassword("alice");
+        };
+
+        // A wrong password leaves the clear entry as it was.
+        dialogs.Expect("CChkProgPswdDlg", platform::IDOK, SignIn(c.user, "Office"))
+            .Expect("CChkProgPswdDlg", platform::IDCANCEL);
+        prompts.Expect(c.type == 1 ? CChkProgPswdDlg::kPasswordError : CChkProgPswdDlg::kUserError, platform::IDOK);
+        EXPECT_FALSE(CChkProgPswdDlg::CheckProgramPassword(nullptr, &data)) << c.name;
+        EXPECT_EQ("Office9", stored()) << c.name;
+
+        dialogs.Expect("CChkProgPswdDlg", platform::IDOK, SignIn(c.user, "OFFICE9"));
+        EXPECT_TRUE(CChkProgPswdDlg::CheckProgramPassword(nullptr, &data)) << c.name;
+        const std::string hashed = stored();
+        EXPECT_TRUE(Tax::PasswordHash::IsWellFormed(hashed)) << c.name << ": " << hashed;
+        EXPECT_TRUE(Tax::ProgramPassword::Matches(hashed, "office9")) << c.name;
+        EXPECT_FALSE(Tax::ProgramPassword::Matches(hashed, "Office")) << c.name;
+
+        // Signed in again with the hash: nothing more is written.
+        dialogs.Expect("CChkProgPswdDlg", platform::IDOK, SignIn(c.user, "Office9"));
+        EXPECT_TRUE(CChkProgPswdDlg::CheckProgramPassword(nullptr, &data)) << c.name;
+        EXPECT_EQ(hashed, stored()) << c.name;
+        const auto& callers = data.Callers();
+        EXPECT_EQ(1, std::count(callers.begin(), callers.end(), "CChkProgPswdDlg::SignIn"))
+            << c.name << ": one write, after the first match";
+    }
 }
 
 TEST_F(CChkProgPswdDlgTest, UnknownSecurityTypeAsksForAUser)

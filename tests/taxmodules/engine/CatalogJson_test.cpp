@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "modules/interface/ModuleConstants.h"
 #include "tests/taxmodules/engine/EngineFixture.h"
 
@@ -111,6 +113,30 @@ TEST_P(CatalogJsonRefuses, WithAClearMessage)
     std::string error;
     EXPECT_FALSE(Engine::CatalogJson::Parse(GetParam().json, catalog, error));
     EXPECT_NE(std::string::npos, error.find(GetParam().expected)) << error;
+}
+
+TEST(CatalogJson, DeepNestingIsRefusedNotThrown)
+{
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"1,000 open brackets", std::string(1000, '[')},
+        {"100,000 open brackets", std::string(100000, '[')},
+        {"deep inside the forms", R"({"module":"FEDERAL","version":"12/01/2016 1.0","forms":)" +
+                                      std::string(1000, '[') + std::string(1000, ']') + "}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Catalog catalog;
+        std::string error;
+        bool parsed = true;
+        EXPECT_NO_THROW(parsed = Engine::CatalogJson::Parse(c.json, catalog, error));
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(0u, error.find("not valid JSON: ")) << error;
+        EXPECT_NE(std::string::npos, error.find("levels of nesting")) << error;
+    }
 }
 
 #define MODULE_HEAD R"("module":"FEDERAL","version":"12/01/2016 1.0")"

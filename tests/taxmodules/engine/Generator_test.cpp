@@ -71,6 +71,32 @@ TEST(Generator, MalformedCatalogueFailsAndKeepsTheOldOutput)
     EXPECT_EQ(2, usage.exitCode);
 }
 
+TEST(Generator, DeepDocumentFailsWithAMessageInsteadOfAborting)
+{
+    const auto folder = TestSupport::MakeTempDir("gen");
+    struct Case {
+        const char* name;
+        const char* mode;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"feature document of 1,000 open brackets", "resource", std::string(1000, '[')},
+        {"feature document of 100,000 open brackets", "resource", std::string(100000, '[')},
+        {"catalogue of 100,000 open brackets", "dat", std::string(100000, '[')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto input = folder / "deep.json";
+        const auto out = folder / "out";
+        std::string error;
+        ASSERT_TRUE(TaxModulesGen::OutputFile::Write(input.string(), c.text, error)) << error;
+        const GeneratorRun run = Generate(std::string(c.mode) + " " + Quoted(input) + " " + Quoted(out), folder);
+        EXPECT_EQ(1, run.exitCode) << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find("levels of nesting")) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
 TEST(Generator, WritesTheModuleInformationFile)
 {
     const auto folder = TestSupport::MakeTempDir("gen");
