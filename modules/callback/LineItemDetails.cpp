@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/misc/AmountMath.h"
+
 namespace {
 
 std::uint64_t ReadLittleEndian(const unsigned char* bytes, std::size_t count)
@@ -32,6 +34,12 @@ LineItemDetails::ParseResult LineItemDetails::Check(std::span<const unsigned cha
         return ParseResult::TooManyRecords;
     if (blob.size() < BlobSize(count))
         return ParseResult::Truncated;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto amount =
+            static_cast<std::int64_t>(ReadLittleEndian(blob.data() + 1 + i * RecordSize + AmountOffset, 8));
+        if (!Tax::AmountMath::InLimit(amount))
+            return ParseResult::AmountOutOfRange;
+    }
     return ParseResult::Ok;
 }
 
@@ -91,6 +99,6 @@ std::int64_t LineItemDetails::Total() const
 {
     std::int64_t total = 0;
     for (const Record& record : records)
-        total += record.amount;
+        total = Tax::AmountMath::Add(total, record.amount);
     return total;
 }

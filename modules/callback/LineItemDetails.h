@@ -18,7 +18,8 @@
 //     140..143        a further 32-bit value, kept as read
 //
 // Parse never reads past the blob: a blob whose count asks for more bytes
-// than it holds, or more than MaxRecords records, is refused whole.
+// than it holds, or more than MaxRecords records, is refused whole, and so is
+// one with an amount beyond the engine's amount limit.
 class LineItemDetails {
 public:
     static constexpr std::size_t RecordSize = 144;
@@ -45,6 +46,8 @@ public:
         TooManyRecords,
         // The count asks for more records than the blob holds.
         Truncated,
+        // A record's amount lies beyond Tax::AmountMath::kAmountLimit.
+        AmountOutOfRange,
     };
 
     // Replaces the records with those of blob; on any result but Ok the
@@ -57,7 +60,7 @@ public:
     bool Add(const Record& record);
     const std::vector<Record>& Records() const { return records; }
     void Clear() { records.clear(); }
-    // Sum of the amounts in cents.
+    // Sum of the amounts in cents, saturating at the ends of the 64-bit range.
     std::int64_t Total() const;
 
     // Bytes a blob of count records takes.

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -40,7 +41,9 @@ int ReadId(const QJsonObject& object, const char* key, int low, int high, const 
     const QJsonValue value = object.value(QLatin1String(key));
     Require(value.isDouble(), where, std::string("\"") + key + "\" must be a number");
     const double number = value.toDouble();
-    Require(number == static_cast<double>(static_cast<long long>(number)) && number >= low && number <= high, where,
+    // The range is checked before the whole-number test: converting a double
+    // beyond the integer range is undefined.
+    Require(number >= low && number <= high && number == std::trunc(number), where,
             std::string("\"") + key + "\" must be a whole number from " + std::to_string(low) + " to " +
                 std::to_string(high));
     return static_cast<int>(number);

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/AmountMath.h"
 #include "reports/refund/IRefundSource.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
@@ -64,7 +65,8 @@ public:
         return true;
     }
     // A count larger than the bytes left could hold (each entry takes at
-    // least a NUL and eight bytes) is refused before anything is sized.
+    // least a NUL and eight bytes) is refused before anything is sized; an
+    // amount beyond the engine's amount limit marks the history as damaged.
     bool GetAmounts(std::map<std::string, std::int64_t>& amounts)
     {
         std::int32_t count = 0;
@@ -74,7 +76,7 @@ public:
         for (std::int32_t i = 0; i < count; ++i) {
             std::string name;
             std::int64_t amount = 0;
-            if (!GetText(name) || !Get(amount))
+            if (!GetText(name) || !Get(amount) || !Tax::AmountMath::InLimit(amount))
                 return false;
             amounts.emplace(name, amount);
         }
@@ -185,7 +187,7 @@ int RefundSnapshot::RecordChange(const RefundChangeEvent& event)
     const std::map<std::string, std::int64_t> current = GetModuleRefunds();
     std::map<std::string, std::int64_t> diff;
     for (const auto& [name, amount] : current) {
-        const std::int64_t change = amount - ValueOf(refunds_, name);
+        const std::int64_t change = Tax::AmountMath::Sub(amount, ValueOf(refunds_, name));
         if (change != 0)
             diff[name] = change;
     }
@@ -203,7 +205,8 @@ int RefundSnapshot::RecordChange(const RefundChangeEvent& event)
     if (!history_.empty() && Continues(history_.back(), event)) {
         std::map<std::string, std::int64_t> sum;
         for (const auto& [name, amount] : current) {
-            const std::int64_t total = ValueOf(history_.back().changeAmounts, name) + ValueOf(diff, name);
+            const std::int64_t total =
+                Tax::AmountMath::Add(ValueOf(history_.back().changeAmounts, name), ValueOf(diff, name));
             if (total != 0)
                 sum[name] = total;
         }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "foundation/dates/TaxDate.h"
+#include "foundation/misc/AmountMath.h"
 
 namespace Engine::Text {
 
@@ -71,9 +72,7 @@ std::string_view Trim(std::string_view text)
 
 std::int64_t RoundToDollars(std::int64_t cents)
 {
-    const std::int64_t sign = cents < 0 ? -1 : 1;
-    const std::int64_t magnitude = cents < 0 ? -cents : cents;
-    return sign * ((magnitude + 50) / 100 * 100);
+    return Tax::AmountMath::RoundToDollars(cents);
 }
 
 std::string FormatAmount(std::int64_t cents, bool wholeDollars)

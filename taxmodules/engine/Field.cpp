@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/misc/AmountMath.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/FormCopy.h"
@@ -15,7 +16,7 @@ namespace {
 using namespace CalcModule;
 
 // Entry limits when the catalogue gives none: 99,999,999,999.99 dollars.
-constexpr std::int64_t kAmountLimit = 9999999999999LL;
+constexpr std::int64_t kAmountLimit = Tax::AmountMath::kAmountLimit;
 constexpr double kRealLimit = 1e15;
 
 std::int32_t ClampInt(std::int64_t value)
@@ -64,6 +65,13 @@ void Field::Clear()
     number = 0;
     real = 0.0;
     text.clear();
+}
+
+bool Field::CanRestoreNumber(std::int64_t value) const
+{
+    if (def.kind == FieldKind::Amount)
+        return Tax::AmountMath::InLimit(value);
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
 bool Field::Overridden() const
@@ -131,7 +139,7 @@ std::int64_t Field::GetAmount()
     if (def.kind == FieldKind::Amount)
         return number;
     if (def.kind == FieldKind::Integer)
-        return number * 100;
+        return Tax::AmountMath::Mul(number, 100);
     if (IsRealKind())
         return RealToCents(real);
     if (IsTextKind()) {
@@ -363,6 +371,9 @@ bool Field::CalcNumber(std::int64_t value)
         return false;
     if (def.kind == FieldKind::Amount && (flags & FieldFlag::WholeDollars) != 0)
         value = Text::RoundToDollars(value);
+    // A calculated amount stays inside the limit, so whatever is saved loads again.
+    if (def.kind == FieldKind::Amount)
+        value = Tax::AmountMath::ClampToLimit(value);
     if (IsRealKind()) {
         real = static_cast<double>(value);
         return true;
@@ -382,7 +393,7 @@ bool Field::CalcReal(double value)
     if (IsRealKind())
         real = value;
     else if (def.kind == FieldKind::Amount)
-        number = RealToCents(value);
+        number = Tax::AmountMath::ClampToLimit(RealToCents(value));
     else if (IsNumberKind())
         number = std::llround(value);
     else

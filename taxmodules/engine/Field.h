@@ -37,6 +37,10 @@ public:
     void RestoreReal(double value) { real = value; }
     void RestoreText(std::string value) { text = std::move(value); }
     void RestoreFlags(std::uint32_t value) { flags = value; }
+    // True when a saved number is one this field can hold: an amount within
+    // the engine's amount limit, any other number kind within 32 bits. A
+    // loader refuses anything else rather than keep a different figure.
+    bool CanRestoreNumber(std::int64_t value) const;
     // Blank value, catalogue flags.
     void Clear();
     // The value as text (as GetText) and from text (as SetText, without

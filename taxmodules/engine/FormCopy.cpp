@@ -1,5 +1,6 @@
 #include "taxmodules/engine/FormCopy.h"
 
+#include "foundation/log/ILogger.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/EngineText.h"
@@ -361,6 +362,15 @@ std::int32_t FormCopy::LoadData(std::span<const unsigned char> data)
                                                (record.tag == 2 && field->IsRealKind()) ||
                                                (record.tag == 3 && field->IsTextKind()));
         if (!fits) {
+            Clear();
+            return 0;
+        }
+        // A damaged number is refused with its copy, never kept as some other figure.
+        if (record.tag == 1 && !field->CanRestoreNumber(record.number)) {
+            Tax::Log(2, ("Engine::FormCopy::LoadData refused a copy of form " + form.name + ": field " +
+                         field->Definition().name + " holds " + std::to_string(record.number) +
+                         ", outside what the field can hold")
+                            .c_str());
             Clear();
             return 0;
         }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/AmountMath.h"
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/CatalogJson.h"
@@ -322,7 +323,7 @@ std::int64_t Module::SumAmount(std::string_view form, std::string_view field, in
 {
     std::int64_t total = 0;
     for (FormCopy* copy : Copies(form))
-        total += copy->Amount(field, row);
+        total = Tax::AmountMath::Add(total, copy->Amount(field, row));
     return total;
 }
 
@@ -462,7 +463,7 @@ std::int64_t Module::FederalSumAmount(std::string_view form, std::string_view fi
     std::int64_t total = 0;
     const int count = FederalCopyCount(form);
     for (int position = 1; position <= count; ++position)
-        total += FederalAmount(form, field, position, row);
+        total = Tax::AmountMath::Add(total, FederalAmount(form, field, position, row));
     return total;
 }
 
@@ -1133,7 +1134,12 @@ ICalcForm* Module::RebuildCopy(const char* formName, std::span<const unsigned ch
             continue;
         bool moved = true;
         if (old->kind == field->Definition().kind) {
-            if (record.tag == 1 && field->IsNumberKind())
+            if (record.tag == 1 && field->IsNumberKind() && !field->CanRestoreNumber(record.number)) {
+                Tax::Log(2, ("Engine::Module::ImportOldFormData dropped the out-of-range value of field " +
+                             old->name + " of form " + form->name)
+                                .c_str());
+                moved = false;
+            } else if (record.tag == 1 && field->IsNumberKind())
                 field->RestoreNumber(record.number);
             else if (record.tag == 2 && field->IsRealKind())
                 field->RestoreReal(record.real);

@@ -26,7 +26,7 @@ std::int64_t ChildTotal(Module& module, FormCopy& parent, std::string_view child
     const int count = module.GetChildCopiesOf(&parent, childId);
     for (int i = 1; i <= count; ++i) {
         if (FormCopy* child = module.FindOwnCopy(module.GetChildCopyOf(&parent, childId, i)))
-            total += child->Amount(field);
+            total = AmountMath::Add(total, child->Amount(field));
     }
     return total;
 }
@@ -39,12 +39,13 @@ BusinessSupport::Depreciation BusinessSupport::FormsOf4562(Module& module)
     for (FormCopy* form : module.Copies("USF4562")) {
         const std::int64_t worksheets = RuleSupport::DollarLine(
             *form, "MACRS",
-            ChildTotal(module, *form, "USWDEPR", "Depreciation") + ChildTotal(module, *form, "USWACRS", "Depreciation") +
-                ChildTotal(module, *form, "USWAMORT", "Amortization"));
+            AmountMath::Sum({ChildTotal(module, *form, "USWDEPR", "Depreciation"),
+                             ChildTotal(module, *form, "USWACRS", "Depreciation"),
+                             ChildTotal(module, *form, "USWAMORT", "Amortization")}));
         const std::int64_t section179 = Rounding::ToWholeDollars(form->Amount("Section179"));
-        RuleSupport::DollarLine(*form, "Total", section179 + worksheets);
-        out.section179 += section179;
-        out.worksheets += worksheets;
+        RuleSupport::DollarLine(*form, "Total", AmountMath::Add(section179, worksheets));
+        out.section179 = AmountMath::Add(out.section179, section179);
+        out.worksheets = AmountMath::Add(out.worksheets, worksheets);
     }
     return out;
 }
@@ -71,7 +72,7 @@ void BusinessSupport::Extension(Module& module, std::string_view form, std::int6
     RuleSupport::DefaultAmount(*extension, "TentativeTax", tax);
     RuleSupport::DefaultAmount(*extension, "Payments", payments);
     RuleSupport::DollarLine(*extension, "BalanceDue",
-                            std::max<std::int64_t>(0, extension->Amount("TentativeTax") - extension->Amount("Payments")));
+                            std::max<std::int64_t>(0, AmountMath::Sub(extension->Amount("TentativeTax"), extension->Amount("Payments"))));
 }
 
 }  // namespace TaxModules

@@ -25,19 +25,19 @@ void California1040Rules::Recalculate(Module& module)
         std::int64_t california = 0;
         for (int i = 1; i <= module.GetChildCopiesOf(adjustment, depreciationId); ++i) {
             if (FormCopy* sheet = module.FindOwnCopy(module.GetChildCopyOf(adjustment, depreciationId, i)))
-                california += sheet->Amount("Depreciation");
+                california = AmountMath::Add(california, sheet->Amount("Depreciation"));
         }
         for (int i = 1; i <= module.GetChildCopiesOf(adjustment, amortizationId); ++i) {
             if (FormCopy* sheet = module.FindOwnCopy(module.GetChildCopyOf(adjustment, amortizationId, i)))
-                california += sheet->Amount("Amortization");
+                california = AmountMath::Add(california, sheet->Amount("Amortization"));
         }
         california = RuleSupport::DollarLine(*adjustment, "CADepr", california);
         const std::int64_t difference =
-            RuleSupport::DollarLine(*adjustment, "Adjustment", adjustment->Amount("FedDepr") - california);
+            RuleSupport::DollarLine(*adjustment, "Adjustment", AmountMath::Sub(adjustment->Amount("FedDepr"), california));
         if (difference > 0)
-            depreciationSubtractions += difference;
+            depreciationSubtractions = AmountMath::Add(depreciationSubtractions, difference);
         else
-            depreciationAdditions -= difference;
+            depreciationAdditions = AmountMath::Sub(depreciationAdditions, difference);
     }
 
     FormCopy* form = module.Copy("CA540");
@@ -46,22 +46,23 @@ void California1040Rules::Recalculate(Module& module)
     const FilingStatus status = RuleSupport::FederalStatus(module);
     const std::int64_t federalAgi = RuleSupport::DollarLine(*form, "FedAGI", module.FederalNamedAmount("AGI"));
     const std::int64_t subtractions =
-        RuleSupport::DollarLine(*form, "Subtractions", form->Amount("OtherSubtractions") + depreciationSubtractions);
-    const std::int64_t line15 = RuleSupport::DollarLine(*form, "AfterSubtractions", federalAgi - subtractions);
+        RuleSupport::DollarLine(*form, "Subtractions", AmountMath::Add(form->Amount("OtherSubtractions"), depreciationSubtractions));
+    const std::int64_t line15 = RuleSupport::DollarLine(*form, "AfterSubtractions", AmountMath::Sub(federalAgi, subtractions));
     const std::int64_t additions =
-        RuleSupport::DollarLine(*form, "Additions", form->Amount("OtherAdditions") + depreciationAdditions);
-    const std::int64_t caAgi = RuleSupport::DollarLine(*form, "CAAGI", line15 + additions);
+        RuleSupport::DollarLine(*form, "Additions", AmountMath::Add(form->Amount("OtherAdditions"), depreciationAdditions));
+    const std::int64_t caAgi = RuleSupport::DollarLine(*form, "CAAGI", AmountMath::Add(line15, additions));
 
     // California does not allow state income taxes as an itemized deduction.
     std::int64_t itemized = 0;
     if (module.FederalCopyCount("USSCHA") > 0) {
-        itemized = module.FederalAmount("USSCHA", "RealEstateTax") + module.FederalAmount("USSCHA", "MortgageInt") +
-                   module.FederalAmount("USSCHA", "CASHCON") + module.FederalAmount("USSCHA", "NonCash");
+        itemized = AmountMath::Sum({module.FederalAmount("USSCHA", "RealEstateTax"),
+                                    module.FederalAmount("USSCHA", "MortgageInt"),
+                                    module.FederalAmount("USSCHA", "CASHCON"), module.FederalAmount("USSCHA", "NonCash")});
     }
     const std::int64_t deduction = RuleSupport::DollarLine(
         *form, "Deduction", std::max(itemized, StateTaxTables::CaliforniaStandardDeduction(status)));
     const std::int64_t taxable =
-        RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, caAgi - deduction));
+        RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(caAgi, deduction)));
 
     const bool joint = status == FilingStatus::MarriedJointly || status == FilingStatus::QualifyingWidow;
     RuleSupport::IntLine(*form, "PersonalCount", joint ? 2 : 1);
@@ -70,20 +71,20 @@ void California1040Rules::Recalculate(Module& module)
     const std::int64_t tax = RuleSupport::DollarLine(*form, "Tax", StateTaxTables::CaliforniaTax(status, taxable));
     const std::int64_t credits = RuleSupport::DollarLine(
         *form, "ExemptionCredits", StateTaxTables::CaliforniaExemptionCredits(status, dependents));
-    const std::int64_t netTax = RuleSupport::DollarLine(*form, "NetTax", std::max<std::int64_t>(0, tax - credits));
+    const std::int64_t netTax = RuleSupport::DollarLine(*form, "NetTax", std::max<std::int64_t>(0, AmountMath::Sub(tax, credits)));
     const std::int64_t mentalHealth =
         RuleSupport::DollarLine(*form, "MentalHealthTax", StateTaxTables::CaliforniaMentalHealthTax(taxable));
-    const std::int64_t totalTax = RuleSupport::DollarLine(*form, "TotalTax", netTax + mentalHealth);
+    const std::int64_t totalTax = RuleSupport::DollarLine(*form, "TotalTax", AmountMath::Add(netTax, mentalHealth));
 
     const std::int64_t withheld =
         RuleSupport::DollarLine(*form, "CAWithholding", RuleSupport::StateWithholding(module));
     const std::int64_t payments =
-        RuleSupport::DollarLine(*form, "TotalPay", withheld + form->Amount("EstPay"));
+        RuleSupport::DollarLine(*form, "TotalPay", AmountMath::Add(withheld, form->Amount("EstPay")));
     const std::int64_t refund =
-        RuleSupport::DollarLine(*form, "Refund", std::max<std::int64_t>(0, payments - totalTax));
+        RuleSupport::DollarLine(*form, "Refund", std::max<std::int64_t>(0, AmountMath::Sub(payments, totalTax)));
     const std::int64_t owed =
-        RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, totalTax - payments));
-    RuleSupport::Line(*form, "RefundOrOwe", refund - owed);
+        RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, AmountMath::Sub(totalTax, payments)));
+    RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(refund, owed));
     module.SetNamedAmount("PropRefund", 0);
 
     PreparerForms::ApplyStateDefaults(module);

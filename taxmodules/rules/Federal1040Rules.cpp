@@ -61,7 +61,7 @@ ChildCredits ChildTaxCredits(FilingStatus status, int children, std::int64_t agi
     ChildCredits out;
     if (children <= 0)
         return out;
-    const std::int64_t maximum = children * 1000 * kDollar;
+    const std::int64_t maximum = AmountMath::Mul(children, 1000 * kDollar);
     std::int64_t threshold = 75000 * kDollar;
     if (status == FilingStatus::MarriedJointly)
         threshold = 110000 * kDollar;
@@ -70,20 +70,21 @@ ChildCredits ChildTaxCredits(FilingStatus status, int children, std::int64_t agi
     // $50 for each $1,000, or part of it, of modified AGI over the threshold.
     std::int64_t reduction = 0;
     if (agi > threshold) {
-        const std::int64_t thousands = (agi - threshold + 1000 * kDollar - 1) / (1000 * kDollar);
-        reduction = thousands * 50 * kDollar;
+        const std::int64_t thousands =
+            AmountMath::Add(AmountMath::Sub(agi, threshold), 1000 * kDollar - 1) / (1000 * kDollar);
+        reduction = AmountMath::Mul(thousands, 50 * kDollar);
     }
-    const std::int64_t afterPhaseOut = maximum - reduction;
+    const std::int64_t afterPhaseOut = AmountMath::Sub(maximum, reduction);
     if (afterPhaseOut <= 0)
         return out;
     out.credit = std::min(afterPhaseOut, std::max<std::int64_t>(0, taxBeforeCredits));
     // Additional child tax credit: the unused part, up to 15 per cent of
     // earned income over $3,000 (the method for three or more children that
     // uses social security taxes is not offered).
-    const std::int64_t unused = afterPhaseOut - out.credit;
+    const std::int64_t unused = AmountMath::Sub(afterPhaseOut, out.credit);
     if (unused > 0 && earnedIncome > 3000 * kDollar) {
         const std::int64_t fifteenPercent =
-            Rounding::ToWholeDollars(Rounding::Scale(earnedIncome - 3000 * kDollar, 15, 100));
+            Rounding::ToWholeDollars(Rounding::Scale(AmountMath::Sub(earnedIncome, 3000 * kDollar), 15, 100));
         out.additional = std::min(unused, fifteenPercent);
     }
     return out;
@@ -103,26 +104,28 @@ void Federal1040Rules::Recalculate(Module& module)
     std::int64_t withheld = 0;
     for (FormCopy* w2 : module.Copies("USDW2")) {
         const W2Figures figures = FiguresOf(module, *w2);
-        wages += figures.wages;
-        withheld += figures.withheld;
+        wages = AmountMath::Add(wages, figures.wages);
+        withheld = AmountMath::Add(withheld, figures.withheld);
     }
-    withheld += module.SumAmount("USD1099INT", "WH");
-    const std::int64_t interest = module.SumAmount("USD1099INT", "Interest") + module.SumAmount("USD1099INT", "UsInt");
+    withheld = AmountMath::Add(withheld, module.SumAmount("USD1099INT", "WH"));
+    const std::int64_t interest =
+        AmountMath::Add(module.SumAmount("USD1099INT", "Interest"), module.SumAmount("USD1099INT", "UsInt"));
 
     // A state refund is income only to the extent the deduction of that tax
     // lowered an earlier year's tax; the module takes the whole refund when
     // the user itemized that year and none of it otherwise.
     std::int64_t stateRefund = 0;
     for (FormCopy* refund : module.Copies("USD1099GSTREF"))
-        stateRefund += RuleSupport::Line(*refund, "TaxableRefund",
-                                         refund->Checked("PYItemized") ? refund->Amount("Refund") : 0);
+        stateRefund = AmountMath::Add(
+            stateRefund, RuleSupport::Line(*refund, "TaxableRefund",
+                                           refund->Checked("PYItemized") ? refund->Amount("Refund") : 0));
 
     std::int64_t otherIncome = 0;
     for (FormCopy* statement : module.Copies("USWOTHINC")) {
         std::int64_t total = 0;
         for (int row = 0; statement->FieldNamed("Amount", row) != nullptr; ++row)
-            total += statement->Amount("Amount", row);
-        otherIncome += RuleSupport::Line(*statement, "Total", total);
+            total = AmountMath::Add(total, statement->Amount("Amount", row));
+        otherIncome = AmountMath::Add(otherIncome, RuleSupport::Line(*statement, "Total", total));
     }
 
     // Exemptions (lines 6a-6d).
@@ -148,11 +151,11 @@ void Federal1040Rules::Recalculate(Module& module)
     RuleSupport::DollarLine(*form, "TaxExInt", module.SumAmount("USD1099INT", "TotExempt"));
     const std::int64_t line10 = RuleSupport::DollarLine(*form, "StateRefund", stateRefund);
     const std::int64_t line21 = RuleSupport::DollarLine(*form, "OtherInc", otherIncome);
-    const std::int64_t line22 = RuleSupport::DollarLine(*form, "TotalInc", line7 + line8a + line10 + line21);
+    const std::int64_t line22 = RuleSupport::DollarLine(*form, "TotalInc", AmountMath::Sum({line7, line8a, line10, line21}));
     const std::int64_t line30 =
         RuleSupport::DollarLine(*form, "EarlyWithdrawal", module.SumAmount("USD1099INT", "EarlyPen"));
     const std::int64_t line36 = RuleSupport::DollarLine(*form, "TotalAdj", line30);
-    const std::int64_t agi = RuleSupport::DollarLine(*form, "AGI", line22 - line36);
+    const std::int64_t agi = RuleSupport::DollarLine(*form, "AGI", AmountMath::Sub(line22, line36));
 
     // Schedule A and the deduction (line 40).
     const std::int64_t standard = FederalTaxTables::StandardDeduction(status);
@@ -160,24 +163,25 @@ void Federal1040Rules::Recalculate(Module& module)
     bool forceItemize = false;
     if (FormCopy* scheduleA = module.Copy("USSCHA")) {
         const std::int64_t taxes = RuleSupport::DollarLine(
-            *scheduleA, "TotalTaxes", scheduleA->Amount("StateLocalTax") + scheduleA->Amount("RealEstateTax"));
+            *scheduleA, "TotalTaxes",
+            AmountMath::Add(scheduleA->Amount("StateLocalTax"), scheduleA->Amount("RealEstateTax")));
         const std::int64_t interestPaid =
             RuleSupport::DollarLine(*scheduleA, "TotalInterest", scheduleA->Amount("MortgageInt"));
-        const std::int64_t gifts = RuleSupport::DollarLine(*scheduleA, "TotalGifts",
-                                                           scheduleA->Amount("CASHCON") + scheduleA->Amount("NonCash"));
+        const std::int64_t gifts = RuleSupport::DollarLine(
+            *scheduleA, "TotalGifts", AmountMath::Add(scheduleA->Amount("CASHCON"), scheduleA->Amount("NonCash")));
         // Every deduction of this Schedule A is one the overall limit applies to.
-        const std::int64_t total = taxes + interestPaid + gifts;
+        const std::int64_t total = AmountMath::Sum({taxes, interestPaid, gifts});
         itemized = RuleSupport::DollarLine(*scheduleA, "TotalItemized",
                                            FederalTaxTables::AllowedItemized(status, agi, total, total));
         forceItemize = scheduleA->Checked("ForceItemize");
     }
     const bool useItemized = RuleSupport::CheckLine(*form, "Itemized", forceItemize || itemized > standard);
     const std::int64_t line40 = RuleSupport::DollarLine(*form, "Deduction", useItemized ? itemized : standard);
-    const std::int64_t line41 = RuleSupport::DollarLine(*form, "IncomeLessDed", agi - line40);
+    const std::int64_t line41 = RuleSupport::DollarLine(*form, "IncomeLessDed", AmountMath::Sub(agi, line40));
     const std::int64_t line42 =
         RuleSupport::DollarLine(*form, "ExemptionAmt", FederalTaxTables::ExemptionDeduction(status, agi, exemptions));
     const std::int64_t taxable =
-        RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, line41 - line42));
+        RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(line41, line42)));
 
     // Tax and credits (lines 44-56).
     const std::int64_t line44 =
@@ -187,7 +191,7 @@ void Federal1040Rules::Recalculate(Module& module)
     const std::int64_t line52 = RuleSupport::DollarLine(*form, "ChildTaxCredit", childCredits.credit);
     const std::int64_t line55 = RuleSupport::DollarLine(*form, "TotalCredits", line52);
     const std::int64_t line56 =
-        RuleSupport::DollarLine(*form, "TaxAfterCredits", std::max<std::int64_t>(0, line47 - line55));
+        RuleSupport::DollarLine(*form, "TaxAfterCredits", std::max<std::int64_t>(0, AmountMath::Sub(line47, line55)));
     const std::int64_t line63 = RuleSupport::DollarLine(*form, "TotalTax", line56);
 
     // Payments (lines 64-74) and the result (lines 75-78).
@@ -195,20 +199,20 @@ void Federal1040Rules::Recalculate(Module& module)
     const std::int64_t line65 = Rounding::ToWholeDollars(form->Amount("EstPay"));
     const std::int64_t line66a = Rounding::ToWholeDollars(form->Amount("EIC"));
     const std::int64_t line67 = RuleSupport::DollarLine(*form, "ACTC", childCredits.additional);
-    const std::int64_t line74 = RuleSupport::DollarLine(*form, "TotalPay", line64 + line65 + line66a + line67);
-    const std::int64_t line75 = RuleSupport::DollarLine(*form, "Overpaid", std::max<std::int64_t>(0, line74 - line63));
+    const std::int64_t line74 = RuleSupport::DollarLine(*form, "TotalPay", AmountMath::Sum({line64, line65, line66a, line67}));
+    const std::int64_t line75 = RuleSupport::DollarLine(*form, "Overpaid", std::max<std::int64_t>(0, AmountMath::Sub(line74, line63)));
     const std::int64_t line76a = RuleSupport::DollarLine(*form, "Refund", line75);
     const std::int64_t line78 =
-        RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, line63 - line74));
-    RuleSupport::Line(*form, "RefundOrOwe", line76a - line78);
+        RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, AmountMath::Sub(line63, line74)));
+    RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(line76a, line78));
 
     // The extension's estimates start from the return's own figures.
     if (FormCopy* extension = module.Copy("USF4868")) {
         RuleSupport::DefaultAmount(*extension, "EstTotalTax", line63);
         RuleSupport::DefaultAmount(*extension, "EstPayments", line74);
         RuleSupport::DollarLine(*extension, "BalanceDue",
-                                std::max<std::int64_t>(0, extension->Amount("EstTotalTax") -
-                                                              extension->Amount("EstPayments")));
+                                std::max<std::int64_t>(0, AmountMath::Sub(extension->Amount("EstTotalTax"),
+                                                                          extension->Amount("EstPayments"))));
     }
 
     // Which form prints, and which state the return asks to attach.

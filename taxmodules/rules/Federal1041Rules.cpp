@@ -38,25 +38,25 @@ void Federal1041Rules::Recalculate(Engine::Module& module)
         std::int64_t income = 0;
         for (const char* line : {"InterestInc", "Dividends", "BusinessInc", "CapGain", "RentsRoyalties", "FarmInc",
                                  "OrdGain", "OtherInc"})
-            income += form->Amount(line);
+            income = AmountMath::Add(income, form->Amount(line));
         income = RuleSupport::DollarLine(*form, "TotalInc", income);
         std::int64_t deductions = 0;
         for (const char* line : {"InterestDed", "Taxes", "FiduciaryFees", "Charitable", "ProfessionalFees", "OtherDed"})
-            deductions += form->Amount(line);
+            deductions = AmountMath::Add(deductions, form->Amount(line));
         deductions = RuleSupport::DollarLine(*form, "SubtotalDed", deductions);
-        const std::int64_t adjusted = RuleSupport::DollarLine(*form, "AdjTotal", income - deductions);
+        const std::int64_t adjusted = RuleSupport::DollarLine(*form, "AdjTotal", AmountMath::Sub(income, deductions));
         const std::int64_t exemption =
             RuleSupport::DollarLine(*form, "Exemption", ExemptionFor(module.Text("USWBASICINFO", "EntityType")));
         const std::int64_t line21 = RuleSupport::DollarLine(
-            *form, "TotalDed", form->Amount("Distribution") + form->Amount("EstateTaxDed") + exemption);
+            *form, "TotalDed", AmountMath::Sum({form->Amount("Distribution"), form->Amount("EstateTaxDed"), exemption}));
         const std::int64_t taxable =
-            RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, adjusted - line21));
+            RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(adjusted, line21)));
         tax = RuleSupport::DollarLine(*form, "TotalTax", FederalTaxTables::FiduciaryTax(taxable));
         payments = form->Amount("Payments");
-        const std::int64_t due = RuleSupport::DollarLine(*form, "TaxDue", std::max<std::int64_t>(0, tax - payments));
+        const std::int64_t due = RuleSupport::DollarLine(*form, "TaxDue", std::max<std::int64_t>(0, AmountMath::Sub(tax, payments)));
         const std::int64_t over =
-            RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, payments - tax));
-        RuleSupport::Line(*form, "RefundOrOwe", over - due);
+            RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, AmountMath::Sub(payments, tax)));
+        RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(over, due));
     }
     BusinessSupport::Extension(module, "USF7004", tax, payments);
     PreparerForms::ApplyFederalDefaults(module);

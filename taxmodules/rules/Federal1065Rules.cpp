@@ -19,21 +19,21 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
     FormCopy* form = module.Copy("USF1065");
     if (form != nullptr) {
         const std::int64_t net =
-            RuleSupport::DollarLine(*form, "NetReceipts", form->Amount("GrossReceipts") - form->Amount("Returns"));
-        const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", net - form->Amount("COGS"));
+            RuleSupport::DollarLine(*form, "NetReceipts", AmountMath::Sub(form->Amount("GrossReceipts"), form->Amount("Returns")));
+        const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", AmountMath::Sub(net, form->Amount("COGS")));
         const std::int64_t income = RuleSupport::DollarLine(
             *form, "TotalInc",
-            profit + form->Amount("OrdIncOther") + form->Amount("NetFarm") + form->Amount("NetGain4797") +
-                form->Amount("OtherInc"));
+            AmountMath::Sum({profit, form->Amount("OrdIncOther"), form->Amount("NetFarm"), form->Amount("NetGain4797"),
+                             form->Amount("OtherInc")}));
         const std::int64_t guaranteed =
             RuleSupport::DollarLine(*form, "GuaranteedPay", module.SumAmount("USSCHK1", "Guaranteed"));
         const std::int64_t line16 = RuleSupport::DollarLine(*form, "Depreciation", depreciation.worksheets);
-        std::int64_t deductions = guaranteed + line16;
+        std::int64_t deductions = AmountMath::Add(guaranteed, line16);
         for (const char* line : {"Salaries", "Repairs", "BadDebts", "Rent", "Taxes", "Interest", "Retirement",
                                  "Benefits", "OtherDed"})
-            deductions += form->Amount(line);
+            deductions = AmountMath::Add(deductions, form->Amount(line));
         deductions = RuleSupport::DollarLine(*form, "TotalDed", deductions);
-        const std::int64_t ordinary = RuleSupport::DollarLine(*form, "OrdIncome", income - deductions);
+        const std::int64_t ordinary = RuleSupport::DollarLine(*form, "OrdIncome", AmountMath::Sub(income, deductions));
 
         const std::int64_t interest = form->Amount("KInterest");
         const std::int64_t dividends = form->Amount("KDividends");
@@ -42,7 +42,8 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
         const std::int64_t longTerm = form->Amount("KNetLTCG");
         const std::int64_t analysis = RuleSupport::DollarLine(
             *form, "KIncome",
-            ordinary + guaranteed + interest + dividends + royalties + shortTerm + longTerm - depreciation.section179);
+            AmountMath::Sub(AmountMath::Sum({ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm}),
+                            depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", analysis);
 
         const int owners = BusinessSupport::ShareOut(module, {{"OrdIncome", ordinary},

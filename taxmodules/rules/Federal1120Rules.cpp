@@ -22,29 +22,29 @@ void Federal1120Rules::Recalculate(Engine::Module& module)
     std::int64_t payments = 0;
     if (FormCopy* form = module.Copy("USF1120")) {
         const std::int64_t net =
-            RuleSupport::DollarLine(*form, "NetReceipts", form->Amount("GrossReceipts") - form->Amount("Returns"));
-        const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", net - form->Amount("COGS"));
+            RuleSupport::DollarLine(*form, "NetReceipts", AmountMath::Sub(form->Amount("GrossReceipts"), form->Amount("Returns")));
+        const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", AmountMath::Sub(net, form->Amount("COGS")));
         std::int64_t income = profit;
         for (const char* line : {"Dividends", "InterestInc", "GrossRents", "Royalties", "CapGain", "OtherInc"})
-            income += form->Amount(line);
+            income = AmountMath::Add(income, form->Amount(line));
         income = RuleSupport::DollarLine(*form, "TotalInc", income);
         // A corporation deducts its section 179 expense with the rest of Form 4562.
         std::int64_t deductions = RuleSupport::DollarLine(*form, "Depreciation",
-                                                          depreciation.worksheets + depreciation.section179);
+                                                          AmountMath::Add(depreciation.worksheets, depreciation.section179));
         for (const char* line : {"OfficerComp", "Salaries", "Repairs", "BadDebts", "Rents", "Taxes", "Interest",
                                  "Charitable", "Advertising", "Pension", "Benefits", "OtherDed"})
-            deductions += form->Amount(line);
+            deductions = AmountMath::Add(deductions, form->Amount(line));
         deductions = RuleSupport::DollarLine(*form, "TotalDed", deductions);
-        const std::int64_t line28 = RuleSupport::DollarLine(*form, "BeforeNOL", income - deductions);
+        const std::int64_t line28 = RuleSupport::DollarLine(*form, "BeforeNOL", AmountMath::Sub(income, deductions));
         const std::int64_t taxable =
-            RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, line28 - form->Amount("NOL")));
+            RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(line28, form->Amount("NOL"))));
         tax = RuleSupport::DollarLine(*form, "TotalTax", FederalTaxTables::CorporateTax(taxable));
         payments = form->Amount("Payments");
         const std::int64_t owed =
-            RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, tax - payments));
+            RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, AmountMath::Sub(tax, payments)));
         const std::int64_t over =
-            RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, payments - tax));
-        RuleSupport::Line(*form, "RefundOrOwe", over - owed);
+            RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, AmountMath::Sub(payments, tax)));
+        RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(over, owed));
     }
     BusinessSupport::Extension(module, "USF7004", tax, payments);
     PreparerForms::ApplyFederalDefaults(module);

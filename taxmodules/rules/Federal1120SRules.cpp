@@ -19,17 +19,17 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
     FormCopy* form = module.Copy("USF1120S");
     if (form != nullptr) {
         const std::int64_t net =
-            RuleSupport::DollarLine(*form, "NetReceipts", form->Amount("GrossReceipts") - form->Amount("Returns"));
-        const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", net - form->Amount("COGS"));
+            RuleSupport::DollarLine(*form, "NetReceipts", AmountMath::Sub(form->Amount("GrossReceipts"), form->Amount("Returns")));
+        const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", AmountMath::Sub(net, form->Amount("COGS")));
         const std::int64_t income = RuleSupport::DollarLine(
-            *form, "TotalInc", profit + form->Amount("NetGain4797") + form->Amount("OtherInc"));
+            *form, "TotalInc", AmountMath::Sum({profit, form->Amount("NetGain4797"), form->Amount("OtherInc")}));
         const std::int64_t line14 = RuleSupport::DollarLine(*form, "Depreciation", depreciation.worksheets);
         std::int64_t deductions = line14;
         for (const char* line : {"OfficerComp", "Salaries", "Repairs", "BadDebts", "Rents", "Taxes", "Interest",
                                  "Advertising", "Pension", "Benefits", "OtherDed"})
-            deductions += form->Amount(line);
+            deductions = AmountMath::Add(deductions, form->Amount(line));
         deductions = RuleSupport::DollarLine(*form, "TotalDed", deductions);
-        const std::int64_t ordinary = RuleSupport::DollarLine(*form, "OrdIncome", income - deductions);
+        const std::int64_t ordinary = RuleSupport::DollarLine(*form, "OrdIncome", AmountMath::Sub(income, deductions));
 
         const std::int64_t interest = form->Amount("KInterest");
         const std::int64_t dividends = form->Amount("KDividends");
@@ -38,7 +38,8 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
         const std::int64_t longTerm = form->Amount("KNetLTCG");
         const std::int64_t scheduleK = RuleSupport::DollarLine(
             *form, "KIncome",
-            ordinary + interest + dividends + royalties + shortTerm + longTerm - depreciation.section179);
+            AmountMath::Sub(AmountMath::Sum({ordinary, interest, dividends, royalties, shortTerm, longTerm}),
+                            depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", scheduleK);
 
         const int owners = BusinessSupport::ShareOut(module, {{"OrdIncome", ordinary},

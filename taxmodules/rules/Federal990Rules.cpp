@@ -18,15 +18,15 @@ void Federal990Rules::Recalculate(Engine::Module& module)
     if (FormCopy* form = module.Copy("USF990")) {
         std::int64_t revenue = 0;
         for (const char* line : {"Contributions", "ProgramRevenue", "InvestmentInc", "OtherRevenue"})
-            revenue += form->Amount(line);
+            revenue = AmountMath::Add(revenue, form->Amount(line));
         revenue = RuleSupport::DollarLine(*form, "TotalRevenue", revenue);
         std::int64_t expenses = RuleSupport::DollarLine(*form, "Depreciation",
-                                                        depreciation.worksheets + depreciation.section179);
+                                                        AmountMath::Add(depreciation.worksheets, depreciation.section179));
         for (const char* line : {"Grants", "MemberBenefits", "Salaries", "FundraisingFees", "OtherExpenses"})
-            expenses += form->Amount(line);
+            expenses = AmountMath::Add(expenses, form->Amount(line));
         expenses = RuleSupport::DollarLine(*form, "TotalExpenses", expenses);
-        RuleSupport::DollarLine(*form, "RevenueLessExpenses", revenue - expenses);
-        RuleSupport::DollarLine(*form, "NetAssets", form->Amount("TotalAssets") - form->Amount("TotalLiabilities"));
+        RuleSupport::DollarLine(*form, "RevenueLessExpenses", AmountMath::Sub(revenue, expenses));
+        RuleSupport::DollarLine(*form, "NetAssets", AmountMath::Sub(form->Amount("TotalAssets"), form->Amount("TotalLiabilities")));
     }
     module.SetNamedAmount("RefundChangeIndicator", 0);
     BusinessSupport::Extension(module, "USF8868", 0, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/misc/AmountMath.h"
 #include "taxmodules/rules/Rounding.h"
 
 namespace TaxModules {
@@ -106,7 +107,8 @@ std::int64_t FederalTaxTables::FromSchedule(std::span<const RateBracket> schedul
         if (taxableCents > candidate.floorCents)
             row = &candidate;
     }
-    return row->baseCents + Rounding::Scale(taxableCents - row->floorCents, row->ratePerMille, 1000);
+    return Tax::AmountMath::Add(row->baseCents,
+                                Rounding::Scale(taxableCents - row->floorCents, row->ratePerMille, 1000));
 }
 
 std::int64_t FederalTaxTables::IndividualTax(FilingStatus status, std::int64_t taxableCents)
@@ -151,13 +153,13 @@ std::int64_t FederalTaxTables::ExemptionDeduction(FilingStatus status, std::int6
 {
     if (exemptions <= 0)
         return 0;
-    const std::int64_t full = ExemptionPerPerson * exemptions;
-    const std::int64_t excess = agiCents - PhaseOutThreshold(status);
+    const std::int64_t full = Tax::AmountMath::Mul(ExemptionPerPerson, exemptions);
+    const std::int64_t excess = Tax::AmountMath::Sub(agiCents, PhaseOutThreshold(status));
     if (excess <= 0)
         return full;
     const std::int64_t step = status == FilingStatus::MarriedSeparately ? Dollars(1250) : Dollars(2500);
-    const std::int64_t steps = (excess + step - 1) / step;
-    const std::int64_t percent = std::min<std::int64_t>(steps * 2, 100);
+    const std::int64_t steps = Tax::AmountMath::Add(excess, step - 1) / step;
+    const std::int64_t percent = std::min<std::int64_t>(Tax::AmountMath::Mul(steps, 2), 100);
     return full - Rounding::Scale(full, percent, 100);
 }
 
@@ -166,12 +168,12 @@ std::int64_t FederalTaxTables::AllowedItemized(FilingStatus status, std::int64_t
 {
     const std::int64_t total = Rounding::ToWholeDollars(totalCents);
     const std::int64_t limited = Rounding::ToWholeDollars(limitedCents);
-    const std::int64_t excess = Rounding::ToWholeDollars(agiCents) - PhaseOutThreshold(status);
+    const std::int64_t excess = Tax::AmountMath::Sub(Rounding::ToWholeDollars(agiCents), PhaseOutThreshold(status));
     if (limited <= 0 || excess <= 0)
         return total;
     const std::int64_t eightyPercent = Rounding::ToWholeDollars(Rounding::Scale(limited, 80, 100));
     const std::int64_t threePercent = Rounding::ToWholeDollars(Rounding::Scale(excess, 3, 100));
-    return total - std::min(eightyPercent, threePercent);
+    return Tax::AmountMath::Sub(total, std::min(eightyPercent, threePercent));
 }
 
 std::int64_t FederalTaxTables::CorporateTax(std::int64_t taxableCents)

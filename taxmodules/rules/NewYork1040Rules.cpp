@@ -24,28 +24,28 @@ void NewYork1040Rules::Recalculate(Module& module)
     // Interest on U.S. obligations (1099-INT box 3) is exempt in New York.
     const std::int64_t governmentInterest = module.FederalSumAmount("USD1099INT", "UsInt");
     const std::int64_t subtractions =
-        RuleSupport::DollarLine(*form, "Subtractions", governmentInterest + form->Amount("OtherSubtractions"));
+        RuleSupport::DollarLine(*form, "Subtractions", AmountMath::Add(governmentInterest, form->Amount("OtherSubtractions")));
     const std::int64_t nyAgi =
-        RuleSupport::DollarLine(*form, "NYAGI", federalAgi + form->Amount("Additions") - subtractions);
+        RuleSupport::DollarLine(*form, "NYAGI", AmountMath::Sub(AmountMath::Add(federalAgi, form->Amount("Additions")), subtractions));
     const std::int64_t deduction =
         RuleSupport::DollarLine(*form, "Deduction", StateTaxTables::NewYorkStandardDeduction(status));
-    const std::int64_t afterDeduction = RuleSupport::DollarLine(*form, "AfterDeduction", nyAgi - deduction);
+    const std::int64_t afterDeduction = RuleSupport::DollarLine(*form, "AfterDeduction", AmountMath::Sub(nyAgi, deduction));
     const std::int64_t exemptions = RuleSupport::DollarLine(
         *form, "DependentExemptions",
         StateTaxTables::NewYorkDependentExemptions(module.FederalInt("USF1040", "DependentCount")));
     const std::int64_t taxable =
-        RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, afterDeduction - exemptions));
+        RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(afterDeduction, exemptions)));
     const std::int64_t tax = RuleSupport::DollarLine(*form, "Tax", StateTaxTables::NewYorkTax(status, taxable));
     const std::int64_t totalTax = RuleSupport::DollarLine(*form, "TotalTax", tax);
 
     const std::int64_t withheld =
         RuleSupport::DollarLine(*form, "NYWithholding", RuleSupport::StateWithholding(module));
-    const std::int64_t payments = RuleSupport::DollarLine(*form, "TotalPay", withheld + form->Amount("EstPay"));
+    const std::int64_t payments = RuleSupport::DollarLine(*form, "TotalPay", AmountMath::Add(withheld, form->Amount("EstPay")));
     const std::int64_t refund =
-        RuleSupport::DollarLine(*form, "Refund", std::max<std::int64_t>(0, payments - totalTax));
+        RuleSupport::DollarLine(*form, "Refund", std::max<std::int64_t>(0, AmountMath::Sub(payments, totalTax)));
     const std::int64_t owed =
-        RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, totalTax - payments));
-    RuleSupport::Line(*form, "RefundOrOwe", refund - owed);
+        RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, AmountMath::Sub(totalTax, payments)));
+    RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(refund, owed));
     module.SetNamedAmount("PropRefund", 0);
     module.SetNamedAmount("PropRefund2", 0);
 

@@ -20,8 +20,9 @@ void PreparerForms::ApplyFederalDefaults(Module& module)
             RuleSupport::DefaultAmount(*billing, field, billingMaster != nullptr ? billingMaster->Amount(field) : 0);
         const auto states = static_cast<std::int64_t>(module.AttachedStates().size());
         RuleSupport::Line(*billing, "TotalFee",
-                          billing->Amount("FeeReturn") + states * billing->Amount("FeeState") -
-                              billing->Amount("Discount"));
+                          AmountMath::Sub(AmountMath::Add(billing->Amount("FeeReturn"),
+                                                          AmountMath::Mul(states, billing->Amount("FeeState"))),
+                                          billing->Amount("Discount")));
     }
     const FormCopy* letterMaster = module.Copy("USWPREPMASTERLET");
     if (FormCopy* letter = module.Copy("USWPREPCLTR")) {

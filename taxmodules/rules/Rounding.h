@@ -4,7 +4,8 @@
 
 namespace TaxModules {
 
-// Amounts are signed 64-bit cents throughout the stand-in modules.
+// Amounts are signed 64-bit cents throughout the stand-in modules; neither
+// answer overflows for any of them (Tax::AmountMath).
 class Rounding {
 public:
     // Whole dollars the way the return's instructions ask: under 50 cents is
@@ -14,7 +15,7 @@ public:
 
     // cents * numerator / denominator, rounded to the nearest cent (halves
     // away from zero). Used for rates given in tenths or hundredths of a per
-    // cent; the product stays inside 64 bits for any amount a return holds.
+    // cent; the product is held in 128 bits, so no amount overflows it.
     static std::int64_t Scale(std::int64_t cents, std::int64_t numerator, std::int64_t denominator);
 };
 

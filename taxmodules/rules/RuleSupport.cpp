@@ -75,14 +75,14 @@ std::int64_t RuleSupport::StateWithholding(const Engine::Module& state)
     for (int position = 1; position <= w2s; ++position) {
         for (int row = 0; row < kW2Rows; ++row) {
             if (Code(state.FederalText("USDW2", "St", position, row)) == code)
-                total += state.FederalAmount("USDW2", "STWH", position, row);
+                total = AmountMath::Add(total, state.FederalAmount("USDW2", "STWH", position, row));
         }
     }
     const int statements = state.FederalCopyCount("USD1099INT");
     for (int position = 1; position <= statements; ++position) {
         for (int row = 0; row < k1099Rows; ++row) {
             if (Code(state.FederalText("USD1099INT", "St", position, row)) == code)
-                total += state.FederalAmount("USD1099INT", "STWh", position, row);
+                total = AmountMath::Add(total, state.FederalAmount("USD1099INT", "STWh", position, row));
         }
     }
     return total;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/misc/AmountMath.h"
 #include "taxmodules/rules/FederalTaxTables.h"
 
 namespace Engine {
@@ -12,6 +13,9 @@ class Module;
 }  // namespace Engine
 
 namespace TaxModules {
+
+// Every sum, difference and product of amounts in the rules goes through it.
+using Tax::AmountMath;
 
 // Small steps every module's arithmetic repeats: write a calculated line and
 // carry on with what the line really holds (the user's override when there is

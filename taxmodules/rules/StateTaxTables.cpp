@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/misc/AmountMath.h"
 #include "taxmodules/rules/Rounding.h"
 
 namespace TaxModules {
@@ -91,7 +92,7 @@ std::int64_t StateTaxTables::Progressive(std::span<const ProgressiveBand> bands,
     for (const ProgressiveBand& band : bands) {
         const std::int64_t upper = band.upToCents == 0 ? incomeCents : std::min(band.upToCents, incomeCents);
         if (upper > lower)
-            scaled += (upper - lower) * band.rateMilliPercent;
+            scaled = Tax::AmountMath::Add(scaled, Tax::AmountMath::Mul(upper - lower, band.rateMilliPercent));
         if (band.upToCents == 0 || incomeCents <= band.upToCents)
             break;
         lower = band.upToCents;
@@ -123,7 +124,7 @@ std::int64_t StateTaxTables::CaliforniaExemptionCredits(FilingStatus status, std
 
 std::int64_t StateTaxTables::CaliforniaMentalHealthTax(std::int64_t taxableCents)
 {
-    const std::int64_t excess = taxableCents - Dollars(1000000);
+    const std::int64_t excess = Tax::AmountMath::Sub(taxableCents, Dollars(1000000));
     return excess > 0 ? Rounding::Scale(excess, 1, 100) : 0;
 }
 

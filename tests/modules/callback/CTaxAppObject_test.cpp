@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -124,7 +126,16 @@ TEST_F(AppObjectTest, DamagedLineItemDetailsAreNeverHandedToAModule)
     truncated[0] = 3;
     Bytes tooMany(LineItemDetails::BlobSize(251), 0);
     tooMany[0] = 251;
-    const Case cases[] = {{"count past the blob", truncated}, {"more than 250 records", tooMany}, {"empty", {}}};
+    // One record whose amount is the highest 64-bit number, far beyond the
+    // engine's amount limit.
+    Bytes hugeAmount(LineItemDetails::BlobSize(1), 0);
+    hugeAmount[0] = 1;
+    std::memset(hugeAmount.data() + 1 + LineItemDetails::AmountOffset, 0xFF, 7);
+    hugeAmount[1 + LineItemDetails::AmountOffset + 7] = 0x7F;
+    const Case cases[] = {{"count past the blob", truncated},
+                          {"more than 250 records", tooMany},
+                          {"amount beyond the limit", hugeAmount},
+                          {"empty", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestSupport::LogCapture log;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,57 @@ TEST(LineItemDetailsTest, HoldsAtMostTwoHundredFiftyRecords)
     EXPECT_EQ(250u, details.Records().size());
     EXPECT_EQ(250, details.Build()[0]);
     EXPECT_EQ(25000, details.Total());
+}
+
+// One record holding the amount as its 64-bit little-endian bytes.
+Bytes WithAmount(std::int64_t amount)
+{
+    Bytes blob = Blob(1, 1);
+    auto bits = static_cast<std::uint64_t>(amount);
+    for (std::size_t i = 0; i < 8; ++i, bits >>= 8)
+        blob[1 + LineItemDetails::AmountOffset + i] = static_cast<unsigned char>(bits & 0xFF);
+    return blob;
+}
+
+TEST(LineItemDetailsTest, AmountsBeyondTheEngineLimitRefuseTheBlob)
+{
+    struct Case {
+        const char* label;
+        std::int64_t amount;
+        Result expected;
+    };
+    // The engine's amount limit is 99,999,999,999.99 dollars either way.
+    const Case cases[] = {
+        {"at the limit", 9999999999999, Result::Ok},
+        {"at the negative limit", -9999999999999, Result::Ok},
+        {"a cent over the limit", 10000000000000, Result::AmountOutOfRange},
+        {"a cent under the negative limit", -10000000000000, Result::AmountOutOfRange},
+        {"highest amount", std::numeric_limits<std::int64_t>::max(), Result::AmountOutOfRange},
+        {"lowest amount", std::numeric_limits<std::int64_t>::min(), Result::AmountOutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Bytes blob = WithAmount(c.amount);
+        LineItemDetails details;
+        EXPECT_EQ(c.expected, LineItemDetails::Check(blob));
+        EXPECT_EQ(c.expected, details.Parse(blob));
+        EXPECT_EQ(c.expected == Result::Ok ? c.amount : 0, details.Total());
+    }
+}
+
+TEST(LineItemDetailsTest, TotalSaturatesInsteadOfOverflowing)
+{
+    LineItemDetails details;
+    ASSERT_TRUE(details.Add(Record{0, "limit", 9999999999999, 0}));
+    ASSERT_TRUE(details.Add(Record{0, "limit", 9999999999999, 0}));
+    EXPECT_EQ(19999999999998, details.Total());
+    ASSERT_TRUE(details.Add(Record{0, "highest", std::numeric_limits<std::int64_t>::max(), 0}));
+    EXPECT_EQ(9223372036854775807, details.Total());
+
+    LineItemDetails losses;
+    ASSERT_TRUE(losses.Add(Record{0, "lowest", std::numeric_limits<std::int64_t>::min(), 0}));
+    ASSERT_TRUE(losses.Add(Record{0, "a cent", -1, 0}));
+    EXPECT_EQ(-9223372036854775807 - 1, losses.Total());
 }
 
 }  // namespace

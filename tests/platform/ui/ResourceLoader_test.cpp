@@ -59,6 +59,7 @@ TEST_F(ResourceLoaderTest, FaultyFilesAreRefusedWholeWithAClearError)
         {"truncated.json", 9301, "not valid JSON"},
         {"unknown-key.json", 9302, "unknown key \"shortcut\""},
         {"id-too-large.json", 9303, "\"id\" must be a whole number from 1 to 65535"},
+        {"id-beyond-integers.json", 9306, "\"id\" must be a whole number from 1 to 65535"},
         {"two-chords.json", 9304, "is not one key combination"},
         {"text-not-string.json", 9305, "\"text\" must be text"},
     };

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "reports/refund/IRefundSource.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -252,6 +255,68 @@ TEST(RefundChangeTypeName, NamesEveryKind)
     EXPECT_STREQ(RefundChangeTypeName(12), "Remove State");
     EXPECT_STREQ(RefundChangeTypeName(13), "");
     EXPECT_STREQ(RefundChangeTypeName(-1), "");
+}
+
+// A saved history holding one stored refund and no records, byte by byte:
+// the entry count, the module name with its NUL, the amount, the record count.
+std::vector<unsigned char> HistoryWithRefund(const std::string& module, std::int64_t amount)
+{
+    std::string blob("\x01\x00\x00\x00", 4);
+    blob += module;
+    blob.push_back('\0');
+    auto bits = static_cast<std::uint64_t>(amount);
+    for (int i = 0; i < 8; ++i, bits >>= 8)
+        blob.push_back(static_cast<char>(bits & 0xFF));
+    blob.append(4, '\0');
+    return std::vector<unsigned char>(blob.begin(), blob.end());
+}
+
+TEST_F(RefundSnapshotTest, StoredRefundBeyondTheLimitDropsTheHistoryWhenTheReturnOpens)
+{
+    struct Case {
+        const char* name;
+        std::int64_t stored;
+        bool kept;
+        // The change recorded when the return opens with a refund of $1.00.
+        std::int64_t change;
+    };
+    // The engine's amount limit is 99,999,999,999.99 dollars either way.
+    const Case cases[] = {
+        // 100 - 9,999,999,999,999 cents.
+        {"at the limit", 9999999999999, true, -9999999999899},
+        // 100 + 9,999,999,999,999 cents.
+        {"at the negative limit", -9999999999999, true, 10000000000099},
+        // Dropped: the whole dollar of today's refund is the change.
+        {"a cent over the limit", 10000000000000, false, 100},
+        {"a cent under the negative limit", -10000000000000, false, 100},
+        {"highest amount", std::numeric_limits<std::int64_t>::max(), false, 100},
+        {"lowest amount", std::numeric_limits<std::int64_t>::min(), false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSource opened;
+        opened.refunds = {{"FEDERAL", 100}};
+        ASSERT_EQ(1, opened.store.SetData(RefundSnapshot::kEventsKey, HistoryWithRefund("FEDERAL", c.stored)));
+        TestSupport::LogCapture log;
+        RefundSnapshot history(&opened);
+        ASSERT_EQ(history.GetHistory().size(), 1u);
+        EXPECT_EQ(history.GetHistory()[0].type, RefundChangeUpdate);
+        EXPECT_EQ(history.GetHistory()[0].changeAmounts, (Refunds{{"FEDERAL", c.change}}));
+        EXPECT_EQ(!c.kept, log.Contains(2, "RefundSnapshot::Load the saved refund history is damaged")) << log.Dump();
+    }
+}
+
+TEST_F(RefundSnapshotTest, ChangesOfExtremeRefundsSaturate)
+{
+    RefundSnapshot& history = NewReturn();
+    source.refunds["FEDERAL"] = std::numeric_limits<std::int64_t>::max();
+    history.RecordChange(FormEvent(RefundChangeEditForm, "Edit Form - 1040", "USF1040", 1));
+    source.refunds["FEDERAL"] = std::numeric_limits<std::int64_t>::min();
+    history.RecordChange(FormEvent(RefundChangeEditForm, "Edit Form - 1040", "USF1040", 1));
+    // The second change, the lowest less the highest, saturates at the
+    // lowest; merged with the first it comes to -1.
+    ASSERT_EQ(history.GetHistory().size(), 1u);
+    EXPECT_EQ(history.GetHistory()[0].changeAmounts, (Refunds{{"FEDERAL", -1}}));
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ModuleConstants.h"
+#include "taxmodules/engine/SavedLayout.h"
+#include "tests/support/LogCapture.h"
 #include "tests/taxmodules/engine/EngineFixture.h"
 
 namespace {
@@ -114,6 +118,67 @@ TEST_F(FormCopyTest, DamagedBlobsFailAndLeaveTheCopyEmpty)
     longer.push_back(0);
     EXPECT_EQ(0, copy->LoadData(longer));
     EXPECT_EQ(1, copy->LoadData(blob));
+}
+
+// The saved copy with one number field holding the given raw number, as a
+// damaged or hostile file could hold it.
+std::vector<unsigned char> WithSavedNumber(const std::vector<unsigned char>& blob, std::uint16_t fieldId,
+                                           std::int64_t number)
+{
+    Engine::SavedCopy saved;
+    EXPECT_TRUE(Engine::SavedLayout::ReadCopy(blob, saved));
+    Engine::SavedField field;
+    field.id = fieldId;
+    field.tag = 1;
+    field.number = number;
+    saved.fields.push_back(field);
+    return Engine::SavedLayout::WriteCopy(saved);
+}
+
+TEST_F(FormCopyTest, SavedNumbersBeyondWhatTheFieldHoldsRefuseTheCopy)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        std::int64_t number;
+        bool loads;
+    };
+    // The engine's amount limit is 99,999,999,999.99 dollars either way; other
+    // number fields hold 32 bits.
+    const Case cases[] = {
+        {"amount at the limit", "Wages", 9999999999999, true},
+        {"amount at the negative limit", "Wages", -9999999999999, true},
+        {"amount a cent over the limit", "Wages", 10000000000000, false},
+        {"amount a cent under the negative limit", "Wages", -10000000000000, false},
+        {"highest amount", "Wages", std::numeric_limits<std::int64_t>::max(), false},
+        {"lowest amount", "Wages", std::numeric_limits<std::int64_t>::min(), false},
+        {"integer of 32 bits", "Count", 2147483647, true},
+        {"integer beyond 32 bits", "Count", 2147483648, false},
+        {"lowest integer", "Count", std::numeric_limits<std::int64_t>::min(), false},
+        {"date beyond 32 bits", "Born", 4611686018427387904, false},
+    };
+    Fill();
+    const std::vector<unsigned char> blob = Save(main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManagerPtr other = EngineTest::MakeFederal();
+        ICalcForm* copy = other->AddFormCopy(mainId, AddCopyMode::ForData, nullptr);
+        ASSERT_NE(nullptr, copy);
+        const std::uint16_t fieldId = other->GetFieldId(mainId, c.field, 0);
+        ASSERT_NE(0, fieldId);
+        TestSupport::LogCapture log;
+        EXPECT_EQ(c.loads ? 1 : 0, copy->LoadData(WithSavedNumber(blob, fieldId, c.number)));
+        if (c.loads) {
+            EXPECT_EQ("Doe", TextOf(other.get(), copy, "Name"));
+            ICalcField* field = copy->GetField(fieldId);
+            EXPECT_EQ(c.number, std::string(c.field) == "Count" ? field->GetInt() : field->GetAmount());
+        } else {
+            // Refused whole: nothing of the copy is kept, not even the name.
+            EXPECT_EQ("", TextOf(other.get(), copy, "Name"));
+            EXPECT_EQ(0, copy->GetField(fieldId)->GetAmount());
+            EXPECT_TRUE(log.Contains("Engine::FormCopy::LoadData refused a copy of form USMain")) << log.Dump();
+        }
+    }
 }
 
 TEST_F(FormCopyTest, BlobOfAnotherFormIsRefused)

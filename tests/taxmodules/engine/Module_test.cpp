@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "store/keyedfile/DynamicDataMap.h"
 #include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/engine/Rules.h"
+#include "taxmodules/engine/SavedLayout.h"
 #include "taxmodules/gen/DatWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEnvironment.h"
@@ -371,6 +374,50 @@ TEST(Module, ImportOldFormDataMovesValuesByName)
     damagedMap.resize(damagedMap.size() - 3);
     EXPECT_EQ(nullptr, current->ImportOldFormData("USMain", 736299, moduleMap, {}, damagedMap, mainBlob));
     EXPECT_EQ(0, current->ImportFormData("USMain", 736299, moduleMap, mainMap, {}, 0));
+}
+
+TEST(Module, ImportOldFormDataDropsAnAmountBeyondTheLimit)
+{
+    ManagerPtr old = EngineTest::MakeFederal("federal_v1.json");
+    old->Activate();
+    const std::uint16_t oldW2 = old->GetFormId("W2");
+    ICalcForm* w2 = old->AddFormCopy(oldW2, AddCopyMode::New, nullptr);
+    Enter(old.get(), w2, "Employer", "Acme");
+    Enter(old.get(), w2, "Box1", "1234.56");
+    const auto moduleMap = ModuleMap(old.get());
+    const auto w2Map = FormMap(old.get(), oldW2);
+    const std::uint16_t box1 = old->GetFieldId(oldW2, "Box1", 0);
+
+    struct Case {
+        const char* name;
+        std::int64_t saved;
+        std::int64_t imported;
+    };
+    // The engine's amount limit is 99,999,999,999.99 dollars either way.
+    const Case cases[] = {
+        {"at the limit", 9999999999999, 9999999999999},
+        {"a cent over the limit", 10000000000000, 0},
+        {"lowest amount", std::numeric_limits<std::int64_t>::min(), 0},
+        {"highest amount", std::numeric_limits<std::int64_t>::max(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::SavedCopy saved;
+        ASSERT_TRUE(Engine::SavedLayout::ReadCopy(Blob(w2), saved));
+        for (Engine::SavedField& field : saved.fields)
+            if (field.id == box1)
+                field.number = c.saved;
+        const std::vector<unsigned char> blob = Engine::SavedLayout::WriteCopy(saved);
+
+        ManagerPtr current = EngineTest::MakeFederal("federal_v2.json");
+        TestSupport::LogCapture log;
+        ICalcForm* rebuilt = current->ImportOldFormData("W2", 736299, moduleMap, {}, w2Map, blob);
+        ASSERT_NE(nullptr, rebuilt);
+        EXPECT_EQ("Acme", TextOf(FieldOf(current.get(), rebuilt, "Employer")));
+        EXPECT_EQ(c.imported, FieldOf(current.get(), rebuilt, "Box1")->GetAmount());
+        EXPECT_EQ(c.imported == 0, log.Contains("ImportOldFormData dropped the out-of-range value of field Box1"))
+            << log.Dump();
+    }
 }
 
 TEST(Module, MapsRefuseSmallBuffers)

@@ -191,4 +191,26 @@ TEST(BusinessModules, FormsAndNamesOfEveryType)
     }
 }
 
+TEST(BusinessModules, SharesOfAnAmountAtTheLimitAreExact)
+{
+    LoadedReturn r("1065");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF1065");
+    ASSERT_NE(form, nullptr);
+    // 99,999,999,999 dollars, the largest whole-dollar amount inside the
+    // engine's limit of 99,999,999,999.99.
+    LoadedReturn::SetAmount(form, "GrossReceipts", 9999999999900);
+    ICalcForm* whole = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetReal(whole, "Percent", 100.0);
+    ICalcForm* half = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetReal(half, "Percent", 50.0);
+
+    EXPECT_EQ(LoadedReturn::Amount(form, "OrdIncome"), 9999999999900);
+    // 100% of 99,999,999,999; 50% is 49,999,999,999.50, whole dollars
+    // 50,000,000,000.
+    EXPECT_EQ(LoadedReturn::Amount(whole, "OrdIncome"), 9999999999900);
+    EXPECT_EQ(LoadedReturn::Amount(half, "OrdIncome"), 5000000000000);
+}
+
 }  // namespace

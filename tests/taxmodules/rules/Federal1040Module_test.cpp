@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "taxmodules/engine/SavedLayout.h"
 #include "tests/taxmodules/rules/LoadedReturn.h"
 
 namespace {
@@ -457,6 +459,56 @@ TEST_F(Federal1040Module, SavedReturnComesBackWithTheSameResult)
     EXPECT_EQ(LoadedReturn::Text(LoadedReturn::Copy(fed, "USWDEPENDENTS"), "DepSSN"), "DIED");
     ICalcForm* w2Again = LoadedReturn::Copy(fed, "USDW2");
     EXPECT_EQ(fed.GetChildCopiesOf(w2Again, fed.GetFormId("USDW2C")), 1);
+}
+
+TEST_F(Federal1040Module, SavedW2WithAnExtremeWageIsRefusedAndTheLinesStayExact)
+{
+    IFormManager& fed = r.Federal();
+    const std::uint16_t w2Id = fed.GetFormId("USDW2");
+    const std::uint16_t wagesId = fed.GetFieldId(w2Id, "Wages", 0);
+    ICalcForm* w2 = AddW2(Dollars(5), 0);
+    std::vector<unsigned char> blob(w2->GetDataSize());
+    ASSERT_NE(w2->SaveData(blob), 0);
+
+    struct SavedWage {
+        const char* name;
+        std::int64_t savedWages;
+        bool loads;
+        std::int64_t line7;
+    };
+    // A second W-2 of $1,000.00 is entered beside the saved one. The engine's
+    // amount limit is 99,999,999,999.99 dollars either way.
+    const SavedWage cases[] = {
+        // 99,999,999,999.99 + 1,000.00 is beyond the limit: the line holds the limit.
+        {"at the limit", 9999999999999, true, 9999999999999},
+        // -99,999,999,999.99 + 1,000.00 = -99,999,998,999.99, whole dollars -99,999,999,000.
+        {"at the negative limit", -9999999999999, true, -9999999900000},
+        {"a cent over the limit", 10000000000000, false, Dollars(1000)},
+        {"a cent under the negative limit", -10000000000000, false, Dollars(1000)},
+        {"highest amount", std::numeric_limits<std::int64_t>::max(), false, Dollars(1000)},
+        {"lowest amount", std::numeric_limits<std::int64_t>::min(), false, Dollars(1000)},
+    };
+    for (const SavedWage& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedReturn opened("1040");
+        ASSERT_TRUE(opened.Loaded()) << opened.Error();
+        IFormManager& other = opened.Federal();
+        LoadedReturn::SetText(LoadedReturn::Copy(other, "USWTPINFO"), "FilingStatus", "1");
+        Engine::SavedCopy saved;
+        ASSERT_TRUE(Engine::SavedLayout::ReadCopy(blob, saved));
+        for (Engine::SavedField& field : saved.fields)
+            if (field.id == wagesId)
+                field.number = c.savedWages;
+        ICalcForm* loaded = other.AddFormCopy(w2Id, CalcModule::AddCopyMode::ForData, nullptr);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(c.loads ? 1 : 0, loaded->LoadData(Engine::SavedLayout::WriteCopy(saved)));
+        LoadedReturn::SetAmount(LoadedReturn::AddCopy(other, "USDW2"), "Wages", Dollars(1000));
+        other.RecalculateAll();
+        ICalcForm* return1040 = LoadedReturn::Copy(other, "USF1040");
+        ASSERT_NE(return1040, nullptr);
+        EXPECT_EQ(LoadedReturn::Amount(return1040, "Wages"), c.line7);
+        EXPECT_EQ(LoadedReturn::Amount(return1040, "TotalInc"), c.line7);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,51 @@ TEST(Rounding, WholeDollarsAndScaling)
     EXPECT_EQ(Rounding::Scale(2, 396, 1000), 1);
     EXPECT_EQ(Rounding::Scale(-2, 396, 1000), -1);
     EXPECT_EQ(Rounding::Scale(500, 1, 0), 0);
+}
+
+// Amounts at the ends of the 64-bit range (a damaged figure that got past the
+// loaders) give the schedule's answer or saturate; they never overflow.
+TEST(TaxTablesAtTheEndsOfTheRange, GiveHandComputedResults)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* name;
+        std::function<std::int64_t()> compute;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        // 120,529.75 + 39.6% of (9,223,372,036,854,775,807 - 41,505,000) cents.
+        {"single tax of the highest amount", [] { return FederalTaxTables::IndividualTax(FilingStatus::Single, kMax); },
+         3652455326590108215},
+        // 6,416,666.55 + 35% of (9,223,372,036,854,775,807 - 1,833,333,300) cents.
+        {"corporate tax of the highest amount", [] { return FederalTaxTables::CorporateTax(kMax); },
+         3228180212899171532},
+        // 3,206 + 39.6% of (9,223,372,036,854,775,807 - 1,240,000) cents.
+        {"fiduciary tax of the highest amount", [] { return FederalTaxTables::FiduciaryTax(kMax); },
+         3652455326594320780},
+        {"tax of the lowest amount", [] { return FederalTaxTables::IndividualTax(FilingStatus::Single, kMin); }, 0},
+        // Far beyond the phase-out: no exemption is left.
+        {"exemptions at the highest AGI",
+         [] { return FederalTaxTables::ExemptionDeduction(FilingStatus::Single, kMax, 2); }, 0},
+        // Below the threshold: two whole exemptions of 4,050.
+        {"exemptions at the lowest AGI",
+         [] { return FederalTaxTables::ExemptionDeduction(FilingStatus::Single, kMin, 2); }, Dollars(8100)},
+        // 3% of the excess is huge, so 80% of 10,000 is taken: 2,000 is left.
+        {"itemized at the highest AGI",
+         [] { return FederalTaxTables::AllowedItemized(FilingStatus::Single, kMax, Dollars(10000), Dollars(10000)); },
+         Dollars(2000)},
+        {"itemized at the lowest AGI",
+         [] { return FederalTaxTables::AllowedItemized(FilingStatus::Single, kMin, Dollars(10000), Dollars(10000)); },
+         Dollars(10000)},
+        {"itemized total at the lowest amount",
+         [] { return FederalTaxTables::AllowedItemized(FilingStatus::Single, 0, kMin, kMin); },
+         -9223372036854775800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, c.compute());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,23 @@ TEST(StateTaxTables, NewYork2016)
     EXPECT_EQ(StateTaxTables::NewYorkStandardDeduction(FilingStatus::HeadOfHousehold), Dollars(11150));
     EXPECT_EQ(StateTaxTables::NewYorkDependentExemptions(3), Dollars(3000));
     EXPECT_EQ(StateTaxTables::NewYorkDependentExemptions(-1), 0);
+}
+
+TEST(StateTaxTablesAtTheEndsOfTheRange, GiveHandComputedResults)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    // 1% of (9,223,372,036,854,775,807 - 100,000,000) cents.
+    EXPECT_EQ(StateTaxTables::CaliforniaMentalHealthTax(kMax), 92233720367547758);
+    EXPECT_EQ(StateTaxTables::CaliforniaMentalHealthTax(kMin), 0);
+    // 1.5% of 9,223,372,036,854,775,807 cents.
+    EXPECT_EQ(StateTaxTables::CaliforniaSCorporationTax(kMax), 138350580552821637);
+    EXPECT_EQ(StateTaxTables::CaliforniaSCorporationTax(kMin), Dollars(800));
+    EXPECT_EQ(StateTaxTables::CaliforniaTax(FilingStatus::Single, kMin), 0);
+    // Beyond about 750 billion dollars the rate sum saturates: the answer is
+    // some large tax, never a wrapped negative one.
+    EXPECT_GT(StateTaxTables::NewYorkTax(FilingStatus::Single, kMax), Dollars(1000000000));
+    EXPECT_GT(StateTaxTables::CaliforniaTax(FilingStatus::Single, kMax), Dollars(1000000000));
 }
 
 }  // namespace
