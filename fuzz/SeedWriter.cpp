@@ -29,8 +29,12 @@
 #include "foundation/serial/StringSerializerMap.h"
 #include "foundation/strings/xstring.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/ModuleUnderTest.h"
 #include "fuzz/SerialRecords.h"
 #include "modules/callback/LineItemDetails.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
 #include "reports/refund/IRefundSource.h"
@@ -314,6 +318,31 @@ void Modules()
     if (!florida.forms.empty())
         Seed("saved_layout", "form-map", WithSelector(1, Engine::SavedLayout::WriteFormMap(florida.forms[0])));
     Seed("saved_layout", "module-map", WithSelector(2, Engine::SavedLayout::WriteModuleMap(newYork)));
+
+    // Saved copies of the federal module's first forms with their maps.
+    IFormManager& federal = FuzzModule::Federal();
+    Bytes moduleMap(federal.GetModuleMapSize());
+    federal.GetModuleMap(moduleMap);
+    for (std::uint8_t selector = 0; selector < 3; ++selector) {
+        const std::string form = FuzzModule::FormName(selector);
+        const std::uint16_t formId = federal.GetFormId(form.c_str());
+        ICalcForm* added = federal.AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+        if (added == nullptr)
+            continue;
+        Bytes blob(added->GetDataSize());
+        added->SaveData(blob);
+        Bytes formMap(federal.GetFormMapSize(formId));
+        federal.GetFormMap(formId, formMap);
+        Bytes seed{selector};
+        for (const Bytes* chunk : {&moduleMap, &formMap}) {
+            seed.push_back(static_cast<unsigned char>(chunk->size() & 0xFF));
+            seed.push_back(static_cast<unsigned char>(chunk->size() >> 8));
+            seed.insert(seed.end(), chunk->begin(), chunk->end());
+        }
+        seed.insert(seed.end(), blob.begin(), blob.end());
+        Seed("module_saved_data", "form-" + std::to_string(selector), seed);
+        federal.Reset();
+    }
 
     Seed("module_catalogue", "FL", FromText(Engine::CatalogJson::Write(florida)));
     Seed("module_catalogue", "NY", FromText(Engine::CatalogJson::Write(newYork)));
