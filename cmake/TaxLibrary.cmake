@@ -4,7 +4,12 @@
 function(tax_set_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-    -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+    -Woverloaded-virtual -Wimplicit-fallthrough)
+  # The fuzz build uses another compiler only to fuzz; the normal build holds
+  # the code warning-free.
+  if(NOT QUORIN_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # add_tax_library(NAME SOURCES <files...> [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>] [QT])

@@ -1,0 +1,22 @@
+// What every fuzz target shares: a private folder for the files a parser
+// reads, and the settings and INI folders pointed into it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace FuzzSupport {
+
+// A fresh folder (mode 0700) made on the first call and removed when the
+// process ends. HOME, XDG_CONFIG_HOME and TMPDIR point into it, as do the
+// settings root and the INI folder, so a target never touches the user's
+// own files. No prompt handler is installed: a message box answers its
+// default button (batch use).
+const std::filesystem::path& PrivateFolder();
+
+// Writes the bytes to name inside PrivateFolder() and returns the path.
+std::filesystem::path WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size);
+
+}  // namespace FuzzSupport

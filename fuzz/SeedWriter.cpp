@@ -1,0 +1,410 @@
+// Writes the seed corpora of the fuzz targets with the program's own writers,
+// a handful of small inputs per target, into <folder>/<target>/. Run it after
+// a writer changes and commit what changed:
+//   build/fuzz/fuzz_seed_writer fuzz/corpus
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/core/NavigationHistory.h"
+#include "foundation/crypto/AesCipher.h"
+#include "foundation/crypto/Base64Coder.h"
+#include "foundation/crypto/CipherKeys.h"
+#include "foundation/crypto/Compression.h"
+#include "foundation/crypto/DataCipher.h"
+#include "foundation/crypto/TextCipher.h"
+#include "foundation/dates/TaxDate.h"
+#include "foundation/misc/MiscTextMoney.h"
+#include "foundation/serial/BinaryOutArchive.h"
+#include "foundation/serial/JsonDocument.h"
+#include "foundation/serial/StringSerializerMap.h"
+#include "foundation/strings/xstring.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/ModuleUnderTest.h"
+#include "fuzz/SerialRecords.h"
+#include "modules/callback/LineItemDetails.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/SettingsStore.h"
+#include "reports/refund/IRefundSource.h"
+#include "reports/refund/RefundChangeEvent.h"
+#include "reports/refund/RefundSnapshot.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/desktopdata/EncryptedFileHeader.h"
+#include "store/passwords/PasswordHash.h"
+#include "taxmodules/engine/Catalog.h"
+#include "taxmodules/engine/CatalogJson.h"
+#include "taxmodules/engine/SavedLayout.h"
+#include "taxmodules/gen/DatWriter.h"
+#include "taxmodules/gen/ModuleInfoWriter.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::filesystem::path g_root;
+int g_failures = 0;
+
+Bytes FromText(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Seed(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    const std::filesystem::path folder = g_root / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::cerr << "cannot write " << (folder / name).string() << '\n';
+        ++g_failures;
+    }
+}
+
+Bytes WithSelector(unsigned char selector, const Bytes& bytes)
+{
+    Bytes out(bytes.size() + 1);
+    out[0] = selector;
+    std::copy(bytes.begin(), bytes.end(), out.begin() + 1);
+    return out;
+}
+
+Engine::Catalog ReadCatalogue(const std::string& file)
+{
+    Engine::Catalog catalog;
+    std::string error;
+    if (!Engine::CatalogJson::Parse(ReadText(std::filesystem::path(QUORIN_SOURCE_DIR) / "taxmodules/catalog" / file),
+                                    catalog, error)) {
+        std::cerr << file << ": " << error << '\n';
+        ++g_failures;
+    }
+    return catalog;
+}
+
+// A small return store with texts, numbers and a binary blob.
+void FillStore(Tax::DesktopDataManager& store, int keys)
+{
+    for (int i = 0; i < keys; ++i)
+        store.SetData(Tax::xstring("KEY" + std::to_string(i)), Tax::xstring("value " + std::to_string(i)));
+    store.SetData("NUMBER", std::int32_t{2016});
+    store.SetData("BLOB", Bytes{0, 1, 2, 0xFF, 0x80});
+}
+
+Bytes SavedReturn(int keys, bool attachment)
+{
+    Tax::DesktopDataManager store;
+    FillStore(store, keys);
+    if (attachment) {
+        const std::string bytes = "attached bytes";
+        const std::string descriptor = "W-2 image";
+        store.SetAttachment("ATTACH_1", bytes.data(), bytes.size(), descriptor.data(), descriptor.size());
+    }
+    unsigned char* buffer = nullptr;
+    std::size_t length = 0;
+    if (store.SaveToBuffer(buffer, length) != 1) {
+        std::cerr << "return store did not save\n";
+        ++g_failures;
+        return {};
+    }
+    Bytes out(buffer, buffer + length);
+    std::free(buffer);
+    return out;
+}
+
+// The plain keyed layout the store writes.
+Bytes PlainLayout(int keys)
+{
+    Tax::DesktopDataManager store;
+    FillStore(store, keys);
+    Bytes out(store.GetMap().GetBufferSize());
+    if (out.empty() || store.SaveDataToPtr(out.data()) == 0) {
+        std::cerr << "layout did not write\n";
+        ++g_failures;
+    }
+    return out;
+}
+
+void KeyedFiles()
+{
+    Seed("keyed_layout", "empty-store", PlainLayout(0));
+    Seed("keyed_layout", "small-store", PlainLayout(3));
+    Seed("static_data_file", "FL.DAT", TaxModulesGen::DatWriter::Build(ReadCatalogue("1040_FL.json")));
+    Seed("static_data_file", "NY.DAT", TaxModulesGen::DatWriter::Build(ReadCatalogue("1040_NY.json")));
+    Seed("static_data_file", "module-layout", TaxModulesGen::DatWriter::ToModuleLayout(PlainLayout(2)));
+}
+
+void ReturnFiles()
+{
+    Seed("return_file", "empty-return", SavedReturn(0, false));
+    Seed("return_file", "small-return", SavedReturn(3, false));
+    Seed("return_file", "with-attachment", SavedReturn(1, true));
+    // The body as the store reads it once deciphered: family selector, layout.
+    Seed("return_body", "family-d", WithSelector(0, PlainLayout(3)));
+    Seed("return_body", "family-o", WithSelector(1, PlainLayout(1)));
+    // A body still under its cipher, as the file holds it.
+    const Bytes file = SavedReturn(2, false);
+    if (file.size() > Tax::EncryptedFileHeader::kSize)
+        Seed("return_body", "enciphered-d",
+             WithSelector(0, Bytes(file.begin() + Tax::EncryptedFileHeader::kSize, file.end())));
+}
+
+void Crypto()
+{
+    const std::vector<std::string> texts = {"", "f", "fo", "foo", "Quorin 2016 attachment"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Tax::CBase64Coder coder;
+        coder.EncodeText(texts[i].c_str());
+        Seed("base64", "text-" + std::to_string(i), FromText(coder.GetEncoded()));
+    }
+    const Bytes binary{0, 0xFF, 0xFE, 0x80, 0x7F, 1, 2, 3};
+    Tax::CBase64Coder coder;
+    coder.EncodeBytes(binary.data(), binary.size());
+    Seed("base64", "binary", FromText(coder.GetEncoded()));
+
+    const std::vector<std::string> plain = {"", "a", std::string(300, 'x'), "QuoRIN Data File, QuoRIN,Inc."};
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        unsigned char* packed = nullptr;
+        std::size_t packedLength = 0;
+        if (Tax::CompressMemory(reinterpret_cast<const unsigned char*>(plain[i].data()), plain[i].size(), &packed,
+                                &packedLength))
+            Seed("decompress", "deflated-" + std::to_string(i), Bytes(packed, packed + packedLength));
+        std::free(packed);
+    }
+
+    const std::string secret = "client list bytes";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(secret.data());
+    struct Family {
+        unsigned char selector;
+        bool (*encrypt)(unsigned char**, std::size_t*, const unsigned char*, std::size_t, const Tax::xstring&);
+        const char* header;
+    };
+    const Family families[] = {{0, Tax::DataCipherEncrypt, "Quorin Encrypted Data 16D"},
+                               {1, Tax::DataCipherEncryptE, "Quorin Encrypted Data 16E"},
+                               {2, Tax::DataCipherEncryptO, "Quorin Encrypted Data 16O"}};
+    for (const Family& family : families) {
+        unsigned char* out = nullptr;
+        std::size_t outLength = 0;
+        if (family.encrypt(&out, &outLength, bytes, secret.size(), Tax::xstring(family.header)))
+            Seed("decipher", "data-family-" + std::to_string(family.selector),
+                 WithSelector(family.selector, Bytes(out, out + outLength)));
+        std::free(out);
+    }
+    Tax::xstring cipher;
+    if (Tax::EncryptTextUpper(Tax::CipherKeys::KeyA(), "preparer 0042", cipher))
+        Seed("decipher", "text-key-a", WithSelector(3, FromText(cipher)));
+    const Tax::xstring key = "00112233445566778899AABBCCDDEEFF";
+    if (Tax::EncryptTextUpper(key, "own key", cipher))
+        Seed("decipher", "text-own-key", WithSelector(4, FromText(key + cipher)));
+    char* hex = nullptr;
+    if (Tax::AesEncryptHexToHex("0102030405", key.c_str(), &hex) == Tax::kAesOk)
+        Seed("decipher", "hex-blocks", WithSelector(5, FromText(hex)));
+    std::free(hex);
+}
+
+void Texts()
+{
+    const TaxDate dates[] = {TaxDate(15, 4, 2016), TaxDate(29, 2, 2016), TaxDate(31, 12, 1999)};
+    for (std::size_t i = 0; i < std::size(dates); ++i) {
+        Seed("dates", "short-" + std::to_string(i), FromText(dates[i].GetText()));
+        Seed("dates", "long-" + std::to_string(i), FromText(dates[i].GetLongText()));
+    }
+    Seed("dates", "date-time", FromText("2016-04-15T13:45:00"));
+    Seed("dates", "with-format", FromText(std::string("%Y-%m-%d") + '\0' + "2016-12-31"));
+
+    const std::int64_t amounts[] = {0, 123456, -98765432, 5};
+    for (std::size_t i = 0; i < std::size(amounts); ++i) {
+        std::string text;
+        Misc::FormatCents(0, amounts[i], text);
+        Seed("money_text", "amount-" + std::to_string(i), FromText(text));
+    }
+    Seed("money_text", "typed", FromText("$ -1,234.5"));
+
+    Seed("url_text", "form", FromText("name=J+Doe&city=San%20Jose&note=a%2Fb"));
+    Seed("url_text", "broken-escape", FromText("a%2"));
+}
+
+void Records()
+{
+    for (int entries : {0, 1, 3}) {
+        Tax::BinaryOutArchive archive;
+        archive << FuzzRecords::MakeBook(entries);
+        Seed("binary_archive", "book-" + std::to_string(entries), Bytes(archive.begin(), archive.end()));
+        Tax::JsonDocument document;
+        document << FuzzRecords::MakeBook(entries);
+        Seed("json_records", "book-" + std::to_string(entries), FromText(document.ToString()));
+    }
+    Tax::StringSerializerMap map;
+    map["Name"] = "Quorin";
+    map["Year"] = "2016";
+    Bytes block(map.GetDataSize());
+    if (map.Serialize(block.data(), block.size()) == 1)
+        Seed("binary_archive", "string-map", block);
+    Seed("json_records", "nested", FromText(R"({"a":[1,2,{"b":null}],"c":"\u00e9"})"));
+
+    LineItemDetails details;
+    Seed("line_item_details", "none", details.Build());
+    details.Add({TaxDate(1, 3, 2016).GetDays(), "Pharmacy", 4599, 0});
+    details.Add({TaxDate(9, 5, 2016).GetDays(), "Dentist", 120000, 7});
+    Seed("line_item_details", "two", details.Build());
+
+    std::vector<NavigationHistoryEntry> entries;
+    Seed("navigation_history", "empty", NavigationHistory::Serialize(entries));
+    NavigationHistoryEntry entry;
+    entry.integers = {1, 2, 3, 4, 5, 0, 7, 8};
+    entry.texts[0] = "Income";
+    entry.texts[1] = "W-2";
+    entry.textLists[4] = {"one", "two"};
+    entries.push_back(entry);
+    Seed("navigation_history", "one", NavigationHistory::Serialize(entries));
+    entries.push_back(entry);
+    Seed("navigation_history", "two", NavigationHistory::Serialize(entries));
+}
+
+// The host's answers, with refunds that move on each call.
+class MovingRefunds : public IRefundSource {
+public:
+    Tax::DesktopDataManager* GetReturnStore() override { return &store; }
+    std::map<std::string, std::int64_t> GetCurrentRefunds() override
+    {
+        ++calls;
+        return {{"FEDERAL", 100000 + 2500 * calls}, {"CA", -3000 * calls}};
+    }
+
+private:
+    Tax::DesktopDataManager store;
+    int calls = 0;
+};
+
+void Refunds()
+{
+    MovingRefunds source;
+    RefundSnapshot snapshot(&source);
+    Seed("refund_history", "empty", snapshot.Serialize());
+    snapshot.RecordChange(RefundSnapshot::MakeChange(RefundChangeEditForm, "Edited W-2"));
+    Seed("refund_history", "one", snapshot.Serialize());
+    snapshot.RecordChange(RefundSnapshot::MakeChange(RefundChangeAddState, "Added California"));
+    Seed("refund_history", "two", snapshot.Serialize());
+}
+
+void Modules()
+{
+    const Engine::Catalog florida = ReadCatalogue("1040_FL.json");
+    const Engine::Catalog newYork = ReadCatalogue("1040_NY.json");
+    Engine::SavedCopy copy;
+    copy.copyNumber = 1;
+    copy.fields.push_back({1, 0, 1, 250000, 0.0, {}});
+    copy.fields.push_back({2, 0x2000000, 3, 0, 0.0, "Miami-Dade"});
+    copy.fields.push_back({3, 0, 2, 0, 0.5, {}});
+    copy.fieldIdCount = 3;
+    Seed("saved_layout", "copy", WithSelector(0, Engine::SavedLayout::WriteCopy(copy)));
+    if (!florida.forms.empty())
+        Seed("saved_layout", "form-map", WithSelector(1, Engine::SavedLayout::WriteFormMap(florida.forms[0])));
+    Seed("saved_layout", "module-map", WithSelector(2, Engine::SavedLayout::WriteModuleMap(newYork)));
+
+    // Saved copies of the federal module's first forms with their maps.
+    IFormManager& federal = FuzzModule::Federal();
+    Bytes moduleMap(federal.GetModuleMapSize());
+    federal.GetModuleMap(moduleMap);
+    for (std::uint8_t selector = 0; selector < 3; ++selector) {
+        const std::string form = FuzzModule::FormName(selector);
+        const std::uint16_t formId = federal.GetFormId(form.c_str());
+        ICalcForm* added = federal.AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+        if (added == nullptr)
+            continue;
+        Bytes blob(added->GetDataSize());
+        added->SaveData(blob);
+        Bytes formMap(federal.GetFormMapSize(formId));
+        federal.GetFormMap(formId, formMap);
+        Bytes seed{selector};
+        for (const Bytes* chunk : {&moduleMap, &formMap}) {
+            seed.push_back(static_cast<unsigned char>(chunk->size() & 0xFF));
+            seed.push_back(static_cast<unsigned char>(chunk->size() >> 8));
+            seed.insert(seed.end(), chunk->begin(), chunk->end());
+        }
+        seed.insert(seed.end(), blob.begin(), blob.end());
+        Seed("module_saved_data", "form-" + std::to_string(selector), seed);
+        federal.Reset();
+    }
+
+    Seed("module_catalogue", "FL", FromText(Engine::CatalogJson::Write(florida)));
+    Seed("module_catalogue", "NY", FromText(Engine::CatalogJson::Write(newYork)));
+
+    for (const char* file : {"1040_features.json", "1041_features.json"})
+        Seed("feature_file", file, FromText(ReadText(std::filesystem::path(QUORIN_SOURCE_DIR) / "taxmodules/catalog" / file)));
+
+    std::string info;
+    std::string error;
+    if (TaxModulesGen::ModuleInfoWriter::Build("1040", {ReadCatalogue("1040_FEDERAL.json"), florida, newYork}, info, error))
+        Seed("ini_file", "module-info", FromText(info));
+    else
+        std::cerr << "module information: " << error << '\n';
+}
+
+void SettingsFiles()
+{
+    const auto folder = FuzzSupport::PrivateFolder();
+    const std::string ini = (folder / "seed.ini").string();
+    platform::WritePrivateProfileString("Directories", "Data", "/home/user/Quorin Data", ini);
+    platform::WritePrivateProfileString("Directories", "Modules", "/opt/quorin", ini);
+    platform::WritePrivateProfileString("Options", "AutoSave", "1", ini);
+    Seed("ini_file", "program-ini", FromText(ReadText(ini)));
+    Seed("ini_file", "crlf-bom", FromText("\xEF\xBB\xBF; comment\r\n[Section]\r\nKey = \"quoted\"\r\n"));
+
+    const auto file = folder / "seed.settings";
+    {
+        platform::SettingsStore store(file);
+        store.WriteString("CRYPTO", "TextKeyA", "00112233445566778899AABBCCDDEEFF");
+        store.WriteInt("Options", "AutoSaveMinutes", 3);
+        store.WriteString("Odd = names [here]", "line\nbreak", "value\twith\ttabs");
+    }
+    Seed("settings_file", "user-settings", FromText(ReadText(file)));
+
+    Seed("menu_resources", "main-menus",
+         FromText(ReadText(std::filesystem::path(QUORIN_SOURCE_DIR) / "resources/menus/MainMenus.json")));
+    Seed("menu_resources", "small", FromText(R"({"menus":[{"id":919,"items":[{"text":"&File","items":[)"
+                                              R"({"id":57600,"text":"&New","accel":"Ctrl+N"},{"separator":true}]}]}],)"
+                                              R"("accelerators":[{"id":128,"keys":[{"key":"F2","command":148}]}]})"));
+
+    Seed("password_hash", "few-rounds", FromText(Tax::PasswordHash::Make("secret", std::string(16, 'S'), 10)));
+    Seed("password_hash", "many-rounds", FromText(Tax::PasswordHash::Make("secret", std::string(16, 'T'), 100000)));
+    Seed("password_hash", "clear-text", FromText("secret"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: fuzz_seed_writer <corpus folder>\n";
+        return 2;
+    }
+    g_root = argv[1];
+    FuzzSupport::PrivateFolder();
+    KeyedFiles();
+    ReturnFiles();
+    Crypto();
+    Texts();
+    Records();
+    Refunds();
+    Modules();
+    SettingsFiles();
+    return g_failures == 0 ? 0 : 1;
+}
