@@ -433,10 +433,14 @@ int DesktopDataManager::Open(const xstring& filePath, unsigned flags)
 bool DesktopDataManager::BuildEmptyImage(std::string& image, int& result)
 {
     // The header and the end of an empty key list: the list's terminator is
-    // written too, so that strict readers of the layout take the file.
-    const std::size_t size = dataMap.GetHeaderSize() + 1;
+    // written too, so that strict readers of the layout take the file. The
+    // header comes from an empty map, so its count of keys is 0 whatever the
+    // store still holds in memory.
+    DynamicDataMap empty;
+    empty.SetDescription(dataMap.GetDescription());
+    const std::size_t size = empty.GetHeaderSize() + 1;
     std::string layout(size, '\0');
-    result = dataMap.WriteHeader(layout.data());
+    result = empty.WriteHeader(layout.data());
     if (result != 1)
         return false;
     EncryptedFileHeader header = EncryptedFileHeader::WithText(GetHeaderText());
@@ -460,18 +464,42 @@ int DesktopDataManager::Create(const xstring& newPath)
     dataMap.ZeroHeader();
     attachmentAreaLength = 0;
     path = newPath;
-    int cause = 0;
-    if (!OpenFile(newPath, OpenFlags::CreateReadWrite, cause, true))
+    const bool existed = MiscDesktop::FileExists(newPath);
+    if (!TakeFile(newPath))
         return -1;
     try {
         std::string image;
         int result = 0;
         if (!BuildEmptyImage(image, result))
             return result;
-        return ReplaceOpenFile(image) ? 1 : 0;
+        if (ReplaceOpenFile(image))
+            return 1;
+        return existed ? 0 : -1;
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+int DesktopDataManager::Retarget(const xstring& newPath)
+{
+    dataMap.ZeroHeader();
+    attachmentAreaLength = 0;
+    path = newPath;
+    return TakeFile(newPath) ? 1 : -1;
+}
+
+bool DesktopDataManager::TakeFile(const xstring& newPath)
+{
+    if (MiscDesktop::FileExists(newPath)) {
+        int cause = 0;
+        return OpenFile(newPath, OpenFlags::CreateReadWrite, cause, true) == 1;
+    }
+    file.Close();
+    isOpen = 0;
+    path = newPath;
+    openPath = newPath;
+    openFlags = OpenFlags::CreateReadWrite;
+    return true;
 }
 
 bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
@@ -551,8 +579,7 @@ bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAre
 
 DesktopDataManager::WriteOutcome DesktopDataManager::WriteStore(const char* newPath, bool& renamed)
 {
-    int cause = 0;
-    if (!isOpen && !OpenFile(path, OpenFlags::CreateReadWrite, cause, true))
+    if (!isOpen && !TakeFile(path))
         return WriteOutcome::Failed;
 
     std::string image;

@@ -125,9 +125,17 @@ public:
     // Reads the file into the store (the map is not cleared first). The file
     // stays open once it could be opened. See the return codes above.
     int Open(const xstring& path, unsigned flags);
-    // A new file holding the empty store; stays open. 1; -1 cannot be
+    // A file holding the empty store (whatever keys the map still holds),
+    // replacing one that is there whole; stays open. 1; -1 cannot be
     // created; 0, -5, -6 when the empty store cannot be written.
     int Create(const xstring& path);
+    // Makes newPath the store's file without writing to it (Save As over
+    // another file): the next Save writes the whole store there and replaces
+    // a file that is there by a rename, so it is never emptied first. The
+    // keys stay in memory; the attachment area is written only when it is
+    // loaded. An existing file is opened as Create opens it. 1; -1 when an
+    // existing file at newPath cannot be opened.
+    int Retarget(const xstring& newPath);
     // Writes the store (and the attachment area) to path, then moves to
     // newPath when one is given. 1 written; 0 failed, and the file on disk is
     // then as it was. The new file replaces the old one whole (written beside
@@ -177,6 +185,11 @@ private:
     // The whole new file in memory: header, attachment area, body.
     bool BuildFileImage(std::string& image, std::int32_t& newAreaLength);
     bool BuildEmptyImage(std::string& image, int& result);
+    // Opens newPath (create-or-open, never emptied) when it exists; a missing
+    // one is only named, for the replacement to create whole, so an
+    // interrupted write never leaves an empty file. False when an existing
+    // file cannot be opened.
+    bool TakeFile(const xstring& newPath);
     // Replaces the open file with image (temporary file, flush, rename) and
     // holds the new file open with the same flags. False leaves the old file.
     bool ReplaceOpenFile(const std::string& image);

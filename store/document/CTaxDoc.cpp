@@ -373,8 +373,11 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     const bool firstSave = newName && IsUntitledFileName(currentPath);
     const bool saveAs = newName && !firstSave;
 
-    // A save-as over an existing file keeps a copy of it until the new
-    // return is safely written, so a failure gives the old file back.
+    // A save-as over an existing file keeps a copy of it until the client
+    // list has taken the new return, so a refusal gives the old file back.
+    // The file itself is only ever replaced whole, by the rename of the new
+    // one: never emptied first. A copy left by an interrupted save is
+    // settled at the next open (ReturnFiles::SettleKeptCopy).
     std::string keptCopy;
     bool ok = true;
     const bool targetExisted = MiscDesktop::FileExists(path);
@@ -382,14 +385,14 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
         store->LoadAttachments();
         store->Close(false);
         if (targetExisted) {
-            keptCopy = path + ".saving";
+            keptCopy = ReturnFiles::KeptCopyPath(path);
             if (!platform::CopyFileKeepingTime(path, keptCopy, false)) {
                 Tax::Log(2, "CTaxDoc::OnSaveDocument could not keep a copy of the file being replaced");
                 keptCopy.clear();
                 ok = false;
             }
         }
-        if (ok && store->Create(path) != 1) ok = false;
+        if (ok && store->Retarget(path) != 1) ok = false;
     }
     if (ok) {
         FoldUsageIntoReturn();

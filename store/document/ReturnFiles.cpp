@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "foundation/log/ILogger.h"
@@ -35,6 +38,20 @@ Tax::DesktopDataManager*& OpenReturnStore()
 std::string FileNameOf(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
+}
+
+// How a file reads as a return: whole, damaged (header, body or keys
+// unreadable), or not judged (missing, held by another, not to be opened).
+enum class Readable { Whole, Damaged, Unknown };
+
+Readable ReadReturn(const std::string& path)
+{
+    Tax::DesktopDataManager probe;
+    const int opened = probe.Open(path, Tax::OpenFlags::OpenReadWrite);
+    if (opened == 1 && probe.IsOpen()) return Readable::Whole;
+    // Open answers the platform's cause of a failed open with a positive
+    // number, damage with 0 or less.
+    return opened <= 0 ? Readable::Damaged : Readable::Unknown;
 }
 
 int TypeOfFile(const std::string& path)
@@ -107,13 +124,52 @@ bool ReturnFiles::CheckReturnFile(const std::string& path)
     return false;
 }
 
+std::string ReturnFiles::KeptCopyPath(const std::string& path)
+{
+    return path + ".saving";
+}
+
+void ReturnFiles::SettleKeptCopy(const std::string& path)
+{
+    const std::string kept = KeptCopyPath(path);
+    struct stat info {};
+    if (::lstat(kept.c_str(), &info) != 0) return;
+    // Only a copy the program could have made: a regular file of this user
+    // that reads whole as a return. Anything else is left alone.
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || ReadReturn(kept) != Readable::Whole) {
+        Tax::Log(2, ("ReturnFiles::SettleKeptCopy leaves " + kept + ": not a copy kept by a save").c_str());
+        return;
+    }
+    std::error_code ec;
+    switch (ReadReturn(path)) {
+    case Readable::Whole:
+        // The save that kept it got as far as a whole file: the copy is stale.
+        std::filesystem::remove(kept, ec);
+        if (ec) Tax::Log(2, ("ReturnFiles::SettleKeptCopy could not remove " + kept + ": " + ec.message()).c_str());
+        break;
+    case Readable::Damaged:
+        std::filesystem::rename(kept, path, ec);
+        if (ec)
+            Tax::Log(2, ("ReturnFiles::SettleKeptCopy could not restore " + path + ": " + ec.message()).c_str());
+        else
+            Tax::Log(2, ("ReturnFiles::SettleKeptCopy restored " + path + " from the copy an interrupted save kept")
+                            .c_str());
+        break;
+    case Readable::Unknown: break;
+    }
+}
+
 bool ReturnFiles::PrepareOpen(const std::string& path)
 {
+    SettleKeptCopy(path);
     if (!CheckReturnFile(path)) return false;
     MiscDesktop::ClearReadOnly(path);
 
+    // A damaged header or a body that cannot be read whole both offer the
+    // automatic backup; a file the open cannot judge goes on to the open,
+    // which says why it fails.
     Tax::DesktopDataManager probe;
-    if (probe.IsValidFile(path) == 1) return true;
+    if (probe.IsValidFile(path) == 1 && ReadReturn(path) != Readable::Damaged) return true;
     probe.Close(true);
 
     if (platform::MessageBox("Unable to open \"" + path + "\".\n\nWould you like to attempt to open the auto-backup file?",

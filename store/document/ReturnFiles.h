@@ -32,10 +32,19 @@ public:
     // installed and, when the file exists, its password was given.
     static bool CheckReturnFile(const std::string& path);
 
-    // The checks before the document opens a file: the file check, the
-    // read-only attribute, and for a damaged file the offer of its automatic
-    // backup copy (which then replaces it). False when the file must not be
-    // opened.
+    // Where a save-as over an existing return keeps the file it replaces
+    // until the new one is taken: the path with ".saving" added.
+    static std::string KeptCopyPath(const std::string& path);
+    // Settles a kept copy that an interrupted save left beside path: it
+    // takes the file's place when the file does not read whole, and is
+    // removed when the file does. A kept copy that is not a return this user
+    // owns (or a file that cannot be judged) is left alone, with a log line.
+    static void SettleKeptCopy(const std::string& path);
+
+    // The checks before the document opens a file: a kept copy settled, the
+    // file check, the read-only attribute, and for a damaged file (header or
+    // body) the offer of its automatic backup copy (which then replaces it).
+    // False when the file must not be opened.
     static bool PrepareOpen(const std::string& path);
 
     // The whole open: PrepareOpen, leave to drop the open return's changes,

@@ -277,6 +277,66 @@ TEST_F(DesktopDataFile, CreateGivesAnEmptyStoreThatReopens)
     EXPECT_EQ(std::string(kCurrentText), HeaderOf(ReadBytes(returnPath)).Text());
 }
 
+// Save As used to empty the target with Create while the store still held
+// its keys: the empty file's header counted those keys and no keys followed,
+// so the store's own Open refused it.
+TEST_F(DesktopDataFile, CreateWhileKeysAreHeldWritesAnEmptyStoreThatReopens)
+{
+    struct Case {
+        const char* name;
+        bool fileThere;
+    };
+    for (const Case c : {Case{"new file", false}, Case{"over a saved return", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / (std::string(c.name) + ".qa6")).string();
+        if (c.fileThere) SaveSample(path);
+        DesktopDataManager manager;
+        manager.SetData("FORMDATA_1_10_1", "held");
+        manager.SetData("Version", 16);
+        ASSERT_EQ(1, manager.Create(path));
+        EXPECT_TRUE(manager.KeyExists("FORMDATA_1_10_1")) << "the keys stay in memory";
+        manager.Close(true);
+
+        DesktopDataManager reader;
+        EXPECT_EQ(1, reader.Open(path, Tax::OpenFlags::OpenReadWrite));
+        EXPECT_EQ(0, reader.GetCount());
+    }
+}
+
+TEST_F(DesktopDataFile, RetargetLeavesTheOtherFileUntilSaveReplacesItWhole)
+{
+    const std::string source = SaveSample(returnPath);
+    const std::string otherPath = (folder / "Other.qa6").string();
+    DesktopDataManager other;
+    ASSERT_EQ(1, other.Create(otherPath));
+    other.SetData("OLD", "other");
+    ASSERT_EQ(1, other.Save());
+    const std::string otherBefore = ReadBytes(otherPath);
+    const std::string missingPath = (folder / "Missing.qa6").string();
+
+    for (const std::string& target : {otherPath, missingPath}) {
+        SCOPED_TRACE(target);
+        DesktopDataManager manager;
+        ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+        manager.Close(false);
+        manager.SetData("NEW", "value");
+        ASSERT_EQ(1, manager.Retarget(target));
+        if (target == otherPath) {
+            EXPECT_EQ(otherBefore, ReadBytes(target)) << "nothing is written before the save";
+        } else {
+            EXPECT_FALSE(fs::exists(target)) << "no empty file is made before the save";
+        }
+        ASSERT_EQ(1, manager.Save());
+        EXPECT_EQ(source, ReadBytes(returnPath)) << "the store's old file is not written";
+
+        DesktopDataManager reader;
+        ASSERT_EQ(1, reader.Open(target, Tax::OpenFlags::OpenReadWrite));
+        EXPECT_TRUE(reader.KeyExists("NEW"));
+        EXPECT_TRUE(reader.KeyExists("FORMDATA_1_10_1"));
+        EXPECT_FALSE(reader.KeyExists("OLD"));
+    }
+}
+
 TEST_F(DesktopDataFile, CreateInAMissingFolderFails)
 {
     DesktopDataManager manager;

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "foundation/misc/Misc.h"
+#include "foundation/services/AppServices.h"
 #include "platform/core/Prompt.h"
 #include "store/document/ReturnFiles.h"
 #include "tests/store/document/DocumentFixture.h"
@@ -24,6 +28,66 @@ std::string FileBytes(const std::string& path)
 }
 
 class ReturnDocument : public DocumentFixture {};
+
+// The application's services as the fixture answers them, looking at a file
+// at every call the code under test makes into them: each content the file
+// showed meanwhile is kept.
+class FileWatcher final : public Tax::IAppServices {
+public:
+    FileWatcher(Tax::IAppServices& fixtureServices, std::string file)
+        : inner(fixtureServices), watched(std::move(file)), previous(Tax::SetAppServices(this))
+    {
+    }
+    ~FileWatcher() override { Tax::SetAppServices(previous); }
+    FileWatcher(const FileWatcher&) = delete;
+    FileWatcher& operator=(const FileWatcher&) = delete;
+
+    int GetProfileInt(const std::string& section, const std::string& key, int defaultValue, bool machine) override
+    {
+        return Look(), inner.GetProfileInt(section, key, defaultValue, machine);
+    }
+    std::string GetProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                 bool machine) override
+    {
+        return Look(), inner.GetProfileString(section, key, defaultValue, machine);
+    }
+    bool WriteProfileInt(const std::string& section, const std::string& key, int value, bool machine) override
+    {
+        return Look(), inner.WriteProfileInt(section, key, value, machine);
+    }
+    bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
+                            bool machine) override
+    {
+        return Look(), inner.WriteProfileString(section, key, value, machine);
+    }
+    bool DeleteProfileValue(const std::string& section, const std::string& key) override
+    {
+        return Look(), inner.DeleteProfileValue(section, key);
+    }
+    bool IsNoPromptMode() override { return Look(), inner.IsNoPromptMode(); }
+    bool IsPrepOnline() override { return Look(), inner.IsPrepOnline(); }
+    std::string GetPrepUserName() override { return Look(), inner.GetPrepUserName(); }
+    void WriteLog(int level, const char* text) override { inner.WriteLog(level, text); }
+    bool IsPrepInitialized() override { return Look(), inner.IsPrepInitialized(); }
+    void* ExchangeHeldPointer(void* pointer) override { return Look(), inner.ExchangeHeldPointer(pointer); }
+    int GetReturnType() override { return Look(), inner.GetReturnType(); }
+    int ShowBackupReminder() override { return Look(), inner.ShowBackupReminder(); }
+    void PostCommand(int commandId) override { Look(), inner.PostCommand(commandId); }
+
+    std::set<std::string> seen;
+    int looks = 0;
+
+private:
+    void Look()
+    {
+        ++looks;
+        seen.insert(FileBytes(watched));
+    }
+
+    Tax::IAppServices& inner;
+    std::string watched;
+    Tax::IAppServices* previous;
+};
 
 TEST_F(ReturnDocument, NewReturnStartsAsTheUntitledFileOfTheClientFolder)
 {
@@ -124,6 +188,35 @@ TEST_F(ReturnDocument, SaveAsOverAnExistingReturnReplacesItWhole)
     EXPECT_FALSE(std::filesystem::exists(target + ".saving"));
     ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, target));
     EXPECT_EQ("New", FirstName());
+}
+
+// A save-as over an existing return used to put an empty store in its place
+// before writing the new return: a save interrupted then left neither.
+TEST_F(ReturnDocument, WhileASaveRunsTheFileIsOnlyEverTheOldOrTheNewReturn)
+{
+    struct Case {
+        const char* name;
+        bool saveAs;
+    };
+    for (const Case c : {Case{"save in place", false}, Case{"save as over an existing return", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string target = MakeReturn(std::string(c.name) + ".qa6", "Old");
+        const std::string source = MakeReturn(std::string(c.name) + " source.qa6", "Source");
+        ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, c.saveAs ? source : target));
+        EnterFirstName("New");
+        doc->SetModifiedFlag(true);
+        const std::string before = FileBytes(target);
+
+        FileWatcher watcher(services, target);
+        ASSERT_TRUE(doc->DoSave(target, true));
+        const std::string after = FileBytes(target);
+        EXPECT_NE(before, after);
+        EXPECT_GT(watcher.looks, 2);
+        for (const std::string& shown : watcher.seen)
+            EXPECT_TRUE(shown == before || shown == after) << shown.size() << " bytes, neither old nor new";
+        ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, target));
+        EXPECT_EQ("New", FirstName());
+    }
 }
 
 TEST_F(ReturnDocument, AFailedSaveKeepsTheFileTheNameAndTheModifiedMark)

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Prompt.h"
+#include "store/desktopdata/EncryptedFileHeader.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/document/ReturnFiles.h"
+#include "store/keyedfile/DynamicDataMap.h"
 #include "store/passwords/ReturnPassword.h"
 #include "tests/store/document/DocumentFixture.h"
 #include "tests/support/PromptScript.h"
@@ -134,18 +137,28 @@ TEST_F(OpeningReturns, AReturnOfATypeNotInstalledIsRefusedWithTheInstallMessage)
     EXPECT_FALSE(ReturnFiles::CheckReturnFile(path)) << "refused silently in batch mode";
 }
 
+// An interview whose history can be made to fail loading: the document's
+// open then fails after the store has read the file.
+class FailingHistory : public DocumentTest::NullDocumentRoles {
+public:
+    using NullDocumentRoles::NullDocumentRoles;
+    bool LoadHistory() override { return historyLoads; }
+    bool historyLoads = true;
+};
+
 TEST_F(OpeningReturns, AFailedOpenLeavesANewUntitledReturnAndBothFilesAsTheyWere)
 {
+    FailingHistory& interview = MakeDocumentWith<FailingHistory>();
     const std::string previous = MakeReturn("Previous.qa6", "Pat");
     const std::string broken = MakeReturn("Broken.qa6", "Quin");
-    // A good header over a damaged body.
-    std::string bytes(std::istreambuf_iterator<char>(std::ifstream(broken, std::ios::binary).rdbuf()), {});
-    bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x5A);
-    std::ofstream(broken, std::ios::binary | std::ios::trunc) << bytes;
+    // A file the store reads whole (a damaged one offers its backup first)
+    // whose open fails in the document.
+    const std::string bytes(std::istreambuf_iterator<char>(std::ifstream(broken, std::ios::binary).rdbuf()), {});
     const std::string previousBytes(
         std::istreambuf_iterator<char>(std::ifstream(previous, std::ios::binary).rdbuf()), {});
 
     ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, previous));
+    interview.historyLoads = false;
     PromptScript prompts;
     prompts.Expect("Unable to open " + broken + " file.", platform::IDOK);
     EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, broken));
@@ -227,6 +240,122 @@ TEST_F(DamagedReturns, NoOrAMissingBackupOpensNothing)
     }
     EXPECT_EQ(std::string(300, 'x'),
               std::string(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {}));
+}
+
+std::string Bytes(const std::string& path)
+{
+    return std::string(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {});
+}
+
+// A good header over a body that cannot be read used to pass the header
+// check and fail in the document's open, with no offer of the backup.
+TEST_F(DamagedReturns, ABodyThatCannotBeReadOffersTheBackupAsADamagedHeaderDoes)
+{
+    std::filesystem::create_directories(std::filesystem::path(backup).parent_path());
+    std::ofstream(backup, std::ios::binary) << good;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string flipped = good;
+    flipped[flipped.size() - 3] = static_cast<char>(flipped[flipped.size() - 3] ^ 0x5A);
+    const Case cases[] = {
+        {"header only", good.substr(0, 92)},
+        {"body cut in half", good.substr(0, 92 + (good.size() - 92) / 2)},
+        {"one body byte changed", flipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        {
+            PromptScript prompts;
+            prompts.Expect("Would you like to attempt to open the auto-backup file?", platform::IDNO);
+            EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, path));
+        }
+        EXPECT_EQ(c.bytes, Bytes(path)) << "refused, the damaged file stays as it was";
+        {
+            PromptScript prompts;
+            prompts.Expect("Would you like to attempt to open the auto-backup file?", platform::IDYES);
+            prompts.Expect("successfully opened the auto-backup file", platform::IDOK);
+            ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, path));
+        }
+        EXPECT_EQ("Kit", FirstName());
+        ASSERT_TRUE(ReturnFiles::NewReturn(*doc));
+    }
+}
+
+// The empty store a save-as used to put in place of the file it replaced:
+// its layout's header counts two keys and none follow.
+std::string EmptiedReturn()
+{
+    Tax::DynamicDataMap held;
+    held.SetData("APPDATA", "a", 1);
+    held.SetData("MODDATA_FED", "b", 1);
+    std::string layout(held.GetHeaderSize() + 1, '\0');
+    EXPECT_EQ(1, held.WriteHeader(layout.data()));
+    const Tax::xstring text = "Quorin Encrypted Data 16D";
+    Tax::EncryptedFileHeader header = Tax::EncryptedFileHeader::WithText(text);
+    header.plainSize = static_cast<std::int32_t>(layout.size());
+    header.checksum = static_cast<std::int32_t>(Tax::DesktopDataManager::CalcChecksum(layout.data(), layout.size()));
+    unsigned char* body = nullptr;
+    std::size_t bodyLength = 0;
+    EXPECT_EQ(1, Tax::DesktopDataManager::EncryptData(text, layout.data(), layout.size(), body, bodyLength));
+    std::string file(Tax::EncryptedFileHeader::kSize, '\0');
+    header.Write(file.data());
+    file.append(reinterpret_cast<const char*>(body), bodyLength);
+    std::free(body);
+    Tax::DesktopDataManager reader;
+    EXPECT_NE(1, reader.LoadFromBuffer(file.data(), file.size())) << "unreadable, as it was";
+    return file;
+}
+
+// A save-as over an existing return keeps the old file as "<name>.saving"
+// until it is done; a save interrupted then leaves it behind, and nothing
+// used to settle it.
+TEST_F(OpeningReturns, ACopyLeftByAnInterruptedSaveIsSettledAtTheNextOpen)
+{
+    const std::string path = MakeReturn("Kept.qa6", "Old");
+    const std::string oldBytes = Bytes(path);
+    const std::string newBytes = Bytes(MakeReturn("Newer.qa6", "New"));
+    const std::string kept = ReturnFiles::KeptCopyPath(path);
+    EXPECT_EQ(path + ".saving", kept);
+    const std::string emptiedBytes = EmptiedReturn();
+
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string keptCopy;
+        const char* openedName;  // nullptr: the open is refused
+        bool keptCopyStays;
+    };
+    const Case cases[] = {
+        {"the file is whole: the stale copy goes", newBytes, oldBytes, "New", false},
+        {"the file was emptied: the copy takes its place", emptiedBytes, oldBytes, "Old", false},
+        {"the file is cut short: the copy takes its place", newBytes.substr(0, newBytes.size() / 2), oldBytes, "Old",
+         false},
+        {"a copy that is no return stays beside a whole file", newBytes, "notes of my own", "New", true},
+        {"a copy that is no return is not put in place", emptiedBytes, "notes of my own", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.file;
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << c.keptCopy;
+        {
+            PromptScript prompts;
+            if (!c.openedName)
+                prompts.Expect("Would you like to attempt to open the auto-backup file?", platform::IDNO);
+            EXPECT_EQ(c.openedName != nullptr, ReturnFiles::OpenDocumentFile(*doc, path));
+        }
+        if (c.openedName) {
+            EXPECT_EQ(c.openedName, FirstName());
+        }
+        EXPECT_EQ(c.keptCopyStays, std::filesystem::exists(kept));
+        if (c.keptCopyStays) {
+            EXPECT_EQ(c.keptCopy, Bytes(kept));
+        }
+        ASSERT_TRUE(ReturnFiles::NewReturn(*doc));
+        std::filesystem::remove(kept);
+    }
 }
 
 }  // namespace
