@@ -2,6 +2,7 @@
 #include "platform/core/SharedFile.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -12,28 +13,50 @@ namespace platform {
 
 namespace {
 
-// Four lock bytes no real file reaches. Every holder keeps a shared lock on
-// the bytes of what it does (read, write) and of what it forbids others
-// (deny read, deny write); an opener checks the opposite bytes for locks of
-// other holders. Registering before checking means two racing openers can
-// both fail, never both succeed.
+// Lock bytes no real file reaches. Every holder keeps a shared lock on the
+// four share bytes of what it does (read, write) and of what it forbids
+// others (deny read, deny write); an opener checks the opposite bytes for
+// locks of other holders. Registering before checking means two racing
+// openers can both fail, never both succeed.
+//
+// Below them, one byte per second of the clock (wrapping after about twelve
+// days) carries the requests of waiting writers: a writer locks the byte of
+// the second it last tried in, and a new reader that denies writing backs
+// off while the byte of this second or the last one is locked. A request
+// nobody renews lapses by itself.
 constexpr off_t kLockBase = 0x7FFFFFFFFFFFFF00LL;
 constexpr off_t kAccessRead = kLockBase + 0;
 constexpr off_t kAccessWrite = kLockBase + 1;
 constexpr off_t kDenyRead = kLockBase + 2;
 constexpr off_t kDenyWrite = kLockBase + 3;
+constexpr off_t kWaitSlots = off_t{1} << 20;
+constexpr off_t kWaitBase = kLockBase - kWaitSlots;
 
-bool TakeShared(int fd, off_t byte)
+// Opens again when the path names another file after the locks are taken
+// (a save renamed a new file over it meanwhile); then the caller retries.
+constexpr int kReopenAttempts = 16;
+
+off_t WaitByte(std::time_t second)
+{
+    return kWaitBase + static_cast<off_t>(second % kWaitSlots);
+}
+
+bool SetLock(int fd, short type, off_t start, off_t length)
 {
     struct flock lock{};
-    lock.l_type = F_RDLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
+    lock.l_start = start;
+    lock.l_len = length;
     while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         if (errno != EINTR) return false;
     }
     return true;
+}
+
+bool TakeShared(int fd, off_t byte)
+{
+    return SetLock(fd, F_RDLCK, byte, 1);
 }
 
 // True when another open file description holds a lock on the byte (our
@@ -55,13 +78,30 @@ bool HeldByOthers(int fd, off_t byte, bool& failed)
 // Drops every share lock fd's description holds.
 void ReleaseAll(int fd)
 {
-    struct flock lock{};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLockBase;
-    lock.l_len = 4;
-    while (fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno == EINTR) {
-    }
+    SetLock(fd, F_UNLCK, kLockBase, 4);
+}
+
+// True while another description holds a writer's request that has not
+// lapsed. A failed test counts as none: the turn is a courtesy, not a lock.
+bool WriterWaiting(int fd)
+{
+    const std::time_t now = std::time(nullptr);
+    bool failed = false;
+    return HeldByOthers(fd, WaitByte(now), failed) || HeldByOthers(fd, WaitByte(now - 1), failed);
+}
+
+// True when path still names the file open on fd.
+bool NamesFile(const std::string& path, int fd)
+{
+    struct stat opened{}, named{};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+std::function<void(const std::string&)>& LockSeam()
+{
+    static std::function<void(const std::string&)> seam;
+    return seam;
 }
 
 int CauseOf(int error)
@@ -92,7 +132,7 @@ SharedFile::~SharedFile()
 }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_))
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), waitFd_(std::exchange(other.waitFd_, -1))
 {
 }
 
@@ -102,6 +142,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
         Close();
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        waitFd_ = std::exchange(other.waitFd_, -1);
     }
     return *this;
 }
@@ -140,29 +181,88 @@ int SharedFile::Register(int fd, FileAccess access, ShareMode share)
 
 int SharedFile::Open(const std::string& path, FileAccess access, ShareMode share, OpenDisposition disposition)
 {
-    Close();
-    if (path.empty()) return FileError::BadPath;
+    // The open file goes; a waiting writer's request stays until this
+    // attempt's outcome is known.
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+    if (path.empty()) {
+        StopWaiting();
+        return FileError::BadPath;
+    }
 
     const bool writes = access != FileAccess::Read;
+    const bool holdsWritersOff =
+        !writes && (share == ShareMode::DenyWrite || share == ShareMode::DenyReadWrite);
     // Write access opens for reading too: the locks need a readable descriptor.
     int flags = (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     // Never truncate at open: the share check below has to pass first.
     if (disposition != OpenDisposition::OpenExisting) flags |= O_CREAT;
 
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return CauseOf(errno);
-
-    auto fail = [fd](int cause) {
+    int fd = -1;
+    int cause = FileError::SharingViolation;
+    for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+        fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0) {
+            cause = CauseOf(errno);
+            break;
+        }
+        if (LockSeam()) LockSeam()(path);
+        cause = Register(fd, access, share);
+        if (cause == FileError::None && holdsWritersOff && WriterWaiting(fd)) {
+            ReleaseAll(fd);
+            cause = FileError::SharingViolation;
+        }
+        if (cause != FileError::None || NamesFile(path, fd)) break;
+        // A save renamed another file over the path: these locks guard
+        // nothing, and what this file holds is no longer the data.
+        ReleaseAll(fd);
         ::close(fd);
-        return cause;
-    };
-    const int cause = Register(fd, access, share);
-    if (cause != FileError::None) return fail(cause);
+        fd = -1;
+        cause = FileError::SharingViolation;
+    }
 
-    if (disposition == OpenDisposition::CreateAlways && ::ftruncate(fd, 0) != 0) return fail(CauseOf(errno));
+    if (cause == FileError::SharingViolation && writes) {
+        Wait(fd);
+        return cause;
+    }
+    StopWaiting();
+    if (cause == FileError::None && disposition == OpenDisposition::CreateAlways && ::ftruncate(fd, 0) != 0)
+        cause = CauseOf(errno);
+    if (cause != FileError::None) {
+        if (fd >= 0) ::close(fd);
+        return cause;
+    }
     fd_ = fd;
     path_ = path;
     return FileError::None;
+}
+
+void SharedFile::Wait(int fd)
+{
+    const int holder = fd >= 0 ? fd : waitFd_;
+    if (holder < 0) return;
+    const off_t byte = WaitByte(std::time(nullptr));
+    // The new second is locked before the old one is let go, so a renewed
+    // request never lapses in between.
+    if (!SetLock(holder, F_RDLCK, byte, 1)) {
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    if (fd >= 0) {
+        StopWaiting();
+        waitFd_ = fd;
+        return;
+    }
+    // A length of 0 would mean "to the end": the edge seconds skip it.
+    if (byte > kWaitBase) SetLock(holder, F_UNLCK, kWaitBase, byte - kWaitBase);
+    if (byte + 1 < kWaitBase + kWaitSlots) SetLock(holder, F_UNLCK, byte + 1, kWaitBase + kWaitSlots - byte - 1);
+}
+
+void SharedFile::StopWaiting()
+{
+    if (waitFd_ >= 0) ::close(waitFd_);  // withdraws the request
+    waitFd_ = -1;
 }
 
 int SharedFile::Adopt(int fd, const std::string& path, FileAccess access, ShareMode share)
@@ -177,11 +277,17 @@ int SharedFile::Adopt(int fd, const std::string& path, FileAccess access, ShareM
     return FileError::None;
 }
 
+void SetSharedFileLockSeam(std::function<void(const std::string& path)> seam)
+{
+    LockSeam() = std::move(seam);
+}
+
 void SharedFile::Close()
 {
     if (fd_ >= 0) ::close(fd_);  // releases this description's locks
     fd_ = -1;
     path_.clear();
+    StopWaiting();
 }
 
 std::int64_t SharedFile::Read(void* buffer, std::size_t count)

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <functional>
 #include <future>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/core/FileOps.h"
+#include "platform/core/ReplaceFile.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -258,6 +266,186 @@ TEST_F(SharedFileTest, AdoptedDescriptorTakesPartInShareModes)
     adopted.Close();
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the adopted descriptor is closed with the object";
     EXPECT_EQ(other.Open(path_, RW, None), FileError::None);
+}
+
+// The practice's writers: open for reading and writing denying reads, read
+// the counter, save it plus one by replacing the file with the locks kept,
+// close. A sharing violation is retried at once.
+bool IncrementCounter(const std::string& path)
+{
+    SharedFile file;
+    int cause = FileError::SharingViolation;
+    while ((cause = file.Open(path, RW, DenyR)) == FileError::SharingViolation) sched_yield();
+    if (cause != FileError::None) return false;
+    char text[32] = {};
+    if (file.Seek(0) != 0 || file.Read(text, sizeof text - 1) < 0) return false;
+    platform::ReplaceOptions options;
+    options.keepOpen = &file;
+    options.keepAccess = RW;
+    options.keepShare = DenyR;
+    // Flushing to disk plays no part in the race and would take most of the time.
+    options.calls.fsync = [](int) { return 0; };
+    return platform::ReplaceFile(path, std::to_string(std::atoll(text) + 1), options).ok;
+}
+
+// The practice's readers: the counter seen under read access denying writes.
+long long ReadCounter(const std::string& path)
+{
+    SharedFile file;
+    int cause = FileError::SharingViolation;
+    while ((cause = file.Open(path, R, DenyW)) == FileError::SharingViolation) sched_yield();
+    char text[32] = {};
+    if (cause != FileError::None || file.Read(text, sizeof text - 1) < 0) return -1;
+    return std::atoll(text);
+}
+
+pid_t Spawn(const std::function<bool()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) _exit(work() ? 0 : 1);
+    return child;
+}
+
+bool ExitedCleanly(pid_t child)
+{
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A save replaces the file by rename; an opener that opened the old file just
+// before it used to take its locks on the deleted file and later save stale
+// data over the newer one.
+TEST_F(SharedFileTest, WritersInSeveralProcessesLoseNoUpdate)
+{
+    constexpr int kWriters = 4;
+    constexpr int kIncrements = 600;
+    std::ofstream(path_, std::ios::trunc) << "0";
+
+    std::vector<pid_t> writers;
+    for (int i = 0; i < kWriters; ++i)
+        writers.push_back(Spawn([this] {
+            for (int n = 0; n < kIncrements; ++n)
+                if (!IncrementCounter(path_)) return false;
+            return true;
+        }));
+    // The reader stops once it has seen every update, or after a bound.
+    const pid_t reader = Spawn([this] {
+        long long last = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (last < kWriters * kIncrements && std::chrono::steady_clock::now() < deadline) {
+            const long long seen = ReadCounter(path_);
+            if (seen < last) return false;
+            last = seen;
+        }
+        return true;
+    });
+
+    for (const pid_t writer : writers) EXPECT_TRUE(ExitedCleanly(writer));
+    EXPECT_TRUE(ExitedCleanly(reader)) << "the reader saw the counter go down or could not read it";
+    EXPECT_EQ(platform::ReadWholeFile(path_), std::to_string(kWriters * kIncrements));
+}
+
+// The file is replaced by rename between the opener's open and its locks: the
+// opener notices that the path names another file and opens again.
+TEST_F(SharedFileTest, OpenerOfAFileReplacedBeforeItsLocksOpensTheNewFile)
+{
+    int replacements = 0;
+    platform::SetSharedFileLockSeam([&](const std::string& path) {
+        if (replacements++ > 0) return;
+        EXPECT_TRUE(platform::ReplaceFile(path, std::string("newer")).ok);
+    });
+    SharedFile file;
+    const int cause = file.Open(path_, RW, DenyR);
+    platform::SetSharedFileLockSeam({});
+    ASSERT_EQ(cause, FileError::None);
+    EXPECT_EQ(replacements, 2) << "opened a second time after the replacement";
+    char text[16] = {};
+    EXPECT_EQ(file.Read(text, sizeof text - 1), 5);
+    EXPECT_STREQ(text, "newer");
+    struct stat opened{}, named{};
+    ASSERT_EQ(::fstat(file.Descriptor(), &opened), 0);
+    ASSERT_EQ(::stat(path_.c_str(), &named), 0);
+    EXPECT_EQ(opened.st_ino, named.st_ino);
+    SharedFile other;
+    EXPECT_EQ(other.Open(path_, R, DenyW), FileError::SharingViolation) << "the locks are on the file the path names";
+}
+
+// A file replaced at every attempt is reported as busy, so the caller's
+// retries take over, and nothing is left open.
+TEST_F(SharedFileTest, FileReplacedAtEveryAttemptIsASharingViolation)
+{
+    int replacements = 0;
+    platform::SetSharedFileLockSeam([&](const std::string& path) {
+        ++replacements;
+        EXPECT_TRUE(platform::ReplaceFile(path, std::string("newer")).ok);
+    });
+    SharedFile file;
+    const int cause = file.Open(path_, RW, DenyR);
+    platform::SetSharedFileLockSeam({});
+    EXPECT_EQ(cause, FileError::SharingViolation);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_GT(replacements, 1);
+    EXPECT_LT(replacements, 1000);
+    EXPECT_EQ(file.Open(path_, RW, DenyR), FileError::None);
+}
+
+// Readers reopening in a loop, their holds overlapping, never leave the file
+// free; a writer retrying as the sessions do still gets its turn soon.
+TEST_F(SharedFileTest, WaitingWriterGetsItsTurnBetweenReopeningReaders)
+{
+    std::atomic<bool> stop{false};
+    auto readLoop = [this, &stop] {
+        int opened = 0;
+        while (!stop) {
+            SharedFile reader;
+            if (reader.Open(path_, R, DenyW) == FileError::None) ++opened;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        return opened;
+    };
+    auto first = std::async(std::launch::async, readLoop);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    auto second = std::async(std::launch::async, readLoop);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    SharedFile writer;
+    const auto start = std::chrono::steady_clock::now();
+    const auto bound = std::chrono::seconds(3);
+    int cause = FileError::SharingViolation;
+    while ((cause = writer.Open(path_, RW, DenyR)) == FileError::SharingViolation &&
+           std::chrono::steady_clock::now() - start < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    writer.Close();
+    stop = true;
+    EXPECT_GT(first.get() + second.get(), 0);
+    EXPECT_EQ(cause, FileError::None);
+    EXPECT_LT(waited, bound);
+}
+
+// A writer that stops asking keeps readers out no longer than a moment.
+TEST_F(SharedFileTest, WriterThatStopsWaitingLetsReadersBackIn)
+{
+    SharedFile holder;
+    ASSERT_EQ(holder.Open(path_, R, DenyW), FileError::None);
+    SharedFile writer;
+    ASSERT_EQ(writer.Open(path_, RW, DenyR), FileError::SharingViolation);
+    SharedFile reader;
+    EXPECT_EQ(reader.Open(path_, R, DenyW), FileError::SharingViolation) << "a new reader lets the writer go first";
+    EXPECT_EQ(reader.Open(path_, R, None), FileError::None) << "a reader that lets writers in need not wait";
+    reader.Close();
+    writer.Close();
+    EXPECT_EQ(reader.Open(path_, R, DenyW), FileError::None) << "the writer gave up";
+    reader.Close();
+
+    // Given up without a close, the request lapses with time.
+    ASSERT_EQ(writer.Open(path_, RW, DenyR), FileError::SharingViolation);
+    const auto start = std::chrono::steady_clock::now();
+    while (reader.Open(path_, R, DenyW) != FileError::None &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(reader.IsOpen());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
@@ -103,6 +105,40 @@ TEST_F(DataFileSessionContentionTest, WaitingWriterGetsTheFileWhenTheReaderLetsG
     DataFileSession session;
     ASSERT_EQ(1, session.Open(masterPath, ReadWrite, 0, false));
     EXPECT_EQ(3, waits.load());
+    SetWaitHook({});
+}
+
+// Readers on two threads reopen the file with their holds overlapping, so it
+// is never free; a writer waiting as sessions do still gets its turn long
+// before it would ask the user.
+TEST_F(DataFileSessionContentionTest, WaitingWriterGetsItsTurnWhileReadersReopenTheFile)
+{
+    std::atomic<bool> stop{false};
+    auto readLoop = [this, &stop] {
+        int opened = 0;
+        while (!stop) {
+            DataFileSession session;
+            if (session.Open(masterPath, ReadOnly, 0, true) == 1) ++opened;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        return opened;
+    };
+    auto first = std::async(std::launch::async, readLoop);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    auto second = std::async(std::launch::async, readLoop);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    TestSupport::PromptScript prompts;  // no question is expected
+    SetWaitHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    int waited = 0;
+    {
+        DataFileSession session;
+        EXPECT_EQ(1, session.Open(masterPath, ReadWrite, 0, false));
+        waited = waits;
+    }
+    stop = true;
+    EXPECT_GT(first.get() + second.get(), 0);
+    EXPECT_LT(waited, 62);
     SetWaitHook({});
 }
 
