@@ -156,34 +156,55 @@ void JsonDocument::saveBytes(const char* name, const std::vector<unsigned char>&
     m_value[name] = JsonDetail::MakeBytes(bytes);
 }
 
+namespace {
+
+// A load reads what is not there as missing: a member of a root that is no
+// object, or of another type than asked for (a stored record from outside
+// must not end the program), leaves the default value.
+template <typename T>
+void LoadMember(const Json::Value& root, const char* name, T& value)
+{
+    if (!root.isObject() || !root.isMember(name)) {
+        value = T{};
+        return;
+    }
+    try {
+        JsonDetail::Read(root[name], value);
+    } catch (const Json::Exception&) {
+        value = T{};
+    }
+}
+
+}  // namespace
+
 void JsonDocument::loadInt(const char* name, int& value) const
 {
-    JsonDetail::Read(m_value[name], value);
+    LoadMember(m_value, name, value);
 }
 
 void JsonDocument::loadUInt(const char* name, unsigned int& value) const
 {
-    JsonDetail::Read(m_value[name], value);
+    LoadMember(m_value, name, value);
 }
 
 void JsonDocument::loadInt64(const char* name, long long& value) const
 {
-    JsonDetail::Read(m_value[name], value);
+    LoadMember(m_value, name, value);
 }
 
 void JsonDocument::loadBool(const char* name, bool& value) const
 {
-    JsonDetail::Read(m_value[name], value);
+    LoadMember(m_value, name, value);
 }
 
 void JsonDocument::loadString(const char* name, std::string& value) const
 {
-    JsonDetail::Read(m_value[name], value);
+    LoadMember(m_value, name, value);
 }
 
 void JsonDocument::loadBytes(const char* name, std::vector<unsigned char>& bytes) const
 {
-    JsonDetail::Read(m_value[name], bytes);
+    LoadMember(m_value, name, bytes);
 }
 
 JsonDocument makeJsonArray(const std::vector<std::string>& texts)

@@ -202,7 +202,9 @@ public:
     }
 
     // Typed member access for the record serializers. Loads read a missing
-    // member as 0, false or an empty text and never add it.
+    // member as 0, false or an empty text and never add it; a root that is
+    // no object, or a member of another type, reads as missing. Loads never
+    // throw.
     void saveInt(const char* name, int value);
     void saveUInt(const char* name, unsigned int value);
     void saveInt64(const char* name, long long value);

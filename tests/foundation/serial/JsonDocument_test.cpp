@@ -295,6 +295,39 @@ TEST(JsonDocumentTest, TypedMemberAccessors)
     EXPECT_FALSE(doc.GetValue().isMember("absent"));
 }
 
+// Stored records come from outside: a root that is no object, or a member of
+// another type than asked for, reads as missing instead of throwing.
+TEST(JsonDocumentTest, LoadsOfOddDocumentsReadAsMissing)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"TextRoot", "\"just text\""},
+        {"ArrayRoot", "[1, 2, 3]"},
+        {"NumberRoot", "42"},
+        {"ObjectWhereTextIsAsked", "{\"s\": {\"a\": 1}, \"i\": [1], \"b\": \"x\", \"bytes\": \"@@@\"}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JsonDocument doc(c.text);
+        ASSERT_FALSE(doc.HasError());
+        int i = 5;
+        bool b = true;
+        std::string s = "kept?";
+        std::vector<unsigned char> bytes{9};
+        EXPECT_NO_THROW(doc.loadInt("i", i));
+        EXPECT_NO_THROW(doc.loadBool("b", b));
+        EXPECT_NO_THROW(doc.loadString("s", s));
+        EXPECT_NO_THROW(doc.loadBytes("bytes", bytes));
+        EXPECT_EQ(0, i);
+        EXPECT_FALSE(b);
+        EXPECT_EQ("", s);
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
 // ---- makeJsonArray -----------------------------------------------------------------
 
 TEST(MakeJsonArrayTest, StringsInOrderAndEmptyListIsEmptyArray)
