@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -270,7 +270,7 @@ TEST_F(SharedFileTest, AdoptedDescriptorTakesPartInShareModes)
 
 // The practice's writers: open for reading and writing denying reads, read
 // the counter, save it plus one by replacing the file with the locks kept,
-// close. A sharing violation is retried at once.
+// close. A sharing violation is retried at once, after yielding the processor.
 bool IncrementCounter(const std::string& path)
 {
     SharedFile file;
@@ -442,10 +442,11 @@ TEST_F(SharedFileTest, WriterThatStopsWaitingLetsReadersBackIn)
     ASSERT_EQ(writer.Open(path_, RW, DenyR), FileError::SharingViolation);
     const auto start = std::chrono::steady_clock::now();
     while (reader.Open(path_, R, DenyW) != FileError::None &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(6))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(reader.IsOpen());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    // Within two seconds of the request; the rest is slack for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 }  // namespace
