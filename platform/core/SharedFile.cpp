@@ -1,6 +1,8 @@
 // Windows share modes over open-file-description locks on reserved bytes at the far end of the file.
 #include "platform/core/SharedFile.h"
 
+#include "platform/core/FileOps.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,7 +151,8 @@ int SharedFile::Open(const std::string& path, FileAccess access, ShareMode share
     // Never truncate at open: the share check below has to pass first.
     if (disposition != OpenDisposition::OpenExisting) flags |= O_CREAT;
 
-    const int fd = ::open(path.c_str(), flags, 0666);
+    // A file this open creates is private to the user, whatever the umask.
+    const int fd = OpenPrivate(path, flags);
     if (fd < 0) return CauseOf(errno);
 
     auto fail = [fd](int cause) {
