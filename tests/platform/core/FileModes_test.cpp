@@ -1,6 +1,7 @@
 // Modes of the files and folders the platform layer creates, whatever the umask.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,13 @@ unsigned int ModeOf(const fs::path& path)
 {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFFFFFu;
+}
+
+std::string Octal(unsigned int mode)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0%o", mode);
+    return text;
 }
 
 // Sets the umask for one case and puts the old one back.
@@ -126,7 +134,8 @@ TEST(FileModes, NewFilesArePrivateAndFoldersTooWhateverTheUmask)
                 expected = c.make(dir);
             }
             for (const auto& [path, mode] : expected)
-                EXPECT_EQ(mode, ModeOf(path)) << c.label << " under umask 0" << std::oct << mask << ": " << path;
+                EXPECT_EQ(Octal(mode), Octal(ModeOf(path)))
+                    << c.label << " under umask " << Octal(mask) << ": " << path;
         }
     }
 }
