@@ -464,6 +464,8 @@ public:
     // Removes the attachment temporary files listed under ATTACHMENTS
     // DELETEFILES_0 to DELETEFILES_49; a value goes once its file is gone.
     void DeleteAttachmentTempFiles();
+    // Temporaries of saves killed in an earlier run, in the program's folders.
+    void RemoveStaleTemporaries();
 
     // Opens a client return of the practice, checking it out first when it
     // is kept online. False when the check-out or the open failed (a

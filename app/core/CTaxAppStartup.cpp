@@ -27,6 +27,7 @@
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "platform/core/PrivateProfile.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
@@ -249,6 +250,7 @@ bool CTaxApp::RunStartup()
     RecordStartupStats();
     // Attachment temporary files left by the last run.
     DeleteAttachmentTempFiles();
+    RemoveStaleTemporaries();
     // Forms initialise from now on; the practice's client-data logs.
     suppressFormInit = 0;
     clientDataLogsEnabled = Tax::PreparerData().GetClientDataLogsEnabled() ? 1 : 0;
@@ -440,6 +442,27 @@ void CTaxApp::DeleteAttachmentTempFiles()
         // A file that could not go now is tried again at the next start.
         if (!fs::exists(fs::symlink_status(path, error))) DeleteProfileValue("ATTACHMENTS", key);
     }
+}
+
+void CTaxApp::RemoveStaleTemporaries()
+{
+    std::string temp;
+    Misc::GetTempDirectory(temp);
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    // The backup folder as chosen, without making it: a folder that does not
+    // exist holds nothing to remove.
+    Tax::xstring backups;
+    Tax::DesktopDataManager().GetBackupDirectory(backups, false, true);
+    const std::string chosenBackups = GetProfileString("MASTERFORM", "PrepAutoBackupPath", "");
+    const std::string folders[] = {temp,
+                                   clientData,
+                                   std::string(backups),
+                                   chosenBackups,
+                                   platform::SettingsRoot().string(),
+                                   platform::WindowsDirectory()};
+    for (const std::string& folder : folders)
+        ReturnFiles::RemoveStaleTemporaries(folder, "CTaxApp::RemoveStaleTemporaries");
 }
 
 // --- display check ---

@@ -1,5 +1,11 @@
 #include "foundation/log/ComprehensiveLogger.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/core/FileOps.h"
+
 namespace Tax {
 
 namespace {
@@ -247,8 +253,13 @@ void ComprehensiveLogger::WriteTextEntry(LogEntry& entry)
         name = askProvider();
     config.fileName = name;
 
-    if (!config.stream && !name.empty())
-        config.stream = std::fopen(name.c_str(), "abe");
+    if (!config.stream && !name.empty()) {
+        // A new log is private to the user, whatever the umask.
+        const int fd = platform::OpenPrivate(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
+        config.stream = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+        if (fd >= 0 && !config.stream)
+            ::close(fd);
+    }
     if (!config.stream) {
         ++entry.fileAttempts;
         return;

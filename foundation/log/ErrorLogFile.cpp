@@ -6,6 +6,7 @@
 
 #include "foundation/log/LogTime.h"
 #include "foundation/misc/Misc.h"
+#include "platform/core/FileOps.h"
 
 namespace Tax {
 
@@ -115,7 +116,7 @@ bool ErrorLogFile::OpenFile(const std::string& name)
     currentPath = GetLogDir() + name;
     // O_APPEND puts every line at the end even when another object or
     // process writes the same file.
-    fd = ::open(currentPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd = platform::OpenPrivate(currentPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
     return fd >= 0;
 }
 

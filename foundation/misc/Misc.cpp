@@ -11,6 +11,7 @@
 #include "foundation/constants/GlobalConstants.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
 
@@ -28,8 +29,8 @@ std::string DataDirectoryStored()
     return Tax::MyDocumentsPlaceholder + "/Quorin 2016/";
 }
 
-constexpr mode_t PrivateFolderMode = 0700;
-constexpr mode_t SharedFolderMode = 0777;  // narrowed by the umask
+// Every folder the program makes holds the user's tax data or logs.
+constexpr mode_t PrivateFolderMode = platform::kPrivateFolderMode;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -52,11 +53,15 @@ bool IsFolder(const std::string& path)
 }
 
 // One level, like the system call it stands for. A file of that name is not
-// a folder and counts as a failure.
+// a folder and counts as a failure. A new folder gets `mode` exactly, whatever
+// the umask; an existing one keeps its own.
 bool MakeFolder(const std::string& path, mode_t mode)
 {
     if (path.empty()) return false;
-    if (::mkdir(path.c_str(), mode) == 0) return true;
+    if (::mkdir(path.c_str(), mode) == 0) {
+        ::chmod(path.c_str(), mode);
+        return true;
+    }
     return errno == EEXIST && IsFolder(path);
 }
 
@@ -215,7 +220,7 @@ std::string& GetTempDirectorySetting(std::string& out, int /*flag*/)
     }
     std::string dataFolder;
     ExpandDocumentsPath(dataFolder, DataDirectoryStored());
-    MakeFolder(dataFolder, SharedFolderMode);
+    MakeFolder(dataFolder, PrivateFolderMode);
     const std::string inPlace = expanded;
     CreateFolder(expanded, "temp", false, true, PrivateFolderMode);
     MakePrivate(expanded);
@@ -234,7 +239,7 @@ std::string& GetTempDirectory(std::string& out)
 
 int CreateDirectoryWithMessage(std::string& path, const std::string& displayName, bool showMessage, bool fallback)
 {
-    return CreateFolder(path, displayName, showMessage, fallback, SharedFolderMode);
+    return CreateFolder(path, displayName, showMessage, fallback, PrivateFolderMode);
 }
 
 std::string& GetUserIdentity(std::string& out)

@@ -41,7 +41,8 @@ std::string& GetTempDirectory(std::string& out);
 // folder beside the program when it cannot be made there. The flag is unused.
 std::string& GetTempDirectorySetting(std::string& out, int flag = 0);
 
-// Creates the folder (one level). Returns 1 when it was created or already
+// Creates the folder (one level), private to the user (0700 whatever the
+// umask; an existing folder keeps its mode). Returns 1 when it was created or already
 // is a folder, else 0. On failure, with showMessage, tells the user
 // "Unable to create <displayName> directory." With fallback, the folder's last
 // component is created in the program folder instead and path becomes that

@@ -44,6 +44,65 @@ private:
 
 }  // namespace
 
+int OpenPrivate(const std::string& path, int flags)
+{
+    if ((flags & O_CREAT) == 0)
+        return ::open(path.c_str(), flags);
+    const bool exclusive = (flags & O_EXCL) != 0;
+    const int plain = flags & ~(O_CREAT | O_EXCL);
+    // Open an existing file as it is, else create it exclusively, so that the
+    // mode is set only on a file this call made.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!exclusive) {
+            const int fd = ::open(path.c_str(), plain);
+            if (fd >= 0 || errno != ENOENT)
+                return fd;
+        }
+        const int fd = ::open(path.c_str(), plain | O_CREAT | O_EXCL, kPrivateFileMode);
+        if (fd >= 0) {
+            // The umask may have narrowed the mode.
+            [[maybe_unused]] const int ignored = ::fchmod(fd, kPrivateFileMode);
+            return fd;
+        }
+        if (exclusive || errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool MakePrivateFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    if (::mkdir(folder.c_str(), kPrivateFolderMode) == 0) {
+        // The umask may have narrowed the mode.
+        ::chmod(folder.c_str(), kPrivateFolderMode);
+        return true;
+    }
+    struct stat st{};
+    return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakePrivateFolders(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    std::size_t slash = 0;
+    do {
+        slash = folder.find('/', slash + 1);
+        const std::string partial = folder.substr(0, slash);
+        if (partial.back() == '/')
+            continue;
+        struct stat st{};
+        if (::stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        if (!MakePrivateFolder(partial))
+            return false;
+    } while (slash != std::string::npos);
+    return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view data, unsigned int newFileMode)
 {
     ReplaceOptions options;
@@ -74,7 +133,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return data;
 }
 
-bool CopyFileKeepingTime(const std::string& from, const std::string& to, bool failIfExists)
+bool CopyFileKeepingTime(const std::string& from, const std::string& to, bool failIfExists,
+                         std::optional<unsigned int> mode)
 {
     Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0) return false;
@@ -87,7 +147,7 @@ bool CopyFileKeepingTime(const std::string& from, const std::string& to, bool fa
         return false;
     }
     ReplaceOptions options;
-    options.mode = st.st_mode & 07777;
+    options.mode = mode.value_or(st.st_mode & 07777);
     options.modificationTime = st.st_mtim;
     options.refuseReadOnlyTarget = true;
     options.failIfExists = failIfExists;

@@ -137,7 +137,10 @@ std::string TempDirectoryBase()
     while (base.size() > 1 && base.back() == '/') base.pop_back();
 
     const std::string folder = base + "/quorin-" + std::to_string(geteuid());
-    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
+    const bool made = mkdir(folder.c_str(), 0700) == 0;
+    // The umask may have narrowed a new folder's mode.
+    if (made) chmod(folder.c_str(), 0700);
+    if (made || errno == EEXIST) {
         if (IsPrivateFolder(folder)) return folder + "/";
     }
     // The usual name is taken by someone else: a fresh folder for this process.

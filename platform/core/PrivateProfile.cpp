@@ -175,14 +175,12 @@ bool Edit(const std::string& file, Change change)
 {
     const std::string path = ResolvePath(file);
     const std::string folder = path.substr(0, path.rfind('/') + 1);
-    if (file.find('/') == std::string::npos) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-    }
+    if (file.find('/') == std::string::npos)
+        MakePrivateFolders(folder);
     FolderLock lock(folder);
     IniText ini = IniText::Read(path);
     if (!change(ini)) return true;
-    return WriteFileAtomically(path, ini.Text(), 0644);
+    return WriteFileAtomically(path, ini.Text(), kPrivateFileMode);
 }
 
 }  // namespace

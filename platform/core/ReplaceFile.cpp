@@ -1,6 +1,8 @@
 // Replacement of a kept file over POSIX calls: exclusive creation beside the target, fsync, rename, folder fsync.
 #include "platform/core/ReplaceFile.h"
 
+#include "platform/core/Temporaries.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -18,7 +20,7 @@ namespace {
 
 // The longest part of the target's name the temporary name repeats, so that
 // it stays within the system's limit of 255 bytes for a name.
-constexpr std::size_t kNameKept = 200;
+constexpr std::size_t kNameKept = 180;
 
 std::string ErrorText(int error)
 {
@@ -97,7 +99,9 @@ public:
         const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
         const std::string name = target_.substr(folder.size()).substr(0, kNameKept);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = folder + "." + name + "." + RandomPart() + ".tmp";
+            // The name carries this process, so a later run can remove it
+            // once the process has ended (RemoveStaleTemporaries).
+            std::string candidate = folder + TemporaryName(name, RandomPart());
             const int fd = Open(calls_, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 fd_ = fd;

@@ -251,17 +251,16 @@ struct SettingsStore::State {
     {
         std::lock_guard lock(mutex);
         const std::filesystem::path path = locate();
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
+        MakePrivateFolders(path.parent_path().string());
         FolderLock folderLock(path.parent_path().string());
         Refresh(path);
         Content updated = content;
         if (!change(updated)) return true;  // nothing to write
         if (damaged) {
             // Keep what was there for inspection before it is replaced.
-            CopyFileKeepingTime(path.string(), path.string() + ".damaged", false);
+            CopyFileKeepingTime(path.string(), path.string() + ".damaged", false, kPrivateFileMode);
         }
-        if (!WriteFileAtomically(path.string(), Serialize(updated), 0600)) return false;
+        if (!WriteFileAtomically(path.string(), Serialize(updated), kPrivateFileMode)) return false;
         content = std::move(updated);
         damaged = false;
         struct stat st{};

@@ -1,6 +1,8 @@
 // Windows share modes over open-file-description locks on reserved bytes at the far end of the file.
 #include "platform/core/SharedFile.h"
 
+#include "platform/core/FileOps.h"
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -202,7 +204,8 @@ int SharedFile::Open(const std::string& path, FileAccess access, ShareMode share
     int fd = -1;
     int cause = FileError::SharingViolation;
     for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-        fd = ::open(path.c_str(), flags, 0666);
+        // A file this open creates is private to the user, whatever the umask.
+        fd = OpenPrivate(path, flags);
         if (fd < 0) {
             cause = CauseOf(errno);
             break;

@@ -136,7 +136,7 @@ std::optional<std::int64_t> ParseDate(const xstring& date)
 // save and reports nothing.
 void CopyKeepingTime(const std::string& from, const std::string& to)
 {
-    platform::CopyFileKeepingTime(from, to, false);
+    platform::CopyFileKeepingTime(from, to, false, platform::kPrivateFileMode);
 }
 
 }  // namespace

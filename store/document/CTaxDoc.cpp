@@ -234,6 +234,9 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         Tell(unableToOpen);
         return false;
     }
+    // Saves of this return that were killed left their temporaries beside it.
+    ReturnFiles::RemoveStaleTemporaries(std::filesystem::path(path).parent_path().string(),
+                                        "CTaxDoc::OnOpenDocument");
     roles.interview.FreeHistory();
     ForgetFormsExplorerSelection();
     store->Close(true);

@@ -14,6 +14,7 @@
 #include "store/passwords/ReturnPassword.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Prompt.h"
+#include "platform/core/Temporaries.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/document/CTaxDoc.h"
@@ -226,4 +227,14 @@ bool ReturnFiles::NewReturn(CTaxDoc& document)
     }
     document.SetModifiedFlag(false);
     return true;
+}
+
+void ReturnFiles::RemoveStaleTemporaries(const std::string& folder, const std::string& caller)
+{
+    if (folder.empty()) return;
+    const platform::StaleRemoval removal = platform::RemoveStaleTemporaries(folder);
+    for (const std::string& path : removal.removed)
+        Tax::Log(2, (caller + " removed the temporary " + path + " of a save that did not finish").c_str());
+    for (const std::string& failure : removal.failed)
+        Tax::Log(2, (caller + " could not remove the temporary " + failure).c_str());
 }

@@ -55,4 +55,8 @@ public:
     // Empties the document into a new untitled return; tells the user when
     // that fails.
     static bool NewReturn(CTaxDoc& document);
+
+    // Removes from `folder` the temporaries of saves whose process has ended
+    // (platform::RemoveStaleTemporaries) and logs each under `caller`.
+    static void RemoveStaleTemporaries(const std::string& folder, const std::string& caller);
 };

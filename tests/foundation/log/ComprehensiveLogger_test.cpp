@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <sys/stat.h>
 #include <thread>
 
 #include "tests/foundation/log/LogTestSupport.h"
@@ -82,6 +83,16 @@ TEST_F(ComprehensiveLoggerTest, AppendsToExistingFile)
     again.AddEntry("log", "third\n");
     again.Shutdown();
     EXPECT_EQ("first\r\nsecond\r\nthird\r\n", LogTest::ReadFile(folder / "out.log"));
+}
+
+TEST_F(ComprehensiveLoggerTest, NewLogFileIsPrivateWhateverTheUmask)
+{
+    const mode_t old = ::umask(0);
+    Register("log", folder / "private.log");
+    logger.AddEntry("log", "line\n");
+    logger.Shutdown();
+    ::umask(old);
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(folder / "private.log").permissions());
 }
 
 TEST_F(ComprehensiveLoggerTest, EmptyTextIsNotWritten)

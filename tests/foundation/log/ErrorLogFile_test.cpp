@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <regex>
 #include <set>
 #include <thread>
@@ -41,6 +42,24 @@ TEST_F(ErrorLogFileTest, OpenCreatesLogsFolderAndFile)
     EXPECT_TRUE(fs::is_directory(clientData / "Logs"));
     EXPECT_TRUE(fs::exists(LogPath("ErrorLog.log")));
     EXPECT_EQ(LogPath("ErrorLog.log").string(), log.GetFilePath());
+}
+
+// Logs name the user's clients: the folder and the file are private to the
+// user whatever the umask.
+TEST_F(ErrorLogFileTest, NewLogAndLogsFolderArePrivateWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        fs::remove_all(clientData / "Logs");
+        const mode_t old = ::umask(mask);
+        {
+            ErrorLogFile log(2, "ErrorLog.log", true, clock.Function());
+            EXPECT_TRUE(log.IsOpen());
+        }
+        ::umask(old);
+        EXPECT_EQ(fs::perms::owner_all, fs::status(clientData / "Logs").permissions());
+        EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(LogPath("ErrorLog.log")).permissions());
+    }
 }
 
 struct MaskCase {

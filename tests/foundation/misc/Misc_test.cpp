@@ -220,6 +220,33 @@ TEST_F(MiscPaths, CreateDirectoryWithMessage)
     }
 }
 
+// The client-data, logs and backup folders and the program's temporary folder
+// hold tax data: private to the user whatever the umask.
+TEST_F(MiscPaths, NewFoldersArePrivateWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        const fs::path base = TestSupport::MakeTempDir("folders");
+        const std::string folderNames[] = {"Client Data", "Logs", "Auto Backup"};
+        {
+            const mode_t old = ::umask(mask);
+            for (const std::string& name : folderNames) {
+                std::string path = (base / name).string() + "/";
+                Misc::CreateDirectoryWithMessage(path, name, false, false);
+            }
+            ::umask(old);
+        }
+        for (const std::string& name : folderNames) EXPECT_EQ(0700u, Mode(base / name)) << name;
+    }
+    // The documents data folder and its temporary folder, made together.
+    const mode_t old = ::umask(0);
+    std::string expanded;
+    Misc::GetTempDirectory(expanded);
+    ::umask(old);
+    EXPECT_EQ(0700u, Mode(documents + "/Quorin 2016")) << "the data folder";
+    EXPECT_EQ(0700u, Mode(expanded)) << "the temporary folder";
+}
+
 TEST_F(MiscPaths, CreateDirectoryFailureShowsTheRoomMessage)
 {
     TestSupport::PromptScript prompts;

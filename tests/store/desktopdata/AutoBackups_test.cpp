@@ -300,6 +300,53 @@ TEST_F(AutoBackups, BackupFileNamesFollowTheReturnType)
     }
 }
 
+// ---------------------------------------------------------------- modes
+
+unsigned ModeOf(const fs::path& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFFFFFu;
+}
+
+// Returns and their automatic backups hold tax data: a new one is the user's
+// alone, and so is the backup folder, whatever the umask. A user's chosen
+// mode on an existing return stays.
+TEST_F(AutoBackups, NewReturnsBackupsAndTheirFolderArePrivateWhateverTheUmask)
+{
+    AutoBackup(true);
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        fs::remove_all(AutoFolder());
+        const fs::path created = root / "returns" / ("New" + std::to_string(mask) + ".qa6");
+        const mode_t old = ::umask(mask);
+        Tax::DesktopDataManager fresh;
+        EXPECT_EQ(1, fresh.Create(created.string()));
+        fresh.SetData("Version", 16);
+        EXPECT_EQ(1, fresh.Save());
+        fresh.Close(true);
+        WriteFreshReturn("saved now", Now());
+        ::chmod(returnFile.c_str(), 0644);
+        manager.RunBackupStep(false, true);
+        ::umask(old);
+
+        const std::pair<const char*, fs::path> privateFiles[] = {
+            {"new return", created}, {"latest copy", Latest()}, {"daily copy", Daily()}, {"weekly copy", Weekly()}};
+        for (const auto& [label, path] : privateFiles) EXPECT_EQ(0600u, ModeOf(path)) << label;
+        EXPECT_EQ(0700u, ModeOf(AutoFolder())) << "backup folder";
+    }
+
+    const fs::path chosen = root / "returns" / "Shared.qa6";
+    {
+        Tax::DesktopDataManager shared;
+        ASSERT_EQ(1, shared.Create(chosen.string()));
+        ::chmod(chosen.c_str(), 0640);
+        shared.SetData("Version", 16);
+        EXPECT_EQ(1, shared.Save());
+        shared.Close(true);
+    }
+    EXPECT_EQ(0640u, ModeOf(chosen)) << "a user's chosen mode stays";
+}
+
 // ---------------------------------------------------------------- folders
 
 TEST_F(AutoBackups, AutoBackupFolderDefaultsBesideTheClientData)

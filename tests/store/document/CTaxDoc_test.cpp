@@ -8,10 +8,13 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
 #include "platform/core/Prompt.h"
+#include "platform/core/Temporaries.h"
 #include "store/document/ReturnFiles.h"
 #include "tests/store/document/DocumentFixture.h"
 #include "tests/support/PromptScript.h"
@@ -141,6 +144,36 @@ TEST_F(ReturnDocument, NewSaveAsCloseAndReopenKeepsTheEnteredValue)
     EXPECT_EQ(smith, doc->GetPathName());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(0u, doc->GetSessionStats().questionsAnswered);
+}
+
+// A save killed in an earlier run left its temporary beside the return:
+// opening the return removes it, and nothing else.
+TEST_F(ReturnDocument, OpeningAReturnRemovesTemporariesOfEndedSavesBesideIt)
+{
+    ASSERT_TRUE(doc->OnNewDocument());
+    const std::string smith = Client("Smith.qa6");
+    {
+        PromptScript prompts;
+        prompts.ExpectFiles("Save As", {smith});
+        ASSERT_TRUE(doc->DoSave({}, true));
+    }
+    ASSERT_TRUE(ReturnFiles::NewReturn(*doc));
+
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string own = platform::TemporaryOwnerTag();
+    const std::string boot = own.substr(own.find('-', 7) + 1, own.rfind('-') - own.find('-', 7) - 1);
+    const std::string stale = ".Smith.qa6.quorin-" + std::to_string(ended) + "-" + boot + "-1.Ab3dE6gH9k.tmp";
+    const std::string live = ".Smith.qa6." + own + ".Kk12Ll34Mm.tmp";
+    const std::string lookAlike = "Smith.qa6.quorin-" + std::to_string(ended) + "-" + boot + "-1.Ab3dE6gH9k.tmp";
+    for (const std::string& name : {stale, live, lookAlike}) std::ofstream(Client(name)) << "half a return";
+
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, smith));
+    EXPECT_FALSE(std::filesystem::exists(Client(stale)));
+    EXPECT_TRUE(std::filesystem::exists(Client(live)));
+    EXPECT_TRUE(std::filesystem::exists(Client(lookAlike)));
+    EXPECT_TRUE(std::filesystem::exists(smith));
 }
 
 TEST_F(ReturnDocument, EverySaveAddsTheWholeContinueCountAndTheSecondsSinceTheLastSave)
