@@ -12,7 +12,7 @@ class CTaxApp;
 
 class ProgramDocumentServices final : public CTaxDoc::IShell,
                                       public CTaxDoc::IInterview,
-                                      public CTaxDoc::IReturnRecords {
+                                      public CTaxDoc::ISubsystemRecords {
 public:
     explicit ProgramDocumentServices(CTaxApp& app);
 

@@ -66,9 +66,9 @@ public:
 
     // The records a new or opened return brings up to date in the
     // subsystems around it.
-    class IReturnRecords {
+    class ISubsystemRecords {
     public:
-        virtual ~IReturnRecords() = default;
+        virtual ~ISubsystemRecords() = default;
         // The attached-document list is read again from the return.
         virtual void ReloadAttachments() = 0;
         // The device records of the return (identifier, type, data).
@@ -96,7 +96,7 @@ public:
     struct Roles {
         IShell& shell;
         IInterview& interview;
-        IReturnRecords& records;
+        ISubsystemRecords& records;
         IClock& clock;
     };
 

@@ -14,7 +14,7 @@ namespace DocumentTest {
 // The shell, the interview and the records of a document alone: the module
 // host switches types itself, the marks are the document's own, every
 // previous return may go and nothing else is there.
-class NullDocumentRoles : public CTaxDoc::IShell, public CTaxDoc::IInterview, public CTaxDoc::IReturnRecords {
+class NullDocumentRoles : public CTaxDoc::IShell, public CTaxDoc::IInterview, public CTaxDoc::ISubsystemRecords {
 public:
     explicit NullDocumentRoles(CTaxModuleManager& moduleHost) : host(moduleHost) {}
 
