@@ -591,27 +591,33 @@ std::string CatalogJson::NamedValuesFormName(const std::string& module)
     return (module == "FEDERAL" ? std::string("US") : module) + "NamedValues";
 }
 
-bool CatalogJson::Parse(const std::string& jsonText, Catalog& catalog, std::string& error)
+bool CatalogJson::ReadJson(const std::string& text, Json::Value& root, std::string& errors, bool allowComments)
 {
     Json::CharReaderBuilder builder;
     builder["rejectDupKeys"] = true;
-    builder["allowComments"] = false;
+    builder["allowComments"] = allowComments;
     builder["failIfExtra"] = true;
     builder["stackLimit"] = kMaxNesting;
-    Json::Value root;
-    std::string errors;
+    errors.clear();
     bool parsed = false;
     try {
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        parsed = reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &errors);
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
     } catch (const std::exception& e) {
         // The reader throws past the nesting limit.
         errors = std::string(e.what()) + " (at most " + std::to_string(kMaxNesting) + " levels of nesting)";
     }
-    if (!parsed) {
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
+        errors.pop_back();
+    return parsed;
+}
+
+bool CatalogJson::Parse(const std::string& jsonText, Catalog& catalog, std::string& error)
+{
+    Json::Value root;
+    std::string errors;
+    if (!ReadJson(jsonText, root, errors)) {
         error = "not valid JSON: " + errors;
-        while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
-            error.pop_back();
         return false;
     }
     return FromValue(root, catalog, error);

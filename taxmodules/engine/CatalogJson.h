@@ -20,6 +20,10 @@ public:
     // Deeper texts are refused; a catalogue nests less than ten levels.
     static constexpr int kMaxNesting = 64;
 
+    // Reads JSON text strictly (no duplicate keys, nothing after the value,
+    // at most kMaxNesting levels). Never throws: on failure `errors` holds
+    // the reader's message without trailing blanks.
+    static bool ReadJson(const std::string& text, Json::Value& root, std::string& errors, bool allowComments = false);
     // Never throws: text that is not JSON, or nests too deep, is an error.
     static bool Parse(const std::string& jsonText, Catalog& catalog, std::string& error);
     static bool FromValue(const Json::Value& root, Catalog& catalog, std::string& error);

@@ -3,10 +3,9 @@
 #include <json/json.h>
 
 #include <cstdio>
-#include <exception>
-#include <memory>
 #include <string>
 
+#include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/gen/OutputFile.h"
 
 namespace TaxModulesGen {
@@ -42,24 +41,11 @@ bool ResourceWriter::BuildSource(const std::string& documentPath, std::string& s
     if (!documentPath.empty() && documentPath != "-") {
         if (!OutputFile::Read(documentPath, document, error))
             return false;
-        Json::CharReaderBuilder builder;
-        builder["failIfExtra"] = true;
-        builder["rejectDupKeys"] = true;
-        builder["stackLimit"] = kMaxNesting;
         Json::Value root;
         std::string errors;
-        bool parsed = false;
-        try {
-            std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-            parsed = reader->parse(document.data(), document.data() + document.size(), &root, &errors);
-        } catch (const std::exception& e) {
-            // The reader throws past the nesting limit.
-            errors = std::string(e.what()) + " (at most " + std::to_string(kMaxNesting) + " levels of nesting)";
-        }
-        if (!parsed || !root.isObject()) {
+        if (!Engine::CatalogJson::ReadJson(document, root, errors, true) || !root.isObject()) {
             error = "not a JSON object: " + errors;
-            while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
-                error.pop_back();
+            while (!error.empty() && error.back() == ' ') error.pop_back();
             return false;
         }
     }

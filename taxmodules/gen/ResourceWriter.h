@@ -9,9 +9,6 @@ namespace TaxModulesGen {
 // path or "-" gives the empty document "{}".
 class ResourceWriter {
 public:
-    // Deeper documents are refused; the feature-switch document nests a few levels.
-    static constexpr int kMaxNesting = 64;
-
     static bool BuildSource(const std::string& documentPath, std::string& source, std::string& error);
     // document as a C++ string literal body (every byte outside a safe set as
     // a three-digit octal escape).
