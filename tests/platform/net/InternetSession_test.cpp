@@ -144,16 +144,19 @@ TEST_F(InternetSessionTest, PathOrHostThatWouldChangeTheRequestIsRefused)
 
 TEST_F(InternetSessionTest, FailuresBeforeAnyStatusThrowWithTheirNumber)
 {
-    FakeServer plain;
-    FakeReply drop;
-    drop.dropConnection = true;
-    plain.Answer("GET", "/drop", drop);
-    FakeReply late;
-    late.delay = std::chrono::milliseconds(3000);
-    plain.Answer("GET", "/late", late);
+    for (FakeServer::Scheme scheme : {FakeServer::Http, FakeServer::Https}) {
+        SCOPED_TRACE(scheme == FakeServer::Https ? "https" : "http");
+        FakeServer server(scheme);
+        FakeReply drop;
+        drop.dropConnection = true;
+        server.Answer("GET", "/drop", drop);
+        FakeReply late;
+        late.delay = std::chrono::milliseconds(3000);
+        server.Answer("GET", "/late", late);
 
-    EXPECT_EQ(FailureOf(plain, "/drop"), platform::InternetError::ConnectionAborted);
-    EXPECT_EQ(FailureOf(plain, "/late", 300), platform::InternetError::Timeout);
+        EXPECT_EQ(FailureOf(server, "/drop"), platform::InternetError::ConnectionAborted);
+        EXPECT_EQ(FailureOf(server, "/late", 300), platform::InternetError::Timeout);
+    }
 
     FakeServer closed;
     closed.Stop();
