@@ -5,6 +5,7 @@
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/interface/IFormManager.h"
 #include "tests/interview/scripts/InterviewFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -314,6 +315,47 @@ TEST_F(InterviewManagerTest, ScriptNamesThatAreNoPlainFileNamesAreRefused)
     EXPECT_EQ(manager.GetScriptPath("AD_USOverrides.ivs"), (folder / "tmp" / "AD_USOverrides.ivs").string())
         << "the generated override alerts live in the temporary folder";
     EXPECT_EQ(manager.GetScriptPath("AD_CAOverrides"), (folder / "tmp" / "AD_CAOverrides.ivs").string());
+}
+
+}  // namespace
+
+namespace {
+
+// The forms name the interview questions that enter and review them, and
+// those questions exist in the scripts the modules carry.
+TEST_F(InterviewManagerTest, TheFormsNameTheirInterviewQuestions)
+{
+    real.host.FindModule("CA")->SetActive(1);
+    real.host.FindModule("NY")->SetActive(1);
+    struct Form {
+        const char* module;
+        const char* form;
+        const char* entry;
+        const char* guidance;
+    };
+    const Form forms[] = {
+        {"FEDERAL", "USWTPINFO", "IV_USInterview_Step1", "GUIDE_PERSONAL_INFO"},
+        {"FEDERAL", "USWDEPENDENTS", "IV_USInterview_DependentEntry", "GUIDE_DEPENDENTS"},
+        {"FEDERAL", "USDW2", "IV_USInterview_W2Entry", "GUIDE_W2"},
+        {"FEDERAL", "USD1099INT", "IV_USInterview_InterestEntry", "GUIDE_INTEREST"},
+        {"FEDERAL", "USSCHA", "IV_USInterview_Itemized", "GUIDE_ITEMIZED"},
+        {"CA", "CA540", "IV_CAInterview_Step1", "GUIDE_CA540"},
+        {"NY", "NYIT201", "IV_NYInterview_Step1", "GUIDE_IT201"},
+    };
+    for (const Form& f : forms) {
+        IFormManager* module = real.host.FindModule(f.module)->GetFormManager();
+        const std::uint16_t formId = module->GetFormId(f.form);
+        char text[256] = {};
+        module->GetQnaEntry(text, sizeof text, formId);
+        EXPECT_STREQ(text, f.entry);
+        EXPECT_TRUE(manager.QuestionExists(text)) << text;
+        module->GetQnaReviewEntry(text, sizeof text, formId);
+        EXPECT_TRUE(manager.QuestionExists(text)) << text;
+        module->GetFormGuidanceTopic(text, sizeof text, formId);
+        EXPECT_STREQ(text, f.guidance);
+        module->GetFormInstructionTopic(text, sizeof text, formId);
+        EXPECT_NE(text[0], '\0') << f.form;
+    }
 }
 
 }  // namespace
