@@ -3,6 +3,12 @@
 #include "interview/scripts/ScriptFormat.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "taxmodules/gen/ScriptCompiler.h"
 
@@ -295,6 +301,46 @@ TEST(ScriptCompiler, RefusesWhatNoReaderCouldFind)
     EXPECT_NE(error.find("line 5: <NEXT AUDIT> is read as a list entry"), std::string::npos) << error;
     EXPECT_EQ(TaxModulesGen::ScriptCompiler::ModuleOfScript("IV_USInterview"), "FEDERAL");
     EXPECT_EQ(TaxModulesGen::ScriptCompiler::ModuleOfScript("ad_caEFAlerts"), "CA");
+}
+
+}  // namespace
+
+namespace {
+
+// The generator's step: every script of the type's folder that belongs to the
+// module, and the dependency file that rebuilds the data file when a script
+// changes or is added.
+TEST(ScriptCompiler, AFolderCompilesTheScriptsOfOneModule)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("quorin-scripts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const char* text) { std::ofstream(folder / name) << text; };
+    write("IV_USA.ivs", "<NAME>\nQ1\n</QUESTION>\n");
+    write("AD_USAlerts.ivs", "<NAME>\nA1\n</QUESTION>\n");
+    write("IV_CAB.ivs", "<NAME>\nQ1\n</QUESTION>\n");
+    write("notes.txt", "not a script");
+    std::map<std::string, std::vector<unsigned char>> blocks;
+    std::vector<std::string> read;
+    std::string error;
+    ASSERT_TRUE(TaxModulesGen::ScriptCompiler::CompileFolder(folder.string(), "FEDERAL", blocks, read, error)) << error;
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks.count("IV_USA"), 1u);
+    EXPECT_EQ(blocks.count("AD_USALERTS"), 1u);
+    EXPECT_EQ(read.size(), 2u);
+    const std::string depfile = (folder / "out.d").string();
+    ASSERT_TRUE(TaxModulesGen::ScriptCompiler::WriteDepfile(depfile, "/b/1040 FEDERAL.DAT", folder.string(), read,
+                                                            error));
+    std::ifstream in(depfile);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("/b/1040\\ FEDERAL.DAT: " + folder.string() + " ", 0), 0u) << text;
+    EXPECT_NE(text.find("IV_USA.ivs"), std::string::npos);
+
+    write("IV_CABroken.ivs", "<NAME>\nQ1\n<CONDITIONS>\nGOTO X\n</QUESTION>\n");
+    EXPECT_FALSE(TaxModulesGen::ScriptCompiler::CompileFolder(folder.string(), "CA", blocks, read, error));
+    EXPECT_NE(error.find("IV_CABroken.ivs"), std::string::npos) << error;
+    EXPECT_TRUE(TaxModulesGen::ScriptCompiler::CompileFolder((folder / "none").string(), "CA", blocks, read, error));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
