@@ -188,3 +188,32 @@ TEST_F(ConditionLines, CallArgumentsRespectNestingAndQuotes)
 }
 
 }  // namespace
+
+namespace {
+
+// The line-item details of a whole-dollar field are rounded to dollars before
+// they are compared with the field.
+TEST_F(ConditionLines, DetailsAreComparedWithTheFieldInWholeDollars)
+{
+    real.CreateReturnFile("details.q16");
+    ASSERT_EQ(AddCopy("USSCHA"), 1);
+    Enter("USSCHA", 1, "StateLocalTax", "124");
+    const Tax::xstring key("DL_FEDERAL_USSCHA_001_STATELOCALTAX_000");
+    const auto details = [&](std::vector<std::int64_t> amounts) {
+        std::vector<unsigned char> blob(1 + 144 * amounts.size(), 0);
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            for (int b = 0; b < 8; ++b)
+                blob[1 + 144 * i + 132 + static_cast<std::size_t>(b)] =
+                    static_cast<unsigned char>(static_cast<std::uint64_t>(amounts[i]) >> (8 * b));
+        ASSERT_EQ(real.store.SetData(key, blob), 1);
+    };
+    const char* line = "IF INVALIDDETAILS(USSCHA.STATELOCALTAX,1) GOTO N";
+    EXPECT_EQ(Evaluate(line).result, 1) << "a value and no details";
+    details({12000, 350});
+    EXPECT_EQ(Evaluate(line).result, 0) << "12350 cents round to 124 dollars";
+    details({12349});
+    EXPECT_EQ(Evaluate(line).result, 1) << "12349 cents round to 123 dollars";
+    EXPECT_EQ(Evaluate("IF INVALIDDETAILS(USSCHA.STATELOCALTAX,2) GOTO N").result, 0) << "no second copy";
+}
+
+}  // namespace

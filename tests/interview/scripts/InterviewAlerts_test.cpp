@@ -5,6 +5,9 @@
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "tests/interview/scripts/InterviewFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -186,6 +189,49 @@ TEST_F(Alerts, CopyPredicatesFollowTheInterviewsCopy)
     EXPECT_FALSE(manager.HaveCopy("HAVENEXTCOPY(USDW2)"));
     EXPECT_FALSE(manager.HaveChildren("HAVECHILDREN(USF1040,1,USWOTHINC)"));
     EXPECT_FALSE(manager.HaveChildren("HAVECHILDREN(USF1040,NEWCOPY,USWOTHINC)"));
+}
+
+}  // namespace
+
+namespace {
+
+// The override alerts are the review-alert generator's own questions.
+TEST_F(Alerts, OverrideAlertsComeFromTheGenerator)
+{
+    manager.SetAuditManagerFactory([] {
+        auto generator = std::make_unique<AuditManager>();
+        for (const char* name : {"O1", "O2"}) {
+            stQuestion alert;
+            alert.m_strScript = "AD_USOverrides";
+            alert.m_strName = name;
+            alert.m_strNav = "IDB_OVERRIDE";
+            alert.CreateLists();
+            alert.m_conditions->push_back(std::string(name) == "O1" ? "IF USWTPINFO.TAXPAYERFNAME,1" : "TRUE");
+            alert.m_strNextAudit = std::string(name) == "O1" ? "O2" : "";
+            generator->AddQuestion(alert);
+        }
+        return generator;
+    });
+    EXPECT_FALSE(manager.LoadQuestion("AD_USOverrides_O1", 1)) << "no generator yet";
+    manager.CreateAuditManager(&real.host, 0, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(manager.LoadQuestion("AD_USOverrides_O1", 1)) << "the override category is off";
+    Switch("EFAlerts", 1);
+    ASSERT_TRUE(manager.LoadQuestion("AD_USOverrides_O1", 1));
+    EXPECT_EQ(CurrentName(), "AD_USOVERRIDES_O2") << "the first override whose condition holds";
+    EXPECT_FALSE(manager.PassesEFAlerts("AD_USOverrides_O1")) << "an override alert applies";
+}
+
+TEST_F(Alerts, ChildCopiesUnderTheInterviewsCopy)
+{
+    IFormManager* forms = Federal()->GetFormManager();
+    ICalcForm* parent = forms->GetFormCopyAt(forms->GetFormId("USF1040"), 1);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_FALSE(manager.HaveChildren("HAVECHILDREN(USF1040,1,USWOTHINC)"));
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWOTHINC"), CalcModule::AddCopyMode::New, parent), nullptr);
+    EXPECT_TRUE(manager.HaveChildren("HAVECHILDREN(USF1040,1,USWOTHINC)"));
+    manager.m_curFormRec = CopyAt("USF1040", 1);
+    EXPECT_TRUE(manager.HaveChildren("HAVECHILDREN(USF1040,CURRENTCOPY,USWOTHINC)"));
+    EXPECT_FALSE(manager.HaveChildren("HAVECHILDREN(USF1040,CURRENTCOPY,USDW2)"));
 }
 
 }  // namespace

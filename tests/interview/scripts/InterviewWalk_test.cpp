@@ -171,3 +171,26 @@ TEST_F(Walk, NoCurrentQuestionNoNextQuestion)
 }
 
 }  // namespace
+
+namespace {
+
+// Walking back from an ordinary question passes over the alerts behind it,
+// and the entries not done among them, to the first ordinary question.
+TEST_F(Walk, TheWalkBackPassesOverAlertsToTheFirstOrdinaryQuestion)
+{
+    WriteScript("IV_USPlain", "<NAME>\nO\n</QUESTION>\n<NAME>\nQ\n</QUESTION>\n");
+    ASSERT_TRUE(manager.LoadQuestion("IV_USPlain_O", 1));
+    for (const char* name : {"A1", "A2"}) {
+        auto alert = std::make_unique<stQuestion>();
+        alert->m_strScript = "AD_USReview";
+        alert->m_strName = name;
+        alert->CreateLists();
+        manager.AppendRollback(std::move(alert));
+    }
+    ASSERT_TRUE(manager.LoadQuestion("IV_USPlain_Q", 1));
+    ASSERT_EQ(manager.GetRollbackCount(), 4);
+    EXPECT_EQ(Continue(), "IV_USPLAIN_O");
+    EXPECT_EQ(manager.GetRollbackCount(), 1) << "the entries passed over went";
+}
+
+}  // namespace
