@@ -147,6 +147,7 @@ bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuesti
         return false;
     }
     probing = probing || probe;
+    const InterviewScript::ScriptGlobals globalsBefore = m_globals;
     std::unique_ptr<stQuestion> loaded;
     if (ScriptFileExists(script + ".ivs"))
         loaded = LoadQuestionFromFile(script + ".ivs", question, module);
@@ -158,6 +159,7 @@ bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuesti
 
     if (probe) {
         m_bInterviewScript = interviewScriptBefore;
+        m_globals = globalsBefore;
         return loaded != nullptr;
     }
     bool result = false;

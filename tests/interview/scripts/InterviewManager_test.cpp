@@ -29,7 +29,8 @@ protected:
     {
         InterviewFixture::SetUp();
         WriteScript("IV_USSmall", kSmall);
-        WriteScript("IV_USOther", "<NAME>\nR1\n</QUESTION>\n<NAME>\nR2\n</QUESTION>\n");
+        WriteScript("IV_USOther",
+                    "<GLOBAL>\n<SUBNAV>\nOther\n</GLOBAL>\n<NAME>\nR1\n</QUESTION>\n<NAME>\nR2\n</QUESTION>\n");
     }
 };
 
@@ -193,6 +194,7 @@ TEST_F(InterviewManagerTest, ProbingAnswersWhetherAQuestionLoadsAndChangesNothin
     EXPECT_TRUE(manager.QuestionExists("AD_USReview_Red1")) << "an alert of the chain applies (no SSN)";
     EXPECT_EQ(manager.m_bInterviewScript, 1) << "the probed alert script leaves the interview's state alone";
     EXPECT_EQ(manager.m_strReturnTo, "IV_USSmall_Q1");
+    EXPECT_EQ(manager.GetGlobalSubNav(), "") << "the probed script's globals are not kept";
     EXPECT_EQ(CurrentName(), "IV_USSMALL_Q2");
     EXPECT_EQ(manager.GetRollbackCount(), 1);
     EXPECT_EQ(manager.GetHistoryCount(), 1);
