@@ -48,6 +48,7 @@
 #include "taxmodules/engine/SavedLayout.h"
 #include "taxmodules/gen/DatWriter.h"
 #include "taxmodules/gen/ModuleInfoWriter.h"
+#include "taxmodules/gen/ScriptCompiler.h"
 
 namespace {
 
@@ -265,13 +266,14 @@ void Records()
     details.Add({TaxDate(9, 5, 2016).GetDays(), "Dentist", 120000, 7});
     Seed("line_item_details", "two", details.Build());
 
-    std::vector<NavigationHistoryEntry> entries;
+    std::vector<stQuestion> entries;
     Seed("navigation_history", "empty", NavigationHistory::Serialize(entries));
-    NavigationHistoryEntry entry;
-    entry.integers = {1, 2, 3, 4, 5, 0, 7, 8};
-    entry.texts[0] = "Income";
-    entry.texts[1] = "W-2";
-    entry.textLists[4] = {"one", "two"};
+    stQuestion entry;
+    for (int i = 0; i < 8; ++i) entry.Integer(i) = i == 5 ? 0 : i + 1;
+    entry.m_strFrom = "Income";
+    entry.m_strScript = "W-2";
+    entry.CreateLists();
+    *entry.m_setFields = {"one", "two"};
     entries.push_back(entry);
     Seed("navigation_history", "one", NavigationHistory::Serialize(entries));
     entries.push_back(entry);
@@ -390,6 +392,26 @@ void SettingsFiles()
 
 }  // namespace
 
+// Interview scripts as shipped, and the records the generator compiles them to.
+void InterviewScripts()
+{
+    const std::filesystem::path folder = std::filesystem::path(QUORIN_SOURCE_DIR) / "taxmodules/scripts/1040";
+    for (const char* script : {"IV_USInterview", "IV_USSTEP7", "AD_USReview", "IV_USEFAuditList"}) {
+        const std::string source = ReadText(folder / (std::string(script) + ".ivs"));
+        Seed("interview_script", script, FromText(source));
+        std::vector<unsigned char> block;
+        std::string error;
+        if (!TaxModulesGen::ScriptCompiler::Compile(source, block, error)) {
+            std::cerr << script << ": " << error << '\n';
+            ++g_failures;
+        }
+        Seed("compiled_questions", script, block);
+    }
+    Seed("interview_script", "crlf-global",
+         FromText("<GLOBAL>\r\n<SUBNAV>\r\nIncome\r\n<FAQLINKS>\r\nfaq/a\r\n\r\n</GLOBAL>\r\n<NAME>\r\nQ1\r\n"
+                  "<TEXT>\r\na\\nb\r\n</TEXT>\r\n<CONDITIONS>\r\n// c\r\nIF X // y GOTO Q2\r\n\r\n</QUESTION>\r\n"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -406,5 +428,6 @@ int main(int argc, char** argv)
     Refunds();
     Modules();
     SettingsFiles();
+    InterviewScripts();
     return g_failures == 0 ? 0 : 1;
 }
