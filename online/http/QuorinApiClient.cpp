@@ -1,0 +1,92 @@
+#include "online/http/QuorinApiClient.h"
+
+#include <memory>
+
+#include "foundation/log/ILogger.h"
+#include "foundation/serial/JsonDocument.h"
+#include "online/http/ServerBuilder.h"
+#include "online/http/ServerMode.h"
+#include "online/http/mfcSendHttpRequest.h"
+#include "platform/net/InternetException.h"
+
+namespace QuorinApi {
+
+namespace {
+
+// A member as text: a string as it stands, a number in decimal; anything
+// else (or nothing) empty.
+std::string MemberText(const Json::Value& root, const char* name)
+{
+    if (!root.isObject())
+        return {};
+    const Json::Value& value = root[name];
+    if (value.isString())
+        return value.asString();
+    if (value.isIntegral())
+        return value.isUInt64() ? std::to_string(value.asUInt64()) : std::to_string(value.asInt64());
+    return {};
+}
+
+}  // namespace
+
+QuorinApiClient::QuorinApiClient(bool testMode)
+{
+    ServerBuilder server(Service::QuorinApi);
+    m_page = server.getPath() + "/Quorin/GetClientIpInfo";
+    if (testMode)
+        m_page += "/true";
+    m_host = server.getHost();
+    m_secure = server.isSecure();
+    m_port = server.getPort();
+    m_headers = "Accept: text/html,application/json";
+}
+
+ClientIpInfo QuorinApiClient::GetClientIpInfo()
+{
+    const std::string headers = m_headers + "\r\n";
+    mfcUtils::mfcSendHttpRequest request(m_secure, m_host, m_page, nullptr, 0, mfcUtils::HttpVerb::Get, headers,
+                                         m_port, 60000, -1);
+    if (!request.isOk())
+        return {};
+    return ParseClientIpInfo(request.getResponse());
+}
+
+ClientIpInfo ParseClientIpInfo(const std::string& text)
+{
+    ClientIpInfo info;
+    if (text.empty())
+        return info;
+    Tax::JsonDocument document(text);
+    if (!document.HasError()) {
+        info.IpAddress = MemberText(document.Root(), "IpAddress");
+        info.IpPort = MemberText(document.Root(), "IpPort");
+    }
+    return info;
+}
+
+std::string QuorinApiClient::Describe() const
+{
+    return "Server=" + m_host + " Page=" + m_page + " Http Headers=" + m_headers +
+           " Is Secure=" + (m_secure ? "true" : "false");
+}
+
+}  // namespace QuorinApi
+
+namespace MiscDesktop {
+
+QuorinApi::ClientIpInfo GetClientIpInfo(bool rethrow)
+{
+    auto client = std::make_shared<QuorinApi::QuorinApiClient>(ServerMode::instance().isTest());
+    try {
+        return client->GetClientIpInfo();
+    } catch (const platform::InternetException& failure) {
+        const std::string line = "MiscDesktop::GetClientIpInfo - Call to QuorinApi failed. Exception=" +
+                                 failure.Message().substr(0, 255) + " " + client->Describe();
+        Tax::Log(rethrow ? 2 : 4, line.c_str());
+        if (rethrow)
+            throw;
+        return {};
+    }
+}
+
+}  // namespace MiscDesktop

@@ -1,0 +1,332 @@
+// The blocking request against the fake server, and against a scripted transport where the network cannot show it.
+#include "online/http/mfcSendHttpRequest.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "foundation/log/ErrorLogFile.h"
+#include "platform/net/InternetSession.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/FakeServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+using mfcUtils::mfcSendHttpRequest;
+using TestSupport::FakeReply;
+using TestSupport::FakeServer;
+
+int ClosedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class SendHttpRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataDir = TestSupport::MakeTempDir("data");
+        app.Set("MASTERFORM", "PREPDATAPATH", dataDir.string() + "/");
+        platform::SetTrustedCaFile(FakeServer::CaFile());
+    }
+    void TearDown() override { platform::SetTrustedCaFile({}); }
+
+    std::string ErrorLog() const
+    {
+        std::ifstream in(Tax::ErrorLogFile::GetLogDir() + "ErrorLog.log", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static mfcSendHttpRequest Send(const FakeServer& server, int verb, const std::string& path,
+                                   const std::string& body = {}, const std::string& headers = {},
+                                   int extraAccepted = -1, std::uint32_t receiveTimeoutMs = 60000)
+    {
+        return mfcSendHttpRequest(server.IsSecure(), FakeServer::kHost, path, body.empty() ? nullptr : body.data(),
+                                  static_cast<std::uint32_t>(body.size()), verb, headers,
+                                  static_cast<std::uint16_t>(server.Port()), receiveTimeoutMs, extraAccepted);
+    }
+
+    std::filesystem::path dataDir;
+    TestSupport::FakeAppServices app;
+    TestSupport::LogCapture log;
+};
+
+TEST_F(SendHttpRequestTest, EachVerbOverPlainAndSecureServers)
+{
+    struct Case {
+        int verb;
+        const char* method;
+        std::string body;
+    };
+    const Case cases[] = {
+        {mfcUtils::HttpVerb::Get, "GET", ""},
+        {mfcUtils::HttpVerb::Post, "POST", "name=value"},
+        {mfcUtils::HttpVerb::Post, "POST", ""},
+        {mfcUtils::HttpVerb::Put, "PUT", "{\"k\":1}"},
+        {mfcUtils::HttpVerb::Delete, "DELETE", ""},
+    };
+    for (FakeServer::Scheme scheme : {FakeServer::Http, FakeServer::Https}) {
+        FakeServer server(scheme);
+        server.Answer("*", "/svc/call.asp", FakeReply::Text("answer"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.method) + (scheme == FakeServer::Https ? " https" : " http") + " body " +
+                         c.body);
+            mfcSendHttpRequest request =
+                Send(server, c.verb, "/svc/call.asp?function=Test", c.body, "Accept: text/html\r\nX-Two: 2\r\n");
+            EXPECT_TRUE(request.isOk());
+            EXPECT_EQ(request.getStatusCode(), 200);
+            EXPECT_EQ(request.getResponse(), "answer");
+            TestSupport::ReceivedRequest received = server.LastRequest();
+            EXPECT_EQ(received.method, c.method);
+            EXPECT_EQ(received.target, "/svc/call.asp?function=Test");
+            EXPECT_EQ(received.body, c.body);
+            EXPECT_EQ(received.Header("Accept"), "text/html");
+            EXPECT_EQ(received.Header("X-Two"), "2");
+            EXPECT_FALSE(received.HasHeader("Expect"));
+        }
+    }
+    EXPECT_TRUE(log.lines().empty()) << log.Dump();
+}
+
+TEST_F(SendHttpRequestTest, BodyLinesAreJoinedAndNulBytesKept)
+{
+    FakeServer server;
+    server.Answer("GET", "/lines", FakeReply::Text("first line\r\nsecond line\r\n"));
+    server.Answer("GET", "/nul", FakeReply::Text(std::string("a\0b\r\nc", 6)));
+    EXPECT_EQ(Send(server, mfcUtils::HttpVerb::Get, "/lines").getResponse(), "first linesecond line");
+    EXPECT_EQ(Send(server, mfcUtils::HttpVerb::Get, "/nul").getResponse(), std::string("a\0bc", 4));
+    // A body with a NUL goes out whole.
+    Send(server, mfcUtils::HttpVerb::Post, "/nul", std::string("x\0y", 3));
+    EXPECT_EQ(server.LastRequest().body, std::string("x\0y", 3));
+}
+
+TEST_F(SendHttpRequestTest, ExtraAcceptedStatusCountsAsSuccessWithoutALogLine)
+{
+    FakeServer server;
+    server.Answer("GET", "/missing", FakeReply::Text("not here", 404));
+
+    mfcSendHttpRequest accepted = Send(server, mfcUtils::HttpVerb::Get, "/missing", {}, {}, 404);
+    EXPECT_TRUE(accepted.isOk());
+    EXPECT_EQ(accepted.getResponse(), "not here");
+    EXPECT_TRUE(log.lines().empty()) << log.Dump();
+    EXPECT_EQ(ErrorLog(), "");
+
+    mfcSendHttpRequest refused = Send(server, mfcUtils::HttpVerb::Get, "/missing");
+    EXPECT_FALSE(refused.isOk());
+    EXPECT_EQ(refused.getStatusCode(), 404);
+    EXPECT_EQ(refused.getResponse(), "not here");
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"mfcSendRequest Server error, status: 404 page: /missing"});
+    EXPECT_NE(ErrorLog().find("mfcSendRequest Server error, status: 404 page: /missing\r\n"), std::string::npos)
+        << ErrorLog();
+    EXPECT_EQ(ErrorLog().find("page: /missing page:"), std::string::npos);
+}
+
+TEST_F(SendHttpRequestTest, UnreachableHostGivesTheExceptionLineStatusZeroAndNoBody)
+{
+    const int port = ClosedPort();
+    mfcSendHttpRequest request(false, "LocalHost", "/x", nullptr, 0, mfcUtils::HttpVerb::Get, "",
+                               static_cast<std::uint16_t>(port), 60000, 0);
+    EXPECT_EQ(request.getStatusCode(), 0);
+    EXPECT_EQ(request.getResponse(), "");
+    // Status 0 is the extra accepted status here: the caller asked for it.
+    EXPECT_TRUE(request.isOk());
+    const std::string prefix =
+        "mfcSendHttpRequest::mfcSendHttpRequest CInternetException Caught - ErrorCode: 12029, Error Message: ";
+    const std::string suffix = ", Server: localhost, Port: " + std::to_string(port);
+    ASSERT_EQ(log.lines().size(), 1u) << log.Dump();
+    const std::string line = log.lines()[0].text;
+    EXPECT_EQ(log.lines()[0].level, 2);
+    EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix) << line;
+    EXPECT_NE(ErrorLog().find(line + " page: /x\r\n"), std::string::npos) << ErrorLog();
+}
+
+TEST_F(SendHttpRequestTest, ReceiveTimeoutEndsTheExchangeWithStatusZero)
+{
+    FakeServer server;
+    FakeReply late = FakeReply::Text("too late");
+    late.delay = std::chrono::milliseconds(4000);
+    server.Answer("GET", "/late", late);
+    mfcSendHttpRequest request = Send(server, mfcUtils::HttpVerb::Get, "/late", {}, {}, -1, 300);
+    EXPECT_EQ(request.getStatusCode(), 0);
+    EXPECT_EQ(request.getResponse(), "");
+    EXPECT_TRUE(log.Contains(2, "CInternetException Caught - ErrorCode: 12002")) << log.Dump();
+}
+
+TEST_F(SendHttpRequestTest, CertificateFromAnUnknownAuthorityIsRefusedWithAClearLine)
+{
+    FakeServer server(FakeServer::Https);
+    server.Answer("GET", "/secret", FakeReply::Text("must not be read"));
+    platform::SetTrustedCaFile(FakeServer::OtherCaFile());
+    mfcSendHttpRequest request = Send(server, mfcUtils::HttpVerb::Get, "/secret");
+    EXPECT_FALSE(request.isOk());
+    EXPECT_EQ(request.getStatusCode(), 0);
+    EXPECT_EQ(request.getResponse(), "");
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_TRUE(log.Contains(2, "ErrorCode: 12045, Error Message: The server's certificate was issued by an unknown "
+                                "authority"))
+        << log.Dump();
+    EXPECT_NE(ErrorLog().find("ErrorCode: 12045"), std::string::npos);
+}
+
+// A transport the test scripts: records what the request layer asked of it.
+struct ScriptedTransport : platform::IInternetProvider {
+    struct Record {
+        std::string host;
+        std::uint16_t port = 0;
+        std::string verb;
+        std::string path;
+        unsigned flags = 0;
+        platform::SessionOptions options;
+        int sends = 0;
+    };
+    std::function<int(int send)> status = [](int) { return 200; };
+    bool failSession = false;
+    bool throwOther = false;
+    Record record;
+
+    struct File : platform::HttpFile {
+        ScriptedTransport* owner;
+        int current = 0;
+        explicit File(ScriptedTransport* o) : owner(o) {}
+        void SendRequest(const std::string&, const void*, std::size_t) override
+        {
+            if (owner->throwOther)
+                throw std::runtime_error("disk full");
+            current = owner->status(++owner->record.sends);
+        }
+        int QueryStatusCode() const override { return current; }
+        std::string QueryStatusText() const override { return {}; }
+        std::string QueryHeader(const std::string&) const override { return {}; }
+        bool ReadString(std::string&) override { return false; }
+        std::size_t Read(void*, std::size_t) override { return 0; }
+        std::uint64_t GetLength() const override { return 0; }
+        void Close() override {}
+    };
+    struct Connection : platform::HttpConnection {
+        ScriptedTransport* owner;
+        explicit Connection(ScriptedTransport* o) : owner(o) {}
+        std::unique_ptr<platform::HttpFile> OpenRequest(const std::string& verb, const std::string& path,
+                                                        unsigned flags) override
+        {
+            owner->record.verb = verb;
+            owner->record.path = path;
+            owner->record.flags = flags;
+            return std::make_unique<File>(owner);
+        }
+        void Close() override {}
+    };
+    struct Session : platform::InternetSession {
+        ScriptedTransport* owner;
+        explicit Session(ScriptedTransport* o) : owner(o) {}
+        platform::SessionOptions& Options() override { return owner->record.options; }
+        std::unique_ptr<platform::HttpConnection> GetHttpConnection(const std::string& host,
+                                                                    std::uint16_t port) override
+        {
+            owner->record.host = host;
+            owner->record.port = port;
+            return std::make_unique<Connection>(owner);
+        }
+        void Close() override {}
+    };
+    std::unique_ptr<platform::InternetSession> OpenSession(const std::string&) override
+    {
+        if (failSession)
+            throw platform::InternetException(platform::InternetError::InternalError, "no session");
+        return std::make_unique<Session>(this);
+    }
+
+    ScriptedTransport() { previous = platform::SetInternetProvider(this); }
+    ~ScriptedTransport() override { platform::SetInternetProvider(previous); }
+    platform::IInternetProvider* previous = nullptr;
+};
+
+TEST_F(SendHttpRequestTest, PortDefaultsToTheSchemesAndAGivenPortIsKept)
+{
+    struct Case {
+        bool secure;
+        std::uint16_t port;
+        std::uint16_t expected;
+    };
+    for (const Case& c : {Case{true, 0, 443}, Case{false, 0, 80}, Case{true, 8080, 8080}, Case{false, 8080, 8080}}) {
+        ScriptedTransport transport;
+        mfcSendHttpRequest request(c.secure, "Www.Example.COM", "/p", nullptr, 0, mfcUtils::HttpVerb::Get, "",
+                                   c.port, 1234, -1);
+        EXPECT_EQ(transport.record.port, c.expected) << c.secure << " " << c.port;
+        EXPECT_EQ(transport.record.host, "www.example.com");
+        EXPECT_EQ(transport.record.verb, "GET");
+        EXPECT_EQ(transport.record.options.receiveTimeoutMs, 1234);
+        EXPECT_EQ(transport.record.options.connectRetries, 5);
+        EXPECT_EQ(transport.record.options.sendTimeoutMs, 60000);
+        EXPECT_EQ(transport.record.options.connectTimeoutMs, 20000);
+        EXPECT_EQ(transport.record.options.maxConnectionsPerServer, 5);
+        EXPECT_EQ(transport.record.flags, c.secure ? 0x24C03000u : 0x04400000u);
+    }
+}
+
+TEST_F(SendHttpRequestTest, SendAgainIsBoundedToAFewAttempts)
+{
+    ScriptedTransport transport;
+    // Asks for ever to send again; an unbounded loop would send 100 times and
+    // then see 200.
+    transport.status = [](int send) { return send < 100 ? platform::InternetError::ForceRetry : 200; };
+    mfcSendHttpRequest request(false, "host", "/p", nullptr, 0, mfcUtils::HttpVerb::Get, "", 0, 60000, -1);
+    EXPECT_EQ(transport.record.sends, mfcSendHttpRequest::kMaxSendAttempts);
+    EXPECT_FALSE(request.isOk());
+    EXPECT_TRUE(log.Contains("mfcSendRequest Server error, status: 12032 page: /p")) << log.Dump();
+
+    // One request to send again is honoured.
+    transport.record.sends = 0;
+    transport.status = [](int send) { return send == 1 ? platform::InternetError::ForceRetry : 200; };
+    mfcSendHttpRequest second(false, "host", "/p", nullptr, 0, mfcUtils::HttpVerb::Get, "", 0, 60000, -1);
+    EXPECT_EQ(transport.record.sends, 2);
+    EXPECT_TRUE(second.isOk());
+}
+
+TEST_F(SendHttpRequestTest, OtherFailuresAreLoggedWithTheirMessageAndThePage)
+{
+    ScriptedTransport transport;
+    transport.throwOther = true;
+    mfcSendHttpRequest request(false, "host", "/p", nullptr, 0, mfcUtils::HttpVerb::Get, "", 0, 60000, -1);
+    EXPECT_EQ(request.getStatusCode(), 0);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"CException Caught - Error Message: disk full"});
+    EXPECT_NE(ErrorLog().find("CException Caught - Error Message: disk full page: /p\r\n"), std::string::npos);
+}
+
+TEST_F(SendHttpRequestTest, SessionThatCannotOpenLeavesTheConstructorUnlogged)
+{
+    ScriptedTransport transport;
+    transport.failSession = true;
+    EXPECT_THROW(mfcSendHttpRequest(false, "host", "/p", nullptr, 0, mfcUtils::HttpVerb::Get, "", 0, 60000, -1),
+                 platform::InternetException);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SendHttpRequestTest, ConnectionAndRequestThatCannotBeMadeAreLoggedWithTheirError)
+{
+    mfcSendHttpRequest noHost(false, "", "/p", nullptr, 0, mfcUtils::HttpVerb::Get, "", 0, 60000, -1);
+    EXPECT_EQ(noHost.getStatusCode(), 0);
+    mfcSendHttpRequest badPath(false, "127.0.0.1", "/p q", nullptr, 0, mfcUtils::HttpVerb::Get, "", 1, 60000, -1);
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"mfcSendRequest GetHttpConnection error, GetLastError: 12005",
+                                                     "mfcSendRequest OpenRequest error, GetLastError: 12005"}));
+    EXPECT_NE(ErrorLog().find("GetHttpConnection error, GetLastError: 12005 page: /p\r\n"), std::string::npos);
+    EXPECT_NE(ErrorLog().find("OpenRequest error, GetLastError: 12005 page: /p q\r\n"), std::string::npos);
+}
+
+}  // namespace

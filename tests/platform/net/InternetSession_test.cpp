@@ -1,0 +1,317 @@
+// The libcurl stand-in for the internet library, against the fake server.
+#include "platform/net/InternetSession.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/support/FakeServer.h"
+
+namespace {
+
+using TestSupport::FakeReply;
+using TestSupport::FakeServer;
+
+struct Answer {
+    int status = 0;
+    std::string reason;
+    std::string body;
+    std::string contentType;
+};
+
+class InternetSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetTrustedCaFile(FakeServer::CaFile()); }
+    void TearDown() override { platform::SetTrustedCaFile({}); }
+
+    // One exchange; the body read with Read() so every byte shows.
+    static Answer Exchange(const FakeServer& server, const std::string& verb, const std::string& path,
+                           const std::string& body = {}, const std::string& headers = {},
+                           long receiveTimeoutMs = 60000)
+    {
+        auto session = platform::OpenInternetSession();
+        session->Options().receiveTimeoutMs = receiveTimeoutMs;
+        auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+        EXPECT_NE(connection, nullptr);
+        unsigned flags = server.IsSecure() ? platform::RequestFlag::SecureRequest : 0;
+        auto file = connection->OpenRequest(verb, path, flags);
+        EXPECT_NE(file, nullptr);
+        file->SendRequest(headers, body.empty() ? nullptr : body.data(), body.size());
+        Answer answer;
+        answer.status = file->QueryStatusCode();
+        answer.reason = file->QueryStatusText();
+        answer.contentType = file->QueryHeader("content-type");
+        char buffer[7];
+        while (std::size_t n = file->Read(buffer, sizeof buffer))
+            answer.body.append(buffer, n);
+        return answer;
+    }
+
+    // The error number of the exchange's InternetException; 0 when none came.
+    static int FailureOf(const FakeServer& server, const std::string& path, long receiveTimeoutMs = 60000)
+    {
+        try {
+            Exchange(server, "GET", path, {}, {}, receiveTimeoutMs);
+        } catch (const platform::InternetException& failure) {
+            EXPECT_FALSE(failure.Message().empty());
+            return failure.ErrorCode();
+        }
+        return 0;
+    }
+
+    // A port on 127.0.0.1 that nothing listens on.
+    static int ClosedPort()
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(fd);
+        return ntohs(address.sin_port);
+    }
+};
+
+TEST_F(InternetSessionTest, PlainAndSecureExchangesCarryStatusReasonHeadersAndBody)
+{
+    for (FakeServer::Scheme scheme : {FakeServer::Http, FakeServer::Https}) {
+        SCOPED_TRACE(scheme == FakeServer::Https ? "https" : "http");
+        FakeServer server(scheme);
+        FakeReply reply = FakeReply::Json(std::string("{\"a\":\"x\0y\"}", 12), 202);
+        reply.reason = "Taken In";
+        reply.headers = {{"X-Extra", "one"}};
+        server.Answer("POST", "/api/send", reply);
+
+        Answer answer = Exchange(server, "POST", "/api/send?x=1", std::string("ab\0cd", 5),
+                                 "X-First: 1\r\nContent-Type: text/plain\r\n");
+
+        EXPECT_EQ(answer.status, 202);
+        EXPECT_EQ(answer.reason, "Taken In");
+        EXPECT_EQ(answer.body, std::string("{\"a\":\"x\0y\"}", 12));
+        EXPECT_EQ(answer.contentType, "application/json");
+        TestSupport::ReceivedRequest request = server.LastRequest();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/api/send");
+        EXPECT_EQ(request.query, "x=1");
+        EXPECT_EQ(request.body, std::string("ab\0cd", 5));
+        EXPECT_EQ(request.Header("X-First"), "1");
+        EXPECT_EQ(request.Header("Content-Type"), "text/plain");
+        EXPECT_EQ(request.Header("User-Agent"), platform::kDefaultAgentName);
+        EXPECT_EQ(request.secure, scheme == FakeServer::Https);
+    }
+}
+
+TEST_F(InternetSessionTest, SendsNoHeadersOfItsOwnBeyondTheWindowsLibrarys)
+{
+    FakeServer server;
+    // Large enough for libcurl to ask "Expect: 100-continue" unless told not to.
+    std::string big(2 * 1024 * 1024, 'x');
+    Exchange(server, "POST", "/big", big);
+    TestSupport::ReceivedRequest request = server.LastRequest();
+    EXPECT_FALSE(request.HasHeader("Expect"));
+    EXPECT_FALSE(request.HasHeader("Accept"));
+    EXPECT_FALSE(request.HasHeader("Content-Type"));
+    EXPECT_EQ(request.body.size(), big.size());
+}
+
+TEST_F(InternetSessionTest, ObjectPathIsSentAsGiven)
+{
+    FakeServer server;
+    Exchange(server, "GET", "statelookup\\2016desktopmisc.asp?function=IsW2ImportOnline");
+    EXPECT_EQ(server.LastRequest().target, "/statelookup\\2016desktopmisc.asp?function=IsW2ImportOnline");
+}
+
+TEST_F(InternetSessionTest, PathOrHostThatWouldChangeTheRequestIsRefused)
+{
+    auto session = platform::OpenInternetSession();
+    EXPECT_EQ(session->GetHttpConnection("", 80), nullptr);
+    EXPECT_EQ(platform::LastError(), static_cast<unsigned long>(platform::InternetError::InvalidUrl));
+    EXPECT_EQ(session->GetHttpConnection("evil.example/path@other", 80), nullptr);
+    auto connection = session->GetHttpConnection("127.0.0.1", 80);
+    ASSERT_NE(connection, nullptr);
+    for (const char* path : {"/a b", "/a\r\nX-Injected: 1", std::string("/a\0b", 4).c_str()}) {
+        platform::SetLastError(0);
+        EXPECT_EQ(connection->OpenRequest("GET", std::string(path) + "\n", 0), nullptr) << path;
+        EXPECT_EQ(platform::LastError(), static_cast<unsigned long>(platform::InternetError::InvalidUrl));
+    }
+}
+
+TEST_F(InternetSessionTest, FailuresBeforeAnyStatusThrowWithTheirNumber)
+{
+    FakeServer plain;
+    FakeReply drop;
+    drop.dropConnection = true;
+    plain.Answer("GET", "/drop", drop);
+    FakeReply late;
+    late.delay = std::chrono::milliseconds(3000);
+    plain.Answer("GET", "/late", late);
+
+    EXPECT_EQ(FailureOf(plain, "/drop"), platform::InternetError::ConnectionAborted);
+    EXPECT_EQ(FailureOf(plain, "/late", 300), platform::InternetError::Timeout);
+
+    FakeServer closed;
+    closed.Stop();
+    // Nothing listens once the server stopped.
+    EXPECT_EQ(FailureOf(closed, "/"), platform::InternetError::CannotConnect);
+}
+
+TEST_F(InternetSessionTest, CertificatesAreVerifiedWhateverTheFlagsSay)
+{
+    struct Case {
+        const char* name;
+        FakeServer::Certificate certificate;
+        std::string trusted;
+        int expected;
+    };
+    const Case cases[] = {
+        {"unknown authority", FakeServer::Certificate::Valid, FakeServer::OtherCaFile(),
+         platform::InternetError::InvalidCertificateAuthority},
+        {"system store", FakeServer::Certificate::Valid, "", platform::InternetError::InvalidCertificateAuthority},
+        {"expired", FakeServer::Certificate::Expired, FakeServer::CaFile(),
+         platform::InternetError::CertificateDateInvalid},
+        {"other name", FakeServer::Certificate::WrongName, FakeServer::CaFile(),
+         platform::InternetError::CertificateNameInvalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server(FakeServer::Https, c.certificate);
+        platform::SetTrustedCaFile(c.trusted);
+        int failure = 0;
+        try {
+            auto session = platform::OpenInternetSession();
+            auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+            auto file = connection->OpenRequest("GET", "/", platform::RequestFlag::SecureRequest |
+                                                                platform::RequestFlag::IgnoreCertNameInvalid |
+                                                                platform::RequestFlag::IgnoreCertDateInvalid);
+            file->SendRequest({}, nullptr, 0);
+        } catch (const platform::InternetException& e) {
+            failure = e.ErrorCode();
+        }
+        EXPECT_EQ(failure, c.expected);
+        EXPECT_EQ(server.RequestCount(), 0u);
+    }
+}
+
+TEST_F(InternetSessionTest, BodyCutShortIsReadUpToTheCutThenThrows)
+{
+    FakeServer server;
+    FakeReply cut = FakeReply::Text("line one\nline two\n");
+    cut.dropAfterBodyBytes = 9;
+    server.Answer("GET", "/cut", cut);
+
+    auto session = platform::OpenInternetSession();
+    auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+    auto file = connection->OpenRequest("GET", "/cut", 0);
+    file->SendRequest({}, nullptr, 0);
+    EXPECT_EQ(file->QueryStatusCode(), 200);
+    std::string line;
+    ASSERT_TRUE(file->ReadString(line));
+    EXPECT_EQ(line, "line one");
+    try {
+        file->ReadString(line);
+        ADD_FAILURE() << "the cut was not reported";
+    } catch (const platform::InternetException& e) {
+        EXPECT_EQ(e.ErrorCode(), platform::InternetError::ConnectionAborted);
+    }
+}
+
+TEST_F(InternetSessionTest, SlowBodyArrivesWholeWhileBytesKeepComing)
+{
+    FakeServer server;
+    FakeReply slow = FakeReply::Text(std::string(40, 'z'));
+    slow.chunkSize = 4;
+    slow.chunkDelay = std::chrono::milliseconds(30);
+    server.Answer("GET", "/slow", slow);
+    Answer answer = Exchange(server, "GET", "/slow", {}, {}, 2000);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, std::string(40, 'z'));
+}
+
+TEST_F(InternetSessionTest, LineReaderDropsCarriageReturnsAndLineEnds)
+{
+    FakeServer server;
+    server.Answer("GET", "/lines", FakeReply::Text(std::string("one\r\ntw\ro\r\n\r\nth\0ree", 19)));
+    auto session = platform::OpenInternetSession();
+    auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+    auto file = connection->OpenRequest("GET", "/lines", 0);
+    file->SendRequest({}, nullptr, 0);
+    std::vector<std::string> lines;
+    std::string line;
+    while (file->ReadString(line))
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", std::string("th\0ree", 6)}));
+}
+
+TEST_F(InternetSessionTest, SecureRequestIsNotRedirectedToPlainHttp)
+{
+    FakeServer plain;
+    FakeServer secure(FakeServer::Https);
+    FakeReply away = FakeReply::Status(302);
+    away.headers = {{"Location", plain.BaseUrl() + "/landing"}};
+    secure.Answer("GET", "/away", away);
+    EXPECT_EQ(FailureOf(secure, "/away"), platform::InternetError::RedirectFailed);
+    EXPECT_EQ(plain.RequestCount(), 0u);
+}
+
+TEST(FakeServerTest, StatefulHandlerComesFirstAndOneShotAnswersBeforeStandingOnes)
+{
+    FakeServer server;
+    int calls = 0;
+    server.SetHandler([&calls](const TestSupport::ReceivedRequest& request) -> std::optional<FakeReply> {
+        if (request.path != "/count")
+            return std::nullopt;
+        return FakeReply::Text(std::to_string(++calls));
+    });
+    server.Answer("GET", "/q?function=A", FakeReply::Text("A"));
+    server.Answer("*", "/q", FakeReply::Text("any"));
+    server.AnswerOnce("GET", "/q", FakeReply::Text("first"));
+
+    auto get = [&](const std::string& path) {
+        auto session = platform::OpenInternetSession();
+        auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+        auto file = connection->OpenRequest("GET", path, 0);
+        file->SendRequest({}, nullptr, 0);
+        std::string body;
+        std::string line;
+        while (file->ReadString(line))
+            body += line;
+        return std::to_string(file->QueryStatusCode()) + " " + body;
+    };
+    EXPECT_EQ(get("/count"), "200 1");
+    EXPECT_EQ(get("/count"), "200 2");
+    EXPECT_EQ(get("/q?function=B"), "200 first");
+    EXPECT_EQ(get("/q?function=A"), "200 A");
+    EXPECT_EQ(get("/q"), "200 any");
+    EXPECT_EQ(get("/nothing"), "404 no answer scripted");
+    EXPECT_TRUE(server.WaitForRequests(6, std::chrono::milliseconds(100)));
+    EXPECT_EQ(server.RequestCount(), 6u);
+}
+
+TEST(FakeServerTest, StopEndsADelayedAnswerAtOnce)
+{
+    FakeServer server;
+    FakeReply late;
+    late.delay = std::chrono::milliseconds(60000);
+    server.Answer("GET", "/late", late);
+    std::thread client([&] {
+        try {
+            auto session = platform::OpenInternetSession();
+            auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+            connection->OpenRequest("GET", "/late", 0)->SendRequest({}, nullptr, 0);
+        } catch (const platform::InternetException&) {
+        }
+    });
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::milliseconds(5000)));
+    auto start = std::chrono::steady_clock::now();
+    server.Stop();
+    client.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+}  // namespace
