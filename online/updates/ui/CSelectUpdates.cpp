@@ -10,6 +10,7 @@
 
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/services/AppServices.h"
+#include "online/http/BrowserLauncher.h"
 #include "online/moduleinfo/CIniModuleInfo.h"
 #include "online/updates/UpdateCodes.h"
 #include "platform/core/Prompt.h"
@@ -122,7 +123,7 @@ bool CSelectUpdates::OnInitDialog()
                           QStringLiteral(" <a href=\"notes\">Release Notes</a>"));
             link->setAlignment(Qt::AlignCenter);
             const std::string address = releaseNotes_;
-            connect(link, &QLabel::linkActivated, this, [address] { platform::ShellOpen(address); });
+            connect(link, &QLabel::linkActivated, this, [address] { OpenInExternalBrowser(address); });
             list_->setItemWidget(row, kLatestColumn, link);
         } else {
             row->setText(kLatestColumn, QString::fromStdString(version));
