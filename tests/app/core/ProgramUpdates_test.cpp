@@ -36,6 +36,7 @@
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/net/InternetSession.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -204,6 +205,24 @@ TEST_F(ProgramUpdatesTest, AnUnreachableUpdateSiteLeavesTheProgramRunning)
     EXPECT_EQ(app->userInitiatedUpdate, 0);
     EXPECT_NE(app->GetMainWnd(), nullptr) << "the program keeps running";
     EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingAndThenCountsAsSaved)
+{
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    ASSERT_TRUE(app->InitInstance());
+    Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);  // a new return
+    platform::ui::Document* document = app->GetActiveDocument();
+    ASSERT_NE(document, nullptr);
+    document->SetModifiedFlag(true);
+
+    server.Stop();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Do you want to save changes in the currently-open return?", platform::IDNO)
+        .Expect("An error occurred while checking for Quorin 2016 updates.", platform::IDOK);
+    app->userInitiatedUpdate = 1;
+    ProgramFrameServices(*app).CheckForUpdates(0);
+    EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "closing for the update asks nothing more";
 }
 
 TEST_F(ProgramUpdatesTest, AnInstalledStateModuleIsLoadedWithTheNextReturn)
