@@ -1,8 +1,9 @@
-// Service address overrides and client base addresses read from the settings.
+// Service address overrides and JSON-client base addresses built from the settings.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "online/http/HttpClient.h"
 #include "online/http/ServiceAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -19,5 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (error.empty()) {
         __builtin_trap();
     }
+    // A client's base address, as built from the service table and settings.
+    static HttpClient client;
+    client.setUrl(text);
+    if (client.port() < 0 || client.port() > 65535)
+        __builtin_trap();
     return 0;
 }

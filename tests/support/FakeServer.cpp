@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/net/InternetSession.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace TestSupport {
@@ -614,6 +615,16 @@ bool FakeServer::WaitForRequests(std::size_t count, std::chrono::milliseconds ti
 {
     std::unique_lock<std::mutex> lock(state_->mutex);
     return state_->changed.wait_for(lock, timeout, [&] { return state_->received.size() >= count; });
+}
+
+TrustFakeServers::TrustFakeServers() : previous_(platform::TrustedCaFile())
+{
+    platform::SetTrustedCaFile(FakeServer::CaFile());
+}
+
+TrustFakeServers::~TrustFakeServers()
+{
+    platform::SetTrustedCaFile(previous_);
 }
 
 }  // namespace TestSupport

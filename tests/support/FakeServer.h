@@ -67,7 +67,7 @@ struct ReceivedRequest {
 //   TestSupport::FakeServer server(TestSupport::FakeServer::Https);
 //   server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
 //                 TestSupport::FakeReply::Json(R"({"IpAddress":"10.1.2.3"})"));
-//   platform::SetTrustedCaFile(TestSupport::FakeServer::CaFile());
+//   TestSupport::TrustFakeServers trust;  // secure requests trust its CA
 //   ... run the code under test against 127.0.0.1:server.Port() ...
 //   EXPECT_EQ(server.Requests().at(0).Header("Accept"), "text/html,application/json");
 //
@@ -133,6 +133,22 @@ public:
 private:
     struct State;
     std::unique_ptr<State> state_;
+};
+
+// Makes secure requests of this process trust only the fake servers' CA
+// (platform::SetTrustedCaFile) for the scope's life; the trust set before
+// comes back on destruction.
+//
+//   TestSupport::TrustFakeServers trust;
+class TrustFakeServers {
+public:
+    TrustFakeServers();
+    ~TrustFakeServers();
+    TrustFakeServers(const TrustFakeServers&) = delete;
+    TrustFakeServers& operator=(const TrustFakeServers&) = delete;
+
+private:
+    std::string previous_;
 };
 
 }  // namespace TestSupport

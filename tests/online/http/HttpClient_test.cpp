@@ -189,3 +189,79 @@ TEST_F(HttpClientTest, TransportFailuresComeBackAsStatusMinusOne)
 }
 
 }  // namespace
+
+namespace {
+
+// A transport whose request does what the test says.
+struct OddTransport : platform::IInternetProvider {
+    enum class Mode { ThrowOther, AskAgain } mode;
+    int sends = 0;
+    struct File : platform::HttpFile {
+        OddTransport* owner;
+        explicit File(OddTransport* o) : owner(o) {}
+        void SendRequest(const std::string&, const void*, std::size_t) override
+        {
+            ++owner->sends;
+            if (owner->mode == Mode::ThrowOther)
+                throw 42;
+        }
+        int QueryStatusCode() const override
+        {
+            return owner->sends < 100 ? platform::InternetError::ForceRetry : 200;
+        }
+        std::string QueryStatusText() const override { return "again"; }
+        std::string QueryHeader(const std::string&) const override { return {}; }
+        bool ReadString(std::string&) override { return false; }
+        std::size_t Read(void*, std::size_t) override { return 0; }
+        std::uint64_t GetLength() const override { return 0; }
+        void Close() override {}
+    };
+    struct Connection : platform::HttpConnection {
+        OddTransport* owner;
+        explicit Connection(OddTransport* o) : owner(o) {}
+        std::unique_ptr<platform::HttpFile> OpenRequest(const std::string&, const std::string&, unsigned) override
+        {
+            return std::make_unique<File>(owner);
+        }
+        void Close() override {}
+    };
+    struct Session : platform::InternetSession {
+        OddTransport* owner;
+        platform::SessionOptions options;
+        explicit Session(OddTransport* o) : owner(o) {}
+        platform::SessionOptions& Options() override { return options; }
+        std::unique_ptr<platform::HttpConnection> GetHttpConnection(const std::string&, std::uint16_t) override
+        {
+            return std::make_unique<Connection>(owner);
+        }
+        void Close() override {}
+    };
+    explicit OddTransport(Mode m) : mode(m) { previous = platform::SetInternetProvider(this); }
+    ~OddTransport() override { platform::SetInternetProvider(previous); }
+    std::unique_ptr<platform::InternetSession> OpenSession(const std::string&) override
+    {
+        return std::make_unique<Session>(this);
+    }
+    platform::IInternetProvider* previous = nullptr;
+};
+
+TEST(HttpClientTransportTest, AnUnexpectedFailureIsUnknownError)
+{
+    OddTransport transport(OddTransport::Mode::ThrowOther);
+    HttpClient client("https://host.example/base");
+    HttpResponse response = client.send(HttpRequest());
+    EXPECT_EQ(response.getStatusCode(), -1);
+    EXPECT_EQ(response.getStatusText(), "Unknown error");
+}
+
+TEST(HttpClientTransportTest, SendAgainIsBoundedToAFewAttempts)
+{
+    // Asks for ever to send again; an unbounded loop would send 100 times.
+    OddTransport transport(OddTransport::Mode::AskAgain);
+    HttpClient client("https://host.example/base");
+    HttpResponse response = client.send(HttpRequest());
+    EXPECT_EQ(transport.sends, HttpClient::kMaxSendAttempts);
+    EXPECT_EQ(response.getStatusCode(), platform::InternetError::ForceRetry);
+}
+
+}  // namespace

@@ -25,11 +25,9 @@ protected:
     void SetUp() override
     {
         app.Set("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("data").string() + "/");
-        platform::SetTrustedCaFile(FakeServer::CaFile());
     }
     void TearDown() override
     {
-        platform::SetTrustedCaFile({});
         app.ClearSettings();
         ServerMode::instance().readAgain();
     }
@@ -39,6 +37,7 @@ protected:
     }
 
     TestSupport::FakeAppServices app;
+    TestSupport::TrustFakeServers trust;
 };
 
 TEST_F(InternetCheckTest, AvailableWhenTheWebHostAcceptsAConnection)

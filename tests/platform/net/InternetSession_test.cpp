@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "tests/support/FakeServer.h"
@@ -144,16 +147,19 @@ TEST_F(InternetSessionTest, PathOrHostThatWouldChangeTheRequestIsRefused)
 
 TEST_F(InternetSessionTest, FailuresBeforeAnyStatusThrowWithTheirNumber)
 {
-    FakeServer plain;
-    FakeReply drop;
-    drop.dropConnection = true;
-    plain.Answer("GET", "/drop", drop);
-    FakeReply late;
-    late.delay = std::chrono::milliseconds(3000);
-    plain.Answer("GET", "/late", late);
+    for (FakeServer::Scheme scheme : {FakeServer::Http, FakeServer::Https}) {
+        SCOPED_TRACE(scheme == FakeServer::Https ? "https" : "http");
+        FakeServer server(scheme);
+        FakeReply drop;
+        drop.dropConnection = true;
+        server.Answer("GET", "/drop", drop);
+        FakeReply late;
+        late.delay = std::chrono::milliseconds(3000);
+        server.Answer("GET", "/late", late);
 
-    EXPECT_EQ(FailureOf(plain, "/drop"), platform::InternetError::ConnectionAborted);
-    EXPECT_EQ(FailureOf(plain, "/late", 300), platform::InternetError::Timeout);
+        EXPECT_EQ(FailureOf(server, "/drop"), platform::InternetError::ConnectionAborted);
+        EXPECT_EQ(FailureOf(server, "/late", 300), platform::InternetError::Timeout);
+    }
 
     FakeServer closed;
     closed.Stop();
@@ -312,6 +318,48 @@ TEST(FakeServerTest, StopEndsADelayedAnswerAtOnce)
     server.Stop();
     client.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FakeServerTest, ManyClientsAtOnceAreAllAnsweredAndLogged)
+{
+    TestSupport::TrustFakeServers trust;
+    FakeServer server(FakeServer::Https);
+    std::atomic<int> served{0};
+    server.SetHandler([&served](const TestSupport::ReceivedRequest& request) -> std::optional<FakeReply> {
+        ++served;
+        return FakeReply::Text(request.query);
+    });
+    constexpr int kThreads = 6;
+    constexpr int kEach = 8;
+    std::atomic<int> right{0};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < kThreads; ++t) {
+        clients.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const std::string query = "t=" + std::to_string(t) + "&i=" + std::to_string(i);
+                auto session = platform::OpenInternetSession();
+                auto connection =
+                    session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+                auto file = connection->OpenRequest("GET", "/echo?" + query, platform::RequestFlag::SecureRequest);
+                file->SendRequest({}, nullptr, 0);
+                std::string body;
+                std::string line;
+                while (file->ReadString(line))
+                    body += line;
+                if (file->QueryStatusCode() == 200 && body == query)
+                    ++right;
+            }
+        });
+    }
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(right.load(), kThreads * kEach);
+    EXPECT_EQ(served.load(), kThreads * kEach);
+    EXPECT_EQ(server.RequestCount(), static_cast<std::size_t>(kThreads * kEach));
 }
 
 }  // namespace

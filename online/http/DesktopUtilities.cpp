@@ -1,0 +1,178 @@
+#include "online/http/DesktopUtilities.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+
+#include "foundation/misc/Misc.h"
+#include "foundation/services/AppServices.h"
+#include "platform/core/FileOps.h"
+
+namespace {
+
+// Electronic filing's URL encoding: letters and digits stay, every other byte
+// becomes "%" and two lowercase hex digits.
+std::string UrlEncode(const std::string& text)
+{
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+namespace Misc {
+
+std::string BuildQueryString(const std::map<std::string, std::string>& fields, bool encode)
+{
+    std::string out;
+    for (const auto& [name, value] : fields)
+        out += name + "=" + (encode ? UrlEncode(value) : value) + "&";
+    if (!out.empty())
+        out.pop_back();
+    return out;
+}
+
+}  // namespace Misc
+
+namespace MiscDesktop {
+
+std::string UrlDecode(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%') {
+            int value = 0;
+            bool ended = false;
+            for (int k = 0; k < 2 && i + 1 < text.size(); ++k) {
+                char digit = text[++i];
+                int v = HexValue(digit);
+                if (v < 0)
+                    ended = true;
+                if (!ended)
+                    value = value * 16 + v;
+            }
+            out += static_cast<char>(value);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void SetTrailingBackslash(std::string& path, bool strip)
+{
+    if (strip) {
+        while (!path.empty() && IsSeparator(path.back()))
+            path.pop_back();
+    } else if (path.empty() || !IsSeparator(path.back())) {
+        path += '/';
+    }
+}
+
+bool CopyFileChecked(const std::string& source, const std::string& destination, bool failIfExists, bool overwrite)
+{
+    if (!Exists(source))
+        return false;
+    if (!overwrite && Exists(destination))
+        return !failIfExists;
+    return platform::CopyFileKeepingTime(source, destination, false);
+}
+
+bool GetLongPathName(const std::string& path, std::string& out)
+{
+    if (path.empty())
+        return false;
+    std::string built;
+    std::size_t start = 0;
+    if (IsSeparator(path[0])) {
+        built = "/";
+        start = 1;
+    }
+    while (start < path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end]))
+            ++end;
+        const std::string component = path.substr(start, end - start);
+        if (!component.empty()) {
+            if (!built.empty() && built.back() != '/')
+                built += '/';
+            built += component;
+            if (!Exists(built))
+                return false;
+        }
+        if (end < path.size() && end + 1 == path.size())
+            built += '/';
+        start = end + 1;
+    }
+    out = built;
+    return true;
+}
+
+std::string GetDataFolder(bool /*alternative*/)
+{
+    std::string folder;
+    Misc::GetClientDataPath(folder);
+    return folder;
+}
+
+bool IsPdfFile(const std::string& name)
+{
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".pdf") == 0;
+}
+
+std::string GetProductTypeText()
+{
+    switch (Tax::AppServices().GetReturnType()) {
+    case Tax::ReturnType::Form1040:
+        return "1040";
+    case Tax::ReturnType::Form1120S:
+        return "1120S";
+    case Tax::ReturnType::Form1120:
+        return "1120";
+    case Tax::ReturnType::Form1065:
+        return "1065";
+    case Tax::ReturnType::Form1041:
+        return "1041";
+    case Tax::ReturnType::Form990:
+        return "990";
+    default:
+        return {};
+    }
+}
+
+}  // namespace MiscDesktop

@@ -1,0 +1,115 @@
+#include "online/http/FormChecks.h"
+
+#include <vector>
+
+#include "modules/interface/FieldLink.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+
+namespace MiscDesktop {
+
+namespace {
+
+constexpr const char* kNameMessage = "You must enter your name(s) into the signature box before continuing.";
+constexpr const char* kDateMessage = "You must enter today's date into the date box(es) before continuing.";
+constexpr const char* kConsentMessage = "You must select one of the consent options provided before continuing.";
+
+ICalcField* FieldOf(IFormManager* module, ICalcForm* copy, std::uint16_t formId, const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    const std::uint16_t id = module->GetFieldId(formId, name.c_str(), 0);
+    return id == 0 ? nullptr : copy->GetField(id);
+}
+
+std::string Text(ICalcField* field)
+{
+    const std::int32_t length = field->GetTextLength();
+    if (length <= 0)
+        return {};
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    field->GetText(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+    return std::string(buffer.data());
+}
+
+bool BlankText(ICalcField* field)
+{
+    return Text(field).find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+std::string CheckConsentSignature(IFormManager* module, const ConsentFields& fields)
+{
+    if (!module)
+        return {};
+    const bool joint = module->GetNamedInt("HaveMFJReturn") == 1;
+    const std::uint16_t formId = module->GetFormId(fields.formName.c_str());
+    ICalcForm* copy = formId == 0 ? nullptr : module->GetFormCopy(formId, 1);
+    if (!copy)
+        return {};
+
+    bool answered = false;
+    ICalcField* yes = FieldOf(module, copy, formId, fields.yesBox);
+    if (yes && yes->HasValue() > 0) {
+        answered = true;
+        ICalcField* name = FieldOf(module, copy, formId, fields.taxpayerName);
+        if (name && BlankText(name))
+            return kNameMessage;
+        ICalcField* spouseName = joint ? FieldOf(module, copy, formId, fields.spouseName) : nullptr;
+        if (spouseName && BlankText(spouseName))
+            return kNameMessage;
+        ICalcField* date = FieldOf(module, copy, formId, fields.date);
+        if (date && date->GetDate() == 0)
+            return kDateMessage;
+        ICalcField* spouseDate = joint ? FieldOf(module, copy, formId, fields.spouseDate) : nullptr;
+        if (spouseDate && BlankText(spouseDate))
+            return kDateMessage;
+    }
+    ICalcField* no = FieldOf(module, copy, formId, fields.noBox);
+    if (no && no->HasValue() > 0)
+        answered = true;
+    if (!answered)
+        return kConsentMessage;
+    return {};
+}
+
+bool ModuleHasFlaggedCopy(IFormManager* module)
+{
+    if (!module)
+        return false;
+    const std::int32_t forms = module->GetFormCount();
+    for (std::int32_t id = 1; id <= forms && id <= 0xFFFF; ++id) {
+        const auto formId = static_cast<std::uint16_t>(id);
+        const std::int32_t copies = module->GetCopyCount(formId);
+        for (std::int32_t position = 1; position <= copies; ++position) {
+            ICalcForm* copy = module->GetFormCopyAt(formId, position);
+            if (copy && copy->HasFlag(0x20000))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool IsLinkedToFlaggedForm(ICalcField* field, bool flagA, bool flagB)
+{
+    if (!flagA || !flagB)
+        return flagB;
+    ICalcForm* copy = field ? field->GetForm() : nullptr;
+    IFormManager* module = copy ? copy->GetFormManager() : nullptr;
+    if (!module || !copy->HasFlag(0x200000))
+        return false;
+    const std::uint16_t formId = copy->GetFormId();
+    const std::uint16_t fieldId = field->GetFieldId();
+    const std::int32_t links = module->GetFieldLinkCount(formId, fieldId);
+    for (std::int32_t index = 1; index <= links; ++index) {
+        FieldLink link;
+        if (module->GetFieldLink(formId, fieldId, index, link) && link.childFormId != 0 &&
+            module->HasFormProperty(link.childFormId, 0x200000))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace MiscDesktop
