@@ -35,6 +35,9 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "online/updates/StateDownload.h"
+#include "online/updates/StatePackage.h"
+#include "online/updates/UpdateCodes.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
 #include "reports/refund/IRefundSource.h"
@@ -412,6 +415,28 @@ void InterviewScripts()
                   "<TEXT>\r\na\\nb\r\n</TEXT>\r\n<CONDITIONS>\r\n// c\r\nIF X // y GOTO Q2\r\n\r\n</QUESTION>\r\n"));
 }
 
+// Replies of the update and state-download services, and a state package.
+void OnlineUpdates()
+{
+    Seed("update_reply", "version", FromText(R"({"Version":"16.3"})"));
+    Seed("update_reply", "quoted-version", FromText(R"({"Version":"\"16.3\""})"));
+    Seed("update_reply", "site", FromText("https://dl1.quorin.test/updates/2016\r\n"));
+    Seed("update_reply", "hostile-site", FromText("x|/FROMSTATE $(id)"));
+
+    Updates::StateDownloadSet set;
+    set.Build(1, {"CA", "NY"});
+    Seed("state_download_reply", "request", FromText(Updates::BuildAutoInstallBody("clerk", "secret", set)));
+    const std::string package =
+        Updates::BuildStatePackage({{"1040_CARULE.so", "library"}, {"1040_CA.DAT", "data"}});
+    Seed("state_download_reply", "reply",
+         FromText(R"({"Products":[{"ProductCode":"16PRFREGS1NYZDW","DownloadURL":""},)"
+                  R"({"ProductCode":"16PRSTDGS1CAZDW","DownloadURL":"https://dl.quorin.test/ta16CA1040_prep.exe",)"
+                  R"("Size":)" + std::to_string(package.size()) + R"(,"Sha256":")" + Updates::Sha256Hex(package) +
+                  R"(","Version":"16.4"}]})"));
+    Seed("state_package", "ca-1040", FromText(package));
+    Seed("state_package", "foreign-file", FromText(Updates::BuildStatePackage({{"../x.so", "x"}})));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -429,5 +454,6 @@ int main(int argc, char** argv)
     Modules();
     SettingsFiles();
     InterviewScripts();
+    OnlineUpdates();
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "app/core/ProgramAppServices.h"
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramUpdates.h"
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
@@ -170,9 +171,9 @@ int ProgramAppServices::PrimaryScreenWidth()
 
 void ProgramAppServices::ShowSplash() {}
 
-void ProgramAppServices::CheckForUpdates(int)
+void ProgramAppServices::CheckForUpdates(int mode)
 {
-    Tax::Log(1, "ProgramAppServices::CheckForUpdates the program update check waits for the online services");
+    ProgramUpdates::CheckForUpdates(app, mode == 1);
 }
 
 bool ProgramAppServices::IsConnected()

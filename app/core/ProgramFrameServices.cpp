@@ -1,5 +1,7 @@
 #include "app/core/ProgramFrameServices.h"
 
+#include "app/core/ProgramUpdates.h"
+
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
@@ -246,9 +248,9 @@ int ProgramFrameServices::RunAddStatesDialog()
     return platform::IDCANCEL;
 }
 
-void ProgramFrameServices::CheckForUpdates(int)
+void ProgramFrameServices::CheckForUpdates(int flag)
 {
-    LogMissing("CheckForUpdates");
+    ProgramUpdates::CheckForUpdates(app_, flag == 1);
 }
 
 // The test and pre-production servers come with the online practice.

@@ -155,7 +155,6 @@ TEST_F(ProgramFrameServicesTest, WindowsOfSubsystemsNotBuiltAreLoggedAndCancelle
         {"explorer filters", done([](ProgramFrameServices& s) { s.RefreshExplorerFilters(); }),
          "forms explorer filters", 0},
         {"preparer tip", done([](ProgramFrameServices& s) { s.RunPrepTipDialog(); }), "CPrepTipDlg", 0},
-        {"update check", done([](ProgramFrameServices& s) { s.CheckForUpdates(0); }), "CheckForUpdates", 0},
         {"reminder dialog", [](ProgramFrameServices& s) { return s.RunReminderDialog({"Smith"}, {"9:00am"}); },
          "CApptReminder", platform::IDCANCEL},
         {"add-states dialog", [](ProgramFrameServices& s) { return s.RunAddStatesDialog(); }, "CAddStates",
