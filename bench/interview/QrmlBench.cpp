@@ -185,6 +185,14 @@ void BM_QuestionToPageElements(benchmark::State& state)
     Quorin::SetInterviewPageText(previous);
     state.counters["copies"] = r.copies;
     state.counters["bytes_out"] = static_cast<double>(out.size());
+    // Every field of the question resolves: no element became a warning.
+    std::size_t inputs = 0;
+    for (std::size_t at = out.find("priv-attrs='{\"fieldtypeid\""); at != std::string::npos;
+         at = out.find("priv-attrs='{\"fieldtypeid\"", at + 1))
+        ++inputs;
+    state.counters["inputs"] = static_cast<double>(inputs);
+    if (out.find("Could not generate") != std::string::npos)
+        state.SkipWithError("a field of the question did not resolve");
 }
 BENCHMARK(BM_QuestionToPageElements)->Unit(benchmark::kMicrosecond);
 
