@@ -265,13 +265,14 @@ void Records()
     details.Add({TaxDate(9, 5, 2016).GetDays(), "Dentist", 120000, 7});
     Seed("line_item_details", "two", details.Build());
 
-    std::vector<NavigationHistoryEntry> entries;
+    std::vector<stQuestion> entries;
     Seed("navigation_history", "empty", NavigationHistory::Serialize(entries));
-    NavigationHistoryEntry entry;
-    entry.integers = {1, 2, 3, 4, 5, 0, 7, 8};
-    entry.texts[0] = "Income";
-    entry.texts[1] = "W-2";
-    entry.textLists[4] = {"one", "two"};
+    stQuestion entry;
+    for (int i = 0; i < 8; ++i) entry.Integer(i) = i == 5 ? 0 : i + 1;
+    entry.m_strFrom = "Income";
+    entry.m_strScript = "W-2";
+    entry.CreateLists();
+    *entry.m_setFields = {"one", "two"};
     entries.push_back(entry);
     Seed("navigation_history", "one", NavigationHistory::Serialize(entries));
     entries.push_back(entry);

@@ -353,13 +353,13 @@ public:
     void FreeNavigationHistory() { navigationHistory.clear(); }
     // The interview requests restored from the return; the interview engine
     // takes them as its history list.
-    const std::vector<NavigationHistoryEntry>& GetNavigationHistory() const { return navigationHistory; }
+    const std::vector<stQuestion>& GetNavigationHistory() const { return navigationHistory; }
 
 private:
     // Copy 1 of the state module's form named by its name and the suffix;
     // Select State when no module is active at the position.
     void OpenStateForm(int position, const char* formSuffix, bool addHistory);
-    std::vector<NavigationHistoryEntry> navigationHistory;
+    std::vector<stQuestion> navigationHistory;
     // The practice's preference cache was filled at sign-in; it is written
     // back when the program ends.
     bool preferenceCacheLoaded = false;

@@ -21,7 +21,7 @@ int CTaxApp::LoadHistoryArray()
     NavigationHistory::DeleteEarlierYearArrays(theDataManager);
     std::vector<unsigned char> blob;
     if (theDataManager.GetData(Tax::xstring(NavigationHistory::kHistoryKey), blob) != 1 || blob.empty()) return 0;
-    std::vector<NavigationHistoryEntry> entries;
+    std::vector<stQuestion> entries;
     if (!NavigationHistory::Parse(blob, entries)) {
         Tax::Log(2, "CTaxApp::LoadHistoryArray the stored navigation history is damaged; not restored");
         return 0;

@@ -70,29 +70,37 @@ private:
     std::size_t at = 0;
 };
 
-bool ReadEntry(Reader& reader, NavigationHistoryEntry& entry)
+bool ReadEntry(Reader& reader, stQuestion& entry)
 {
     std::string ignored;
     if (!reader.Text(ignored)) return false;
     for (int member : kIntegerOrder) {
         std::uint32_t value = 0;
         if (!reader.UInt32(value)) return false;
-        entry.integers[member - 1] = static_cast<std::int32_t>(value);
+        entry.Integer(member - 1) = static_cast<std::int32_t>(value);
     }
     std::uint32_t eighth = 0;
     if (!reader.UInt32(eighth)) return false;
-    entry.integers[7] = static_cast<std::int32_t>(eighth);
+    entry.Integer(7) = static_cast<std::int32_t>(eighth);
     unsigned char address[8];
     if (!reader.Bytes(address, sizeof address)) return false;
-    entry.formCopy.moduleIndex = address[0];
-    entry.formCopy.category = address[1];
-    entry.formCopy.formId = static_cast<std::uint16_t>(address[2] | address[3] << 8);
-    entry.formCopy.copyNumber = static_cast<std::uint16_t>(address[4] | address[5] << 8);
-    entry.formCopy.fieldId = static_cast<std::uint16_t>(address[6] | address[7] << 8);
+    entry.m_formRec.moduleIndex = address[0];
+    entry.m_formRec.category = address[1];
+    entry.m_formRec.formId = static_cast<std::uint16_t>(address[2] | address[3] << 8);
+    entry.m_formRec.copyNumber = static_cast<std::uint16_t>(address[4] | address[5] << 8);
+    entry.m_formRec.fieldId = static_cast<std::uint16_t>(address[6] | address[7] << 8);
     for (int member : kTextOrder)
-        if (!reader.Text(entry.texts[member - 1])) return false;
-    for (int list = kFirstList; list <= kLastList; ++list)
-        if (!reader.List(entry.textLists[list - 1])) return false;
+        if (!reader.Text(entry.Text(member - 1))) return false;
+    std::vector<std::string> lists[kLastList - kFirstList + 1];
+    bool anyEntry = false;
+    for (int list = kFirstList; list <= kLastList; ++list) {
+        if (!reader.List(lists[list - kFirstList])) return false;
+        anyEntry = anyEntry || !lists[list - kFirstList].empty();
+    }
+    if (anyEntry) {
+        entry.CreateLists();
+        for (int list = kFirstList; list <= kLastList; ++list) *entry.List(list - 1) = std::move(lists[list - kFirstList]);
+    }
     return true;
 }
 
@@ -122,12 +130,12 @@ std::string TwoDigits(int year)
 
 }  // namespace
 
-bool Parse(const std::vector<unsigned char>& blob, std::vector<NavigationHistoryEntry>& entries)
+bool Parse(const std::vector<unsigned char>& blob, std::vector<stQuestion>& entries)
 {
     entries.clear();
     Reader reader(blob);
     while (!reader.AtEnd() && reader.Peek() != 0) {
-        NavigationHistoryEntry entry;
+        stQuestion entry;
         if (!ReadEntry(reader, entry)) {
             entries.clear();
             return false;
@@ -137,24 +145,25 @@ bool Parse(const std::vector<unsigned char>& blob, std::vector<NavigationHistory
     return true;
 }
 
-std::vector<unsigned char> Serialize(const std::vector<NavigationHistoryEntry>& entries)
+std::vector<unsigned char> Serialize(const std::vector<stQuestion>& entries)
 {
     std::vector<unsigned char> out;
-    for (const NavigationHistoryEntry& entry : entries) {
+    for (const stQuestion& entry : entries) {
         // The leading text is not read back; an empty one would end the record.
         PutText(out, "R");
-        for (int member : kIntegerOrder) PutUInt32(out, static_cast<std::uint32_t>(entry.integers[member - 1]));
-        PutUInt32(out, static_cast<std::uint32_t>(entry.integers[7]));
-        out.push_back(entry.formCopy.moduleIndex);
-        out.push_back(entry.formCopy.category);
-        for (std::uint16_t value : {entry.formCopy.formId, entry.formCopy.copyNumber, entry.formCopy.fieldId}) {
+        for (int member : kIntegerOrder) PutUInt32(out, static_cast<std::uint32_t>(entry.Integer(member - 1)));
+        PutUInt32(out, static_cast<std::uint32_t>(entry.Integer(7)));
+        out.push_back(entry.m_formRec.moduleIndex);
+        out.push_back(entry.m_formRec.category);
+        for (std::uint16_t value : {entry.m_formRec.formId, entry.m_formRec.copyNumber, entry.m_formRec.fieldId}) {
             out.push_back(static_cast<unsigned char>(value & 0xFF));
             out.push_back(static_cast<unsigned char>(value >> 8));
         }
-        for (int member : kTextOrder) PutText(out, entry.texts[member - 1]);
+        for (int member : kTextOrder) PutText(out, entry.Text(member - 1));
         for (int list = kFirstList; list <= kLastList; ++list) {
-            for (const std::string& text : entry.textLists[list - 1])
-                if (!text.empty()) PutText(out, text);  // an empty text would end the list
+            if (const auto& texts = entry.List(list - 1))
+                for (const std::string& text : *texts)
+                    if (!text.empty()) PutText(out, text);  // an empty text would end the list
             out.push_back(0);
         }
     }

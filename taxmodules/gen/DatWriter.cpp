@@ -51,12 +51,14 @@ std::vector<unsigned char> DatWriter::ToModuleLayout(const std::vector<unsigned 
     return out;
 }
 
-std::vector<unsigned char> DatWriter::Build(const Engine::Catalog& catalog)
+std::vector<unsigned char> DatWriter::Build(const Engine::Catalog& catalog, const Blobs& extra)
 {
     Tax::DynamicDataMap map;
     SetText(map, "CATALOG", Engine::CatalogJson::Write(catalog), false);
     SetText(map, "MODULE", catalog.module, true);
     SetText(map, "VERSION", catalog.version, true);
+    for (const auto& [key, blob] : extra)
+        map.SetData(key.c_str(), blob.data(), blob.size());
     const std::size_t size = map.GetBufferSize();
     if (size == 0)
         return {};
@@ -66,9 +68,10 @@ std::vector<unsigned char> DatWriter::Build(const Engine::Catalog& catalog)
     return ToModuleLayout(layout);
 }
 
-bool DatWriter::Write(const Engine::Catalog& catalog, const std::string& path, std::string& error)
+bool DatWriter::Write(const Engine::Catalog& catalog, const std::string& path, std::string& error,
+                      const Blobs& extra)
 {
-    const std::vector<unsigned char> bytes = Build(catalog);
+    const std::vector<unsigned char> bytes = Build(catalog, extra);
     if (bytes.empty()) {
         error = "the catalogue does not fit a module data file";
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@ namespace TaxModulesGen {
 // description; every offset moves down by the description's bytes).
 class DatWriter {
 public:
-    static std::vector<unsigned char> Build(const Engine::Catalog& catalog);
-    static bool Write(const Engine::Catalog& catalog, const std::string& path, std::string& error);
+    // `extra`: further keys and their blobs (the compiled interview scripts).
+    using Blobs = std::map<std::string, std::vector<unsigned char>>;
+    static std::vector<unsigned char> Build(const Engine::Catalog& catalog, const Blobs& extra = {});
+    static bool Write(const Engine::Catalog& catalog, const std::string& path, std::string& error,
+                      const Blobs& extra = {});
     // A version-20 layout narrowed to version 10; empty when it is not one.
     static std::vector<unsigned char> ToModuleLayout(const std::vector<unsigned char>& layout20);
 };

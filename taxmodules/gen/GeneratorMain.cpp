@@ -1,6 +1,6 @@
 // taxmodules_gen: build-time generator of the stand-in modules' files.
 //
-//   taxmodules_gen dat <catalogue.json> <out.DAT>
+//   taxmodules_gen dat <catalogue.json> <out.DAT> [<scripts folder> <depfile>]
 //   taxmodules_gen ini <type> <out.ini> <catalogue.json>...
 //   taxmodules_gen resource <features.json | -> <out.cpp>
 //
@@ -16,6 +16,7 @@
 #include "taxmodules/gen/ModuleInfoWriter.h"
 #include "taxmodules/gen/OutputFile.h"
 #include "taxmodules/gen/ResourceWriter.h"
+#include "taxmodules/gen/ScriptCompiler.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool ReadCatalogue(const std::string& path, Engine::Catalog& catalog, std::strin
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: taxmodules_gen dat <catalogue.json> <out.DAT>\n"
+                 "usage: taxmodules_gen dat <catalogue.json> <out.DAT> [<scripts folder> <depfile>]\n"
                  "       taxmodules_gen ini <type> <out.ini> <catalogue.json>...\n"
                  "       taxmodules_gen resource <features.json | -> <out.cpp>\n");
     return 2;
@@ -50,12 +51,18 @@ int main(int argc, char** argv)
     if (args.empty())
         return Usage();
     std::string error;
-    if (args[0] == "dat" && args.size() == 3) {
+    if (args[0] == "dat" && (args.size() == 3 || args.size() == 5)) {
         Engine::Catalog catalog;
         if (!ReadCatalogue(args[1], catalog, error))
             return Fail(args[1], error);
-        if (!DatWriter::Write(catalog, args[2], error))
+        DatWriter::Blobs scripts;
+        std::vector<std::string> read;
+        if (args.size() == 5 && !ScriptCompiler::CompileFolder(args[3], catalog.module, scripts, read, error))
+            return Fail(args[3], error);
+        if (!DatWriter::Write(catalog, args[2], error, scripts))
             return Fail(args[2], error);
+        if (args.size() == 5 && !ScriptCompiler::WriteDepfile(args[4], args[2], args[3], read, error))
+            return Fail(args[4], error);
         return 0;
     }
     if (args[0] == "ini" && args.size() >= 4) {

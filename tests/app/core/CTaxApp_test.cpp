@@ -202,9 +202,9 @@ namespace {
 // The open return's history comes back only after a clean end of the last run.
 TEST_F(CTaxAppSettings, NavigationHistoryIsRestoredOnlyAfterACleanEnd)
 {
-    NavigationHistoryEntry entry;
-    entry.texts[0] = "IV_USInterview";
-    entry.texts[1] = "Step1";
+    stQuestion entry;
+    entry.m_strFrom = "IV_USInterview";
+    entry.m_strScript = "Step1";
     struct Case {
         int closed;
         int loadHistory;
@@ -222,7 +222,7 @@ TEST_F(CTaxAppSettings, NavigationHistoryIsRestoredOnlyAfterACleanEnd)
         EXPECT_TRUE(fresh.LoadNavigationHistory());
         ASSERT_EQ(fresh.GetNavigationHistory().size(), c.restored) << c.closed << c.loadHistory;
         if (c.restored) {
-            EXPECT_EQ(fresh.GetNavigationHistory()[0].texts[1], "Step1");
+            EXPECT_EQ(fresh.GetNavigationHistory()[0].m_strScript, "Step1");
         }
         std::vector<unsigned char> value;
         EXPECT_NE(theDataManager.GetData(Tax::xstring("AppFinal15History"), value), 1) << "earlier years always go";

@@ -2,47 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "store/keyedfile/DynamicDataManager.h"
 
 namespace {
 
-NavigationHistoryEntry SampleEntry(int seed)
+stQuestion SampleEntry(int seed)
 {
-    NavigationHistoryEntry entry;
-    for (int member : {1, 2, 3, 4, 5, 7, 8}) entry.integers[member - 1] = seed * 10 + member;
-    entry.integers[7] = -1;  // the 8th member is stored unsigned
-    entry.formCopy.moduleIndex = 2;
-    entry.formCopy.category = 3;
-    entry.formCopy.formId = 0x1234;
-    entry.formCopy.copyNumber = 7;
-    entry.formCopy.fieldId = 300;
-    entry.texts[0] = "IV_USInterview";
-    entry.texts[1] = "Step" + std::to_string(seed);
-    entry.texts[2] = "";
-    entry.texts[11] = "Wages";
-    entry.textLists[4] = {"a", "b"};
-    entry.textLists[7] = {"last"};
+    stQuestion entry;
+    for (int member : {1, 2, 3, 4, 5, 7, 8}) entry.Integer(member - 1) = seed * 10 + member;
+    entry.m_bReopened = -1;  // the 8th member is stored unsigned
+    entry.m_formRec.moduleIndex = 2;
+    entry.m_formRec.category = 3;
+    entry.m_formRec.formId = 0x1234;
+    entry.m_formRec.copyNumber = 7;
+    entry.m_formRec.fieldId = 300;
+    entry.m_strFrom = "IV_USInterview";
+    entry.m_strScript = "Step" + std::to_string(seed);
+    entry.m_strName = "";
+    entry.m_strForm = "Wages";
+    entry.CreateLists();
+    *entry.m_setFields = {"a", "b"};
+    *entry.m_conditions = {"last"};
     return entry;
 }
 
-void ExpectSame(const NavigationHistoryEntry& want, const NavigationHistoryEntry& got)
+std::array<std::int32_t, 8> Integers(const stQuestion& question)
 {
-    EXPECT_EQ(got.integers, want.integers);
-    EXPECT_EQ(got.formCopy, want.formCopy);
-    EXPECT_EQ(got.texts, want.texts);
-    EXPECT_EQ(got.textLists, want.textLists);
+    std::array<std::int32_t, 8> out{};
+    for (int i = 0; i < 8; ++i) out[static_cast<std::size_t>(i)] = question.Integer(i);
+    return out;
+}
+
+void ExpectSame(const stQuestion& want, const stQuestion& got)
+{
+    EXPECT_EQ(Integers(got), Integers(want));
+    EXPECT_EQ(got.m_formRec, want.m_formRec);
+    for (int i = 0; i < stQuestion::kTextCount; ++i) EXPECT_EQ(got.Text(i), want.Text(i)) << "text " << i;
+    for (int i = 0; i < stQuestion::kListCount; ++i) {
+        ASSERT_EQ(got.List(i) != nullptr, want.List(i) != nullptr) << "list " << i;
+        if (want.List(i)) {
+            EXPECT_EQ(*got.List(i), *want.List(i)) << "list " << i;
+        }
+    }
 }
 
 TEST(NavigationHistory, EntriesComeBackAsTheyWereStored)
 {
-    const std::vector<NavigationHistoryEntry> stored = {SampleEntry(1), SampleEntry(2)};
+    const std::vector<stQuestion> stored = {SampleEntry(1), SampleEntry(2)};
     std::vector<unsigned char> blob = NavigationHistory::Serialize(stored);
-    std::vector<NavigationHistoryEntry> read;
+    std::vector<stQuestion> read;
     ASSERT_TRUE(NavigationHistory::Parse(blob, read));
     ASSERT_EQ(read.size(), 2u);
     ExpectSame(stored[0], read[0]);
     ExpectSame(stored[1], read[1]);
-    EXPECT_EQ(read[0].integers[5], 0) << "the 6th member is not kept";
+    EXPECT_EQ(read[0].m_bLoaded, 0) << "the 6th member is not kept";
+    EXPECT_EQ(NavigationHistory::Serialize(read), blob) << "written back byte for byte";
 
     // A zero byte where an entry would start ends the list; what follows is not read.
     blob.push_back(0);
@@ -59,17 +75,41 @@ TEST(NavigationHistory, IntegersAreReadInTheirStoredOrder)
     blob.insert(blob.end(), 8, 0);                  // form copy
     for (int text = 0; text < 4; ++text) blob.push_back(0);   // four empty texts
     for (int list = 0; list < 4; ++list) blob.push_back(0);   // four empty lists
-    std::vector<NavigationHistoryEntry> read;
+    std::vector<stQuestion> read;
     ASSERT_TRUE(NavigationHistory::Parse(blob, read));
     ASSERT_EQ(read.size(), 1u);
     const std::array<std::int32_t, 8> want = {10, 20, 30, 40, 50, 0, 70, 80};
-    EXPECT_EQ(read[0].integers, want);
+    EXPECT_EQ(Integers(read[0]), want);
+    EXPECT_FALSE(read[0].HasAnyList()) << "four empty lists come back as a history copy, without lists";
+    EXPECT_EQ(NavigationHistory::Serialize(read), blob);
+}
+
+// Only the stored members travel: the others of a full question are left
+// behind, and the record reads back as it was written.
+TEST(NavigationHistory, AFullQuestionKeepsOnlyItsStoredMembers)
+{
+    stQuestion question = SampleEntry(3);
+    question.m_bLoaded = 1;
+    question.m_strNextAudit = "AD_USRed_A2";
+    question.m_strText = "<p>text</p>";
+    *question.m_guidanceTopics = {"guide"};
+    const std::vector<unsigned char> blob = NavigationHistory::Serialize({question});
+    std::vector<stQuestion> read;
+    ASSERT_TRUE(NavigationHistory::Parse(blob, read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].m_bLoaded, 0);
+    EXPECT_TRUE(read[0].m_strNextAudit.empty());
+    EXPECT_TRUE(read[0].m_strText.empty());
+    ASSERT_TRUE(read[0].m_guidanceTopics);
+    EXPECT_TRUE(read[0].m_guidanceTopics->empty());
+    EXPECT_EQ(*read[0].m_setFields, *question.m_setFields);
+    EXPECT_EQ(NavigationHistory::Serialize(read), blob);
 }
 
 TEST(NavigationHistory, ADamagedRecordRestoresNothing)
 {
     const std::vector<unsigned char> whole = NavigationHistory::Serialize({SampleEntry(1), SampleEntry(2)});
-    std::vector<NavigationHistoryEntry> read;
+    std::vector<stQuestion> read;
     // Every cut inside the second entry leaves it short.
     const std::size_t firstEnd = NavigationHistory::Serialize({SampleEntry(1)}).size();
     for (std::size_t cut = firstEnd + 1; cut < whole.size(); ++cut) {

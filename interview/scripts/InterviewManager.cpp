@@ -1,0 +1,872 @@
+#include "interview/scripts/InterviewManager.h"
+
+#include <algorithm>
+
+#include "foundation/log/ILogger.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "reports/refund/RefundSnapshot.h"
+
+using InterviewScript::EqualNoCase;
+using InterviewScript::Upper;
+
+namespace {
+
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+void Log(int level, const std::string& text)
+{
+    Tax::Log(level, text.c_str());
+}
+
+// Comments out the page script's equal-height calls (they break the page
+// layout of the interview).
+void CommentOutEqualHeights(std::string& text)
+{
+    for (const char* call : {"$j(\".copy\").equalHeights", "$j(\".copy2\").equalHeights"}) {
+        const std::string needle = call;
+        for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) {
+            if (at >= 2 && text.compare(at - 2, 2, "//") == 0)
+                continue;
+            text.insert(at, "//");
+            at += 2;
+        }
+    }
+}
+
+}  // namespace
+
+InterviewManager::InterviewManager(CTaxModuleManager* host) : m_pModuleManager(host) {}
+
+InterviewManager::~InterviewManager() = default;
+
+bool InterviewManager::IsWelcomeBack(const std::string& name)
+{
+    return EqualNoCase(name, "WELCOMEBACK") || EqualNoCase(name, "WELCOMEBACKDESKTOP");
+}
+
+void InterviewManager::SplitAtLastUnderscore(const std::string& target, std::string& script, std::string& question)
+{
+    const std::size_t at = target.rfind('_');
+    if (at == std::string::npos) {
+        script.clear();
+        question = target;
+        return;
+    }
+    script = target.substr(0, at);
+    question = target.substr(at + 1);
+}
+
+void InterviewManager::SplitName(const std::string& name, std::string& script, std::string& question) const
+{
+    std::vector<std::string> fields;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t at = name.find('_', begin);
+        fields.push_back(name.substr(begin, at == std::string::npos ? std::string::npos : at - begin));
+        if (at == std::string::npos)
+            break;
+        begin = at + 1;
+    }
+    const bool prefixed = name.compare(0, 3, "IV_") == 0 || name.compare(0, 3, "AD_") == 0;
+    if (prefixed && fields.size() >= 3) {
+        script = fields[0] + "_" + fields[1];
+        question = fields[2];
+    } else if (fields.size() >= 2) {
+        script = fields[0];
+        question = fields[1];
+    } else {
+        script = m_csCurScript;
+        question = name;
+    }
+}
+
+std::string InterviewManager::GetModuleNameOfScript(const std::string& script)
+{
+    const std::string code = Upper(script.size() > 3 ? script.substr(3, 2) : std::string());
+    return code == "US" ? "FEDERAL" : code;
+}
+
+CTaxModule* InterviewManager::FindScriptModule(const std::string& script) const
+{
+    if (m_pModuleManager == nullptr)
+        return nullptr;
+    const std::string name = GetModuleNameOfScript(script);
+    return name.empty() ? nullptr : m_pModuleManager->FindModule(name.c_str());
+}
+
+bool InterviewManager::ModuleHasScript(CTaxModule* module, const std::string& script) const
+{
+    return module != nullptr && !script.empty() && module->GetStaticData().KeyExists(Tax::xstring(Upper(script)));
+}
+
+bool InterviewManager::ReadScriptBlob(CTaxModule* module, const std::string& script,
+                                      std::vector<unsigned char>& blob) const
+{
+    blob.clear();
+    if (!ModuleHasScript(module, script))
+        return false;
+    const Tax::xstring key(Upper(script));
+    const std::int32_t size = module->GetStaticData().GetDataSize(key);
+    if (size <= 0)
+        return false;
+    blob.resize(static_cast<std::size_t>(size));
+    return module->GetStaticData().GetData(key, blob.data()) == 1;
+}
+
+// ---------------------------------------------------------------- loading
+
+bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuestion* out)
+{
+    if (name.empty()) {
+        Log(2, "Invalid question in InterviewManager::LoadQuestion, aborting.");
+        return false;
+    }
+    const bool historyMove = (flags & (LoadFlags::kBack | LoadFlags::kForward)) != 0;
+    const bool keepLast = (flags & (LoadFlags::kKeepLast | LoadFlags::kKeepLast2)) != 0;
+    const bool probe = (flags & LoadFlags::kProbe) != 0;
+    std::string script;
+    std::string question;
+    SplitName(name, script, question);
+
+    // A probe changes nothing: what it sets on the way is put back.
+    const std::int32_t interviewScriptBefore = m_bInterviewScript;
+    const bool probingBefore = probing;
+    m_bInterviewScript = script.compare(0, 3, "IV_") == 0 ? 1 : 0;
+    CTaxModule* module = FindScriptModule(script);
+    if (module == nullptr) {
+        Log(2, "Invalid script in InterviewManager::LoadQuestion - Possibly missing US or State Abb in name. "
+               "script::" + script + "_" + question);
+        if (probe)
+            m_bInterviewScript = interviewScriptBefore;
+        return false;
+    }
+    probing = probing || probe;
+    std::unique_ptr<stQuestion> loaded;
+    if (ScriptFileExists(script + ".ivs"))
+        loaded = LoadQuestionFromFile(script + ".ivs", question, module);
+    else if (ModuleHasScript(module, script))
+        loaded = LoadQuestionFromRes(script, question, module);
+    else if (InterviewScript::StartsWithNoCase(script, "AD_") && InterviewScript::EndsWithNoCase(script, "OVERRIDES"))
+        loaded = LoadOverrideQuestion(script, question, module);
+    probing = probingBefore;
+
+    if (probe) {
+        m_bInterviewScript = interviewScriptBefore;
+        return loaded != nullptr;
+    }
+    bool result = false;
+    if (loaded && out != nullptr) {
+        *out = *loaded;
+        result = true;
+    } else if (loaded) {
+        stQuestion* q = loaded.get();
+        if (q->m_strScript.empty()) {
+            q->m_strScript = script;
+            q->m_strName = question;
+            m_csCurScript = script;
+        } else {
+            m_csCurScript = q->m_strScript;
+        }
+        std::string from = "None";
+        stQuestion* open = nullptr;
+        for (auto it = m_rollback.rbegin(); it != m_rollback.rend(); ++it)
+            if (*it && (*it)->m_bDone == 0) {
+                open = it->get();
+                break;
+            }
+        if (m_bInterviewScript) {
+            if (q->m_nextConditions && !q->m_nextConditions->empty())
+                q->m_bBranch = 1;
+            const bool link = (IsAlternateMode() && !historyMove) || (IsDesktop() && (flags & LoadFlags::kLink));
+            if (link) {
+                if (!Contains(Upper(q->m_strName), "AUDIT-GLUE")) {
+                    if (open != nullptr) {
+                        if (!m_strReturnTo.empty())
+                            from = m_strReturnTo;
+                        else if (open->m_strScript != q->m_strScript)
+                            from = open->FullName();
+                        else
+                            from = open->m_strFrom;
+                    }
+                    q->m_strFrom = from;
+                    q->m_nHistoryIndex = AddQuestionHistory(q);
+                }
+            } else {
+                if (!keepLast && (flags & LoadFlags::kBack) && !m_rollback.empty()) {
+                    if (m_rollback.back().get() == m_pCurQuestion)
+                        m_pCurQuestion = nullptr;
+                    m_rollback.pop_back();
+                }
+                q->m_bFromHistory = historyMove ? 1 : 0;
+            }
+        }
+        const bool same = !m_rollback.empty() && m_rollback.back() &&
+                          EqualNoCase(m_rollback.back()->m_strScript, q->m_strScript) &&
+                          EqualNoCase(m_rollback.back()->m_strName, q->m_strName);
+        if (!(flags & LoadFlags::kAppend) && same)
+            ReplaceQuestion(GetRollbackCount() - 1, std::move(loaded));
+        else
+            AddQuestion(std::move(loaded));
+        RebuildRefundEvent();
+        result = true;
+    }
+    if (m_pCurQuestion != nullptr) {
+        CommentOutEqualHeights(m_pCurQuestion->m_strText);
+        if (out != nullptr && result)
+            CommentOutEqualHeights(out->m_strText);
+    }
+    m_strReturnTo.clear();
+    return result;
+}
+
+stQuestion* InterviewManager::GetCurrentQuestion()
+{
+    if (!IsActive()) {
+        Log(2, "Attempting to retrieve a question when the interview is not active");
+        return nullptr;
+    }
+    return m_pCurQuestion;
+}
+
+int InterviewManager::ReleaseQuestion(stQuestion*& question)
+{
+    if (question == m_pCurQuestion)
+        m_pCurQuestion = nullptr;
+    for (auto it = m_rollback.begin(); it != m_rollback.end(); ++it)
+        if (it->get() == question) {
+            m_rollback.erase(it);
+            question = nullptr;
+            return 1;
+        }
+    if (m_pWelcomeBack.get() == question)
+        m_pWelcomeBack.reset();
+    else
+        delete question;
+    question = nullptr;
+    return 1;
+}
+
+std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromFile(const std::string& path, const std::string& name,
+                                                                   CTaxModule* module)
+{
+    constexpr int kMaxAlertSteps = 1000;
+    const std::string upperPath = Upper(path);
+    std::string script = upperPath.size() >= 4 ? upperPath.substr(0, upperPath.size() - 4) : upperPath;
+    std::string wanted = Upper(name);
+    m_globals.Clear();
+    InterviewScript::ScriptBuffer buffer;
+    const std::string file = GetScriptPath(path);
+    if (file.empty() || !buffer.Load(file))
+        return nullptr;
+
+    if (m_bInterviewScript || IsScriptDebugMode()) {
+        if (!InterviewScript::FindScriptQuestion(buffer, wanted, 0, m_globals))
+            return nullptr;
+        auto question = InterviewScript::ParseQuestion(buffer, wanted, m_globals);
+        question->m_strScript = script;
+        question->m_strName = wanted;
+        return question;
+    }
+
+    // An alert script: the first alert of the chain that applies.
+    std::unique_ptr<stQuestion> result;
+    int steps = 0;
+    while (!result && InterviewScript::FindScriptQuestion(buffer, wanted, 0, m_globals)) {
+        if (++steps > kMaxAlertSteps) {
+            Log(2, "InterviewManager::LoadQuestionFromFile the alert chain of " + script + " does not end; stopped");
+            break;
+        }
+        auto alert = InterviewScript::ParseQuestion(buffer, wanted, m_globals);
+        alert->m_strScript = script;
+        for (const std::string& condition : *alert->m_conditions) {
+            std::string line = condition;
+            if (!EvaluateCondition(*alert, line) || !IsAlertEnabled(*alert, module))
+                continue;
+            if (line.empty()) {
+                result = std::move(alert);
+                break;
+            }
+            if (!Contains(line, "IV_")) {
+                Log(2, "Error in InterviewManager::LoadQuestionFromRes - invalid script reference in alert");
+                continue;
+            }
+            std::string jumpScript;
+            std::string jumpName;
+            SplitAtLastUnderscore(line, jumpScript, jumpName);
+            InterviewScript::ScriptBuffer target;
+            const std::string targetPath = GetScriptPath(jumpScript + ".ivs");
+            if (targetPath.empty() || !target.Load(targetPath)) {
+                Log(2, "Failed to open the file " + targetPath + " in InterviewManager::LoadQuestionFromFile");
+                continue;
+            }
+            InterviewScript::ScriptGlobals globals;
+            if (!InterviewScript::FindScriptQuestion(target, jumpName, 0, globals))
+                continue;
+            result = InterviewScript::ParseQuestion(target, jumpName, globals);
+            script = jumpScript;
+            wanted = jumpName;
+            m_bInterviewScript = 1;
+            alert->m_formRec = m_curFormRec;
+            alert->m_bBranch = 1;
+            alert->m_bDone = 0;
+            KeepAlertForBack(std::move(alert));
+            break;
+        }
+        if (result || !alert)
+            break;
+        const std::string next = alert->m_strNextAudit;
+        if (Contains(next, "AD_")) {
+            SplitAtLastUnderscore(Upper(next), script, wanted);
+            alert->m_formRec = m_curFormRec;
+            alert->m_bBranch = 1;
+            alert->m_bDone = 0;
+            KeepAlertForBack(std::move(alert));
+            const std::string nextPath = GetScriptPath(script + ".ivs");
+            if (nextPath.empty() || !buffer.Load(nextPath)) {
+                Log(2, "Failed to open the file " + nextPath +
+                           " in InterviewManager::LoadQuestionFromFile.  If you are running a local audit script that "
+                           "makes an external call (ie a mini alert) you must also have the external script local.");
+                break;
+            }
+        } else {
+            wanted = Upper(next);
+        }
+    }
+    if (result) {
+        result->m_strScript = script;
+        result->m_strName = wanted;
+        OnQuestionLoaded(result.get());
+    }
+    return result;
+}
+
+std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromRes(const std::string& scriptName,
+                                                                  const std::string& name, CTaxModule* module)
+{
+    constexpr int kMaxAlertSteps = 1000;
+    std::vector<unsigned char> blob;
+    if (!ReadScriptBlob(module, scriptName, blob))
+        return nullptr;
+    std::string script = scriptName;
+    std::string wanted = name;
+    if (m_bInterviewScript || IsScriptDebugMode()) {
+        auto question = InterviewScript::ParseCompiledQuestion(
+            InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), wanted, 0), markupFilter);
+        if (question) {
+            question->m_strScript = script;
+            question->m_strName = wanted;
+        }
+        return question;
+    }
+
+    std::unique_ptr<stQuestion> result;
+    for (int steps = 0; !result; ++steps) {
+        if (steps >= kMaxAlertSteps) {
+            Log(2, "InterviewManager::LoadQuestionFromRes the alert chain of " + script + " does not end; stopped");
+            break;
+        }
+        auto alert = InterviewScript::ParseCompiledQuestion(
+            InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), wanted, 0), markupFilter);
+        if (!alert)
+            break;
+        alert->m_strScript = script;
+        for (const std::string& condition : *alert->m_conditions) {
+            std::string line = condition;
+            const bool holds = EvaluateCondition(*alert, line);
+            if (!m_bForceAlert && (!holds || !IsAlertEnabled(*alert, module)))
+                continue;
+            if (line.empty()) {
+                result = std::move(alert);
+                break;
+            }
+            if (!Contains(line, "IV_")) {
+                Log(2, "Error in InterviewManager::LoadQuestionFromRes - invalid script reference in alert");
+                continue;
+            }
+            std::string jumpScript;
+            std::string jumpName;
+            SplitAtLastUnderscore(line, jumpScript, jumpName);
+            std::vector<unsigned char> targetBlob;
+            CTaxModule* targetModule = FindScriptModule(jumpScript);
+            if (!ReadScriptBlob(targetModule, jumpScript, targetBlob)) {
+                Log(2, "Error loading script from static data manager in InterviewManager::LoadQuestionFromRes");
+                continue;
+            }
+            result = InterviewScript::ParseCompiledQuestion(
+                InterviewScript::FindCompiledQuestion(targetBlob.data(), targetBlob.size(), jumpName, 0),
+                markupFilter);
+            if (!result)
+                continue;
+            script = jumpScript;
+            wanted = jumpName;
+            m_bInterviewScript = 1;
+            alert->m_formRec = m_curFormRec;
+            alert->m_bBranch = 1;
+            alert->m_bDone = 0;
+            KeepAlertForBack(std::move(alert));
+            break;
+        }
+        if (result || !alert)
+            break;
+        const std::string next = alert->m_strNextAudit;
+        if (Contains(next, "AD_")) {
+            SplitAtLastUnderscore(Upper(next), script, wanted);
+            alert->m_formRec = m_curFormRec;
+            alert->m_bBranch = 1;
+            alert->m_bDone = 0;
+            KeepAlertForBack(std::move(alert));
+            if (!ReadScriptBlob(FindScriptModule(script), script, blob)) {
+                Log(2, "Error loading script from static data manager in InterviewManager::LoadQuestionFromRes");
+                break;
+            }
+        } else {
+            wanted = next;
+        }
+    }
+    if (result) {
+        result->m_strScript = script;
+        result->m_strName = wanted;
+        OnQuestionLoaded(result.get());
+    }
+    return result;
+}
+
+std::unique_ptr<stQuestion> InterviewManager::LoadOverrideQuestion(const std::string& script, const std::string& name,
+                                                                   CTaxModule* module)
+{
+    if (!m_pAuditManager)
+        return nullptr;
+    const stQuestion* alert = m_pAuditManager->GetQuestion(script, name);
+    for (int steps = 0; alert != nullptr && steps < 1000; ++steps) {
+        auto copy = std::make_unique<stQuestion>(*alert);
+        std::string line = copy->m_conditions && !copy->m_conditions->empty() ? copy->m_conditions->front() : "";
+        if (EvaluateCondition(*copy, line) && IsAlertEnabled(*copy, module))
+            return copy;
+        alert = m_pAuditManager->GetQuestion(script, alert->m_strNextAudit);
+    }
+    return nullptr;
+}
+
+bool InterviewManager::ReadCompiledQuestion(CTaxModule* module, const std::string& script, const std::string& name,
+                                            stQuestion& out)
+{
+    std::vector<unsigned char> blob;
+    if (!ReadScriptBlob(module, script, blob))
+        return false;
+    auto question = InterviewScript::ParseCompiledQuestion(
+        InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), name, 0), markupFilter);
+    if (!question)
+        return false;
+    out = *question;
+    return true;
+}
+
+bool InterviewManager::LoadConditionFromFile(stQuestion& question, CTaxModule*)
+{
+    if (question.HasAnyList()) {
+        Log(2, "Invalid use of LoadConditionFromFile - the arrays are not null");
+        return false;
+    }
+    std::string script = Upper(question.m_strScript);
+    if (!InterviewScript::EndsWithNoCase(script, ".IVS"))
+        script += ".IVS";
+    std::string name = Upper(question.m_strName);
+    InterviewScript::ScriptBuffer buffer;
+    const std::string file = GetScriptPath(script);
+    InterviewScript::ScriptGlobals globals;
+    if (file.empty() || !buffer.Load(file) || !InterviewScript::FindScriptQuestion(buffer, name, 0, globals))
+        return false;
+    return InterviewScript::ReadQuestionLists(buffer, question, markupFilter);
+}
+
+bool InterviewManager::LoadConditionFromRes(stQuestion& question, CTaxModule* module)
+{
+    if (question.HasAnyList()) {
+        Log(2, "Invalid use of LoadConditionFromRes - the arrays are not null");
+        return false;
+    }
+    std::vector<unsigned char> blob;
+    if (!ReadScriptBlob(module, question.m_strScript, blob))
+        return false;
+    return InterviewScript::ReadCompiledLists(
+        InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), question.m_strName, 0), question,
+        markupFilter);
+}
+
+bool InterviewManager::LoadConditions(stQuestion& question)
+{
+    CTaxModule* module = FindScriptModule(question.m_strScript);
+    if (module == nullptr) {
+        Log(2, "InterviewManager::LoadConditions - DEBUG LOG ENTRY - failed to load conditions for module: " +
+                   GetModuleNameOfScript(question.m_strScript));
+        return false;
+    }
+    if (ScriptFileExists(question.m_strScript + ".ivs"))
+        return LoadConditionFromFile(question, module);
+    if (ModuleHasScript(module, question.m_strScript))
+        return LoadConditionFromRes(question, module);
+    return false;
+}
+
+// ---------------------------------------------------------------- rollback list
+
+bool InterviewManager::AddQuestion(std::unique_ptr<stQuestion> question)
+{
+    if (!question)
+        return false;
+    stQuestion* q = question.get();
+    if (IsWelcomeBack(q->m_strName)) {
+        m_pWelcomeBack = std::move(question);
+        m_pCurQuestion = q;
+        return true;
+    }
+    m_rollback.push_back(std::move(question));
+    Log(64, "PtrArray added via add--index = " + std::to_string(m_rollback.size() - 1) + "; " + q->FullName() +
+                " (B:" + std::to_string(q->m_bBranch) + ", D:" + std::to_string(q->m_bDone) +
+                ", H:" + std::to_string(q->m_bFromHistory) + ")");
+    m_pCurQuestion = q;
+    return true;
+}
+
+void InterviewManager::KeepAlertForBack(std::unique_ptr<stQuestion> alert)
+{
+    if (!probing)
+        AddQuestion(std::move(alert));
+}
+
+bool InterviewManager::ReplaceQuestion(int index, std::unique_ptr<stQuestion> question)
+{
+    if (!question || index == -1)
+        return true;
+    if (index < 0 || index >= GetRollbackCount()) {
+        Log(2, "Unable to replace question - " + question->FullName());
+        return false;
+    }
+    if (m_rollback[static_cast<std::size_t>(index)].get() == m_pCurQuestion)
+        m_pCurQuestion = nullptr;
+    m_rollback[static_cast<std::size_t>(index)] = std::move(question);
+    m_pCurQuestion = m_rollback[static_cast<std::size_t>(index)].get();
+    return true;
+}
+
+int InterviewManager::AppendRollback(std::unique_ptr<stQuestion> question)
+{
+    m_rollback.push_back(std::move(question));
+    return GetRollbackCount() - 1;
+}
+
+stQuestion* InterviewManager::GetRollbackAt(int index) const
+{
+    return index >= 0 && index < GetRollbackCount() ? m_rollback[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+std::unique_ptr<stQuestion> InterviewManager::RemoveRollbackAt(int index)
+{
+    if (index < 0 || index >= GetRollbackCount())
+        return nullptr;
+    std::unique_ptr<stQuestion> entry = std::move(m_rollback[static_cast<std::size_t>(index)]);
+    m_rollback.erase(m_rollback.begin() + index);
+    return entry;
+}
+
+void InterviewManager::DeallocateRollback()
+{
+    for (const auto& entry : m_rollback) {
+        if (!entry)
+            Log(2, "Invalid Question Ptr in InterviewManager::DeallocateRollback");
+        else if (entry.get() == m_pCurQuestion)
+            m_pCurQuestion = nullptr;
+    }
+    m_rollback.clear();
+}
+
+// ---------------------------------------------------------------- history
+
+int InterviewManager::AddHistory(std::unique_ptr<InterviewHistoryEntry> entry)
+{
+    if (!entry)
+        return -1;
+    if (m_history.size() >= kMaxHistory) {
+        m_history.erase(m_history.begin());
+        for (std::size_t i = 0; i < m_history.size(); ++i)
+            if (m_history[i] && m_history[i]->kind == InterviewHistoryEntry::kQuestion && m_history[i]->question)
+                m_history[i]->question->m_nHistoryIndex = static_cast<std::int32_t>(i);
+        SetHistoryPosition(std::max(0, m_nHistoryPos - 1));
+    }
+    if (!m_history.empty() && static_cast<std::size_t>(m_nHistoryPos) + 1 < m_history.size())
+        m_history.erase(m_history.begin() + m_nHistoryPos + 1, m_history.end());
+    const bool isQuestion = entry->kind == InterviewHistoryEntry::kQuestion && entry->question;
+    std::string fullName = isQuestion ? entry->question->FullName() : std::string();
+    int index = 0;
+    const InterviewHistoryEntry* last = m_history.empty() ? nullptr : m_history.back().get();
+    if (isQuestion && last != nullptr && last->kind == InterviewHistoryEntry::kQuestion && last->question &&
+        EqualNoCase(last->question->m_strScript, entry->question->m_strScript) &&
+        EqualNoCase(last->question->m_strName, entry->question->m_strName)) {
+        m_history.back() = std::move(entry);
+        index = GetHistoryCount() - 1;
+    } else {
+        m_history.push_back(std::move(entry));
+        index = GetHistoryCount() - 1;
+    }
+    if (isQuestion)
+        Log(64, "History added via add--index = " + std::to_string(index) + ";  " + fullName);
+    return index;
+}
+
+int InterviewManager::AddQuestionHistory(stQuestion* question)
+{
+    if (question == nullptr || IsWelcomeBack(question->m_strName))
+        return -1;
+    question->m_nHistoryIndex = 0;
+    auto copy = std::make_unique<stQuestion>();
+    copy->m_bKeep = question->m_bKeep;
+    copy->m_bCompiled = question->m_bCompiled;
+    copy->m_bDone = question->m_bDone;
+    copy->m_bBranch = question->m_bBranch;
+    copy->m_bReopened = question->m_bReopened;
+    copy->m_strFrom = question->m_strFrom;
+    copy->m_nHistoryIndex = question->m_nHistoryIndex;
+    copy->m_strScript = question->m_strScript;
+    copy->m_strName = question->m_strName;
+    copy->m_strForm = question->m_strForm;
+    copy->m_formRec = question->m_formRec;
+    copy->m_bFromHistory = 1;
+    auto entry = std::make_unique<InterviewHistoryEntry>();
+    entry->kind = InterviewHistoryEntry::kQuestion;
+    entry->caption = markupFilter ? markupFilter(question->m_strName) : question->m_strName;
+    entry->moduleName = GetModuleNameOfScript(question->m_strScript);
+    entry->question = std::move(copy);
+    const int index = AddHistory(std::move(entry));
+    if (index >= 0)
+        SetHistoryPosition(index);
+    return index;
+}
+
+int InterviewManager::AddFormHistory(const FormRec& formRec, int flags)
+{
+    CTaxModule* module = m_pModuleManager != nullptr ? m_pModuleManager->GetModuleAt(formRec.moduleIndex) : nullptr;
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr || forms->GetFormCopy(formRec.formId, formRec.copyNumber) == nullptr)
+        return -1;
+    char title[256] = {};
+    char formTitle[256] = {};
+    forms->GetModuleTitle(title, sizeof title);
+    forms->GetFormTitle(formTitle, sizeof formTitle, formRec.formId);
+    auto entry = std::make_unique<InterviewHistoryEntry>();
+    entry->kind = flags < 1 ? InterviewHistoryEntry::kForm : InterviewHistoryEntry::kFormWithFlags;
+    entry->caption = std::string(title) + " " + formTitle;
+    entry->moduleName = module->GetName();
+    entry->formRec = formRec;
+    entry->flags = flags < 1 ? 0 : flags;
+    const int index = AddHistory(std::move(entry));
+    if (index >= 0)
+        SetHistoryPosition(index);
+    return index;
+}
+
+const InterviewHistoryEntry* InterviewManager::GetHistoryAt(int index) const
+{
+    return index >= 0 && index < GetHistoryCount() ? m_history[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void InterviewManager::SetHistoryFormRec(int index, const FormRec* formRec)
+{
+    if (formRec == nullptr || index < 0 || index >= GetHistoryCount())
+        return;
+    InterviewHistoryEntry* entry = m_history[static_cast<std::size_t>(index)].get();
+    if (entry == nullptr || entry->kind != InterviewHistoryEntry::kQuestion || !entry->question)
+        return;
+    entry->question->m_formRec = *formRec;
+    entry->question->m_nHistoryIndex = index;
+}
+
+void InterviewManager::DeallocateHistoryList()
+{
+    for (const auto& entry : m_history)
+        if (!entry)
+            Log(2, "Invalid CHistory Ptr in InterviewManager::DeallocateHistoryList");
+    m_history.clear();
+    SetHistoryPosition(0);
+    DeallocateRollback();
+    m_pCurQuestion = nullptr;
+}
+
+bool InterviewManager::MarkBackLinkChain(const stQuestion* question, int value, bool includeLast)
+{
+    if (question == nullptr)
+        return false;
+    std::string link = question->m_strFrom;
+    bool marked = false;
+    for (int i = GetRollbackCount() - (includeLast ? 1 : 2); i >= 0; --i) {
+        stQuestion* entry = m_rollback[static_cast<std::size_t>(i)].get();
+        if (entry == nullptr)
+            continue;
+        const std::string full = entry->FullName();
+        if (EqualNoCase(full, link)) {
+            if (value == 0) {
+                entry->m_bDone = 0;
+                entry->m_bReopened = 1;
+            } else {
+                entry->m_bDone = value;
+                entry->m_bReopened = 0;
+            }
+            link = entry->m_strFrom;
+            marked = true;
+        } else if (value == 0 && Contains(Upper(full), "AUDIT-GLUE")) {
+            entry->m_bDone = 1;
+        }
+    }
+    return marked;
+}
+
+// ---------------------------------------------------------------- lists and status
+
+namespace {
+
+QuestionList* ListOf(stQuestion* question, int which)
+{
+    return question != nullptr ? question->List(which).get() : nullptr;
+}
+
+}  // namespace
+
+#define INTERVIEW_LIST_ACCESSORS(GetAt, GetSize, which, atText, sizeText)                       \
+    std::string InterviewManager::GetAt(stQuestion* question, int index)                       \
+    {                                                                                            \
+        if (question == nullptr) {                                                               \
+            Log(2, std::string(atText) + std::to_string(index));                                 \
+            return {};                                                                           \
+        }                                                                                        \
+        if (!ListOf(question, which))                                                            \
+            LoadConditions(*question);                                                           \
+        QuestionList* list = ListOf(question, which);                                            \
+        if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->size())     \
+            return {};                                                                           \
+        return (*list)[static_cast<std::size_t>(index)];                                         \
+    }                                                                                            \
+    int InterviewManager::GetSize(stQuestion* question)                                          \
+    {                                                                                            \
+        if (question == nullptr) {                                                               \
+            Log(2, sizeText);                                                                    \
+            return 0;                                                                            \
+        }                                                                                        \
+        if (!ListOf(question, which))                                                            \
+            LoadConditions(*question);                                                           \
+        QuestionList* list = ListOf(question, which);                                            \
+        return list != nullptr ? static_cast<int>(list->size()) : 0;                             \
+    }
+
+INTERVIEW_LIST_ACCESSORS(GetConditionAt, GetConditionsSize, 7,
+                         "InterviewManager::GetConditionAt - DEBUG LOG ENTRY - failed checking index: ",
+                         "InterviewManager::GetConditionsSize - DEBUG LOG ENTRY - failed")
+INTERVIEW_LIST_ACCESSORS(GetNextConditionAt, GetNextConditionsSize, 6,
+                         "InterviewManager::GetConditionAt - DEBUG LOG ENTRY - failed checking index: ",
+                         "InterviewManager::GetNextConditionsSize - DEBUG LOG ENTRY - failed")
+INTERVIEW_LIST_ACCESSORS(GetSetFieldAt, GetSetFieldSize, 4,
+                         "InterviewManager::GetSetFieldAt - DEBUG LOG ENTRY - failed checking index: ",
+                         "InterviewManager::GetSetFieldSize - DEBUG LOG ENTRY - failed")
+INTERVIEW_LIST_ACCESSORS(GetContinueSetFieldAt, GetContinueSetFieldSize, 5,
+                         "InterviewManager::GetContinueSetFieldAt - DEBUG LOG ENTRY - failed checking index: ",
+                         "InterviewManager::GetContinueSetFieldSize - DEBUG LOG ENTRY - failed")
+
+#undef INTERVIEW_LIST_ACCESSORS
+
+bool InterviewManager::GetControlStatus(const std::string& name)
+{
+    if (m_pCurQuestion == nullptr) {
+        Log(2, "Invalid m_pCurQuestion in InterviewManager::GetControlStatus");
+        return false;
+    }
+    return Contains(m_pCurQuestion->m_strControls, name.c_str());
+}
+
+bool InterviewManager::GetImageStatus(const std::string& name)
+{
+    if (m_pCurQuestion == nullptr) {
+        Log(2, "Invalid m_pCurQuestion in InterviewManager::GetImageStatus");
+        return false;
+    }
+    return Contains(m_pCurQuestion->m_strNav, name.c_str());
+}
+
+bool InterviewManager::GetWindowStatus(const std::string& name)
+{
+    if (m_pCurQuestion == nullptr) {
+        Log(2, "Invalid m_pCurQuestion in InterviewManager::GetWindowStatus");
+        return false;
+    }
+    return Contains(m_pCurQuestion->m_strWindows, name.c_str());
+}
+
+bool InterviewManager::HaveGuidanceTopic()
+{
+    if (m_pCurQuestion == nullptr) {
+        Log(2, "Invalid m_pCurQuestion in InterviewManager::HaveGuidanceTopic");
+        return false;
+    }
+    return m_pCurQuestion->m_guidanceTopics && !m_pCurQuestion->m_guidanceTopics->empty();
+}
+
+bool InterviewManager::HaveBrightpathTopic()
+{
+    if (m_pCurQuestion == nullptr) {
+        Log(2, "Invalid m_pCurQuestion in InterviewManager::HaveBrightpathTopic");
+        return false;
+    }
+    return m_pCurQuestion->m_expertHelpTopics && !m_pCurQuestion->m_expertHelpTopics->empty();
+}
+
+void InterviewManager::SetFormRec(stQuestion* question, const FormRec* formRec)
+{
+    if (question == nullptr || formRec == nullptr) {
+        Log(2, "Invalid parameters used in InterviewManager::SetFormRec");
+        return;
+    }
+    m_curFormRec = *formRec;
+    for (auto it = m_rollback.rbegin(); it != m_rollback.rend(); ++it)
+        if (*it && (*it)->m_nHistoryIndex == question->m_nHistoryIndex) {
+            (*it)->m_formRec = *formRec;
+            break;
+        }
+    if (m_pCurQuestion != nullptr && m_pCurQuestion->m_nHistoryIndex == question->m_nHistoryIndex)
+        m_pCurQuestion->m_formRec = *formRec;
+    RebuildRefundEvent();
+}
+
+void InterviewManager::CreateAuditManager(CTaxModuleManager* host, int o1, int o2, int o3, int o4, int o5, int o6)
+{
+    m_pAuditManager.reset();
+    m_pAuditManager = auditFactory ? auditFactory() : std::make_unique<AuditManager>();
+    if (m_pAuditManager)
+        m_pAuditManager->Initialize(host, {o1, o2, o3, o4, o5, o6});
+}
+
+void InterviewManager::RebuildRefundEvent()
+{
+    m_refundEvent = RefundChangeEvent{};
+    if (m_pCurQuestion == nullptr || m_pModuleManager == nullptr || m_pModuleManager->GetRefundSnapshot() == nullptr)
+        return;
+    m_refundEvent.type = RefundChangeQnA;
+    m_refundEvent.description = Tax::xstring(m_pCurQuestion->m_strName);
+    m_refundEvent.sourceID = Tax::xstring(m_pCurQuestion->FullName());
+    const FormRec& rec = m_pCurQuestion->m_formRec;
+    CTaxModule* module = m_pModuleManager->GetModuleAt(rec.moduleIndex);
+    if (module != nullptr && module->GetFormManager() != nullptr && rec.formId != 0) {
+        char formName[64] = {};
+        module->GetFormManager()->GetFormName(formName, sizeof formName, rec.formId);
+        m_refundEvent.formName = Tax::xstring(formName);
+        m_refundEvent.formCopyID = rec.copyNumber;
+    }
+}
+
+void InterviewManager::RecordRefundChange()
+{
+    if (m_pModuleManager != nullptr && m_pModuleManager->GetRefundSnapshot() != nullptr)
+        m_pModuleManager->GetRefundSnapshot()->RecordChange(m_refundEvent);
+}

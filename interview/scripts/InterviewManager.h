@@ -1,0 +1,212 @@
+// The state of the interview: the question on screen, the questions visited
+// (the rollback list), the back/forward history, the form copy the interview
+// works on and the review-alert generator; the loading of questions from the
+// scripts, the walks of alert chains and the choice of the next question.
+// User-interface thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interview/scripts/AuditManager.h"
+#include "interview/scripts/Question.h"
+#include "interview/scripts/ScriptFormat.h"
+#include "modules/interface/FormRec.h"
+#include "reports/refund/RefundChangeEvent.h"
+
+class CTaxModule;
+class CTaxModuleManager;
+
+// One entry of the back/forward history.
+struct InterviewHistoryEntry {
+    static constexpr int kForm = 1;
+    static constexpr int kQuestion = 2;
+    static constexpr int kFormWithFlags = 64;
+
+    int kind = 0;
+    std::uint8_t value = 0;
+    std::string caption;
+    std::string moduleName;
+    FormRec formRec;            // kinds 1 and 64
+    std::int32_t flags = 0;     // kind 64
+    std::unique_ptr<stQuestion> question;  // kind 2: a partial copy without lists
+};
+
+// Load flags of LoadQuestion.
+namespace LoadFlags {
+constexpr int kLink = 1;        // link to the open question, record in the history
+constexpr int kBack = 2;        // back move
+constexpr int kForward = 4;     // forward move
+constexpr int kProbe = 32;      // answer whether it loads; change nothing
+constexpr int kAppend = 64;     // always append a rollback entry
+constexpr int kKeepLast = 256;  // keep the last rollback entry on a back move
+constexpr int kKeepLast2 = 512;
+}  // namespace LoadFlags
+
+class InterviewManager {
+public:
+    static constexpr std::size_t kMaxHistory = 100;
+
+    explicit InterviewManager(CTaxModuleManager* host);
+    InterviewManager(const InterviewManager&) = delete;
+    InterviewManager& operator=(const InterviewManager&) = delete;
+    virtual ~InterviewManager();
+
+    // --- the hooks a program class answers ---
+    virtual int GetConditionMode() { return 0; }
+    virtual std::string GetScriptPath(const std::string&) { return {}; }
+    virtual bool LoadConditionFromRes(stQuestion& question, CTaxModule* module);
+    virtual bool ScriptFileExists(const std::string&) { return false; }
+    virtual void ReservedHook1(int, int) {}
+    virtual void ReservedHook2(int, int) {}
+    virtual void NotifyView(const void*, int) {}
+    virtual bool IsDesktop() { return false; }
+    virtual bool IsAlternateMode() { return false; }
+    virtual void OnQuestionLoaded(stQuestion*) {}
+    virtual bool IsEFBypass() { return false; }
+    virtual bool IsScriptDebugMode() { return false; }
+    virtual bool IsActive() { return true; }
+    virtual int GetProductType() = 0;
+    // The e-file alert walk sets up the form copy of a glue question through
+    // the interview view, when that is the current view.
+    virtual void SetUpQuestionFormRec(stQuestion&) {}
+
+    // --- loading ---
+    bool LoadQuestion(const std::string& name, int flags, stQuestion* out = nullptr);
+    bool QuestionExists(const std::string& name) { return LoadQuestion(name, LoadFlags::kProbe, nullptr); }
+    stQuestion* GetCurrentQuestion();
+    int ReleaseQuestion(stQuestion*& question);
+    std::unique_ptr<stQuestion> LoadQuestionFromFile(const std::string& path, const std::string& name,
+                                                     CTaxModule* module);
+    std::unique_ptr<stQuestion> LoadQuestionFromRes(const std::string& script, const std::string& name,
+                                                    CTaxModule* module);
+    std::unique_ptr<stQuestion> LoadOverrideQuestion(const std::string& script, const std::string& name,
+                                                     CTaxModule* module);
+    bool ReadCompiledQuestion(CTaxModule* module, const std::string& script, const std::string& name,
+                              stQuestion& out);
+    bool LoadConditionFromFile(stQuestion& question, CTaxModule* module);
+    bool LoadConditions(stQuestion& question);
+
+    // --- the rollback list ---
+    bool AddQuestion(std::unique_ptr<stQuestion> question);
+    bool ReplaceQuestion(int index, std::unique_ptr<stQuestion> question);
+    int AppendRollback(std::unique_ptr<stQuestion> question);
+    int GetRollbackCount() const { return static_cast<int>(m_rollback.size()); }
+    stQuestion* GetRollbackAt(int index) const;
+    // Takes the entry out of the list and hands it to the caller.
+    std::unique_ptr<stQuestion> RemoveRollbackAt(int index);
+    void DeallocateRollback();
+
+    // --- the history ---
+    int AddHistory(std::unique_ptr<InterviewHistoryEntry> entry);
+    int AddQuestionHistory(stQuestion* question);
+    int AddFormHistory(const FormRec& formRec, int flags);
+    int GetHistoryPosition() const { return m_nHistoryPos; }
+    void SetHistoryPosition(int index) { m_nHistoryPos = index; }
+    int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
+    const InterviewHistoryEntry* GetHistoryAt(int index) const;
+    void SetHistoryFormRec(int index, const FormRec* formRec);
+    void DeallocateHistoryList();
+    bool MarkBackLinkChain(const stQuestion* question, int value, bool includeLast);
+
+    // --- lists of a question (loaded on first use when absent) ---
+    std::string GetConditionAt(stQuestion* question, int index);
+    int GetConditionsSize(stQuestion* question);
+    std::string GetNextConditionAt(stQuestion* question, int index);
+    int GetNextConditionsSize(stQuestion* question);
+    std::string GetSetFieldAt(stQuestion* question, int index);
+    int GetSetFieldSize(stQuestion* question);
+    std::string GetContinueSetFieldAt(stQuestion* question, int index);
+    int GetContinueSetFieldSize(stQuestion* question);
+
+    // --- the current question's status ---
+    bool GetControlStatus(const std::string& name);
+    bool GetImageStatus(const std::string& name);
+    bool GetWindowStatus(const std::string& name);
+    bool HaveGuidanceTopic();
+    bool HaveBrightpathTopic();
+
+    void SetFormRec(stQuestion* question, const FormRec* formRec);
+    static std::string GetModuleNameOfScript(const std::string& script);
+    void CreateAuditManager(CTaxModuleManager* host, int o1, int o2, int o3, int o4, int o5, int o6);
+    void RecordRefundChange();
+
+    // --- review alerts and the predicates that need the interview ---
+    bool EvaluateCondition(stQuestion& question, std::string& line);
+    bool IsAlertEnabled(stQuestion& question, CTaxModule* module);
+    bool PassesEFAlerts(const std::string& argument);
+    bool RunEFAlertList(const std::string& script, const std::string& question);
+    bool HaveChildren(const std::string& callText);
+    bool HaveCopy(const std::string& callText);
+
+    // --- next-question selection ---
+    int NextQuestion(int notification, const char* logText = nullptr);
+
+    // Passes dynamic entries and history captions through the mark-up
+    // driver (set by the program; without one they are kept as written).
+    void SetMarkupFilter(InterviewScript::DynamicFilter filter) { markupFilter = std::move(filter); }
+    // Makes the review-alert generator (the program's own; a plain one by
+    // default).
+    void SetAuditManagerFactory(std::function<std::unique_ptr<AuditManager>()> factory)
+    {
+        auditFactory = std::move(factory);
+    }
+    // The File Save command sent to the main window (ISRETURNSAVED).
+    void SetSaveReturnHandler(std::function<void()> handler) { saveReturn = std::move(handler); }
+    void SaveReturn()
+    {
+        if (saveReturn)
+            saveReturn();
+    }
+
+    CTaxModuleManager* GetModuleManager() const { return m_pModuleManager; }
+    AuditManager* GetAuditManager() const { return m_pAuditManager.get(); }
+    stQuestion* GetWelcomeBack() const { return m_pWelcomeBack.get(); }
+    const RefundChangeEvent& GetRefundEvent() const { return m_refundEvent; }
+    const std::string& GetGlobalSubNav() const { return m_globals.subNav; }
+
+    // Members the view reads and clears.
+    std::int32_t m_bWalkedBack = 0;
+    std::int32_t m_bCopyLoop = 0;
+    FormRec m_resumeFormRec;
+    FormRec m_curFormRec;
+    std::string m_strReturnTo;
+    std::int32_t m_bInterviewScript = 1;
+    std::int32_t m_bForceAlert = 0;
+
+protected:
+    // Script name and question name of a name as LoadQuestion reads it.
+    void SplitName(const std::string& name, std::string& script, std::string& question) const;
+    static void SplitAtLastUnderscore(const std::string& target, std::string& script, std::string& question);
+    CTaxModule* FindScriptModule(const std::string& script) const;
+    bool ModuleHasScript(CTaxModule* module, const std::string& script) const;
+    bool ReadScriptBlob(CTaxModule* module, const std::string& script, std::vector<unsigned char>& blob) const;
+    // Puts an alert into the rollback list so that Back returns to it (not
+    // during a probe).
+    void KeepAlertForBack(std::unique_ptr<stQuestion> alert);
+    void AdvanceCopyLoop(stQuestion& question, bool logFailures);
+    void RebuildRefundEvent();
+    static bool IsWelcomeBack(const std::string& name);
+
+    CTaxModuleManager* m_pModuleManager = nullptr;
+    stQuestion* m_pCurQuestion = nullptr;
+    std::string m_csCurScript = "IV_USINTERVIEW_STEP1";
+    InterviewScript::ScriptGlobals m_globals;
+    int m_nHistoryPos = 0;
+    std::vector<std::unique_ptr<InterviewHistoryEntry>> m_history;
+    std::vector<std::unique_ptr<stQuestion>> m_rollback;
+    std::unique_ptr<stQuestion> m_pWelcomeBack;
+    std::unique_ptr<AuditManager> m_pAuditManager;
+    RefundChangeEvent m_refundEvent;
+
+    // While set, the load under way is a probe: nothing of the interview or
+    // the return may change.
+    bool probing = false;
+    InterviewScript::DynamicFilter markupFilter;
+    std::function<std::unique_ptr<AuditManager>()> auditFactory;
+    std::function<void()> saveReturn;
+};
