@@ -28,6 +28,12 @@ namespace {
 
 constexpr std::uint32_t kRoundPennies = 0x40;
 
+// Attribute values and contents holding mark-up are rendered by a nested
+// pass, and their own attributes may nest again; past this depth the
+// mark-up is left as written, so hostile nesting cannot exhaust the stack.
+constexpr int kMaxNestedPasses = 16;
+thread_local int nestedPasses = 0;
+
 std::string Upper(std::string text)
 {
     for (char& c : text) {
@@ -290,6 +296,12 @@ std::string ParseQuorinQRML::CurrentValueText(ICalcField* field, int display) co
 
 std::string ParseQuorinQRML::NestedPass(const std::string& markup) const
 {
+    if (nestedPasses >= kMaxNestedPasses)
+        return markup;
+    struct Depth {
+        Depth() { ++nestedPasses; }
+        ~Depth() { --nestedPasses; }
+    } depth;
     HTMLTextFilter filter;
     filter.m_pModuleManager = moduleManager;
     filter.m_pFormCopy = formCopy;

@@ -224,6 +224,26 @@ TEST_F(PageRenderer, ShownValueAndText)
     }
 }
 
+TEST_F(PageRenderer, DeeplyNestedAttributesStopNestingAndStayEscaped)
+{
+    // Each level's text attribute holds the next element; past sixteen nested
+    // passes the mark-up is no longer rendered, only escaped as the value it is.
+    std::string markup = "core";
+    for (int level = 0; level < 200; ++level)
+        markup = "<qr-show-text text=\"" + markup + "\">";
+    const std::string out = Page(markup);
+    EXPECT_TRUE(out.starts_with("<qr-show-text label-text=\"\" text=\"&lt;qr-show-text label-text=&quot;&quot; "
+                                "text=&quot;&amp;lt;qr-show-text"))
+        << out.substr(0, 200);
+    // Sixteen nested passes: the value left as written at the last one is
+    // escaped by its reader and again by each of the sixteen readers around it.
+    std::string escapedQuote = "&";
+    for (int level = 0; level < 16; ++level)
+        escapedQuote += "amp;";
+    EXPECT_NE(std::string::npos, out.find(escapedQuote + "quot;core"));
+    EXPECT_EQ(std::string::npos, out.find(escapedQuote + "amp;quot;core"));
+}
+
 TEST_F(PageRenderer, WithoutTheInterviewViewOnlyCheckBoxesHaveValues)
 {
     QrmlTest::TestProcessors processors;
