@@ -48,6 +48,7 @@
 #include "taxmodules/engine/SavedLayout.h"
 #include "taxmodules/gen/DatWriter.h"
 #include "taxmodules/gen/ModuleInfoWriter.h"
+#include "taxmodules/gen/ScriptCompiler.h"
 
 namespace {
 
@@ -391,6 +392,26 @@ void SettingsFiles()
 
 }  // namespace
 
+// Interview scripts as shipped, and the records the generator compiles them to.
+void InterviewScripts()
+{
+    const std::filesystem::path folder = std::filesystem::path(QUORIN_SOURCE_DIR) / "taxmodules/scripts/1040";
+    for (const char* script : {"IV_USInterview", "IV_USSTEP7", "AD_USReview", "IV_USEFAuditList"}) {
+        const std::string source = ReadText(folder / (std::string(script) + ".ivs"));
+        Seed("interview_script", script, FromText(source));
+        std::vector<unsigned char> block;
+        std::string error;
+        if (!TaxModulesGen::ScriptCompiler::Compile(source, block, error)) {
+            std::cerr << script << ": " << error << '\n';
+            ++g_failures;
+        }
+        Seed("compiled_questions", script, block);
+    }
+    Seed("interview_script", "crlf-global",
+         FromText("<GLOBAL>\r\n<SUBNAV>\r\nIncome\r\n<FAQLINKS>\r\nfaq/a\r\n\r\n</GLOBAL>\r\n<NAME>\r\nQ1\r\n"
+                  "<TEXT>\r\na\\nb\r\n</TEXT>\r\n<CONDITIONS>\r\n// c\r\nIF X // y GOTO Q2\r\n\r\n</QUESTION>\r\n"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -407,5 +428,6 @@ int main(int argc, char** argv)
     Refunds();
     Modules();
     SettingsFiles();
+    InterviewScripts();
     return g_failures == 0 ? 0 : 1;
 }

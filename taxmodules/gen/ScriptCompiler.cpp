@@ -65,6 +65,22 @@ private:
     int number = 0;
 };
 
+// A section tag read as a list entry: the list before it lacks the empty line
+// that ends a list, and would swallow the rest of the question.
+std::string* misplacedTag = nullptr;
+int misplacedLine = 0;
+
+bool IsSectionTag(const std::string& entry)
+{
+    for (const char* tag : {"<TEXT>", "<INSTRUCTIONS>", "<ALERT TYPE>", "<NAV>", "<SUBNAV>", "<FAQLINKS>",
+                            "<CONTROLS>", "<WINDOWS>", "<CONDITIONS>", "<NEXT QUESTION>", "<NEXT AUDIT>",
+                            "<CONTINUESETFIELD>", "<SETFIELD>", "<DYNAMIC>", "<GUIDANCE>", "<FORM>", "<SEARCHTERMS>",
+                            "<EXPERTHELP>", "<NAME>", "</QUESTION>", "<QUESTION>"})
+        if (entry.find(tag) != std::string::npos)
+            return true;
+    return false;
+}
+
 void ReadList(Lines& lines, std::vector<std::string>& list, bool dropComments)
 {
     std::string line;
@@ -72,6 +88,10 @@ void ReadList(Lines& lines, std::vector<std::string>& list, bool dropComments)
         line = Upper(Trim(line));
         if (line.empty())
             return;
+        if (misplacedTag != nullptr && misplacedTag->empty() && IsSectionTag(line)) {
+            *misplacedTag = line;
+            misplacedLine = lines.Number();
+        }
         if (dropComments && line.compare(0, 2, "//") == 0)
             continue;
         list.push_back(line);
@@ -138,6 +158,11 @@ bool ScriptCompiler::Compile(const std::string& source, std::vector<unsigned cha
     std::string globalSubNav;
     std::vector<std::string> globalFaq;
     std::set<std::string> names;
+    std::string misplaced;
+    misplacedTag = &misplaced;
+    struct Reset {
+        ~Reset() { misplacedTag = nullptr; }
+    } reset;
     std::string line;
     while (lines.Next(line)) {
         const std::string tag = Upper(Trim(line));
@@ -220,6 +245,11 @@ bool ScriptCompiler::Compile(const std::string& source, std::vector<unsigned cha
             } else if (Has(body, "<EXPERTHELP>")) {
                 ReadList(lines, question.lists[0], false);
             }
+        }
+        if (!misplaced.empty()) {
+            error = "line " + std::to_string(misplacedLine) + ": " + misplaced +
+                    " is read as a list entry; end the list before it with an empty line";
+            return false;
         }
         if (question.texts[SubNav].empty())
             question.texts[SubNav] = globalSubNav;

@@ -1,0 +1,211 @@
+// Choosing the next question (InterviewManager::NextQuestion) on a 1040
+// return of 200 form copies (100 W-2s, 100 Forms 1099-INT), with the
+// interview scripts read from the stand-in federal module's data file as the
+// program ships them:
+//   - the W-2 review loop: HAVENEXTCOPY over the W-2s, the step to the next
+//     copy and the load of the question again;
+//   - step 3 of the interview: a line with a group, HAVECOPY and NOT;
+//   - the walk back from the end of IV_USSTEP7 to the branch point of step 7
+//     and on to the filing question.
+// The module files are copied into a private program folder first.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/InterviewView.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ITaxAppObject.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/core/Folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEachForm = 100;
+
+class QuietAppObject final : public ITaxAppObject {
+public:
+    std::uint32_t GetFieldDetailsSize(ICalcField*, std::int32_t) override { return 0; }
+    std::int32_t GetFieldDetails(ICalcField*, std::span<unsigned char>, std::int32_t) override { return 0; }
+    std::uint32_t GetFieldNoteSize(ICalcField*) override { return 0; }
+    std::int32_t GetFieldNote(ICalcField*, std::span<unsigned char>) override { return 0; }
+    std::int32_t IsEdition(std::int32_t) override { return 0; }
+    std::int32_t AlwaysTrue() override { return 1; }
+    std::int32_t IsStopped() override { return 0; }
+    std::int32_t AlwaysFalse() override { return 0; }
+    std::int32_t Print1040SS() override { return 0; }
+    std::int32_t Print1040NR() override { return 0; }
+    std::int32_t IsProductRange300() override { return 0; }
+    std::int32_t IsProductRange400() override { return 0; }
+    IFormManager* GetFederalFormManager() override { return federal; }
+    IFormManager* GetFormManager(const char*) override { return nullptr; }
+    void* GetAppInstance() override { return nullptr; }
+    void* GetMainWindow() override { return nullptr; }
+    std::int32_t ShowFormInTree(ICalcForm*) override { return 0; }
+    void AddPrintItem(IPrintItem*) override {}
+    void ClearPrintItems() override {}
+    IPrintItem* SelectPrintItem(std::int32_t) override { return nullptr; }
+    std::int32_t GetPrintItemCount() override { return 0; }
+    IPrintItem* GetSelectedPrintItem() override { return nullptr; }
+    std::int32_t RemovePrintItem(std::int32_t) override { return 0; }
+
+    IFormManager* federal = nullptr;
+};
+
+// The interview view: always the current view, messages dropped.
+class SilentView final : public IInterviewView {
+public:
+    void OnInterviewMessage(unsigned, std::uintptr_t, const void*) override {}
+    bool IsCurrentView() const override { return true; }
+    void SetUpFormRec(stQuestion&) override {}
+};
+
+class Interview {
+public:
+    Interview()
+    {
+        const fs::path source = QUORIN_MODULE_DIR;
+        if (!fs::exists(source / "1040_FEDRULE.so")) {
+            error = "the stand-in 1040 modules are not built in " + source.string();
+            return;
+        }
+        char pattern[] = "/tmp/quorin-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            error = "no temporary folder";
+            return;
+        }
+        folder = pattern;
+        for (const auto& entry : fs::directory_iterator(source)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("1040_", 0) == 0)
+                fs::copy_file(entry.path(), folder / name);
+        }
+        platform::SetProgramDirectory(folder.string());
+        host.SetAppObject(&app);
+        if (host.LoadFederal(1, "") == 0) {
+            error = "the 1040 federal module did not load";
+            return;
+        }
+        forms = host.GetFederalModule()->GetFormManager();
+        app.federal = forms;
+        host.GetFederalModule()->ResetForReturn();
+        for (const char* form : {"USDW2", "USD1099INT"}) {
+            const std::uint16_t formId = forms->GetFormId(form);
+            for (int i = 0; i < kEachForm; ++i)
+                if (forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr) != nullptr)
+                    ++copies;
+        }
+        if (copies != 2 * kEachForm)
+            error = "the return did not take 200 copies";
+        manager = std::make_unique<DesktopInterviewManager>(&host);
+        manager->SetScriptFolders(folder.string(), folder.string());
+        manager->SetNotifyWindow(&view);
+    }
+    ~Interview()
+    {
+        manager.reset();
+        host.UnloadAll();
+        platform::SetProgramDirectory("");
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    // The W-2 at a position, as the view gives it to the question.
+    FormRec W2At(int position)
+    {
+        FormRec rec;
+        rec.moduleIndex = 1;
+        rec.formId = forms->GetFormId("USDW2");
+        rec.copyNumber = forms->GetFormCopyAt(rec.formId, position)->GetCopyNumber();
+        return rec;
+    }
+
+    QuietAppObject app;
+    CTaxModuleManager host;
+    SilentView view;
+    std::unique_ptr<DesktopInterviewManager> manager;
+    fs::path folder;
+    IFormManager* forms = nullptr;
+    int copies = 0;
+    std::string error;
+};
+
+Interview& TheInterview()
+{
+    static Interview instance;
+    return instance;
+}
+
+void BM_NextQuestionW2Loop(benchmark::State& state)
+{
+    Interview& r = TheInterview();
+    if (!r.error.empty()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.manager->DeallocateHistoryList();
+        r.manager->LoadQuestion("IV_USInterview_W2Review", 1);
+        const FormRec rec = r.W2At(kEachForm / 2);
+        r.manager->SetFormRec(r.manager->GetCurrentQuestion(), &rec);
+        state.ResumeTiming();
+        if (r.manager->NextQuestion(0) == 0 || r.manager->m_curFormRec.copyNumber == rec.copyNumber)
+            state.SkipWithError("the loop did not move to the next W-2");
+    }
+    state.counters["copies"] = r.copies;
+}
+BENCHMARK(BM_NextQuestionW2Loop)->Unit(benchmark::kMicrosecond);
+
+void BM_NextQuestionStep3(benchmark::State& state)
+{
+    Interview& r = TheInterview();
+    if (!r.error.empty()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.manager->DeallocateHistoryList();
+        r.manager->LoadQuestion("IV_USInterview_Step3", 1);
+        state.ResumeTiming();
+        if (r.manager->NextQuestion(0) == 0)
+            state.SkipWithError("no next question");
+    }
+    state.counters["copies"] = r.copies;
+}
+BENCHMARK(BM_NextQuestionStep3)->Unit(benchmark::kMicrosecond);
+
+void BM_NextQuestionWalkBack(benchmark::State& state)
+{
+    Interview& r = TheInterview();
+    if (!r.error.empty()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.manager->DeallocateHistoryList();
+        r.manager->LoadQuestion("IV_USInterview_Step7", 1);
+        r.manager->GetCurrentQuestion()->m_bDone = 0;  // as its jump into IV_USSTEP7 leaves it
+        r.manager->LoadQuestion("IV_USSTEP7_ReadyToFile", 1);
+        state.ResumeTiming();
+        if (r.manager->NextQuestion(0) == 0)
+            state.SkipWithError("the walk back found nothing");
+    }
+    state.counters["copies"] = r.copies;
+}
+BENCHMARK(BM_NextQuestionWalkBack)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

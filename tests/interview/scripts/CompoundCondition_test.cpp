@@ -1,0 +1,219 @@
+// The condition language of the scripts, line by line, against a real 1040
+// return: results, GOTO targets, and the error texts with their positions.
+#include "interview/scripts/CompoundCondition.h"
+
+#include <gtest/gtest.h>
+
+#include "modules/host/CTaxModule.h"
+#include "tests/interview/scripts/InterviewFixture.h"
+
+namespace {
+
+using InterviewTest::InterviewFixture;
+
+class ConditionLines : public InterviewFixture {
+protected:
+    void SetUp() override
+    {
+        InterviewFixture::SetUp();
+        Enter("USWTPINFO", 1, "TaxpayerFName", "Ann");
+        ASSERT_EQ(AddCopy("USDW2"), 1);
+        ASSERT_EQ(AddCopy("USDW2"), 2);
+        Enter("USDW2", 1, "Wages", "100");
+        question.m_strScript = "IV_USTest";
+        question.m_strName = "Q1";
+        question.m_formRec = CopyAt("USDW2", 2);
+    }
+
+    struct Outcome {
+        int result = 0;
+        std::string target;
+        int error = 0;
+        std::string errorText;
+    };
+
+    Outcome Evaluate(const std::string& line, bool alertScript = false)
+    {
+        CCompoundCondition condition(line, manager, &real.host, question, 0, alertScript);
+        Outcome out;
+        out.result = condition.Evaluate();
+        out.target = condition.GetGotoTarget();
+        out.error = condition.GetErrorCode();
+        out.errorText = condition.GetErrorText();
+        return out;
+    }
+
+    stQuestion question;
+};
+
+struct Line {
+    const char* text;
+    int result;
+    const char* target;
+    int error;
+};
+
+TEST_F(ConditionLines, StatementsOperatorsAndOperands)
+{
+    const Line lines[] = {
+        // Statement forms.
+        {"", 0, "", 0},
+        {"    ", 0, "", 0},
+        {"Hello GOTO Q2", 0, "Q2", 0},
+        {"IFGOTO Q5", 0, "Q5", 0},
+        {"TRUE GOTO Q9", 1, "", 0},
+        {"FALSE", 0, "", 0},
+        {"// IF TRUE GOTO Q2", 0, "Q2", 0},
+        {"goto q3", 1, "Q3", 0},
+        {"  GOTO   IV_USSTEP7_States  ", 1, "IV_USSTEP7_STATES", 0},
+        // Operators: no precedence, no short-circuit, NOT sets.
+        {"IF NOT TRUE GOTO N", 0, "N", 0},
+        {"IF NOT FALSE GOTO N", 1, "N", 0},
+        {"IF NOT NOT TRUE GOTO N", 0, "N", 0},
+        {"IF TRUE OR FALSE AND FALSE GOTO N", 0, "N", 0},
+        {"IF TRUE || FALSE && FALSE GOTO N", 0, "N", 0},
+        {"IF TRUE OR (FALSE AND FALSE) GOTO N", 1, "N", 0},
+        {"IF FALSE & TRUE GOTO N", 1, "N", 0},
+        {"IF TRUE &&& FALSE GOTO N", 0, "N", 0},
+        {"IF TRUE & & FALSE GOTO N", 0, "N", 0},
+        {"IF (TRUE GOTO N", 1, "N", 0},
+        {"IF NOT(FALSE) GOTO N", 1, "N", 0},
+        // Field operands: whether the field has a value.
+        {"if uswtpinfo.taxpayerfname,1 goto next", 1, "NEXT", 0},
+        {"IF USWTPINFO.TAXPAYERLNAME,1 GOTO N", 0, "N", 0},
+        {"IF USDW2.WAGES,1 GOTO N", 1, "N", 0},
+        {"IF USDW2.WAGES,2 GOTO N", 0, "N", 0},
+        {"IF USDW2.WAGES,3 GOTO N", 0, "N", 0},
+        {"IF USDW2.WAGES,CURRENTCOPY GOTO N", 0, "N", 0},
+        {"IF USDW2.WAGES(0),1 GOTO N", 1, "N", 0},
+        {"IF USDW2.WAGES(0) && TRUE GOTO N", 0, "N", 0},
+        {"IF USDW2.NOSUCHFIELD,1 GOTO N", 0, "N", 0},
+        {"IF ZZFORM.FIELD,1 GOTO N", 0, "N", 0},
+        {"IF USDW2.WAGES,CHILDCOPY GOTO N", 0, "N", 0},
+        // Predicates; a call text ends at the first ")".
+        {"IF HAVECOPY(USDW2) GOTO N", 1, "N", 0},
+        {"IF HAVECOPY(USDW2C) GOTO N", 0, "N", 0},
+        {"IF HAVEMODULE(US) AND NOT HAVEMODULE(CA) GOTO N", 1, "N", 0},
+        {"IF HAVECOPY(USDW2 AND TRUE GOTO N", 0, "N", 0},
+        {"IF HAVECOPY(NOTHAVETPSSN) GOTO N", 1, "N", 0},
+        {"IF ISQUICKENTRYALLOWED() AND HAVEPREPARER() GOTO N", 1, "N", 0},
+        {"IF ISRETURNINGUSER() OR HAVEFILED(US) GOTO N", 0, "N", 0},
+        {"IF HAVEGENERICSTATEMODULE_GTE(MA) GOTO IV_??INTERVIEW_STEP1", 0, "IV_??INTERVIEW_STEP1", 0},
+        {"IF (AD_USREVIEW_RED1) GOTO AD_USREVIEW_RED1", 1, "AD_USREVIEW_RED1", 0},
+        {"IF (AD_USREVIEW_NONE) GOTO X", 0, "X", 0},
+    };
+    for (const Line& line : lines) {
+        const Outcome out = Evaluate(line.text);
+        EXPECT_EQ(out.result, line.result) << line.text;
+        EXPECT_EQ(out.target, line.target) << line.text;
+        EXPECT_EQ(out.error, line.error) << line.text << out.errorText;
+    }
+}
+
+TEST_F(ConditionLines, ErrorsNameTheirPositionInTheRewrittenLine)
+{
+    struct Fault {
+        const char* text;
+        int result;
+        int error;
+        const char* errorText;
+    };
+    const Fault faults[] = {
+        {"IF 1 GOTO N", 0, -12, "\r\n\tInvalid Condition - invalid character in condition "},
+        {"IF TRUE) GOTO N", 1, -12, "\r\n\tInvalid Condition - invalid character in condition "},
+        {"IF TRUE AND _X GOTO N", 1, -12, "\r\n\tInvalid Condition - invalid character in condition "},
+        {"IF TRUE AND USDW2.WAGES(1 GOTO N", 1, -11,
+         "\r\n\tInvalid Condition - missing or invalid index  near position 27 (IF TRUE AND USDW2.WAGES(1 GOTO N)"},
+        // " AND " is one character shorter once rewritten: the positions count there.
+        {"IF TRUE AND USWTPINFO GOTO N", 1, -9,
+         "\r\n\tInvalid Condition - missing or invalid form  near position 22 (IF TRUE AND USWTPINFO GOTO N)"
+         "\r\n\tInvalid Condition - missing or invalid field  near position 22 (IF TRUE AND USWTPINFO GOTO N)"},
+        {"IF USWTPINFO.NAME GOTO N", 0, -9,
+         "\r\n\tInvalid Condition - missing or invalid field  near position 19 (IF USWTPINFO.NAME GOTO N)"},
+        // "AND" right before "(" is no operator: it starts a field operand.
+        {"IF TRUE AND(FALSE) GOTO N", 1, -9,
+         "\r\n\tInvalid Condition - missing or invalid form  near position 18 (IF TRUE AND(FALSE) GOTO N)"
+         "\r\n\tInvalid Condition - missing or invalid field  near position 20 (IF TRUE AND(FALSE) GOTO N)"},
+        {"IF AD_USREVIEW_RED1 GOTO X", 0, -8,
+         "\r\n\tInvalid Condition - missing or invalid form  near position 21 (IF AD_USREVIEW_RED1 GOTO X)"},
+    };
+    for (const Fault& fault : faults) {
+        const Outcome out = Evaluate(fault.text);
+        EXPECT_EQ(out.result, fault.result) << fault.text;
+        EXPECT_EQ(out.error, fault.error) << fault.text;
+        EXPECT_EQ(out.errorText, fault.errorText) << fault.text;
+    }
+}
+
+TEST_F(ConditionLines, EveryPredicateOfTheLineRunsWhateverTheResult)
+{
+    ASSERT_EQ(Federal()->GetNamedInt("EFAlerts"), 0);
+    const Outcome out = Evaluate("IF FALSE AND PASSESEFALERTS() GOTO N");
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(Federal()->GetNamedInt("EFAlerts"), 1) << "the e-file check ran and switched the e-file alerts on";
+}
+
+TEST_F(ConditionLines, StatePredicatesFillTheTargetsPlaceholder)
+{
+    real.host.FindModule("NY")->SetActive(1);
+    Outcome out = Evaluate("IF HAVEGENERICSTATEMODULE_GTE(MA) GOTO IV_??INTERVIEW_STEP1");
+    EXPECT_EQ(out.result, 1);
+    EXPECT_EQ(out.target, "IV_NYINTERVIEW_STEP1");
+    real.host.FindModule("CA")->SetActive(1);
+    out = Evaluate("IF HAVEGENERICSTATEMODULE_GTE(MA) GOTO IV_??INTERVIEW_STEP1");
+    EXPECT_EQ(out.target, "IV_NYINTERVIEW_STEP1") << "CA lies before MA";
+    out = Evaluate("IF HAVEGENERICSTATEMODULE_GTE(A) GOTO IV_??INTERVIEW_STEP1");
+    EXPECT_EQ(out.target, "IV_CAINTERVIEW_STEP1");
+    out = Evaluate("IF HAVEGENERICSTATEMODULE_GTE(A) GOTO NOPLACEHOLDER");
+    EXPECT_EQ(out.result, 0) << "without \"??\" the predicate answers FALSE";
+    EXPECT_EQ(Evaluate("IF HAVESTATES() AND HASEFSTATE() AND HAVEMULTIEFSTATES() GOTO N").result, 1);
+    real.host.FindModule("NY")->SetActive(0);
+    EXPECT_EQ(Evaluate("IF HAVEMULTIEFSTATES() GOTO N").result, 0);
+}
+
+TEST_F(ConditionLines, TheCopyOfAnAlertLineIsTheInterviewsCopy)
+{
+    manager.m_curFormRec = CopyAt("USDW2", 1);
+    EXPECT_EQ(Evaluate("IF USDW2.WAGES,CURRENTCOPY GOTO N", true).result, 1);
+    EXPECT_EQ(Evaluate("IF USDW2.WAGES,CURRENTCOPY GOTO N", false).result, 0) << "the question's own copy 2";
+}
+
+TEST_F(ConditionLines, CallArgumentsRespectNestingAndQuotes)
+{
+    EXPECT_EQ(CCompoundCondition::CallArgument("HAVECHILDREN(USF1040, CURRENTCOPY ,USWOTHINC)", 2), "CURRENTCOPY");
+    EXPECT_EQ(CCompoundCondition::CallArgument("F(a(b,c),\"d,e\")", 1), "a(b,c)");
+    EXPECT_EQ(CCompoundCondition::CallArgument("F(a(b,c),\"d,e\")", 2), "d,e");
+    EXPECT_EQ(CCompoundCondition::CallArgument("F(a)", 2), "");
+    EXPECT_EQ(CCompoundCondition::CallArgument("F", 1), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The line-item details of a whole-dollar field are rounded to dollars before
+// they are compared with the field.
+TEST_F(ConditionLines, DetailsAreComparedWithTheFieldInWholeDollars)
+{
+    real.CreateReturnFile("details.q16");
+    ASSERT_EQ(AddCopy("USSCHA"), 1);
+    Enter("USSCHA", 1, "StateLocalTax", "124");
+    const Tax::xstring key("DL_FEDERAL_USSCHA_001_STATELOCALTAX_000");
+    const auto details = [&](std::vector<std::int64_t> amounts) {
+        std::vector<unsigned char> blob(1 + 144 * amounts.size(), 0);
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            for (int b = 0; b < 8; ++b)
+                blob[1 + 144 * i + 132 + static_cast<std::size_t>(b)] =
+                    static_cast<unsigned char>(static_cast<std::uint64_t>(amounts[i]) >> (8 * b));
+        ASSERT_EQ(real.store.SetData(key, blob), 1);
+    };
+    const char* line = "IF INVALIDDETAILS(USSCHA.STATELOCALTAX,1) GOTO N";
+    EXPECT_EQ(Evaluate(line).result, 1) << "a value and no details";
+    details({12000, 350});
+    EXPECT_EQ(Evaluate(line).result, 0) << "12350 cents round to 124 dollars";
+    details({12349});
+    EXPECT_EQ(Evaluate(line).result, 1) << "12349 cents round to 123 dollars";
+    EXPECT_EQ(Evaluate("IF INVALIDDETAILS(USSCHA.STATELOCALTAX,2) GOTO N").result, 0) << "no second copy";
+}
+
+}  // namespace
