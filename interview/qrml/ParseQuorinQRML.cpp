@@ -404,7 +404,10 @@ std::string ParseQuorinQRML::TwoFieldData(const std::string& firstPath, const st
     }
     if (secondPath.empty() || !ResolveFieldPath(secondPath, copy, field) || field == nullptr)
         return {};
-    json += ",\"modulestring2\":\"" + ModuleNameOf(field->GetForm()->GetFormManager()) + "\"";
+    // Without the first field's members the second's follow the brace directly.
+    if (json.size() > 1)
+        json += ',';
+    json += "\"modulestring2\":\"" + ModuleNameOf(field->GetForm()->GetFormManager()) + "\"";
     AppendMember(json, "formid2", std::to_string(copy->GetFormId()));
     AppendMember(json, "copyid2", std::to_string(copy->GetCopyNumber()));
     AppendMember(json, "formfieldid2", std::to_string(field->GetFieldId()));

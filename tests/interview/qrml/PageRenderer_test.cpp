@@ -371,6 +371,10 @@ TEST_F(PageRenderer, FieldDataTexts)
               renderer.TwoFieldData("USDW2.Stat", "USDW2.Wages"));
     EXPECT_EQ("", renderer.TwoFieldData("USDW2.Stat", ""));
     EXPECT_EQ("", renderer.TwoFieldData("", "USDW2.Wages"));
+    // An unresolved first field leaves valid JSON of the second.
+    EXPECT_EQ("{\"modulestring2\":\"FEDERAL\",\"formid2\":\"4\",\"copyid2\":\"1\",\"formfieldid2\":\"8\","
+              "\"curval2\":\"checked\"}",
+              renderer.TwoFieldData("USDW2.Nope", "USDW2.Wages"));
 
     EXPECT_EQ("$30,000.00", renderer.FieldDisplayText("USDW2.Wages"));
     EXPECT_EQ("O&#39;Brien &quot;Tools&quot; - A&amp;B &lt;x&gt;\\", renderer.FieldDisplayText("USDW2.EmpName"));
