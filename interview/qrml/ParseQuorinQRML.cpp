@@ -1,0 +1,672 @@
+#include "interview/qrml/ParseQuorinQRML.h"
+
+#include <json/json.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "foundation/dates/TaxDate.h"
+#include "foundation/misc/MiscTextFields.h"
+#include "foundation/misc/MiscTextMoney.h"
+#include "foundation/strings/HtmlEscape.h"
+#include "interview/qrml/FilterOutputBuffer.h"
+#include "interview/qrml/HTMLTextFilter.h"
+#include "interview/qrml/InterviewPageText.h"
+#include "modules/access/ModuleAccess.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "store/desktopdata/DesktopDataManager.h"
+
+namespace Quorin {
+
+namespace {
+
+constexpr std::uint32_t kRoundPennies = 0x40;
+
+// Attribute values and contents holding mark-up are rendered by a nested
+// pass, and their own attributes may nest again; past this depth the
+// mark-up is left as written, so hostile nesting cannot exhaust the stack.
+constexpr int kMaxNestedPasses = 16;
+thread_local int nestedPasses = 0;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && TagParser::StartsWithNoCase(a.data(), b);
+}
+
+// Leading decimal digits as a number (0 when none), kept to 16 bits.
+std::uint16_t LeadingNumber(const std::string& text)
+{
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = (value * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFFu;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+std::string ModuleNameOf(IFormManager* forms)
+{
+    char buffer[25] = {};
+    if (forms != nullptr)
+        forms->GetModuleName(buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string FieldText(ICalcField* field, std::uint32_t size)
+{
+    std::string buffer(size, '\0');
+    field->GetText(buffer.data(), size);
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+void AppendMember(std::string& json, std::string_view name, std::string_view value, bool first = false)
+{
+    if (!first)
+        json += ',';
+    json += '"';
+    json += name;
+    json += "\":\"";
+    json += value;
+    json += '"';
+}
+
+// The JSON side of a value in a JSON string inside a single-quoted attribute:
+// the page script restores "#QUOT;" and "#SOL;"; tab, backspace and form
+// feed become JSON escapes, line ends go. The page side follows through the
+// program's one escaping helper.
+std::string EncodeForJsonAttribute(const std::string& text, bool keepControlEscapes)
+{
+    std::string json;
+    json.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            json += "#QUOT;";
+        } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
+                   (text[i + 2] == '\x9C' || text[i + 2] == '\x9D')) {
+            // The typographic double quotes.
+            json += "#QUOT;";
+            i += 2;
+        } else if (c == '\\') {
+            json += "#SOL;";
+        } else if (c == '\t') {
+            json += "\\t";
+        } else if (c == '\r' || c == '\n') {
+        } else if (c == '\b' || c == '\f') {
+            if (keepControlEscapes)
+                json += c == '\b' ? "\\b" : "\\f";
+        } else {
+            json += c;
+        }
+    }
+    return Tax::HtmlEscape(json);
+}
+
+// Flag bits reported in "fieldstatuses", in ascending bit order.
+constexpr std::array<std::pair<int, const char*>, 24> kFieldStatuses = {{
+    {0, "protected"},     {1, "calc"},           {2, "defcalc"},
+    {3, "hidden"},        {4, "spawn"},          {5, "storepennies"},
+    {6, "roundpennies"},  {7, "forcepennies"},   {8, "temporary"},
+    {10, "prepareronly"}, {11, "nostrings"},     {12, "createform"},
+    {13, "efiledetails"}, {14, "quickentry"},    {15, "spawnlink"},
+    {16, "prepareronlyoinfo"}, {24, "zidererudaze"}, {25, "overridden"},
+    {26, "modified"},     {27, "estimate"},      {28, "imported"},
+    {29, "usermodified"}, {30, "pdfimported"},   {31, "hasdetails"},
+}};
+
+const char* TypeName(int kind, int entryMask)
+{
+    static constexpr std::array<const char*, 11> kMasks = {
+        "string", "nonumbersallowed", "numbersonly", "zipcode", "alphaonly", "email",
+        "pin", "alphanumeric", "password", "ptin", "alphanumeric_4_4_4_4"};
+    switch (kind) {
+    case 1: return "currency";
+    case 2: return "number";
+    case 3: return "date";
+    case 4: return "float";
+    case 5: return "radio";
+    case 6: return "checkbox";
+    case 7: return entryMask >= 0 && entryMask < static_cast<int>(kMasks.size()) ? kMasks[static_cast<std::size_t>(entryMask)] : "string";
+    case 8: return "ssn";
+    case 9: return "ein";
+    case 10: return "phone";
+    case 11:
+    case 12: return "picklist";
+    case 13: return "dynapicklist";
+    default: return nullptr;
+    }
+}
+
+// YYYYMMDD; blank (and the special values) as "00000000".
+std::string DateDigits(std::int32_t days)
+{
+    TaxDate date;
+    date.SetDays(days);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", date.GetYear(), date.GetMonth(), date.GetDay());
+    return buffer;
+}
+
+std::string FloatText(double value)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+}
+
+// A flag attribute of the shown elements: written when set and not "false".
+std::string FlagAttribute(std::string_view name, const std::string& value)
+{
+    if (value.empty() || TagParser::StartsWithNoCase(value.c_str(), "FALSE"))
+        return {};
+    return " " + std::string(name) + "=\"true\"";
+}
+
+std::string IfSet(std::string_view name, const std::string& value)
+{
+    if (value.empty())
+        return {};
+    return " " + std::string(name) + "=\"" + value + "\"";
+}
+
+}  // namespace
+
+ParseQuorinQRML::ParseQuorinQRML(const char** cursor, ICalcForm* copy, CTaxModuleManager* modules,
+                                 InterviewManager* interview, FilterOutputBuffer* out, bool forPrinting)
+    : QRMLProcessor(cursor),
+      formCopy(copy),
+      moduleManager(modules),
+      interviewManager(interview),
+      output(out),
+      printing(forPrinting)
+{
+}
+
+void ParseQuorinQRML::Emit(std::string_view text)
+{
+    if (output != nullptr)
+        output->Append(text);
+}
+
+#define QUORIN_DEFINE_PASS_THROUGH(Name)     \
+    std::string ParseQuorinQRML::Name()      \
+    {                                        \
+        return parser.GetTag();              \
+    }
+QUORIN_QRML_PASS_THROUGH_HANDLERS(QUORIN_DEFINE_PASS_THROUGH)
+#undef QUORIN_DEFINE_PASS_THROUGH
+
+// ----- field references -----
+
+bool ParseQuorinQRML::ResolveFieldPath(const std::string& fieldPath, ICalcForm*& copy, ICalcField*& field) const
+{
+    copy = nullptr;
+    field = nullptr;
+    const std::string path = Upper(fieldPath);
+    if (path.empty() || moduleManager == nullptr)
+        return false;
+    IFormManager* forms = nullptr;
+    if (path.starts_with("US")) {
+        if (CTaxModule* federal = moduleManager->GetFederalModule())
+            forms = federal->GetFormManager();
+    } else {
+        CTaxModule* state = moduleManager->FindModule(path.substr(0, 2).c_str());
+        if (state != nullptr && state->IsActive())
+            forms = state->GetFormManager();
+    }
+    if (forms == nullptr)
+        return false;
+
+    std::string head;
+    std::string copyPart;
+    Misc::GetDelimitedField(head, path.c_str(), 1, ',');
+    Misc::GetDelimitedField(copyPart, path.c_str(), 2, ',');
+    std::string formName;
+    std::string fieldPart;
+    Misc::GetDelimitedField(formName, head.c_str(), 1, '.');
+    Misc::GetDelimitedField(fieldPart, head.c_str(), 2, '.');
+
+    const std::uint16_t formId = forms->GetFormId(formName.c_str());
+    if (formId == 0)
+        return false;
+    std::string fieldName = fieldPart;
+    std::uint16_t index = 0;
+    const std::size_t paren = fieldPart.find('(');
+    if (paren != std::string::npos && paren >= 1) {
+        std::string argument;
+        Misc::GetCallArgument(argument, fieldPart.c_str(), 1);
+        index = LeadingNumber(argument);
+        fieldName = fieldPart.substr(0, paren);
+    }
+    const std::uint16_t fieldId = forms->GetFieldId(formId, fieldName.c_str(), index);
+    if (fieldId == 0)
+        return false;
+
+    ICalcForm* found = nullptr;
+    if (copyPart.empty()) {
+        if (formCopy != nullptr && formCopy->GetFormManager() == forms && formCopy->GetFormId() == formId)
+            found = formCopy;
+        else
+            found = forms->GetFormCopyAt(formId, 1);
+    } else if (copyPart == "CURRENTCOPY") {
+        found = formCopy != nullptr ? forms->GetFormCopy(formId, formCopy->GetCopyNumber())
+                                    : forms->GetFormCopyAt(formId, 1);
+    } else {
+        const std::uint16_t position = LeadingNumber(copyPart);
+        found = forms->GetFormCopyAt(formId, position == 0 ? 1 : position);
+    }
+    if (found == nullptr)
+        return false;
+    copy = found;
+    field = found->GetField(fieldId);
+    return true;
+}
+
+std::string ParseQuorinQRML::CurrentValueText(ICalcField* field, int display) const
+{
+    std::string text;
+    const std::uint16_t kind = field->GetKind();
+    if (kind == 5 || kind == 6) {
+        text = field->HasValue() != 0 ? "checked" : "0";
+    } else if (IInterviewPageText* page = InterviewPageText()) {
+        if (!page->GetFieldText(text, field->GetForm(), field, display))
+            text.clear();
+    }
+    return EncodeForJsonAttribute(text, true);
+}
+
+// ----- readers -----
+
+std::string ParseQuorinQRML::NestedPass(const std::string& markup) const
+{
+    if (nestedPasses >= kMaxNestedPasses)
+        return markup;
+    struct Depth {
+        Depth() { ++nestedPasses; }
+        ~Depth() { --nestedPasses; }
+    } depth;
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = moduleManager;
+    filter.m_pFormCopy = formCopy;
+    filter.m_pFormManager = formCopy != nullptr ? formCopy->GetFormManager() : nullptr;
+    filter.m_bRewriteFonts = true;
+    filter.m_bPrinting = false;
+    std::string rendered;
+    filter.Filter(rendered, markup);
+    return rendered;
+}
+
+std::string ParseQuorinQRML::ReadAttribute(std::string_view name)
+{
+    const std::string value = parser.GetAttribute(name);
+    if (value.find('<') == std::string::npos)
+        return value;
+    return Tax::HtmlEscape(NestedPass(value));
+}
+
+std::string ParseQuorinQRML::ReadElementContent(std::string_view open, std::string_view close, bool advance)
+{
+    const std::string content = parser.GetElementText(open, close, advance);
+    if (content.find('<') == std::string::npos)
+        return content;
+    return NestedPass(content);
+}
+
+// ----- field data -----
+
+std::string ParseQuorinQRML::FieldDisplayText(const std::string& fieldPath)
+{
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    if (!ResolveFieldPath(fieldPath, copy, field))
+        return "could not get value of:" + fieldPath + " from math";
+    if (field == nullptr)
+        return {};
+    if (field->GetKind() == 1) {
+        std::string amount;
+        Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
+        return "$" + amount;
+    }
+    std::string text = FieldText(field, 256);
+    if (IsDashedSSN(text))
+        MaskSensitiveDigits(text);
+    if (parser.GetSimpleTag().find(" ISHTML") == std::string::npos)
+        text = Tax::HtmlEscape(text);
+    return text;
+}
+
+std::string ParseQuorinQRML::FieldLocationData(const std::string& fieldPath)
+{
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    std::string json = "{";
+    if (ResolveFieldPath(fieldPath, copy, field) && field != nullptr) {
+        AppendMember(json, "modulestring", ModuleNameOf(copy->GetFormManager()), true);
+        AppendMember(json, "formid", std::to_string(copy->GetFormId()));
+        AppendMember(json, "formfieldid", std::to_string(field->GetFieldId()));
+        AppendMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
+    }
+    return json + "}";
+}
+
+std::string ParseQuorinQRML::ButtonFieldData(const std::string& fieldPath)
+{
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    if (fieldPath.empty() || !ResolveFieldPath(fieldPath, copy, field) || field == nullptr)
+        return {};
+    std::string json = "{";
+    AppendMember(json, "modulestring", ModuleNameOf(field->GetForm()->GetFormManager()), true);
+    AppendMember(json, "formid", std::to_string(copy->GetFormId()));
+    AppendMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
+    AppendMember(json, "formfieldid", std::to_string(field->GetFieldId()));
+    AppendMember(json, "curval", field->HasValue() != 0 ? "checked" : "0");
+    AppendMember(json, "copyindex", std::to_string(copy->GetCopyIndex()));
+    if (ICalcForm* parent = copy->GetParentForm()) {
+        const CTaxModule* parentModule = moduleManager->FindModuleByFormManager(parent->GetFormManager());
+        AppendMember(json, "parentmod", parentModule != nullptr ? std::string(parentModule->GetName()) : std::string());
+        AppendMember(json, "parentformid", std::to_string(parent->GetFormId()));
+        AppendMember(json, "parentcopyid", std::to_string(parent->GetCopyNumber()));
+    }
+    return json + "}";
+}
+
+std::string ParseQuorinQRML::TwoFieldData(const std::string& firstPath, const std::string& secondPath)
+{
+    if (firstPath.empty())
+        return {};
+    std::string json = "{";
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    if (ResolveFieldPath(firstPath, copy, field) && field != nullptr) {
+        json += "\"modulestring1\":\"" + ModuleNameOf(field->GetForm()->GetFormManager()) + "\"";
+        AppendMember(json, "formid1", std::to_string(copy->GetFormId()));
+        AppendMember(json, "copyid1", std::to_string(copy->GetCopyNumber()));
+        AppendMember(json, "formfieldid1", std::to_string(field->GetFieldId()));
+        AppendMember(json, "curval1", field->HasValue() != 0 ? "checked" : "0");
+    }
+    if (secondPath.empty() || !ResolveFieldPath(secondPath, copy, field) || field == nullptr)
+        return {};
+    // Without the first field's members the second's follow the brace directly.
+    if (json.size() > 1)
+        json += ',';
+    json += "\"modulestring2\":\"" + ModuleNameOf(field->GetForm()->GetFormManager()) + "\"";
+    AppendMember(json, "formid2", std::to_string(copy->GetFormId()));
+    AppendMember(json, "copyid2", std::to_string(copy->GetCopyNumber()));
+    AppendMember(json, "formfieldid2", std::to_string(field->GetFieldId()));
+    AppendMember(json, "curval2", field->HasValue() != 0 ? "checked" : "0");
+    return json + "}";
+}
+
+std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const std::string& triggerPath)
+{
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    if (fieldPath.empty() || !ResolveFieldPath(fieldPath, copy, field) || field == nullptr)
+        return {};
+    IFormManager* forms = copy->GetFormManager();
+    const CTaxModule* module = moduleManager->FindModuleByFormManager(forms);
+    const std::uint16_t formId = copy->GetFormId();
+    const std::uint16_t fieldId = field->GetFieldId();
+    Tax::xstring formName;
+    Tax::xstring fieldName;
+    if (module != nullptr) {
+        ModuleAccess::GetFormName(*module, formName, formId);
+        ModuleAccess::GetFieldName(*module, fieldName, formId, fieldId);
+    }
+
+    int kind = field->GetKind();
+    const std::int32_t radioGroup = copy->GetRadioGroup(fieldId);
+    if (radioGroup != 0)
+        kind = 5;
+    const char* typeName = TypeName(kind, field->GetEntryMask());
+    if (typeName == nullptr)
+        return {};
+    if (EqualsNoCase(fieldName, "OLSTSelect"))
+        typeName = "addstatelist";
+
+    const std::string moduleName = ModuleNameOf(forms);
+    char key[512];
+    std::snprintf(key, sizeof key, "DL_%s_%s_%03d_%s_%03d", moduleName.c_str(), formName.c_str(),
+                  static_cast<int>(copy->GetCopyNumber()), fieldName.c_str(), static_cast<int>(field->GetRow()));
+    const Tax::DesktopDataManager* store = moduleManager->GetDataManager();
+    const bool hasDetails = store != nullptr && store->KeyExists(key);
+
+    std::string json = "{";
+    AppendMember(json, "fieldtypeid", std::to_string(kind), true);
+    AppendMember(json, "fieldtype", typeName);
+    AppendMember(json, "hasdetails", hasDetails ? "true" : "false");
+    const bool noDetails = kind == 5 || kind == 6 || kind == 12 || kind == 13;
+    AppendMember(json, "detailsstatus", noDetails ? "0" : hasDetails && store->GetDataSize(key) > 0 ? "2" : "1");
+    if (kind != 6)
+        AppendMember(json, "maxlength", std::to_string(field->GetMaxLength()));
+    switch (kind) {
+    case 5:
+        AppendMember(json, "radiogroupid", std::to_string(radioGroup));
+        break;
+    case 4:
+        AppendMember(json, "maxval", FloatText(field->GetMaxFloat()));
+        AppendMember(json, "minval", FloatText(field->GetMinFloat()));
+        AppendMember(json, "defaultmaxfloatlen", "8");
+        break;
+    case 1:
+        AppendMember(json, "maxval", std::to_string(field->GetMaxAmount()));
+        AppendMember(json, "minval", std::to_string(field->GetMinAmount()));
+        break;
+    case 3: {
+        const std::int32_t earliest = field->GetMinDate();
+        AppendMember(json, "maxval", DateDigits(field->GetMaxDate()));
+        AppendMember(json, "minval", earliest == 0 ? "00010101" : DateDigits(earliest));
+        break;
+    }
+    case 2:
+        AppendMember(json, "maxval", std::to_string(field->GetMaxInt()));
+        AppendMember(json, "minval", std::to_string(field->GetMinInt()));
+        break;
+    case 11:
+    case 12:
+    case 13: {
+        json += ",\"picklistoptions\":[";
+        const std::int32_t count = field->GetOptionCount();
+        for (std::int32_t i = 0; i < count; ++i) {
+            char option[256] = {};
+            field->GetOptionText(i, option, sizeof option);
+            if (i > 0)
+                json += ',';
+            json += '"';
+            json += EncodeForJsonAttribute(option, false);
+            json += '"';
+        }
+        json += ']';
+        break;
+    }
+    default:
+        break;
+    }
+    json += ",\"fieldstatuses\":[";
+    bool firstStatus = true;
+    for (const auto& [bit, name] : kFieldStatuses) {
+        if (field->HasFlag(1u << bit) == 0)
+            continue;
+        if (!firstStatus)
+            json += ',';
+        firstStatus = false;
+        json += '"';
+        json += name;
+        json += '"';
+    }
+    json += ']';
+    AppendMember(json, "curval", CurrentValueText(field, 0));
+    AppendMember(json, "modulestring", moduleName);
+    AppendMember(json, "formid", std::to_string(formId));
+    if (ICalcForm* parent = copy->GetParentForm()) {
+        const CTaxModule* parentModule = moduleManager->FindModuleByFormManager(parent->GetFormManager());
+        AppendMember(json, "parentmod", parentModule != nullptr ? std::string(parentModule->GetName()) : std::string());
+        AppendMember(json, "parentformid", std::to_string(parent->GetFormId()));
+        AppendMember(json, "parentcopyid", std::to_string(parent->GetCopyNumber()));
+    }
+    AppendMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
+    AppendMember(json, "formfieldid", std::to_string(fieldId));
+
+    ICalcForm* triggerCopy = nullptr;
+    ICalcField* trigger = nullptr;
+    if (!triggerPath.empty() && ResolveFieldPath(triggerPath, triggerCopy, trigger) && trigger != nullptr) {
+        std::int32_t triggerValue = 0;
+        switch (trigger->GetKind()) {
+        case 2: triggerValue = trigger->GetInt(); break;
+        case 6: triggerValue = trigger->HasValue(); break;
+        default: triggerValue = FieldText(trigger, 256).empty() ? 0 : 1; break;
+        }
+        AppendMember(json, "dtmodulestring", ModuleNameOf(triggerCopy->GetFormManager()));
+        AppendMember(json, "dtformid", std::to_string(triggerCopy->GetFormId()));
+        AppendMember(json, "dtcopyid", std::to_string(triggerCopy->GetCopyNumber()));
+        AppendMember(json, "dtformfieldid", std::to_string(trigger->GetFieldId()));
+        AppendMember(json, "dtcurval", std::to_string(triggerValue));
+    }
+    AppendMember(json, "fmvstatus", std::to_string(field->GetFmvStatus()));
+    AppendMember(json, "printing", printing ? "1" : "0");
+    return json + "}";
+}
+
+std::string ParseQuorinQRML::ConsentData(const std::string& yes, const std::string& no,
+                                         const std::string& optionalYes, const std::string& taxpayerSignature,
+                                         const std::string& taxpayerName, const std::string& taxpayerDate,
+                                         const std::string& spouseSignature, const std::string& spouseName,
+                                         const std::string& spouseDate)
+{
+    Json::Value root(Json::objectValue);
+    auto setName = [&](const std::string& reference) {
+        ICalcForm* copy = nullptr;
+        ICalcField* field = nullptr;
+        const bool found = ResolveFieldPath(reference, copy, field) && field != nullptr;
+        root[reference] = found ? CurrentValueText(field, 1) : std::string();
+    };
+    auto setTypeData = [&](const std::string& reference) {
+        Json::Value& member = root[reference];
+        const std::string data = FieldTypeData(reference, std::string());
+        if (data.empty())
+            return;
+        Json::CharReaderBuilder builder;
+        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::Value parsed;
+        std::string errors;
+        if (reader->parse(data.data(), data.data() + data.size(), &parsed, &errors))
+            member = parsed;
+    };
+    setName(taxpayerName);
+    for (const std::string* reference : {&yes, &no, &optionalYes, &taxpayerSignature, &taxpayerDate})
+        setTypeData(*reference);
+    if (!spouseName.empty()) {
+        setName(spouseName);
+        setTypeData(spouseSignature);
+        setTypeData(spouseDate);
+    }
+    // Members sorted by name, one a line, three blanks of indent.
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "   ";
+    return Json::writeString(writer, root) + "\n";
+}
+
+// ----- elements -----
+
+std::string ParseQuorinQRML::Input()
+{
+    const std::string formField = ReadAttribute("form-field");
+    const std::string label = ReadAttribute("label-text");
+    const std::string supplemental = ReadAttribute("supplemental-text");
+    const std::string equalize = ReadAttribute("equalize");
+    const std::string horizontal = ReadAttribute("horizontal");
+    const std::string triggerField = ReadAttribute("dtrigger-field");
+    const std::string triggerMessage = ReadAttribute("dtrigger-message");
+    const std::string triggerLevel = ReadAttribute("dtrigger-level");
+    const std::string data = FieldTypeData(formField, triggerField);
+    if (data.empty()) {
+        parser.SkipElement("<qr-input", "</qr-input", "<qr-input", true);
+        return "<qr-main-text><qr-color type=\"warning\">Could not generate priv-attrs for: qr-input form-field=\"" +
+               formField + "\" label-text=\"" + label + "\"  </qr-color></qr-main-text>";
+    }
+    return "<qr-input form-field=\"" + formField + "\"" + IfSet("label-text", label) +
+           IfSet("supplemental-text", supplemental) + IfSet("equalize", equalize) + IfSet("horizontal", horizontal) +
+           IfSet("dtrigger-field", triggerField) + IfSet("dtrigger-message", triggerMessage) +
+           IfSet("dtrigger-level", triggerLevel) + " priv-attrs='" + data + "'>";
+}
+
+std::string ParseQuorinQRML::InputDynamicBlock()
+{
+    const std::string formField = ReadAttribute("form-field");
+    const std::string label = ReadAttribute("label-text");
+    const std::string supplemental = ReadAttribute("supplemental-text");
+    const std::string horizontal = ReadAttribute("horizontal");
+    const std::string triggerField = ReadAttribute("dtrigger-field");
+    const std::string triggerMessage = ReadAttribute("dtrigger-message");
+    const std::string triggerLevel = ReadAttribute("dtrigger-level");
+    const std::string linkObject = ReadAttribute("link-object");
+    const std::string data = FieldTypeData(formField, triggerField);
+    if (data.empty()) {
+        parser.SkipElement("<qr-input-dynamic-block", "</qr-input", "<qr-input", true);
+        return "<qr-main-text><qr-color type=\"warning\">Could not generate priv-attrs for: qr-input form-field = " +
+               formField + " label-text = " + label + "</qr-color></qr-main-text>";
+    }
+    return "<qr-input-dynamic-block form-field=\"" + formField + "\"" + IfSet("label-text", label) +
+           IfSet("supplemental-text", supplemental) + IfSet("horizontal", horizontal) +
+           IfSet("dtrigger-field", triggerField) + IfSet("dtrigger-message", triggerMessage) +
+           IfSet("dtrigger-level", triggerLevel) + IfSet("link-object", linkObject) + " priv-attrs='" + data + "'>";
+}
+
+std::string ParseQuorinQRML::InputGroupLayout()
+{
+    const std::string header = ReadAttribute("header");
+    const std::string headerStyle = ReadAttribute("header-style");
+    const std::string copyPrevIndex = ReadAttribute("copy-prev-index");
+    const std::string copyPrevText = ReadAttribute("copy-prev-text");
+    return "<qr-input-group-layout header=\"" + header + "\"" + IfSet("header-style", headerStyle) +
+           IfSet("copy-prev-index", copyPrevIndex) + IfSet("copy-prev-text", copyPrevText) + ">";
+}
+
+std::string ParseQuorinQRML::ShowField()
+{
+    const std::string formField = ReadAttribute("form-field");
+    const std::string label = ReadAttribute("label-text");
+    const std::string equalize = ReadAttribute("equalize");
+    const std::string horizontal = ReadAttribute("horizontal");
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    std::string value;
+    if (ResolveFieldPath(formField, copy, field) && field != nullptr)
+        value = CurrentValueText(field, 1);
+    std::string element = "<qr-show-field form-field=\"" + formField + "\" label-text=\"" + label + "\"" +
+                          FlagAttribute("equalize", equalize) + FlagAttribute("horizontal", horizontal) +
+                          " priv-attrs='{\"curval\":\"" + value;
+    if (field != nullptr && (field->GetKind() == 12 || field->GetKind() == 13))
+        element += "\",\"selindex\":\"" + std::to_string(field->GetSelectedIndex());
+    return element + "\"}'>";
+}
+
+std::string ParseQuorinQRML::ShowText()
+{
+    const std::string label = ReadAttribute("label-text");
+    const std::string text = ReadAttribute("text");
+    const std::string equalize = ReadAttribute("equalize");
+    const std::string horizontal = ReadAttribute("horizontal");
+    return "<qr-show-text label-text=\"" + label + "\" text=\"" + text + "\"" + FlagAttribute("equalize", equalize) +
+           FlagAttribute("horizontal", horizontal) + ">";
+}
+
+}  // namespace Quorin

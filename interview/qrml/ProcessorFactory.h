@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+class CTaxModuleManager;
+class FilterOutputBuffer;
+class ICalcForm;
+class InterviewManager;
+struct QRMLPageContext;
+
+namespace Quorin {
+
+class ConditionProcessor;
+class MacroProcessor;
+class TransactionProcessor;
+
+// Makes the condition, transaction and macro processors of a filtering
+// pass, each bound to the pass's cursor variable. A null answer leaves that
+// step out of the pass: without a condition processor every stretch is
+// live, without the others their tags go on to the next step. The default
+// answers null for all three until those processors are built; tests and
+// the program install their own.
+class IProcessorFactory {
+public:
+    virtual ~IProcessorFactory() = default;
+    virtual std::unique_ptr<ConditionProcessor> MakeConditions(const char** cursor, CTaxModuleManager* modules,
+                                                               InterviewManager* interview,
+                                                               QRMLPageContext& page) = 0;
+    virtual std::unique_ptr<TransactionProcessor> MakeTransactions(const char** cursor, CTaxModuleManager* modules,
+                                                                   FilterOutputBuffer& output) = 0;
+    virtual std::unique_ptr<MacroProcessor> MakeMacros(const char** cursor, ICalcForm* formCopy,
+                                                       CTaxModuleManager* modules, InterviewManager* interview,
+                                                       FilterOutputBuffer& output) = 0;
+};
+
+// The factory every filter uses; never null.
+IProcessorFactory& ProcessorFactory();
+// Installs a factory (null puts back the default); answers the previous one
+// (null when it was the default). Not owned.
+IProcessorFactory* SetProcessorFactory(IProcessorFactory* factory);
+
+// The program's one interview manager, handed to the processors of every
+// pass; null until the interview installs it. Not owned.
+InterviewManager* ProgramInterviewManager();
+InterviewManager* SetProgramInterviewManager(InterviewManager* manager);
+
+}  // namespace Quorin

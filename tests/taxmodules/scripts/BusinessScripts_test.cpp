@@ -1,0 +1,177 @@
+// The interview scripts of the five business and fiduciary return types:
+// each reads through the script reader without a fault, walks Step1 to Step7,
+// jumps only to questions of its own script, names only forms and fields its
+// catalogue has, reaches every input form of the catalogue, and arrives
+// compiled in the type's module data file as the reader reads the text.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interview/scripts/ScriptFormat.h"
+#include "store/keyedfile/StaticDataManager.h"
+#include "taxmodules/engine/CatalogJson.h"
+
+namespace {
+
+using InterviewScript::ScriptBuffer;
+using InterviewScript::ScriptGlobals;
+
+constexpr std::uint32_t kCalculated = 0x2;
+constexpr std::uint32_t kHiddenField = 0x8;
+constexpr std::uint32_t kHiddenForm = 0x40;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct Script {
+    std::vector<std::string> names;  // in script order
+    std::map<std::string, std::unique_ptr<stQuestion>> questions;  // by upper-cased name
+};
+
+Script ReadScript(const std::string& path)
+{
+    Script script;
+    ScriptBuffer buffer;
+    EXPECT_TRUE(buffer.Load(path)) << path;
+    ScriptGlobals globals;
+    for (int index = 1;; ++index) {
+        buffer.Rewind();
+        std::string name;
+        if (!InterviewScript::FindScriptQuestion(buffer, name, index, globals))
+            break;
+        std::unique_ptr<stQuestion> question = InterviewScript::ParseQuestion(buffer, name, globals);
+        EXPECT_NE(nullptr, question) << name;
+        if (question == nullptr)
+            break;
+        EXPECT_TRUE(script.questions.emplace(Upper(name), std::move(question)).second) << "twice: " << name;
+        script.names.push_back(name);
+    }
+    return script;
+}
+
+// Every value of form-field="…" in a question text.
+std::vector<std::string> FieldReferences(const std::string& text)
+{
+    std::vector<std::string> references;
+    const std::string marker = "form-field=\"";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        references.push_back(text.substr(start, text.find('"', start) - start));
+    }
+    return references;
+}
+
+class BusinessScripts : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
+{
+    const std::string type = GetParam();
+    Engine::Catalog catalog;
+    std::string error;
+    ASSERT_TRUE(Engine::CatalogJson::Parse(ReadFile(std::string(CATALOG_DIR) + "/" + type + "_FEDERAL.json"), catalog,
+                                           error))
+        << error;
+    std::map<std::string, const Engine::CatalogForm*> forms;
+    for (const Engine::CatalogForm& form : catalog.forms)
+        forms[Upper(form.name)] = &form;
+    auto hasField = [&](const std::string& formName, const std::string& fieldName) {
+        const auto form = forms.find(Upper(formName));
+        if (form == forms.end())
+            return false;
+        for (const Engine::CatalogField& field : form->second->fields)
+            if (Upper(field.name) == Upper(fieldName))
+                return true;
+        return false;
+    };
+
+    const Script script = ReadScript(std::string(SCRIPTS_DIR) + "/" + type + "/IV_USInterview.ivs");
+    for (int step = 1; step <= 7; ++step)
+        EXPECT_EQ(1u, script.questions.count("STEP" + std::to_string(step))) << "Step" << step;
+
+    std::set<std::string> reachedForms;
+    std::set<std::string> jumpedTo{"STEP1"};
+    for (const std::string& name : script.names) {
+        SCOPED_TRACE(name);
+        const stQuestion& question = *script.questions.at(Upper(name));
+        ASSERT_NE(nullptr, question.m_conditions);
+        // Only the last question ends the road.
+        EXPECT_EQ(Upper(name) == "FINISH", question.m_conditions->empty());
+        for (const std::string& line : *question.m_conditions) {
+            const std::size_t go = line.find("GOTO ");
+            ASSERT_NE(std::string::npos, go) << line;
+            const std::string target = line.substr(go + 5);
+            EXPECT_EQ(1u, script.questions.count(target)) << line;
+            jumpedTo.insert(target);
+        }
+        if (!question.m_strForm.empty()) {
+            const std::string formName = question.m_strForm.substr(0, question.m_strForm.find(','));
+            EXPECT_EQ(1u, forms.count(Upper(formName))) << question.m_strForm;
+            reachedForms.insert(Upper(formName));
+        }
+        const std::vector<std::string> references = FieldReferences(question.m_strText);
+        for (const std::string& reference : references) {
+            const std::string head = reference.substr(0, reference.find(','));
+            const std::string formName = head.substr(0, head.find('.'));
+            std::string fieldName = head.substr(head.find('.') + 1);
+            fieldName = fieldName.substr(0, fieldName.find('('));
+            EXPECT_TRUE(hasField(formName, fieldName)) << reference;
+            reachedForms.insert(Upper(formName));
+        }
+    }
+    // Every question is the target of some jump (or the first).
+    for (const std::string& name : script.names)
+        EXPECT_EQ(1u, jumpedTo.count(Upper(name))) << "never reached: " << name;
+    // Every form the user enters data on is asked for somewhere.
+    for (const Engine::CatalogForm& form : catalog.forms) {
+        if ((form.properties & kHiddenForm) != 0 && Upper(form.name) != "USTOPICLIST")
+            continue;
+        bool hasInput = false;
+        for (const Engine::CatalogField& field : form.fields)
+            hasInput = hasInput || (field.flags & (kCalculated | kHiddenField)) == 0;
+        if (hasInput) {
+            EXPECT_EQ(1u, reachedForms.count(Upper(form.name))) << "not in the interview: " << form.name;
+        }
+    }
+
+    // The module data file holds the compiled script, read as the text reads.
+    Tax::StaticDataManager data;
+    ASSERT_EQ(1, data.Open(std::string(QUORIN_MODULE_DIR) + "/" + type + "_FEDERAL.DAT"));
+    const std::int32_t size = data.GetDataSize("IV_USINTERVIEW");
+    ASSERT_GT(size, 0);
+    std::vector<unsigned char> blob(static_cast<std::size_t>(size));
+    ASSERT_EQ(1, data.GetData("IV_USINTERVIEW", blob.data()));
+    for (const std::string& name : script.names) {
+        SCOPED_TRACE(name);
+        const InterviewScript::CompiledRecord record =
+            InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), name, 0);
+        const std::unique_ptr<stQuestion> compiled = InterviewScript::ParseCompiledQuestion(record, nullptr);
+        ASSERT_NE(nullptr, compiled);
+        const stQuestion& text = *script.questions.at(Upper(name));
+        EXPECT_EQ(text.m_strText, compiled->m_strText);
+        EXPECT_EQ(text.m_strForm, compiled->m_strForm);
+        EXPECT_EQ(*text.m_conditions, *compiled->m_conditions);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BusinessScripts, ::testing::Values("1120S", "1120", "1065", "1041", "990"),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return "Type" + param.param; });
+
+}  // namespace
