@@ -137,6 +137,8 @@ public:
     HtmlBrowser::BridgeValue HandleBridgeCall(const HtmlBrowser::BridgeRequest& request);
     // The browser a page's call names; null when none (or it is going).
     static CTaxBrowser* FromBridgeToken(const std::string& token);
+    // The random name the browser's page script calls it by.
+    const std::string& BridgeToken() const { return m_token; }
 
     // Virtual operations; derived browsers override what they need.
     virtual void OnPageLoaded();
