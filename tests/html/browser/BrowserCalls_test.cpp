@@ -75,9 +75,7 @@ protected:
     }
     void Load(const std::string& html)
     {
-        const std::size_t before = parent_->Count(BrowserMessage::kDocumentComplete);
-        browser_->LoadHTML(html);
-        ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) > before; }));
+        ASSERT_TRUE(BrowserTest::LoadPage(*browser_, html));
     }
     QWidget* EngineWidget() const { return browser_->View()->focusProxy(); }
 

@@ -74,9 +74,7 @@ protected:
 
     void Load(const std::string& html)
     {
-        const std::size_t before = parent_->Count(BrowserMessage::kDocumentComplete);
-        browser_->LoadHTML(html);
-        ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) > before; }));
+        ASSERT_TRUE(BrowserTest::LoadPage(*browser_, html));
     }
 
     std::string Title() const { return browser_->Page()->title().toStdString(); }
