@@ -16,6 +16,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
+#include "html/browser/BrowserScheme.h"
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/FrameWindow.h"
 
@@ -47,6 +48,9 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // The web engine learns the program's URL scheme only before the
+    // application exists.
+    HtmlBrowser::RegisterBrowserSchemes();
     QApplication qt(argc, argv);
 
     std::vector<std::string> arguments;

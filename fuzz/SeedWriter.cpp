@@ -32,6 +32,7 @@
 #include "fuzz/ModuleUnderTest.h"
 #include "fuzz/SerialRecords.h"
 #include "html/browser/PageResources.h"
+#include "html/browser/PostedForm.h"
 #include "html/browser/ResourceReferences.h"
 #include "modules/callback/LineItemDetails.h"
 #include "modules/interface/ICalcForm.h"
@@ -251,6 +252,21 @@ void Texts()
          FromText("<html><head><%=x%></head><body><a href=\"help.htm\" reg=r><img src=\"img/a.gif\"></a>"
                   "<iframe id=data src=\"../formvale.dll/P\"></iframe><div style=\"background:url('b.png')\">"
                   "IDB_PRINT<script src=\"c.js\"></script></div></body></html>"));
+    // What a page hands the browser: calls of its script as the injected
+    // script addresses them, posted bodies as the engine encodes forms, and
+    // the pseudo-URLs of page buttons and local pages.
+    Seed("browser_requests", "call-no-arguments", FromText("/~bridge/CTB_IsValid?t=0123456789abcdef&f=0"));
+    Seed("browser_requests", "call-typed-arguments",
+         FromText("/~bridge/CTB_ValidateKeyPress?t=ab&f=1&a=sfield%20one&a=s&a=sA&a=n65&a=s&a=n0&a=n-1.5"));
+    Seed("browser_requests", "call-truth-and-nothing", FromText("/~bridge/CTB_OnCheckboxClicked?t=ab&f=0&a=sbox&a=b1&a=u"));
+    Seed("browser_requests", "state-report",
+         FromText("/~bridge/_state?t=ab&f=0&a=sload&a=sname&a=sINPUT&a=stext&a=sJ%20Doe&a=n8&a=n10&a=n200&a=n20"
+                  "&a=s&a=sCSS1Compat&a=b0&a=stop%0Abottom&a=b1"));
+    Seed("browser_requests", "posted-body", FromText("a=1&b=%20x&&name=J+Doe&x=a%26b&flag"));
+    Seed("browser_requests", "posted-broken-escape", FromText("a=%zz&b%2=2"));
+    Seed("browser_requests", "button-url", FromText(HtmlBrowser::MakeButtonUrl("Continue", "IV_USInterview:Step1")));
+    Seed("browser_requests", "local-page", FromText("http://file.Help.htm/#Top"));
+    Seed("browser_requests", "async-post", FromText("quorin://app/save.htm%5Basync%5D"));
 }
 
 void Records()

@@ -1,0 +1,186 @@
+#include "html/browser/BridgeScript.h"
+
+#include "html/browser/BridgeCall.h"
+
+namespace HtmlBrowser {
+
+namespace {
+
+// Runs at document creation in the page's own world, before any script of
+// the page. Everything it relies on is taken from the page's globals at
+// that moment, so a page replacing them later changes nothing here.
+constexpr std::string_view kScript = R"JS((function () {
+  'use strict';
+  if (window.location.protocol !== '@SCHEME@:') return;
+  var base = '@ORIGIN@/~bridge/';
+  var token = '@TOKEN@';
+  var inFrame = window !== window.top ? '1' : '0';
+  var names = [@NAMES@];
+  var XHR = window.XMLHttpRequest;
+  var encode = window.encodeURIComponent;
+  var toText = window.String;
+  var slice = Array.prototype.slice;
+  var define = Object.defineProperty;
+
+  function tag(v) {
+    switch (typeof v) {
+    case 'string': return 's' + v;
+    case 'boolean': return v ? 'b1' : 'b0';
+    case 'number': return 'n' + toText(v);
+    case 'undefined': return 'u';
+    }
+    if (v === null) return 'u';
+    try { return 's' + toText(v); } catch (e) { return 'u'; }
+  }
+  function address(name, args) {
+    var q = base + name + '?t=' + token + '&f=' + inFrame;
+    for (var i = 0; i < args.length; ++i) {
+      var part;
+      try { part = encode(tag(args[i])); } catch (e) { part = 'u'; }
+      q += '&a=' + part;
+    }
+    return q;
+  }
+  function untag(text) {
+    var kind = text.charAt(0), rest = text.substring(1);
+    if (kind === 's') return rest;
+    if (kind === 'b') return rest === '1';
+    if (kind === 'n') return Number(rest);
+    return undefined;
+  }
+  // A synchronous call: the page waits for the program's answer.
+  function call(name, args) {
+    var x = new XHR();
+    try { x.open('GET', address(name, args), false); x.send(null); } catch (e) { return undefined; }
+    if (x.status !== 200) return undefined;
+    return untag(x.responseText);
+  }
+  // A report the page does not wait for.
+  function notify(name, args) {
+    var x = new XHR();
+    try { x.open('GET', address(name, args), true); x.send(null); } catch (e) {}
+  }
+
+  var external = {};
+  names.forEach(function (n) {
+    define(external, n, { enumerable: true, value: function () { return call(n, slice.call(arguments)); } });
+  });
+  Object.freeze(external);
+  try {
+    define(window, 'external', { value: external, writable: false, configurable: false, enumerable: true });
+  } catch (e) {
+    window.external = external;
+  }
+
+  // Page-button and local-page links are the program's to follow.
+  function linkOf(node) {
+    while (node && node.nodeType !== 1) node = node.parentNode;
+    return node && node.closest ? node.closest('a[href], area[href]') : null;
+  }
+  window.addEventListener('click', function (e) {
+    if (e.defaultPrevented || e.button !== 0) return;
+    var link = linkOf(e.target);
+    if (!link) return;
+    var href = toText(link.href);
+    if (href.toLowerCase().indexOf('http://file.') !== 0) return;
+    e.preventDefault();
+    call('@NAVIGATE@', [href]);
+  }, false);
+
+  // Posted forms reach the program before the navigation is decided.
+  function formEscape(s) {
+    return encode(s).replace(/%20/g, '+').replace(/[!'()~]/g, function (c) {
+      return '%' + c.charCodeAt(0).toString(16).toUpperCase();
+    });
+  }
+  function formBody(form, submitter) {
+    var data = new FormData(form), parts = [];
+    if (submitter && submitter.name && !submitter.disabled) data.append(submitter.name, submitter.value);
+    data.forEach(function (value, name) {
+      parts.push(formEscape(name) + '=' + formEscape(typeof value === 'string' ? value : value.name));
+    });
+    return parts.join('&');
+  }
+  function allowSubmit(form, submitter) {
+    if (toText(form.method).toLowerCase() !== 'post') return true;
+    return call('@POST@', [toText(form.action), toText(form.getAttribute('action') || ''),
+                          formBody(form, submitter)]) === true;
+  }
+  window.addEventListener('submit', function (e) {
+    if (e.defaultPrevented) return;
+    if (!allowSubmit(e.target, e.submitter)) e.preventDefault();
+  }, false);
+  var nativeSubmit = HTMLFormElement.prototype.submit;
+  HTMLFormElement.prototype.submit = function () {
+    if (allowSubmit(this, null)) nativeSubmit.call(this);
+  };
+
+  // The program's mirror of the page's state.
+  function report(kind, el, wait) {
+    var id = '', tagName = '', type = '', value = '', editable = false;
+    var left = 0, top = 0, width = 0, height = 0, selection = '';
+    if (el && el.nodeType === 1) {
+      id = toText(el.id || '');
+      tagName = toText(el.tagName || '');
+      type = typeof el.type === 'string' ? el.type : '';
+      if (type.toLowerCase() !== 'password' && typeof el.value === 'string') value = el.value;
+      editable = !!el.isContentEditable;
+      var r = el.getBoundingClientRect();
+      left = Math.round(r.left); top = Math.round(r.top);
+      width = Math.round(r.width); height = Math.round(r.height);
+    }
+    try { selection = toText(window.getSelection()); } catch (e) {}
+    var args = [kind, id, tagName, type, value, left, top, width, height, selection,
+                toText(document.compatMode), editable];
+    if (kind === 'load') {
+      var anchors = [];
+      var all = document.getElementsByTagName('a');
+      for (var i = 0; i < all.length && anchors.length < 500; ++i)
+        if (all[i].name) anchors.push(all[i].name);
+      var body = document.body;
+      args.push(anchors.join('\n'), !!body && body.scrollWidth > body.clientWidth);
+    }
+    (wait ? call : notify)('@STATE@', args);
+  }
+  window.addEventListener('focusin', function (e) { report('focus', e.target, true); }, true);
+  window.addEventListener('focusout', function (e) { if (!e.relatedTarget) report('blur', null, true); }, true);
+  window.addEventListener('input', function (e) { report('input', e.target, false); }, true);
+  window.addEventListener('contextmenu', function (e) { report('menu', e.target, true); }, true);
+  document.addEventListener('selectionchange', function () { report('select', document.activeElement, false); }, false);
+  window.addEventListener('DOMContentLoaded', function () { report('load', document.activeElement, false); }, false);
+  window.addEventListener('resize', function () { report('load', document.activeElement, false); }, false);
+})();
+)JS";
+
+void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement)
+{
+    std::size_t at = 0;
+    while ((at = text.find(search, at)) != std::string::npos) {
+        text.replace(at, search.size(), replacement);
+        at += replacement.size();
+    }
+}
+
+}  // namespace
+
+std::string BridgeScriptSource(std::string_view scheme, std::string_view origin, std::string_view token)
+{
+    std::string names;
+    for (const auto name : BridgeMethodNames()) {
+        if (!names.empty()) names += ',';
+        names += '\'';
+        names += name;
+        names += '\'';
+    }
+    std::string script(kScript);
+    ReplaceAll(script, "@SCHEME@", scheme);
+    ReplaceAll(script, "@ORIGIN@", origin);
+    ReplaceAll(script, "@TOKEN@", token);
+    ReplaceAll(script, "@NAMES@", names);
+    ReplaceAll(script, "@NAVIGATE@", kNavigateCall);
+    ReplaceAll(script, "@POST@", kPostCall);
+    ReplaceAll(script, "@STATE@", kStateCall);
+    return script;
+}
+
+}  // namespace HtmlBrowser

@@ -1,0 +1,34 @@
+// The program's synchronous picture of a page: the page's script reports
+// focus, input, selection and context-menu events, and the program reads
+// the last report instead of asking the page (which only answers later).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace HtmlBrowser {
+
+// One element of the page as the script described it.
+struct PageElement {
+    std::string id;
+    std::string tagName;  // upper case, as the page's document gives it ("INPUT")
+    std::string type;     // the element's type ("text", "checkbox", "textarea"…); empty when it has none
+    std::string value;    // its value; never the value of a password field
+    int left = 0, top = 0, width = 0, height = 0;  // in page pixels, within its frame
+    bool contentEditable = false;
+
+    // A field the user types text into: a text-like input, a text area or
+    // editable content.
+    bool IsTextField() const;
+};
+
+struct PageState {
+    PageElement focused;        // the element that has the focus; empty when none
+    PageElement contextTarget;  // the element the last context menu was asked for
+    std::string selection;      // the selected text
+    std::string documentMode;   // "CSS1Compat" (standards) or "BackCompat" (quirks)
+    std::vector<std::string> anchorNames;  // names of the document's anchors, in order
+    bool horizontalScroll = false;         // the body is wider than its window
+};
+
+}  // namespace HtmlBrowser

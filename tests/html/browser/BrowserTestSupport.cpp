@@ -1,0 +1,121 @@
+#include "tests/html/browser/BrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWebEnginePage>
+#include <cstdlib>
+#include <memory>
+
+#include "html/browser/BrowserMessage.h"
+#include "html/browser/BrowserScheme.h"
+#include "html/browser/CTaxBrowser.h"
+#include "tests/support/QtApp.h"
+
+namespace BrowserTest {
+
+void EnsureBrowserApplication()
+{
+    if (!QApplication::instance()) {
+        // The engine's sandbox cannot run as root or in containers; tests
+        // show only their own pages.
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging", 0);
+        if (!HtmlBrowser::RegisterBrowserSchemes()) ADD_FAILURE() << "The program's scheme could not be registered";
+    }
+    TestSupport::EnsureQtApplication();
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QVariant RunScript(CTaxBrowser& browser, const QString& script, int timeoutMs)
+{
+    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    browser.Page()->runJavaScript(script, [state](const QVariant& result) {
+        state->first = true;
+        state->second = result;
+    });
+    if (!WaitFor([&] { return state->first; }, timeoutMs)) ADD_FAILURE() << "No answer to " << script.toStdString();
+    return state->second;
+}
+
+MemoryPages::MemoryPages() : previous_(HtmlBrowser::SetPageSource(this)) {}
+
+MemoryPages::~MemoryPages()
+{
+    HtmlBrowser::SetPageSource(previous_);
+}
+
+void MemoryPages::Add(const std::string& name, const std::string& html)
+{
+    pages_[name] = html;
+}
+
+std::optional<HtmlBrowser::PageReply> MemoryPages::Serve(const HtmlBrowser::PageRequest& request)
+{
+    requests.push_back(request.path);
+    const auto found = pages_.find(request.path);
+    if (found != pages_.end()) return HtmlBrowser::PageReply{found->second, HtmlBrowser::MimeTypeForName(request.path)};
+    if (previous_) return previous_->Serve(request);
+    static HtmlBrowser::TempFolderPageSource temporaryFolder;
+    return temporaryFolder.Serve(request);
+}
+
+MessageRecorder::MessageRecorder() : platform::ui::Window(this)
+{
+    resize(640, 480);
+}
+
+platform::ui::LRESULT MessageRecorder::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                                  platform::ui::LPARAM lParam)
+{
+    Message record;
+    record.number = message;
+    record.lParam = lParam;
+    platform::ui::LRESULT answer = 0;
+    switch (message) {
+    case BrowserMessage::kButtonPressed:
+        record.first = *reinterpret_cast<const std::string*>(wParam);
+        record.second = *reinterpret_cast<const std::string*>(lParam);
+        break;
+    case BrowserMessage::kBeforeNavigate:
+        record.first = *reinterpret_cast<const std::string*>(wParam);
+        answer = beforeNavigateAnswer;
+        break;
+    case BrowserMessage::kPostFormDone: {
+        const auto pending = TakePendingNavigation(wParam);
+        record.first = pending->url;
+        if (repeatIn) repeatIn->Navigate2(pending->url, pending->flags, pending->targetFrame, {}, pending->headers);
+        break;
+    }
+    case BrowserMessage::kDocumentComplete:
+        break;
+    case platform::ui::WM_COMMAND:
+        record.first = std::to_string(wParam);
+        break;
+    default:
+        return platform::ui::Window::WindowProc(message, wParam, lParam);
+    }
+    messages.push_back(record);
+    return answer;
+}
+
+std::vector<MessageRecorder::Message> MessageRecorder::Received(unsigned int number) const
+{
+    std::vector<Message> found;
+    for (const auto& message : messages)
+        if (message.number == number) found.push_back(message);
+    return found;
+}
+
+}  // namespace BrowserTest

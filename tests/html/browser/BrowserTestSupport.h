@@ -1,0 +1,75 @@
+// Helpers for tests of browsers: the application with the program's scheme,
+// pages served from memory, a parent window that records the browser's
+// messages, and waiting for the page.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "html/browser/PageSource.h"
+#include "platform/ui/Window.h"
+
+class CTaxBrowser;
+
+namespace BrowserTest {
+
+// Registers the program's scheme, then makes the process's QApplication.
+// Call it before anything else makes the application (SetUpTestSuite).
+void EnsureBrowserApplication();
+
+// Handles events until `done` answers true or the time runs out; true when done.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000);
+
+// Runs script in the browser's top document and waits for its result.
+QVariant RunScript(CTaxBrowser& browser, const QString& script, int timeoutMs = 20000);
+
+// Pages served from memory by name while the object lives; other names go
+// to the source that was installed before.
+class MemoryPages : public HtmlBrowser::PageSource {
+public:
+    MemoryPages();
+    ~MemoryPages() override;
+    MemoryPages(const MemoryPages&) = delete;
+    MemoryPages& operator=(const MemoryPages&) = delete;
+
+    void Add(const std::string& name, const std::string& html);
+    std::optional<HtmlBrowser::PageReply> Serve(const HtmlBrowser::PageRequest& request) override;
+    // Names asked for, in order.
+    std::vector<std::string> requests;
+
+private:
+    std::map<std::string, std::string> pages_;
+    HtmlBrowser::PageSource* previous_;
+};
+
+// A parent window that records every message a browser sends or posts it.
+class MessageRecorder : public QWidget, public platform::ui::Window {
+public:
+    struct Message {
+        unsigned int number = 0;
+        std::string first;   // button name, URL of 0x840 or of the repeated navigation
+        std::string second;  // button script
+        platform::ui::LPARAM lParam = 0;
+    };
+
+    MessageRecorder();
+
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override;
+
+    std::vector<Message> Received(unsigned int number) const;
+    std::size_t Count(unsigned int number) const { return Received(number).size(); }
+
+    std::vector<Message> messages;
+    // The answer to 0x840 (1 cancels).
+    platform::ui::LRESULT beforeNavigateAnswer = 0;
+    // Where 0x853 repeats its navigation; null: nowhere.
+    CTaxBrowser* repeatIn = nullptr;
+};
+
+}  // namespace BrowserTest
