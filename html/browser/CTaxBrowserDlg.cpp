@@ -406,6 +406,9 @@ int CTaxBrowserDlg::OnBeforeNavigate(const std::string& address, int /*frame*/)
         ShowSamplePage(address);
         break;
     case Action::LearnMore: {
+        // The link just clicked is the page's focused element.
+        const HtmlBrowser::PageElement& link = GetBrowser()->GetPageState().focused;
+        m_rcLearnMore = QRect(GetBrowser()->mapToGlobal(QPoint(link.left, link.top)), QSize(link.width, link.height));
         const QRect anchor = m_rcLearnMore;
         if (!Html::BrowserDlgServices().ShowLearnMore(*this, anchor, Html::DialogLinks::LearnMoreTopic(address)))
             return 1;
