@@ -30,7 +30,7 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
     timer.start();
     while (!done()) {
         if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -144,6 +144,9 @@ bool RegisterBrowserSchemes()
 QWebEngineProfile* BrowserProfile()
 {
     static QWebEngineProfile* profile = [] {
+        if (QWebEngineUrlScheme::schemeByName(SchemeBytes()).name().isEmpty())
+            Tax::Log(2, "HtmlBrowser::BrowserProfile the program's scheme was not registered before the application "
+                        "was made (RegisterBrowserSchemes); its pages will not load");
         auto* made = new QWebEngineProfile(QCoreApplication::instance());
         made->installUrlSchemeHandler(SchemeBytes(), new SchemeHandler(made));
         made->installUrlSchemeHandler(kResourceSchemeName, new ResourceSchemeHandler(made));

@@ -139,8 +139,16 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
     static const QStringList loaded = {"http", "https", QString::fromUtf8(HtmlBrowser::kSchemeName.data()),
                                        "res", "about", "data", "blob"};
     const bool loadable = loaded.contains(url.scheme(), Qt::CaseInsensitive);
-    if (!m_browser->Handles(CTaxBrowser::kBeforeNavigate)) return loadable;
-    return m_browser->BeforeNavigate(UrlText(url), !isMainFrame) == CTaxBrowser::Decision::Proceed && loadable;
+    const bool proceed = (!m_browser->Handles(CTaxBrowser::kBeforeNavigate) ||
+                          m_browser->BeforeNavigate(UrlText(url), !isMainFrame) == CTaxBrowser::Decision::Proceed) &&
+                         loadable;
+    if (isMainFrame && url == m_browser->m_requestedUrl) {
+        if (proceed)
+            m_browser->m_requestAccepted = true;
+        else
+            m_browser->m_requestedUrl.clear();
+    }
+    return proceed;
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
@@ -358,6 +366,9 @@ void CTaxBrowser::LoadUrl(const QUrl& url, const std::string& postData, const st
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
         request.setHeader(QByteArray::fromStdString(line.substr(0, colon)), QByteArray::fromStdString(value));
     }
+    m_requestedUrl = url;
+    m_requestAccepted = false;
+    m_reloadedRequest = false;
     m_page->load(request);
 }
 
@@ -439,7 +450,7 @@ void CTaxBrowser::LoadHTML(const std::string& html)
     Enable();
     if (m_pageFilePath.empty()) m_pageFilePath = MakePageFileName(GetDlgCtrlID());
     WritePageFile(m_pageFilePath, html);
-    Stop();
+    // The new navigation replaces one still going (the engine stops it).
     Navigate(m_pageFilePath, 14);
 }
 
@@ -621,6 +632,21 @@ void CTaxBrowser::RunPostFormWorker(CTaxBrowser* browser, HtmlBrowser::PostedFie
 void CTaxBrowser::OnLoadFinished(bool)
 {
     const QUrl url = m_page ? m_page->url() : QUrl();
+    if (!m_requestedUrl.isEmpty()) {
+        const QUrl requested = std::exchange(m_requestedUrl, QUrl());
+        // The engine drops a load the program asked for when the page's own
+        // navigation, started just before, completes after it (a page posted
+        // and the program showing the next page at once): ask once more.
+        if (requested.adjusted(QUrl::RemoveFragment) != url.adjusted(QUrl::RemoveFragment) && m_requestAccepted &&
+            !m_reloadedRequest) {
+            m_reloadedRequest = true;
+            m_requestedUrl = requested;
+            // Decided already: the parent is not asked twice.
+            m_decidedUrl = UrlText(requested);
+            m_page->load(requested);
+            return;
+        }
+    }
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();
         if (!url.isEmpty()) PostToParent(BrowserMessage::kDocumentComplete, 0, 0);

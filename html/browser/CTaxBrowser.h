@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <atomic>
@@ -137,6 +138,8 @@ public:
     HtmlBrowser::BridgeValue HandleBridgeCall(const HtmlBrowser::BridgeRequest& request);
     // The browser a page's call names; null when none (or it is going).
     static CTaxBrowser* FromBridgeToken(const std::string& token);
+    // The random name the browser's page script calls it by.
+    const std::string& BridgeToken() const { return m_token; }
 
     // Virtual operations; derived browsers override what they need.
     virtual void OnPageLoaded();
@@ -273,6 +276,10 @@ private:
     // A URL the browser has decided on already (a post that goes on, a
     // local page it loads itself): its navigation goes ahead unasked.
     std::string m_decidedUrl;
+    // The last address the program loaded, until its document completes.
+    QUrl m_requestedUrl;
+    bool m_requestAccepted = false;
+    bool m_reloadedRequest = false;
     HtmlBrowser::PageState m_pageState;
     // Serialises posted-form callbacks; re-entrant for the thread that holds it.
     std::recursive_timed_mutex m_postFormLock;

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +17,8 @@
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/LogCapture.h"
 
 using BrowserTest::MessageRecorder;
 using BrowserTest::RunScript;
@@ -51,9 +56,9 @@ protected:
     void Load(const std::string& html)
     {
         const std::size_t before = parent_->Count(BrowserMessage::kDocumentComplete);
-        browser_->LoadHTML(html);
-        ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) > before; }))
-            << "the page did not load";
+        ASSERT_TRUE(BrowserTest::LoadPage(*browser_, html)) << "the page did not load";
+        // The parent hears of it by a posted message.
+        ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) > before; }));
     }
 
     std::unique_ptr<MessageRecorder> parent_;
@@ -106,6 +111,100 @@ TEST_F(BrowserHost, BrowserWithoutEventsSendsNoDocumentComplete)
     browser.LoadHTML("<html><body>calendar</body></html>");
     ASSERT_TRUE(WaitFor([&] { return loaded; }));
     EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 0u);
+}
+
+TEST_F(BrowserHost, FramesCompletingSendNothing)
+{
+    BrowserTest::MemoryPages pages;
+    pages.Add("frame.htm", "<html><body>frame</body></html>");
+    CTaxBrowser& browser = MakeBrowser();
+    Load("<html><body><iframe src='frame.htm'></iframe><iframe src='frame.htm'></iframe></body></html>");
+    ASSERT_TRUE(WaitFor([&] {
+        return RunScript(browser, "Array.prototype.every.call(window.frames, function (f) {"
+                                  " return f.document.readyState === 'complete' && f.document.body.textContent === 'frame'; })"
+                                  " && window.frames.length === 2 && document.readyState === 'complete'")
+            .toBool();
+    }));
+    QTest::qWait(200);
+    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
+}
+
+TEST_F(BrowserHost, MarkOfTheWebFollowsTheSetting)
+{
+    TestSupport::FakeAppServices app;
+    CTaxBrowser& browser = MakeBrowser();
+    auto fileText = [&] {
+        std::ifstream in(browser.PageFilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Load("<!DOCTYPE html><title>a</title>");
+    EXPECT_EQ(fileText(), "<!DOCTYPE html><title>a</title>");
+    app.Set("SETTINGS", "USEMOTW", 1);
+    Load("<!DOCTYPE html><title>b</title>");
+    EXPECT_EQ(fileText(), "<!DOCTYPE html>\r\n<!-- saved from url=(0014)www.quorin.com -->\r\n<title>b</title>");
+    EXPECT_EQ(browser.Page()->title().toStdString(), "b");
+}
+
+TEST_F(BrowserHost, PageFileNamesAreDrawnAnewAndKeptWhenTaken)
+{
+    const std::string first = CTaxBrowser::MakePageFileName(371);
+    const std::string second = CTaxBrowser::MakePageFileName(371);
+    EXPECT_NE(first, second);
+    CTaxBrowser& browser = MakeBrowser();
+    const std::string before = browser.PageFilePath();
+    std::string folder;
+    Misc::GetTempDirectory(folder);
+    std::ofstream(folder + "taken.html") << "x";
+    browser.SetPageFileName("taken.html");
+    EXPECT_EQ(browser.PageFilePath(), before);
+    browser.SetPageFileName("mine.html");
+    EXPECT_EQ(browser.PageFilePath(), folder + "mine.html");
+    // The page file goes with the browser.
+    Load("<p>x</p>");
+    delete browser_;
+    browser_ = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(folder + "mine.html"));
+}
+
+TEST_F(BrowserHost, LoadingPageShowsItsTextEscapedAndGoesOn)
+{
+    BrowserTest::MemoryPages pages;
+    pages.Add("next.htm", "<html><head><title>Next</title></head><body>next</body></html>");
+    CTaxBrowser& browser = MakeBrowser();
+    browser.ShowLoadingPage("", "next.htm");
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) == 1; }));
+    EXPECT_EQ(RunScript(browser, "document.body.textContent.trim()"), QVariant("Loading, Please Wait"));
+    EXPECT_TRUE(WaitFor([&] { return browser.Page()->title() == "Next"; }));
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) == 2; }));
+
+    browser.ShowLoadingPage("<b>Importing</b> & more", "");
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) == 3; }));
+    EXPECT_EQ(RunScript(browser, "document.body.textContent.trim()"), QVariant("<b>Importing</b> & more"));
+}
+
+TEST_F(BrowserHost, WindowsFromClicksAreSwallowedAndScriptWindowsOpenWithALogLine)
+{
+    TestSupport::LogCapture log;
+    CTaxBrowser& browser = MakeBrowser();
+    Load("<html><body style='margin:0'><a id='w' href='about:blank' target='_blank'"
+         " style='display:block;width:200px;height:40px'>new</a></body></html>");
+    auto engineWindows = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QWebEngineView*>(widget) && !widget->isHidden()) ++count;
+        return count;
+    };
+    const int windowsBefore = engineWindows();
+    ASSERT_TRUE(WaitFor([&] { return browser.View()->focusProxy() != nullptr; }));
+    QTest::mouseClick(browser.View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    QTest::qWait(500);
+    EXPECT_EQ(engineWindows(), windowsBefore);
+
+    RunScript(browser, "window.open('about:blank', '_blank'); 1");
+    EXPECT_TRUE(WaitFor([&] { return engineWindows() > windowsBefore; }, 5000));
+    EXPECT_TRUE(log.Contains("The Web Browser control is trying to open a new IE window."));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QWebEngineView*>(widget)) widget->close();
 }
 
 }  // namespace

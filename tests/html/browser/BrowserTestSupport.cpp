@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "html/browser/BrowserMessage.h"
@@ -36,6 +37,19 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+bool LoadPage(CTaxBrowser& browser, const std::string& html, int timeoutMs)
+{
+    const QString name = QString::fromStdString(std::filesystem::path(browser.PageFilePath()).filename().string());
+    bool loaded = false;
+    const auto connection = QObject::connect(&browser, &CTaxBrowser::documentCompleted, [&](const QString& url) {
+        if (QUrl(url).path() == "/" + name) loaded = true;
+    });
+    browser.LoadHTML(html);
+    const bool done = WaitFor([&] { return loaded; }, timeoutMs);
+    QObject::disconnect(connection);
+    return done;
 }
 
 QVariant RunScript(CTaxBrowser& browser, const QString& script, int timeoutMs)

@@ -25,6 +25,10 @@ void EnsureBrowserApplication();
 // Handles events until `done` answers true or the time runs out; true when done.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000);
 
+// LoadHTML, then waits until that page's document has loaded (a late
+// completion of the page before is not taken for it); false on time-out.
+bool LoadPage(CTaxBrowser& browser, const std::string& html, int timeoutMs = 20000);
+
 // Runs script in the browser's top document and waits for its result.
 QVariant RunScript(CTaxBrowser& browser, const QString& script, int timeoutMs = 20000);
 
