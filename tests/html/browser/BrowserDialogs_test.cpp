@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QTest>
+#include <QUrl>
+#include <QWebEngineView>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -33,6 +37,26 @@ using BrowserTest::RunScript;
 using BrowserTest::WaitFor;
 
 namespace {
+
+// Stands in for the desktop: records every address the program or the web
+// engine hands it.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DesktopRecorder(const QString& scheme) : scheme_(scheme)
+    {
+        QDesktopServices::setUrlHandler(scheme_, this, "OpenUrl");
+    }
+    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler(scheme_); }
+    std::vector<std::string> opened;
+
+public slots:
+    void OpenUrl(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+
+private:
+    QString scheme_;
+};
 
 // Addresses on this machine only: the FAQ and guide pages are page files.
 class LocalServices : public Html::DefaultBrowserDlgServices {
@@ -266,6 +290,27 @@ TEST_F(BrowserDialogs, ABasicDialogSendsWebLinksOutAndNeverRunsAProgram)
     EXPECT_EQ(dialog.GetBrowser()->Page()->title().toStdString(), "Links") << "the dialog keeps its page";
 }
 
+TEST_F(BrowserDialogs, ALinkOfAnUnknownSchemeNeverReachesTheDesktop)
+{
+    DesktopRecorder desktop(QStringLiteral("quorintest"));
+    CTaxBrowserDlg dialog;  // lets addresses it does not know proceed
+    dialog.m_strHtml =
+        "<html><head><title>Unknown</title></head><body style=\"margin:0\">"
+        "<a id=\"run\" href=\"quorintest:run-something\" style=\"display:block;width:200px;height:40px\">Run</a>"
+        "</body></html>";
+    ASSERT_TRUE(dialog.Create());
+    WaitForPage(dialog, "Unknown");
+    ASSERT_TRUE(WaitFor([&] { return dialog.GetBrowser()->View()->focusProxy() != nullptr; }));
+
+    // The user clicks the link, and the page's script goes there too.
+    QTest::mouseClick(dialog.GetBrowser()->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    Script(dialog, "window.location.href = 'quorintest:from-script'");
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(desktop.opened.empty()) << desktop.opened.front();
+    EXPECT_EQ(dialog.GetBrowser()->Page()->title().toStdString(), "Unknown");
+}
+
 TEST_F(BrowserDialogs, TheAnswerCenterAnswersItsLinksBothWays)
 {
     CHelpCenterDlg* center = CHelpCenterDlg::Open(nullptr);
@@ -321,3 +366,5 @@ TEST_F(BrowserDialogs, TheAnswerCenterAnswersItsLinksBothWays)
 }
 
 }  // namespace
+
+#include "BrowserDialogs_test.moc"
