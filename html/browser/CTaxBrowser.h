@@ -145,6 +145,8 @@ public:
     virtual void OnPageLoaded();
     // A posted form. For an "[async]" post this runs on a worker thread
     // under the posted-form lock: it may not touch windows, only post messages.
+    // Ending the browser waits for running callbacks; owners end it with
+    // DestroyWindow, so the wait happens while the derived browser is whole.
     virtual void OnPostForm(HtmlBrowser::PostedFields fields);
     // Context ids: 0 default, 2 an editable field, 4 selected text, 5 a link.
     virtual void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element);

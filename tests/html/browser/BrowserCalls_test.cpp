@@ -104,6 +104,17 @@ TEST_F(BrowserCalls, ArgumentsAndResultsKeepTheirTypes)
               QVariant("functionundefined"));
 }
 
+TEST_F(BrowserCalls, AnchorNamesReachThePageScriptAsText)
+{
+    Load("<html><body><script>var got = []; function highlightNavigationAnchor(s) { got.push(s); }</script>"
+         "</body></html>");
+    browser_->HighlightNavigationAnchor("top\");got.push('injected');//");
+    browser_->HighlightNavigationAnchor("</script>\u00e9");
+    ASSERT_TRUE(WaitFor([&] { return RunScript(*browser_, "got.length").toInt() == 2; }));
+    EXPECT_EQ(RunScript(*browser_, "got.join('|')"),
+              QVariant(QString::fromUtf8("http://file.#top\");got.push('injected');//|http://file.#</script>\u00e9")));
+}
+
 TEST_F(BrowserCalls, CalendarSwitchesToggleAndAreSaved)
 {
     Load("<html><body></body></html>");

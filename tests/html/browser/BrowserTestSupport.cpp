@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWebEnginePage>
+#include <QWebEngineUrlScheme>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,12 @@ void EnsureBrowserApplication()
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging", 0);
         if (!HtmlBrowser::RegisterBrowserSchemes()) ADD_FAILURE() << "The program's scheme could not be registered";
+    } else if (QWebEngineUrlScheme::schemeByName(QByteArray(HtmlBrowser::kSchemeName.data(),
+                                                            static_cast<int>(HtmlBrowser::kSchemeName.size())))
+                   .name()
+                   .isEmpty()) {
+        ADD_FAILURE() << "The application was made before the program's scheme was registered: call "
+                         "EnsureBrowserApplication before anything else makes it";
     }
     TestSupport::EnsureQtApplication();
 }
