@@ -31,7 +31,9 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ModuleUnderTest.h"
 #include "fuzz/SerialRecords.h"
+#include "html/browser/PageResources.h"
 #include "html/browser/PostedForm.h"
+#include "html/browser/ResourceReferences.h"
 #include "modules/callback/LineItemDetails.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -245,6 +247,15 @@ void Texts()
     Seed("url_text", "form", FromText("name=J+Doe&city=San%20Jose&note=a%2Fb"));
     Seed("url_text", "broken-escape", FromText("a%2"));
 
+    Seed("page_references", "image-address", FromText(Html::ResourceUrl("IDP_QUORIN-LOGO")));
+    Seed("page_references", "numbered-address", FromText(Html::NumberedResourceUrl(1411)));
+    Seed("page_references", "module-address", FromText("res://1040_fedrule.so/%2323/%235001"));
+    if (const auto page = Html::FindProgramResource("#23", "#2601"))
+        Seed("page_references", "answer-center-page", FromText(std::string(*page)));
+    Seed("page_references", "template",
+         FromText("<html><head><%=x%></head><body><a href=\"help.htm\" reg=r><img src=\"img/a.gif\"></a>"
+                  "<iframe id=data src=\"../formvale.dll/P\"></iframe><div style=\"background:url('b.png')\">"
+                  "IDB_PRINT<script src=\"c.js\"></script></div></body></html>"));
     // What a page hands the browser: calls of its script as the injected
     // script addresses them, posted bodies as the engine encodes forms, and
     // the pseudo-URLs of page buttons and local pages.

@@ -16,6 +16,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
 #include "foundation/misc/Misc.h"
+#include "html/browser/CHelpCenterDlg.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeaturesLoader.h"
@@ -405,11 +406,17 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
             .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
+            .ON_COMMAND(kHelpSearchCommand, &CTaxApp::OnHelpSearch)
             // Backup runs the backup wizard, a later subsystem; until one
             // is installed the command stays disabled.
             .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)
             .Build();
     return map;
+}
+
+void CTaxApp::OnHelpSearch()
+{
+    CHelpCenterDlg::Open(GetMainWnd());
 }
 
 namespace {

@@ -329,6 +329,9 @@ public:
     static constexpr platform::ui::CommandId kPasswordAddCommand = 33010;
     static constexpr platform::ui::CommandId kPasswordChangeCommand = 33008;
     static constexpr platform::ui::CommandId kBackupCommand = 32774;
+    // Help > Search: the answer center.
+    static constexpr platform::ui::CommandId kHelpSearchCommand = 32882;
+    void OnHelpSearch();
     // The application's file picker for return files: every return and
     // backup extension, starting in the client data folder; a name saved
     // with another extension gets the current type's.

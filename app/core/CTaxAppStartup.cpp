@@ -19,6 +19,8 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
 #include "foundation/misc/Misc.h"
+#include "html/browser/ModuleResources.h"
+#include "html/browser/PageEnvironment.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeaturesLoader.h"
@@ -187,6 +189,17 @@ bool CTaxApp::RunStartup()
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
         programFileName = error ? std::string() : exe.filename().string();
         for (char& c : programFileName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    // Pages name the program's resources by that name; the loaded modules
+    // answer for their own libraries' names.
+    {
+        Html::PageEnvironment pages = Html::Environment();
+        if (!programFileName.empty()) pages.moduleName = programFileName;
+        pages.useMarkOfTheWeb = useMarkOfTheWeb != 0;
+        pages.retailEdition = product && (product->isEdition(7) || product->isEdition(8));
+        Html::SetEnvironment(pages);
+        static Html::ModuleResources moduleResources(theModuleManager);
+        Html::SetResourceModules(&moduleResources);
     }
     // No counterpart on Linux: browser-control version and feature registry
     // values.

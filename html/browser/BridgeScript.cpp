@@ -77,14 +77,30 @@ constexpr std::string_view kScript = R"JS((function () {
     while (node && node.nodeType !== 1) node = node.parentNode;
     return node && node.closest ? node.closest('a[href], area[href]') : null;
   }
+  // Dialog pseudo-links (script links, "question:", "launchbrowser:" and the
+  // like) reach the program too: a script link the program lets proceed
+  // runs; any other address of a scheme the engine does not load is never
+  // followed, so nothing is handed to the desktop.
+  var loaded = /^(https?|@SCHEME@|res|about|data|blob):/i;
   window.addEventListener('click', function (e) {
     if (e.defaultPrevented || e.button !== 0) return;
     var link = linkOf(e.target);
     if (!link) return;
     var href = toText(link.href);
-    if (href.toLowerCase().indexOf('http://file.') !== 0) return;
+    var lower = href.toLowerCase();
+    if (lower.indexOf('http://file.') === 0) {
+      e.preventDefault();
+      call('@NAVIGATE@', [href]);
+      return;
+    }
+    var written = toText(link.getAttribute('href') || '');
+    if (lower.indexOf('javascript:') === 0) {
+      if (call('@NAVIGATE@', [written]) !== true) e.preventDefault();
+      return;
+    }
+    if (loaded.test(href)) return;
     e.preventDefault();
-    call('@NAVIGATE@', [href]);
+    call('@NAVIGATE@', [written]);
   }, false);
 
   // Posted forms reach the program before the navigation is decided.

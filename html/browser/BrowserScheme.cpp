@@ -11,11 +11,14 @@
 #include "foundation/log/ILogger.h"
 #include "html/browser/BridgeCall.h"
 #include "html/browser/CTaxBrowser.h"
+#include "html/browser/PageResources.h"
 #include "html/browser/PageSource.h"
 
 namespace HtmlBrowser {
 
 namespace {
+
+const QByteArray kResourceSchemeName = QByteArrayLiteral("res");
 
 QByteArray SchemeBytes()
 {
@@ -87,6 +90,30 @@ private:
     }
 };
 
+// Serves the "res:" addresses of the program's and the modules' resources to
+// the program's own pages (never to a remote page).
+class ResourceSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QUrl initiator = job->initiator();
+        const bool fromProgramPage = initiator.scheme().toStdString() == kSchemeName &&
+                                     initiator.host().toStdString() == kSchemeHost && initiator.port() == -1;
+        if (!fromProgramPage && !initiator.isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const auto reply = Html::ServeResourceUrl(job->requestUrl().toString(QUrl::FullyEncoded).toStdString());
+        if (!reply) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        Reply(job, reply->mimeType, reply->bytes);
+    }
+};
+
 }  // namespace
 
 std::string ProgramOrigin()
@@ -105,6 +132,11 @@ bool RegisterBrowserSchemes()
     scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+    // "res://MODULE/TYPE/NAME" keeps its module's case as a path.
+    QWebEngineUrlScheme resources(kResourceSchemeName);
+    resources.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    resources.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(resources);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }
@@ -117,10 +149,15 @@ QWebEngineProfile* BrowserProfile()
                         "was made (RegisterBrowserSchemes); its pages will not load");
         auto* made = new QWebEngineProfile(QCoreApplication::instance());
         made->installUrlSchemeHandler(SchemeBytes(), new SchemeHandler(made));
+        made->installUrlSchemeHandler(kResourceSchemeName, new ResourceSchemeHandler(made));
         made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         QWebEngineSettings* settings = made->settings();
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        // Navigations to schemes the engine does not load ("question:",
+        // "launchbrowser:") reach the page's navigation request, which
+        // decides on them and never accepts them, so none goes to the desktop.
+        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
         settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
         return made;
     }();

@@ -133,8 +133,15 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser)
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
 {
-    const bool proceed = !m_browser->Handles(CTaxBrowser::kBeforeNavigate) ||
-                         m_browser->BeforeNavigate(UrlText(url), !isMainFrame) == CTaxBrowser::Decision::Proceed;
+    // An address of a scheme the engine does not load ("question:",
+    // "launchbrowser:", another program's scheme) is the program's to act on
+    // and is never accepted: an accepted one would go to the desktop.
+    static const QStringList loaded = {"http", "https", QString::fromUtf8(HtmlBrowser::kSchemeName.data()),
+                                       "res", "about", "data", "blob"};
+    const bool loadable = loaded.contains(url.scheme(), Qt::CaseInsensitive);
+    const bool proceed = (!m_browser->Handles(CTaxBrowser::kBeforeNavigate) ||
+                          m_browser->BeforeNavigate(UrlText(url), !isMainFrame) == CTaxBrowser::Decision::Proceed) &&
+                         loadable;
     if (isMainFrame && url == m_browser->m_requestedUrl) {
         if (proceed)
             m_browser->m_requestAccepted = true;
@@ -658,8 +665,10 @@ BridgeValue CTaxBrowser::HandleBridgeCall(const BridgeRequest& request)
         return result;
     }
     if (request.method == HtmlBrowser::kNavigateCall) {
-        if (Handles(kBeforeNavigate)) BeforeNavigate(Argument(request, 0).AsText(), request.fromFrame);
-        return result;
+        // The answer tells a script link whether it may run.
+        const bool proceed =
+            !Handles(kBeforeNavigate) || BeforeNavigate(Argument(request, 0).AsText(), request.fromFrame) == Decision::Proceed;
+        return BridgeValue::FromBool(proceed);
     }
     if (request.method == HtmlBrowser::kPostCall) {
         std::string action = Argument(request, 0).AsText();

@@ -1,3 +1,4 @@
+#include "html/browser/HtmlPageFile.h"
 #include "html/browser/PageSource.h"
 
 #include <fcntl.h>
@@ -79,6 +80,10 @@ std::optional<std::string> ReadPlainFile(const std::string& folder, std::string_
 
 std::optional<PageReply> TempFolderPageSource::Serve(const PageRequest& request)
 {
+    // The page files the program's pages refer to by name (style sheets,
+    // data frames, viewed images), from the files their writers hold open.
+    if (auto pageFile = Html::FindPageFile(request.path))
+        return PageReply{std::move(pageFile->bytes), MimeTypeForName(request.path)};
     std::string folder;
     Misc::GetTempDirectory(folder);
     auto bytes = ReadPlainFile(folder, request.path);

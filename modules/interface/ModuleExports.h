@@ -31,6 +31,12 @@ TAX_MODULE_EXPORT IPrintManager* MakePrintManager();
 // *length 0 when the library has none. The bytes belong to the library and stay
 // valid while it is loaded.
 TAX_MODULE_EXPORT const char* GetResourceText(std::int32_t id, const char* type, std::size_t* length);
+
+// The bytes of the library's page resource of that type ("PNG", "GIF", "JPG",
+// "#23" for HTML, "#2" for bitmaps) and name ("IDP_…", or "#N" for a
+// numbered one), compared without regard to case; as GetResourceText
+// otherwise. Optional: pages reach a module library's resources through it.
+TAX_MODULE_EXPORT const char* GetNamedResource(const char* type, const char* name, std::size_t* length);
 }
 
 namespace CalcModule {
@@ -38,10 +44,12 @@ namespace CalcModule {
 using MakeFormManagerFn = IFormManager* (*)();
 using MakePrintManagerFn = IPrintManager* (*)();
 using GetResourceTextFn = const char* (*)(std::int32_t, const char*, std::size_t*);
+using GetNamedResourceFn = const char* (*)(const char*, const char*, std::size_t*);
 
 inline constexpr const char* MakeFormManagerSymbol = "MakeFormManager";
 inline constexpr const char* MakePrintManagerSymbol = "MakePrintManager";
 inline constexpr const char* GetResourceTextSymbol = "GetResourceText";
+inline constexpr const char* GetNamedResourceSymbol = "GetNamedResource";
 
 // The feature-switch document of a federal calculation library: JSON text.
 inline constexpr std::int32_t DisabledFeaturesResourceId = 101;

@@ -23,6 +23,7 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kHookedProperty = "framework.hooked";
+constexpr const char* kDispatchProperty = "framework.dispatches";
 constexpr const char* kBarIdProperty = "framework.barId";
 
 std::vector<View*> PaneViews(QWidget& area)
@@ -204,8 +205,23 @@ void FrameWindow::HookMenu(QMenu& menu)
     connect(&menu, &QMenu::aboutToShow, this, [this, guard] {
         if (guard) OnInitMenuPopup(*guard);
     });
+    HookCommands(menu);
     for (QAction* action : menu.actions())
         if (QMenu* popup = action->menu()) HookMenu(*popup);
+}
+
+void FrameWindow::HookCommands(QMenu& menu)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->menu() || action->isSeparator() || action->property(kDispatchProperty).toBool()) continue;
+        action->setProperty(kDispatchProperty, true);
+        QPointer<QAction> item(action);
+        connect(action, &QAction::triggered, this, [this, item] {
+            if (!item) return;
+            const std::optional<CommandId> id = MenuResources::CommandIdOf(*item);
+            if (id && *id != 0) SendMessage(WM_COMMAND, *id, 0);
+        });
+    }
 }
 
 void FrameWindow::OnInitMenuPopup(QMenu& menu)
@@ -222,6 +238,7 @@ void FrameWindow::OnInitMenuPopup(QMenu& menu)
             if (!first || *first == 0) continue;
             CmdUI ui(*first, nullptr, &menu, popup);
             ui.DoUpdate(*this, false);
+            HookCommands(*popup);
             continue;
         }
         const std::optional<CommandId> id = MenuResources::CommandIdOf(*item);
@@ -229,6 +246,8 @@ void FrameWindow::OnInitMenuPopup(QMenu& menu)
         CmdUI ui(*id, item, &menu);
         ui.DoUpdate(*this, *id < ID_SYSTEM_FIRST);
     }
+    // Items the handlers added on the way.
+    HookCommands(menu);
 }
 
 void FrameWindow::OnIdleUpdateCmdUI()

@@ -79,6 +79,8 @@ public:
     // Runs update requests for the menu's items each time it is about to
     // show (LoadMenu hooks its menus; other menus are hooked here).
     void HookMenu(QMenu& menu);
+    // Choosing an item of the menu sends its command to this frame.
+    void HookCommands(QMenu& menu);
     // The update requests of a popup that is about to show: each command
     // item, and each popup item by its first command; items without any
     // command handler are disabled (popups never are).

@@ -105,6 +105,26 @@ def button_strip(x, y):
     return mix(top, bottom, fy / (FRAME_H - 1))
 
 
+ZOOM_SIZE = 24
+# normal, checked, disabled (frame flags 0x13)
+ZOOM_FRAMES = [(BLUE, BACKGROUND), ((40, 48, 60), (214, 214, 216)), ((168, 168, 168), BACKGROUND)]
+
+
+def zoom_strip(plus):
+    def pixel(x, y):
+        frame, fy = divmod(y, ZOOM_SIZE)
+        ink, ground = ZOOM_FRAMES[frame]
+        d = math.hypot(x - 10, fy - 10)
+        if 6 <= d <= 8 or (x > 14 and fy > 14 and abs(x - fy) < 2 and x < 21):
+            return ink
+        if abs(fy - 10) <= 1 and 7 <= x <= 13:
+            return ink
+        if plus and abs(x - 10) <= 1 and 7 <= fy <= 13:
+            return ink
+        return ground
+    return pixel
+
+
 def app_icon(x, y):
     d = math.hypot(x - 15.5, y - 15.5)
     if 7 <= d <= 11:
@@ -117,3 +137,5 @@ if __name__ == "__main__":
     write_bmp24("IDB_QUORIN.bmp", 240, 56, logo)
     write_bmp8("IDB_SLDKBTN.bmp", FRAME_W, FRAME_H * len(FRAMES), button_strip)
     write_bmp24("IDR_MAINFRAME.bmp", 32, 32, app_icon)
+    write_bmp24("IDB_CMATTACHZOOMIN.bmp", ZOOM_SIZE, ZOOM_SIZE * len(ZOOM_FRAMES), zoom_strip(True))
+    write_bmp24("IDB_CMATTACHZOOMOUT.bmp", ZOOM_SIZE, ZOOM_SIZE * len(ZOOM_FRAMES), zoom_strip(False))

@@ -11,6 +11,7 @@
 #include "modules/interface/ModuleExports.h"
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/LibraryLocation.h"
+#include "taxmodules/engine/PageResources.h"
 #include "taxmodules/engine/Rules.h"
 
 #if defined(TAXMODULE_HAS_RESOURCE)
@@ -63,6 +64,11 @@ TAX_MODULE_EXPORT const char* GetResourceText(std::int32_t id, const char* type,
     (void)type;
 #endif
     return nullptr;
+}
+
+TAX_MODULE_EXPORT const char* GetNamedResource(const char* type, const char* name, std::size_t* length)
+{
+    return Engine::FindPageResource(type, name, length);
 }
 #endif
 

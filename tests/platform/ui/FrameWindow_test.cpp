@@ -156,6 +156,25 @@ TEST_F(FrameWindowTest, MenuItemsAnswerTheirUpdateHandlers)
     EXPECT_TRUE(MenuResources::FindCommand(*file, kChecked)->isChecked());
 }
 
+TEST_F(FrameWindowTest, ChoosingAMenuItemRunsItsCommand)
+{
+    ASSERT_TRUE(frame_->LoadMenu(kMenuId));
+    QMenu* extension = SubMenu(TopMenu("&Return"), "Application for &Extension");
+    ASSERT_NE(extension, nullptr);
+    QMenu* state = SubMenu(extension, "&State");
+    ASSERT_NE(state, nullptr);
+    MenuResources::FindCommand(*state, kStateFirst)->trigger();
+    EXPECT_EQ(frame_->ran, (std::vector<CommandId>{kStateFirst})) << "an item of the loaded menu, once";
+
+    // An item a handler puts into its sub-menu runs too.
+    frame_->states = {"California", "New York"};
+    emit extension->aboutToShow();
+    QAction* second = MenuResources::FindCommand(*state, kStateFirst + 1);
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    EXPECT_EQ(frame_->ran, (std::vector<CommandId>{kStateFirst, static_cast<CommandId>(kStateFirst + 1)}));
+}
+
 TEST_F(FrameWindowTest, SubMenuIsRebuiltByItsFirstCommandsHandler)
 {
     ASSERT_TRUE(frame_->LoadMenu(kMenuId));

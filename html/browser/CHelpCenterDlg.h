@@ -1,0 +1,52 @@
+// The answer center: a modeless browser dialog, at most one at a time, whose
+// page asks questions ("question:"), opens help topics, goes to interview
+// questions and opens the guides.
+#pragma once
+
+#include "html/browser/CTaxBrowserDlg.h"
+
+class CHelpCenterDlg : public CTaxBrowserDlg {
+    Q_OBJECT
+
+public:
+    // The page of the answer center among the program's resources.
+    static constexpr int kAnswerCenterPage = 2601;
+
+    explicit CHelpCenterDlg(QWidget* parent = nullptr);
+    ~CHelpCenterDlg() override;
+
+    // The creator's variable that holds the open answer center; cleared when
+    // the window goes.
+    void SetOpenPointer(CHelpCenterDlg** holder) { m_ppOpenDialog = holder; }
+
+    // Opens the answer center modeless over `parent` with the program's page,
+    // or brings the open one to the front. The dialog deletes itself when it
+    // is closed. Null when it cannot be made.
+    static CHelpCenterDlg* Open(QWidget* parent);
+    // The open answer center; null when none.
+    static CHelpCenterDlg* Current() { return s_open; }
+
+    int OnBeforeNavigate(const std::string& address, int frame) override;
+    bool PreTranslateMessage(QEvent* event) override;
+    virtual void OnCloseRequest();
+    void OnClose() override;
+    // Close and Escape end the answer center for good.
+    void OnCancel() override;
+    const platform::ui::MessageMap& GetMessageMap() const override;
+
+    // The guide dialog last opened from the page (for tests); its result
+    // reaches the page as onGuideClosed(result).
+    int LastGuideResult() const { return m_nLastGuideResult; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnDestroy() override;
+
+private:
+    void OpenGuide(const std::string& page);
+
+    CHelpCenterDlg** m_ppOpenDialog = nullptr;
+    int m_nLastGuideResult = -1;
+    Html::HtmlPageFile m_page;
+    static CHelpCenterDlg* s_open;
+};

@@ -1,0 +1,526 @@
+#include "html/browser/HtmlPageFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <stdlib.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
+#include "html/browser/PageEnvironment.h"
+#include "html/browser/PageText.h"
+#include "html/browser/ResourceReferences.h"
+#include "platform/core/Folders.h"
+#include "platform/core/ReplaceFile.h"
+
+namespace Html {
+
+using namespace PageText;
+
+namespace {
+
+// The web-font references of the page templates; the pages use the font the
+// program installs instead of fetching one.
+constexpr const char* kWebFontLink =
+    "<link href=\"https://fonts.quorin.example/css?family=Open+Sans:300italic,400italic,600italic,700italic,"
+    "400,300,600,700\" rel=\"stylesheet\" type=\"text/css\">";
+constexpr const char* kWebFontImport =
+    "@import url(https://fonts.quorin.example/css?family=Open+Sans:400italic,600italic,700italic,400,600,700);";
+
+struct LivePageFile {
+    std::string name;
+    const HtmlPageFile* owner;
+    int fd;
+};
+
+std::mutex& RegistryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<LivePageFile>& Registry()
+{
+    static std::vector<LivePageFile> files;
+    return files;
+}
+
+// The run's page folder, removed at exit when its files are gone.
+struct PageFolderState {
+    std::string base;
+    std::string folder;
+    ~PageFolderState()
+    {
+        if (!folder.empty())
+            ::rmdir(folder.c_str());
+    }
+};
+
+PageFolderState& FolderState()
+{
+    static PageFolderState state;
+    return state;
+}
+
+std::string RandomToken()
+{
+    unsigned char bytes[8] = {};
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += digits[b >> 4];
+        token += digits[b & 15];
+    }
+    return token;
+}
+
+std::string MakeFolderUnder(std::string base)
+{
+    if (base.empty())
+        return {};
+    if (base.back() != '/')
+        base += '/';
+    std::string pattern = base + "pages-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return pattern + "/";
+}
+
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.size() > 200)
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
+}
+
+std::string MimeTypeByExtension(std::string_view name)
+{
+    if (EndsWithNoCase(name, ".htm") || EndsWithNoCase(name, ".html"))
+        return "text/html";
+    if (EndsWithNoCase(name, ".css"))
+        return "text/css";
+    if (EndsWithNoCase(name, ".js"))
+        return "text/javascript";
+    if (EndsWithNoCase(name, ".png"))
+        return "image/png";
+    if (EndsWithNoCase(name, ".gif"))
+        return "image/gif";
+    if (EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".jpeg"))
+        return "image/jpeg";
+    return "application/octet-stream";
+}
+
+std::optional<std::string> ReadWhole(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// The image name at a position of the template walk turned into its address.
+std::string ImageAddress(const char* typeAndPrefix, const std::string& name)
+{
+    return "res://" + Environment().moduleName + typeAndPrefix + name;
+}
+
+void ResolveImageReferences(std::string& text)
+{
+    const std::string walk = text;
+    std::size_t pos = 0;
+    while (pos < walk.size()) {
+        if (StartsWithNoCase(walk, pos, "<img")) {
+            std::string value;
+            HtmlPageFile::GetTagAttribute(value, std::string_view(walk).substr(pos), "src");
+            std::string name = Upper(value);
+            const char* extension = nullptr;
+            const char* typeAndPrefix = nullptr;
+            if (Contains(name, ".GIF")) {
+                extension = ".GIF";
+                typeAndPrefix = "/GIF/IDG_";
+            } else if (Contains(name, ".PNG")) {
+                extension = ".PNG";
+                typeAndPrefix = "/PNG/IDP_";
+            } else if (Contains(name, ".JPG")) {
+                extension = ".JPG";
+                typeAndPrefix = "/JPG/IDJ_";
+            }
+            if (extension == nullptr) {
+                ++pos;
+                continue;
+            }
+            if (std::strcmp(extension, ".PNG") == 0) {
+                // A source written inside a script string carries escaped quotes.
+                RemoveAll(name, "\\");
+                RemoveAll(value, "\\");
+            }
+            if (name.find('/', 1) != std::string::npos) {
+                if (name.back() == '/')
+                    name.pop_back();
+                if (name.find('/', 1) != std::string::npos)
+                    name.erase(0, name.rfind('/') + 1);
+            }
+            RemoveAll(name, extension);
+            const std::string address = ImageAddress(typeAndPrefix, name);
+            if (!value.empty() && value.back() == '/')
+                value.pop_back();
+            ReplaceAll(text, value, address);
+            pos = HtmlPageFile::SkipTag(walk, pos);
+        } else if (StartsWithNoCase(walk, pos, "url(")) {
+            pos += 4;
+            const std::size_t close = walk.find(')', pos);
+            const std::size_t end = close == std::string::npos ? walk.size() : close;
+            const std::string argument = walk.substr(pos, end - pos);
+            std::string name = Upper(argument);
+            if (name.find('/') != std::string::npos)
+                name.erase(0, name.rfind('/') + 1);
+            std::string replacement;
+            for (const auto& [extension, typeAndPrefix] :
+                 {std::pair<const char*, const char*>{".PNG", "/PNG/IDP_"},
+                  {".GIF", "/GIF/IDG_"},
+                  {".JPG", "/JPG/IDJ_"},
+                  {".HTC", nullptr}}) {
+                const std::size_t at = name.find(extension);
+                if (at == std::string::npos)
+                    continue;
+                replacement = typeAndPrefix == nullptr ? "'" + name + "'"
+                                                       : "'" + ImageAddress(typeAndPrefix, name.substr(0, at)) + "'";
+                break;
+            }
+            if (!replacement.empty())
+                ReplaceAll(text, argument, replacement);
+            pos = end;
+        } else {
+            ++pos;
+        }
+    }
+}
+
+void SwapEditionImages(std::string& text)
+{
+    if (Environment().retailEdition) {
+        for (const char* image : {"DEPRECIATION", "LIFEEVENTS", "DONATION", "CALCULATOR", "W2IMPORT", "GAINSKEEPER"})
+            ReplaceAll(text, std::string("IDJ_IP_IMAGE_") + image, std::string("IDJ_IP_RETAILIMAGE_") + image);
+    }
+    // The order matters: the first two results carry a "1" that the third does not catch.
+    ReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE-BANNER", "IDP_BRIGHTPATH1-GUIDANCE-BANNER-VANTAGEPREP");
+    ReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE-TOPIC-INDEX", "IDP_BRIGHTPATH1-GUIDANCE-TOPIC-INDEX-VANTAGEPREP");
+    ReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE", "IDP_BRIGHTPATH-GUIDANCE-VANTAGEPREP");
+}
+
+}  // namespace
+
+HtmlPageFile::HtmlPageFile() = default;
+
+HtmlPageFile::~HtmlPageFile()
+{
+    Release();
+}
+
+void HtmlPageFile::Release()
+{
+    if (fd_ >= 0) {
+        {
+            std::lock_guard<std::mutex> lock(RegistryMutex());
+            auto& files = Registry();
+            for (auto it = files.begin(); it != files.end(); ++it) {
+                if (it->owner == this) {
+                    files.erase(it);
+                    break;
+                }
+            }
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!path_.empty())
+        ::unlink(path_.c_str());
+    path_.clear();
+    name_.clear();
+}
+
+void HtmlPageFile::Clear()
+{
+    text_.clear();
+}
+
+void HtmlPageFile::Append(std::string_view text)
+{
+    text_.append(text);
+}
+
+void HtmlPageFile::LoadFromResource(int number)
+{
+    const auto bytes = FindProgramResource("#23", "#" + std::to_string(number));
+    if (bytes)
+        text_.append(*bytes);
+}
+
+void HtmlPageFile::InsertScriptResource(int number)
+{
+    const std::string element =
+        "<script type=\"text/javascript\" src=\"" + NumberedResourceUrl(number) + "\"></script>\r\n";
+    std::string result;
+    result.reserve(text_.size() + element.size() * 2);
+    if (text_.find("<head") == std::string::npos)
+        result += element;
+    for (std::size_t pos = 0; pos < text_.size(); ++pos) {
+        if (StartsWithNoCase(text_, pos, "<head"))
+            result += element;
+        result += text_[pos];
+    }
+    text_ = std::move(result);
+}
+
+void HtmlPageFile::ReplaceNoCase(std::string_view search, std::string_view replacement)
+{
+    if (search.empty())
+        return;
+    std::size_t pos = FindNoCase(text_, search, 0);
+    while (pos != std::string::npos) {
+        text_.replace(pos, search.size(), replacement);
+        pos = FindNoCase(text_, search, pos + replacement.size());
+    }
+}
+
+void HtmlPageFile::SetIframeSource(const std::string& id, const std::string& source)
+{
+    std::size_t pos = FindNoCase(text_, "<iframe", 0);
+    while (pos != std::string::npos) {
+        std::string frameId;
+        GetTagAttribute(frameId, std::string_view(text_).substr(pos), "id");
+        if (frameId == id) {
+            std::string old;
+            GetTagAttribute(old, std::string_view(text_).substr(pos), "src");
+            if (!old.empty())
+                ReplaceNoCase(old, source);
+            return;
+        }
+        pos = FindNoCase(text_, "<iframe", pos + 1);
+    }
+}
+
+void HtmlPageFile::ResolveAssistantStyles()
+{
+    ReplaceNoCase("<%=cCSSDir%>da_screen.css", "da_screen.css");
+    ReplaceNoCase("<%=cCSSDir%>da_print.css", NumberedResourceUrl(1411));
+}
+
+void HtmlPageFile::PrepareTemplate()
+{
+    CleanUpTemplate(text_);
+}
+
+void HtmlPageFile::CleanUpTemplate(std::string& text)
+{
+    RemoveAll(text, kWebFontLink);
+    RemoveAll(text, kWebFontImport);
+
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t open = text.find("<%", pos);
+        if (open == std::string::npos) {
+            kept.append(text, pos, std::string::npos);
+            break;
+        }
+        kept.append(text, pos, open - pos);
+        const std::size_t close = text.find("%>", open + 2);
+        if (close == std::string::npos)
+            break;
+        pos = close + 2;
+    }
+    text = std::move(kept);
+
+    ResolveImageReferences(text);
+    SwapEditionImages(text);
+}
+
+bool HtmlPageFile::GetTagAttribute(std::string& out, std::string_view tag, std::string_view name)
+{
+    out.clear();
+    auto atWordEnd = [&](std::size_t p) { return p >= tag.size() || tag[p] == ' ' || tag[p] == '>'; };
+    std::size_t pos = 0;
+    while (!atWordEnd(pos))
+        ++pos;
+    while (pos < tag.size() && tag[pos] != '>') {
+        while (pos < tag.size() && tag[pos] == ' ')
+            ++pos;
+        if (pos >= tag.size() || tag[pos] == '>')
+            break;
+        if (!name.empty() && StartsWithNoCase(tag, pos, name)) {
+            const std::size_t after = pos + name.size();
+            const bool atEnd = after >= tag.size();
+            const char c = atEnd ? '\0' : tag[after];
+            const bool spaceEquals = !atEnd && c == ' ' && after + 1 < tag.size() && tag[after + 1] == '=';
+            if (atEnd || c == '>')
+                return true;
+            if (c == ' ' && !spaceEquals)
+                return true;
+            if (c == '=' || spaceEquals) {
+                std::size_t at = after;
+                if (tag.substr(at).rfind(" = ", 0) == 0)
+                    at += 3;
+                else if (tag.substr(at).rfind(" =", 0) == 0)
+                    at += 2;
+                else
+                    at += 1;
+                bool quoted = false;
+                while (at < tag.size()) {
+                    const char v = tag[at++];
+                    if (v == '"') {
+                        quoted = !quoted;
+                        continue;
+                    }
+                    if (!quoted && (v == '>' || v == ' '))
+                        break;
+                    out += v;
+                }
+                const std::size_t first = out.find_first_not_of(" \t\r\n");
+                const std::size_t last = out.find_last_not_of(" \t\r\n");
+                out = first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+                return true;
+            }
+        }
+        // Another attribute: on to the next blank, quotes not honoured.
+        while (!atWordEnd(pos))
+            ++pos;
+    }
+    return false;
+}
+
+std::size_t HtmlPageFile::SkipTag(std::string_view text, std::size_t pos)
+{
+    return Html::SkipTag(text, pos);
+}
+
+std::string MarkOfTheWebComment()
+{
+    const std::string address = kMarkOfTheWebAddress;
+    char length[8];
+    std::snprintf(length, sizeof length, "%04zu", address.size());
+    return std::string("<!-- saved from url=(") + length + ")" + address + " -->\r\n";
+}
+
+bool HtmlPageFile::WriteToTempFile(const std::string& name)
+{
+    Release();
+    if (!IsPlainFileName(name)) {
+        Tax::Log(2, ("HtmlPageFile::WriteToTempFile refused the page file name \"" + name + "\"").c_str());
+        return false;
+    }
+    const std::string folder = PageFolder();
+    if (folder.empty()) {
+        Tax::Log(2, "HtmlPageFile::WriteToTempFile has no page folder");
+        return false;
+    }
+
+    std::string content;
+    std::size_t rest = 0;
+    if (Environment().useMarkOfTheWeb) {
+        const std::size_t doctype = text_.find("<!DOCTYPE ");
+        if (doctype != std::string::npos) {
+            const std::size_t close = text_.find('>', doctype);
+            rest = close == std::string::npos ? text_.size() : close + 1;
+            content.append(text_, 0, rest);
+            content += "\r\n";
+        }
+        content += MarkOfTheWebComment();
+    }
+    content.append(text_, rest, std::string::npos);
+
+    const std::string target = folder + RandomToken() + "-" + name;
+    platform::ReplaceOptions options;
+    options.mode = 0600;
+    options.failIfExists = true;
+    const platform::ReplaceResult written = platform::ReplaceFile(target, content, options);
+    if (!written.ok) {
+        Tax::Log(2, ("HtmlPageFile::WriteToTempFile " + written.message).c_str());
+        return false;
+    }
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        Tax::Log(2, ("HtmlPageFile::WriteToTempFile cannot reopen " + target + ": " + std::strerror(errno)).c_str());
+        ::unlink(target.c_str());
+        return false;
+    }
+    fd_ = fd;
+    path_ = target;
+    name_ = name;
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    Registry().push_back(LivePageFile{name, this, fd});
+    return true;
+}
+
+std::string HtmlPageFile::PageFolder()
+{
+    PageFolderState& state = FolderState();
+    if (!state.folder.empty())
+        return state.folder;
+    std::string base = state.base;
+    if (base.empty())
+        Misc::GetTempDirectory(base);
+    state.folder = MakeFolderUnder(base);
+    if (state.folder.empty())
+        state.folder = MakeFolderUnder(platform::TempDirectoryBase());
+    if (state.folder.empty())
+        Tax::Log(2, ("HtmlPageFile::PageFolder cannot make a page folder under " + base).c_str());
+    return state.folder;
+}
+
+void HtmlPageFile::SetPageFolderBase(const std::string& base)
+{
+    PageFolderState& state = FolderState();
+    if (!state.folder.empty())
+        ::rmdir(state.folder.c_str());
+    state.folder.clear();
+    state.base = base;
+}
+
+std::optional<PageBytes> FindPageFile(std::string_view name)
+{
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    const auto& files = Registry();
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (it->name == name) {
+            auto bytes = ReadWhole(it->fd);
+            if (!bytes)
+                return std::nullopt;
+            return PageBytes{std::move(*bytes), MimeTypeByExtension(name)};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace Html

@@ -1,0 +1,85 @@
+#include "html/browser/PageResources.h"
+
+#include "html/browser/PageEnvironment.h"
+#include "html/browser/PageText.h"
+
+namespace Html {
+
+// The generated table of the program's resources.
+extern const ProgramResource kProgramResources[];
+extern const std::size_t kProgramResourceCount;
+
+namespace {
+
+IResourceModules* g_modules = nullptr;
+
+}  // namespace
+
+std::optional<std::string_view> FindProgramResource(std::string_view type, std::string_view name,
+                                                    std::string* mimeType)
+{
+    for (std::size_t i = 0; i < kProgramResourceCount; ++i) {
+        const ProgramResource& resource = kProgramResources[i];
+        if (PageText::EqualNoCase(type, resource.type) && PageText::EqualNoCase(name, resource.name)) {
+            if (mimeType != nullptr)
+                *mimeType = resource.mimeType;
+            return std::string_view(reinterpret_cast<const char*>(resource.bytes), resource.size);
+        }
+    }
+    return std::nullopt;
+}
+
+IResourceModules* SetResourceModules(IResourceModules* modules)
+{
+    IResourceModules* previous = g_modules;
+    g_modules = modules;
+    return previous;
+}
+
+std::string ResourceMimeType(std::string_view type, std::string_view name, std::string_view bytes)
+{
+    if (PageText::EqualNoCase(type, "GIF"))
+        return "image/gif";
+    if (PageText::EqualNoCase(type, "PNG"))
+        return "image/png";
+    if (PageText::EqualNoCase(type, "JPG"))
+        return "image/jpeg";
+    if (PageText::EqualNoCase(type, "#2"))
+        return "image/bmp";
+    if (PageText::EndsWithNoCase(name, ".CSS"))
+        return "text/css";
+    if (PageText::EndsWithNoCase(name, ".JS"))
+        return "text/javascript";
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && bytes[first] == '<')
+        return "text/html";
+    return "text/plain";
+}
+
+std::optional<PageBytes> FindResource(const ResourceRef& ref)
+{
+    if (PageText::EqualNoCase(ref.module, Environment().moduleName)) {
+        std::string mime;
+        const auto bytes = FindProgramResource(ref.type, ref.name, &mime);
+        if (!bytes)
+            return std::nullopt;
+        return PageBytes{std::string(*bytes), mime};
+    }
+    if (g_modules == nullptr)
+        return std::nullopt;
+    auto bytes = g_modules->Find(ref);
+    if (!bytes)
+        return std::nullopt;
+    std::string mime = ResourceMimeType(ref.type, ref.name, *bytes);
+    return PageBytes{std::move(*bytes), std::move(mime)};
+}
+
+std::optional<PageBytes> ServeResourceUrl(std::string_view url)
+{
+    const auto ref = ParseResourceReference(url);
+    if (!ref)
+        return std::nullopt;
+    return FindResource(*ref);
+}
+
+}  // namespace Html

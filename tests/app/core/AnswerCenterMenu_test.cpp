@@ -1,0 +1,114 @@
+// Help > Search in the running program: the real main window, started the way
+// the program starts, opens the answer center, an HTML dialog with its page.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWebEnginePage>
+#include <filesystem>
+#include <memory>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramClasses.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
+#include "html/browser/CHelpCenterDlg.h"
+#include "html/browser/CTaxBrowser.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/ui/MenuResources.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/app/core/AppTestSupport.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AnswerCenterMenu : public testing::Test {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    void SetUp() override
+    {
+        source = QUORIN_MODULE_DIR;
+        if (!fs::exists(source / "1040_FEDRULE.so"))
+            GTEST_SKIP() << "the stand-in modules are not built in " << source;
+        program = TestSupport::MakeTempDir("program");
+        platform::SetProgramDirectory(program.string());
+        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
+        platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
+        fs::create_directories(program / "menus");
+        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
+        AppTest::StageType(source, program, "1040");
+        app = std::make_unique<CTaxApp>();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
+            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
+        }
+        ProgramClasses::Install(*app);
+    }
+    void TearDown() override
+    {
+        if (CHelpCenterDlg* open = CHelpCenterDlg::Current())
+            open->OnCloseRequest();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        for (int id : {919, 158, 837, 162, 161, 1052, 1906})
+            platform::ui::MenuResources::Unregister(id);
+        theModuleManager.UnloadAll();
+        theDataManager.Close(true);
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        platform::SetWindowsDirectory("");
+    }
+
+    fs::path source;
+    fs::path program;
+    std::unique_ptr<CTaxApp> app;
+};
+
+TEST_F(AnswerCenterMenu, HelpSearchOpensTheAnswerCenterWithItsPage)
+{
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    // The user picks Help > Search from the main window's menu.
+    QAction* search = platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kHelpSearchCommand);
+    ASSERT_NE(search, nullptr) << "Help > Search";
+    EXPECT_EQ(search->text().toStdString(), "&Search...");
+    search->trigger();
+    ASSERT_TRUE(BrowserTest::WaitFor([] { return CHelpCenterDlg::Current() != nullptr; }, 5000))
+        << "no answer center";
+    CHelpCenterDlg* center = CHelpCenterDlg::Current();
+    EXPECT_TRUE(center->isVisible());
+    EXPECT_EQ(center->windowTitle().toStdString(), "Answer Center");
+
+    // Its page, from the program's resources, with the program's picture.
+    CTaxBrowser& browser = *center->GetBrowser();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        return browser.Page()->title() == "Answer Center" &&
+               BrowserTest::RunScript(browser, "var i = document.getElementById('logo'); i && i.complete && i.naturalWidth")
+                       .toInt() == 24;
+    })) << "the answer center's page did not load";
+
+    // Asked again, the one answer center comes to the front.
+    search->trigger();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(CHelpCenterDlg::Current(), center);
+}
+
+}  // namespace
