@@ -154,6 +154,7 @@ TEST_F(FormWindowTest, StateFormShowsTheFederalFilingStatusAsACalculatedOption)
 {
     modules.Enter(modules.Copy("FEDERAL", "USWTPINFO"), "FilingStatus", "2");
     ASSERT_TRUE(Show("CA", "CA540"));
+    window.resize(900, 1000);
     const QImage image = Paint();
     const Record* single = FieldRecord("Status1", RecordType::OptionField);
     const Record* joint = FieldRecord("Status2", RecordType::OptionField);
