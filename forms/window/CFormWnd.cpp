@@ -347,6 +347,7 @@ void CFormWnd::SetPageExtent(std::int32_t height, std::int32_t width)
 
 void CFormWnd::UpdateScrollRanges()
 {
+    rangesExtent_ = ViewportExtent();
     const QSize page = PageDeviceSize();
     const QSize client = viewport()->size();
     const int g = GetZoomGranularity();
@@ -480,6 +481,9 @@ void CFormWnd::paintEvent(QPaintEvent* event)
         return;
     if (!closed_)
         CheckCopy();
+    // The application's zoom level may have changed since the ranges were set.
+    if (rangesExtent_ != ViewportExtent())
+        UpdateScrollRanges();
     const double scale = ViewportExtent() / 96.0;
     painter.save();
     painter.scale(scale, scale);

@@ -226,6 +226,8 @@ private:
     int currentItem_ = 0;
     int previousItem_ = 0;
 
+    // The viewport extent the scroll ranges were last set for.
+    int rangesExtent_ = 0;
     std::int32_t pageHeight_ = 0;
     std::int32_t pageWidth_ = 0;
     std::uint32_t pageBackground_ = 0xFFFFFF;

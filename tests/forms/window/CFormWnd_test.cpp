@@ -246,6 +246,11 @@ TEST_F(FormWindowTest, ZoomScalesThePageAndTheScrollSteps)
 
     CFormWnd::SetApplicationZoomLevel(7);
     EXPECT_EQ(window.ViewportExtent(), 208);
+    // The next paint takes the new level's scroll ranges.
+    Paint();
+    EXPECT_EQ(window.verticalScrollBar()->maximum(),
+              std::max(0, window.PageDeviceSize().height() - window.viewport()->height()) / 13 * 13 +
+                  ((window.PageDeviceSize().height() - window.viewport()->height()) % 13 ? 13 : 0));
     EXPECT_EQ(window.GetZoomGranularity(), 13);
     CFormWnd::SetApplicationZoomLevel(9);
     EXPECT_EQ(CFormWnd::GetApplicationZoomLevel(), 7);
