@@ -215,9 +215,20 @@ bool CFormWnd::CheckCopy()
         return false;
     CTaxModule* module = host_ ? host_->GetModuleAt(formRec_.moduleIndex) : nullptr;
     IFormManager* manager = module ? module->GetFormManager() : nullptr;
-    if (module == module_ && manager == formManager_ && manager &&
-        manager->GetFormCopy(formRec_.formId, formRec_.copyNumber) == copy_)
+    ICalcForm* now = manager ? manager->GetFormCopy(formRec_.formId, formRec_.copyNumber) : nullptr;
+    if (module == module_ && manager == formManager_ && now == copy_)
         return true;
+    if (now) {
+        // The copy of that number in the new return takes the old one's place.
+        module_ = module;
+        formManager_ = manager;
+        copy_ = now;
+        currentField_ = nullptr;
+        copy_->SetFlags(CopyFlag::Shown, 1);
+        InitLayoutFields();
+        viewport()->update();
+        return true;
+    }
     copy_ = nullptr;
     currentField_ = nullptr;
     closed_ = true;

@@ -101,9 +101,10 @@ public:
     void LoadLayoutBlob(std::vector<unsigned char> blob, const std::string& layoutName);
     // Resolves every item of the layout against the copy.
     void InitLayoutFields();
-    // Whether the copy shown is still the module's copy of that address
-    // (a new or opened return replaces every copy). When it is not, the
-    // window lets go of it and of its fields without touching them; false then.
+    // Whether the window shows a copy the module holds (a new or opened
+    // return replaces every copy). A copy that is gone is let go of without
+    // being touched; the new return's copy of the same number takes its
+    // place when there is one, else the answer is false.
     bool CheckCopy();
     // Message 0x80D: repaints the calculated values and the choice items.
     void RefreshFieldRects();
