@@ -15,8 +15,10 @@ namespace TaxModulesGen {
 // description; every offset moves down by the description's bytes).
 class DatWriter {
 public:
-    // `extra`: further keys and their blobs (the compiled interview scripts).
+    // `extra`: further keys and their blobs (the compiled interview scripts,
+    // the form layouts under their form names).
     using Blobs = std::map<std::string, std::vector<unsigned char>>;
+    using Layouts = Blobs;
     static std::vector<unsigned char> Build(const Engine::Catalog& catalog, const Blobs& extra = {});
     static bool Write(const Engine::Catalog& catalog, const std::string& path, std::string& error,
                       const Blobs& extra = {});

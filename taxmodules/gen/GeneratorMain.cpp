@@ -1,6 +1,6 @@
 // taxmodules_gen: build-time generator of the stand-in modules' files.
 //
-//   taxmodules_gen dat <catalogue.json> <out.DAT> [<scripts folder> <depfile>]
+//   taxmodules_gen dat <catalogue.json> <out.DAT> [<scripts folder> <depfile> [<layout description.json>...]]
 //   taxmodules_gen ini <type> <out.ini> <catalogue.json>...
 //   taxmodules_gen resource <features.json | -> <out.cpp>
 //
@@ -13,6 +13,7 @@
 
 #include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/gen/DatWriter.h"
+#include "taxmodules/gen/LayoutWriter.h"
 #include "taxmodules/gen/ModuleInfoWriter.h"
 #include "taxmodules/gen/OutputFile.h"
 #include "taxmodules/gen/ResourceWriter.h"
@@ -37,7 +38,7 @@ bool ReadCatalogue(const std::string& path, Engine::Catalog& catalog, std::strin
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: taxmodules_gen dat <catalogue.json> <out.DAT> [<scripts folder> <depfile>]\n"
+                 "usage: taxmodules_gen dat <catalogue.json> <out.DAT> [<scripts folder> <depfile> [<layout.json>...]]\n"
                  "       taxmodules_gen ini <type> <out.ini> <catalogue.json>...\n"
                  "       taxmodules_gen resource <features.json | -> <out.cpp>\n");
     return 2;
@@ -51,15 +52,23 @@ int main(int argc, char** argv)
     if (args.empty())
         return Usage();
     std::string error;
-    if (args[0] == "dat" && (args.size() == 3 || args.size() == 5)) {
+    if (args[0] == "dat" && (args.size() == 3 || args.size() >= 5)) {
         Engine::Catalog catalog;
         if (!ReadCatalogue(args[1], catalog, error))
             return Fail(args[1], error);
-        DatWriter::Blobs scripts;
+        DatWriter::Blobs blobs;
         std::vector<std::string> read;
-        if (args.size() == 5 && !ScriptCompiler::CompileFolder(args[3], catalog.module, scripts, read, error))
+        if (args.size() >= 5 && !ScriptCompiler::CompileFolder(args[3], catalog.module, blobs, read, error))
             return Fail(args[3], error);
-        if (!DatWriter::Write(catalog, args[2], error, scripts))
+        const std::vector<std::string> layoutFiles(args.size() > 5 ? args.begin() + 5 : args.end(), args.end());
+        DatWriter::Layouts layouts;
+        if (!LayoutWriter::BuildAll(catalog, layoutFiles, layouts, error))
+            return Fail(args[1], error);
+        for (auto& [name, blob] : layouts) {
+            if (!blobs.emplace(name, std::move(blob)).second)
+                return Fail(args[1], "the form layout " + name + " has the key of an interview script");
+        }
+        if (!DatWriter::Write(catalog, args[2], error, blobs))
             return Fail(args[2], error);
         if (args.size() == 5 && !ScriptCompiler::WriteDepfile(args[4], args[2], args[3], read, error))
             return Fail(args[4], error);
