@@ -37,6 +37,8 @@ public:
     void RedrawCurrentView() override;
 
     CTaxModuleManager* Host() const { return host_; }
+    // The host may be set after the window that uses these services was made.
+    void SetHost(CTaxModuleManager* host) { host_ = host; }
 
 private:
     platform::ui::Window* MainWindow() const;
