@@ -45,6 +45,7 @@
 #include "store/passwords/PasswordHash.h"
 #include "taxmodules/engine/Catalog.h"
 #include "taxmodules/engine/CatalogJson.h"
+#include "taxmodules/gen/LayoutWriter.h"
 #include "taxmodules/engine/SavedLayout.h"
 #include "taxmodules/gen/DatWriter.h"
 #include "taxmodules/gen/ModuleInfoWriter.h"
@@ -390,6 +391,26 @@ void SettingsFiles()
 
 }  // namespace
 
+// Form layouts as the generator writes them: hand-made and automatic.
+void FormLayouts()
+{
+    const std::string layouts = std::string(QUORIN_SOURCE_DIR) + "/taxmodules/catalog/layouts/";
+    std::map<std::string, Bytes> federal, california;
+    std::string error;
+    if (!TaxModulesGen::LayoutWriter::BuildAll(ReadCatalogue("1040_FEDERAL.json"),
+                                               {layouts + "1040_FEDERAL/USF1040.json", layouts + "1040_FEDERAL/USDW2.json"},
+                                               federal, error) ||
+        !TaxModulesGen::LayoutWriter::BuildAll(ReadCatalogue("1040_CA.json"), {layouts + "1040_CA/CA540.json"},
+                                               california, error)) {
+        std::cerr << "form layouts: " << error << "\n";
+        ++g_failures;
+        return;
+    }
+    for (const char* form : {"USF1040", "USDW2", "USWTPINFO", "USWOTHINC"})
+        Seed("form_layout", form, federal[form]);
+    Seed("form_layout", "CA540", california["CA540"]);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -405,6 +426,7 @@ int main(int argc, char** argv)
     Records();
     Refunds();
     Modules();
+    FormLayouts();
     SettingsFiles();
     return g_failures == 0 ? 0 : 1;
 }

@@ -405,6 +405,7 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
             .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
+            .ON_COMMAND(kFormsCommand, &CTaxApp::OnForms)
             // Backup runs the backup wizard, a later subsystem; until one
             // is installed the command stays disabled.
             .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)
@@ -435,6 +436,11 @@ private:
 };
 
 }  // namespace
+
+void CTaxApp::OnForms()
+{
+    if (!IsFormsViewActive()) SwitchView(ViewKind::Forms);
+}
 
 void CTaxApp::OnFilePasswordAdd()
 {

@@ -334,6 +334,8 @@ public:
     // with another extension gets the current type's.
     bool DoPromptFileName(std::string& fileName, const std::string& title, bool open) override;
     void OnFilePasswordAdd();
+    // The Forms command: the forms view of the open return.
+    void OnForms();
     void OnFilePasswordChange();
     void OnUpdateBackup(platform::ui::CmdUI& ui);
 

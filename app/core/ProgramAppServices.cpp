@@ -1,6 +1,7 @@
 #include "app/core/ProgramAppServices.h"
 
 #include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
@@ -68,7 +69,11 @@ platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
     switch (kind) {
     case ViewKind::ClientManager: return new CClientManager(parent);
     case ViewKind::Interview: return new CTaxView(parent);
-    case ViewKind::Forms: return new CFormsSplitterView(parent);
+    case ViewKind::Forms: {
+        auto* forms = new CFormsSplitterView(parent);
+        forms->SetModuleHost(&theModuleManager);
+        return forms;
+    }
     case ViewKind::Report: return new CReportView(parent);
     }
     return nullptr;

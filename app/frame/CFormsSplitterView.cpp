@@ -3,22 +3,118 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CFormsSplitterView::CFormsSplitterView(QWidget* parent) : View(parent), label_(new QLabel(this))
+#include "forms/window/CFormWnd.h"
+#include "foundation/services/AppServices.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+
+namespace {
+
+// Form windows ask the host to refresh what depends on values.
+constexpr unsigned int kValuesChanged = CFormWnd::kValuesChangedMessage;
+
+}  // namespace
+
+CFormsSplitterView::CFormsSplitterView(QWidget* parent)
+    : View(parent), label_(new QLabel(this)), formWindow_(new CFormWnd(this))
 {
     label_->setObjectName(QStringLiteral("FormsViewLabel"));
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
+    formWindow_->setObjectName(QStringLiteral("FormWindow"));
+    formWindow_->Settings().zoom = true;
+    formWindow_->SetHostWindow(this);
+    formWindow_->hide();
+    Tax::IAppServices& settings = Tax::AppServices();
+    CFormWnd::SetApplicationZoomLevel(settings.GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1));
+    CFormWnd::SetApplicationBackground(
+        static_cast<std::uint32_t>(settings.GetProfileInt("FORMSTREE", "FORMBGCOLOR", 0x2FFFFFF)));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label_);
+    layout->addWidget(formWindow_, 1);
     Refresh();
 }
 
 CFormsSplitterView::~CFormsSplitterView() = default;
 
+void CFormsSplitterView::SetModuleHost(CTaxModuleManager* host)
+{
+    host_ = host;
+    formWindow_->SetModuleHost(host);
+}
+
+void CFormsSplitterView::OnInitialUpdate()
+{
+    View::OnInitialUpdate();
+    // After a new or opened return the copy shown before may be gone.
+    if (!formWindow_->CheckCopy()) {
+        if (!request_.formName.empty())
+            ShowForm(request_);
+        else
+            Refresh();
+    }
+    if (request_.formName.empty() && host_ && host_->GetModuleCount() > 0) {
+        // The return's main form: the federal module's first required form.
+        IFormManager* forms = host_->GetModuleAt(1) ? host_->GetModuleAt(1)->GetFormManager() : nullptr;
+        const int count = forms ? forms->GetFormCount() : 0;
+        for (int id = 1; id <= count; ++id) {
+            if (!forms->HasFormProperty(static_cast<std::uint16_t>(id), CalcModule::FormProperty::Required))
+                continue;
+            char name[256] = {};
+            forms->GetFormName(name, sizeof name, static_cast<std::uint16_t>(id));
+            ShowForm({host_->GetModuleAt(1)->GetName(), name, 1, false});
+            break;
+        }
+    }
+}
+
 void CFormsSplitterView::ShowForm(const FormRequest& request)
 {
     request_ = request;
+    CloseShownCopy();
+    LoadRequested();
     Refresh();
+}
+
+bool CFormsSplitterView::LoadRequested()
+{
+    if (!host_)
+        return false;
+    const int index = host_->GetModuleIndex(request_.moduleName.c_str());
+    CTaxModule* module = host_->GetModuleAt(index);
+    IFormManager* forms = module ? module->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms ? forms->GetFormId(request_.formName.c_str()) : 0;
+    if (formId == 0)
+        return false;
+    ICalcForm* copy = request_.copy > 0 ? forms->GetFormCopy(formId, static_cast<std::uint16_t>(request_.copy)) : nullptr;
+    if (!copy && request_.copy <= 0)
+        copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+    if (!copy)
+        return false;
+    FormRec rec;
+    rec.moduleIndex = static_cast<std::uint8_t>(index);
+    rec.formId = formId;
+    rec.copyNumber = copy->GetCopyNumber();
+    formWindow_->SetFormRec(rec);
+    return formWindow_->LoadFormLayout();
+}
+
+void CFormsSplitterView::CloseShownCopy()
+{
+    if (formWindow_->GetFormCopy()) {
+        formWindow_->SendMessage(CFormWnd::kCommitEntry, 1, 1);
+        formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+    }
+}
+
+void CFormsSplitterView::OnDestroy()
+{
+    CloseShownCopy();
+    View::OnDestroy();
 }
 
 void CFormsSplitterView::RefreshTree()
@@ -31,12 +127,25 @@ std::string CFormsSplitterView::GetText() const
     return label_->text().toStdString();
 }
 
+platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                                     platform::ui::LPARAM lParam)
+{
+    // Nothing beside the form shows values yet.
+    if (message == kValuesChanged)
+        return 0;
+    return View::WindowProc(message, wParam, lParam);
+}
+
 void CFormsSplitterView::Refresh()
 {
     std::string text = "Forms";
     if (!request_.formName.empty())
         text += "\nModule: " + request_.moduleName + "\nForm: " + request_.formName +
                 "\nCopy: " + std::to_string(request_.copy);
-    text += "\n\nThe forms explorer is not built yet.";
+    const bool shown = formWindow_->GetFormCopy() != nullptr;
+    if (!shown)
+        text += "\n\nThe forms explorer is not built yet.";
     label_->setText(QString::fromStdString(text));
+    label_->setVisible(!shown);
+    formWindow_->setVisible(shown);
 }

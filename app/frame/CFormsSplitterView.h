@@ -1,10 +1,14 @@
-// The forms explorer view. A placeholder until the forms tree and the form window are built: it shows which form copy was asked for.
+// The forms view: shows a form copy of the open return in a form window (the
+// facsimile drawn from the form's layout). The forms explorer tree beside it
+// is not built yet.
 #pragma once
 
 #include <string>
 
 #include "platform/ui/View.h"
 
+class CFormWnd;
+class CTaxModuleManager;
 class QLabel;
 
 class CFormsSplitterView : public platform::ui::View {
@@ -22,6 +26,12 @@ public:
     explicit CFormsSplitterView(QWidget* parent = nullptr);
     ~CFormsSplitterView() override;
 
+    // The module host whose copies the view shows; without one the view shows
+    // only what was asked for.
+    void SetModuleHost(CTaxModuleManager* host);
+
+    // Shows the copy (copy 0: a new copy of the form), committing and closing
+    // the one shown before.
     void ShowForm(const FormRequest& request);
     // The last form asked for; an empty form name until one is.
     const FormRequest& GetRequestedForm() const { return request_; }
@@ -29,11 +39,24 @@ public:
     int GetTreeRefreshCount() const { return treeRefreshes_; }
     void RefreshTree();
     std::string GetText() const;
+    CFormWnd* GetFormWindow() const { return formWindow_; }
+
+    // Shows the return's main form when nothing was asked for yet.
+    void OnInitialUpdate() override;
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override;
+
+protected:
+    void OnDestroy() override;
 
 private:
     void Refresh();
+    bool LoadRequested();
+    void CloseShownCopy();
 
     QLabel* label_;
+    CFormWnd* formWindow_;
+    CTaxModuleManager* host_ = nullptr;
     FormRequest request_;
     int treeRefreshes_ = 0;
 };

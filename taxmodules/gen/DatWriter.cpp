@@ -51,9 +51,11 @@ std::vector<unsigned char> DatWriter::ToModuleLayout(const std::vector<unsigned 
     return out;
 }
 
-std::vector<unsigned char> DatWriter::Build(const Engine::Catalog& catalog)
+std::vector<unsigned char> DatWriter::Build(const Engine::Catalog& catalog, const Layouts& layouts)
 {
     Tax::DynamicDataMap map;
+    for (const auto& [form, blob] : layouts)
+        map.SetData(form.c_str(), blob.data(), blob.size());
     SetText(map, "CATALOG", Engine::CatalogJson::Write(catalog), false);
     SetText(map, "MODULE", catalog.module, true);
     SetText(map, "VERSION", catalog.version, true);
@@ -66,9 +68,10 @@ std::vector<unsigned char> DatWriter::Build(const Engine::Catalog& catalog)
     return ToModuleLayout(layout);
 }
 
-bool DatWriter::Write(const Engine::Catalog& catalog, const std::string& path, std::string& error)
+bool DatWriter::Write(const Engine::Catalog& catalog, const std::string& path, std::string& error,
+                      const Layouts& layouts)
 {
-    const std::vector<unsigned char> bytes = Build(catalog);
+    const std::vector<unsigned char> bytes = Build(catalog, layouts);
     if (bytes.empty()) {
         error = "the catalogue does not fit a module data file";
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@ namespace TaxModulesGen {
 // description; every offset moves down by the description's bytes).
 class DatWriter {
 public:
-    static std::vector<unsigned char> Build(const Engine::Catalog& catalog);
-    static bool Write(const Engine::Catalog& catalog, const std::string& path, std::string& error);
+    // Form layouts, when given, are kept under their form names.
+    using Layouts = std::map<std::string, std::vector<unsigned char>>;
+    static std::vector<unsigned char> Build(const Engine::Catalog& catalog, const Layouts& layouts = {});
+    static bool Write(const Engine::Catalog& catalog, const std::string& path, std::string& error,
+                      const Layouts& layouts = {});
     // A version-20 layout narrowed to version 10; empty when it is not one.
     static std::vector<unsigned char> ToModuleLayout(const std::vector<unsigned char>& layout20);
 };

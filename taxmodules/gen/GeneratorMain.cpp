@@ -1,6 +1,6 @@
 // taxmodules_gen: build-time generator of the stand-in modules' files.
 //
-//   taxmodules_gen dat <catalogue.json> <out.DAT>
+//   taxmodules_gen dat <catalogue.json> <out.DAT> [<layout description.json>...]
 //   taxmodules_gen ini <type> <out.ini> <catalogue.json>...
 //   taxmodules_gen resource <features.json | -> <out.cpp>
 //
@@ -13,6 +13,7 @@
 
 #include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/gen/DatWriter.h"
+#include "taxmodules/gen/LayoutWriter.h"
 #include "taxmodules/gen/ModuleInfoWriter.h"
 #include "taxmodules/gen/OutputFile.h"
 #include "taxmodules/gen/ResourceWriter.h"
@@ -36,7 +37,7 @@ bool ReadCatalogue(const std::string& path, Engine::Catalog& catalog, std::strin
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: taxmodules_gen dat <catalogue.json> <out.DAT>\n"
+                 "usage: taxmodules_gen dat <catalogue.json> <out.DAT> [<layout.json>...]\n"
                  "       taxmodules_gen ini <type> <out.ini> <catalogue.json>...\n"
                  "       taxmodules_gen resource <features.json | -> <out.cpp>\n");
     return 2;
@@ -50,11 +51,14 @@ int main(int argc, char** argv)
     if (args.empty())
         return Usage();
     std::string error;
-    if (args[0] == "dat" && args.size() == 3) {
+    if (args[0] == "dat" && args.size() >= 3) {
         Engine::Catalog catalog;
         if (!ReadCatalogue(args[1], catalog, error))
             return Fail(args[1], error);
-        if (!DatWriter::Write(catalog, args[2], error))
+        DatWriter::Layouts layouts;
+        if (!LayoutWriter::BuildAll(catalog, std::vector<std::string>(args.begin() + 3, args.end()), layouts, error))
+            return Fail(args[1], error);
+        if (!DatWriter::Write(catalog, args[2], error, layouts))
             return Fail(args[2], error);
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
@@ -64,6 +65,11 @@ void California1040Rules::Recalculate(Module& module)
     const std::int64_t taxable =
         RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(caAgi, deduction)));
 
+    // The filing-status boxes follow the federal status.
+    const FilingStatus statuses[] = {FilingStatus::Single, FilingStatus::MarriedJointly, FilingStatus::MarriedSeparately,
+                                     FilingStatus::HeadOfHousehold, FilingStatus::QualifyingWidow};
+    for (int k = 0; k < 5; ++k)
+        RuleSupport::CheckLine(*form, "Status" + std::to_string(k + 1), status == statuses[k]);
     const bool joint = status == FilingStatus::MarriedJointly || status == FilingStatus::QualifyingWidow;
     RuleSupport::IntLine(*form, "PersonalCount", joint ? 2 : 1);
     const std::int32_t dependents =

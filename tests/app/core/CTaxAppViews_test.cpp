@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -32,6 +33,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CReportView.h"
 #include "app/frame/CTaxView.h"
+#include "forms/window/CFormWnd.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "foundation/misc/Misc.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -284,6 +286,54 @@ protected:
 };
 
 // ---- the view switch ----
+
+// The Forms command of the return menu shows the new return's 1040 as drawn
+// from its layout: the form window in the forms view, its boxes painted where
+// the layout puts them.
+TEST_F(CTaxAppViews, TheFormsCommandShowsTheNewReturnsFormDrawnFromItsLayout)
+{
+    Start();
+    app->SwitchView(ViewKind::Interview);
+    app->SetReturnMenu();
+    QAction* forms = nullptr;
+    for (QAction* popup : Frame()->menuBar()->actions())
+        if (popup->menu())
+            for (QAction* item : popup->menu()->actions())
+                if (platform::ui::MenuResources::CommandIdOf(*item) == std::optional<CommandId>(CTaxApp::kFormsCommand))
+                    forms = item;
+    ASSERT_NE(forms, nullptr) << "Return > Forms";
+    Frame()->SendMessage(platform::ui::WM_COMMAND, *platform::ui::MenuResources::CommandIdOf(*forms));
+    Pump();
+    CFormsSplitterView* view = Active<CFormsSplitterView>();
+    ASSERT_NE(view, nullptr);
+    CFormWnd* window = view->GetFormWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->GetLayoutName(), "USF1040");
+    EXPECT_EQ(window->ZoomLevel(), 1) << "the application's default zoom";
+
+    const FormLayout::Record* wages = nullptr;
+    for (const FormLayout::Record& r : window->GetLayout().records)
+        if (r.type == FormLayout::RecordType::DataField && r.fieldName == "Wages") wages = &r;
+    ASSERT_NE(wages, nullptr);
+    // Bring the line into view, then look for its box's frame on screen.
+    window->horizontalScrollBar()->setValue(window->horizontalScrollBar()->maximum());
+    window->verticalScrollBar()->setValue(std::min(window->verticalScrollBar()->maximum(), wages->top));
+    const QRect box = window->DeviceBox(*wages);
+    ASSERT_TRUE(window->viewport()->rect().contains(box)) << "viewport " << window->viewport()->width() << "x"
+                                                           << window->viewport()->height();
+    const QImage image = window->viewport()->grab().toImage();
+    int black = 0;
+    for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+        if (image.pixelColor(box.left(), y).lightness() < 80) ++black;
+    EXPECT_GT(black, box.height() / 2) << "the frame of line 7";
+
+    // Back to the interview and to the forms again: the same form.
+    app->SwitchView(ViewKind::Interview);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kFormsCommand);
+    ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
+    EXPECT_EQ(Active<CFormsSplitterView>()->GetFormWindow()->GetLayoutName(), "USF1040");
+}
 
 TEST_F(CTaxAppViews, TheClientManagerIsKeptAndEveryOtherViewIsReplaced)
 {

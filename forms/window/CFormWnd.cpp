@@ -1,0 +1,501 @@
+#include "forms/window/CFormWnd.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <strings.h>
+
+#include "forms/window/FormItemEntry.h"
+#include "forms/window/FormValueText.h"
+#include "foundation/log/ILogger.h"
+#include "modules/access/ModuleAccess.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+
+using platform::ui::LPARAM;
+using platform::ui::LRESULT;
+using platform::ui::WPARAM;
+using namespace CalcModule;
+
+namespace {
+
+// The page's top left corner sits this many layout units inside the window.
+constexpr int kMargin = 10;
+constexpr int kLineUp = 100;
+constexpr int kLineDown = 50;
+
+int g_zoomLevel = 1;
+std::uint32_t g_background = 0xFFFFFF;
+
+QColor ColorOf(std::uint32_t value)
+{
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+}  // namespace
+
+CFormWnd::CFormWnd(QWidget* parent) : QAbstractScrollArea(parent), Window(this)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { OnScrollAction(Qt::Vertical, action); });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { OnScrollAction(Qt::Horizontal, action); });
+}
+
+CFormWnd::~CFormWnd()
+{
+    ForgetCopy();
+}
+
+void CFormWnd::SetApplicationZoomLevel(int level)
+{
+    g_zoomLevel = std::clamp(level, 0, 7);
+}
+
+int CFormWnd::GetApplicationZoomLevel()
+{
+    return g_zoomLevel;
+}
+
+void CFormWnd::SetApplicationBackground(std::uint32_t color)
+{
+    g_background = color & 0xFFFFFF;
+}
+
+platform::ui::Window* CFormWnd::GetHostWindow() const
+{
+    if (hostWindow_)
+        return hostWindow_;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (platform::ui::Window* window = Window::FromWidget(w))
+            return window;
+    return nullptr;
+}
+
+void CFormWnd::SetEntry(std::unique_ptr<IFormItemEntry> entry)
+{
+    entry_ = std::move(entry);
+}
+
+// --- loading ---
+
+void CFormWnd::SetFormRec(const FormRec& rec)
+{
+    formRec_ = rec;
+}
+
+bool CFormWnd::LoadFormLayout()
+{
+    CTaxModule* module = host_ ? host_->GetModuleAt(formRec_.moduleIndex) : nullptr;
+    if (!module)
+        return false;
+    Tax::xstring name;
+    ModuleAccess::GetFormName(*module, name, formRec_.formId);
+    IFormManager* manager = module->GetFormManager();
+    if (!manager)
+        return false;
+    module_ = module;
+    formManager_ = manager;
+    layoutName_ = name;
+    // The preparer's master forms are not part of the program yet; nothing
+    // to load for them.
+    ICalcForm* copy = manager->GetFormCopy(formRec_.formId, formRec_.copyNumber);
+    if (!copy)
+        return false;
+    copy_ = copy;
+    copy_->SetFlags(CopyFlag::Shown, 1);
+    closed_ = false;
+
+    Tax::StaticDataManager& dataFile = module->GetStaticData();
+    const std::int32_t size = dataFile.GetDataSize(name);
+    if (size <= 0)
+        return false;
+    std::vector<unsigned char> blob(static_cast<std::size_t>(size), 0);
+    if (!dataFile.GetData(name, blob.data()))
+        return false;
+    LoadLayoutBlob(std::move(blob), name);
+
+    copy_->Recalculate();
+    SendValuesChanged();
+
+    Tax::xstring moduleTitle, formTitle;
+    ModuleAccess::GetModuleTitle(*module, moduleTitle);
+    ModuleAccess::GetFormTitle(*module, formTitle, formRec_.formId);
+    title_ = copy_->HasFlag(CopyFlag::Undeletable) ? std::string(formTitle) : moduleTitle + " " + formTitle;
+    if (settings_.notifyTitle && mainWindow_)
+        mainWindow_->SendMessage(kFormTitleMessage, 0, reinterpret_cast<LPARAM>(&title_));
+
+    currentItem_ = 0;
+    if (entry_) {
+        if (settings_.hostFlags & 2)
+            SendMessage(kGoToField, formRec_.fieldId, formRec_.formId);
+        else
+            PostMessage(kGoToField, formRec_.fieldId, formRec_.formId);
+    }
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+    return true;
+}
+
+void CFormWnd::LoadLayoutBlob(std::vector<unsigned char> blob, const std::string& layoutName)
+{
+    blob_ = std::move(blob);
+    layoutName_ = layoutName;
+    layout_ = FormLayout::Read(blob_);
+    layoutProblem_.clear();
+    if (layout_.Damaged()) {
+        layoutProblem_ = "The layout of " + layoutName + " is damaged after byte " +
+                         std::to_string(layout_.endOffset) + " (" + FormLayout::WalkEndName(layout_.end) +
+                         "); the rest of the form is not shown.";
+        Tax::Log(2, ("CFormWnd::LoadFormLayout " + layoutProblem_).c_str());
+    }
+    SetPageExtent(layout_.pageHeight, layout_.pageWidth);
+    InitLayoutFields();
+    viewport()->update();
+}
+
+void CFormWnd::InitLayoutFields()
+{
+    fields_.assign(layout_.records.size(), nullptr);
+    payerField_ = false;
+    if (!copy_ || !formManager_)
+        return;
+    for (std::size_t i = 0; i < layout_.records.size(); ++i) {
+        const FormLayout::Record& r = layout_.records[i];
+        if (!r.HasField() || r.row < 0)
+            continue;
+        std::uint16_t id = 0;
+        if (r.type == FormLayout::RecordType::ComboField) {
+            id = formManager_->GetFieldId(formRec_.formId, r.fieldName.c_str(), 0);
+            if (id != 0)
+                id = static_cast<std::uint16_t>(id + r.row);
+        } else {
+            id = formManager_->GetFieldId(formRec_.formId, r.fieldName.c_str(), static_cast<std::uint16_t>(r.row));
+        }
+        ICalcField* field = copy_->GetField(id == 0 ? 1 : id);
+        // A name the module does not know shows nothing rather than field 1.
+        if (id == 0)
+            field = nullptr;
+        fields_[i] = field;
+        if (field && r.type == FormLayout::RecordType::DataField && field->GetKind() == FieldKind::Ein)
+            payerField_ = true;
+    }
+}
+
+ICalcField* CFormWnd::FieldOfRecord(std::size_t index) const
+{
+    return index < fields_.size() ? fields_[index] : nullptr;
+}
+
+std::size_t CFormWnd::IndexOf(const FormLayout::Record& record) const
+{
+    return static_cast<std::size_t>(&record - layout_.records.data());
+}
+
+bool CFormWnd::CheckCopy()
+{
+    if (closed_ || !copy_)
+        return false;
+    CTaxModule* module = host_ ? host_->GetModuleAt(formRec_.moduleIndex) : nullptr;
+    IFormManager* manager = module ? module->GetFormManager() : nullptr;
+    if (module == module_ && manager == formManager_ && manager &&
+        manager->GetFormCopy(formRec_.formId, formRec_.copyNumber) == copy_)
+        return true;
+    copy_ = nullptr;
+    currentField_ = nullptr;
+    closed_ = true;
+    fields_.assign(layout_.records.size(), nullptr);
+    module_ = nullptr;
+    formManager_ = nullptr;
+    return false;
+}
+
+void CFormWnd::RefreshFieldRects()
+{
+    if (!CheckCopy())
+        return;
+    for (std::size_t i = 0; i < layout_.records.size(); ++i) {
+        const FormLayout::Record& r = layout_.records[i];
+        const bool calculated = r.type == FormLayout::RecordType::DataField && fields_[i] &&
+                                fields_[i]->HasFlag(FieldFlag::Calculated);
+        const bool choice = r.IsItem() && r.type != FormLayout::RecordType::DataField;
+        if (calculated || choice)
+            viewport()->update(DeviceBox(r).adjusted(-1, -1, 1, 1));
+    }
+}
+
+void CFormWnd::SendValuesChanged()
+{
+    if (platform::ui::Window* host = GetHostWindow())
+        host->SendMessage(kValuesChangedMessage, 0, 0);
+}
+
+void CFormWnd::CloseCopy(bool)
+{
+    if (entry_)
+        entry_->OnCloseCopy(*this);
+    currentItem_ = 1;
+    // Refreshing the return's name belongs to the application; the host
+    // does it when it closes the copy.
+    ForgetCopy();
+    blob_.clear();
+    layout_ = FormLayout::Layout{};
+    fields_.clear();
+    formRec_.Clear();
+    module_ = nullptr;
+    viewport()->update();
+}
+
+void CFormWnd::ForgetCopy()
+{
+    if (!CheckCopy())
+        return;
+    copy_->SetFlags(CopyFlag::Shown, 0);
+    // A copy that holds nothing goes with its window; a copy the return
+    // must keep never does, whether the copy or its form says so.
+    const bool keep = copy_->HasFlag(CopyFlag::HoldsEntries | CopyFlag::Required | CopyFlag::Undeletable) ||
+                      formManager_->HasFormProperty(formRec_.formId, FormProperty::Required);
+    if (!keep && host_ && formManager_) {
+        if (CTaxModule* owner = host_->FindModuleByFormManager(formManager_))
+            owner->DeleteFormCopy(copy_, 0);
+    }
+    copy_ = nullptr;
+    currentField_ = nullptr;
+    closed_ = true;
+}
+
+// --- mapping ---
+
+int CFormWnd::ZoomLevel() const
+{
+    return settings_.zoom ? g_zoomLevel : 0;
+}
+
+int CFormWnd::ViewportExtent() const
+{
+    return 96 + 16 * ZoomLevel();
+}
+
+int CFormWnd::GetZoomGranularity() const
+{
+    const int e = ViewportExtent();
+    return e / std::gcd(96, e);
+}
+
+QPointF CFormWnd::LayoutToDevice(const QPointF& point) const
+{
+    const double scale = ViewportExtent() / 96.0;
+    return QPointF((point.x() + kMargin) * scale - horizontalScrollBar()->value(),
+                   (point.y() + kMargin) * scale - verticalScrollBar()->value());
+}
+
+QPointF CFormWnd::DeviceToLayout(const QPointF& point) const
+{
+    const double scale = ViewportExtent() / 96.0;
+    return QPointF((point.x() + horizontalScrollBar()->value()) / scale - kMargin,
+                   (point.y() + verticalScrollBar()->value()) / scale - kMargin);
+}
+
+QRect CFormWnd::DeviceBox(const FormLayout::Record& r) const
+{
+    QRectF box(QPointF(r.left, r.top), QSizeF(r.width, r.height));
+    box = box.normalized();
+    const QPointF a = LayoutToDevice(box.topLeft());
+    const QPointF b = LayoutToDevice(box.bottomRight());
+    return QRectF(a, b).toAlignedRect();
+}
+
+double CFormWnd::ScrollX() const
+{
+    return horizontalScrollBar()->value() * 96.0 / ViewportExtent();
+}
+
+double CFormWnd::ScrollY() const
+{
+    return verticalScrollBar()->value() * 96.0 / ViewportExtent();
+}
+
+QSize CFormWnd::PageDeviceSize() const
+{
+    const double scale = ViewportExtent() / 96.0;
+    return QSize(static_cast<int>((pageWidth_ + kMargin) * scale), static_cast<int>((std::abs(pageHeight_) + kMargin) * scale));
+}
+
+void CFormWnd::SetPageExtent(std::int32_t height, std::int32_t width)
+{
+    pageHeight_ = height;
+    pageWidth_ = width;
+    UpdateScrollRanges();
+}
+
+void CFormWnd::UpdateScrollRanges()
+{
+    const QSize page = PageDeviceSize();
+    const QSize client = viewport()->size();
+    const int g = GetZoomGranularity();
+    const auto toGrain = [g](int v) { return v / g * g + (v % g ? g : 0); };
+    const int hmax = std::max(0, page.width() + verticalScrollBar()->sizeHint().width() - client.width());
+    const int vmax = std::max(0, page.height() - client.height());
+    horizontalScrollBar()->setRange(0, toGrain(hmax));
+    verticalScrollBar()->setRange(0, toGrain(vmax));
+    horizontalScrollBar()->setPageStep(std::max(1, client.width()));
+    verticalScrollBar()->setPageStep(std::max(1, client.height()));
+    horizontalScrollBar()->setSingleStep(kLineDown);
+    verticalScrollBar()->setSingleStep(kLineDown);
+}
+
+int CFormWnd::ScrollTarget(int action, int from, int max, int page, int thumb, int granularity)
+{
+    int to = from;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        if (from <= 0)
+            return from;
+        to = std::max(0, from - kLineUp);
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        if (from >= max)
+            return from;
+        to = std::min(max, from + kLineDown);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        if (from <= 0)
+            return from;
+        to = std::max(0, from - page);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        if (from >= max)
+            return from;
+        to = std::min(max, from + page);
+        break;
+    case QAbstractSlider::SliderMove: to = std::min(max, thumb); break;
+    case QAbstractSlider::SliderToMinimum: to = 0; break;
+    case QAbstractSlider::SliderToMaximum: to = max; break;
+    default: return from;
+    }
+    const int g = std::max(1, granularity);
+    const int distance = (to - from) / g * g;
+    return std::clamp(from + distance, 0, std::max(0, max));
+}
+
+void CFormWnd::OnScrollAction(Qt::Orientation orientation, int action)
+{
+    QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    const int page = orientation == Qt::Vertical ? viewport()->height() : viewport()->width();
+    bar->setSliderPosition(
+        ScrollTarget(action, bar->value(), bar->maximum(), page, bar->sliderPosition(), GetZoomGranularity()));
+}
+
+void CFormWnd::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    // A turn toward the user moves down.
+    const int target = bar->value() - steps * kLineDown;
+    bar->setValue(ScrollTarget(QAbstractSlider::SliderMove, bar->value(), bar->maximum(), 0,
+                               std::max(0, target), GetZoomGranularity()));
+    event->accept();
+}
+
+void CFormWnd::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRanges();
+}
+
+void CFormWnd::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+bool CFormWnd::viewportEvent(QEvent* event)
+{
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CFormWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (entry_ && entry_->OnMousePress(*this, event))
+        return;
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CFormWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (entry_ && entry_->OnKeyPress(*this, event))
+        return;
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+// --- messages ---
+
+LRESULT CFormWnd::WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case kGetFormRec: return reinterpret_cast<LRESULT>(&formRec_);
+    case kRefreshValues: RefreshFieldRects(); return 0;
+    case kCloseCopy: CloseCopy(wParam == 1); return 0;
+    case kCommitEntry:
+        // Without field entry there is nothing to commit: accepted.
+        return entry_ ? entry_->CommitFieldEntry(*this, wParam, lParam) : 1;
+    default: break;
+    }
+    if (message >= 0x800 && message <= 0x8FF && entry_) {
+        LRESULT result = 0;
+        if (entry_->OnMessage(*this, message, wParam, lParam, result))
+            return result;
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}
+
+// --- painting ---
+
+void CFormWnd::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const bool white = settings_.whiteBackground || strcasecmp(layoutName_.c_str(), "FDETAILS") == 0;
+    painter.fillRect(event->rect(), ColorOf(white ? 0xFFFFFF : g_background));
+    if (layout_.Empty())
+        return;
+    if (!closed_)
+        CheckCopy();
+    const double scale = ViewportExtent() / 96.0;
+    painter.save();
+    painter.scale(scale, scale);
+    painter.translate(kMargin, kMargin);
+    const double sx = ScrollX();
+    const double sy = ScrollY();
+    // The clip box in layout units, as the painters see their boxes.
+    const QRectF clip(QPointF(event->rect().left() / scale - kMargin, event->rect().top() / scale - kMargin),
+                      QSizeF(event->rect().width() / scale, event->rect().height() / scale));
+    PaintLayout(painter, clip, sy, sx);
+    painter.restore();
+    if (entry_)
+        entry_->PaintOverlayShadow(*this, painter);
+}
+
+std::uint32_t CFormWnd::GetFieldColor(ICalcField& field)
+{
+    return FormValueText::FieldColor(field);
+}

@@ -1,0 +1,148 @@
+#include "forms/window/FormValueText.h"
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "forms/window/FormLayout.h"
+#include "foundation/dates/TaxDate.h"
+#include "foundation/misc/MiscTextMoney.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ModuleConstants.h"
+
+namespace FormValueText {
+
+namespace {
+
+using namespace CalcModule;
+using FormLayout::TextFlag::NoPrefix;
+using FormLayout::TextFlag::Right;
+using FormLayout::TextFlag::WordBreak;
+
+// The field's whole text, however long.
+std::string WholeText(ICalcField& field)
+{
+    const std::int32_t length = field.GetTextLength();
+    if (length <= 0)
+        return {};
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    field.GetText(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+    return std::string(buffer.data());
+}
+
+// Up to 255 characters of the field's text.
+std::string ShortText(ICalcField& field)
+{
+    char buffer[256] = {};
+    field.GetText(buffer, sizeof buffer);
+    return std::string(buffer);
+}
+
+}  // namespace
+
+std::uint32_t FieldColor(ICalcField& field)
+{
+    if (field.HasFlag(FieldFlag::Protected))
+        return kProtectedColor;
+    if (field.HasFlag(FieldFlag::Overridden))
+        return kOverriddenColor;
+    if (field.HasFlag(FieldFlag::Calculated) && !field.HasFlag(FieldFlag::DefaultCalc))
+        return kCalculatedColor;
+    if (field.HasFlag(FieldFlag::Estimate))
+        return kEstimateColor;
+    return kEnteredColor;
+}
+
+std::string MaskDigits(const std::string& text)
+{
+    std::size_t digits = 0;
+    for (const char c : text)
+        digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
+    std::string out = text;
+    std::size_t seen = 0;
+    for (char& c : out)
+        if (std::isdigit(static_cast<unsigned char>(c)) && ++seen + 4 <= digits)
+            c = '*';
+    return out;
+}
+
+bool IsDashedSsn(const std::string& text)
+{
+    if (text.size() != 11)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 3 || i == 6;
+        if (dash ? text[i] != '-' : !std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+std::string FormatDecimal(double value, int decimals)
+{
+    if (decimals <= 0 || decimals > 6)
+        decimals = 6;
+    value += value < 0 ? -1e-8 : 1e-8;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%#.*f", decimals, value);
+    return buffer;
+}
+
+Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigits)
+{
+    Value value;
+    switch (field.GetKind()) {
+    case FieldKind::Ssn:
+    case FieldKind::Ein:
+        value.text = ShortText(field);
+        if (maskDigits)
+            value.text = MaskDigits(value.text);
+        value.flags = recordFlags | NoPrefix | WordBreak;
+        break;
+    case FieldKind::Phone:
+        value.text = ShortText(field);
+        value.flags = recordFlags | NoPrefix | WordBreak;
+        break;
+    case FieldKind::Amount:
+        if (field.HasValue() || field.GetAmount() != 0)
+            Misc::FormatCents(field.HasFlag(FieldFlag::WholeDollars) ? Misc::kCentsDropCents : 0, field.GetAmount(),
+                              value.text);
+        value.flags = Right | NoPrefix | WordBreak | (recordFlags & ~0x3u);
+        break;
+    case FieldKind::Decimal:
+        if (field.HasValue())
+            value.text = FormatDecimal(field.GetFloat(), field.GetLength());
+        value.flags = Right | NoPrefix | WordBreak | (recordFlags & ~0x3u);
+        break;
+    case FieldKind::Date: {
+        const std::int32_t days = field.GetDate();
+        if (days != 0 || field.HasFlag(FieldFlag::Entered)) {
+            TaxDate date;
+            date.SetDays(days);
+            value.text = date.GetText();
+        }
+        value.flags = recordFlags | NoPrefix | WordBreak;
+        break;
+    }
+    case FieldKind::Integer:
+        if (field.HasValue())
+            value.text = std::to_string(field.GetInt());
+        value.flags = Right | NoPrefix | WordBreak | (recordFlags & ~0x3u);
+        break;
+    default: {
+        value.text = WholeText(field);
+        if (maskDigits && IsDashedSsn(value.text))
+            value.text = MaskDigits(value.text);
+        if (field.HasFlag(FieldFlag::SpawnLink)) {
+            const std::size_t blanks = value.text.find("       ");
+            if (blanks != std::string::npos)
+                value.text.resize(blanks);
+        }
+        value.flags = recordFlags | NoPrefix;
+        break;
+    }
+    }
+    return value;
+}
+
+}  // namespace FormValueText

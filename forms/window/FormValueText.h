@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ICalcField;
+
+// What a form shows of a field's value: its text by the field's kind and the
+// colour of its state. Colours are Windows colour values (red in the low byte).
+namespace FormValueText {
+
+inline constexpr std::uint32_t kProtectedColor = 0x808080;
+inline constexpr std::uint32_t kOverriddenColor = 0x0000FF;
+inline constexpr std::uint32_t kCalculatedColor = 0xFF0000;
+inline constexpr std::uint32_t kEstimateColor = 0x0000FF;
+inline constexpr std::uint32_t kEnteredColor = 0x008000;
+
+// Protected grey, overridden red, calculated blue, estimate red, else green;
+// the first that applies.
+std::uint32_t FieldColor(ICalcField& field);
+
+struct Value {
+    std::string text;
+    // Text format flags (FormLayout::TextFlag) to draw it with.
+    std::uint32_t flags = 0;
+};
+
+// The value text of a data field and the flags to draw it with; recordFlags
+// are the layout record's. maskDigits hides all but the last four digits of
+// identifying numbers.
+Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigits);
+
+// Every digit but the last four replaced by '*'.
+std::string MaskDigits(const std::string& text);
+// Three digits, a dash, two digits, a dash, four digits.
+bool IsDashedSsn(const std::string& text);
+// "%#.nf" with n decimals (0 or more than 6 gives 6), the value first moved
+// a hair away from zero so that halves round outward.
+std::string FormatDecimal(double value, int decimals);
+
+}  // namespace FormValueText

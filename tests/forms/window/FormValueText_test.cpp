@@ -1,0 +1,178 @@
+// What a form shows of a value: the colour of the field's state and the text
+// by the field's kind.
+
+#include "forms/window/FormValueText.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/dates/TaxDate.h"
+#include "modules/interface/ModuleConstants.h"
+#include "tests/modules/interface/ModuleMocks.h"
+
+namespace {
+
+using namespace CalcModule;
+using testing::_;
+using testing::Invoke;
+using testing::NiceMock;
+using testing::Return;
+
+// A field with a kind, flags and one value.
+class Field : public NiceMock<ModuleMocks::MockCalcField> {
+public:
+    Field(std::uint16_t kind, std::uint32_t flags) : flags_(flags)
+    {
+        ON_CALL(*this, GetKind()).WillByDefault(Return(kind));
+        ON_CALL(*this, HasFlag(_)).WillByDefault(Invoke([this](std::uint32_t bits) { return (flags_ & bits) ? 1 : 0; }));
+        ON_CALL(*this, GetText(_, _)).WillByDefault(Invoke([this](char* buffer, std::uint32_t size) {
+            const std::size_t n = std::min<std::size_t>(text_.size(), size - 1);
+            std::memcpy(buffer, text_.data(), n);
+            buffer[n] = '\0';
+            return static_cast<std::int32_t>(n);
+        }));
+        ON_CALL(*this, GetTextLength()).WillByDefault(Invoke([this] { return static_cast<std::int32_t>(text_.size()); }));
+        ON_CALL(*this, HasValue()).WillByDefault(Invoke([this] { return hasValue_ ? 1 : 0; }));
+    }
+    Field& Amount(std::int64_t cents)
+    {
+        hasValue_ = cents != 0;
+        ON_CALL(*this, GetAmount()).WillByDefault(Return(cents));
+        return *this;
+    }
+    Field& Text(const std::string& text)
+    {
+        text_ = text;
+        hasValue_ = !text.empty();
+        return *this;
+    }
+    Field& Int(std::int32_t value)
+    {
+        hasValue_ = value != 0;
+        ON_CALL(*this, GetInt()).WillByDefault(Return(value));
+        return *this;
+    }
+    Field& Date(std::int32_t days)
+    {
+        ON_CALL(*this, GetDate()).WillByDefault(Return(days));
+        return *this;
+    }
+    Field& Decimal(double value, int decimals)
+    {
+        hasValue_ = value != 0;
+        ON_CALL(*this, GetFloat()).WillByDefault(Return(value));
+        ON_CALL(*this, GetLength()).WillByDefault(Return(decimals));
+        return *this;
+    }
+
+private:
+    std::uint32_t flags_;
+    std::string text_;
+    bool hasValue_ = false;
+};
+
+TEST(FieldColor, FirstStateThatAppliesWins)
+{
+    using namespace FormValueText;
+    const struct {
+        std::uint32_t flags;
+        std::uint32_t color;
+    } cases[] = {
+        {FieldFlag::Protected | FieldFlag::Overridden | FieldFlag::Calculated, kProtectedColor},
+        {FieldFlag::Overridden | FieldFlag::Calculated, kOverriddenColor},
+        {FieldFlag::Calculated, kCalculatedColor},
+        {FieldFlag::Calculated | FieldFlag::DefaultCalc, kEnteredColor},
+        {FieldFlag::Calculated | FieldFlag::DefaultCalc | FieldFlag::Estimate, kEstimateColor},
+        {FieldFlag::Estimate, kEstimateColor},
+        {FieldFlag::UserEntry, kEnteredColor},
+        {0, kEnteredColor},
+    };
+    for (const auto& c : cases) {
+        Field field(FieldKind::Amount, c.flags);
+        EXPECT_EQ(FieldColor(field), c.color) << std::hex << c.flags;
+    }
+    EXPECT_EQ(kCalculatedColor, 0xFF0000u) << "blue, red in the low byte";
+}
+
+TEST(DataFieldText, AmountsRightAlignedWithOrWithoutCents)
+{
+    Field cents(FieldKind::Amount, FieldFlag::Calculated);
+    cents.Amount(123456789);
+    const auto full = FormValueText::DataFieldText(cents, 4 | 32, false);
+    EXPECT_EQ(full.text, "1,234,567.89");
+    EXPECT_TRUE(full.flags & 2) << "right";
+    EXPECT_FALSE(full.flags & 1);
+
+    Field whole(FieldKind::Amount, FieldFlag::Calculated | FieldFlag::WholeDollars);
+    whole.Amount(-500000);
+    EXPECT_EQ(FormValueText::DataFieldText(whole, 0, false).text, "-5,000");
+
+    Field blank(FieldKind::Amount, FieldFlag::Calculated);
+    blank.Amount(0);
+    EXPECT_EQ(FormValueText::DataFieldText(blank, 0, false).text, "");
+}
+
+TEST(DataFieldText, DatesShowOnlyWhenSetOrEntered)
+{
+    Field blank(FieldKind::Date, 0);
+    blank.Date(0);
+    EXPECT_EQ(FormValueText::DataFieldText(blank, 0, false).text, "");
+
+    TaxDate date(TaxString("04/18/2017"));
+    Field set(FieldKind::Date, 0);
+    set.Date(date.GetDays());
+    EXPECT_EQ(FormValueText::DataFieldText(set, 0, false).text, "04/18/2017");
+
+    Field entered(FieldKind::Date, FieldFlag::Entered);
+    entered.Date(0);
+    EXPECT_EQ(FormValueText::DataFieldText(entered, 0, false).text, TaxDate(0).GetText());
+}
+
+TEST(DataFieldText, IdentifyingNumbersMaskedWhenAsked)
+{
+    Field ssn(FieldKind::Ssn, 0);
+    ssn.Text("123-45-6789");
+    EXPECT_EQ(FormValueText::DataFieldText(ssn, 0, false).text, "123-45-6789");
+    EXPECT_EQ(FormValueText::DataFieldText(ssn, 0, true).text, "***-**-6789");
+
+    Field ein(FieldKind::Ein, 0);
+    ein.Text("12-3456789");
+    EXPECT_EQ(FormValueText::DataFieldText(ein, 0, true).text, "**-***6789");
+
+    Field dashed(FieldKind::Text, 0);
+    dashed.Text("987-65-4321");
+    EXPECT_EQ(FormValueText::DataFieldText(dashed, 0, true).text, "***-**-4321");
+    Field plain(FieldKind::Text, 0);
+    plain.Text("Acme 12345");
+    EXPECT_EQ(FormValueText::DataFieldText(plain, 0, true).text, "Acme 12345");
+}
+
+TEST(DataFieldText, LinkedTextShowsThePartBeforeSevenBlanks)
+{
+    Field linked(FieldKind::Text, FieldFlag::SpawnLink);
+    linked.Text("Interest       see statement");
+    EXPECT_EQ(FormValueText::DataFieldText(linked, 0, false).text, "Interest");
+    Field plain(FieldKind::Text, 0);
+    plain.Text("Interest       see statement");
+    EXPECT_EQ(FormValueText::DataFieldText(plain, 0, false).text, "Interest       see statement");
+}
+
+TEST(DataFieldText, NumbersRightAligned)
+{
+    Field count(FieldKind::Integer, FieldFlag::Calculated);
+    count.Int(3);
+    const auto value = FormValueText::DataFieldText(count, 0, false);
+    EXPECT_EQ(value.text, "3");
+    EXPECT_TRUE(value.flags & 2);
+
+    Field ratio(FieldKind::Decimal, 0);
+    ratio.Decimal(0.125, 2);
+    EXPECT_EQ(FormValueText::DataFieldText(ratio, 0, false).text, "0.13") << "halves round away from zero";
+    EXPECT_EQ(FormValueText::FormatDecimal(-0.125, 2), "-0.13");
+    EXPECT_EQ(FormValueText::FormatDecimal(1.5, 0), "1.500000") << "0 decimals means six";
+}
+
+}  // namespace
