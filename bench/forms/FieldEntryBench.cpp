@@ -160,6 +160,26 @@ void BM_FieldCommitRecalculateRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_FieldCommitRecalculateRepaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same commit without the repaint: checking, storing, recalculating and
+// telling the host and the refund snapshot.
+void BM_FieldCommitWithoutRepaint(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    int dollars = 40000;
+    for (auto _ : state) {
+        f.entry->Edit().setText(QString::number(dollars ^= 1));
+        f.entry->Edit().setModified(true);
+        benchmark::DoNotOptimize(f.window->SendMessage(CFormWnd::kCommitEntry, 0, 0));
+    }
+    QCoreApplication::sendPostedEvents();
+    state.counters["copies"] = f.copies;
+}
+BENCHMARK(BM_FieldCommitWithoutRepaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();
