@@ -320,7 +320,7 @@ bool OpenSupportingFormCopy(CTaxModuleManager& host, const FormRec& field, Suppo
         copy.category = entry.folderKind;
         copy.formId = entry.formId;
         copy.copyNumber = entry.copyNumber;
-        opener->OpenFormCopy(copy, entry.create != 0 ? 1 : 0);
+        opener->OpenFormCopy(copy, entry.create != 0 ? 1 : 0, field);
     }
     return true;
 }

@@ -15,13 +15,13 @@ class QTreeWidgetItem;
 namespace Forms {
 
 // Opens a form copy in the forms view; the application installs the
-// program's opener (mode 0 shows the copy, or a new one for copy 0; mode 1
-// makes a new copy linked under the field's copy). Without one nothing
-// opens.
+// program's opener. Mode 0 shows the copy (a new one for copy 0); mode 1
+// with copy 0 makes the new copy linked under the copy the field address
+// `from` names. Without an opener nothing opens.
 class IFormOpener {
 public:
     virtual ~IFormOpener() = default;
-    virtual bool OpenFormCopy(const FormRec& copy, int mode) = 0;
+    virtual bool OpenFormCopy(const FormRec& copy, int mode, const FormRec& from) = 0;
 };
 // Installs the opener (null: none) and answers the one before.
 IFormOpener* SetFormOpener(IFormOpener* opener);

@@ -192,6 +192,18 @@ TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveA
         ->GetText(buffer, sizeof buffer);
     EXPECT_NE(std::string(buffer).find("2638"), std::string::npos) << buffer;
 
+    // Line 21's supporting form: its one entry opens at once, a new Other
+    // Income Statement under this 1040.
+    ASSERT_TRUE(TabTo("OtherInc"));
+    Entry()->PassCommand(CMaskedEdit::kOpenSupportingForm);
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->GetLayoutName(), "USWOTHINC");
+    const std::uint16_t statementForm = Federal()->GetFormId("USWOTHINC");
+    EXPECT_EQ(Federal()->GetChildCopiesOf(Federal()->GetFormCopyAt(Federal()->GetFormId("USF1040"), 1),
+                                          statementForm),
+              1);
+
     // Saved, a new return, reopened: the figures are back.
     const fs::path saved = fs::path(ClientData()) / "Typed.qa6";
     {

@@ -90,8 +90,10 @@ TEST_F(SupportingForms, AFieldWithoutSupportingFormsFillsNothing)
 class RecordingOpener : public IFormOpener {
 public:
     std::vector<std::pair<FormRec, int>> opened;
-    bool OpenFormCopy(const FormRec& copy, int mode) override
+    FormRec expectedFrom;
+    bool OpenFormCopy(const FormRec& copy, int mode, const FormRec& from) override
     {
+        EXPECT_EQ(from.fieldId, expectedFrom.fieldId);
         opened.emplace_back(copy, mode);
         return true;
     }
@@ -100,6 +102,7 @@ public:
 TEST_F(SupportingForms, OpenerTakesTheSingleEntryWithoutShowingTheChooser)
 {
     RecordingOpener opener;
+    opener.expectedFrom = otherIncome;
     IFormOpener* previous = SetFormOpener(&opener);
     // The strict dialog responder fails the test if the chooser shows.
     EXPECT_TRUE(OpenSupportingFormCopy(r.host, otherIncome));
