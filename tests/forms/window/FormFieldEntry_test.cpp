@@ -24,6 +24,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/Window.h"
+#include "reports/refund/RefundSnapshot.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/QtApp.h"
@@ -139,6 +140,14 @@ TEST_F(FieldEntryTest, TypedWagesAreStoredOnTabAndTheReturnRecalculates)
     EXPECT_EQ(window->GetCurrentItem(), wages->item + 1);
     EXPECT_GE(host.Count(CFormWnd::kValuesChangedMessage), 1);
     EXPECT_GE(host.Count(FormFieldEntry::kCopyTitlesMessage), 1);
+    // The refund moved: the snapshot keeps one edit of the W-2.
+    RefundSnapshot* snapshot = modules.host.GetRefundSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_FALSE(snapshot->GetHistory().empty());
+    const RefundChangeRecord& last = snapshot->GetHistory().back();
+    EXPECT_EQ(last.type, 2);
+    EXPECT_EQ(std::string(last.description), "Edit Form - Federal Form W-2 - Untitled copy");
+    EXPECT_NE(last.changeAmounts.count("FEDERAL"), 0u);
 }
 
 TEST_F(FieldEntryTest, ARefusedEntryKeepsTheValueAndTheItemAndSaysWhy)
