@@ -438,6 +438,9 @@ void CTaxApp::NewReturn()
     if (!document || !document->OnNewDocument())
         platform::MessageBox("Unable to create a new return, please verify there is enough room on your hard drive.",
                              GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    // Every form copy was replaced: views that show one take the new return's.
+    else
+        document->UpdateAllViews(nullptr, 0);
     SetModified(false);
     suppressFormInit = 0;
 }

@@ -52,25 +52,35 @@ void CFormsSplitterView::SetModuleHost(CTaxModuleManager* host)
 void CFormsSplitterView::OnInitialUpdate()
 {
     View::OnInitialUpdate();
-    // After a new or opened return the copy shown before may be gone.
-    if (!formWindow_->CheckCopy()) {
-        if (!request_.formName.empty())
-            ShowForm(request_);
-        else
-            Refresh();
+    if (request_.formName.empty())
+        ShowMainForm();
+}
+
+void CFormsSplitterView::OnUpdate(platform::ui::View* sender, std::intptr_t hint)
+{
+    View::OnUpdate(sender, hint);
+    // The window keeps the copy of the same number in the new return, if any.
+    if (request_.formName.empty() || !formWindow_->CheckCopy()) {
+        request_ = FormRequest{};
+        ShowMainForm();
     }
-    if (request_.formName.empty() && host_ && host_->GetModuleCount() > 0) {
-        // The return's main form: the federal module's first required form.
-        IFormManager* forms = host_->GetModuleAt(1) ? host_->GetModuleAt(1)->GetFormManager() : nullptr;
-        const int count = forms ? forms->GetFormCount() : 0;
-        for (int id = 1; id <= count; ++id) {
-            if (!forms->HasFormProperty(static_cast<std::uint16_t>(id), CalcModule::FormProperty::Required))
-                continue;
-            char name[256] = {};
-            forms->GetFormName(name, sizeof name, static_cast<std::uint16_t>(id));
-            ShowForm({host_->GetModuleAt(1)->GetName(), name, 1, false});
-            break;
-        }
+}
+
+void CFormsSplitterView::ShowMainForm()
+{
+    if (!host_ || host_->GetModuleCount() == 0)
+        return;
+    // The return's main form: the federal module's first required form.
+    CTaxModule* federal = host_->GetModuleAt(1);
+    IFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+    const int count = forms ? forms->GetFormCount() : 0;
+    for (int id = 1; id <= count; ++id) {
+        if (!forms->HasFormProperty(static_cast<std::uint16_t>(id), CalcModule::FormProperty::Required))
+            continue;
+        char name[256] = {};
+        forms->GetFormName(name, sizeof name, static_cast<std::uint16_t>(id));
+        ShowForm({federal->GetName(), name, 1, false});
+        return;
     }
 }
 

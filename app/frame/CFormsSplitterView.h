@@ -43,6 +43,8 @@ public:
 
     // Shows the return's main form when nothing was asked for yet.
     void OnInitialUpdate() override;
+    // The return changed: a copy that is gone gives way to the main form.
+    void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;
 
@@ -51,6 +53,7 @@ protected:
 
 private:
     void Refresh();
+    void ShowMainForm();
     bool LoadRequested();
     void CloseShownCopy();
 

@@ -215,9 +215,20 @@ bool CFormWnd::CheckCopy()
         return false;
     CTaxModule* module = host_ ? host_->GetModuleAt(formRec_.moduleIndex) : nullptr;
     IFormManager* manager = module ? module->GetFormManager() : nullptr;
-    if (module == module_ && manager == formManager_ && manager &&
-        manager->GetFormCopy(formRec_.formId, formRec_.copyNumber) == copy_)
+    ICalcForm* now = manager ? manager->GetFormCopy(formRec_.formId, formRec_.copyNumber) : nullptr;
+    if (module == module_ && manager == formManager_ && now == copy_)
         return true;
+    if (now) {
+        // The copy of that number in the new return takes the old one's place.
+        module_ = module;
+        formManager_ = manager;
+        copy_ = now;
+        currentField_ = nullptr;
+        copy_->SetFlags(CopyFlag::Shown, 1);
+        InitLayoutFields();
+        viewport()->update();
+        return true;
+    }
     copy_ = nullptr;
     currentField_ = nullptr;
     closed_ = true;
@@ -347,6 +358,7 @@ void CFormWnd::SetPageExtent(std::int32_t height, std::int32_t width)
 
 void CFormWnd::UpdateScrollRanges()
 {
+    rangesExtent_ = ViewportExtent();
     const QSize page = PageDeviceSize();
     const QSize client = viewport()->size();
     const int g = GetZoomGranularity();
@@ -480,6 +492,9 @@ void CFormWnd::paintEvent(QPaintEvent* event)
         return;
     if (!closed_)
         CheckCopy();
+    // The application's zoom level may have changed since the ranges were set.
+    if (rangesExtent_ != ViewportExtent())
+        UpdateScrollRanges();
     const double scale = ViewportExtent() / 96.0;
     painter.save();
     painter.scale(scale, scale);

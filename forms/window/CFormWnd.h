@@ -101,9 +101,10 @@ public:
     void LoadLayoutBlob(std::vector<unsigned char> blob, const std::string& layoutName);
     // Resolves every item of the layout against the copy.
     void InitLayoutFields();
-    // Whether the copy shown is still the module's copy of that address
-    // (a new or opened return replaces every copy). When it is not, the
-    // window lets go of it and of its fields without touching them; false then.
+    // Whether the window shows a copy the module holds (a new or opened
+    // return replaces every copy). A copy that is gone is let go of without
+    // being touched; the new return's copy of the same number takes its
+    // place when there is one, else the answer is false.
     bool CheckCopy();
     // Message 0x80D: repaints the calculated values and the choice items.
     void RefreshFieldRects();
@@ -226,6 +227,8 @@ private:
     int currentItem_ = 0;
     int previousItem_ = 0;
 
+    // The viewport extent the scroll ranges were last set for.
+    int rangesExtent_ = 0;
     std::int32_t pageHeight_ = 0;
     std::int32_t pageWidth_ = 0;
     std::uint32_t pageBackground_ = 0xFFFFFF;

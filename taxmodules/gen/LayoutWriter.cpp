@@ -323,6 +323,8 @@ void PlaceField(LayoutBlob& blob, const Engine::CatalogField& field, std::int16_
         blob.OptionField({box.left + box.height + 4, box.top, std::max(box.width - box.height - 4, 1), box.height},
                          field.name, row, ++item, "", font);
     } else if (IsList(field.kind)) {
+        // A choice has no frame of its own: an empty framed block gives it one.
+        blob.TextBlock(box, "", font, 0, true);
         blob.ComboField(box, field.name, row, ++item);
     } else {
         const bool numeric = field.kind == FieldKind::Amount || field.kind == FieldKind::Integer ||

@@ -38,6 +38,9 @@
 #include "foundation/misc/Misc.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/Prompt.h"
@@ -853,6 +856,39 @@ TEST_F(CTaxAppViews, ANewReturnReplacesTheOpenOne)
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_TRUE(Doc()->GetPathName().empty() || IsUntitledFileName(Doc()->GetPathName())) << Doc()->GetPathName();
     EXPECT_EQ(app->suppressFormInit, 0);
+}
+
+// A new return replaces every form copy: the forms view lets go of the copy it
+// showed and shows the new return's form, never the copy that is gone.
+TEST_F(CTaxAppViews, TheFormsViewShowsTheNewReturnsCopyAfterANewReturn)
+{
+    Start();
+    app->OpenForm({"FEDERAL", "USDW2", 0, false});
+    CFormsSplitterView* view = Active<CFormsSplitterView>();
+    ASSERT_NE(view, nullptr);
+    CFormWnd* window = view->GetFormWindow();
+    ASSERT_EQ(window->GetLayoutName(), "USDW2");
+    ICalcForm* before = window->GetFormCopy();
+    ASSERT_NE(before, nullptr);
+    Doc()->SetModifiedFlag(false);
+    app->NewReturn();
+    Pump();
+    ASSERT_EQ(Active<CFormsSplitterView>(), view);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ICalcForm* shown = window->GetFormCopy();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(window->GetLayoutName(), "USF1040") << "the new return has no W-2: its main form";
+    EXPECT_EQ(forms->GetFormCopy(window->GetFormRec().formId, window->GetFormRec().copyNumber), shown);
+    EXPECT_FALSE(window->viewport()->grab().isNull());
+
+    // The 1040 shown, another new return: its own 1040 takes the place.
+    before = shown;
+    Doc()->SetModifiedFlag(false);
+    app->NewReturn();
+    Pump();
+    EXPECT_EQ(window->GetLayoutName(), "USF1040");
+    EXPECT_EQ(window->GetFormCopy(), forms->GetFormCopy(window->GetFormRec().formId, 1));
+    EXPECT_FALSE(window->viewport()->grab().isNull());
 }
 
 TEST_F(CTaxAppViews, AutoSaveOfAReturnWithoutAFile)

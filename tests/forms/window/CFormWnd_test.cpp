@@ -246,6 +246,11 @@ TEST_F(FormWindowTest, ZoomScalesThePageAndTheScrollSteps)
 
     CFormWnd::SetApplicationZoomLevel(7);
     EXPECT_EQ(window.ViewportExtent(), 208);
+    // The next paint takes the new level's scroll ranges.
+    Paint();
+    EXPECT_EQ(window.verticalScrollBar()->maximum(),
+              std::max(0, window.PageDeviceSize().height() - window.viewport()->height()) / 13 * 13 +
+                  ((window.PageDeviceSize().height() - window.viewport()->height()) % 13 ? 13 : 0));
     EXPECT_EQ(window.GetZoomGranularity(), 13);
     CFormWnd::SetApplicationZoomLevel(9);
     EXPECT_EQ(CFormWnd::GetApplicationZoomLevel(), 7);
@@ -380,6 +385,55 @@ TEST_F(FormWindowTest, LoadingStopsWithoutAModuleOrCopy)
     EXPECT_FALSE(window.LoadFormLayout());
     EXPECT_TRUE(window.GetLayout().Empty());
     EXPECT_FALSE(Paint().isNull());
+}
+
+
+// Each painter on its own record, without a copy: what is drawn and what is
+// not (hot spots, arrows with other letters, exits, unknown shapes).
+TEST_F(FormWindowTest, PaintersDrawTheirRecordsAndNothingElse)
+{
+    using TaxModulesGen::LayoutBlob;
+    struct Case {
+        const char* name;
+        void (*write)(LayoutBlob&);
+        bool ink;
+    };
+    const Case cases[] = {
+        {"framed empty text", [](LayoutBlob& b) { b.TextBlock({20, 20, 100, 40}, "", LayoutBlob::Font(0, 10), 0, true); }, true},
+        {"caption", [](LayoutBlob& b) { b.TextBlock({20, 20, 100, 40}, "Wages", LayoutBlob::Font(0, 10), 0, false); }, true},
+        {"invisible caption",
+         [](LayoutBlob& b) { b.TextBlock({20, 20, 100, 40}, "Wages", LayoutBlob::Font(0, 10), 0, true, 0, 0xFFFFFF, 0, false); },
+         false},
+        {"right arrow", [](LayoutBlob& b) { b.TextBlock({20, 20, 100, 40}, "u", LayoutBlob::Font(2, 20), 1, false); }, true},
+        {"arrow face with another letter",
+         [](LayoutBlob& b) { b.TextBlock({20, 20, 100, 40}, "x", LayoutBlob::Font(2, 20), 1, false); }, false},
+        {"symbol", [](LayoutBlob& b) { b.TextBlock({20, 20, 100, 40}, "\"", LayoutBlob::Font(1, 14), 0, false); }, true},
+        {"framed field without a copy",
+         [](LayoutBlob& b) { b.DataField({20, 20, 100, 40}, "Wages", 0, 1, 0, true); }, true},
+        {"exit", [](LayoutBlob& b) { b.DataField({20, 20, 100, 40}, "Exit", 0, 1, 0, true); }, false},
+        {"vertical line", [](LayoutBlob& b) { b.Line(50, 20, 50, 60); }, true},
+        {"rectangle", [](LayoutBlob& b) { b.Shape({20, 20, 100, 40}, 0, 0, 1, 0, 0x00FF00); }, true},
+        {"shape of kind 6", [](LayoutBlob& b) { b.Shape({20, 20, 100, 40}, 6, 0, 1, 0, 0x00FF00); }, false},
+        {"hot spot", [](LayoutBlob& b) { b.HotSpot({20, 20, 100, 40}, "Wages", 0, 1); }, false},
+        {"boxed check box", [](LayoutBlob& b) { b.CheckBoxField({20, 20, 100, 20}, "A", 0, 1, "", 0, true); }, true},
+        {"invisible check box",
+         [](LayoutBlob& b) { b.CheckBoxField({20, 20, 100, 20}, "A", 0, 1, "label", 0, true, "", 0, false); }, false},
+        {"option button", [](LayoutBlob& b) { b.OptionField({60, 20, 60, 20}, "A", 0, 1, "", 0); }, true},
+        {"combo without a copy", [](LayoutBlob& b) { b.ComboField({20, 20, 100, 40}, "A", 0, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutBlob blob;
+        blob.PageHeader(LayoutBlob::Font(0, 8), 200, 300, 0xFFFFFF, 0);
+        c.write(blob);
+        window.LoadLayoutBlob(blob.Bytes(), "TEST");
+        const QImage image = Paint();
+        int ink = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                ink += image.pixelColor(x, y).lightness() < 200 ? 1 : 0;
+        EXPECT_EQ(ink > 0, c.ink) << ink;
+    }
 }
 
 }  // namespace
