@@ -35,7 +35,8 @@ std::string FormHeading(const CTaxModule& module, std::uint16_t formId)
     Tax::xstring subtitle;
     ModuleAccess::GetFormTitle(module, title, formId);
     ModuleAccess::GetFormSubtitle(module, subtitle, formId);
-    return Text(title) + " - " + Text(subtitle);
+    // A form without a subtitle shows its title alone.
+    return subtitle.empty() ? Text(title) : Text(title) + " - " + Text(subtitle);
 }
 
 std::string CopyDescription(ICalcForm* copy)

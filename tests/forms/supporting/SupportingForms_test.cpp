@@ -12,6 +12,7 @@
 #include "tests/forms/support/FakeCalcField.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -168,6 +169,96 @@ TEST_F(SupportingForms, RelatedFormsOfAChildForm)
     if (FillRelatedForms(r.host, statement, kFormRecreated).empty()) {
         EXPECT_EQ(empty.DoModal(), platform::IDOK);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// California's Form FTB 3885A: its depreciation line is fed by two linked
+// worksheets, so the chooser shows.
+class SupportingFormChooser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::EnsureQtApplication();
+        ASSERT_TRUE(r.Loaded());
+        int loaded = 0;
+        r.host.LoadStateModules(loaded, 1, "");
+        ASSERT_EQ(1, r.host.InitModuleForms());
+        const int index = r.host.GetModuleIndex("CA");
+        ASSERT_GT(index, 0);
+        CTaxModule* module = r.host.GetModuleAt(index);
+        module->SetActive(1);
+        ca = module->GetFormManager();
+        adjustment = ca->AddFormCopy(ca->GetFormId("CA3885A"), CalcModule::AddCopyMode::New, nullptr);
+        ASSERT_NE(adjustment, nullptr);
+        field.moduleIndex = static_cast<std::uint8_t>(index);
+        field.formId = adjustment->GetFormId();
+        field.copyNumber = adjustment->GetCopyNumber();
+        field.fieldId = ca->GetFieldId(field.formId, "CADepr", 0);
+    }
+    ICalcForm* AddWorksheet(const char* description)
+    {
+        ICalcForm* copy = ca->AddFormCopy(ca->GetFormId("CAWDEPR"), CalcModule::AddCopyMode::New, adjustment);
+        ICalcField* name = copy->GetField(ca->GetFieldId(copy->GetFormId(), "Description", 0));
+        name->SetText(description);
+        name->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+        name->Commit();
+        return copy;
+    }
+
+    RealModuleHost r{1, EndToEnd::Files1040(true)};
+    IFormManager* ca = nullptr;
+    ICalcForm* adjustment = nullptr;
+    FormRec field;
+};
+
+TEST_F(SupportingFormChooser, ListsEachFormWithItsCopiesAndAnAddCopyEntry)
+{
+    AddWorksheet("Delivery van");
+    const ChooserContents contents = FillSupportingFormChooser(r.host, field, true);
+    EXPECT_FALSE(contents.chosenAtOnce);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<COrigFormDlg>(platform::IDOK, [](COrigFormDlg& dialog) {
+        EXPECT_EQ(dialog.TreeLines(),
+                  (std::vector<std::string>{"California Depreciation Worksheet", "  Delivery van", "  Add Copy",
+                                            "California Amortization Worksheet", "  Add Copy"}));
+        // A heading cannot be opened; a copy can, and may be deleted here.
+        EXPECT_FALSE(dialog.IsOpenEnabled());
+        ASSERT_TRUE(dialog.SelectItem("Delivery van"));
+        EXPECT_TRUE(dialog.IsOpenEnabled());
+        EXPECT_TRUE(dialog.IsDeleteEnabled());
+        ASSERT_TRUE(dialog.SelectItem("California Amortization Worksheet"));
+        EXPECT_FALSE(dialog.IsOpenEnabled());
+        // The first "Add Copy": a new depreciation worksheet.
+        ASSERT_TRUE(dialog.SelectItem("Add Copy"));
+        EXPECT_TRUE(dialog.IsOpenEnabled());
+        EXPECT_FALSE(dialog.IsDeleteEnabled());
+    });
+    SupportingEntry entry;
+    ASSERT_TRUE(OpenSupportingFormCopy(r.host, field, &entry));
+    EXPECT_EQ(entry.formId, ca->GetFormId("CAWDEPR"));
+    EXPECT_EQ(entry.copyNumber, 0);
+    EXPECT_EQ(entry.create, 1);
+}
+
+TEST_F(SupportingFormChooser, DeletingACopyRefillsTheTree)
+{
+    ICalcForm* van = AddWorksheet("Delivery van");
+    ASSERT_NE(van, nullptr);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<COrigFormDlg>(platform::IDCANCEL, [](COrigFormDlg& dialog) {
+        ASSERT_TRUE(dialog.SelectItem("Delivery van"));
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Are you sure you want to delete Delivery van?", platform::IDYES);
+        dialog.OnDeleteForm();
+        EXPECT_EQ(dialog.TreeLines(),
+                  (std::vector<std::string>{"California Depreciation Worksheet", "  Add Copy",
+                                            "California Amortization Worksheet", "  Add Copy"}));
+    });
+    EXPECT_FALSE(OpenSupportingFormCopy(r.host, field));
+    EXPECT_EQ(ca->GetCopyCount(ca->GetFormId("CAWDEPR")), 0);
 }
 
 }  // namespace
