@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
@@ -140,6 +143,16 @@ protected:
         QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab);
         Pump();
     }
+    bool StatusShows(const char* text) const
+    {
+        auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
+        if (frame == nullptr)
+            return false;
+        for (QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(text))
+                return true;
+        return false;
+    }
     std::string ClientData() const
     {
         std::string folder;
@@ -171,6 +184,7 @@ TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveA
     ASSERT_TRUE(TabTo("Wages"));
     Type("31000");
     ASSERT_TRUE(TabTo("FedWH"));
+    EXPECT_TRUE(StatusShows("User entered field"));
     Type("3600");
     EXPECT_EQ(Amount("USDW2", "Wages"), 3100000);
     EXPECT_EQ(Amount("USDW2", "FedWH"), 360000);
@@ -193,8 +207,9 @@ TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveA
     EXPECT_NE(std::string(buffer).find("2638"), std::string::npos) << buffer;
 
     // Line 21's supporting form: its one entry opens at once, a new Other
-    // Income Statement under this 1040.
+    // Income Statement under this 1040. The status bar says what the field is.
     ASSERT_TRUE(TabTo("OtherInc"));
+    EXPECT_TRUE(StatusShows("Calculated field"));
     Entry()->PassCommand(CMaskedEdit::kOpenSupportingForm);
     Pump();
     ASSERT_NE(Window(), nullptr);
