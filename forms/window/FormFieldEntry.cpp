@@ -490,6 +490,9 @@ bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, L
     case CFormWnd::kGoToField:
         GoToField(static_cast<std::uint16_t>(wParam), static_cast<std::uint16_t>(lParam));
         return true;
+    case CFormWnd::kShowChange:
+        ShowChange(reinterpret_cast<const ChangeRecord*>(lParam));
+        return true;
     case CFormWnd::kFieldDecimals: {
         auto* field = reinterpret_cast<ICalcField*>(lParam);
         if (field == nullptr)
@@ -526,6 +529,25 @@ void FormFieldEntry::GoToField(std::uint16_t fieldId, std::uint16_t formId)
         }
     }
     TabToItem(item, formId != 0, false);
+}
+
+void FormFieldEntry::ShowChange(const ChangeRecord* change)
+{
+    if (change == nullptr || change->field == nullptr || change->formId != window_.GetFormRec().formId)
+        return;
+    const int kind = change->field->GetKind();
+    if (kind == Forms::EntryKind::Check || kind == Forms::EntryKind::Option) {
+        window_.RefreshFieldRects();
+    } else if (kind == 12 || kind == 13) {
+        if (combo_->isVisible() && combo_->GetField() == change->field)
+            combo_->setCurrentIndex(change->listIndex);
+    } else if ((kind >= Forms::EntryKind::Amount && kind <= Forms::EntryKind::Decimal) ||
+               (kind >= Forms::EntryKind::Text && kind <= Forms::EntryKind::Phone)) {
+        if (edit_->isVisible() && edit_->GetField() == change->field && change->text != nullptr) {
+            edit_->setText(QString::fromUtf8(change->text));
+            edit_->setModified(true);
+        }
+    }
 }
 
 void FormFieldEntry::ToggleChoice(const Record& record, ICalcField* field)

@@ -32,6 +32,17 @@ public:
     // The application's Go Back command.
     static constexpr int kGoBackCommand = 32861;
 
+    // Message 0x811 (lParam: a pointer to one): a value of the window's copy
+    // changed outside the overlays.
+    struct ChangeRecord {
+        ICalcField* field = nullptr;
+        // The new text (kinds 1 to 4 and 7 to 10); null when none is given.
+        const char* text = nullptr;
+        // The new choice (lists).
+        int listIndex = -1;
+        std::uint16_t formId = 0;
+    };
+
     explicit FormFieldEntry(CFormWnd& window);
     ~FormFieldEntry() override;
     FormFieldEntry(const FormFieldEntry&) = delete;
@@ -66,6 +77,8 @@ public:
     void OnFormClick(const QPoint& point);
     // Message 0x812: the item of the field (field id 0: item 1).
     void GoToField(std::uint16_t fieldId, std::uint16_t formId);
+    // Message 0x811.
+    void ShowChange(const ChangeRecord* change);
 
     CMaskedEdit& Edit() const;
     CFormCombo& Combo() const;

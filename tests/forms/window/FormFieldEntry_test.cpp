@@ -182,6 +182,24 @@ TEST_F(FieldEntryTest, CommitRequestStoresWithoutMoving)
     EXPECT_EQ(window->GetCurrentItem(), item);
 }
 
+TEST_F(FieldEntryTest, AChangeMadeElsewhereShowsInTheEditOfItsFieldOnly)
+{
+    Show("USDW2", "Wages");
+    FormFieldEntry::ChangeRecord change;
+    change.field = Field("USDW2", "Wages");
+    change.text = "777.00";
+    change.formId = static_cast<std::uint16_t>(window->GetFormRec().formId + 1);
+    window->SendMessage(CFormWnd::kShowChange, 0, reinterpret_cast<platform::ui::LPARAM>(&change));
+    EXPECT_EQ(entry->Edit().text().toStdString(), "");
+    change.formId = window->GetFormRec().formId;
+    window->SendMessage(CFormWnd::kShowChange, 0, reinterpret_cast<platform::ui::LPARAM>(&change));
+    EXPECT_EQ(entry->Edit().text().toStdString(), "777.00");
+    EXPECT_TRUE(entry->Edit().isModified());
+    // Stored on the next commit like anything typed.
+    EXPECT_EQ(window->SendMessage(CFormWnd::kCommitEntry, 0, 0), 1);
+    EXPECT_EQ(Amount("USDW2", "Wages"), 77700);
+}
+
 TEST_F(FieldEntryTest, TabOrderFollowsItemNumbersAndStopsAtTheEnds)
 {
     Show("USDW2");
