@@ -33,6 +33,8 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kLineUp = 100;
 constexpr int kLineDown = 50;
+// Device extents are held below this (a hostile layout may claim any size).
+constexpr int kMaxDeviceExtent = 1 << 24;
 
 int g_zoomLevel = 1;
 std::uint32_t g_background = 0xFFFFFF;
@@ -328,8 +330,12 @@ QRect CFormWnd::DeviceBox(const FormLayout::Record& r) const
 {
     QRectF box(QPointF(r.left, r.top), QSizeF(r.width, r.height));
     box = box.normalized();
-    const QPointF a = LayoutToDevice(box.topLeft());
-    const QPointF b = LayoutToDevice(box.bottomRight());
+    const auto held = [](const QPointF& p) {
+        const double limit = kMaxDeviceExtent;
+        return QPointF(std::clamp(p.x(), -limit, limit), std::clamp(p.y(), -limit, limit));
+    };
+    const QPointF a = held(LayoutToDevice(box.topLeft()));
+    const QPointF b = held(LayoutToDevice(box.bottomRight()));
     return QRectF(a, b).toAlignedRect();
 }
 
@@ -346,7 +352,11 @@ double CFormWnd::ScrollY() const
 QSize CFormWnd::PageDeviceSize() const
 {
     const double scale = ViewportExtent() / 96.0;
-    return QSize(static_cast<int>((pageWidth_ + kMargin) * scale), static_cast<int>((std::abs(pageHeight_) + kMargin) * scale));
+    // A page larger than any real form is held to a size scroll bars can take.
+    const auto extent = [scale](double units) {
+        return static_cast<int>(std::clamp((units + kMargin) * scale, 0.0, static_cast<double>(kMaxDeviceExtent)));
+    };
+    return QSize(extent(pageWidth_), extent(std::abs(static_cast<double>(pageHeight_))));
 }
 
 void CFormWnd::SetPageExtent(std::int32_t height, std::int32_t width)

@@ -197,6 +197,7 @@ private:
     void DrawShape(QPainter& p, PaintState& s, const FormLayout::Record& r);
     void DrawArrowGlyph(QPainter& p, const FormLayout::Record& r, const QRectF& box);
     bool Skip(const PaintState& s, const FormLayout::Record& r) const;
+    bool SkipBox(const PaintState& s, double top, double left, double width, double height) const;
 
     void SetPageExtent(std::int32_t height, std::int32_t width);
     void UpdateScrollRanges();

@@ -1,6 +1,7 @@
 #include "forms/window/FormLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -27,6 +28,12 @@ std::uint32_t U32(const unsigned char* p)
 std::int32_t I32(const unsigned char* p)
 {
     return static_cast<std::int32_t>(U32(p));
+}
+
+std::int32_t Extent(std::int32_t from, std::int32_t to)
+{
+    const std::int64_t extent = static_cast<std::int64_t>(to) - from;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(extent, INT32_MAX));
 }
 
 // A fixed text array: up to its first NUL, never past its own bytes.
@@ -196,8 +203,9 @@ Record DecodeRecord(const unsigned char* p, std::size_t length, std::size_t offs
         r.x2 = I32(p + 18);
         r.left = std::min(r.x1, r.x2);
         r.top = std::min(r.y1, r.y2);
-        r.width = std::max(r.x1, r.x2) - r.left;
-        r.height = std::max(r.y1, r.y2) - r.top;
+        // Ends far apart would overflow a 32-bit extent.
+        r.width = Extent(r.left, std::max(r.x1, r.x2));
+        r.height = Extent(r.top, std::max(r.y1, r.y2));
         break;
     case RecordType::OptionField:
         r.font = FontSpec::FromValue(U32(p + 1));

@@ -140,9 +140,14 @@ QFont CFormWnd::FieldFont()
 
 bool CFormWnd::Skip(const PaintState& s, const Record& r) const
 {
-    if (r.top - s.sy > std::abs(pageHeight_) && pageHeight_ != 0)
+    return SkipBox(s, r.top, r.left, r.width, r.height);
+}
+
+bool CFormWnd::SkipBox(const PaintState& s, double top, double left, double width, double height) const
+{
+    if (top - s.sy > std::abs(static_cast<double>(pageHeight_)) && pageHeight_ != 0)
         return true;
-    QRectF box = QRectF(r.left - s.sx, r.top - s.sy, r.width, r.height).normalized();
+    QRectF box = QRectF(left - s.sx, top - s.sy, width, height).normalized();
     if (box.width() == 0)
         box.setWidth(1);
     if (box.height() == 0)
@@ -318,10 +323,8 @@ void CFormWnd::DrawOptionField(QPainter& p, PaintState& s, const Record& r, std:
     if (!r.visible)
         return;
     // The button sits left of the item, as high as it.
-    Record widened = r;
-    widened.left -= r.height + 2;
-    widened.width += r.height + 2;
-    if (Skip(s, widened))
+    if (SkipBox(s, r.top, static_cast<double>(r.left) - r.height - 2, static_cast<double>(r.width) + r.height + 2,
+                r.height))
         return;
     s.SetBackground(r.background);
     s.SetTextColor(p, r.textColor);
@@ -385,7 +388,8 @@ void CFormWnd::DrawCheckBoxField(QPainter& p, PaintState& s, const Record& r, st
     if (!r.text.empty()) {
         FormRichText rich(s.font);
         rich.Parse(Unescape(r.text));
-        const QRectF label(r.left + r.height - s.sx, r.top - s.sy, r.width - r.height, r.height);
+        const QRectF label(static_cast<double>(r.left) + r.height - s.sx, r.top - s.sy,
+                           static_cast<double>(r.width) - r.height, r.height);
         p.save();
         p.setClipRect(label, Qt::IntersectClip);
         rich.Draw(p, label, VCenter);
@@ -433,16 +437,12 @@ void CFormWnd::DrawShape(QPainter& p, PaintState& s, const Record& r)
 {
     if (r.shapeKind > 5)
         return;
-    Record box = r;
-    if (box.width == 0)
-        box.width = 1;
-    if (box.height == 0) {
-        box.top -= 1;
-        box.height = 1;
-    }
-    if (Skip(s, box))
+    const double width = r.width == 0 ? 1.0 : r.width;
+    const double height = r.height == 0 ? 1.0 : r.height;
+    const double top = r.height == 0 ? r.top - 1.0 : r.top;
+    if (SkipBox(s, top, r.left, width, height))
         return;
-    const QRectF rect(box.left - s.sx, box.top - s.sy, box.width, box.height);
+    const QRectF rect(r.left - s.sx, top - s.sy, width, height);
     static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                            Qt::DashDotDotLine, Qt::NoPen};
     p.save();

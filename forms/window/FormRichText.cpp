@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -76,7 +77,14 @@ void FormRichText::Layout(const QRectF& box, std::uint32_t flags)
     const QFontMetricsF metrics(base_);
     const double height = metrics.height();
     const double pitch = height + metrics.leading();
-    const int slotCount = (flags & SingleLine) ? 1 : std::max(1, static_cast<int>(std::ceil((box.height() + metrics.leading()) / pitch)));
+    // Never more lines than the text has characters, however tall the box.
+    std::size_t characters = 1;
+    for (const FormCaption::Run& run : runs_)
+        characters += run.text.size();
+    const double wanted = std::ceil((box.height() + metrics.leading()) / std::max(pitch, 1.0));
+    const int slotCount = (flags & SingleLine)
+                              ? 1
+                              : static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(characters)));
     lines_.assign(static_cast<std::size_t>(slotCount), Line{});
     for (int i = 0; i < slotCount; ++i) {
         lines_[static_cast<std::size_t>(i)].height = height;
@@ -171,7 +179,10 @@ void FormRichText::DrawDotLeader(QPainter& painter, std::int32_t leaderEnd, cons
     if (w <= 0)
         return;
     const double end = leaderEnd - 3 - scrollX;
-    const int count = static_cast<int>((end - start) / w);
+    // No page is wider than a few hundred units of dots; a leader end far
+    // off the page draws no more than that.
+    constexpr double kMostUnits = 4096;
+    const int count = static_cast<int>(std::min((end - start) / w, kMostUnits));
     if (count <= 0)
         return;
     const QString dots = unit.repeated(count);

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <climits>
+#include <cstdint>
 #include <strings.h>
 
 #include "forms/window/FormRichText.h"
@@ -433,6 +435,36 @@ TEST_F(FormWindowTest, PaintersDrawTheirRecordsAndNothingElse)
             for (int x = 0; x < 160; ++x)
                 ink += image.pixelColor(x, y).lightness() < 200 ? 1 : 0;
         EXPECT_EQ(ink > 0, c.ink) << ink;
+    }
+}
+
+
+// A layout may claim any coordinates: ends and boxes at the limits of 32 bits
+// and a caption box taller than any page paint without overflow or a line
+// for every unit of height.
+TEST_F(FormWindowTest, ExtremeCoordinatesPaintWithoutFault)
+{
+    using TaxModulesGen::LayoutBlob;
+    constexpr std::int32_t kMin = INT32_MIN;
+    constexpr std::int32_t kMax = INT32_MAX;
+    LayoutBlob blob;
+    blob.PageHeader(LayoutBlob::Font(0, 8), kMax, kMax, 0xFFFFFF, 0);
+    blob.Line(kMin, kMin, kMax, kMax);
+    blob.TextBlock({0, 0, 200, kMax}, "tall <b>caption</b> with a few words", LayoutBlob::Font(0, 8), 4, true, kMax);
+    blob.OptionField({kMin, 10, kMax, kMax}, "A", 0, 1, "label", 0);
+    blob.CheckBoxField({kMax, kMax, kMax, kMax}, "A", 0, 2, "label", 0, true);
+    blob.Shape({kMin, kMin, 0, 0}, 0, 0, 1, 0, 0);
+    blob.DataField({kMax, kMin, kMax, kMax}, "A", 0, 3, 0, true);
+    window.LoadLayoutBlob(blob.Bytes(), "TEST");
+    EXPECT_FALSE(window.GetLayout().Damaged());
+    EXPECT_FALSE(Paint().isNull());
+    window.verticalScrollBar()->setValue(window.verticalScrollBar()->maximum());
+    EXPECT_FALSE(Paint().isNull());
+    // Device boxes are held to extents an int and the scroll bars can take.
+    for (const Record& r : window.GetLayout().records) {
+        const QRect box = window.DeviceBox(r);
+        EXPECT_LE(std::abs(static_cast<long long>(box.left())), (1LL << 24) + 1);
+        EXPECT_LE(std::abs(static_cast<long long>(box.bottom())), (1LL << 24) + 1);
     }
 }
 
