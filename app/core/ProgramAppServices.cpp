@@ -9,12 +9,48 @@
 #include "app/frame/CReportView.h"
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
 #include "view/controls/CCalendarWnd.h"
 
 using TaxApp::ViewKind;
 
-ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application) {}
+ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application)
+{
+    previousOpener = Forms::SetFormOpener(this);
+}
+
+ProgramAppServices::~ProgramAppServices()
+{
+    if (Forms::FormOpener() == this)
+        Forms::SetFormOpener(previousOpener);
+}
+
+bool ProgramAppServices::OpenFormCopy(const FormRec& copy, int mode, const FormRec& from)
+{
+    CTaxModule* module = theModuleManager.GetModuleAt(copy.moduleIndex);
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr)
+        return false;
+    int copyNumber = copy.copyNumber;
+    if (copyNumber == 0 && mode == 1) {
+        // A linked form: the new copy hangs under the field's copy.
+        CTaxModule* fromModule = theModuleManager.GetModuleAt(from.moduleIndex);
+        IFormManager* fromForms = fromModule != nullptr ? fromModule->GetFormManager() : nullptr;
+        ICalcForm* parent = fromForms != nullptr ? fromForms->GetFormCopy(from.formId, from.copyNumber) : nullptr;
+        ICalcForm* made = forms->AddFormCopy(copy.formId, CalcModule::AddCopyMode::New, parent);
+        if (made == nullptr)
+            return false;
+        copyNumber = made->GetCopyNumber();
+    }
+    char formName[256] = {};
+    forms->GetFormName(formName, sizeof formName, copy.formId);
+    return app.OpenForm({std::string(module->GetName()), formName, copyNumber, true});
+}
 
 // --- the main frame ---
 

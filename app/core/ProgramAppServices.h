@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/TaxAppRoles.h"
+#include "forms/supporting/SupportingFormDialogs.h"
 
 class CTaxApp;
 
@@ -16,9 +17,18 @@ class ProgramAppServices : public TaxApp::IMainWindow,
                            public TaxApp::IViews,
                            public TaxApp::IReturnPages,
                            public TaxApp::IDeviceRecord,
-                           public TaxApp::IStartupServices {
+                           public TaxApp::IStartupServices,
+                           public Forms::IFormOpener {
 public:
+    // Installs itself as the opener of supporting forms while it lives.
     explicit ProgramAppServices(CTaxApp& app);
+    ~ProgramAppServices() override;
+    ProgramAppServices(const ProgramAppServices&) = delete;
+    ProgramAppServices& operator=(const ProgramAppServices&) = delete;
+
+    // --- supporting forms: shown in the forms view through the
+    // application's OpenForm; a new linked copy is made under its parent ---
+    bool OpenFormCopy(const FormRec& copy, int mode, const FormRec& from) override;
 
     // --- the main frame (CMainFrame); without one the answers are "no",
     // except that the view may then be left ---
@@ -79,4 +89,7 @@ public:
 
 protected:
     CTaxApp& app;
+
+private:
+    Forms::IFormOpener* previousOpener = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "forms/window/CFormWnd.h"
+#include "forms/window/FormFieldEntry.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -27,6 +28,7 @@ CFormsSplitterView::CFormsSplitterView(QWidget* parent)
     formWindow_->setObjectName(QStringLiteral("FormWindow"));
     formWindow_->Settings().zoom = true;
     formWindow_->SetHostWindow(this);
+    formWindow_->SetEntry(std::make_unique<FormFieldEntry>(*formWindow_));
     formWindow_->hide();
     Tax::IAppServices& settings = Tax::AppServices();
     CFormWnd::SetApplicationZoomLevel(settings.GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1));

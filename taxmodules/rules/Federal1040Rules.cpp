@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/dates/TaxDate.h"
 #include "modules/interface/IFormManager.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/EarnedIncomeCredit.h"
 #include "taxmodules/rules/FederalTaxTables.h"
 #include "taxmodules/rules/PreparerForms.h"
 #include "taxmodules/rules/Rounding.h"
@@ -90,6 +92,22 @@ ChildCredits ChildTaxCredits(FilingStatus status, int children, std::int64_t agi
     return out;
 }
 
+// Without a qualifying child the credit asks for an age of 25 to 64 at the end
+// of 2016 (born 2 January 1952 to 1 January 1992: the law counts a birthday
+// as reached the day before). A date not given does not refuse the credit.
+bool AgeAllowsNoChildCredit(Module& module, FilingStatus status)
+{
+    const std::int32_t earliest = ::TaxDate(2, 1, 1952).GetDays();
+    const std::int32_t latest = ::TaxDate(1, 1, 1992).GetDays();
+    const auto inRange = [&](const char* field) {
+        const std::int32_t born = module.Date("USWTPINFO", field);
+        return born <= 0 || (born >= earliest && born <= latest);
+    };
+    if (status == FilingStatus::MarriedJointly)
+        return inRange("TaxpayerDOB") || inRange("SpouseDOB");
+    return inRange("TaxpayerDOB");
+}
+
 }  // namespace
 
 void Federal1040Rules::Recalculate(Module& module)
@@ -131,6 +149,7 @@ void Federal1040Rules::Recalculate(Module& module)
     // Exemptions (lines 6a-6d).
     int dependents = 0;
     int children = 0;
+    int eicChildren = 0;
     for (FormCopy* dependent : module.Copies("USWDEPENDENTS")) {
         if (!RuleSupport::HasValue(*dependent, "DepFName") && !RuleSupport::HasValue(*dependent, "DepLName") &&
             !RuleSupport::HasValue(*dependent, "DepSSN"))
@@ -138,6 +157,8 @@ void Federal1040Rules::Recalculate(Module& module)
         ++dependents;
         if (dependent->Checked("DepCTC"))
             ++children;
+        if (dependent->Checked("DepEIC"))
+            ++eicChildren;
     }
     const bool taxpayer = RuleSupport::CheckLine(*form, "ExemptTaxpayer", true);
     const bool spouse = RuleSupport::CheckLine(*form, "ExemptSpouse", status == FilingStatus::MarriedJointly);
@@ -185,7 +206,7 @@ void Federal1040Rules::Recalculate(Module& module)
 
     // Tax and credits (lines 44-56).
     const std::int64_t line44 =
-        RuleSupport::DollarLine(*form, "Tax", FederalTaxTables::IndividualTax(status, taxable));
+        RuleSupport::DollarLine(*form, "Tax", FederalTaxTables::Form1040Tax(status, taxable));
     const std::int64_t line47 = RuleSupport::DollarLine(*form, "TaxPlusAMT", line44);
     const ChildCredits childCredits = ChildTaxCredits(status, children, agi, line47, line7);
     const std::int64_t line52 = RuleSupport::DollarLine(*form, "ChildTaxCredit", childCredits.credit);
@@ -197,7 +218,14 @@ void Federal1040Rules::Recalculate(Module& module)
     // Payments (lines 64-74) and the result (lines 75-78).
     const std::int64_t line64 = RuleSupport::DollarLine(*form, "FedWH", withheld);
     const std::int64_t line65 = Rounding::ToWholeDollars(form->Amount("EstPay"));
-    const std::int64_t line66a = Rounding::ToWholeDollars(form->Amount("EIC"));
+    EarnedIncomeCredit::Facts eic;
+    eic.status = status;
+    eic.qualifyingChildren = eicChildren;
+    eic.earnedIncome = line7;
+    eic.agi = agi;
+    eic.investmentIncome = AmountMath::Add(line8a, form->Amount("TaxExInt"));
+    eic.ageAllowsNoChildCredit = AgeAllowsNoChildCredit(module, status);
+    const std::int64_t line66a = RuleSupport::DollarLine(*form, "EIC", EarnedIncomeCredit::Credit(eic));
     const std::int64_t line67 = RuleSupport::DollarLine(*form, "ACTC", childCredits.additional);
     const std::int64_t line74 = RuleSupport::DollarLine(*form, "TotalPay", AmountMath::Sum({line64, line65, line66a, line67}));
     const std::int64_t line75 = RuleSupport::DollarLine(*form, "Overpaid", std::max<std::int64_t>(0, AmountMath::Sub(line74, line63)));

@@ -8,12 +8,14 @@ namespace TaxModules {
 
 // The individual return's federal arithmetic for 2016: Form 1040 from the
 // W-2s, 1099-INTs, state refunds, the other-income statement and Schedule A;
-// exemptions with their phase-out, the tax from the rate schedules, the child
+// exemptions with their phase-out, the tax, the child
 // tax credit with its additional (refundable) part, payments and the refund or
 // amount owed. Whole-dollar lines round only their totals, as the
-// instructions allow. Not computed (entered by the user where the form has a
-// line for it): the earned income credit, the alternative minimum tax and
-// the additional standard deduction for age or blindness.
+// instructions allow. The tax comes from the Tax Table below $100,000 of
+// taxable income and the earned income credit from the EIC Table (a typed
+// figure stands only as an override). Not computed (entered by the user
+// where the form has a line for it): the alternative minimum tax and the
+// additional standard deduction for age or blindness.
 //
 // Sign convention of "RefundChangeIndicator" (and "RefundOwe"): the refund
 // in cents as a positive amount, the amount owed as a negative one, 0 when

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::int64_t Dollars(std::int64_t dollars) { return dollars * 100; }
 
+// Taxable income from which the Tax Table gives way to the rate schedules.
+constexpr std::int64_t kTaxTableEnd = Dollars(100000);
+
 // 2016 Schedule X, single.
 constexpr std::array<RateBracket, 7> kScheduleX{{
     {Dollars(0), 0, 100},
@@ -114,6 +117,32 @@ std::int64_t FederalTaxTables::FromSchedule(std::span<const RateBracket> schedul
 std::int64_t FederalTaxTables::IndividualTax(FilingStatus status, std::int64_t taxableCents)
 {
     return FromSchedule(ScheduleFor(status), taxableCents);
+}
+
+std::int64_t FederalTaxTables::TaxTable(FilingStatus status, std::int64_t taxableCents)
+{
+    if (taxableCents <= 0)
+        return 0;
+    if (taxableCents >= kTaxTableEnd)
+        return IndividualTax(status, taxableCents);
+    const std::int64_t dollars = taxableCents / 100;
+    std::int64_t midpointCents = 0;
+    if (dollars < 5)
+        midpointCents = 250;
+    else if (dollars < 15)
+        midpointCents = Dollars(10);
+    else if (dollars < 25)
+        midpointCents = Dollars(20);
+    else if (dollars < 3000)
+        midpointCents = Dollars(dollars / 25 * 25) + 1250;
+    else
+        midpointCents = Dollars(dollars / 50 * 50) + Dollars(25);
+    return Rounding::ToWholeDollars(IndividualTax(status, midpointCents));
+}
+
+std::int64_t FederalTaxTables::Form1040Tax(FilingStatus status, std::int64_t taxableCents)
+{
+    return taxableCents < kTaxTableEnd ? TaxTable(status, taxableCents) : IndividualTax(status, taxableCents);
 }
 
 std::int64_t FederalTaxTables::StandardDeduction(FilingStatus status)

@@ -31,9 +31,19 @@ public:
     static constexpr std::int64_t ExemptionPerPerson = 405000;
 
     // Tax on taxable income from the 2016 Tax Rate Schedules (X, Y-1, Y-2,
-    // Z), to the cent. The tax table's $50 bands are not used: below $100,000
-    // the table would differ from this by at most a few dollars.
+    // Z), to the cent.
     static std::int64_t IndividualTax(FilingStatus status, std::int64_t taxableCents);
+
+    // The 2016 Tax Table, built as the IRS builds it: the schedule's tax on
+    // the midpoint of the row that holds the income (rows of $5, $10 and $10
+    // below $25, of $25 below $3,000, of $50 below $100,000), rounded to
+    // whole dollars. Answers cents; 0 for income of 0 or less. Defined below
+    // $100,000 only: above it the schedule's own tax is answered.
+    static std::int64_t TaxTable(FilingStatus status, std::int64_t taxableCents);
+
+    // Form 1040 line 44 as the instructions ask: the Tax Table below
+    // $100,000 of taxable income, the rate schedules from $100,000 on.
+    static std::int64_t Form1040Tax(FilingStatus status, std::int64_t taxableCents);
 
     // 2016 standard deduction without the additions for age or blindness.
     static std::int64_t StandardDeduction(FilingStatus status);

@@ -887,6 +887,8 @@ TEST_F(CTaxAppViews, TheFormsViewShowsTheNewReturnsCopyAfterANewReturn)
     app->NewReturn();
     Pump();
     EXPECT_EQ(window->GetLayoutName(), "USF1040");
+    // A new return loads the modules again: the form manager is a new one.
+    forms = theModuleManager.GetFederalModule()->GetFormManager();
     EXPECT_EQ(window->GetFormCopy(), forms->GetFormCopy(window->GetFormRec().formId, 1));
     EXPECT_FALSE(window->viewport()->grab().isNull());
 }

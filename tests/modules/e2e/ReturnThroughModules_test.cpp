@@ -53,26 +53,25 @@ void EnterTwoW2s(RealModuleHost& r)
 //   standard deduction  single, 2016                           =  6,300
 //   exemption           one personal exemption, 2016           =  4,050
 //   taxable income      42,500 - 6,300 - 4,050                 = 32,150
-//   tax, 2016 Schedule X (single):
-//     10% of the first 9,275                                   =    927.50
-//     15% of 32,150 - 9,275 = 22,875                           =  3,431.25
-//     together 4,358.75, entered in whole dollars              =  4,359
+//   tax, 2016 Tax Table, row 32,150-32,200, single column      =  4,363
+//     (the schedule on the row's midpoint 32,175: 927.50 + 15% of
+//     22,900 = 4,362.50, whole dollars)
 //   payments            3,100 + 1,400                          =  4,500
-//   refund              4,500 - 4,359                          =    141
+//   refund              4,500 - 4,363                          =    137
 // No earned income credit: a single filer without children and with AGI
 // above 14,880 gets none.
 void ExpectHandComputedFigures(RealModuleHost& r)
 {
     EXPECT_EQ(4250000, r.FederalAmount("AGI"));
     EXPECT_EQ(3215000, r.FederalAmount("TaxableIncome"));
-    EXPECT_EQ(435900, r.FederalAmount("TotalTax"));
+    EXPECT_EQ(436300, r.FederalAmount("TotalTax"));
     EXPECT_EQ(450000, r.FederalAmount("TotalPayments"));
-    EXPECT_EQ(14100, r.FederalAmount("Refund"));
+    EXPECT_EQ(13700, r.FederalAmount("Refund"));
     EXPECT_EQ(0, r.FederalAmount("AmountOwed"));
-    EXPECT_EQ(14100, r.FederalAmount("RefundChangeIndicator"));
+    EXPECT_EQ(13700, r.FederalAmount("RefundChangeIndicator"));
 }
 
-TEST(ReturnThroughModules, TwoW2sGiveTheTaxAndRefundOfTheRateSchedule)
+TEST(ReturnThroughModules, TwoW2sGiveTheTaxAndRefundOfTheTaxTable)
 {
     RealModuleHost r(1, Files1040(false));
     ASSERT_TRUE(r.Loaded());
@@ -116,7 +115,7 @@ TEST(ReturnThroughModules, ValuesSurviveSaveAndReopenOfTheReturnFile)
     // What the save wrote that stays in the open store, and the header.
     std::int64_t refund = 0;
     ASSERT_TRUE(ReturnDataKeys::ReadAmount(r.store, "REFUNDOWE_FEDERAL", refund));
-    EXPECT_EQ(14100, refund);
+    EXPECT_EQ(13700, refund);
     Tax::xstring appData;
     r.store.GetString("APPDATA", appData);
     EXPECT_EQ("2016 PREPARER FINAL 1040 ", appData);

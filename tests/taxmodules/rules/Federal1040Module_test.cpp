@@ -56,35 +56,36 @@ struct Case {
 // Keeps CTest's test names readable (the default prints the bytes).
 void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
 
-// Every row computed by hand from the 2016 Form 1040 instructions: the tax
-// rate schedules, $4,050 per exemption, the standard deductions, and whole
-// dollars for each line (only totals are rounded).
+// Every row computed by hand from the 2016 Form 1040 instructions: the Tax
+// Table below $100,000 of taxable income (the tax on the midpoint of the $50
+// row, whole dollars), the rate schedules above it, $4,050 per exemption, the
+// standard deductions, and whole dollars for each line (only totals are
+// rounded).
 const std::vector<Case> kCases = {
     // Single, two W-2s. Wages 31,250.40 + 12,400.35 = 43,650.75 -> 43,651 on
     // the return = AGI. 43,651 - 6,300 standard = 37,351; - 4,050 = 33,301 taxable.
-    // Schedule X: 927.50 + 15% x (33,301 - 9,275 = 24,026) = 927.50 + 3,603.90
-    // = 4,531.40 -> 4,531. Withheld 3,600.00 + 1,050.25 = 4,650.25 -> 4,650.
-    // Refund 4,650 - 4,531 = 119.
+    // Tax Table row 33,300-33,350, single: 4,535 (927.50 + 15% x (33,325 -
+    // 9,275) = 4,535.00). Withheld 3,600.00 + 1,050.25 = 4,650.25 -> 4,650.
+    // Refund 4,650 - 4,535 = 115.
     {"SingleTwoW2s", "1", {{3125040, 360000}, {1240035, 105025}}, {}, {}, 0,
-     {Dollars(43651), Dollars(6300), Dollars(4050), Dollars(33301), Dollars(4531), 0, 0, Dollars(4531), Dollars(4650),
-      Dollars(119)}},
+     {Dollars(43651), Dollars(6300), Dollars(4050), Dollars(33301), Dollars(4535), 0, 0, Dollars(4535), Dollars(4650),
+      Dollars(115)}},
 
     // Married filing jointly, interest and one qualifying child. Wages 52,000 +
     // 38,500 = 90,500; interest 1,234.56 + U.S. bonds 100.00 = 1,334.56 -> 1,335.
     // AGI 91,835. - 12,600 = 79,235; - 3 x 4,050 = 12,150 -> 67,085 taxable.
-    // Schedule Y-1: 1,855 + 15% x (67,085 - 18,550 = 48,535) = 1,855 + 7,280.25
-    // = 9,135.25 -> 9,135. Child tax credit 1,000 (AGI below 110,000, tax above
-    // it). Total tax 8,135. Withheld 5,400 + 3,100 = 8,500. Refund 365.
+    // Tax Table row 67,050-67,100, joint: 9,134 (1,855 + 15% x (67,075 -
+    // 18,550) = 9,133.75). Child tax credit 1,000 (AGI below 110,000, tax above
+    // it). Total tax 8,134. Withheld 5,400 + 3,100 = 8,500. Refund 366.
     {"JointInterestAndChild", "2", {{Dollars(52000), Dollars(5400)}, {Dollars(38500), Dollars(3100)}},
      {{123456, Dollars(100), 0}}, {true}, 0,
-     {Dollars(91835), Dollars(12600), Dollars(12150), Dollars(67085), Dollars(9135), Dollars(1000), 0, Dollars(8135),
-      Dollars(8500), Dollars(365)}},
+     {Dollars(91835), Dollars(12600), Dollars(12150), Dollars(67085), Dollars(9134), Dollars(1000), 0, Dollars(8134),
+      Dollars(8500), Dollars(366)}},
 
     // A return that owes. Single, wages 85,000, interest 500 with an early
     // withdrawal penalty of 25: total income 85,500, AGI 85,475. - 6,300 =
-    // 79,175; - 4,050 = 75,125 taxable. Schedule X: 5,183.75 + 25% x (75,125 -
-    // 37,650 = 37,475) = 5,183.75 + 9,368.75 = 14,552.50 -> 14,553 (50 cents
-    // round up). Payments 9,000 withheld + 1,000 estimated = 10,000. Owes 4,553.
+    // 79,175; - 4,050 = 75,125 taxable. Tax Table row 75,100-75,150, single:
+    // 14,553 (5,183.75 + 25% x (75,125 - 37,650) = 14,552.50, 50 cents up). Payments 9,000 withheld + 1,000 estimated = 10,000. Owes 4,553.
     {"SingleOwes", "1", {{Dollars(85000), Dollars(9000)}}, {{Dollars(500), 0, Dollars(25)}}, {}, Dollars(1000),
      {Dollars(85475), Dollars(6300), Dollars(4050), Dollars(75125), Dollars(14553), 0, 0, Dollars(14553),
       Dollars(10000), -Dollars(4553)}},
@@ -111,11 +112,12 @@ const std::vector<Case> kCases = {
 
     // Qualifying widow(er) uses Schedule Y-1 and the joint standard deduction;
     // the dependent is no qualifying child. Wages 60,000 - 12,600 - 2 x 4,050
-    // = 39,300 taxable. 1,855 + 15% x (39,300 - 18,550 = 20,750) = 1,855 +
-    // 3,112.50 = 4,967.50 -> 4,968. Withheld 5,000: refund 32.
+    // = 39,300 taxable. Tax Table row 39,300-39,350, widow(er) (the joint
+    // column): 4,971 (1,855 + 15% x (39,325 - 18,550) = 4,971.25). Withheld
+    // 5,000: refund 29.
     {"WidowWithDependent", "5", {{Dollars(60000), Dollars(5000)}}, {}, {false}, 0,
-     {Dollars(60000), Dollars(12600), Dollars(8100), Dollars(39300), Dollars(4968), 0, 0, Dollars(4968),
-      Dollars(5000), Dollars(32)}},
+     {Dollars(60000), Dollars(12600), Dollars(8100), Dollars(39300), Dollars(4971), 0, 0, Dollars(4971),
+      Dollars(5000), Dollars(29)}},
 };
 
 class Federal1040Cases : public ::testing::TestWithParam<Case> {};
@@ -201,7 +203,7 @@ TEST_F(Federal1040Module, OverriddenLineFeedsTheLinesBelowIt)
 
     // The user types 30,000 over the deduction (a calculated line) and marks
     // it overridden; the module keeps it and taxable income follows: 40,000 -
-    // 30,000 - 4,050 = 5,950; tax 10% = 595.
+    // 30,000 - 4,050 = 5,950; Tax Table row 5,950-6,000: 598 (10% of 5,975).
     ICalcField* deduction = form->GetField(r.Federal().GetFieldId(form->GetFormId(), "Deduction", 0));
     ASSERT_NE(deduction, nullptr);
     EXPECT_NE(deduction->HasFlag(CalcModule::FieldFlag::Calculated), 0);
@@ -210,7 +212,7 @@ TEST_F(Federal1040Module, OverriddenLineFeedsTheLinesBelowIt)
     deduction->Commit();
     EXPECT_EQ(LoadedReturn::Amount(form, "Deduction"), Dollars(30000));
     EXPECT_EQ(LoadedReturn::Amount(form, "TaxableInc"), Dollars(5950));
-    EXPECT_EQ(LoadedReturn::Amount(form, "Tax"), Dollars(595));
+    EXPECT_EQ(LoadedReturn::Amount(form, "Tax"), Dollars(598));
 
     // Removing the override brings the calculation back on the next commit.
     deduction->SetFlags(CalcModule::FieldFlag::Overridden, 0);
@@ -219,13 +221,69 @@ TEST_F(Federal1040Module, OverriddenLineFeedsTheLinesBelowIt)
     EXPECT_EQ(LoadedReturn::Amount(form, "TaxableInc"), Dollars(29650));
 }
 
+TEST_F(Federal1040Module, EarnedIncomeCreditIsCalculatedAndATypedFigureStandsOnlyAsOverride)
+{
+    LoadedReturn::SetText(LoadedReturn::Copy(r.Federal(), "USWTPINFO"), "FilingStatus", "4");
+    AddW2(Dollars(20000), Dollars(500));
+    for (const char* name : {"Alex", "Sam"}) {
+        ICalcForm* child = LoadedReturn::AddCopy(r.Federal(), "USWDEPENDENTS");
+        LoadedReturn::SetText(child, "DepFName", name);
+        LoadedReturn::SetCheck(child, "DepCTC", true);
+        LoadedReturn::SetCheck(child, "DepEIC", true);
+    }
+    // 2016 EIC Table, two children, row 20,000-20,050 (earned income = AGI):
+    // 5,572 - 21.06% x (20,025 - 18,190) = 5,185.55 -> 5,186. No tax, so the
+    // whole 2,000 of child tax credit is additional. Payments 500 + 5,186 +
+    // 2,000 = 7,686, all refunded.
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), Dollars(5186));
+    EXPECT_TRUE(LoadedReturn::HasFlag(form, "EIC", CalcModule::FieldFlag::Calculated));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalPay"), Dollars(7686));
+    EXPECT_EQ(r.Federal().GetNamedAmount("RefundChangeIndicator"), Dollars(7686));
+
+    ICalcField* eic = form->GetField(r.Federal().GetFieldId(form->GetFormId(), "EIC", 0));
+    ASSERT_NE(eic, nullptr);
+    // A figure typed without the override gives way to the calculation.
+    eic->SetAmount(Dollars(1000));
+    eic->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    eic->Commit();
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), Dollars(5186));
+    // Overridden, it stands and feeds the payments.
+    eic->SetAmount(Dollars(1000));
+    eic->SetFlags(CalcModule::FieldFlag::UserEntry | CalcModule::FieldFlag::Overridden, 1);
+    eic->Commit();
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), Dollars(1000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalPay"), Dollars(3500));
+    eic->SetFlags(CalcModule::FieldFlag::UserEntry | CalcModule::FieldFlag::Overridden, 0);
+    eic->Commit();
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), Dollars(5186));
+
+    // Interest over the investment-income limit of 3,400 takes the credit away.
+    LoadedReturn::SetAmount(LoadedReturn::AddCopy(r.Federal(), "USD1099INT"), "Interest", Dollars(3401));
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), 0);
+}
+
+TEST_F(Federal1040Module, EarnedIncomeCreditWithoutChildrenAsksForTheAgeRange)
+{
+    AddW2(Dollars(7000), 0);
+    // No child, 7,000-7,050: the maximum 506 for a single filer of 25 to 64.
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), Dollars(506));
+    ICalcForm* info = LoadedReturn::Copy(r.Federal(), "USWTPINFO");
+    LoadedReturn::SetText(info, "TaxpayerDOB", "01/01/1952");  // 65 at the end of 2016
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), 0);
+    LoadedReturn::SetText(info, "TaxpayerDOB", "01/02/1952");
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), Dollars(506));
+    LoadedReturn::SetText(info, "TaxpayerDOB", "01/02/1992");  // 24 at the end of 2016
+    EXPECT_EQ(LoadedReturn::Amount(form, "EIC"), 0);
+}
+
 TEST_F(Federal1040Module, ScheduleAItemizesWhenLargerOrForced)
 {
     AddW2(Dollars(60000), Dollars(8000));
     ICalcForm* scheduleA = LoadedReturn::AddCopy(r.Federal(), "USSCHA");
     // 3,000 + 4,000 taxes, 6,500 mortgage interest, 1,200 cash gifts = 14,700,
     // more than 6,300: itemized. 60,000 - 14,700 - 4,050 = 41,250 taxable;
-    // Schedule X: 5,183.75 + 25% x 3,600 = 6,083.75 -> 6,084; refund 1,916.
+    // Tax Table row 41,250-41,300, single: 6,090 (5,183.75 + 25% x 3,625);
+    // refund 1,910.
     LoadedReturn::SetAmount(scheduleA, "StateLocalTax", Dollars(3000));
     LoadedReturn::SetAmount(scheduleA, "RealEstateTax", Dollars(4000));
     LoadedReturn::SetAmount(scheduleA, "MortgageInt", Dollars(6500));
@@ -233,8 +291,8 @@ TEST_F(Federal1040Module, ScheduleAItemizesWhenLargerOrForced)
     EXPECT_EQ(LoadedReturn::Amount(scheduleA, "TotalItemized"), Dollars(14700));
     EXPECT_EQ(LoadedReturn::Int(form, "Itemized"), 1);
     EXPECT_EQ(LoadedReturn::Amount(form, "Deduction"), Dollars(14700));
-    EXPECT_EQ(LoadedReturn::Amount(form, "Tax"), Dollars(6084));
-    EXPECT_EQ(r.Federal().GetNamedAmount("RefundChangeIndicator"), Dollars(1916));
+    EXPECT_EQ(LoadedReturn::Amount(form, "Tax"), Dollars(6090));
+    EXPECT_EQ(r.Federal().GetNamedAmount("RefundChangeIndicator"), Dollars(1910));
 
     // Smaller itemized deductions lose to the standard deduction unless the
     // user ticks Schedule A's box to itemize anyway.

@@ -74,6 +74,53 @@ TEST_P(IndividualTax, FromTheRateSchedules)
 INSTANTIATE_TEST_SUITE_P(Schedules2016, IndividualTax, ::testing::ValuesIn(kTaxCases),
                          [](const ::testing::TestParamInfo<TaxCase>& row) { return std::string(row.param.name); });
 
+// Rows of the 2016 Tax Table (Form 1040 instructions). Each row shows the
+// rate schedule's tax on the row's midpoint in whole dollars; the figures
+// below are the printed ones: the instructions' sample row 25,300-25,350
+// (3,335 / 2,871 / 3,335 / 3,136), the first $50 row 3,000-3,050 (303 in every
+// column), the special rows under $25 (0, 1, 2) and the $25 rows up to 3,000.
+const std::vector<TaxCase> kTableCases = {
+    {"NothingTaxable", FilingStatus::Single, 0, 0},
+    {"RowZeroToFive", FilingStatus::Single, Dollars(4), 0},
+    {"RowFiveToFifteen", FilingStatus::Single, Dollars(5), Dollars(1)},
+    {"RowFifteenToTwentyFive", FilingStatus::MarriedJointly, Dollars(24), Dollars(2)},
+    // 25-50: 10% of 37.50 = 3.75.
+    {"FirstTwentyFiveDollarRow", FilingStatus::Single, Dollars(25), Dollars(4)},
+    // 2,975-3,000: 10% of 2,987.50 = 298.75.
+    {"LastTwentyFiveDollarRow", FilingStatus::HeadOfHousehold, Dollars(2999), Dollars(299)},
+    {"FirstFiftyDollarRowSingle", FilingStatus::Single, Dollars(3000), Dollars(303)},
+    {"FirstFiftyDollarRowCentsBelowNextRow", FilingStatus::MarriedSeparately, 304999, Dollars(303)},
+    {"SampleRowSingle", FilingStatus::Single, Dollars(25300), Dollars(3335)},
+    {"SampleRowJoint", FilingStatus::MarriedJointly, Dollars(25349), Dollars(2871)},
+    {"SampleRowSeparate", FilingStatus::MarriedSeparately, Dollars(25310), Dollars(3335)},
+    {"SampleRowHeadOfHousehold", FilingStatus::HeadOfHousehold, Dollars(25320), Dollars(3136)},
+    {"SampleRowWidowUsesJointColumn", FilingStatus::QualifyingWidow, Dollars(25300), Dollars(2871)},
+    // 9,250-9,300 straddles the top of the 10% bracket: 927.50 on 9,275.
+    {"RowAtTopOfTenPercentSingle", FilingStatus::Single, Dollars(9275), Dollars(928)},
+    // 33,300-33,350: 927.50 + 15% of 24,050 = 4,535.
+    {"RowInFifteenPercentSingle", FilingStatus::Single, Dollars(33301), Dollars(4535)},
+    // Last row, 99,950-100,000, on 99,975: single 18,558.75 + 28% of 8,825 =
+    // 21,029.75; joint 10,367.50 + 25% of 24,675 = 16,536.25; separate
+    // 14,758.75 + 28% of 24,025 = 21,485.75; head of household 6,897.50 + 25%
+    // of 49,575 = 19,291.25.
+    {"LastRowSingle", FilingStatus::Single, Dollars(99999), Dollars(21030)},
+    {"LastRowJoint", FilingStatus::MarriedJointly, Dollars(99950), Dollars(16536)},
+    {"LastRowSeparate", FilingStatus::MarriedSeparately, Dollars(99960), Dollars(21486)},
+    {"LastRowHeadOfHousehold", FilingStatus::HeadOfHousehold, Dollars(99999), Dollars(19291)},
+    // From 100,000 on the schedule itself, to the cent: 18,558.75 + 28% of 8,850.
+    {"ScheduleFromOneHundredThousand", FilingStatus::Single, Dollars(100000), 2103675},
+};
+
+class Form1040Tax : public ::testing::TestWithParam<TaxCase> {};
+
+TEST_P(Form1040Tax, ComesFromTheTaxTableBelowOneHundredThousand)
+{
+    EXPECT_EQ(FederalTaxTables::Form1040Tax(GetParam().status, GetParam().taxable), GetParam().tax);
+}
+
+INSTANTIATE_TEST_SUITE_P(TaxTable2016, Form1040Tax, ::testing::ValuesIn(kTableCases),
+                         [](const ::testing::TestParamInfo<TaxCase>& row) { return std::string(row.param.name); });
+
 TEST(FederalTaxTables, StandardDeductions2016)
 {
     EXPECT_EQ(FederalTaxTables::StandardDeduction(FilingStatus::Single), Dollars(6300));

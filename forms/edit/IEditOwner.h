@@ -1,0 +1,32 @@
+#pragma once
+
+#include "modules/interface/FormRec.h"
+
+class ICalcField;
+
+namespace Forms {
+
+// What the in-place controls ask of the window they sit on (the form
+// window's private messages 0x800 to 0x809, and the commands it passes on).
+class IEditOwner {
+public:
+    virtual ~IEditOwner() = default;
+    // 0 next item, 1 previous item, 2 the current item placed again.
+    virtual void MoveItem(int how) = 0;
+    // Before each character: the control is placed again when it lies
+    // outside the window.
+    virtual void PlaceCurrentItem() = 0;
+    // A keystroke was refused: the entry hint for the field (the filter's
+    // answer as sub-code).
+    virtual void ShowEntryHint(int subCode, ICalcField* field) = 0;
+    virtual void HideEntryHint() = 0;
+    // The address of the copy shown (its field id: the current field).
+    virtual FormRec GetFormRec() = 0;
+    // Page Up and Page Down scroll the window.
+    virtual void ScrollPage(bool down) = 0;
+    // Commands the controls pass on: 32776 Open Supporting Form, 32780 Add
+    // Line Item Details, 148 form instructions.
+    virtual void PassCommand(int command) = 0;
+};
+
+}  // namespace Forms

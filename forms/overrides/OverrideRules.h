@@ -1,0 +1,69 @@
+#pragma once
+
+#include <span>
+
+class ICalcField;
+class IFormManager;
+
+// Overrides and estimates: the field states that say a calculated value was
+// typed over, or that a value is only an estimate. They live in the module's
+// field flags; these are the rules that read them and the operations that
+// change them for the whole program.
+namespace Forms {
+
+// What changing a field's state asks of the windows around it. One real
+// implementation over the application (forms/edit), a null one for tests.
+class IFieldStateServices {
+public:
+    virtual ~IFieldStateServices() = default;
+    // Tells the main frame the field's state (its status bar shows it).
+    virtual void FieldStateChanged(ICalcField& field) = 0;
+    // A group override changed: the main frame repaints.
+    virtual void RedrawMainFrame() = 0;
+    virtual void SetReturnModified() = 0;
+    // The current view repaints (cleared estimates).
+    virtual void RedrawCurrentView() = 0;
+};
+
+class NullFieldStateServices : public IFieldStateServices {
+public:
+    void FieldStateChanged(ICalcField&) override {}
+    void RedrawMainFrame() override {}
+    void SetReturnModified() override {}
+    void RedrawCurrentView() override {}
+};
+
+// A change of the value asks first: calculated (flag 2) and none of default
+// (4), overridden (0x2000000) or protected (1).
+bool NeedsOverride(ICalcField& field);
+// The Override command: the same test.
+bool MayOverride(ICalcField& field);
+// Mark as Estimate: a default field, or one neither overridden, protected
+// nor calculated.
+bool MayMarkEstimate(ICalcField& field);
+bool IsOverridden(ICalcField& field);
+bool IsEstimate(ICalcField& field);
+
+// Sets or clears a field's override. A check box or option whose copy keeps
+// its group's override goes through the copy (and the main frame repaints);
+// any other field gets the override flag. Clearing also clears the
+// user-entry marks and commits, so the calculated value returns at once.
+// A null field does nothing.
+void SetFieldOverride(ICalcField* field, bool on, IFieldStateServices& services);
+
+// Mark as Estimate toggles the estimate flag; clearing takes it away. Both
+// tell the main frame and mark the return modified. The value stays.
+void ToggleEstimate(ICalcField& field, IFieldStateServices& services);
+void ClearEstimate(ICalcField& field, IFieldStateServices& services);
+
+// Clears every estimate of every copy of the given (active) modules; for
+// each cleared field the main frame is told, the return marked modified and
+// the current view repainted. Answers the number of fields cleared.
+int ClearAllEstimates(std::span<IFormManager* const> activeModules, IFieldStateServices& services);
+
+// The texts of the warnings.
+namespace OverrideText {
+inline constexpr const char* ClearAllQuestion = "Are you sure you want to clear all estimates on all forms?";
+}  // namespace OverrideText
+
+}  // namespace Forms

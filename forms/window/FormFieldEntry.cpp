@@ -1,0 +1,721 @@
+#include "forms/window/FormFieldEntry.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cstring>
+#include <strings.h>
+
+#include "forms/edit/CFormCombo.h"
+#include "forms/edit/CMaskedEdit.h"
+#include "forms/edit/EntryServices.h"
+#include "forms/overrides/COverrideDlg.h"
+#include "forms/overrides/OverrideRules.h"
+#include "forms/supporting/SupportingFormDialogs.h"
+#include "forms/supporting/SupportingForms.h"
+#include "forms/validation/EntrySetup.h"
+#include "forms/validation/FieldValidation.h"
+#include "forms/window/CFormWnd.h"
+#include "foundation/services/AppServices.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/core/Prompt.h"
+#include "reports/refund/RefundSnapshot.h"
+#include "view/controls/CCalendarWnd.h"
+
+namespace {
+
+namespace FieldFlag = CalcModule::FieldFlag;
+namespace CopyFlag = CalcModule::CopyFlag;
+using FormLayout::Record;
+using FormLayout::RecordType;
+using platform::ui::LPARAM;
+using platform::ui::LRESULT;
+using platform::ui::WPARAM;
+
+// Edit overlays are at least this many layout units high.
+constexpr int kMinimumEditHeight = 20;
+// Change kind of the refund snapshot for an edited form.
+constexpr std::int32_t kEditFormChange = 2;
+constexpr int kOpenSupportingFormCommand = 32776;
+
+bool Reachable(ICalcField* field) { return field != nullptr && field->HasFlag(FieldFlag::Hidden) == 0; }
+
+}  // namespace
+
+FormFieldEntry::FormFieldEntry(CFormWnd& window)
+    : window_(window),
+      services_(std::make_unique<Forms::ProgramEntryServices>(window.GetModuleHost())),
+      calendar_(std::make_unique<CCalendarWnd>())
+{
+    QWidget* viewport = window_.viewport();
+    edit_ = new CMaskedEdit(*this, *services_, viewport);
+    edit_->hide();
+    combo_ = new CFormCombo(*this, *services_, viewport);
+    combo_->hide();
+    hint_ = new QLabel(viewport);
+    hint_->setObjectName(QStringLiteral("EntryHint"));
+    hint_->setFrameShape(QFrame::Box);
+    hint_->setAutoFillBackground(true);
+    hint_->setPalette(QPalette(QColor(255, 255, 225)));
+    hint_->setWordWrap(true);
+    hint_->setMaximumWidth(360);
+    hint_->hide();
+}
+
+FormFieldEntry::~FormFieldEntry() = default;
+
+CMaskedEdit& FormFieldEntry::Edit() const { return *edit_; }
+CFormCombo& FormFieldEntry::Combo() const { return *combo_; }
+
+bool FormFieldEntry::Compact() const { return (window_.Settings().hostFlags & 2) != 0; }
+bool FormFieldEntry::TakesFocus() const { return (window_.Settings().hostFlags & 1) != 0; }
+
+bool FormFieldEntry::TabTo(CFormWnd&, int item, bool scroll) { return TabToItem(item, scroll, true); }
+
+void FormFieldEntry::SetCurrentField(ICalcField* field)
+{
+    window_.SetCurrentField(field);
+    FormRec rec = window_.GetFormRec();
+    rec.fieldId = field != nullptr ? field->GetFieldId() : 0;
+    window_.SetFormRec(rec);
+    if (field != nullptr)
+        services_->FieldStateChanged(*field);
+}
+
+QRect FormFieldEntry::EditRect(const QRect& deviceBox) const
+{
+    QRect box = deviceBox;
+    const int minimum = (kMinimumEditHeight * window_.ViewportExtent() + 95) / 96;
+    if (box.height() < minimum)
+        box.setTop(box.bottom() - minimum + 1);
+    return box;
+}
+
+bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
+{
+    services_->SetHost(window_.GetModuleHost());
+    if (!window_.CheckCopy()) {
+        OnCloseCopy(window_);
+        return false;
+    }
+    const int old = window_.GetCurrentItem();
+    window_.SetCurrentItem(item);
+    if (old != 0 && !LeaveItem(window_, old, commit)) {
+        window_.SetCurrentItem(old);
+        return false;
+    }
+    HideEntryHint();
+    if (!Compact())
+        calendar_->Dismiss();
+
+    const Record* record = window_.FindItem(item);
+    bool taken = false;
+    QRect box;
+    if (record != nullptr && window_.GetFormCopy() != nullptr) {
+        ICalcField* field = window_.FieldOfRecord(window_.IndexOf(*record));
+        box = window_.DeviceBox(*record);
+        switch (record->type) {
+        case RecordType::DataField: {
+            // No back button here: the "Exit" item is never taken.
+            if (record->IsExit() || !Reachable(field))
+                break;
+            taken = true;
+            SetCurrentField(field);
+            combo_->hide();
+            comboItem_ = 0;
+            const Forms::EditSetup setup = Forms::EditSetupFor(*field, false);
+            edit_->SetField(field, setup.entryKind, setup.mask, setup.limit);
+            edit_->setText(QString::fromStdString(setup.initialText));
+            edit_->setModified(false);
+            edit_->selectAll();
+            editItem_ = item;
+            box = EditRect(box);
+            if (window_.Settings().showOverlays) {
+                edit_->setGeometry(box);
+                edit_->show();
+            }
+            if (TakesFocus())
+                edit_->setFocus();
+            const bool protectedField = field->HasFlag(FieldFlag::Protected) != 0;
+            const bool calculated = field->HasFlag(FieldFlag::Calculated) != 0 &&
+                                    field->HasFlag(FieldFlag::DefaultCalc) == 0;
+            if (setup.entryKind == Forms::EntryKind::Date && !Compact() && !protectedField && !calculated)
+                calendar_->ShowForEdit(&window_, edit_, false);
+            break;
+        }
+        case RecordType::OptionField:
+        case RecordType::CheckBoxField:
+        case RecordType::HotSpot:
+            if (!Reachable(field))
+                break;
+            taken = true;
+            SetCurrentField(field);
+            edit_->hide();
+            editItem_ = 0;
+            combo_->hide();
+            comboItem_ = 0;
+            window_.viewport()->update(box.adjusted(-2, -2, 2, 2));
+            if (!Compact() && record->type != RecordType::HotSpot)
+                window_.setFocus();
+            break;
+        case RecordType::ComboField: {
+            if (field == nullptr)
+                break;
+            if (field->HasFlag(FieldFlag::Protected) != 0) {
+                // A protected choice is passed over.
+                window_.PostMessage(CFormWnd::kGoToItem, 0, 0);
+                break;
+            }
+            taken = true;
+            SetCurrentField(field);
+            edit_->hide();
+            editItem_ = 0;
+            combo_->clear();
+            char label[256];
+            for (int i = 0; i < field->GetListCount(); ++i) {
+                label[0] = '\0';
+                field->GetListLabel(i, label, sizeof label);
+                combo_->addItem(QString::fromUtf8(label));
+            }
+            combo_->setCurrentIndex(field->GetListIndex());
+            combo_->SetField(field);
+            combo_->SetChanged(false);
+            comboItem_ = item;
+            if (window_.Settings().showOverlays) {
+                combo_->setGeometry(box.left(), box.top(), std::max(box.width(), 60), std::max(box.height(), 20));
+                combo_->show();
+            }
+            if (TakesFocus())
+                combo_->setFocus();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (!taken) {
+        window_.SetCurrentItem(old);
+    } else if (scroll) {
+        ScrollIntoView(box);
+    }
+    window_.SetPreviousItem(window_.GetCurrentItem());
+    return taken;
+}
+
+void FormFieldEntry::ScrollIntoView(const QRect& box)
+{
+    QScrollBar* bar = window_.verticalScrollBar();
+    const int height = window_.viewport()->height();
+    if (box.bottom() > height)
+        bar->setValue(bar->value() + box.bottom() - height + 10);
+    else if (box.top() < 0)
+        bar->setValue(box.top() + bar->value() < 50 ? 0 : bar->value() + box.top() - 15);
+}
+
+bool FormFieldEntry::LeaveDataField(ICalcField* field, bool commit, std::string& message)
+{
+    if (!edit_->isModified() || field == nullptr)
+        return true;
+    if (!commit) {
+        edit_->setModified(false);
+        return true;
+    }
+    int ok = 1;
+    int flags = Forms::ValidateFlag::UserEntry;
+    CTaxModule* module = window_.GetModule();
+    if (window_.Settings().detailsButton && module != nullptr && module->IsFederal())
+        flags |= Forms::ValidateFlag::WarnSsn;
+    Forms::ValidateFieldInput(field->GetKind(), edit_->text().toStdString(), window_.GetFormCopy(), field, message, ok,
+                              flags, *services_);
+    if (ok == 0)
+        return false;
+    edit_->setModified(false);
+    // The field's text as the module now holds it.
+    edit_->setText(QString::fromStdString(Forms::EditSetupFor(*field, false).initialText));
+    edit_->setModified(false);
+    Stored();
+    return true;
+}
+
+bool FormFieldEntry::StoreChoice(ICalcField* field)
+{
+    if (!combo_->IsChanged() || field == nullptr)
+        return true;
+    const QString text = combo_->currentText();
+    int index = -1;
+    for (int i = 0; i < combo_->count() && index < 0; ++i)
+        if (combo_->itemText(i) == text)
+            index = i;
+    for (int i = 0; i < combo_->count() && index < 0 && !text.isEmpty(); ++i)
+        if (combo_->itemText(i).startsWith(text))
+            index = i;
+    if (combo_->currentIndex() < 0)
+        index = -1;
+    field->SetListIndex(index);
+    field->SetFlags(FieldFlag::UserEntry, 1);
+    ICalcForm* copy = window_.GetFormCopy();
+    if (copy != nullptr)
+        copy->SetFlags(CopyFlag::Changed, 1);
+    if ((copy == nullptr || copy->HasFlag(CopyFlag::NoModify) == 0) && field->HasFlag(FieldFlag::NoModify) == 0)
+        services_->SetReturnModified();
+    field->Commit();
+    if (index == -1) {
+        field->SetFlags(FieldFlag::UserEntry, 0);
+        field->Commit();
+    }
+    combo_->SetChanged(false);
+    Stored();
+    return true;
+}
+
+void FormFieldEntry::Stored()
+{
+    if (platform::ui::Window* host = window_.GetHostWindow())
+        host->SendMessage(CFormWnd::kValuesChangedMessage, 0, 0);
+    window_.PostMessage(CFormWnd::kRefreshValues, 0, 0);
+    window_.viewport()->update();
+}
+
+void FormFieldEntry::RecordEditChange()
+{
+    CTaxModuleManager* host = window_.GetModuleHost();
+    RefundSnapshot* snapshot = host != nullptr ? host->GetRefundSnapshot() : nullptr;
+    if (snapshot == nullptr || window_.GetFormCopy() == nullptr)
+        return;
+    const std::string title = Forms::GetFormCopyTitle(*host, window_.GetFormCopy());
+    snapshot->RecordChange(RefundSnapshot::MakeChange(kEditFormChange, ("Edit Form - " + title).c_str()));
+}
+
+bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
+{
+    if (!window_.CheckCopy())
+        return true;
+    const Record* record = window_.FindItem(item);
+    if (record == nullptr)
+        return true;
+    ICalcField* field = window_.FieldOfRecord(window_.IndexOf(*record));
+    bool accepted = true;
+    std::string message;
+    switch (record->type) {
+    case RecordType::DataField:
+        if (editItem_ == item)
+            accepted = LeaveDataField(field, commit, message);
+        window_.viewport()->update(edit_->geometry().adjusted(-1, -1, 1, 1));
+        break;
+    case RecordType::OptionField:
+    case RecordType::CheckBoxField:
+    case RecordType::HotSpot:
+        window_.viewport()->update(window_.DeviceBox(*record).adjusted(-2, -2, 2, 2));
+        break;
+    case RecordType::ComboField:
+        if (comboItem_ == item) {
+            if (commit)
+                StoreChoice(field);
+            combo_->hide();
+            comboItem_ = 0;
+            window_.viewport()->update(window_.DeviceBox(*record).adjusted(-1, -1, 1, 1));
+        }
+        break;
+    default:
+        break;
+    }
+    if (accepted && window_.GetFormCopy() != nullptr && window_.GetCurrentField() != nullptr && !Compact()) {
+        if (platform::ui::Window* host = window_.GetHostWindow())
+            host->SendMessage(kCopyTitlesMessage, reinterpret_cast<WPARAM>(window_.GetFormCopy()), 0);
+    }
+    if (!accepted) {
+        BringEditIntoView();
+        hint_->setText(QString::fromStdString(message));
+        PlaceHint();
+        edit_->setFocus();
+    }
+    RecordEditChange();
+    window_.SetPreviousItem(window_.GetCurrentItem());
+    return accepted;
+}
+
+LRESULT FormFieldEntry::CommitFieldEntry(CFormWnd&, WPARAM wParam, LPARAM lParam)
+{
+    services_->SetHost(window_.GetModuleHost());
+    // The copy may be gone with the return it belonged to: nothing to store.
+    if (!window_.CheckCopy()) {
+        OnCloseCopy(window_);
+        return 1;
+    }
+    bool accepted = true;
+    std::string message;
+    if (edit_->isVisible() && edit_->isModified()) {
+        accepted = LeaveDataField(edit_->GetField(), true, message);
+    } else if (combo_->isVisible() && combo_->IsChanged()) {
+        StoreChoice(combo_->GetField());
+    }
+    ICalcForm* copy = window_.GetFormCopy();
+    if (accepted && wParam == 1 && copy != nullptr)
+        copy->SetFlags(CopyFlag::Shown, 0);
+    if (!accepted && lParam == 1) {
+        BringEditIntoView();
+        hint_->setText(QString::fromStdString(message));
+        PlaceHint();
+    }
+    if (accepted && copy != nullptr && !Compact()) {
+        if (platform::ui::Window* host = window_.GetHostWindow())
+            host->SendMessage(kCopyTitlesMessage, reinterpret_cast<WPARAM>(copy), 0);
+    }
+    RecordEditChange();
+    return accepted ? 1 : 0;
+}
+
+void FormFieldEntry::BringEditIntoView()
+{
+    if (!edit_->isVisible())
+        return;
+    QScrollBar* bar = window_.verticalScrollBar();
+    const QRect r = edit_->geometry();
+    const int height = window_.viewport()->height();
+    if (r.bottom() > height)
+        bar->setValue(bar->value() + r.bottom() - height + 5);
+    else if (r.top() < 0)
+        bar->setValue(r.top() + bar->value() < height ? 0 : bar->value() + r.top() - 5);
+}
+
+void FormFieldEntry::ShowEntryHint(int subCode, ICalcField* field)
+{
+    if (field == nullptr)
+        return;
+    if (field->GetKind() == 0) {
+        hint_->hide();
+        return;
+    }
+    const std::string text = Forms::EntryHintText(*field, subCode);
+    if (!text.empty())
+        hint_->setText(QString::fromStdString(text));
+    PlaceHint();
+    if (field->GetKind() == Forms::EntryKind::Date && !Compact())
+        calendar_->Dismiss();
+}
+
+void FormFieldEntry::PlaceHint()
+{
+    if (hint_->text().isEmpty())
+        return;
+    hint_->adjustSize();
+    const QRect anchor = edit_->isVisible() ? edit_->geometry() : QRect(10, 10, 1, 1);
+    const QRect client = window_.viewport()->rect();
+    int x = anchor.center().x() - hint_->width() / 2;
+    int y = anchor.bottom() + 1;
+    if (x + hint_->width() > client.right())
+        x = client.right() - hint_->width();
+    if (x < client.left())
+        x = client.left();
+    if (y + hint_->height() > client.bottom())
+        y = anchor.top() - hint_->height();
+    hint_->move(x, y);
+    hint_->show();
+    hint_->raise();
+}
+
+void FormFieldEntry::HideEntryHint() { hint_->hide(); }
+
+bool FormFieldEntry::IsHintVisible() const { return hint_->isVisible(); }
+
+QString FormFieldEntry::HintText() const { return hint_->text(); }
+
+void FormFieldEntry::MoveItem(int how) { window_.SendMessage(CFormWnd::kGoToItem, static_cast<WPARAM>(how), 0); }
+
+void FormFieldEntry::PlaceCurrentItem() { window_.SendMessage(CFormWnd::kPlaceCurrentItem, 0, 0); }
+
+FormRec FormFieldEntry::GetFormRec() { return window_.GetFormRec(); }
+
+void FormFieldEntry::ScrollPage(bool down)
+{
+    window_.verticalScrollBar()->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                                    : QAbstractSlider::SliderPageStepSub);
+}
+
+void FormFieldEntry::PassCommand(int command)
+{
+    if (command == kOpenSupportingFormCommand) {
+        CTaxModuleManager* host = window_.GetModuleHost();
+        ICalcField* field = window_.GetCurrentField();
+        if (host != nullptr && field != nullptr && field->HasFlag(FieldFlag::HasSupportingForms) != 0) {
+            FormRec address = window_.GetFormRec();
+            address.fieldId = field->GetFieldId();
+            Forms::OpenSupportingFormCopy(*host, address);
+        }
+        return;
+    }
+    if (platform::ui::Window* host = window_.GetHostWindow())
+        host->PostCommand(static_cast<platform::ui::CommandId>(command));
+}
+
+bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    const int current = window_.GetCurrentItem();
+    switch (message) {
+    case CFormWnd::kGoToItem:
+        if (wParam == 0)
+            result = TabToItem(current + 1, true, true) ? 1 : 0;
+        else if (wParam == 1 && current > 1)
+            result = TabToItem(current - 1, true, true) ? 1 : 0;
+        else if (wParam == 2)
+            result = TabToItem(current, true, true) ? 1 : 0;
+        return true;
+    case CFormWnd::kPlaceCurrentItem: {
+        const QRect r = edit_->geometry();
+        const int height = window_.viewport()->height();
+        if (edit_->isVisible() && (r.bottom() > height || r.top() < 0))
+            TabToItem(current, true, true);
+        return true;
+    }
+    case CFormWnd::kShowEntryHint:
+        if (!(wParam == 0 && lParam == -1))
+            ShowEntryHint(static_cast<int>(wParam), reinterpret_cast<ICalcField*>(lParam));
+        return true;
+    case CFormWnd::kHideEntryHint:
+        if (wParam == 0)
+            HideEntryHint();
+        return true;
+    case CFormWnd::kCommitAndGoBack:
+        if (window_.SendMessage(CFormWnd::kCommitEntry, 0, 0) != 0)
+            Tax::AppServices().PostCommand(kGoBackCommand);
+        else
+            window_.SendMessage(CFormWnd::kGoToItem, 2, 0);
+        return true;
+    case CFormWnd::kGoToField:
+        GoToField(static_cast<std::uint16_t>(wParam), static_cast<std::uint16_t>(lParam));
+        return true;
+    case CFormWnd::kShowChange:
+        ShowChange(reinterpret_cast<const ChangeRecord*>(lParam));
+        return true;
+    case CFormWnd::kFieldDecimals: {
+        auto* field = reinterpret_cast<ICalcField*>(lParam);
+        if (field == nullptr)
+            return true;
+        const auto& records = window_.GetLayout().records;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            ICalcField* candidate = window_.FieldOfRecord(i);
+            if (records[i].type == RecordType::DataField && candidate != nullptr &&
+                candidate->GetFieldId() == field->GetFieldId()) {
+                result = candidate->GetDecimals();
+                break;
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void FormFieldEntry::GoToField(std::uint16_t fieldId, std::uint16_t formId)
+{
+    if (formId != window_.GetFormRec().formId)
+        return;
+    int item = 1;
+    if (fieldId != 0) {
+        const auto& records = window_.GetLayout().records;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            ICalcField* field = window_.FieldOfRecord(i);
+            if (records[i].IsItem() && field != nullptr && field->GetFieldId() == fieldId) {
+                item = records[i].item;
+                break;
+            }
+        }
+    }
+    TabToItem(item, formId != 0, false);
+}
+
+void FormFieldEntry::ShowChange(const ChangeRecord* change)
+{
+    if (change == nullptr || change->field == nullptr || change->formId != window_.GetFormRec().formId)
+        return;
+    const int kind = change->field->GetKind();
+    if (kind == Forms::EntryKind::Check || kind == Forms::EntryKind::Option) {
+        window_.RefreshFieldRects();
+    } else if (kind == 12 || kind == 13) {
+        if (combo_->isVisible() && combo_->GetField() == change->field)
+            combo_->setCurrentIndex(change->listIndex);
+    } else if ((kind >= Forms::EntryKind::Amount && kind <= Forms::EntryKind::Decimal) ||
+               (kind >= Forms::EntryKind::Text && kind <= Forms::EntryKind::Phone)) {
+        if (edit_->isVisible() && edit_->GetField() == change->field && change->text != nullptr) {
+            edit_->setText(QString::fromUtf8(change->text));
+            edit_->setModified(true);
+        }
+    }
+}
+
+void FormFieldEntry::ToggleChoice(const Record& record, ICalcField* field)
+{
+    ICalcForm* copy = window_.GetFormCopy();
+    if (!record.groupLink.empty() && copy != nullptr)
+        copy->SelectInGroup(field->GetFieldId(), 1);
+    else
+        field->SetCheck(field->HasValue() == 1 ? 0 : 1);
+    field->SetFlags(FieldFlag::UserEntry, 1);
+    if (copy != nullptr)
+        copy->SetFlags(CopyFlag::Changed, 1);
+    if ((copy == nullptr || copy->HasFlag(CopyFlag::NoModify) == 0) && field->HasFlag(FieldFlag::NoModify) == 0)
+        services_->SetReturnModified();
+    field->Commit();
+    Stored();
+    window_.RefreshFieldRects();
+    RecordEditChange();
+}
+
+void FormFieldEntry::OnFormClick(const QPoint& point)
+{
+    services_->SetHost(window_.GetModuleHost());
+    if (!window_.CheckCopy())
+        return;
+    const auto& records = window_.GetLayout().records;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Record& record = records[i];
+        if (!record.IsItem())
+            continue;
+        const bool stored = record.type == RecordType::DataField || record.type == RecordType::OptionField ||
+                            record.type == RecordType::CheckBoxField;
+        if (stored && (record.width <= 0 || record.height <= 0))
+            continue;
+        if (!window_.DeviceBox(record).contains(point))
+            continue;
+        ICalcField* field = window_.FieldOfRecord(i);
+        switch (record.type) {
+        case RecordType::DataField:
+            if (TabToItem(record.item, true, true))
+                edit_->setFocus();
+            return;
+        case RecordType::OptionField:
+            if (!TabToItem(record.item, true, true) || field == nullptr)
+                return;
+            edit_->hide();
+            ToggleChoice(record, field);
+            return;
+        case RecordType::CheckBoxField: {
+            if (!TabToItem(record.item, true, true) || field == nullptr)
+                return;
+            edit_->hide();
+            if (field->HasFlag(FieldFlag::Protected) != 0) {
+                platform::MessageBox("You may not modify a protected field.", "Quorin",
+                                     platform::MB_OK | platform::MB_ICONINFORMATION);
+                return;
+            }
+            if (Forms::NeedsOverride(*field)) {
+                COverrideDlg dialog(window_.GetModuleHost());
+                dialog.m_pField = field;
+                dialog.m_formId = window_.GetFormRec().formId;
+                const int answer = dialog.DoModal();
+                if (answer == COverrideDlg::kOverrideValue) {
+                    Forms::SetFieldOverride(field, true, *services_);
+                    services_->FieldStateChanged(*field);
+                } else if (answer == COverrideDlg::kOpenSupportingForm && window_.GetModuleHost() != nullptr) {
+                    FormRec address = window_.GetFormRec();
+                    address.fieldId = field->GetFieldId();
+                    if (Forms::OpenSupportingFormCopy(*window_.GetModuleHost(), address))
+                        return;
+                } else {
+                    return;
+                }
+            }
+            ToggleChoice(record, field);
+            return;
+        }
+        case RecordType::ComboField:
+            if (field != nullptr && field->HasFlag(FieldFlag::Protected) == 0 && TabToItem(record.item, true, true))
+                combo_->setFocus();
+            return;
+        case RecordType::HotSpot:
+            // The focus mark moves; nothing typed is stored or left.
+            window_.SetCurrentItem(record.item);
+            edit_->hide();
+            editItem_ = 0;
+            window_.viewport()->update();
+            return;
+        default:
+            return;
+        }
+    }
+}
+
+bool FormFieldEntry::OnMousePress(CFormWnd&, QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    HideEntryHint();
+    OnFormClick(event->position().toPoint());
+    return true;
+}
+
+bool FormFieldEntry::OnKeyPress(CFormWnd&, QKeyEvent* event)
+{
+    HideEntryHint();
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        MoveItem((event->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+        return true;
+    case Qt::Key_Backtab:
+        MoveItem(1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        MoveItem(0);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        MoveItem(1);
+        return true;
+    case Qt::Key_Space: {
+        const Record* record = window_.FindItem(window_.GetCurrentItem());
+        if (record != nullptr &&
+            (record->type == RecordType::OptionField || record->type == RecordType::CheckBoxField))
+            OnFormClick(window_.DeviceBox(*record).center());
+        return true;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        ScrollPage(event->key() == Qt::Key_PageDown);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FormFieldEntry::OnCurrentItemPainted(CFormWnd&, const Record& record, const QRect& deviceBox)
+{
+    // The overlays follow their item when the page scrolls or zooms.
+    if (record.type == RecordType::DataField && editItem_ == record.item && edit_->isVisible()) {
+        const QRect wanted = EditRect(deviceBox);
+        if (edit_->geometry() != wanted)
+            edit_->setGeometry(wanted);
+    } else if (record.type == RecordType::ComboField && comboItem_ == record.item && combo_->isVisible()) {
+        if (combo_->pos() != deviceBox.topLeft())
+            combo_->move(deviceBox.topLeft());
+    }
+}
+
+void FormFieldEntry::PaintOverlayShadow(CFormWnd&, QPainter&) {}
+
+bool FormFieldEntry::OverlayShowsItem(const CFormWnd&, int item) const
+{
+    return edit_ != nullptr && edit_->isVisible() && editItem_ == item;
+}
+
+void FormFieldEntry::OnCloseCopy(CFormWnd&)
+{
+    HideEntryHint();
+    edit_->hide();
+    edit_->SetField(nullptr, 0, "", 0);
+    editItem_ = 0;
+    combo_->hide();
+    combo_->clear();
+    combo_->SetField(nullptr);
+    comboItem_ = 0;
+    calendar_->Dismiss();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "forms/edit/IEditOwner.h"
+#include "forms/window/FormItemEntry.h"
+
+class CCalendarWnd;
+class CFormCombo;
+class CMaskedEdit;
+class ICalcField;
+class QLabel;
+
+namespace Forms {
+class ProgramEntryServices;
+}
+
+// Typing on a form window: the current item and moves in tab order (item
+// numbers), the edit and choice overlays laid over one item at a time,
+// storing what was typed when an item is left or a commit is asked
+// (checked by field kind and written through the module with the
+// user-entry marks), the entry hint, and the clicks and keys of the window.
+// Every stored change goes to the host window (0x80A, and 0x83C with the
+// copy), the main frame (0x80F, the field's state) and the refund snapshot.
+class FormFieldEntry final : public IFormItemEntry, public Forms::IEditOwner {
+public:
+    // Messages to the host window.
+    static constexpr unsigned int kCopyTitlesMessage = 0x83C;
+    // The application's Go Back command.
+    static constexpr int kGoBackCommand = 32861;
+
+    // Message 0x811 (lParam: a pointer to one): a value of the window's copy
+    // changed outside the overlays.
+    struct ChangeRecord {
+        ICalcField* field = nullptr;
+        // The new text (kinds 1 to 4 and 7 to 10); null when none is given.
+        const char* text = nullptr;
+        // The new choice (lists).
+        int listIndex = -1;
+        std::uint16_t formId = 0;
+    };
+
+    explicit FormFieldEntry(CFormWnd& window);
+    ~FormFieldEntry() override;
+    FormFieldEntry(const FormFieldEntry&) = delete;
+    FormFieldEntry& operator=(const FormFieldEntry&) = delete;
+
+    // --- IFormItemEntry ---
+    bool TabTo(CFormWnd& window, int item, bool scroll) override;
+    bool LeaveItem(CFormWnd& window, int item, bool commit) override;
+    platform::ui::LRESULT CommitFieldEntry(CFormWnd& window, platform::ui::WPARAM wParam,
+                                           platform::ui::LPARAM lParam) override;
+    bool OnMessage(CFormWnd& window, unsigned int message, platform::ui::WPARAM wParam,
+                   platform::ui::LPARAM lParam, platform::ui::LRESULT& result) override;
+    bool OnMousePress(CFormWnd& window, QMouseEvent* event) override;
+    bool OnKeyPress(CFormWnd& window, QKeyEvent* event) override;
+    void OnCurrentItemPainted(CFormWnd& window, const FormLayout::Record& record, const QRect& deviceBox) override;
+    void PaintOverlayShadow(CFormWnd& window, QPainter& painter) override;
+    bool OverlayShowsItem(const CFormWnd& window, int item) const override;
+    void OnCloseCopy(CFormWnd& window) override;
+
+    // --- IEditOwner ---
+    void MoveItem(int how) override;
+    void PlaceCurrentItem() override;
+    void ShowEntryHint(int subCode, ICalcField* field) override;
+    void HideEntryHint() override;
+    FormRec GetFormRec() override;
+    void ScrollPage(bool down) override;
+    void PassCommand(int command) override;
+
+    // Makes the item current, leaving (with commit: storing) the old one.
+    bool TabToItem(int item, bool scroll, bool commit);
+    // A click at a point of the viewport (device units).
+    void OnFormClick(const QPoint& point);
+    // Message 0x812: the item of the field (field id 0: item 1).
+    void GoToField(std::uint16_t fieldId, std::uint16_t formId);
+    // Message 0x811.
+    void ShowChange(const ChangeRecord* change);
+
+    CMaskedEdit& Edit() const;
+    CFormCombo& Combo() const;
+    bool IsHintVisible() const;
+    QString HintText() const;
+
+private:
+    bool LeaveDataField(ICalcField* field, bool commit, std::string& message);
+    bool StoreChoice(ICalcField* field);
+    void ToggleChoice(const FormLayout::Record& record, ICalcField* field);
+    void Stored();
+    void RecordEditChange();
+    void SetCurrentField(ICalcField* field);
+    QRect EditRect(const QRect& deviceBox) const;
+    void PlaceHint();
+    void BringEditIntoView();
+    void ScrollIntoView(const QRect& box);
+    bool Compact() const;
+    bool TakesFocus() const;
+
+    CFormWnd& window_;
+    std::unique_ptr<Forms::ProgramEntryServices> services_;
+    QPointer<CMaskedEdit> edit_;
+    QPointer<CFormCombo> combo_;
+    QPointer<QLabel> hint_;
+    std::unique_ptr<CCalendarWnd> calendar_;
+    // Item whose overlay is placed (0: none).
+    int editItem_ = 0;
+    int comboItem_ = 0;
+};

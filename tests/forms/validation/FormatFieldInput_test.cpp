@@ -1,0 +1,127 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "forms/validation/FieldValidation.h"
+
+namespace {
+
+using namespace Forms;
+
+struct KeyCase {
+    const char* name;
+    int kind;
+    const char* mask;
+    const char* text;  // the control's text after the keystroke
+    int caret;         // characters before the caret; the typed one is caret - 1
+    int limit;
+    int result;
+    const char* textAfter;
+    int caretAfter;
+};
+// Keeps CTest's test names readable (the default prints the bytes).
+void PrintTo(const KeyCase& row, std::ostream* os) { *os << row.name; }
+
+const char* const kSsn = "###-##-####";
+const char* const kAmount = "###########";
+const char* const kDate = "##/##/####";
+
+const std::vector<KeyCase> kCases = {
+    // SSN: the dashes go in as the digits are typed.
+    {"SsnDigitAfterThreeGetsDash", EntryKind::Ssn, kSsn, "1234", 4, 11, FormatResult::Accepted, "123-4", 5},
+    {"SsnDigitAfterFiveGetsDash", EntryKind::Ssn, kSsn, "123-456", 7, 11, FormatResult::Accepted, "123-45-6", 8},
+    {"SsnTypedDashKept", EntryKind::Ssn, kSsn, "123-", 4, 11, FormatResult::Accepted, "123-", 4},
+    {"SsnLetterRejected", EntryKind::Ssn, kSsn, "12a", 3, 11, FormatResult::Rejected, "12a", 3},
+    {"SsnDiedMayBeTyped", EntryKind::Ssn, kSsn, "DIE", 3, 11, FormatResult::Accepted, "DIE", 3},
+    {"SsnDiedPastTheDashPosition", EntryKind::Ssn, kSsn, "DIED", 4, 11, FormatResult::Accepted, "DIED", 4},
+    // A digit at a dash position of a full text replaces nothing beyond the limit.
+    {"DigitAtLiteralWithTextAtLimit", EntryKind::Ssn, "##-#", "1234", 3, 4, FormatResult::Accepted, "12-4", 3},
+    // Numbers: a point first becomes "0.", one point only, a minus first only.
+    {"AmountPointFirstBecomesZeroPoint", EntryKind::Amount, kAmount, ".", 1, 11, FormatResult::Accepted, "0.", 2},
+    {"AmountSecondPointRejected", EntryKind::Amount, kAmount, "1.5.", 4, 11, FormatResult::Rejected, "1.5.", 4},
+    {"AmountPointAfterDigits", EntryKind::Amount, kAmount, "12.", 3, 11, FormatResult::Accepted, "12.", 3},
+    {"AmountMinusFirst", EntryKind::Amount, kAmount, "-", 1, 11, FormatResult::Accepted, "-", 1},
+    {"AmountMinusLaterRejected", EntryKind::Amount, kAmount, "12-", 3, 11, FormatResult::Rejected, "12-", 3},
+    {"AmountBlankAccepted", EntryKind::Integer, "#########", "12 ", 3, 9, FormatResult::Accepted, "12 ", 3},
+    {"AmountLetterRejected", EntryKind::Decimal, "#######", "1a", 2, 8, FormatResult::Rejected, "1a", 2},
+    // Dates: separators padded and normalised, month and day checked.
+    {"DateSingleDigitMonthPadded", EntryKind::Date, kDate, "5.", 2, 10, FormatResult::Accepted, "05/", 3},
+    {"DateSingleDigitDayPadded", EntryKind::Date, kDate, "05/3-", 5, 10, FormatResult::Accepted, "05/03/", 6},
+    {"DateDigitGetsSlash", EntryKind::Date, kDate, "123", 3, 10, FormatResult::Accepted, "12/3", 4},
+    {"DateDashAtSlashBecomesSlash", EntryKind::Date, kDate, "12-", 3, 10, FormatResult::Accepted, "12/", 3},
+    {"DateMonth13AtSeparator", EntryKind::Date, kDate, "13/", 3, 10, FormatResult::BadMonth, "13/", 3},
+    {"DateMonth13BeforeDigit", EntryKind::Date, kDate, "134", 3, 10, FormatResult::BadMonth, "134", 3},
+    {"DateDay32AtSeparator", EntryKind::Date, kDate, "12/32/", 6, 10, FormatResult::BadDay, "12/32/", 6},
+    {"DateMonthZeroNotPadded", EntryKind::Date, kDate, "0.", 2, 10, FormatResult::Rejected, "0.", 2},
+    {"DateLetterInDigitsRejected", EntryKind::Date, kDate, "1x", 2, 10, FormatResult::Rejected, "1x", 2},
+    {"DateTypedAsWordPasses", EntryKind::Date, kDate, "Va", 2, 10, FormatResult::Accepted, "Va", 2},
+    // Literal and letter positions of other masks.
+    {"PhoneParenthesisInserted", EntryKind::Phone, "(###)###-####", "5", 1, 13, FormatResult::Accepted, "(5", 2},
+    {"ZipDashInserted", EntryKind::Text, "#####-####", "123456", 6, 10, FormatResult::Accepted, "12345-6", 7},
+    {"PtinLetterFirst", EntryKind::Text, "c########", "P", 1, 9, FormatResult::Accepted, "P", 1},
+    {"PtinDigitFirstRejected", EntryKind::Text, "c########", "1", 1, 9, FormatResult::Rejected, "1", 1},
+    {"GroupedCodeDashInserted", EntryKind::Text, "xxxx-xxxx-xxxx-xxxx", "ABCDE", 5, 19, FormatResult::Accepted,
+     "ABCD-E", 6},
+    {"GroupedCodePunctuationRejected", EntryKind::Text, "xxxx-xxxx-xxxx-xxxx", "ABCD!", 5, 19,
+     FormatResult::Rejected, "ABCD!", 5},
+    // Nothing to filter.
+    {"CaretPastTheMask", EntryKind::Amount, "###", "1234", 4, 11, FormatResult::Accepted, "1234", 4},
+    {"CaretAtStart", EntryKind::Amount, kAmount, "", 0, 11, FormatResult::Accepted, "", 0},
+};
+
+class FormatFieldInputCases : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(FormatFieldInputCases, FiltersTheTypedCharacter)
+{
+    const KeyCase& c = GetParam();
+    std::string text = c.text;
+    int caret = c.caret;
+    bool changed = false;
+    EXPECT_EQ(FormatFieldInput(text, c.mask, caret, c.limit, changed, c.kind), c.result);
+    EXPECT_EQ(text, c.textAfter);
+    EXPECT_EQ(caret, c.caretAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keystrokes, FormatFieldInputCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
+
+TEST(FormatFieldInput, TypingANineDigitSsnKeyByKeyInsertsBothDashes)
+{
+    std::string text;
+    int caret = 0;
+    for (char key : std::string("123456789")) {
+        text.insert(static_cast<std::size_t>(caret), 1, key);
+        ++caret;
+        bool changed = false;
+        ASSERT_EQ(FormatFieldInput(text, "###-##-####", caret, 11, changed, EntryKind::Ssn), FormatResult::Accepted);
+    }
+    EXPECT_EQ(text, "123-45-6789");
+    EXPECT_EQ(caret, 11);
+}
+
+TEST(EntryChecks, SmallHelpers)
+{
+    EXPECT_TRUE(HasOnlyPrintableCharacters("Acme, Inc. ~"));
+    EXPECT_FALSE(HasOnlyPrintableCharacters("tab\there"));
+    EXPECT_FALSE(HasOnlyPrintableCharacters("caf\xc3\xa9"));
+    EXPECT_EQ(MaskSensitiveDigits("123-45-6789", true), "***-**-6789");
+    EXPECT_EQ(MaskSensitiveDigits("123-45-6789", false), "123-45-6789");
+    EXPECT_TRUE(IsDashedSSN("123-45-6789"));
+    EXPECT_FALSE(IsDashedSSN("12-345-6789"));
+    EXPECT_FALSE(IsDashedSSN("123-45-67890"));
+    EXPECT_FALSE(IsDashedSSN(""));
+    EXPECT_TRUE(IsValidBankIdentificationNumber("AB-1.2;3"));
+    EXPECT_FALSE(IsValidBankIdentificationNumber("AB-1.2;"));
+    EXPECT_FALSE(IsValidBankIdentificationNumber("AB_1.2;3"));
+    EXPECT_TRUE(IsValidMonthPrefix("12/"));
+    EXPECT_FALSE(IsValidMonthPrefix("00"));
+    EXPECT_FALSE(IsValidMonthPrefix("13"));
+    EXPECT_TRUE(IsValidDayPart("01/31"));
+    EXPECT_FALSE(IsValidDayPart("01/32"));
+    EXPECT_FALSE(IsValidDayPart("01/"));
+    EXPECT_TRUE(HasSecondDecimalPoint("1.2.3"));
+    EXPECT_FALSE(HasSecondDecimalPoint("1.23"));
+}
+
+}  // namespace

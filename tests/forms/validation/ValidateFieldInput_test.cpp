@@ -1,0 +1,374 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/dates/TaxDate.h"
+#include "forms/validation/FieldValidation.h"
+#include "modules/interface/ModuleConstants.h"
+#include "tests/forms/support/FakeCalcField.h"
+
+namespace {
+
+using namespace Forms;
+using FormsTest::FakeCalcField;
+using FormsTest::FakeCalcForm;
+namespace FieldFlag = CalcModule::FieldFlag;
+namespace CopyFlag = CalcModule::CopyFlag;
+
+// Counts what storing asked of the program.
+class RecordingServices : public IEntryServices {
+public:
+    int modified = 0;
+    int ssnWarnings = 0;
+    bool warningOn = true;
+    bool tickBox = false;
+    std::vector<std::string> notices;
+    int turnedOff = 0;
+
+    void SetReturnModified() override { ++modified; }
+    void WarnSsnAltered(ICalcField&) override { ++ssnWarnings; }
+    bool IsDefaultClearWarningOn() override { return warningOn; }
+    bool ShowClearingNotice(const std::string& text) override
+    {
+        notices.push_back(text);
+        return tickBox;
+    }
+    void TurnOffDefaultClearWarning() override { ++turnedOff; }
+};
+
+struct CommitCase {
+    const char* name;
+    int kind;
+    const char* text;
+    int flags;
+    // Prepares the field (bounds, flags, the value it already holds).
+    std::function<void(FakeCalcField&)> setup;
+    // Empty: the entry is accepted.
+    const char* message;
+    // Checks what the field holds afterwards.
+    std::function<void(FakeCalcField&)> expect;
+};
+// Keeps CTest's test names readable (the default prints the bytes).
+void PrintTo(const CommitCase& row, std::ostream* os) { *os << row.name; }
+
+constexpr int kUser = ValidateFlag::UserEntry;
+constexpr int kTransfer = ValidateFlag::Transfer;
+
+void NoSetup(FakeCalcField&) {}
+void HoldsAmount(FakeCalcField& f)
+{
+    f.amount = 77700;
+    f.hasValue = true;
+}
+void HoldsDate(FakeCalcField& f)
+{
+    f.date = TaxDate(15, 4, 2016).GetDays();
+    f.hasValue = true;
+}
+void HoldsText(FakeCalcField& f)
+{
+    f.text = "kept";
+    f.hasValue = true;
+}
+void Unchanged(FakeCalcField& f) { EXPECT_EQ(f.setterCalls, 0); }
+
+const std::vector<CommitCase> kCases = {
+    // Amounts.
+    {"AmountWithGroupingAndCents", EntryKind::Amount, " $1,234.56 ", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.amount, 123456); }},
+    {"AmountWholeDollarsRoundsUp", EntryKind::Amount, "1234.567", kUser,
+     [](FakeCalcField& f) { f.flags = FieldFlag::WholeDollars; }, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.amount, 123500); }},
+    {"AmountWholeDollarsNegativeHalfAwayFromZero", EntryKind::Amount, "-1234.50", kUser,
+     [](FakeCalcField& f) { f.flags = FieldFlag::WholeDollars; }, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.amount, -123500); }},
+    {"AmountBelowTheFieldsMinimum", EntryKind::Amount, "-5", kUser,
+     [](FakeCalcField& f) {
+         HoldsAmount(f);
+         f.minAmount = 0;
+         f.maxAmount = 100000;
+     },
+     "Please enter a dollar amount between $0.00 and $1000.00",
+     [](FakeCalcField& f) {
+         Unchanged(f);
+         EXPECT_EQ(f.amount, 77700);
+     }},
+    {"AmountNegativeBoundShownWithMinus", EntryKind::Amount, "5", kUser,
+     [](FakeCalcField& f) {
+         f.minAmount = -250;
+         f.maxAmount = 0;
+     },
+     "Please enter a dollar amount between $-2.50 and $0.00", Unchanged},
+    // Integers.
+    {"IntegerStored", EntryKind::Integer, " 7 ", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.intValue, 7); }},
+    {"IntegerOutOfRange", EntryKind::Integer, "13", kUser,
+     [](FakeCalcField& f) {
+         f.minInt = 0;
+         f.maxInt = 12;
+     },
+     "Please enter a number between 0 and 12", Unchanged},
+    // Dates.
+    {"DateGetsTheDefaultYear", EntryKind::Date, "12/31", kUser, [](FakeCalcField& f) { f.defaultYear = 2016; }, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.date, TaxDate(31, 12, 2016).GetDays()); }},
+    {"DateThreeDigitYear", EntryKind::Date, "1/1/201", kUser, HoldsDate, EntryMessage::InvalidYear, Unchanged},
+    {"DateNotADate", EntryKind::Date, "13/45/2016", kUser, HoldsDate, EntryMessage::InvalidDate,
+     [](FakeCalcField& f) {
+         Unchanged(f);
+         EXPECT_EQ(f.date, TaxDate(15, 4, 2016).GetDays());
+     }},
+    // Regression: a transferred date that does not parse used to be stored
+    // (as a blank date), wiping the one the field held.
+    {"InvalidDateTransferredKeepsTheOldDate", EntryKind::Date, "13/45/2016", kTransfer, HoldsDate,
+     EntryMessage::InvalidDate,
+     [](FakeCalcField& f) {
+         Unchanged(f);
+         EXPECT_EQ(f.date, TaxDate(15, 4, 2016).GetDays());
+     }},
+    {"DateOutsideTheFieldsRange", EntryKind::Date, "01/01/2015", kUser,
+     [](FakeCalcField& f) {
+         f.minDate = TaxDate(1, 1, 2016).GetDays();
+         f.maxDate = TaxDate(31, 12, 2016).GetDays();
+     },
+     "Enter a date between 01/01/2016 and 12/31/2016", Unchanged},
+    {"DateSpecialValueWhereARealDateIsNeeded", EntryKind::Date, "Various", kUser,
+     [](FakeCalcField& f) { f.flags = FieldFlag::RealDateOnly; }, EntryMessage::SpecificDate, Unchanged},
+    {"DateSpecialValueAllowed", EntryKind::Date, "Various", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.date, TaxDate::kVarious); }},
+    {"DateZeroOnADefaultField", EntryKind::Date, "0", kUser,
+     [](FakeCalcField& f) {
+         HoldsDate(f);
+         f.flags = FieldFlag::DefaultCalc;
+     },
+     "", [](FakeCalcField& f) { EXPECT_EQ(f.date, 0); }},
+    // Decimals.
+    {"DecimalRoundedToItsPlaces", EntryKind::Decimal, "3.14159", kUser, [](FakeCalcField& f) { f.length = 2; }, "",
+     [](FakeCalcField& f) { EXPECT_DOUBLE_EQ(f.real, 3.14); }},
+    {"DecimalOutOfRange", EntryKind::Decimal, "1.5", kUser,
+     [](FakeCalcField& f) {
+         f.minReal = 0;
+         f.maxReal = 1;
+     },
+     "Please enter a number between 0.000000 and 1.000000", Unchanged},
+    // Texts by text kind.
+    {"TextPlain", EntryKind::Text, "Acme Tools", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "Acme Tools"); }},
+    {"TextZipNineCharactersFails", EntryKind::Text, "12345-678", kUser,
+     [](FakeCalcField& f) {
+         HoldsText(f);
+         f.textKind = 3;
+     },
+     "Please enter a zip code as ##### or #####-####",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "kept"); }},
+    {"TextZipTenCharactersPasses", EntryKind::Text, "12345-6789", kUser, [](FakeCalcField& f) { f.textKind = 3; }, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "12345-6789"); }},
+    {"ListTextNameWithDigit", EntryKind::ListText, "Smith 3rd", kUser, [](FakeCalcField& f) { f.textKind = 1; },
+     "Numbers are not allowed in this field.  If you are attempting to enter a name suffix, use Roman Numerals "
+     "(i.e. III instead of 3rd).",
+     Unchanged},
+    // Identifying numbers.
+    {"SsnNineDigitsGetTheirDashes", EntryKind::Ssn, "123456789", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "123-45-6789"); }},
+    {"SsnWithALetterInside", EntryKind::Ssn, "123-4A-6789", kUser, HoldsText, EntryMessage::Ssn, Unchanged},
+    {"SsnDashesInTheWrongPlaces", EntryKind::Ssn, "12-345-6789", kUser, HoldsText, EntryMessage::Ssn, Unchanged},
+    {"SsnDiedInAnyCase", EntryKind::Ssn, "died", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "DIED"); }},
+    {"EinValid", EntryKind::Ein, "12-3456789", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "12-3456789"); }},
+    {"EinWithoutDash", EntryKind::Ein, "123456789", kUser, HoldsText, EntryMessage::Ein, Unchanged},
+    {"PhoneAsTheMaskWritesIt", EntryKind::Phone, "(555)123-4567", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "(555)123-4567"); }},
+    {"PhoneTenDigitsPutIntoForm", EntryKind::Phone, "5551234567", kUser, NoSetup, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "(555)123-4567"); }},
+    // Regression: any text of 13 characters or more without a blank used
+    // to pass as a phone number.
+    {"PhoneLongTextRefused", EntryKind::Phone, "not-a-phone-number", kUser, HoldsText, EntryMessage::Phone,
+     Unchanged},
+    {"PhoneWithBlanksRefused", EntryKind::Phone, "(555) 123-4567", kUser, HoldsText, EntryMessage::Phone, Unchanged},
+    {"PhoneShortRefused", EntryKind::Phone, "555-1234", kUser, HoldsText, EntryMessage::Phone, Unchanged},
+    // Characters outside the printable ASCII range.
+    {"TabRefused", EntryKind::Text, "a\tb", kUser, HoldsText, EntryMessage::InvalidCharacters, Unchanged},
+    {"HighByteRefused", EntryKind::Amount, "12\xc2\xa0", kUser, HoldsAmount, EntryMessage::InvalidCharacters,
+     Unchanged},
+};
+
+class ValidateFieldInputCases : public ::testing::TestWithParam<CommitCase> {};
+
+TEST_P(ValidateFieldInputCases, ChecksAndStoresByKind)
+{
+    const CommitCase& c = GetParam();
+    FakeCalcForm form;
+    FakeCalcField field(static_cast<std::uint16_t>(c.kind));
+    form.Add(field);
+    c.setup(field);
+    const std::uint32_t flagsBefore = field.flags;
+    RecordingServices services;
+    std::string message;
+    int ok = 1;
+    ValidateFieldInput(c.kind, c.text, &form, &field, message, ok, c.flags, services);
+    const bool accepted = *c.message == '\0';
+    EXPECT_EQ(ok, accepted ? 1 : 0);
+    EXPECT_EQ(message, c.message);
+    c.expect(field);
+    if (accepted && (c.flags & kUser) != 0) {
+        EXPECT_EQ(field.flags & FieldFlag::UserEntry, FieldFlag::UserEntry);
+        EXPECT_EQ(form.flags & CopyFlag::Changed, CopyFlag::Changed);
+        EXPECT_EQ(services.modified, 1);
+        EXPECT_GE(field.commits, 1);
+    } else if (!accepted && (c.flags & kUser) != 0) {
+        EXPECT_EQ(field.flags, flagsBefore);
+        EXPECT_EQ(form.flags, 0u);
+        EXPECT_EQ(services.modified, 0);
+        EXPECT_EQ(field.commits, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByKind, ValidateFieldInputCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CommitCase>& row) { return std::string(row.param.name); });
+
+TEST(ValidateFieldInput, WithoutAStoringFlagOnlyChecks)
+{
+    FakeCalcForm form;
+    FakeCalcField field(EntryKind::Amount);
+    form.Add(field);
+    RecordingServices services;
+    std::string message;
+    int ok = 1;
+    ValidateFieldInput(EntryKind::Amount, "12.00", &form, &field, message, ok, 0, services);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(field.setterCalls, 0);
+    EXPECT_EQ(field.commits, 0);
+    EXPECT_EQ(field.flags, 0u);
+    // A null field is checked too, and an empty text with it does nothing.
+    ValidateFieldInput(EntryKind::Ssn, "12", nullptr, nullptr, message, ok, kUser, services);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(message, EntryMessage::Ssn);
+    ok = 1;
+    ValidateFieldInput(EntryKind::Amount, "", nullptr, nullptr, message, ok, kUser, services);
+    EXPECT_EQ(ok, 1);
+}
+
+TEST(ValidateFieldInput, CopiesAndFieldsThatDoNotMarkTheReturnModified)
+{
+    RecordingServices services;
+    std::string message;
+    for (int which = 0; which < 2; ++which) {
+        FakeCalcForm form;
+        FakeCalcField field(EntryKind::Amount);
+        form.Add(field);
+        if (which == 0)
+            form.flags = CopyFlag::NoModify;
+        else
+            field.flags = FieldFlag::NoModify;
+        int ok = 1;
+        ValidateFieldInput(EntryKind::Amount, "5", &form, &field, message, ok, kUser, services);
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(field.amount, 500);
+    }
+    EXPECT_EQ(services.modified, 0);
+}
+
+TEST(ValidateFieldInput, TransferMarksWithoutUserMarks)
+{
+    FakeCalcForm form;
+    FakeCalcField field(EntryKind::Amount);
+    form.Add(field);
+    RecordingServices services;
+    std::string message;
+    int ok = 1;
+    ValidateFieldInput(EntryKind::Amount, "10", &form, &field, message, ok, ValidateFlag::TransferOnly, services);
+    EXPECT_EQ(field.amount, 1000);
+    EXPECT_EQ(field.flags, FieldFlag::TransferEntry);
+    EXPECT_EQ(field.commits, 1);
+    // An empty transfer takes the transferred mark away again.
+    ValidateFieldInput(EntryKind::Amount, "", &form, &field, message, ok, ValidateFlag::TransferOnly, services);
+    EXPECT_EQ(field.flags & FieldFlag::Transferred, 0u);
+    EXPECT_EQ(services.modified, 0);
+}
+
+TEST(ValidateFieldInput, SsnWarningOnlyWhenAsked)
+{
+    FakeCalcForm form;
+    FakeCalcField field(EntryKind::Ssn);
+    form.Add(field);
+    RecordingServices services;
+    std::string message;
+    int ok = 1;
+    ValidateFieldInput(EntryKind::Ssn, "123-45-6789", &form, &field, message, ok, kUser, services);
+    EXPECT_EQ(services.ssnWarnings, 0);
+    ValidateFieldInput(EntryKind::Ssn, "987-65-4321", &form, &field, message, ok, kUser | ValidateFlag::WarnSsn,
+                       services);
+    EXPECT_EQ(services.ssnWarnings, 1);
+    EXPECT_EQ(field.text, "987-65-4321");
+}
+
+// The module recalculates a default field to 250.00 whenever it holds no entry.
+void DefaultIs250(FakeCalcField& f)
+{
+    if ((f.flags & FieldFlag::UserEntry) == 0) {
+        f.amount = 25000;
+        f.hasValue = true;
+    }
+}
+
+TEST(ValidateFieldInput, ClearingADefaultFieldRestoresItsValueAndShowsTheNoticeUntilTicked)
+{
+    FakeCalcForm form;
+    FakeCalcField field(EntryKind::Amount);
+    form.Add(field);
+    field.flags = FieldFlag::DefaultCalc;
+    field.recalculate = DefaultIs250;
+    RecordingServices services;
+    std::string message;
+    int ok = 1;
+    ValidateFieldInput(EntryKind::Amount, "100", &form, &field, message, ok, kUser, services);
+    ASSERT_EQ(field.amount, 10000);
+
+    ValidateFieldInput(EntryKind::Amount, "", &form, &field, message, ok, kUser, services);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(field.flags & FieldFlag::UserEntry, 0u);
+    EXPECT_EQ(field.amount, 25000);
+    ASSERT_EQ(services.notices.size(), 1u);
+    EXPECT_EQ(services.notices[0], EntryMessage::ClearingNotice);
+    EXPECT_EQ(services.turnedOff, 0);
+
+    services.tickBox = true;
+    ValidateFieldInput(EntryKind::Amount, "", &form, &field, message, ok, kUser, services);
+    EXPECT_EQ(services.notices.size(), 2u);
+    EXPECT_EQ(services.turnedOff, 1);
+
+    // With the setting off the notice stays away.
+    services.warningOn = false;
+    ValidateFieldInput(EntryKind::Amount, "", &form, &field, message, ok, kUser, services);
+    EXPECT_EQ(services.notices.size(), 2u);
+}
+
+TEST(CheckTextFormat, TextKinds)
+{
+    struct Row {
+        int textKind;
+        const char* text;
+        bool valid;
+    };
+    const Row rows[] = {
+        {1, "O'Brien III", true}, {1, "Jr 2", false},          {2, "12345", true},
+        {2, "12a", false},        {6, "0042", true},           {3, "12345", true},
+        {3, "1234", false},       {3, "123456789", false},     {3, "1234-56789", false},
+        {4, "Abc", true},         {4, "Ab c", false},          {5, "name@example.com", true},
+        {5, "name@", false},      {7, "Ab12", true},           {7, "Ab-12", false},
+        {9, "", true},            {9, "P12345678", true},      {9, "S12345678", true},
+        {9, "X12345678", false},  {9, "P1234567", false},      {10, "", true},
+        {10, "AB12-CD34-EF56-GH78", true}, {10, "AB12-CD34-EF56GH78", false}, {10, "AB12-CD34-EF56-GH7!", false},
+        {8, "anything 123", true},
+    };
+    for (const Row& row : rows) {
+        std::string message;
+        EXPECT_EQ(CheckTextFormat(row.text, row.textKind, message), row.valid)
+            << "kind " << row.textKind << " text '" << row.text << "'";
+        EXPECT_EQ(message.empty(), row.valid) << row.text;
+    }
+}
+
+}  // namespace

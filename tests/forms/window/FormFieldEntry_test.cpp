@@ -1,0 +1,254 @@
+// Typing on a form window over the built 1040 module, offscreen: the edit
+// follows the tab order, a Tab stores what was typed through the module
+// (and the 1040 recalculates), a refused entry keeps the old value and shows
+// the reason, clicks change check boxes, and every stored change reaches the
+// host window and the refund snapshot.
+
+#include "forms/window/FormFieldEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+#include <strings.h>
+#include <vector>
+
+#include "forms/edit/CMaskedEdit.h"
+#include "forms/overrides/COverrideDlg.h"
+#include "forms/window/CFormWnd.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/ui/Window.h"
+#include "reports/refund/RefundSnapshot.h"
+#include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using FormLayout::Record;
+using FormLayout::RecordType;
+namespace FieldFlag = CalcModule::FieldFlag;
+
+// A host window that keeps the messages the form window sends it.
+class RecordingHost : public QWidget, public platform::ui::Window {
+public:
+    RecordingHost() : Window(this) {}
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override
+    {
+        messages.push_back(message);
+        return Window::WindowProc(message, wParam, lParam);
+    }
+    int Count(unsigned int message) const
+    {
+        int n = 0;
+        for (unsigned int m : messages)
+            n += m == message ? 1 : 0;
+        return n;
+    }
+    std::vector<unsigned int> messages;
+};
+
+class FieldEntryTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(modules.Loaded());
+        ASSERT_EQ(1, modules.host.InitModuleForms());
+        federal = modules.host.GetFederalModule()->GetFormManager();
+        window = new CFormWnd(&host);
+        window->resize(900, 700);
+        window->SetModuleHost(&modules.host);
+        window->SetHostWindow(&host);
+        auto made = std::make_unique<FormFieldEntry>(*window);
+        entry = made.get();
+        window->SetEntry(std::move(made));
+        CFormWnd::SetApplicationZoomLevel(0);
+        host.resize(900, 700);
+        host.show();
+        window->show();
+    }
+
+    // Shows copy 1 of a federal form (added when missing), on the field.
+    void Show(const char* form, const char* field = nullptr)
+    {
+        const std::uint16_t formId = federal->GetFormId(form);
+        ICalcForm* copy = federal->GetFormCopyAt(formId, 1);
+        if (copy == nullptr)
+            copy = federal->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+        ASSERT_NE(copy, nullptr) << form;
+        FormRec rec;
+        rec.moduleIndex = 1;
+        rec.formId = formId;
+        rec.copyNumber = copy->GetCopyNumber();
+        rec.fieldId = field != nullptr ? federal->GetFieldId(formId, field, 0) : 0;
+        window->SetFormRec(rec);
+        ASSERT_TRUE(window->LoadFormLayout()) << form;
+        QCoreApplication::processEvents();
+    }
+    const Record* RecordOf(const char* fieldName) const
+    {
+        for (const Record& r : window->GetLayout().records)
+            if (r.IsItem() && strcasecmp(r.fieldName.c_str(), fieldName) == 0)
+                return &r;
+        return nullptr;
+    }
+    ICalcField* Field(const char* form, const char* name)
+    {
+        const std::uint16_t formId = federal->GetFormId(form);
+        return federal->GetFormCopyAt(formId, 1)->GetField(federal->GetFieldId(formId, name, 0));
+    }
+    std::int64_t Amount(const char* form, const char* name) { return Field(form, name)->GetAmount(); }
+    void Type(const char* text)
+    {
+        QTest::keyClicks(&entry->Edit(), text);
+    }
+    void Tab() { QTest::keyClick(&entry->Edit(), Qt::Key_Tab); }
+
+    EndToEnd::RealModuleHost modules{1, EndToEnd::Files1040(false)};
+    IFormManager* federal = nullptr;
+    RecordingHost host;
+    CFormWnd* window = nullptr;
+    FormFieldEntry* entry = nullptr;
+};
+
+TEST_F(FieldEntryTest, TypedWagesAreStoredOnTabAndTheReturnRecalculates)
+{
+    Show("USDW2", "Wages");
+    const Record* wages = RecordOf("Wages");
+    ASSERT_NE(wages, nullptr);
+    EXPECT_EQ(window->GetCurrentItem(), wages->item);
+    ASSERT_TRUE(entry->Edit().isVisible());
+    EXPECT_EQ(entry->Edit().GetMask(), "###########");
+    const std::int64_t taxBefore = Amount("USF1040", "Tax");
+
+    Type("52000");
+    Tab();
+    EXPECT_EQ(Amount("USDW2", "Wages"), 5200000);
+    EXPECT_EQ(Amount("USF1040", "Wages"), 5200000);
+    EXPECT_NE(Amount("USF1040", "Tax"), taxBefore);
+    EXPECT_NE(Field("USDW2", "Wages")->HasFlag(FieldFlag::UserEntry), 0);
+    EXPECT_NE(federal->GetFormCopyAt(federal->GetFormId("USDW2"), 1)->HasFlag(CalcModule::CopyFlag::Changed), 0);
+    EXPECT_EQ(window->GetCurrentItem(), wages->item + 1);
+    EXPECT_GE(host.Count(CFormWnd::kValuesChangedMessage), 1);
+    EXPECT_GE(host.Count(FormFieldEntry::kCopyTitlesMessage), 1);
+    // The refund moved: the snapshot keeps one edit of the W-2.
+    RefundSnapshot* snapshot = modules.host.GetRefundSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_FALSE(snapshot->GetHistory().empty());
+    const RefundChangeRecord& last = snapshot->GetHistory().back();
+    EXPECT_EQ(last.type, 2);
+    EXPECT_EQ(std::string(last.description), "Edit Form - Federal Form W-2 - Untitled copy");
+    EXPECT_NE(last.changeAmounts.count("FEDERAL"), 0u);
+}
+
+TEST_F(FieldEntryTest, ARefusedEntryKeepsTheValueAndTheItemAndSaysWhy)
+{
+    Show("USDW2", "EIN");
+    const Record* ein = RecordOf("EIN");
+    ASSERT_NE(ein, nullptr);
+    Type("12");  // the mask puts in the dash: "12-"
+    Type("345");
+    Tab();
+    EXPECT_EQ(window->GetCurrentItem(), ein->item);
+    EXPECT_TRUE(entry->IsHintVisible());
+    EXPECT_EQ(entry->HintText().toStdString(), "Please enter an EIN as ##-#######");
+    char text[32] = {};
+    Field("USDW2", "EIN")->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "");
+    // Finished properly, the entry goes in and the hint goes away.
+    Type("6789");
+    Tab();
+    Field("USDW2", "EIN")->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "12-3456789");
+    EXPECT_FALSE(entry->IsHintVisible());
+}
+
+TEST_F(FieldEntryTest, CommitRequestStoresWithoutMoving)
+{
+    Show("USDW2", "FedWH");
+    const int item = window->GetCurrentItem();
+    Type("4100.50");
+    EXPECT_EQ(window->SendMessage(CFormWnd::kCommitEntry, 0, 1), 1);
+    EXPECT_EQ(Amount("USDW2", "FedWH"), 410050);
+    EXPECT_EQ(window->GetCurrentItem(), item);
+}
+
+TEST_F(FieldEntryTest, AChangeMadeElsewhereShowsInTheEditOfItsFieldOnly)
+{
+    Show("USDW2", "Wages");
+    FormFieldEntry::ChangeRecord change;
+    change.field = Field("USDW2", "Wages");
+    change.text = "777.00";
+    change.formId = static_cast<std::uint16_t>(window->GetFormRec().formId + 1);
+    window->SendMessage(CFormWnd::kShowChange, 0, reinterpret_cast<platform::ui::LPARAM>(&change));
+    EXPECT_EQ(entry->Edit().text().toStdString(), "");
+    change.formId = window->GetFormRec().formId;
+    window->SendMessage(CFormWnd::kShowChange, 0, reinterpret_cast<platform::ui::LPARAM>(&change));
+    EXPECT_EQ(entry->Edit().text().toStdString(), "777.00");
+    EXPECT_TRUE(entry->Edit().isModified());
+    // Stored on the next commit like anything typed.
+    EXPECT_EQ(window->SendMessage(CFormWnd::kCommitEntry, 0, 0), 1);
+    EXPECT_EQ(Amount("USDW2", "Wages"), 77700);
+}
+
+TEST_F(FieldEntryTest, TabOrderFollowsItemNumbersAndStopsAtTheEnds)
+{
+    Show("USDW2");
+    EXPECT_EQ(window->GetCurrentItem(), 1);
+    QTest::keyClick(&entry->Edit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->GetCurrentItem(), 1);
+    int last = 0;
+    for (const Record& r : window->GetLayout().records)
+        last = std::max<int>(last, r.item);
+    window->SendMessage(CFormWnd::kGoToField, 0, window->GetFormRec().formId);
+    for (int i = 1; i < last + 3; ++i)
+        window->SendMessage(CFormWnd::kGoToItem, 0, 0);
+    EXPECT_LE(window->GetCurrentItem(), last);
+    EXPECT_GT(window->GetCurrentItem(), 1);
+    // A field that is not on the form goes to item 1.
+    window->SendMessage(CFormWnd::kGoToField, 60000, window->GetFormRec().formId);
+    EXPECT_EQ(window->GetCurrentItem(), 1);
+    // A request for another form is ignored.
+    window->SendMessage(CFormWnd::kGoToItem, 0, 0);
+    window->SendMessage(CFormWnd::kGoToField, 0, window->GetFormRec().formId + 1);
+    EXPECT_EQ(window->GetCurrentItem(), 2);
+}
+
+TEST_F(FieldEntryTest, ClickingACheckBoxTogglesIt)
+{
+    Show("USDW2");
+    const Record* box = RecordOf("Stat");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->type, RecordType::CheckBoxField);
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, {}, window->DeviceBox(*box).center());
+    EXPECT_EQ(Field("USDW2", "Stat")->HasValue(), 1);
+    EXPECT_EQ(window->GetCurrentItem(), box->item);
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, {}, window->DeviceBox(*box).center());
+    EXPECT_EQ(Field("USDW2", "Stat")->HasValue(), 0);
+}
+
+TEST_F(FieldEntryTest, TypingOverACalculatedLineAsksAndCancelChangesNothing)
+{
+    Show("USF1040", "Wages");
+    ASSERT_TRUE(entry->Edit().isVisible());
+    const std::int64_t before = Amount("USF1040", "Wages");
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<COverrideDlg>(platform::IDCANCEL);
+        Type("9");
+    }
+    Tab();
+    EXPECT_EQ(Amount("USF1040", "Wages"), before);
+    EXPECT_EQ(Field("USF1040", "Wages")->HasFlag(FieldFlag::Overridden), 0);
+}
+
+}  // namespace
