@@ -183,6 +183,10 @@ bool FrameWindow::LoadMenu(int menuId)
     if (!items) return false;
     QMenuBar* bar = menuBar();
     MenuResources::BuildMenuBar(*bar, *items);
+    if (!bar->property(kHookedProperty).toBool()) {
+        bar->setProperty(kHookedProperty, true);
+        connect(bar, &QMenuBar::triggered, this, [this, bar](QAction* action) { SendMenuCommand(*bar, action); });
+    }
     for (QAction* action : bar->actions())
         if (QMenu* popup = action->menu()) HookMenu(*popup);
     return true;
@@ -204,8 +208,21 @@ void FrameWindow::HookMenu(QMenu& menu)
     connect(&menu, &QMenu::aboutToShow, this, [this, guard] {
         if (guard) OnInitMenuPopup(*guard);
     });
+    connect(&menu, &QMenu::triggered, this, [this, guard](QAction* action) {
+        if (guard) SendMenuCommand(*guard, action);
+    });
     for (QAction* action : menu.actions())
         if (QMenu* popup = action->menu()) HookMenu(*popup);
+}
+
+// Qt signals a chosen item to its own menu and again to the menus and bar
+// that opened it: only its own menu sends the command, so it runs once.
+void FrameWindow::SendMenuCommand(QWidget& owner, QAction* action)
+{
+    if (action == nullptr || !owner.actions().contains(action)) return;
+    const std::optional<CommandId> id = MenuResources::CommandIdOf(*action);
+    if (!id || *id == 0) return;
+    SendMessage(WM_COMMAND, *id, 0);
 }
 
 void FrameWindow::OnInitMenuPopup(QMenu& menu)
