@@ -30,6 +30,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "online/updates/StatePackage.h"
 #include "online/updates/UpdateLauncher.h"
 #include "online/updates/UpdateServices.h"
@@ -422,6 +423,42 @@ TEST_F(ProgramUpdatesTest, ThePageCommandsOfTheOnlineMenuOpenTheirRedirectPages)
         EXPECT_EQ(prompts.Prompts()[0].text, expected);
     }
     EXPECT_EQ(server.RequestCount(), 0u) << "a page is the browser's: the program asks nothing";
+}
+
+// Edition 10 has download and support pages of its own; edition 6 its
+// own taxpayer support.
+TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
+{
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    ASSERT_TRUE(app->InitInstance());
+    Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const int installed = product->getInstalledEdition();
+    const int type = product->getReturnType();
+    struct Case {
+        int edition;
+        platform::ui::CommandId id;
+        const char* link;
+    };
+    const Case cases[] = {
+        {10, CTaxApp::kInstallStateCommand, "2016_PrepDiscountStateDownload"},
+        {10, CTaxApp::kTechnicalSupportCommand, "2016_PrepDiscountTechSupport"},
+        {6, CTaxApp::kTaxpayerSupportCommand, "201667"},
+        {6, CTaxApp::kTechnicalSupportCommand, "201622"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.edition) + " " + std::to_string(c.id));
+        product->setInstalledEdition(c.edition);
+        product->setReturnType(type);
+        const std::string expected =
+            server.BaseUrl() + "/tax_redirect.asp?link=" + c.link + "&source=QuorinDesktop";
+        TestSupport::PromptScript prompts;  // no state-module dialog either
+        prompts.ExpectOpen(expected);
+        Choose(c.id);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, expected);
+    }
+    product->setInstalledEdition(installed);
+    product->setReturnType(type);
 }
 
 }  // namespace
