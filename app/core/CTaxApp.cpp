@@ -411,6 +411,26 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             // Backup runs the backup wizard, a later subsystem; until one
             // is installed the command stays disabled.
             .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)
+            // The Online menu (CTaxAppOnline.cpp).
+            .ON_COMMAND(kCheckForUpdatesCommand, &CTaxApp::OnCheckForUpdates)
+            .ON_COMMAND(kCheckForUpdatesOtherCommand, &CTaxApp::OnCheckForUpdates)
+            .ON_COMMAND(kCheckForUpdatesButton, &CTaxApp::OnCheckForUpdates)
+            .ON_COMMAND(kCheckForUpdatesNoItem, &CTaxApp::OnCheckForUpdates)
+            .ON_COMMAND(kInstallStateCommand, &CTaxApp::OnInstallState)
+            .ON_COMMAND_RANGE(kIrsFormsCommand, kIrsFormsCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kIrsQuestionsCommand, kIrsQuestionsCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kWebSiteCommand, kWebSiteCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kTaxCenterButton, kTaxCenterButton, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kSuggestionCommand, kSuggestionCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kTaxCalendarCommand, kTaxCalendarCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kTaxLawCommand, kTaxLawCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kTaxLinksCommand, kTaxLinksCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kTaxTipsButton, kTaxTipsButton, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kResourcesCommand, kResourcesCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kTaxpayerSupportCommand, kTaxpayerSupportCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kTechnicalSupportCommand, kTechnicalSupportCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kReleaseDatesCommand, kReleaseDatesCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(kFeedbackCommand, kFeedbackCommand, &CTaxApp::OnWebPage)
             .Build();
     return map;
 }

@@ -342,6 +342,36 @@ public:
     void OnFilePasswordChange();
     void OnUpdateBackup(platform::ui::CmdUI& ui);
 
+    // The Online menu (CTaxAppOnline.cpp). Check for Updates has the ids of
+    // both menu variants, the toolbar button and a command without an item.
+    static constexpr platform::ui::CommandId kCheckForUpdatesCommand = 3609;
+    static constexpr platform::ui::CommandId kCheckForUpdatesOtherCommand = 3355;
+    static constexpr platform::ui::CommandId kCheckForUpdatesButton = 290;
+    static constexpr platform::ui::CommandId kCheckForUpdatesNoItem = 3470;
+    static constexpr platform::ui::CommandId kInstallStateCommand = 32953;
+    // The pages of the web site, each through the redirect page.
+    static constexpr platform::ui::CommandId kIrsFormsCommand = 32954;
+    static constexpr platform::ui::CommandId kIrsQuestionsCommand = 32962;
+    static constexpr platform::ui::CommandId kWebSiteCommand = 32950;
+    static constexpr platform::ui::CommandId kTaxCenterButton = 32830;
+    static constexpr platform::ui::CommandId kSuggestionCommand = 32974;
+    static constexpr platform::ui::CommandId kTaxCalendarCommand = 32973;
+    static constexpr platform::ui::CommandId kTaxLawCommand = 32947;
+    static constexpr platform::ui::CommandId kTaxLinksCommand = 32949;
+    static constexpr platform::ui::CommandId kTaxTipsButton = 32946;
+    static constexpr platform::ui::CommandId kResourcesCommand = 3729;
+    static constexpr platform::ui::CommandId kTaxpayerSupportCommand = 3407;
+    static constexpr platform::ui::CommandId kTechnicalSupportCommand = 32972;
+    static constexpr platform::ui::CommandId kReleaseDatesCommand = 32968;
+    static constexpr platform::ui::CommandId kFeedbackCommand = 3600;
+    // The program update check asked for by the user; the user-initiated
+    // flag is clear afterwards however the check ended.
+    void OnCheckForUpdates();
+    // The state-module installation (edition 10: its download page).
+    void OnInstallState();
+    // The web page of one of the page commands above, in the user's browser.
+    void OnWebPage(platform::ui::CommandId id);
+
     // --- navigation history of the open return ---
 
     // Drops earlier years' history keys and, after a clean end of the last

@@ -187,6 +187,11 @@ void ProgramAppServices::ResumeLastPlace()
     app.ReturnToInterview();
 }
 
+int ProgramAppServices::RunStateInstall()
+{
+    return ProgramUpdates::RunStateInstall(app);
+}
+
 // --- the e-file device record ---
 
 std::string ProgramAppServices::NetworkInfo()

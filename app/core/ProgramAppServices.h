@@ -67,6 +67,8 @@ public:
     int ShowDonationImport() override;
     // Until the interview manager keeps the history: back to the interview.
     void ResumeLastPlace() override;
+    // The program's state-module installation (ProgramUpdates).
+    int RunStateInstall() override;
 
     // --- the e-file device record: no online service and no e-file data
     // yet, so no network information and nothing recorded ---

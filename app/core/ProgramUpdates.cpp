@@ -95,7 +95,7 @@ bool ProgramUpdateHost::IsCalcModuleInstalled(const std::string& modulePart, int
 // network interfaces adds nothing to it.
 bool ProgramUpdateHost::IsInternetAvailable()
 {
-    return MiscDesktop::IsInternetAvailable();
+    return OnlineDesktop::IsInternetAvailable();
 }
 
 // The backup and restore wizard is not there yet: no restore ever runs.

@@ -110,6 +110,8 @@ public:
     virtual int ShowDonationImport() = 0;
     // Back to the last valid place of the navigation history.
     virtual void ResumeLastPlace() = 0;
+    // The state-module installation dialog (Install State); its end code.
+    virtual int RunStateInstall() = 0;
 };
 
 // The e-file record of the computer a return is worked on.

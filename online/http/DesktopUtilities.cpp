@@ -52,7 +52,7 @@ bool Exists(const std::string& path)
 
 }  // namespace
 
-namespace Misc {
+namespace OnlineDesktop {
 
 std::string BuildQueryString(const std::map<std::string, std::string>& fields, bool encode)
 {
@@ -63,10 +63,6 @@ std::string BuildQueryString(const std::map<std::string, std::string>& fields, b
         out.pop_back();
     return out;
 }
-
-}  // namespace Misc
-
-namespace MiscDesktop {
 
 std::string UrlDecode(const std::string& text)
 {
@@ -175,4 +171,4 @@ std::string GetProductTypeText()
     }
 }
 
-}  // namespace MiscDesktop
+}  // namespace OnlineDesktop

@@ -4,16 +4,15 @@
 #include <map>
 #include <string>
 
-namespace Misc {
+// The desktop functions that stand on the request layer or its settings; the
+// foundation's Misc and MiscDesktop may not use this layer, so these live
+// in a namespace of their own.
+namespace OnlineDesktop {
 
 // "name=value&..." in map order (ascending by name) without a final "&";
 // with encode each value has every byte but letters and digits written as
 // "%" and two lowercase hex digits. An empty map gives "".
 std::string BuildQueryString(const std::map<std::string, std::string>& fields, bool encode);
-
-}  // namespace Misc
-
-namespace MiscDesktop {
 
 // Form decoding: "+" is a blank; "%" takes the next two characters as a hex
 // number, ended early by a character that is not a hex digit (so "%4G"
@@ -49,4 +48,4 @@ bool IsPdfFile(const std::string& name);
 // "1041", "990"); empty before a type is chosen.
 std::string GetProductTypeText();
 
-}  // namespace MiscDesktop
+}  // namespace OnlineDesktop

@@ -7,7 +7,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 
-namespace MiscDesktop {
+namespace OnlineDesktop {
 
 namespace {
 
@@ -112,4 +112,4 @@ bool IsLinkedToFlaggedForm(ICalcField* field, bool flagA, bool flagB)
     return false;
 }
 
-}  // namespace MiscDesktop
+}  // namespace OnlineDesktop

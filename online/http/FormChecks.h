@@ -6,7 +6,7 @@
 class ICalcField;
 class IFormManager;
 
-namespace MiscDesktop {
+namespace OnlineDesktop {
 
 // The consent form of a module, by field names.
 struct ConsentFields {
@@ -32,4 +32,4 @@ bool ModuleHasFlaggedCopy(IFormManager* module);
 // from the field has form property 0x200000.
 bool IsLinkedToFlaggedForm(ICalcField* field, bool flagA, bool flagB);
 
-}  // namespace MiscDesktop
+}  // namespace OnlineDesktop

@@ -14,7 +14,7 @@
 #include "online/http/ServerInfo.h"
 #include "online/http/ServiceAddress.h"
 
-namespace MiscDesktop {
+namespace OnlineDesktop {
 
 namespace {
 
@@ -105,4 +105,4 @@ bool IsUpdateRequired()
     return Tax::AppServices().GetProfileInt("SETTINGS", "UPDATEREQ", 0) != 0;
 }
 
-}  // namespace MiscDesktop
+}  // namespace OnlineDesktop

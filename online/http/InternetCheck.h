@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-namespace MiscDesktop {
+namespace OnlineDesktop {
 
 // True when a TCP connection to the main web host (service 1's host and
 // port, 443 unless an address override names another) opens within the
@@ -18,4 +18,4 @@ std::string GetWebSiteHost(bool useServiceTable);
 // The setting SETTINGS/UPDATEREQ (default 0) as a truth value.
 bool IsUpdateRequired();
 
-}  // namespace MiscDesktop
+}  // namespace OnlineDesktop

@@ -72,7 +72,7 @@ std::string QuorinApiClient::Describe() const
 
 }  // namespace QuorinApi
 
-namespace MiscDesktop {
+namespace OnlineDesktop {
 
 QuorinApi::ClientIpInfo GetClientIpInfo(bool rethrow)
 {
@@ -89,4 +89,4 @@ QuorinApi::ClientIpInfo GetClientIpInfo(bool rethrow)
     }
 }
 
-}  // namespace MiscDesktop
+}  // namespace OnlineDesktop

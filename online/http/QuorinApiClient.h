@@ -39,10 +39,10 @@ private:
 
 }  // namespace QuorinApi
 
-namespace MiscDesktop {
+namespace OnlineDesktop {
 
 // The client address; an internet exception is logged (level 2 and rethrown
 // with rethrow, else level 4 and an empty answer).
 QuorinApi::ClientIpInfo GetClientIpInfo(bool rethrow);
 
-}  // namespace MiscDesktop
+}  // namespace OnlineDesktop

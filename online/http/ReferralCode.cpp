@@ -2,7 +2,7 @@
 
 #include "foundation/services/AppServices.h"
 
-namespace Misc {
+namespace OnlineDesktop {
 
 std::string AddReferralCode(const std::string& address)
 {
@@ -29,4 +29,4 @@ std::string AddReferralCode(const std::string& address)
     return address + "&sc=" + code;
 }
 
-}  // namespace Misc
+}  // namespace OnlineDesktop

@@ -60,7 +60,7 @@ UrlBuilder::UrlBuilder(int id, const std::string& page, bool openInBrowser, bool
             url += "source=QuorinDesktop";
         }
         if (url.find("referAFriend") != std::string::npos)
-            url = Misc::AddReferralCode(url);
+            url = OnlineDesktop::AddReferralCode(url);
     }
 
     if (openInBrowser)

@@ -86,7 +86,7 @@ std::string GetWebLinkPath(int code, const std::string& fallback)
         if (link.code == code) {
             page = std::string("tax_redirect.asp?link=") + link.value;
             if (code == 45 || code == 46)
-                page = Misc::AddReferralCode(page);
+                page = OnlineDesktop::AddReferralCode(page);
             break;
         }
     }

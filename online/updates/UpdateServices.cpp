@@ -83,7 +83,7 @@ bool UpdateService::GetLatestModuleVersion(const std::string& typeName, const st
 
 std::string UpdateService::WebSiteAddress()
 {
-    return MiscDesktop::GetWebSiteHost(false);
+    return OnlineDesktop::GetWebSiteHost(false);
 }
 
 std::string UpdateService::ReleaseNotesAddress()

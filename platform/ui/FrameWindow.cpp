@@ -23,7 +23,6 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kHookedProperty = "framework.hooked";
-constexpr const char* kDispatchProperty = "framework.dispatches";
 constexpr const char* kBarIdProperty = "framework.barId";
 
 std::vector<View*> PaneViews(QWidget& area)
@@ -184,6 +183,10 @@ bool FrameWindow::LoadMenu(int menuId)
     if (!items) return false;
     QMenuBar* bar = menuBar();
     MenuResources::BuildMenuBar(*bar, *items);
+    if (!bar->property(kHookedProperty).toBool()) {
+        bar->setProperty(kHookedProperty, true);
+        connect(bar, &QMenuBar::triggered, this, [this, bar](QAction* action) { SendMenuCommand(*bar, action); });
+    }
     for (QAction* action : bar->actions())
         if (QMenu* popup = action->menu()) HookMenu(*popup);
     return true;
@@ -205,23 +208,21 @@ void FrameWindow::HookMenu(QMenu& menu)
     connect(&menu, &QMenu::aboutToShow, this, [this, guard] {
         if (guard) OnInitMenuPopup(*guard);
     });
-    HookCommands(menu);
+    connect(&menu, &QMenu::triggered, this, [this, guard](QAction* action) {
+        if (guard) SendMenuCommand(*guard, action);
+    });
     for (QAction* action : menu.actions())
         if (QMenu* popup = action->menu()) HookMenu(*popup);
 }
 
-void FrameWindow::HookCommands(QMenu& menu)
+// Qt signals a chosen item to its own menu and again to the menus and bar
+// that opened it: only its own menu sends the command, so it runs once.
+void FrameWindow::SendMenuCommand(QWidget& owner, QAction* action)
 {
-    for (QAction* action : menu.actions()) {
-        if (action->menu() || action->isSeparator() || action->property(kDispatchProperty).toBool()) continue;
-        action->setProperty(kDispatchProperty, true);
-        QPointer<QAction> item(action);
-        connect(action, &QAction::triggered, this, [this, item] {
-            if (!item) return;
-            const std::optional<CommandId> id = MenuResources::CommandIdOf(*item);
-            if (id && *id != 0) SendMessage(WM_COMMAND, *id, 0);
-        });
-    }
+    if (action == nullptr || !owner.actions().contains(action)) return;
+    const std::optional<CommandId> id = MenuResources::CommandIdOf(*action);
+    if (!id || *id == 0) return;
+    SendMessage(WM_COMMAND, *id, 0);
 }
 
 void FrameWindow::OnInitMenuPopup(QMenu& menu)
@@ -238,7 +239,6 @@ void FrameWindow::OnInitMenuPopup(QMenu& menu)
             if (!first || *first == 0) continue;
             CmdUI ui(*first, nullptr, &menu, popup);
             ui.DoUpdate(*this, false);
-            HookCommands(*popup);
             continue;
         }
         const std::optional<CommandId> id = MenuResources::CommandIdOf(*item);
@@ -246,8 +246,6 @@ void FrameWindow::OnInitMenuPopup(QMenu& menu)
         CmdUI ui(*id, item, &menu);
         ui.DoUpdate(*this, *id < ID_SYSTEM_FIRST);
     }
-    // Items the handlers added on the way.
-    HookCommands(menu);
 }
 
 void FrameWindow::OnIdleUpdateCmdUI()

@@ -9,6 +9,7 @@
 #include "platform/ui/AcceleratorTable.h"
 #include "platform/ui/Window.h"
 
+class QAction;
 class QMenu;
 
 namespace platform::ui {
@@ -77,10 +78,9 @@ public:
     void SetAccelerators(AcceleratorTable table) { accelerators_ = std::move(table); }
     const AcceleratorTable& GetAccelerators() const { return accelerators_; }
     // Runs update requests for the menu's items each time it is about to
-    // show (LoadMenu hooks its menus; other menus are hooked here).
+    // show, and sends a chosen item's command to the frame (LoadMenu hooks
+    // its menus; other menus are hooked here).
     void HookMenu(QMenu& menu);
-    // Choosing an item of the menu sends its command to this frame.
-    void HookCommands(QMenu& menu);
     // The update requests of a popup that is about to show: each command
     // item, and each popup item by its first command; items without any
     // command handler are disabled (popups never are).
@@ -132,6 +132,8 @@ protected:
 
 private:
     class ClientArea;
+
+    void SendMenuCommand(QWidget& owner, QAction* action);
 
     ClientArea* clientArea_;
     QPointer<View> activeView_;

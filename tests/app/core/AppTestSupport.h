@@ -126,6 +126,7 @@ public:
     void ShowTaxSummary(const std::string&) override {}
     int ShowDonationImport() override { return platform::IDCANCEL; }
     void ResumeLastPlace() override { app.ReturnToInterview(); }
+    int RunStateInstall() override { return platform::IDCANCEL; }
 
     std::string NetworkInfo() override { return {}; }
     void RecordDeviceInfo(const std::string&, const std::string&) override {}

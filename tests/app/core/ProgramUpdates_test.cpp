@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -27,10 +30,12 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "online/updates/StatePackage.h"
 #include "online/updates/UpdateLauncher.h"
 #include "online/updates/UpdateServices.h"
 #include "online/updates/ui/CDownloadState.h"
+#include "online/updates/ui/CInstallDialog.h"
 #include "online/updates/ui/CSelectUpdates.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
@@ -135,6 +140,19 @@ protected:
         return false;
     }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }
+    // Chooses an item of the main window's menu bar as a click does: its
+    // popup opens (the update requests run), then the item is triggered.
+    void Choose(platform::ui::CommandId id)
+    {
+        ASSERT_NE(Frame(), nullptr);
+        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), id);
+        ASSERT_NE(item, nullptr) << "no menu item " << id;
+        auto* popup = qobject_cast<QMenu*>(item->parent());
+        ASSERT_NE(popup, nullptr);
+        emit popup->aboutToShow();
+        ASSERT_TRUE(item->isEnabled()) << "no handler took menu item " << id;
+        item->trigger();
+    }
 
     TestSupport::FakeServer server{TestSupport::FakeServer::Https};
     fs::path source;
@@ -273,6 +291,174 @@ TEST_F(ProgramUpdatesTest, AnInstalledStateModuleIsLoadedWithTheNextReturn)
     Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_NE(theModuleManager.FindModule("CA"), nullptr);
+}
+
+// ---- the Online menu ----
+
+TEST_F(ProgramUpdatesTest, CheckForUpdatesInTheOnlineMenuOffersTheNewerModules)
+{
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(server.RequestCount(), 0u);
+
+    AnswerVersions("16.2", "1.0");
+    bool manual = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CSelectUpdates", platform::IDCANCEL, [&](platform::ui::Dialog& d) {
+        auto& select = dynamic_cast<CSelectUpdates&>(d);
+        manual = app->userInitiatedUpdate == 1;
+        ASSERT_EQ(select.List()->topLevelItemCount(), 1);
+        EXPECT_EQ(select.List()->topLevelItem(0)->text(0).toStdString(), "Federal 1040 Update");
+    });
+    Choose(CTaxApp::kCheckForUpdatesCommand);
+
+    EXPECT_TRUE(Asked("GET", "/tcsv2/api/ordersys/DesktopUpdate/16PRSTDFEDFEDDW"));
+    EXPECT_TRUE(Asked("POST", "/tax_redirect.asp"));
+    EXPECT_TRUE(manual) << "the check runs as one the user asked for";
+    EXPECT_EQ(app->userInitiatedUpdate, 0);
+    EXPECT_FALSE(fs::exists(record)) << "cancelled: no update program";
+    EXPECT_NE(app->GetMainWnd(), nullptr);
+}
+
+TEST_F(ProgramUpdatesTest, CheckForUpdatesWithTheSiteUnreachableSaysWhyAndTheProgramRuns)
+{
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    ASSERT_TRUE(app->InitInstance());
+    server.Stop();
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("An error occurred while checking for Quorin 2016 updates. Be sure that you have an established "
+                   "internet connection prior to checking for updates.",
+                   platform::IDOK);
+    Choose(CTaxApp::kCheckForUpdatesCommand);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(app->userInitiatedUpdate, 0) << "the flag is cleared however the check ended";
+    ASSERT_NE(Frame(), nullptr) << "the program keeps running";
+
+    // The same command is in the return menu.
+    Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);
+    prompts.Expect("An error occurred while checking for Quorin 2016 updates.", platform::IDOK);
+    Choose(CTaxApp::kCheckForUpdatesCommand);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_NE(app->GetMainWnd(), nullptr);
+}
+
+TEST_F(ProgramUpdatesTest, InstallStateInTheOnlineMenuInstallsADownloadedStateModule)
+{
+    const std::string library = ReadFile(program / "1040_CARULE.so");
+    const std::string data = ReadFile(program / "1040_CA.DAT");
+    fs::remove(program / "1040_CARULE.so");
+    fs::remove(program / "1040_CA.DAT");
+    platform::WritePrivateProfileString("PrepModules", "CA", "0", (program / "1040PrepModuleInfo16.ini").string());
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(theModuleManager.FindModule("CA"), nullptr);
+
+    // The installer the user downloaded, found with the installer search.
+    const fs::path downloads = TestSupport::MakeTempDir("downloads");
+    const fs::path installer = downloads / "ta16CA1040_prep.exe";
+    std::ofstream(installer, std::ios::binary)
+        << Updates::BuildStatePackage({{"1040_CARULE.so", library}, {"1040_CA.DAT", data}});
+
+    TestSupport::PromptScript prompts;
+    prompts.ExpectOpen(server.BaseUrl() + "/tax_redirect.asp?link=201664&source=QuorinDesktop")
+        .ExpectFiles("", {installer.string()})
+        .Expect("The CA state module was installed.", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs
+        .Expect("CDownloadState", CDownloadState::kManualInstall,
+                [](platform::ui::Dialog& d) {
+                    QTest::mouseClick(Controls::FindControlAs<QPushButton>(&d, CDownloadState::kDownload),
+                                      Qt::LeftButton);
+                    QTest::mouseClick(Controls::FindControlAs<QPushButton>(&d, CDownloadState::kManualInstall),
+                                      Qt::LeftButton);
+                })
+        .Expect("CInstallDialog", platform::IDOK, [](platform::ui::Dialog& d) {
+            QTest::mouseClick(Controls::FindControlAs<QPushButton>(&d, CInstallDialog::kBrowseButton),
+                              Qt::LeftButton);
+        });
+    Choose(CTaxApp::kInstallStateCommand);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    // Compared whole, not printed: the library is binary.
+    EXPECT_TRUE(ReadFile(program / "1040_CARULE.so") == library) << "the package's library is installed";
+
+    Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_NE(theModuleManager.FindModule("CA"), nullptr) << "the next return loads it";
+}
+
+// Each page command opens its page of the redirect page in the user's
+// browser (the shell's open, scripted here), on the web host the settings
+// name: service 1 points at the fake server.
+TEST_F(ProgramUpdatesTest, ThePageCommandsOfTheOnlineMenuOpenTheirRedirectPages)
+{
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    ASSERT_TRUE(app->InitInstance());
+    struct Case {
+        platform::ui::CommandId id;
+        const char* link;
+    };
+    const Case cases[] = {
+        {CTaxApp::kWebSiteCommand, "201612"},
+        {CTaxApp::kIrsFormsCommand, "201617"},
+        {CTaxApp::kIrsQuestionsCommand, "201618"},
+        {CTaxApp::kSuggestionCommand, "201624"},
+        {CTaxApp::kTaxCalendarCommand, "201615"},
+        {CTaxApp::kTaxLawCommand, "201614"},
+        {CTaxApp::kTaxLinksCommand, "201616"},
+        {CTaxApp::kResourcesCommand, "2016_RESOURCESANDPARTNERS"},
+        {CTaxApp::kTaxpayerSupportCommand, "2016101"},
+        {CTaxApp::kTechnicalSupportCommand, "201622"},
+        {CTaxApp::kReleaseDatesCommand, "PREPRELEASEDATES_16"},
+        {CTaxApp::kFeedbackCommand, "2016_FEEDBACK_PREP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string expected =
+            server.BaseUrl() + "/tax_redirect.asp?link=" + c.link + "&source=QuorinDesktop";
+        TestSupport::PromptScript prompts;
+        prompts.ExpectOpen(expected);
+        Choose(c.id);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, expected);
+    }
+    EXPECT_EQ(server.RequestCount(), 0u) << "a page is the browser's: the program asks nothing";
+}
+
+// Edition 10 has download and support pages of its own; edition 6 its
+// own taxpayer support.
+TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
+{
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    ASSERT_TRUE(app->InitInstance());
+    Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const int installed = product->getInstalledEdition();
+    const int type = product->getReturnType();
+    struct Case {
+        int edition;
+        platform::ui::CommandId id;
+        const char* link;
+    };
+    const Case cases[] = {
+        {10, CTaxApp::kInstallStateCommand, "2016_PrepDiscountStateDownload"},
+        {10, CTaxApp::kTechnicalSupportCommand, "2016_PrepDiscountTechSupport"},
+        {6, CTaxApp::kTaxpayerSupportCommand, "201667"},
+        {6, CTaxApp::kTechnicalSupportCommand, "201622"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.edition) + " " + std::to_string(c.id));
+        product->setInstalledEdition(c.edition);
+        product->setReturnType(type);
+        const std::string expected =
+            server.BaseUrl() + "/tax_redirect.asp?link=" + c.link + "&source=QuorinDesktop";
+        TestSupport::PromptScript prompts;  // no state-module dialog either
+        prompts.ExpectOpen(expected);
+        Choose(c.id);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, expected);
+    }
+    product->setInstalledEdition(installed);
+    product->setReturnType(type);
 }
 
 }  // namespace

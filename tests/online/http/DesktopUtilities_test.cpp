@@ -25,9 +25,9 @@ void Write(const std::filesystem::path& path, const std::string& text)
 TEST(DesktopUtilitiesTest, QueryStringInNameOrderWithOptionalEncoding)
 {
     const std::map<std::string, std::string> fields = {{"b", "two words"}, {"a", "x/y"}};
-    EXPECT_EQ(Misc::BuildQueryString(fields, false), "a=x/y&b=two words");
-    EXPECT_EQ(Misc::BuildQueryString(fields, true), "a=x%2fy&b=two%20words");
-    EXPECT_EQ(Misc::BuildQueryString({}, true), "");
+    EXPECT_EQ(OnlineDesktop::BuildQueryString(fields, false), "a=x/y&b=two words");
+    EXPECT_EQ(OnlineDesktop::BuildQueryString(fields, true), "a=x%2fy&b=two%20words");
+    EXPECT_EQ(OnlineDesktop::BuildQueryString({}, true), "");
 }
 
 TEST(DesktopUtilitiesTest, UrlDecodeFollowsTheFormRules)
@@ -45,25 +45,25 @@ TEST(DesktopUtilitiesTest, UrlDecodeFollowsTheFormRules)
         {"plain", "plain"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MiscDesktop::UrlDecode(c.in), c.out) << c.in;
+        EXPECT_EQ(OnlineDesktop::UrlDecode(c.in), c.out) << c.in;
 }
 
 TEST(DesktopUtilitiesTest, TrailingSeparatorAddedOrStripped)
 {
     std::string path = "C:\\data\\\\\\";
-    MiscDesktop::SetTrailingBackslash(path, true);
+    OnlineDesktop::SetTrailingBackslash(path, true);
     EXPECT_EQ(path, "C:\\data");
-    MiscDesktop::SetTrailingBackslash(path, false);
+    OnlineDesktop::SetTrailingBackslash(path, false);
     EXPECT_EQ(path, "C:\\data/");
-    MiscDesktop::SetTrailingBackslash(path, false);
+    OnlineDesktop::SetTrailingBackslash(path, false);
     EXPECT_EQ(path, "C:\\data/");
 }
 
 TEST(DesktopUtilitiesTest, PdfNamesAreMatchedWithCase)
 {
-    EXPECT_TRUE(MiscDesktop::IsPdfFile("return.pdf"));
-    EXPECT_FALSE(MiscDesktop::IsPdfFile("RETURN.PDF"));
-    EXPECT_FALSE(MiscDesktop::IsPdfFile("pdf"));
+    EXPECT_TRUE(OnlineDesktop::IsPdfFile("return.pdf"));
+    EXPECT_FALSE(OnlineDesktop::IsPdfFile("RETURN.PDF"));
+    EXPECT_FALSE(OnlineDesktop::IsPdfFile("pdf"));
 }
 
 TEST(DesktopUtilitiesTest, CopyFileCheckedKeepsAnExistingDestinationUnlessToldToOverwrite)
@@ -71,14 +71,14 @@ TEST(DesktopUtilitiesTest, CopyFileCheckedKeepsAnExistingDestinationUnlessToldTo
     const auto dir = TestSupport::MakeTempDir("copy");
     Write(dir / "from", "new");
     Write(dir / "to", "old");
-    EXPECT_FALSE(MiscDesktop::CopyFileChecked((dir / "missing").string(), (dir / "to").string(), false, true));
-    EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), false, false));
+    EXPECT_FALSE(OnlineDesktop::CopyFileChecked((dir / "missing").string(), (dir / "to").string(), false, true));
+    EXPECT_TRUE(OnlineDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), false, false));
     EXPECT_EQ(Read(dir / "to"), "old");
-    EXPECT_FALSE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), true, false));
+    EXPECT_FALSE(OnlineDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), true, false));
     EXPECT_EQ(Read(dir / "to"), "old");
-    EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), true, true));
+    EXPECT_TRUE(OnlineDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), true, true));
     EXPECT_EQ(Read(dir / "to"), "new");
-    EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "fresh").string(), true, false));
+    EXPECT_TRUE(OnlineDesktop::CopyFileChecked((dir / "from").string(), (dir / "fresh").string(), true, false));
     EXPECT_EQ(Read(dir / "fresh"), "new");
 }
 
@@ -88,22 +88,22 @@ TEST(DesktopUtilitiesTest, LongPathNameNeedsEveryComponent)
     std::filesystem::create_directories(dir / "Sub Folder");
     Write(dir / "Sub Folder" / "file.txt", "x");
     std::string out = "untouched";
-    ASSERT_TRUE(MiscDesktop::GetLongPathName((dir / "Sub Folder" / "file.txt").string(), out));
+    ASSERT_TRUE(OnlineDesktop::GetLongPathName((dir / "Sub Folder" / "file.txt").string(), out));
     EXPECT_EQ(out, (dir / "Sub Folder" / "file.txt").string());
     out = "untouched";
-    EXPECT_FALSE(MiscDesktop::GetLongPathName((dir / "Nope" / "file.txt").string(), out));
+    EXPECT_FALSE(OnlineDesktop::GetLongPathName((dir / "Nope" / "file.txt").string(), out));
     EXPECT_EQ(out, "untouched");
 }
 
 TEST(DesktopUtilitiesTest, ProductTypeTextAndDataFolder)
 {
     TestSupport::FakeAppServices app;
-    EXPECT_EQ(MiscDesktop::GetProductTypeText(), "");
+    EXPECT_EQ(OnlineDesktop::GetProductTypeText(), "");
     app.SetReturnType(Tax::ReturnType::Form1120S);
-    EXPECT_EQ(MiscDesktop::GetProductTypeText(), "1120S");
+    EXPECT_EQ(OnlineDesktop::GetProductTypeText(), "1120S");
     app.Set("MASTERFORM", "PREPDATAPATH", "/tmp/returns/");
-    EXPECT_EQ(MiscDesktop::GetDataFolder(true), MiscDesktop::GetDataFolder(false));
-    EXPECT_EQ(MiscDesktop::GetDataFolder(false).rfind("/tmp/returns", 0), 0u) << MiscDesktop::GetDataFolder(false);
+    EXPECT_EQ(OnlineDesktop::GetDataFolder(true), OnlineDesktop::GetDataFolder(false));
+    EXPECT_EQ(OnlineDesktop::GetDataFolder(false).rfind("/tmp/returns", 0), 0u) << OnlineDesktop::GetDataFolder(false);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ protected:
     }
     std::string Check()
     {
-        return MiscDesktop::CheckConsentSignature(&module, {"USConsent", "Yes", "Name", "Date", "No", "SpName", "SpDate"});
+        return OnlineDesktop::CheckConsentSignature(&module, {"USConsent", "Yes", "Name", "Date", "No", "SpName", "SpDate"});
     }
 
     NiceMock<MockFormManager> module;
@@ -104,8 +104,8 @@ TEST_F(ConsentFixture, JointReturnNeedsTheSpouseToo)
 
 TEST_F(ConsentFixture, MissingFormOrCopyIsNoObjection)
 {
-    EXPECT_EQ(MiscDesktop::CheckConsentSignature(&module, {"USOther", "Yes", "Name", "Date", "No", "", ""}), "");
-    EXPECT_EQ(MiscDesktop::CheckConsentSignature(nullptr, {"USConsent", "Yes", "Name", "Date", "No", "", ""}), "");
+    EXPECT_EQ(OnlineDesktop::CheckConsentSignature(&module, {"USOther", "Yes", "Name", "Date", "No", "", ""}), "");
+    EXPECT_EQ(OnlineDesktop::CheckConsentSignature(nullptr, {"USConsent", "Yes", "Name", "Date", "No", "", ""}), "");
 }
 
 TEST(FormFlagsTest, ModuleHasFlaggedCopyLooksAtEveryCopy)
@@ -117,10 +117,10 @@ TEST(FormFlagsTest, ModuleHasFlaggedCopyLooksAtEveryCopy)
     ON_CALL(module, GetCopyCount(3)).WillByDefault(Return(2));
     ON_CALL(module, GetFormCopyAt(3, 1)).WillByDefault(Return(&plain));
     ON_CALL(module, GetFormCopyAt(3, 2)).WillByDefault(Return(&flagged));
-    EXPECT_FALSE(MiscDesktop::ModuleHasFlaggedCopy(&module));
+    EXPECT_FALSE(OnlineDesktop::ModuleHasFlaggedCopy(&module));
     ON_CALL(flagged, HasFlag(0x20000)).WillByDefault(Return(1));
-    EXPECT_TRUE(MiscDesktop::ModuleHasFlaggedCopy(&module));
-    EXPECT_FALSE(MiscDesktop::ModuleHasFlaggedCopy(nullptr));
+    EXPECT_TRUE(OnlineDesktop::ModuleHasFlaggedCopy(&module));
+    EXPECT_FALSE(OnlineDesktop::ModuleHasFlaggedCopy(nullptr));
 }
 
 TEST(FormFlagsTest, LinkedToFlaggedFormNeedsBothFlagsTheCopyFlagAndALinkedProperty)
@@ -140,13 +140,13 @@ TEST(FormFlagsTest, LinkedToFlaggedFormNeedsBothFlagsTheCopyFlagAndALinkedProper
     });
     ON_CALL(module, HasFormProperty(22, 0x200000)).WillByDefault(Return(1));
 
-    EXPECT_FALSE(MiscDesktop::IsLinkedToFlaggedForm(&field, false, false));
-    EXPECT_TRUE(MiscDesktop::IsLinkedToFlaggedForm(&field, false, true));
-    EXPECT_FALSE(MiscDesktop::IsLinkedToFlaggedForm(&field, true, true));  // the copy lacks its flag
+    EXPECT_FALSE(OnlineDesktop::IsLinkedToFlaggedForm(&field, false, false));
+    EXPECT_TRUE(OnlineDesktop::IsLinkedToFlaggedForm(&field, false, true));
+    EXPECT_FALSE(OnlineDesktop::IsLinkedToFlaggedForm(&field, true, true));  // the copy lacks its flag
     ON_CALL(copy, HasFlag(0x200000)).WillByDefault(Return(1));
-    EXPECT_TRUE(MiscDesktop::IsLinkedToFlaggedForm(&field, true, true));
+    EXPECT_TRUE(OnlineDesktop::IsLinkedToFlaggedForm(&field, true, true));
     ON_CALL(module, HasFormProperty(22, 0x200000)).WillByDefault(Return(0));
-    EXPECT_FALSE(MiscDesktop::IsLinkedToFlaggedForm(&field, true, true));
+    EXPECT_FALSE(OnlineDesktop::IsLinkedToFlaggedForm(&field, true, true));
 }
 
 }  // namespace

@@ -44,27 +44,27 @@ TEST_F(InternetCheckTest, AvailableWhenTheWebHostAcceptsAConnection)
 {
     FakeServer server(FakeServer::Https);
     PointAt(1, server);
-    EXPECT_TRUE(MiscDesktop::IsInternetAvailable());
+    EXPECT_TRUE(OnlineDesktop::IsInternetAvailable());
     // Nothing is sent: the check only connects.
     EXPECT_EQ(server.RequestCount(), 0u);
 
     server.Stop();
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(MiscDesktop::IsInternetAvailable());
+    EXPECT_FALSE(OnlineDesktop::IsInternetAvailable());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 TEST_F(InternetCheckTest, WebSiteHostAndUpdateRequired)
 {
-    EXPECT_EQ(MiscDesktop::GetWebSiteHost(false), "www.quorin.com");
+    EXPECT_EQ(OnlineDesktop::GetWebSiteHost(false), "www.quorin.com");
     app.Set("Settings", "WebSite", "site.example");
-    EXPECT_EQ(MiscDesktop::GetWebSiteHost(false), "site.example");
+    EXPECT_EQ(OnlineDesktop::GetWebSiteHost(false), "site.example");
     app.Set("SETTINGS", "TESTMODE", 1);
     ServerMode::instance().readAgain();
-    EXPECT_EQ(MiscDesktop::GetWebSiteHost(true), "test.quorin.com");
-    EXPECT_FALSE(MiscDesktop::IsUpdateRequired());
+    EXPECT_EQ(OnlineDesktop::GetWebSiteHost(true), "test.quorin.com");
+    EXPECT_FALSE(OnlineDesktop::IsUpdateRequired());
     app.Set("SETTINGS", "UPDATEREQ", 1);
-    EXPECT_TRUE(MiscDesktop::IsUpdateRequired());
+    EXPECT_TRUE(OnlineDesktop::IsUpdateRequired());
 }
 
 TEST_F(InternetCheckTest, ClientAddressComesFromTheOnlineInterface)
@@ -76,7 +76,7 @@ TEST_F(InternetCheckTest, ClientAddressComesFromTheOnlineInterface)
     server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo/true",
                   FakeReply::Json(R"({"IpAddress":"198.51.100.1","IpPort":"443"})"));
 
-    QuorinApi::ClientIpInfo info = MiscDesktop::GetClientIpInfo(false);
+    QuorinApi::ClientIpInfo info = OnlineDesktop::GetClientIpInfo(false);
     EXPECT_EQ(info.IpAddress, "203.0.113.7");
     EXPECT_EQ(info.IpPort, "51000");
     EXPECT_EQ(server.LastRequest().Header("Accept"), "text/html,application/json");
@@ -84,7 +84,7 @@ TEST_F(InternetCheckTest, ClientAddressComesFromTheOnlineInterface)
 
     app.Set("SETTINGS", "TESTMODE", 1);
     ServerMode::instance().readAgain();
-    info = MiscDesktop::GetClientIpInfo(false);
+    info = OnlineDesktop::GetClientIpInfo(false);
     EXPECT_EQ(server.LastRequest().path, "/quorinapi/Quorin/GetClientIpInfo/true");
     EXPECT_EQ(info.IpAddress, "198.51.100.1");
     EXPECT_EQ(info.IpPort, "443");
@@ -96,12 +96,12 @@ TEST_F(InternetCheckTest, AnswersThatAreNotTheExpectedJsonGiveEmptyTexts)
     PointAt(45, server);
     for (const char* body : {"<html>not json</html>", R"({"Other":"x"})", "[1,2]", R"({"IpAddress":{"a":1}})"}) {
         server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo", FakeReply::Json(body));
-        QuorinApi::ClientIpInfo info = MiscDesktop::GetClientIpInfo(false);
+        QuorinApi::ClientIpInfo info = OnlineDesktop::GetClientIpInfo(false);
         EXPECT_EQ(info.IpAddress, "") << body;
         EXPECT_EQ(info.IpPort, "") << body;
     }
     server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo", FakeReply::Json(R"({"IpAddress":"1.2.3.4"})", 500));
-    EXPECT_EQ(MiscDesktop::GetClientIpInfo(false).IpAddress, "");
+    EXPECT_EQ(OnlineDesktop::GetClientIpInfo(false).IpAddress, "");
 }
 
 struct NoSession : platform::IInternetProvider {
@@ -118,7 +118,7 @@ TEST_F(InternetCheckTest, SessionFailureIsLoggedWithTheDescriptionAndRethrownWhe
 {
     NoSession transport;
     TestSupport::LogCapture log;
-    QuorinApi::ClientIpInfo info = MiscDesktop::GetClientIpInfo(false);
+    QuorinApi::ClientIpInfo info = OnlineDesktop::GetClientIpInfo(false);
     EXPECT_EQ(info.IpAddress, "");
     ASSERT_EQ(log.lines().size(), 1u) << log.Dump();
     EXPECT_EQ(log.lines()[0].level, 4);
@@ -128,7 +128,7 @@ TEST_F(InternetCheckTest, SessionFailureIsLoggedWithTheDescriptionAndRethrownWhe
               "text/html,application/json Is Secure=true");
 
     log.Clear();
-    EXPECT_THROW(MiscDesktop::GetClientIpInfo(true), platform::InternetException);
+    EXPECT_THROW(OnlineDesktop::GetClientIpInfo(true), platform::InternetException);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, 2);
 }

@@ -202,6 +202,25 @@ TEST_F(FrameWindowTest, SubMenuIsRebuiltByItsFirstCommandsHandler)
     EXPECT_EQ(frame_->ran, std::vector<CommandId>{kStateFirst + 1});
 }
 
+TEST_F(FrameWindowTest, ChoosingAMenuItemSendsItsCommandOnce)
+{
+    ASSERT_TRUE(frame_->LoadMenu(kMenuId));
+    ASSERT_TRUE(frame_->LoadMenu(kMenuId)) << "a menu loaded again is hooked once";
+    QMenu* states = SubMenu(SubMenu(TopMenu("&Return"), "Application for &Extension"), "&State");
+    ASSERT_NE(states, nullptr);
+
+    // An item three menus deep: Qt signals every menu above it as well.
+    MenuResources::FindCommand(*states, kStateFirst)->trigger();
+    EXPECT_EQ(frame_->ran, std::vector<CommandId>{kStateFirst});
+
+    // An item a handler added after the menu was built.
+    frame_->ran.clear();
+    frame_->states = {"New York", "Ohio"};
+    frame_->OnInitMenuPopup(*SubMenu(TopMenu("&Return"), "Application for &Extension"));
+    MenuResources::FindCommand(*states, kStateFirst + 1)->trigger();
+    EXPECT_EQ(frame_->ran, std::vector<CommandId>{kStateFirst + 1});
+}
+
 TEST_F(FrameWindowTest, LoadMenuReplacesTheMenuBar)
 {
     EXPECT_FALSE(frame_->LoadMenu(4242)) << "no such table";
