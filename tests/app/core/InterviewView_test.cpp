@@ -193,6 +193,23 @@ TEST_F(InterviewInTheProgram, AFailedLoadKeepsTheQuestionOnScreenAndLogs)
     EXPECT_FALSE(Shown().empty());
 }
 
+TEST_F(InterviewInTheProgram, WelcomeBackIsShownOnceAndLeadsIntoTheInterview)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    Click(Interview()->ContinueButton());
+    const int history = theInterviewManager.GetHistoryCount();
+    app->ShowWelcomeBack();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+    ASSERT_NE(theInterviewManager.GetWelcomeBack(), nullptr) << "kept in its own slot";
+    EXPECT_EQ(theInterviewManager.GetHistoryCount(), history) << "and out of the history";
+    // Shown already: asking again changes nothing.
+    app->ShowWelcomeBack();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+}
+
 TEST_F(InterviewInTheProgram, TheExtensionQuestionsWorkOnForm4868)
 {
     NewReturn();
