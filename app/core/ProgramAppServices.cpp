@@ -14,6 +14,8 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/Question.h"
 #include "platform/core/Prompt.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -105,7 +107,11 @@ platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
 {
     switch (kind) {
     case ViewKind::ClientManager: return new CClientManager(parent);
-    case ViewKind::Interview: return new CTaxView(parent);
+    case ViewKind::Interview: {
+        auto* view = new CTaxView(parent);
+        view->SetInterview(&theInterviewManager, &theModuleManager);
+        return view;
+    }
     case ViewKind::Forms: {
         auto* forms = new CFormsSplitterView(parent);
         forms->SetModuleHost(&theModuleManager);
@@ -131,7 +137,8 @@ void ProgramAppServices::StartQuestion(platform::ui::View& view, const std::stri
                                        const std::string& question, int flags)
 {
     if (!dynamic_cast<CTaxView*>(&view)) return;
-    const CTaxView::StartRequest request{script, question};
+    // The navigation request the interview view has the manager load.
+    const stQuestion request = MakeQuestionRequest(script, question);
     view.SendMessage(CTaxView::kStartQuestionMessage, static_cast<platform::ui::WPARAM>(flags),
                      reinterpret_cast<platform::ui::LPARAM>(&request));
 }
@@ -139,7 +146,8 @@ void ProgramAppServices::StartQuestion(platform::ui::View& view, const std::stri
 std::string ProgramAppServices::CurrentQuestion(const platform::ui::View& view)
 {
     const auto* interview = dynamic_cast<const CTaxView*>(&view);
-    return interview ? interview->GetStartQuestion() : std::string();
+    if (!interview) return {};
+    return interview->GetShownQuestion().empty() ? interview->GetStartQuestion() : interview->GetShownQuestion();
 }
 
 void ProgramAppServices::ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request)

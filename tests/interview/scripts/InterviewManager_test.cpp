@@ -361,3 +361,33 @@ TEST_F(InterviewManagerTest, TheFormsNameTheirInterviewQuestions)
 }
 
 }  // namespace
+
+namespace {
+
+using InterviewTest::InterviewFixture;
+
+// Dynamic entries read with a question's lists pass through the mark-up
+// driver: a field element becomes the renderer's element (here the warning of
+// a field that does not resolve); without a filter they are kept as written.
+class MarkupJoin : public InterviewFixture {};
+
+TEST_F(MarkupJoin, DynamicEntriesPassThroughTheMarkupDriver)
+{
+    const std::string entry = "<qr-input form-field=\"USNOSUCHFORM.Field\"></qr-input>";
+    WriteScript("IV_USDynamic", "<NAME>\nQ1\n<DYNAMIC>\n" + entry + "\n\n</QUESTION>\n");
+    stQuestion request = MakeQuestionRequest("IV_USDynamic", "Q1");
+    ASSERT_TRUE(manager.LoadConditionFromFile(request, Federal()));
+    ASSERT_TRUE(request.m_dynamic);
+    ASSERT_EQ(request.m_dynamic->size(), 1u);
+    const std::string filtered = InterviewScript::Upper(request.m_dynamic->front());
+    EXPECT_EQ(filtered.find("<QR-INPUT"), std::string::npos) << filtered;
+    EXPECT_NE(filtered.find("WARNING"), std::string::npos) << filtered;
+
+    manager.SetMarkupFilter({});
+    stQuestion plain = MakeQuestionRequest("IV_USDynamic", "Q1");
+    ASSERT_TRUE(manager.LoadConditionFromFile(plain, Federal()));
+    ASSERT_TRUE(plain.m_dynamic);
+    EXPECT_EQ(plain.m_dynamic->front(), InterviewScript::Upper(entry)) << "kept as written";
+}
+
+}  // namespace
