@@ -354,10 +354,11 @@ public:
     // date fields shows, moves and dismisses it.
     CCalendarWnd& GetCalendar();
 
-    // A new or other return starts without the last one's history.
-    void FreeNavigationHistory() { navigationHistory.clear(); }
-    // The interview requests restored from the return; the interview engine
-    // takes them as its history list.
+    // A new or other return starts without the last one's history (the
+    // interview manager's history and visited questions go too).
+    void FreeNavigationHistory();
+    // The interview requests restored from the return; the interview
+    // manager's history list holds them too.
     const std::vector<stQuestion>& GetNavigationHistory() const { return navigationHistory; }
 
 private:

@@ -4,6 +4,7 @@
 #include "app/core/NavigationHistory.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 bool CTaxApp::LoadNavigationHistory()
@@ -27,5 +28,14 @@ int CTaxApp::LoadHistoryArray()
         return 0;
     }
     navigationHistory = std::move(entries);
+    theInterviewManager.DeallocateHistoryList();
+    for (const stQuestion& entry : navigationHistory)
+        theInterviewManager.AppendHistoryRequest(entry);
     return 1;
+}
+
+void CTaxApp::FreeNavigationHistory()
+{
+    navigationHistory.clear();
+    theInterviewManager.DeallocateHistoryList();
 }

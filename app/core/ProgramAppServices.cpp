@@ -9,6 +9,8 @@
 #include "app/frame/CReportView.h"
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/Question.h"
 #include "platform/core/Prompt.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -69,7 +71,11 @@ platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
 {
     switch (kind) {
     case ViewKind::ClientManager: return new CClientManager(parent);
-    case ViewKind::Interview: return new CTaxView(parent);
+    case ViewKind::Interview: {
+        auto* view = new CTaxView(parent);
+        view->SetInterview(&theInterviewManager, &theModuleManager);
+        return view;
+    }
     case ViewKind::Forms: {
         auto* forms = new CFormsSplitterView(parent);
         forms->SetModuleHost(&theModuleManager);
@@ -95,7 +101,8 @@ void ProgramAppServices::StartQuestion(platform::ui::View& view, const std::stri
                                        const std::string& question, int flags)
 {
     if (!dynamic_cast<CTaxView*>(&view)) return;
-    const CTaxView::StartRequest request{script, question};
+    // The navigation request the interview view has the manager load.
+    const stQuestion request = MakeQuestionRequest(script, question);
     view.SendMessage(CTaxView::kStartQuestionMessage, static_cast<platform::ui::WPARAM>(flags),
                      reinterpret_cast<platform::ui::LPARAM>(&request));
 }
@@ -103,7 +110,8 @@ void ProgramAppServices::StartQuestion(platform::ui::View& view, const std::stri
 std::string ProgramAppServices::CurrentQuestion(const platform::ui::View& view)
 {
     const auto* interview = dynamic_cast<const CTaxView*>(&view);
-    return interview ? interview->GetStartQuestion() : std::string();
+    if (!interview) return {};
+    return interview->GetShownQuestion().empty() ? interview->GetStartQuestion() : interview->GetShownQuestion();
 }
 
 void ProgramAppServices::ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request)

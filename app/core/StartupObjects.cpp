@@ -6,6 +6,8 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
+#include "interview/qrml/ProcessorFactory.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -30,8 +32,11 @@ namespace {
 }();
 }  // namespace
 
-// The interview manager (DesktopInterviewManager) goes here with the interview engine,
-// then the attachments document manager with the attachments work,
+// The interview manager over the module host below (only its address is
+// kept here); the mark-up processors reach it through its role.
+DesktopInterviewManager theInterviewManager(&theModuleManager);
+
+// The attachments document manager with the attachments work,
 // then the e-file transaction manager with the electronic filing work.
 
 // The module host. Its wiring to the callback object and the return store
@@ -44,6 +49,7 @@ namespace {
     theModuleManager.SetAppObject(&theAppObject);
     theModuleManager.SetDataManager(&theDataManager);
     theAppObject.SetModuleManager(&theModuleManager);
+    Quorin::SetProgramInterviewManager(&theInterviewManager);
     return true;
 }();
 }  // namespace

@@ -7,6 +7,7 @@
 class CTaxApp;
 class CTaxAppObject;
 class CTaxModuleManager;
+class DesktopInterviewManager;
 namespace Tax {
 class DesktopDataManager;
 }
@@ -14,4 +15,5 @@ class DesktopDataManager;
 extern CTaxAppObject theAppObject;
 extern CTaxApp theApp;
 extern Tax::DesktopDataManager theDataManager;
+extern DesktopInterviewManager theInterviewManager;
 extern CTaxModuleManager theModuleManager;

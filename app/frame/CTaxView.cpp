@@ -1,25 +1,90 @@
 #include "app/frame/CTaxView.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "app/frame/CMainFrame.h"
 #include "foundation/services/AppServices.h"
+#include "interview/qrml/HTMLTextFilter.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/ScriptFormat.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessageMapBuilder.h"
 
 using namespace platform::ui;
 
-CTaxView::CTaxView(QWidget* parent) : View(parent), label_(new QLabel(this))
+namespace {
+
+// The module of a form name: "US" forms are the federal module's, others
+// the state module of their first two letters.
+CTaxModule* ModuleOfForm(CTaxModuleManager& host, const std::string& form)
 {
-    label_->setAlignment(Qt::AlignCenter);
+    const std::string prefix = InterviewScript::Upper(form.substr(0, 2));
+    return prefix == "US" ? host.GetFederalModule() : host.FindModule(prefix.c_str());
+}
+
+// The history entry of the question before the history position; -1 when
+// there is none (form entries are passed over: this view shows no forms).
+int PreviousQuestionEntry(const InterviewManager& manager)
+{
+    for (int index = manager.GetHistoryPosition() - 1; index >= 0; --index) {
+        const InterviewHistoryEntry* entry = manager.GetHistoryAt(index);
+        if (entry != nullptr && entry->kind == InterviewHistoryEntry::kQuestion && entry->question) return index;
+    }
+    return -1;
+}
+
+}  // namespace
+
+CTaxView::CTaxView(QWidget* parent)
+    : View(parent),
+      label_(new QLabel(this)),
+      page_(new QTextBrowser(this)),
+      backButton_(new QPushButton(tr("Back"), this)),
+      continueButton_(new QPushButton(tr("Continue"), this))
+{
     label_->setWordWrap(true);
+    page_->setReadOnly(true);
+    page_->setOpenLinks(false);
+    backButton_->setObjectName("interviewBack");
+    continueButton_->setObjectName("interviewContinue");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(backButton_);
+    buttons->addWidget(continueButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
+    layout->addWidget(page_, 1);
+    layout->addLayout(buttons);
+    connect(continueButton_, &QPushButton::clicked, this, [this] { Continue(); });
+    connect(backButton_, &QPushButton::clicked, this, [this] { Back(); });
     Refresh();
 }
 
-CTaxView::~CTaxView() = default;
+CTaxView::~CTaxView()
+{
+    if (manager_ != nullptr && manager_->GetNotifyWindow() == this)
+        manager_->SetNotifyWindow(nullptr);
+    if (Quorin::InterviewPageText() == this)
+        Quorin::SetInterviewPageText(nullptr);
+}
+
+void CTaxView::SetInterview(DesktopInterviewManager* manager, CTaxModuleManager* host)
+{
+    manager_ = manager;
+    host_ = host;
+    if (manager_ != nullptr)
+        manager_->SetNotifyWindow(this);
+    Quorin::SetInterviewPageText(this);
+}
 
 std::string CTaxView::ReturnTypeName(int returnType)
 {
@@ -41,6 +106,9 @@ std::string CTaxView::GetText() const
 
 void CTaxView::OnUpdate(View*, std::intptr_t)
 {
+    // A view made again while the interview has a question shows it.
+    if (manager_ != nullptr && shownQuestion_.empty() && IsCurrentView() && manager_->GetCurrentQuestion() != nullptr)
+        RenderCurrentQuestion();
     Refresh();
 }
 
@@ -52,9 +120,11 @@ void CTaxView::Refresh()
     std::string file;
     if (document) file = document->GetPathName().empty() ? document->GetTitle() : document->GetPathName();
     text += "File: " + (file.empty() ? std::string("(not saved)") : file) + "\n";
-    text += "Question: " + startQuestion_ + "\n\n";
-    text += "The interview and the forms are not built yet.";
+    text += "Question: " + (shownQuestion_.empty() ? startQuestion_ : shownQuestion_) + "\n";
+    text += "The interview pages are not built yet: the question is shown as text.";
     label_->setText(QString::fromStdString(text));
+    backButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty() && PreviousQuestionEntry(*manager_) >= 0);
+    continueButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty());
 }
 
 const MessageMap& CTaxView::GetMessageMap() const
@@ -79,14 +149,144 @@ LRESULT CTaxView::OnIdleUpdate(WPARAM, LPARAM)
     return 1;
 }
 
-// Without a request nothing changes; the pages that show the question come
-// with the interview.
+// The manager loads the requested question (linked to the one on screen,
+// recorded in the history); a question that does not load leaves the one on
+// screen, and the manager has logged why.
 LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
 {
-    const auto* request = reinterpret_cast<const StartRequest*>(lParam);
+    const auto* request = reinterpret_cast<const stQuestion*>(lParam);
     if (!request) return 1;
-    startQuestion_ = request->script + "_" + request->question;
+    startQuestion_ = request->FullName();
     startFlags_ = static_cast<int>(wParam);
+    if (manager_ != nullptr &&
+        manager_->LoadQuestion(request->FullName(), LoadFlags::kLink | (startFlags_ & (LoadFlags::kBack | LoadFlags::kForward))))
+        ShowCurrentQuestion();
     Refresh();
     return 1;
+}
+
+bool CTaxView::Continue()
+{
+    if (manager_ == nullptr) return false;
+    if (manager_->NextQuestion(0) == 0) {
+        // The end of the interview's road: the main frame takes over.
+        if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(kInterviewEndMessage, 0, 0);
+        Refresh();
+        return false;
+    }
+    ShowCurrentQuestion();
+    Refresh();
+    return true;
+}
+
+// Back is a move in the history: the question before the one on screen is
+// loaded as a back move (the one on screen leaves the visited questions)
+// with the form copy it had.
+bool CTaxView::Back()
+{
+    if (manager_ == nullptr) return false;
+    const int index = PreviousQuestionEntry(*manager_);
+    if (index < 0) return false;
+    const stQuestion& previous = *manager_->GetHistoryAt(index)->question;
+    const std::string name = previous.FullName();
+    const FormRec formRec = previous.m_formRec;
+    if (!manager_->LoadQuestion(name, LoadFlags::kBack)) {
+        Refresh();
+        return false;
+    }
+    manager_->SetHistoryPosition(index);
+    if (stQuestion* shown = manager_->GetCurrentQuestion(); shown != nullptr) {
+        shown->m_nHistoryIndex = index;
+        if (formRec.formId != 0)
+            manager_->SetFormRec(shown, &formRec);
+        else if (!shown->m_strForm.empty())
+            SetUpFormRec(*shown);
+    }
+    RenderCurrentQuestion();
+    Refresh();
+    return true;
+}
+
+void CTaxView::ShowCurrentQuestion()
+{
+    stQuestion* question = manager_->GetCurrentQuestion();
+    if (question == nullptr) return;
+    if (manager_->m_bCopyLoop) {
+        // The copy loop moved on: the question works on the copy it reached.
+        const FormRec formRec = manager_->m_curFormRec;
+        manager_->SetFormRec(question, &formRec);
+        manager_->m_bCopyLoop = 0;
+    } else if (!question->m_strForm.empty()) {
+        SetUpFormRec(*question);
+    }
+    manager_->m_bWalkedBack = 0;
+    manager_->m_resumeFormRec = FormRec{};
+    RenderCurrentQuestion();
+}
+
+void CTaxView::RenderCurrentQuestion()
+{
+    stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr;
+    if (question == nullptr) return;
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = host_;
+    filter.m_bRewriteFonts = true;
+    if (host_ != nullptr && question->m_formRec.formId != 0)
+        if (CTaxModule* module = host_->GetModuleAt(question->m_formRec.moduleIndex))
+            if (IFormManager* forms = module->GetFormManager()) {
+                filter.m_pFormManager = forms;
+                filter.m_pFormCopy = forms->GetFormCopy(question->m_formRec.formId, question->m_formRec.copyNumber);
+            }
+    filter.Filter(pageHtml_, question->m_strText);
+    shownQuestion_ = question->FullName();
+    page_->setHtml(QString::fromStdString(pageHtml_));
+}
+
+void CTaxView::OnInterviewMessage(unsigned, std::uintptr_t, const void*)
+{
+    // The copy loop moved to another copy; the question that follows is
+    // rendered with it once Continue has loaded it.
+}
+
+bool CTaxView::IsCurrentView() const
+{
+    const CMainFrame* frame = CMainFrame::GetMainFrame();
+    return frame != nullptr && frame->GetActiveView() == this;
+}
+
+// "<FORM>" names the form and the copy: NEWCOPY adds one, CURRENTCOPY after
+// a walk back is the copy of the question that sent the interview here, any
+// other is the first copy, added when the form has none.
+void CTaxView::SetUpFormRec(stQuestion& question)
+{
+    if (manager_ == nullptr || host_ == nullptr) return;
+    const std::size_t comma = question.m_strForm.find(',');
+    const std::string form = InterviewScript::Trim(question.m_strForm.substr(0, comma));
+    const std::string selector =
+        comma == std::string::npos ? std::string() : InterviewScript::Upper(InterviewScript::Trim(question.m_strForm.substr(comma + 1)));
+    CTaxModule* module = form.size() > 2 ? ModuleOfForm(*host_, form) : nullptr;
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr) return;
+    const std::uint16_t formId = forms->GetFormId(form.c_str());
+    if (formId == 0) return;
+    FormRec formRec;
+    formRec.moduleIndex = static_cast<std::uint8_t>(host_->GetModuleIndex(module->GetName().c_str()));
+    formRec.formId = formId;
+    ICalcForm* copy = nullptr;
+    if (selector == "NEWCOPY")
+        copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+    else if (selector == "CURRENTCOPY" && manager_->m_bWalkedBack && manager_->m_resumeFormRec.formId == formId)
+        copy = forms->GetFormCopy(formId, manager_->m_resumeFormRec.copyNumber);
+    if (copy == nullptr) copy = forms->GetFormCopyAt(formId, 1);
+    if (copy == nullptr) copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+    if (copy == nullptr) return;
+    formRec.copyNumber = copy->GetCopyNumber();
+    manager_->SetFormRec(&question, &formRec);
+}
+
+bool CTaxView::GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display)
+{
+    if (!IsCurrentView()) return false;
+    Quorin::FormatFieldPageText(out, copy, field, display);
+    return true;
 }

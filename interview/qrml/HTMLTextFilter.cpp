@@ -247,7 +247,7 @@ void HTMLTextFilter::Filter(std::string& output, const std::string& text)
     const char* cursor = text.c_str();
 
     Quorin::IProcessorFactory& factory = Quorin::ProcessorFactory();
-    InterviewManager* interview = Quorin::ProgramInterviewManager();
+    Quorin::IInterviewState* interview = Quorin::ProgramInterviewManager();
     if (m_pConditions != nullptr)
         m_pConditions->SetCursor(&cursor);
     else

@@ -189,7 +189,7 @@ std::string IfSet(std::string_view name, const std::string& value)
 }  // namespace
 
 ParseQuorinQRML::ParseQuorinQRML(const char** cursor, ICalcForm* copy, CTaxModuleManager* modules,
-                                 InterviewManager* interview, FilterOutputBuffer* out, bool forPrinting)
+                                 IInterviewState* interview, FilterOutputBuffer* out, bool forPrinting)
     : QRMLProcessor(cursor),
       formCopy(copy),
       moduleManager(modules),

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "interview/qrml/InterviewState.h"
 #include "interview/qrml/QRMLProcessor.h"
 
 class CTaxModuleManager;
 class FilterOutputBuffer;
 class ICalcField;
 class ICalcForm;
-class InterviewManager;
 
 // The elements whose handlers are not built yet: each answers its source tag,
 // so the element reaches the page as written (the pass-through case).
@@ -94,7 +94,7 @@ namespace Quorin {
 class ParseQuorinQRML : public QRMLProcessor {
 public:
     ParseQuorinQRML(const char** cursor, ICalcForm* formCopy, CTaxModuleManager* moduleManager,
-                    InterviewManager* interviewManager, FilterOutputBuffer* output, bool printing);
+                    IInterviewState* interviewManager, FilterOutputBuffer* output, bool printing);
 
     void Emit(std::string_view text) override;
 
@@ -150,14 +150,14 @@ public:
 
     ICalcForm* GetFormCopy() const { return formCopy; }
     CTaxModuleManager* GetModuleManager() const { return moduleManager; }
-    InterviewManager* GetInterviewManager() const { return interviewManager; }
+    IInterviewState* GetInterviewManager() const { return interviewManager; }
 
 private:
     std::string NestedPass(const std::string& markup) const;
 
     ICalcForm* formCopy;
     CTaxModuleManager* moduleManager;
-    InterviewManager* interviewManager;
+    IInterviewState* interviewManager;
     FilterOutputBuffer* output;
     bool printing;
 };

@@ -10,7 +10,7 @@ namespace {
 
 class NoProcessors final : public IProcessorFactory {
 public:
-    std::unique_ptr<ConditionProcessor> MakeConditions(const char**, CTaxModuleManager*, InterviewManager*,
+    std::unique_ptr<ConditionProcessor> MakeConditions(const char**, CTaxModuleManager*, IInterviewState*,
                                                        QRMLPageContext&) override
     {
         return nullptr;
@@ -20,7 +20,7 @@ public:
     {
         return nullptr;
     }
-    std::unique_ptr<MacroProcessor> MakeMacros(const char**, ICalcForm*, CTaxModuleManager*, InterviewManager*,
+    std::unique_ptr<MacroProcessor> MakeMacros(const char**, ICalcForm*, CTaxModuleManager*, IInterviewState*,
                                                FilterOutputBuffer&) override
     {
         return nullptr;
@@ -29,7 +29,7 @@ public:
 
 NoProcessors defaultFactory;
 IProcessorFactory* installedFactory = nullptr;
-InterviewManager* interviewManager = nullptr;
+IInterviewState* interviewManager = nullptr;
 
 }  // namespace
 
@@ -45,14 +45,14 @@ IProcessorFactory* SetProcessorFactory(IProcessorFactory* factory)
     return previous;
 }
 
-InterviewManager* ProgramInterviewManager()
+IInterviewState* ProgramInterviewManager()
 {
     return interviewManager;
 }
 
-InterviewManager* SetProgramInterviewManager(InterviewManager* manager)
+IInterviewState* SetProgramInterviewManager(IInterviewState* manager)
 {
-    InterviewManager* previous = interviewManager;
+    IInterviewState* previous = interviewManager;
     interviewManager = manager;
     return previous;
 }

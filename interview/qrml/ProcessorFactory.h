@@ -2,15 +2,17 @@
 
 #include <memory>
 
+#include "interview/qrml/InterviewState.h"
+
 class CTaxModuleManager;
 class FilterOutputBuffer;
 class ICalcForm;
-class InterviewManager;
 struct QRMLPageContext;
 
 namespace Quorin {
 
 class ConditionProcessor;
+class IInterviewState;
 class MacroProcessor;
 class TransactionProcessor;
 
@@ -24,12 +26,12 @@ class IProcessorFactory {
 public:
     virtual ~IProcessorFactory() = default;
     virtual std::unique_ptr<ConditionProcessor> MakeConditions(const char** cursor, CTaxModuleManager* modules,
-                                                               InterviewManager* interview,
+                                                               IInterviewState* interview,
                                                                QRMLPageContext& page) = 0;
     virtual std::unique_ptr<TransactionProcessor> MakeTransactions(const char** cursor, CTaxModuleManager* modules,
                                                                    FilterOutputBuffer& output) = 0;
     virtual std::unique_ptr<MacroProcessor> MakeMacros(const char** cursor, ICalcForm* formCopy,
-                                                       CTaxModuleManager* modules, InterviewManager* interview,
+                                                       CTaxModuleManager* modules, IInterviewState* interview,
                                                        FilterOutputBuffer& output) = 0;
 };
 
@@ -41,7 +43,7 @@ IProcessorFactory* SetProcessorFactory(IProcessorFactory* factory);
 
 // The program's one interview manager, handed to the processors of every
 // pass; null until the interview installs it. Not owned.
-InterviewManager* ProgramInterviewManager();
-InterviewManager* SetProgramInterviewManager(InterviewManager* manager);
+IInterviewState* ProgramInterviewManager();
+IInterviewState* SetProgramInterviewManager(IInterviewState* manager);
 
 }  // namespace Quorin

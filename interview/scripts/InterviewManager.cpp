@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/log/ILogger.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
@@ -41,7 +42,20 @@ void CommentOutEqualHeights(std::string& text)
 
 }  // namespace
 
-InterviewManager::InterviewManager(CTaxModuleManager* host) : m_pModuleManager(host) {}
+InterviewManager::InterviewManager(CTaxModuleManager* host) : m_pModuleManager(host), markupFilter(DriverFilter(host))
+{
+}
+
+InterviewScript::DynamicFilter InterviewManager::DriverFilter(CTaxModuleManager* host)
+{
+    return [host](const std::string& text) {
+        HTMLTextFilter filter;
+        filter.m_pModuleManager = host;
+        std::string output;
+        filter.Filter(output, text);
+        return output;
+    };
+}
 
 InterviewManager::~InterviewManager() = default;
 
@@ -162,6 +176,9 @@ bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuesti
         m_globals = globalsBefore;
         return loaded != nullptr;
     }
+    if (!loaded)
+        Log(2, "InterviewManager::LoadQuestion could not load " + script + "_" + question +
+                   "; the question on screen stays");
     bool result = false;
     if (loaded && out != nullptr) {
         *out = *loaded;
@@ -669,6 +686,24 @@ int InterviewManager::AddFormHistory(const FormRec& formRec, int flags)
     const int index = AddHistory(std::move(entry));
     if (index >= 0)
         SetHistoryPosition(index);
+    return index;
+}
+
+int InterviewManager::AppendHistoryRequest(const stQuestion& request)
+{
+    if (IsWelcomeBack(request.m_strName))
+        return -1;
+    auto entry = std::make_unique<InterviewHistoryEntry>();
+    entry->kind = InterviewHistoryEntry::kQuestion;
+    entry->caption = markupFilter ? markupFilter(request.m_strName) : request.m_strName;
+    entry->moduleName = GetModuleNameOfScript(request.m_strScript);
+    entry->question = std::make_unique<stQuestion>(request);
+    entry->question->m_bFromHistory = 1;
+    const int index = AddHistory(std::move(entry));
+    if (index >= 0) {
+        m_history[static_cast<std::size_t>(index)]->question->m_nHistoryIndex = index;
+        SetHistoryPosition(index);
+    }
     return index;
 }
 

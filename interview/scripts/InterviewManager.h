@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "interview/qrml/InterviewState.h"
 #include "interview/scripts/AuditManager.h"
 #include "interview/scripts/Question.h"
 #include "interview/scripts/ScriptFormat.h"
@@ -47,14 +48,16 @@ constexpr int kKeepLast = 256;  // keep the last rollback entry on a back move
 constexpr int kKeepLast2 = 512;
 }  // namespace LoadFlags
 
-class InterviewManager {
+// The mark-up processors reach the manager through its role
+// Quorin::IInterviewState.
+class InterviewManager : public Quorin::IInterviewState {
 public:
     static constexpr std::size_t kMaxHistory = 100;
 
     explicit InterviewManager(CTaxModuleManager* host);
     InterviewManager(const InterviewManager&) = delete;
     InterviewManager& operator=(const InterviewManager&) = delete;
-    virtual ~InterviewManager();
+    ~InterviewManager() override;
 
     // --- the hooks a program class answers ---
     virtual int GetConditionMode() { return 0; }
@@ -105,6 +108,9 @@ public:
     int AddHistory(std::unique_ptr<InterviewHistoryEntry> entry);
     int AddQuestionHistory(stQuestion* question);
     int AddFormHistory(const FormRec& formRec, int flags);
+    // Appends a question restored from the return's navigation history (kept
+    // as a history copy, without lists); the position moves to it.
+    int AppendHistoryRequest(const stQuestion& request);
     int GetHistoryPosition() const { return m_nHistoryPos; }
     void SetHistoryPosition(int index) { m_nHistoryPos = index; }
     int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
@@ -146,8 +152,10 @@ public:
     // --- next-question selection ---
     int NextQuestion(int notification, const char* logText = nullptr);
 
-    // Passes dynamic entries and history captions through the mark-up
-    // driver (set by the program; without one they are kept as written).
+    // Dynamic entries and history captions pass through the mark-up driver
+    // (HTMLTextFilter over the module host) unless another filter is set;
+    // an empty filter keeps them as written.
+    static InterviewScript::DynamicFilter DriverFilter(CTaxModuleManager* host);
     void SetMarkupFilter(InterviewScript::DynamicFilter filter) { markupFilter = std::move(filter); }
     // Makes the review-alert generator (the program's own; a plain one by
     // default).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/StartupObjects.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "foundation/log/ILogger.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "platform/core/SettingsStore.h"
@@ -223,6 +224,14 @@ TEST_F(CTaxAppSettings, NavigationHistoryIsRestoredOnlyAfterACleanEnd)
         ASSERT_EQ(fresh.GetNavigationHistory().size(), c.restored) << c.closed << c.loadHistory;
         if (c.restored) {
             EXPECT_EQ(fresh.GetNavigationHistory()[0].m_strScript, "Step1");
+            // The interview manager's history holds the restored question.
+            ASSERT_EQ(theInterviewManager.GetHistoryCount(), 1);
+            const InterviewHistoryEntry* restored = theInterviewManager.GetHistoryAt(0);
+            ASSERT_NE(restored, nullptr);
+            EXPECT_EQ(restored->kind, InterviewHistoryEntry::kQuestion);
+            EXPECT_EQ(restored->question->m_strScript, "Step1");
+            fresh.FreeNavigationHistory();
+            EXPECT_EQ(theInterviewManager.GetHistoryCount(), 0);
         }
         std::vector<unsigned char> value;
         EXPECT_NE(theDataManager.GetData(Tax::xstring("AppFinal15History"), value), 1) << "earlier years always go";

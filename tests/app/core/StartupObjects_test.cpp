@@ -4,6 +4,8 @@
 #include "foundation/log/ILogger.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/services/AppServices.h"
+#include "interview/qrml/ProcessorFactory.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -24,6 +26,13 @@ TEST(StartupObjects, TheModuleHostReachesTheCallbackObjectAndTheReturnStore)
     EXPECT_EQ(&theModuleManager, theAppObject.GetModuleManager());
     EXPECT_EQ(&theDataManager, theModuleManager.GetDataManager());
     EXPECT_EQ(0, theModuleManager.GetModuleCount());
+}
+
+TEST(StartupObjects, TheInterviewManagerWorksOverTheModuleHostAndServesTheMarkupProcessors)
+{
+    EXPECT_EQ(&theModuleManager, theInterviewManager.GetModuleManager());
+    EXPECT_EQ(static_cast<Quorin::IInterviewState*>(&theInterviewManager), Quorin::ProgramInterviewManager());
+    EXPECT_EQ(nullptr, theInterviewManager.GetCurrentQuestion());
 }
 
 TEST(StartupObjects, AFailureReportReachesTheApplicationLogWriter)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "interview/scripts/Question.h"
 #include "tests/app/frame/FrameFixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(TaxViewStartTest, TheStartQuestionIsKeptAndShown)
     EXPECT_EQ(view->GetStartQuestion(), "IV_USInterview_Step1") << "before any request";
     EXPECT_EQ(view->GetStartFlags(), 0);
 
-    const CTaxView::StartRequest request{"IV_USExtension", "FileCA"};
+    const stQuestion request = MakeQuestionRequest("IV_USExtension", "FileCA");
     EXPECT_EQ(view->SendMessage(CTaxView::kStartQuestionMessage, 2, reinterpret_cast<LPARAM>(&request)), 1);
     EXPECT_EQ(view->GetStartQuestion(), "IV_USExtension_FileCA");
     EXPECT_EQ(view->GetStartFlags(), 2);

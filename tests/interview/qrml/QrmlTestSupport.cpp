@@ -240,7 +240,7 @@ std::string TestMacros::Company()
 // ----- the factory -----
 
 std::unique_ptr<Quorin::ConditionProcessor> TestProcessors::MakeConditions(const char** cursor, CTaxModuleManager*,
-                                                                           InterviewManager*, QRMLPageContext&)
+                                                                           Quorin::IInterviewState*, QRMLPageContext&)
 {
     ++conditionsMade;
     return std::make_unique<TestConditions>(cursor);
@@ -254,7 +254,7 @@ std::unique_ptr<Quorin::TransactionProcessor> TestProcessors::MakeTransactions(c
 }
 
 std::unique_ptr<Quorin::MacroProcessor> TestProcessors::MakeMacros(const char** cursor, ICalcForm*,
-                                                                   CTaxModuleManager*, InterviewManager*,
+                                                                   CTaxModuleManager*, Quorin::IInterviewState*,
                                                                    FilterOutputBuffer& output)
 {
     return std::make_unique<TestMacros>(cursor, output);

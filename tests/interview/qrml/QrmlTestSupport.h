@@ -129,11 +129,11 @@ public:
     ~TestProcessors() override { Quorin::SetProcessorFactory(previous); }
 
     std::unique_ptr<Quorin::ConditionProcessor> MakeConditions(const char** cursor, CTaxModuleManager*,
-                                                               InterviewManager*, QRMLPageContext&) override;
+                                                               Quorin::IInterviewState*, QRMLPageContext&) override;
     std::unique_ptr<Quorin::TransactionProcessor> MakeTransactions(const char** cursor, CTaxModuleManager*,
                                                                    FilterOutputBuffer& output) override;
     std::unique_ptr<Quorin::MacroProcessor> MakeMacros(const char** cursor, ICalcForm*, CTaxModuleManager*,
-                                                       InterviewManager*, FilterOutputBuffer& output) override;
+                                                       Quorin::IInterviewState*, FilterOutputBuffer& output) override;
 
     std::vector<TestModule> modules;
     int moduleCursor = -1;

@@ -1,0 +1,218 @@
+// The interview in the running program: the real main window with the
+// program's classes and the stand-in 1040 modules, offscreen, driven by
+// clicks on the interview view's buttons.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramClasses.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxView.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/ScriptFormat.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/ui/MenuResources.h"
+#include "platform/ui/StandardIds.h"
+#include "practice/services/PreparerData.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/app/core/AppTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A preparer whose returns open in the interview.
+class InterviewFirst : public Tax::LocalPreparerData {
+public:
+    InterviewFirst() : previous(Tax::SetPreparerData(this)) {}
+    ~InterviewFirst() override { Tax::SetPreparerData(previous); }
+    InterviewFirst(const InterviewFirst&) = delete;
+    InterviewFirst& operator=(const InterviewFirst&) = delete;
+    Tax::PrepPreferences GetPrepPrefs(const std::string& caller) override
+    {
+        Tax::PrepPreferences prefs = LocalPreparerData::GetPrepPrefs(caller);
+        prefs.initialReturnView = 1;
+        return prefs;
+    }
+
+private:
+    Tax::IPreparerData* previous;
+};
+
+class InterviewInTheProgram : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void SetUp() override
+    {
+        const fs::path source = QUORIN_MODULE_DIR;
+        if (!fs::exists(source / "1040_FEDRULE.so")) GTEST_SKIP() << "the stand-in modules are not built in " << source;
+        program = TestSupport::MakeTempDir("program");
+        platform::SetProgramDirectory(program.string());
+        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
+        platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
+        AppTest::StageType(source, program, "1040");
+        fs::create_directories(program / "menus");
+        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
+        app = std::make_unique<CTaxApp>();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
+            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
+        }
+        AppTest::InstallProgram(*app);
+        ProgramClasses::Install(*app);
+        ASSERT_TRUE(app->InitInstance());
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (app) app->ExitInstance();
+        app.reset();
+        for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
+        theInterviewManager.DeallocateHistoryList();
+        theModuleManager.UnloadAll();
+        theDataManager.Close(true);
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        platform::SetWindowsDirectory("");
+    }
+
+    static void Pump()
+    {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }
+    CTaxView* Interview() const { return Frame() ? dynamic_cast<CTaxView*>(Frame()->GetActiveView()) : nullptr; }
+    // A new return through the File menu's command, as the user starts one.
+    void NewReturn()
+    {
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+        Pump();
+    }
+    static void Enter(const char* form, const char* field, const char* text)
+    {
+        FormLocator(&theModuleManager, form, 1, true).SetText(field, 0, text);
+    }
+    void Click(QPushButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        Pump();
+    }
+    // The question on screen, upper-cased (the scripts' jumps name their
+    // targets so).
+    std::string Shown() const
+    {
+        return Interview() ? InterviewScript::Upper(Interview()->GetShownQuestion()) : std::string();
+    }
+
+    InterviewFirst preparer;
+    fs::path program;
+    std::unique_ptr<CTaxApp> app;
+};
+
+TEST_F(InterviewInTheProgram, ANewReturnStartsAtStepOneAndContinueFollowsTheAnswers)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    EXPECT_NE(Interview()->GetText().find("IV_USInterview_Step1"), std::string::npos) << Interview()->GetText();
+    EXPECT_FALSE(Interview()->BackButton()->isEnabled()) << "nothing to go back to";
+    // The history records the question the manager showed.
+    ASSERT_GE(theInterviewManager.GetHistoryCount(), 1);
+    const InterviewHistoryEntry* last = theInterviewManager.GetHistoryAt(theInterviewManager.GetHistoryCount() - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->kind, InterviewHistoryEntry::kQuestion);
+    EXPECT_EQ(InterviewScript::Upper(last->question->FullName()), "IV_USINTERVIEW_STEP1");
+
+    // A joint return: the filing-status question leads to the spouse's.
+    Enter("USWTPINFO", "FilingStatus", "Married filing jointly");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_SPOUSE");
+
+    // Back returns to the filing status; another answer takes the other way.
+    Click(Interview()->BackButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_NE(Interview()->GetPageHtml().find("Your filing status"), std::string::npos);
+    Enter("USWTPINFO", "FilingStatus", "Single");
+    Enter("USF1040", "ExemptSpouse", "");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
+    Click(Interview()->BackButton());
+    Click(Interview()->BackButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+}
+
+TEST_F(InterviewInTheProgram, TheRenderedQuestionCarriesTheFieldsCurrentValues)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    Enter("USWTPINFO", "TaxpayerFName", "Ann & Co");
+    app->GotoInterviewQuestion("IV_USInterview", "Step1");
+    const std::string html = Interview()->GetPageHtml();
+    EXPECT_NE(html.find("<qr-input form-field=\"USWTPINFO.TaxpayerFName\""), std::string::npos) << html;
+    EXPECT_NE(html.find("\"curval\":\"Ann &amp; Co\""), std::string::npos) << "the value, escaped: " << html;
+}
+
+TEST_F(InterviewInTheProgram, AFailedLoadKeepsTheQuestionOnScreenAndLogs)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    Click(Interview()->ContinueButton());
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
+    const int visited = theInterviewManager.GetRollbackCount();
+
+    TestSupport::LogCapture log;
+    app->GotoInterviewQuestion("IV_US/../Step", "Step1");
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_EQ(theInterviewManager.GetRollbackCount(), visited);
+    EXPECT_TRUE(log.Contains("refused the script name")) << log.Dump();
+    EXPECT_TRUE(log.Contains("InterviewManager::LoadQuestion could not load")) << log.Dump();
+
+    // The next Continue goes on from the question on screen.
+    Click(Interview()->ContinueButton());
+    EXPECT_NE(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_FALSE(Shown().empty());
+}
+
+TEST_F(InterviewInTheProgram, TheExtensionQuestionsWorkOnForm4868)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    app->GotoInterviewQuestion("IV_USExtension", "FileFEDERAL");
+    ASSERT_EQ(Shown(), "IV_USEXTENSION_FILEFEDERAL");
+    Enter("USF4868", "EstTotalTax", "5000");
+    Enter("USF4868", "EstPayments", "3000");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USEXTENSION_PAYMENT") << "a balance is due";
+    EXPECT_NE(Interview()->GetPageHtml().find("2,000"), std::string::npos) << Interview()->GetPageHtml();
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USEXTENSION_READY");
+
+    // The stand-in states have no extension form: their question is not
+    // there, and the navigation leaves the page as it was.
+    TestSupport::LogCapture log;
+    app->GotoInterviewQuestion("IV_USExtension", "FileCA");
+    EXPECT_EQ(Shown(), "IV_USEXTENSION_READY");
+    EXPECT_TRUE(log.Contains("InterviewManager::LoadQuestion could not load IV_USExtension_FileCA")) << log.Dump();
+}
+
+}  // namespace
