@@ -1,6 +1,18 @@
 #pragma once
 
+#include <string>
+
 namespace Quorin {
+
+// The current question as the page elements need it.
+struct PageQuestion {
+    std::string script;
+    std::string name;
+    // The image name of the question's alert type ("IDB_REDALERT"), if any.
+    std::string alertType;
+    // 1-based position of the module its form copy belongs to; 0 = none.
+    int moduleIndex = 0;
+};
 
 // The interview as the mark-up processors see it: the role the program's
 // interview manager plays for them. The built handlers read nothing of the
@@ -10,6 +22,16 @@ namespace Quorin {
 class IInterviewState {
 public:
     virtual ~IInterviewState() = default;
+
+    // The current question; false while the interview is not active.
+    virtual bool GetPageQuestion(PageQuestion& /*question*/) { return false; }
+    // The bookmarks of the return: whether the question may be bookmarked,
+    // and its bookmark's slot (1 to 20), 0 when it has none. The bookmark
+    // list is not kept yet, so no question may be bookmarked.
+    virtual bool CanBookmark(const PageQuestion& /*question*/) { return false; }
+    virtual int FindBookmark(const PageQuestion& /*question*/) { return 0; }
+    // Whether the tax summary dialog is open (alert titles then get no icon).
+    virtual bool TaxSummaryOpen() { return false; }
 };
 
 }  // namespace Quorin

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "interview/qrml/InterviewState.h"
+#include "interview/qrml/QRMLPageElements.h"
 #include "interview/qrml/QRMLProcessor.h"
 
 class CTaxModuleManager;
@@ -11,74 +12,41 @@ class FilterOutputBuffer;
 class ICalcField;
 class ICalcForm;
 
-// The elements whose handlers are not built yet: each answers its source tag,
-// so the element reaches the page as written (the pass-through case).
+// The elements that answer their source tag, so the element reaches the page
+// as written (the pass-through case): the styles and blocks the page script
+// draws from the source, and the e-file print list and submit layout, whose
+// handlers wait for the printing and e-file layers.
 #define QUORIN_QRML_PASS_THROUGH_HANDLERS(X)                                                                     \
     X(AddMoreBlock)                                                                                              \
     X(AddMoreLayout)                                                                                             \
     X(Alert)                                                                                                     \
     X(Bold)                                                                                                      \
-    X(Break)                                                                                                     \
-    X(EndBreak)                                                                                                  \
-    X(Button)                                                                                                    \
-    X(ButtonLayout)                                                                                              \
-    X(ButtonPanel)                                                                                               \
-    X(EndCaptcha)                                                                                                \
-    X(Captcha)                                                                                                   \
-    X(ChecklistItem)                                                                                             \
-    X(ChecklistLayout)                                                                                           \
-    X(CollapsibleList)                                                                                           \
     X(CollapsibleItem)                                                                                           \
     X(Color)                                                                                                     \
     X(ColumnLayout)                                                                                              \
     X(Conditional)                                                                                               \
-    X(ConsentLayout)                                                                                             \
-    X(ContinueLayout)                                                                                            \
-    X(CopyList)                                                                                                  \
     X(Custom)                                                                                                    \
-    X(DiyIraLayout)                                                                                              \
-    X(EndDiyIraLayout)                                                                                           \
     X(EfPrintLayout)                                                                                             \
     X(EndEfPrintLayout)                                                                                          \
-    X(EfProgressBar)                                                                                             \
-    X(EndEfProgressBar)                                                                                          \
     X(FreeText)                                                                                                  \
-    X(Image)                                                                                                     \
     X(Info)                                                                                                      \
     X(Italic)                                                                                                    \
     X(LayoutText)                                                                                                \
-    X(Link)                                                                                                      \
     X(List)                                                                                                      \
     X(ListItem)                                                                                                  \
     X(MainText)                                                                                                  \
     X(EndMefSubmitLayout)                                                                                        \
     X(MefSubmitLayout)                                                                                           \
     X(Outline)                                                                                                   \
-    X(Popup)                                                                                                     \
-    X(ProductBox)                                                                                                \
-    X(EndProductBox)                                                                                             \
-    X(ParagraphBreak)                                                                                            \
-    X(EndParagraphBreak)                                                                                         \
     X(QnaItem)                                                                                                   \
-    X(QnaLayout)                                                                                                 \
     X(RadioGroupLayout)                                                                                          \
-    X(RefundTrackerItem)                                                                                         \
-    X(RefundTrackerLayout)                                                                                       \
     X(MoreInfoBlock)                                                                                             \
-    X(SocialShareLayout)                                                                                         \
     X(SubText)                                                                                                   \
     X(Subscript)                                                                                                 \
     X(Superscript)                                                                                               \
-    X(TopicSummaryLayout)                                                                                        \
-    X(TopicSummaryItem)                                                                                          \
     X(TipBox)                                                                                                    \
-    X(Title)                                                                                                     \
     X(Underline)                                                                                                 \
-    X(UploadFile)                                                                                                \
-    X(ExaminerLayout)                                                                                            \
-    X(SummaryLayout)                                                                                             \
-    X(ExaminerItem)                                                                                              \
-    X(SummaryItem)
+    X(UploadFile)
 
 #define QUORIN_DECLARE_QRML_OVERRIDE(Name) std::string Name() override;
 
@@ -104,6 +72,7 @@ public:
     std::string ShowField() override;
     std::string ShowText() override;
     QUORIN_QRML_PASS_THROUGH_HANDLERS(QUORIN_DECLARE_QRML_OVERRIDE)
+    QUORIN_QRML_PAGE_ELEMENT_HANDLERS(QUORIN_DECLARE_QRML_OVERRIDE)
 
     // ----- field operations shared by the element handlers -----
 
@@ -137,6 +106,16 @@ public:
                                     const std::string& taxpayerSignature, const std::string& taxpayerName,
                                     const std::string& taxpayerDate, const std::string& spouseSignature,
                                     const std::string& spouseName, const std::string& spouseDate);
+
+    // The copy list of the form for the page's copy: names, limits and one
+    // row per listed copy; "{}" when the form or the page's copy is missing.
+    virtual std::string CopyListData(const std::string& formName, const std::string& hideModuleName);
+
+    // The field's value as shown in text, encoded for priv-attrs; empty when
+    // the reference is empty or names no field.
+    std::string FieldValueText(const std::string& fieldPath);
+    // The source code stored with the return; empty when it has none.
+    std::string ReturnSourceCode() const;
 
     // FORM.FIELD[(index)][,copy] against the loaded modules: "US" forms in
     // the federal module, others in the active state module of their first

@@ -253,6 +253,18 @@ stQuestion* InterviewManager::GetCurrentQuestion()
     return m_pCurQuestion;
 }
 
+bool InterviewManager::GetPageQuestion(Quorin::PageQuestion& question)
+{
+    const stQuestion* current = GetCurrentQuestion();
+    if (current == nullptr)
+        return false;
+    question.script = current->m_strScript;
+    question.name = current->m_strName;
+    question.alertType = current->m_strNav;
+    question.moduleIndex = current->m_formRec.moduleIndex;
+    return true;
+}
+
 int InterviewManager::ReleaseQuestion(stQuestion*& question)
 {
     if (question == m_pCurQuestion)

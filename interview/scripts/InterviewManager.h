@@ -82,6 +82,8 @@ public:
     bool LoadQuestion(const std::string& name, int flags, stQuestion* out = nullptr);
     bool QuestionExists(const std::string& name) { return LoadQuestion(name, LoadFlags::kProbe, nullptr); }
     stQuestion* GetCurrentQuestion();
+    // The current question for the page elements (titles, buttons).
+    bool GetPageQuestion(Quorin::PageQuestion& question) override;
     int ReleaseQuestion(stQuestion*& question);
     std::unique_ptr<stQuestion> LoadQuestionFromFile(const std::string& path, const std::string& name,
                                                      CTaxModule* module);

@@ -19,7 +19,10 @@
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
@@ -170,6 +173,33 @@ TEST_F(InterviewInTheProgram, TheRenderedQuestionCarriesTheFieldsCurrentValues)
     const std::string html = Interview()->GetPageHtml();
     EXPECT_NE(html.find("<qr-input form-field=\"USWTPINFO.TaxpayerFName\""), std::string::npos) << html;
     EXPECT_NE(html.find("\"curval\":\"Ann &amp; Co\""), std::string::npos) << "the value, escaped: " << html;
+}
+
+// The W-2 review page lists the return's W-2s, and a review alert's title
+// carries its category in place of the script's prefix.
+TEST_F(InterviewInTheProgram, CopyListsAndAlertTitlesOnThePage)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USDW2", "EmpName", "Acme & Sons");
+    app->GotoInterviewQuestion("IV_USInterview", "W2Review");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
+    std::string html = Interview()->GetPageHtml();
+    EXPECT_NE(html.find("<qr-copylist form=\"USDW2\" add-target=\"IV_USInterview_W2Entry\""), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("{\"desc\":\"Federal - Acme &amp; Sons\",\"copyindex\":\"1\",\"copyid\":\"1\"}"),
+              std::string::npos)
+        << html;
+
+    app->GotoInterviewQuestion("AD_USReview", "Red1");
+    ASSERT_EQ(Shown(), "AD_USREVIEW_RED1");
+    html = Interview()->GetPageHtml();
+    EXPECT_NE(html.find("<qr-title><qr-image source=\"icon-alert-error\"></qr-image>Error or Omission: "
+                        "Your social security number is missing</qr-title>"),
+              std::string::npos)
+        << html;
 }
 
 TEST_F(InterviewInTheProgram, AFailedLoadKeepsTheQuestionOnScreenAndLogs)

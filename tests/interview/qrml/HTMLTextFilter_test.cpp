@@ -270,8 +270,8 @@ TEST(QRMLDispatch, ElementsNotBuiltYetPassThroughWithTokensExpanded)
     TestProcessors processors;
     const Case cases[] = {
         {"pass-through keeps the element", "<qr-bold>x</qr-bold>", "<qr-bold>x</qr-bold>"},
-        {"macro inside an attribute value replaced", "<qr-link text=\"Year <!YEAR>\">go</qr-link>",
-         "<qr-link text=\"Year 2016\">go</qr-link>"},
+        {"macro inside an attribute value replaced", "<qr-tip-box text=\"Year <!YEAR>\">go</qr-tip-box>",
+         "<qr-tip-box text=\"Year 2016\">go</qr-tip-box>"},
         {"dead stretch drops the element and its content", "<!IFFALSE><qr-tip-box a=\"<b>\">tip</qr-tip-box><!ENDIF>",
          ""},
     };

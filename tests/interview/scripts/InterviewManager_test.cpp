@@ -364,8 +364,6 @@ TEST_F(InterviewManagerTest, TheFormsNameTheirInterviewQuestions)
 
 namespace {
 
-using InterviewTest::InterviewFixture;
-
 // Dynamic entries read with a question's lists pass through the mark-up
 // driver: a field element becomes the renderer's element (here the warning of
 // a field that does not resolve); without a filter they are kept as written.
@@ -388,6 +386,24 @@ TEST_F(MarkupJoin, DynamicEntriesPassThroughTheMarkupDriver)
     ASSERT_TRUE(manager.LoadConditionFromFile(plain, Federal()));
     ASSERT_TRUE(plain.m_dynamic);
     EXPECT_EQ(plain.m_dynamic->front(), InterviewScript::Upper(entry)) << "kept as written";
+}
+
+// What the page elements read of the current question through the
+// manager's role: nothing while the interview is idle, then the script, the
+// name, the alert type and the module of the question's form copy.
+TEST_F(InterviewManagerTest, ThePagesSeeTheCurrentQuestion)
+{
+    Quorin::IInterviewState& role = manager;
+    Quorin::PageQuestion question;
+    EXPECT_FALSE(role.GetPageQuestion(question));
+    WriteScript("IV_USPage", "<NAME>\nA1\n<FORM>\nUSWTPINFO\n<ALERT TYPE>\nIDB_YELLOWALERT\n</QUESTION>\n");
+    ASSERT_TRUE(manager.LoadQuestion("IV_USPage_A1", 1));
+    ASSERT_TRUE(role.GetPageQuestion(question));
+    EXPECT_EQ(Upper(question.script), "IV_USPAGE");
+    EXPECT_EQ(Upper(question.name), "A1");
+    EXPECT_EQ(question.alertType, "IDB_YELLOWALERT");
+    EXPECT_EQ(question.moduleIndex, manager.GetCurrentQuestion()->m_formRec.moduleIndex);
+    EXPECT_FALSE(role.CanBookmark(question)) << "no bookmark list yet";
 }
 
 }  // namespace

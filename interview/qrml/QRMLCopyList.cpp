@@ -1,0 +1,228 @@
+// The copy list of a form the return may hold several times: the form's
+// names and limits and one row per listed copy, drawn by the page script.
+
+#include "interview/qrml/ParseQuorinQRML.h"
+
+#include "foundation/strings/HtmlEscape.h"
+#include "interview/qrml/TagParser.h"
+#include "modules/access/ModuleAccess.h"
+#include "modules/features/DisabledFeatures.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+
+namespace Quorin {
+
+using ElementText::IfSet;
+
+namespace {
+
+constexpr std::uint32_t kRequiredCopyFlag = 2;
+constexpr std::uint32_t kOnlineFillable = 1u << 21;
+
+std::string ApostrophesAsEntities(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\'')
+            out += "&#39;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A copy's description inside the JSON of a single-quoted attribute: the
+// page script restores "#QUOT;" and "#SOL;"; line ends and the other
+// control characters go; the rest through the page's escaping (the
+// description is the user's text, such as an employer's name).
+std::string EncodeDescription(const std::string& text)
+{
+    std::string json;
+    for (char c : text) {
+        if (c == '"')
+            json += "#QUOT;";
+        else if (c == '\\')
+            json += "#SOL;";
+        else if (c == '\t')
+            json += "\\t";
+        else if (c != '\r' && c != '\n' && c != '\f' && c != '\b')
+            json += c;
+    }
+    return Tax::HtmlEscape(json);
+}
+
+void Member(std::string& json, const char* name, const std::string& value)
+{
+    if (json.size() > 1)
+        json += ',';
+    json += '"';
+    json += name;
+    json += "\":\"";
+    json += value;
+    json += '"';
+}
+
+struct CopyRow {
+    std::string description;
+    int position;
+    unsigned copyNumber;
+};
+
+}  // namespace
+
+std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std::string& hideModuleName)
+{
+    CTaxModuleManager* modules = GetModuleManager();
+    ICalcForm* current = GetFormCopy();
+    if (formName.empty() || modules == nullptr)
+        return "{}";
+
+    IFormManager* forms = nullptr;
+    const bool federalList = formName.starts_with("US");
+    if (federalList) {
+        if (CTaxModule* federal = modules->GetFederalModule())
+            forms = federal->GetFormManager();
+    } else {
+        CTaxModule* state = modules->FindModule(formName.substr(0, 2).c_str());
+        if (state != nullptr && state->IsActive())
+            forms = state->GetFormManager();
+    }
+    if (forms == nullptr || current == nullptr)
+        return "{}";
+
+    CTaxModule* module = modules->FindModuleByFormManager(forms);
+    std::string upper = formName;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    const std::uint16_t formId = forms->GetFormId(upper.c_str());
+
+    // The copies under the page's copy when the listed form is its child;
+    // on a page of one of the listed form's copies, those under its parent.
+    ICalcForm* parent = nullptr;
+    bool disableAdd = false;
+    IFormManager* currentForms = current->GetFormManager();
+    const bool currentFederal = currentForms != nullptr && currentForms->IsFederal() != 0;
+    const std::int32_t child = currentFederal && !federalList
+                                   ? forms->IsChildOfFederalForm(current->GetFormId(), formId)
+                                   : forms->IsChildFormOf(current->GetFormId(), formId);
+    if (child != 0) {
+        parent = current;
+    } else if (current->GetFormId() == formId && currentForms == forms) {
+        parent = current->GetParentForm();
+    } else if (forms->NeedsParentForm(formId) != 0 || (!federalList && forms->NeedsFederalParentForm(formId) != 0)) {
+        disableAdd = true;
+    }
+    if (formId == 0 || module == nullptr)
+        return "{}";
+
+    char buffer[256] = {};
+    forms->GetModuleName(buffer, 25);
+    const std::string moduleName = buffer;
+    Tax::xstring name;
+    Tax::xstring title;
+    Tax::xstring subtitle;
+    Tax::xstring moduleTitle;
+    ModuleAccess::GetFormName(*module, name, formId);
+    ModuleAccess::GetFormTitle(*module, title, formId);
+    ModuleAccess::GetFormSubtitle(*module, subtitle, formId);
+    ModuleAccess::GetModuleTitle(*module, moduleTitle);
+
+    std::string reference = std::string(module->GetName()) + "_" + std::to_string(formId);
+    if (parent != nullptr) {
+        char parentModule[25] = {};
+        if (IFormManager* parentForms = parent->GetFormManager())
+            parentForms->GetModuleName(parentModule, sizeof parentModule);
+        reference += "_" + std::string(parentModule) + "_" + std::to_string(parent->GetFormId()) + "_" +
+                     std::to_string(parent->GetCopyNumber());
+    }
+
+    int count = 0;
+    int limit = 0;
+    if (parent != nullptr) {
+        count = forms->GetChildCopiesOf(parent, formId);
+        limit = forms->NeedsFederalParentForm(formId) != 0
+                    ? forms->GetMaxChildCopiesOfFederal(parent->GetFormId(), formId)
+                    : forms->GetMaxChildCopies(parent->GetFormId(), formId);
+    } else {
+        count = forms->GetCopyCount(formId);
+        limit = forms->GetMaxCopies(formId);
+    }
+
+    const bool hideModule = TagParser::StartsWithNoCase(hideModuleName.c_str(), "TRUE");
+    const std::uint16_t dependentsId = forms->IsFederal() != 0 ? forms->GetFormId("USWDEPENDENTS") : 0;
+    std::vector<CopyRow> rows;
+    bool required = false;
+    ICalcForm* last = nullptr;
+    for (int position = 1; position <= count; ++position) {
+        last = parent != nullptr ? forms->GetChildCopyOfForm(parent, formId, position)
+                                 : forms->GetFormCopyAt(formId, position);
+        if (last == nullptr)
+            continue;
+        Tax::xstring description;
+        ModuleAccess::GetCopyDescription(description, last);
+        std::string shown = description;
+        // The dependents worksheet describes each copy by its own text
+        // (the dependent's name), never by the module.
+        if (dependentsId == 0 || last->GetFormId() != dependentsId) {
+            if (shown.empty())
+                shown = "Untitled Copy";
+            if (!hideModule)
+                shown = std::string(moduleTitle) + " - " + shown;
+        }
+        rows.push_back({shown, position, last->GetCopyNumber()});
+        if (position == 1)
+            required = last->HasFlag(kRequiredCopyFlag) != 0;
+    }
+
+    char lastName[64] = {};
+    if (last != nullptr)
+        last->GetFormName(lastName, sizeof lastName);
+    const bool printOff = modules->GetDisabledFeatures()->isFormPrintDisabled(Tax::xstring(lastName));
+
+    std::string json = "{";
+    Member(json, "formid", std::to_string(formId));
+    Member(json, "formstrref", reference);
+    Member(json, "formname", name);
+    Member(json, "formshortname", ApostrophesAsEntities(title));
+    Member(json, "longformname", ApostrophesAsEntities(subtitle));
+    Member(json, "formrequired", required ? "true" : "false");
+    Member(json, "maxcopies", std::to_string(limit));
+    Member(json, "modulename", moduleName);
+    Member(json, "moduletitle", moduleTitle);
+    Member(json, "onlinefillable", forms->HasFormProperty(formId, kOnlineFillable) != 0 ? "true" : "false");
+    Member(json, "disableadd", disableAdd ? "true" : "false");
+    json += printOff ? ",\"showprint\":\"false\"" : ",\"showprint\":\"true\"";
+    json += ",\"copyinfo\":[";
+    bool first = true;
+    for (const CopyRow& row : rows) {
+        if (!first)
+            json += ',';
+        first = false;
+        json += "{\"desc\":\"" + EncodeDescription(row.description) + "\",\"copyindex\":\"" +
+                std::to_string(row.position) + "\",\"copyid\":\"" + std::to_string(row.copyNumber) + "\"}";
+    }
+    return json + "]}";
+}
+
+std::string ParseQuorinQRML::CopyList()
+{
+    const std::string form = ReadAttribute("form");
+    const std::string addTarget = ReadAttribute("add-target");
+    const std::string reviewTarget = ReadAttribute("review-target");
+    const std::string addCaption = ReadAttribute("add-caption");
+    const std::string showAdd = ReadAttribute("show-add");
+    const std::string showDelete = ReadAttribute("show-delete");
+    const std::string showPrint = ReadAttribute("show-print");
+    const std::string hideModuleName = ReadAttribute("hide-module-name");
+    const std::string data = CopyListData(form, hideModuleName);
+    return "<qr-copylist form=\"" + form + "\"" + IfSet("add-target", addTarget) +
+           IfSet("review-target", reviewTarget) + IfSet("add-caption", addCaption) + IfSet("show-add", showAdd) +
+           IfSet("show-delete", showDelete) + IfSet("show-print", showPrint) +
+           IfSet("hide-module-name", hideModuleName) + " priv-attrs='" + data + "'></qr-copylist>";
+}
+
+}  // namespace Quorin
