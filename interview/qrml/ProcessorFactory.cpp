@@ -2,23 +2,26 @@
 
 #include "interview/qrml/ConditionProcessor.h"
 #include "interview/qrml/MacroProcessor.h"
+#include "interview/qrml/ParseQuorinConditions.h"
+#include "interview/qrml/ParseQuorinTransactions.h"
+#include "interview/qrml/SubmissionRecord.h"
 #include "interview/qrml/TransactionProcessor.h"
 
 namespace Quorin {
 
 namespace {
 
-class NoProcessors final : public IProcessorFactory {
+class DefaultProcessors final : public IProcessorFactory {
 public:
-    std::unique_ptr<ConditionProcessor> MakeConditions(const char**, CTaxModuleManager*, IInterviewState*,
-                                                       QRMLPageContext&) override
+    std::unique_ptr<ConditionProcessor> MakeConditions(const char** cursor, CTaxModuleManager* modules,
+                                                       IInterviewState* interview, QRMLPageContext& page) override
     {
-        return nullptr;
+        return std::make_unique<ParseDesktopConditions>(cursor, modules, interview, page, ProgramSubmission());
     }
-    std::unique_ptr<TransactionProcessor> MakeTransactions(const char**, CTaxModuleManager*,
-                                                           FilterOutputBuffer&) override
+    std::unique_ptr<TransactionProcessor> MakeTransactions(const char** cursor, CTaxModuleManager* modules,
+                                                           FilterOutputBuffer& output) override
     {
-        return nullptr;
+        return std::make_unique<ParseQuorinTransactions>(cursor, modules, output, ProgramSubmission());
     }
     std::unique_ptr<MacroProcessor> MakeMacros(const char**, ICalcForm*, CTaxModuleManager*, IInterviewState*,
                                                FilterOutputBuffer&) override
@@ -27,7 +30,7 @@ public:
     }
 };
 
-NoProcessors defaultFactory;
+DefaultProcessors defaultFactory;
 IProcessorFactory* installedFactory = nullptr;
 IInterviewState* interviewManager = nullptr;
 

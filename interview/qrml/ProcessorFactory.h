@@ -20,8 +20,8 @@ class TransactionProcessor;
 // pass, each bound to the pass's cursor variable. A null answer leaves that
 // step out of the pass: without a condition processor every stretch is
 // live, without the others their tags go on to the next step. The default
-// answers null for all three until those processors are built; tests and
-// the program install their own.
+// makes the program's condition and transaction processors; tests install
+// their own.
 class IProcessorFactory {
 public:
     virtual ~IProcessorFactory() = default;

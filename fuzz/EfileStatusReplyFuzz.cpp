@@ -1,0 +1,14 @@
+// Replies of the e-file status service: the module statuses read out of the
+// reply text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "interview/qrml/EfileStatusRequest.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string reply(reinterpret_cast<const char*>(data), size);
+    (void)Quorin::EFileStatusRequest::ParseStatuses(reply);
+    return 0;
+}
