@@ -2,6 +2,7 @@
 
 #include "interview/qrml/ConditionProcessor.h"
 #include "interview/qrml/MacroProcessor.h"
+#include "interview/qrml/ParseQuorinMacros.h"
 #include "interview/qrml/TransactionProcessor.h"
 
 namespace Quorin {
@@ -20,10 +21,10 @@ public:
     {
         return nullptr;
     }
-    std::unique_ptr<MacroProcessor> MakeMacros(const char**, ICalcForm*, CTaxModuleManager*, InterviewManager*,
-                                               FilterOutputBuffer&) override
+    std::unique_ptr<MacroProcessor> MakeMacros(const char** cursor, ICalcForm* formCopy, CTaxModuleManager* modules,
+                                               InterviewManager* interview, FilterOutputBuffer& output) override
     {
-        return nullptr;
+        return std::make_unique<ParseDesktopMacros>(cursor, formCopy, modules, interview, &output);
     }
 };
 
