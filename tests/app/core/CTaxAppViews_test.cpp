@@ -886,6 +886,8 @@ TEST_F(CTaxAppViews, TheFormsViewShowsTheNewReturnsCopyAfterANewReturn)
     Doc()->SetModifiedFlag(false);
     app->NewReturn();
     Pump();
+    // The new return comes with a new form manager: the old one is gone.
+    forms = theModuleManager.GetFederalModule()->GetFormManager();
     EXPECT_EQ(window->GetLayoutName(), "USF1040");
     EXPECT_EQ(window->GetFormCopy(), forms->GetFormCopy(window->GetFormRec().formId, 1));
     EXPECT_FALSE(window->viewport()->grab().isNull());
