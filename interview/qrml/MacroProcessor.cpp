@@ -84,6 +84,12 @@ bool MacroProcessor::ProcessMacro(bool live)
     const MacroEntry* entry = FindMacroEntry(parser.GetCursor());
     if (entry == nullptr)
         return false;
+    // A macro in a stretch that is not in force writes nothing, so its
+    // handler is not asked: some handlers ask web services.
+    if (!live) {
+        parser.SkipTag(false);
+        return true;
+    }
     const std::string replacement = (this->*entry->handler)();
     if (replacement == parser.GetSimpleTag()) {
         if (live)

@@ -83,10 +83,10 @@ public:
     MacroProcessor(const MacroProcessor&) = delete;
     MacroProcessor& operator=(const MacroProcessor&) = delete;
 
-    // At a '<': true when a macro of the table stands there; its handler has
-    // run (live or not), its replacement has been written when live, and the
-    // cursor is past the macro's '>' (one character on when the handler
-    // answered the tag's own text). False, nothing written, cursor unchanged
+    // At a '<': true when a macro of the table stands there; when live its
+    // handler has run and its replacement has been written, and the cursor
+    // is past the macro's '>' (one character on when the handler answered
+    // the tag's own text). Not live, the handler is not run. False, nothing written, cursor unchanged
     // otherwise.
     bool ProcessMacro(bool live);
 

@@ -5,6 +5,7 @@
 #include "interview/qrml/ParseQuorinConditions.h"
 #include "interview/qrml/ParseQuorinTransactions.h"
 #include "interview/qrml/SubmissionRecord.h"
+#include "interview/qrml/ParseQuorinMacros.h"
 #include "interview/qrml/TransactionProcessor.h"
 
 namespace Quorin {
@@ -23,10 +24,10 @@ public:
     {
         return std::make_unique<ParseQuorinTransactions>(cursor, modules, output, ProgramSubmission());
     }
-    std::unique_ptr<MacroProcessor> MakeMacros(const char**, ICalcForm*, CTaxModuleManager*, IInterviewState*,
-                                               FilterOutputBuffer&) override
+    std::unique_ptr<MacroProcessor> MakeMacros(const char** cursor, ICalcForm* formCopy, CTaxModuleManager* modules,
+                                               IInterviewState* interview, FilterOutputBuffer& output) override
     {
-        return nullptr;
+        return std::make_unique<ParseDesktopMacros>(cursor, formCopy, modules, interview, &output);
     }
 };
 

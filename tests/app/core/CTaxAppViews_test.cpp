@@ -886,6 +886,8 @@ TEST_F(CTaxAppViews, TheFormsViewShowsTheNewReturnsCopyAfterANewReturn)
     Doc()->SetModifiedFlag(false);
     app->NewReturn();
     Pump();
+    // The new return comes with a new form manager: the old one is gone.
+    forms = theModuleManager.GetFederalModule()->GetFormManager();
     EXPECT_EQ(window->GetLayoutName(), "USF1040");
     // A new return loads the modules again: the form manager is a new one.
     forms = theModuleManager.GetFederalModule()->GetFormManager();

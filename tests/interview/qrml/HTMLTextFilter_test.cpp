@@ -176,8 +176,9 @@ TEST(HTMLTextFilter, MacrosReplacedOnceAndNotScannedAgain)
         {"unknown macro copied", "<!NOSUCHMACRO>", "<!NOSUCHMACRO>"},
     };
     ExpectFiltered(std::begin(cases), std::end(cases), false);
-    // Handlers run in dead stretches too (their tags must be consumed).
-    EXPECT_EQ(8, TestMacros::handlerCalls);
+    // A dead stretch consumes its macros without running their handlers
+    // (some ask web services): every case but the dead one ran its handlers.
+    EXPECT_EQ(7, TestMacros::handlerCalls);
 }
 
 TEST(HTMLTextFilter, LoopBodiesAreScannedOncePerModule)

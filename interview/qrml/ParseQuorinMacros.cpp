@@ -1,0 +1,726 @@
+#include "interview/qrml/ParseQuorinMacros.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+#include "foundation/crypto/CipherKeys.h"
+#include "foundation/crypto/TextCipher.h"
+#include "foundation/misc/MiscTextFields.h"
+#include "foundation/misc/MiscTextMoney.h"
+#include "foundation/services/AppServices.h"
+#include "foundation/strings/HtmlEscape.h"
+#include "interview/qrml/FilterOutputBuffer.h"
+#include "interview/qrml/InterviewPageText.h"
+#include "modules/features/DisabledFeatures.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/IPrintItem.h"
+#include "modules/interface/ITaxAppObject.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "online/http/UrlBuilder.h"
+
+namespace Quorin {
+
+namespace {
+
+// A field flag: the amount is shown in whole dollars.
+constexpr std::uint32_t kRoundPennies = 0x40;
+// A print-item flag: identification numbers are masked on this print.
+constexpr std::uint32_t kPrintMasksNumbers = 0x10000;
+// The service that serves the program's web pages.
+constexpr int kWebService = 1;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::uint16_t LeadingNumber(const std::string& text)
+{
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (!IsDigit(c))
+            break;
+        value = (value * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFFu;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+bool AllDigits(const std::string& text)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text) {
+        if (!IsDigit(c))
+            return false;
+    }
+    return true;
+}
+
+std::string FieldText(ICalcField* field, std::uint32_t size)
+{
+    std::string buffer(size, '\0');
+    field->GetText(buffer.data(), size);
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+std::string Setting(const char* key, const std::string& fallback)
+{
+    return Tax::AppServices().GetProfileString("Settings", key, fallback);
+}
+
+// The five basic character references, '&' first.
+std::string BasicEscape(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Every digit after the fourth from the end becomes the mask character.
+void MaskForPrint(std::string& text, char mask)
+{
+    int digits = 0;
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        if (!IsDigit(*it))
+            continue;
+        if (++digits > 4)
+            *it = mask;
+    }
+}
+
+// Whether the text before the macro leaves an "<input" tag open.
+bool InsideInputTag(const char* start, const char* at)
+{
+    int depth = 0;
+    for (const char* p = at; p > start;) {
+        --p;
+        if (*p == '>') {
+            --depth;
+        } else if (*p == '<') {
+            ++depth;
+            if (TagParser::StartsWithNoCase(p, "<input"))
+                break;
+        }
+    }
+    return depth > 0;
+}
+
+// The status word of an e-file status number; empty for numbers without one.
+std::string EfileStatusWord(int status)
+{
+    switch (status) {
+    case 8: return "Accepted";
+    case 9: case 20: case 22: case 30: return "Rejected";
+    case 31: case 38: case 39: return {};
+    default: break;
+    }
+    if (status < 0 || status > 45)
+        return {};
+    return status == 0 ? "Not Submitted" : "Submitted";
+}
+
+std::string EfileStatusDescription(int status)
+{
+    if (status <= 0)
+        return {};
+    if (status > 41)
+        return "Unknown - Check Website";
+    const std::string word = EfileStatusWord(status);
+    return word.empty() ? "Submitted" : word;
+}
+
+// The pieces between the delimiters, empty ones dropped.
+std::vector<std::string> SplitText(const std::string& text, char delimiter)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(delimiter, start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+// Enciphered for a query: the same cipher as the return's enciphered
+// identification number, with the key of the settings.
+std::string Enciphered(const std::string& plain)
+{
+    Tax::xstring out;
+    if (plain.empty() || !Tax::EncryptTextUpper(Tax::CipherKeys::KeyA(), Tax::xstring(plain.c_str()), out))
+        return {};
+    return out.c_str();
+}
+
+}  // namespace
+
+ParseQuorinMacros::ParseQuorinMacros(const char** cursor, ICalcForm* copy, CTaxModuleManager* modules,
+                                     IInterviewState* interview, FilterOutputBuffer* out, bool basic)
+    : MacroProcessor(cursor), textStart(*cursor), formCopy(copy), moduleManager(modules),
+      interviewManager(interview), output(out), basicEscaping(basic)
+{
+}
+
+void ParseQuorinMacros::Emit(std::string_view text)
+{
+    if (output != nullptr)
+        output->Append(text);
+}
+
+CTaxModule* ParseQuorinMacros::Federal() const
+{
+    return moduleManager != nullptr ? moduleManager->GetFederalModule() : nullptr;
+}
+
+bool ParseQuorinMacros::IsPreparer() const
+{
+    return moduleManager != nullptr && moduleManager->GetProductInfo() != nullptr &&
+           moduleManager->GetProductInfo()->isPreparer();
+}
+
+std::string ParseQuorinMacros::ProductTitle() const
+{
+    if (moduleManager != nullptr && moduleManager->GetProductInfo() != nullptr) {
+        const Tax::xstring name = moduleManager->GetProductInfo()->getProductDisplayName();
+        if (!name.IsEmpty())
+            return name.c_str();
+    }
+    return "Quorin 2016";
+}
+
+std::string ParseQuorinMacros::ChosenSupportPhone() const
+{
+    const Tax::QuorinProductInfo* product = moduleManager != nullptr ? moduleManager->GetProductInfo() : nullptr;
+    if (product == nullptr)
+        return kCustomerServicePhone;
+    if (product->isPreparer())
+        return kPreparerSupportPhone;
+    if (product->is1041())
+        return kCustomerServicePhone;
+    if (product->isBusinessReturn())
+        return kBusinessSupportPhone;
+    return kCustomerServicePhone;
+}
+
+std::string ParseQuorinMacros::StatusLink(const char* valueName) const
+{
+    CTaxModule* federal = Federal();
+    if (federal == nullptr)
+        return {};
+    const std::string status = federal->GetNamedTextString(valueName).c_str();
+    // A status is a number; anything else is not put into an address.
+    if (!AllDigits(status))
+        return {};
+    const UrlBuilder link(kWebService, "tax_redirect.asp?link=2016_EFSTATUSDESC&status=" + status, false, false);
+    return "<A HREF=\"" + Tax::HtmlEscape(link.url) + "\">" +
+           Tax::HtmlEscape(EfileStatusWord(std::stoi(status))) + "</A>";
+}
+
+bool ParseQuorinMacros::ResolveMacroField(const std::string& fieldPath, ICalcForm*& copy, ICalcField*& field) const
+{
+    copy = nullptr;
+    field = nullptr;
+    const std::string path = Upper(fieldPath);
+    if (path.size() < 2 || moduleManager == nullptr)
+        return false;
+    IFormManager* forms = nullptr;
+    if (path.starts_with("US")) {
+        if (CTaxModule* federal = Federal())
+            forms = federal->GetFormManager();
+    } else {
+        CTaxModule* state = moduleManager->FindModule(path.substr(0, 2).c_str());
+        if (state != nullptr && state->IsActive())
+            forms = state->GetFormManager();
+    }
+    if (forms == nullptr)
+        return false;
+
+    std::string head;
+    std::string copyPart;
+    Misc::GetDelimitedField(head, path.c_str(), 1, ',');
+    Misc::GetDelimitedField(copyPart, path.c_str(), 2, ',');
+    std::string formName;
+    std::string fieldPart;
+    Misc::GetDelimitedField(formName, head.c_str(), 1, '.');
+    Misc::GetDelimitedField(fieldPart, head.c_str(), 2, '.');
+    const std::uint16_t formId = forms->GetFormId(formName.c_str());
+    if (formId == 0)
+        return false;
+    std::string fieldName = fieldPart;
+    std::uint16_t index = 0;
+    const std::size_t paren = fieldPart.find('(');
+    if (paren != std::string::npos && paren >= 1) {
+        std::string argument;
+        Misc::GetCallArgument(argument, fieldPart.c_str(), 1);
+        index = LeadingNumber(argument);
+        fieldName = fieldPart.substr(0, paren);
+    }
+    const std::uint16_t fieldId = forms->GetFieldId(formId, fieldName.c_str(), index);
+    if (fieldId == 0)
+        return false;
+
+    ICalcForm* found = nullptr;
+    if (copyPart.empty()) {
+        if (formCopy != nullptr && formCopy->GetFormManager() == forms && formCopy->GetFormId() == formId)
+            found = formCopy;
+        else
+            found = forms->GetFormCopyAt(formId, 1);
+    } else if (copyPart == "CURRENTCOPY") {
+        found = formCopy != nullptr ? forms->GetFormCopy(formId, formCopy->GetCopyNumber()) : nullptr;
+        if (found == nullptr)
+            found = forms->GetFormCopyAt(formId, 1);
+    } else {
+        const std::uint16_t position = LeadingNumber(copyPart);
+        found = forms->GetFormCopyAt(formId, position == 0 ? 1 : position);
+    }
+    if (found == nullptr)
+        return false;
+    copy = found;
+    field = found->GetField(fieldId);
+    return field != nullptr;
+}
+
+// ----- field value -----
+
+std::string ParseQuorinMacros::FormField()
+{
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    if (!ResolveMacroField(parser.GetTokenAttribute("FIELD"), copy, field))
+        return {};
+    const std::string mask = parser.GetTokenAttribute("MASK");
+    if (field->GetKind() == 1) {
+        std::string amount;
+        Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
+        if (InsideInputTag(textStart, parser.GetCursor()))
+            return "$" + amount;
+        return "<span style=\"white-space:nowrap;\">$" + amount + "</span>";
+    }
+    std::string text = FieldText(field, 256);
+    if (mask.size() == 1 && moduleManager != nullptr && moduleManager->GetAppObject() != nullptr) {
+        IPrintItem* item = moduleManager->GetAppObject()->GetSelectedPrintItem();
+        if (item != nullptr && item->HasFlag(kPrintMasksNumbers) != 0)
+            MaskForPrint(text, mask[0]);
+    }
+    if (IsDashedSSN(text))
+        MaskSensitiveDigits(text);
+    // " ISHTML" asks for the text as mark-up, but the text is the user's:
+    // it is escaped all the same.
+    return basicEscaping ? BasicEscape(text) : Tax::HtmlEscape(text);
+}
+
+// ----- fixed and empty texts -----
+
+std::string ParseQuorinMacros::PrintBlankFormLink() { return {}; }
+std::string ParseQuorinMacros::LoadContent() { return {}; }
+std::string ParseQuorinMacros::Year() { return "2016"; }
+std::string ParseQuorinMacros::LastYear() { return "2015"; }
+std::string ParseQuorinMacros::Last2Year() { return "2014"; }
+std::string ParseQuorinMacros::Last3Year() { return "2013"; }
+std::string ParseQuorinMacros::NextYear() { return "2017"; }
+std::string ParseQuorinMacros::Next2Year() { return "2018"; }
+std::string ParseQuorinMacros::BookmarkNum() { return {}; }
+std::string ParseQuorinMacros::StateReleaseDate() { return {}; }
+std::string ParseQuorinMacros::StateDirectDepositText() { return {}; }
+std::string ParseQuorinMacros::Edition() { return {}; }
+std::string ParseQuorinMacros::Product() { return {}; }
+std::string ParseQuorinMacros::Company() { return "Quorin"; }
+std::string ParseQuorinMacros::WebSite() { return {}; }
+std::string ParseQuorinMacros::AppStoreName() { return {}; }
+std::string ParseQuorinMacros::PhoneApp() { return kPhoneApp; }
+std::string ParseQuorinMacros::WelcomeBackMessage() { return {}; }
+std::string ParseQuorinMacros::Submitted() { return {}; }
+std::string ParseQuorinMacros::ForgotLyPassword() { return {}; }
+std::string ParseQuorinMacros::ForgotLyUsername() { return {}; }
+std::string ParseQuorinMacros::SalesPhone() { return kSalesPhone; }
+std::string ParseQuorinMacros::TallowSalesPhone() { return kSalesPhone; }
+std::string ParseQuorinMacros::TechSupportPhone() { return ChosenSupportPhone(); }
+std::string ParseQuorinMacros::CustomerServicePhone() { return kCustomerServicePhone; }
+std::string ParseQuorinMacros::CorporatePhone() { return kCorporatePhone; }
+std::string ParseQuorinMacros::FaxNumber() { return kFaxNumber; }
+std::string ParseQuorinMacros::ConsumerEfStatus() { return {}; }
+std::string ParseQuorinMacros::ConsumerEfExtStatus() { return {}; }
+std::string ParseQuorinMacros::UpdatedEfStatus() { return {}; }
+std::string ParseQuorinMacros::WelcomeMsg() { return {}; }
+std::string ParseQuorinMacros::ImportReturnForm() { return {}; }
+std::string ParseQuorinMacros::ImportReturnConfirm() { return {}; }
+
+std::string ParseQuorinMacros::TodaysDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[64] = {};
+    std::strftime(buffer, sizeof buffer, "%A, %B %d, %Y", &local);
+    return buffer;
+}
+
+std::string ParseQuorinMacros::PyDesktopFileExtension()
+{
+    if (moduleManager == nullptr || moduleManager->GetProductInfo() == nullptr)
+        return {};
+    std::string extension = moduleManager->GetProductInfo()->getPriorYearExtension();
+    if (extension.starts_with('.'))
+        extension.erase(0, 1);
+    return Tax::HtmlEscape(extension);
+}
+
+// ----- remote feature switches -----
+
+namespace {
+
+// The reason list as the switches give it: the program's own item mark-up
+// around reason texts from the server; the texts are escaped.
+std::string EscapedReasons(const std::string& reasons)
+{
+    static constexpr std::string_view kOpen = "<qr-list type=\"bullet\">";
+    static constexpr std::string_view kClose = "</qr-list>";
+    std::string out;
+    std::size_t at = 0;
+    while (at < reasons.size()) {
+        if (reasons.compare(at, kOpen.size(), kOpen) == 0) {
+            const std::size_t end = reasons.find(kClose, at + kOpen.size());
+            if (end != std::string::npos) {
+                out += kOpen;
+                out += Tax::HtmlEscape(std::string_view(reasons).substr(at + kOpen.size(), end - at - kOpen.size()));
+                out += kClose;
+                at = end + kClose.size();
+                continue;
+            }
+        }
+        const std::size_t next = reasons.find(kOpen, at + 1);
+        const std::size_t stop = next == std::string::npos ? reasons.size() : next;
+        out += Tax::HtmlEscape(std::string_view(reasons).substr(at, stop - at));
+        at = stop;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ParseQuorinMacros::StopEfileReasons()
+{
+    if (moduleManager == nullptr)
+        return {};
+    return EscapedReasons(moduleManager->GetDisabledFeatures()->getEfileStopReasons().c_str());
+}
+
+std::string ParseQuorinMacros::StopPrintReasons()
+{
+    if (moduleManager == nullptr)
+        return {};
+    return EscapedReasons(moduleManager->GetDisabledFeatures()->getPrintStopReasons().c_str());
+}
+
+std::string ParseQuorinMacros::FormViewDisabledDisplayMessage()
+{
+    if (moduleManager == nullptr)
+        return {};
+    return Tax::HtmlEscape(moduleManager->GetDisabledFeatures()->GetFormMessage().c_str());
+}
+
+// ----- the return -----
+
+std::string ParseQuorinMacros::State()
+{
+    static const std::string kFallback = "your state";
+    CTaxModule* federal = Federal();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    if (forms == nullptr)
+        return kFallback;
+    const std::uint16_t formId = forms->GetFormId("USW1040SUPP");
+    ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
+    const std::uint16_t fieldId = formId != 0 ? forms->GetFieldId(formId, "STATENAME", 0) : 0;
+    ICalcField* field = copy != nullptr && fieldId != 0 ? copy->GetField(fieldId) : nullptr;
+    const std::string name = field != nullptr ? FieldText(field, 256) : std::string();
+    return name.empty() ? kFallback : Tax::HtmlEscape(name);
+}
+
+std::string ParseQuorinMacros::StateSummaryText()
+{
+    // The state returns table belongs to the state summary page, which
+    // draws it itself.
+    return {};
+}
+
+std::string ParseQuorinMacros::W2Instructions()
+{
+    return "Error Retreiving authentication fields";
+}
+
+std::string ParseQuorinMacros::W2Help()
+{
+    return {};
+}
+
+std::string ParseQuorinMacros::W2Authentication()
+{
+    return "Please press back and re-enter your EIN";
+}
+
+std::string ParseQuorinMacros::RealtimeStatuses()
+{
+    // Needs the e-file submission record of the module host; without one
+    // the sentences are left out.
+    return {};
+}
+
+std::string ParseQuorinMacros::FederalEfStatus() { return StatusLink("FedEFStatus"); }
+std::string ParseQuorinMacros::StateEfStatus() { return StatusLink("StateEFStatus"); }
+std::string ParseQuorinMacros::SpecialStateEfStatus() { return StatusLink("SpecialStateEFStatus"); }
+
+std::string ParseQuorinMacros::EfStatusWebLink()
+{
+    const std::string url = std::string("https://") + kConsumerWebHost + "/ef/efile-center";
+    return "<a href=\"" + url + "\" target=\"_blank\">" + url + "</a>";
+}
+
+std::string ParseQuorinMacros::RefundOweInfo()
+{
+    CTaxModule* federal = Federal();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    if (forms == nullptr)
+        return {};
+    const std::uint16_t formId = forms->GetFormId("USWEFOPTIONS");
+    ICalcForm* options = formId != 0 ? forms->GetFormCopy(formId, 1) : nullptr;
+    if (options == nullptr)
+        return {};
+    const auto isSet = [&](const std::string& name) {
+        const std::uint16_t fieldId = forms->GetFieldId(formId, name.c_str(), 0);
+        ICalcField* field = fieldId != 0 ? options->GetField(fieldId) : nullptr;
+        return field != nullptr && field->HasValue() != 0;
+    };
+    static constexpr std::string_view kWithX = "DC ID KS LA ME MD MS NM OR PA TN UT VA WV WI";
+    static constexpr std::string_view kWithP = "CA MI MN OH PA";
+
+    std::string out;
+    for (int position = 1; position <= moduleManager->GetModuleCount(); ++position) {
+        CTaxModule* module = moduleManager->GetModuleAt(position);
+        if (module == nullptr || !module->IsActive())
+            continue;
+        const std::string name = Upper(module->GetName().c_str());
+        bool chosen = false;
+        if (name == "FEDERAL") {
+            chosen = isSet("Fed") || isSet("FedEF") || isSet("FedStateEF");
+        } else if (name.size() == 2) {
+            chosen = isSet(name);
+            if (!chosen && kWithX.find(name) != std::string_view::npos)
+                chosen = isSet(name + "X");
+            if (!chosen && kWithP.find(name) != std::string_view::npos)
+                chosen = isSet(name + "P");
+            else if (!chosen && name == "NY")
+                chosen = isSet("NYSLLC") || isSet("NYC202TP") || isSet("NYC202SP") || isSet("NYC1127");
+        }
+        if (!chosen)
+            continue;
+        const std::string bankInfo = module->GetNamedTextString("ViewBankInfo").c_str();
+        for (const std::string& group : SplitText(bankInfo, ';')) {
+            const std::vector<std::string> lines = SplitText(group, '/');
+            for (const std::string& line : lines)
+                out += Tax::HtmlEscape(line) + "<qr-break></qr-break>";
+            if (!lines.empty())
+                out += "<qr-break></qr-break>";
+        }
+    }
+    return out;
+}
+
+// ----- the desktop program -----
+
+ParseDesktopMacros::ParseDesktopMacros(const char** cursor, ICalcForm* copy, CTaxModuleManager* modules,
+                                       IInterviewState* interview, FilterOutputBuffer* out)
+    : ParseQuorinMacros(cursor, copy, modules, interview, out, false)
+{
+}
+
+std::string ParseDesktopMacros::PrintBlankFormLink()
+{
+    // The values go into a script string inside an attribute: escaped for
+    // both, so a quote in them cannot end either.
+    const auto quoted = [](const std::string& value) {
+        std::string safe;
+        for (char c : value) {
+            if (c == '\\' || c == '\'')
+                safe += '\\';
+            safe += c;
+        }
+        return Tax::HtmlEscape(safe);
+    };
+    return "javascript:window.external.CTB_PrintBlankForm('" + quoted(parser.GetTokenAttribute("file")) + "', '" +
+           quoted(parser.GetTokenAttribute("title")) + "');";
+}
+
+std::string ParseDesktopMacros::Edition()
+{
+    const Tax::QuorinProductInfo* product = moduleManager != nullptr ? moduleManager->GetProductInfo() : nullptr;
+    struct Word {
+        int code;
+        const char* word;
+    };
+    static constexpr Word kWords[] = {{3, "Preparer"}, {12, "Deluxe"}, {14, "Premier"},
+                                      {15, "Home & Business"}, {7, ""}, {8, "Basic"}};
+    if (product != nullptr) {
+        for (const Word& w : kWords) {
+            if (product->isEdition(w.code))
+                return Tax::HtmlEscape(w.word);
+        }
+    }
+    return "Free Federal Edition";
+}
+
+std::string ParseDesktopMacros::Product()
+{
+    return Tax::HtmlEscape(ProductTitle());
+}
+
+std::string ParseDesktopMacros::Company()
+{
+    return Tax::HtmlEscape(Setting("Company", "Quorin"));
+}
+
+std::string ParseDesktopMacros::WebSite()
+{
+    return Tax::HtmlEscape(Setting("WebSite", IsPreparer() ? kPreparerWebHost : kConsumerWebHost));
+}
+
+std::string ParseDesktopMacros::WelcomeBackMessage()
+{
+    CTaxModule* federal = Federal();
+    const std::string first = federal != nullptr ? federal->GetNamedTextString("TaxpayerFName").c_str() : "";
+    if (!first.empty())
+        return "Welcome Back, " + Tax::HtmlEscape(first);
+    return "Welcome Back to " + Tax::HtmlEscape(ProductTitle());
+}
+
+std::string ParseDesktopMacros::Submitted()
+{
+    CTaxModule* federal = Federal();
+    if (federal == nullptr)
+        return "Continue your 2016 Tax Return";
+    if (!federal->GetNamedTextString("EFSubmissionHistory").IsEmpty())
+        return "If you would like to check your efile status, <a href=\"ConsumerEFStatus:\">click here.</a><br>";
+    std::string out;
+    if (federal->GetNamedInt("SubmittedFedRet") != 0)
+        out += "You have <span class=\"filed\">e-filed</span> your <strong>federal</strong> return - "
+               "<a href=\"ConsumerEFStatus:\">check e-file status</a><br>";
+    if (federal->GetNamedInt("SubmittedStateRet") != 0)
+        out += "You have <span class=\"filed\">e-filed</span> your <strong>state</strong> return - "
+               "<a href=\"ConsumerEFStatus:\">check e-file status</a>";
+    return out.empty() ? "Continue your 2016 Tax Return" : out;
+}
+
+std::string ParseDesktopMacros::TechSupportPhone()
+{
+    const Tax::QuorinProductInfo* product = moduleManager != nullptr ? moduleManager->GetProductInfo() : nullptr;
+    if (product != nullptr && product->isEdition(10))
+        return kPreparerSupportPhone;
+    return Tax::HtmlEscape(Setting("SupportPhone", ChosenSupportPhone()));
+}
+
+std::string ParseDesktopMacros::CustomerServicePhone()
+{
+    return Tax::HtmlEscape(Setting("CustomerServicePhone", kCustomerServicePhone));
+}
+
+std::string ParseDesktopMacros::CorporatePhone()
+{
+    return Tax::HtmlEscape(Setting("CorporatePhone", kCorporatePhone));
+}
+
+std::string ParseDesktopMacros::FaxNumber()
+{
+    return Tax::HtmlEscape(Setting("FaxNumber", kFaxNumber));
+}
+
+std::string ParseDesktopMacros::StatusLineText(const std::string& label, const char* valueName) const
+{
+    CTaxModule* federal = Federal();
+    const int status = federal->GetNamedInt(valueName);
+    if (status == 0)
+        return {};
+    // The status page finds the return by its enciphered identification
+    // number; ZIP code and last name go enciphered too, never in the clear.
+    const std::string page = "secure_ef/xt_efstatus.asp?ssn=" +
+                             std::string(federal->GetNamedTextString("EncryptedSSN").c_str());
+    const UrlBuilder link(kWebService, page, false, true);
+    const std::string url = link.url + "&zipcode=" + Enciphered(federal->GetNamedTextString("ClientZipCode").c_str()) +
+                            "&lastname=" + Enciphered(federal->GetNamedTextString("TaxpayerLName").c_str());
+    return "<LI>" + Tax::HtmlEscape(label) + " - <A HREF=\"" + Tax::HtmlEscape(url) + "\">" +
+           Tax::HtmlEscape(EfileStatusDescription(status)) + "</a></LI><br>";
+}
+
+std::string ParseDesktopMacros::Summary(const char* trigger, const char* heading, const StatusLine* lines,
+                                        int count) const
+{
+    CTaxModule* federal = Federal();
+    if (federal == nullptr || federal->GetNamedInt(trigger) == 0)
+        return {};
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+        std::string label = lines[i].labelName != nullptr ? federal->GetNamedTextString(lines[i].labelName).c_str()
+                                                          : "";
+        label += lines[i].label;
+        body += StatusLineText(label, lines[i].valueName);
+    }
+    if (body.empty())
+        body = "<LI>Submitted (Click \"Check E-File Status\" to update E-File Status)</LI>";
+    return std::string("<h4>") + heading + "</h4><br><UL>" + body;
+}
+
+std::string ParseDesktopMacros::ConsumerEfStatus()
+{
+    static constexpr StatusLine kLines[] = {
+        {nullptr, "Federal Extension E-File Status", "ExtensionEFStatus"},
+        {nullptr, "Federal E-File Status", "FedEFStatus"},
+        {"State1Name", " E-File Status", "State1EFStatus"},
+        {"State2Name", " E-File Status", "State2EFStatus"},
+        {"State3Name", " E-File Status", "State3EFStatus"},
+        {"AmendStateName", " Amended E-File Status", "AmendedEFStatus"},
+        {"SpecStateName", " Property Tax E-File Status", "SpecialEFStatus"},
+    };
+    return Summary("EFiledFinal", "E-File Return Summary", kLines, 7);
+}
+
+std::string ParseDesktopMacros::ConsumerEfExtStatus()
+{
+    static constexpr StatusLine kLines[] = {
+        {nullptr, "Federal EFStatus", "FedEFStatus"},
+        {"State1Name", "", "State1EFStatus"},
+        {"State2Name", "", "State2EFStatus"},
+        {"State3Name", "", "State3EFStatus"},
+        {"AmendStateName", "", "AmendedEFStatus"},
+        {"ExtStateName", "", "ExtensionEFStatus"},
+        {"SpecStateName", "", "SpecialEFStatus"},
+    };
+    return Summary("EFiledExtension", "Extension E-File Return Summary", kLines, 7);
+}
+
+}  // namespace Quorin
