@@ -70,6 +70,9 @@ int main(int argc, char* argv[])
     if (firstPaintOnly) qt.installEventFilter(&watcher);
     const int code = theApp.Execute();
     qt.removeEventFilter(&watcher);
+    // The engine's pages and profile go before the application, whose end
+    // stops the engine.
+    HtmlBrowser::ShutDownBrowsers();
     // A failed start-up answers its own code, also in a timed run.
     if (code != 0) return code;
     // A benchmark run that never painted did not measure start-up.

@@ -2,11 +2,15 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <utility>
+#include <vector>
 
 #include "foundation/log/ILogger.h"
 #include "html/browser/BridgeCall.h"
@@ -141,13 +145,49 @@ bool RegisterBrowserSchemes()
     return true;
 }
 
+namespace {
+
+QPointer<QWebEngineProfile>& ProfileSlot()
+{
+    static QPointer<QWebEngineProfile> profile;
+    return profile;
+}
+
+std::vector<QPointer<QObject>>& ScriptWindows()
+{
+    static std::vector<QPointer<QObject>> windows;
+    return windows;
+}
+
+}  // namespace
+
+void KeepScriptWindow(QObject* window)
+{
+    auto& windows = ScriptWindows();
+    std::erase_if(windows, [](const QPointer<QObject>& kept) { return kept.isNull(); });
+    windows.emplace_back(window);
+}
+
+void ShutDownBrowsers()
+{
+    for (const QPointer<QObject>& window : std::exchange(ScriptWindows(), {}))
+        delete window.data();
+    // Windows closed but not yet deleted still hold pages of the profile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete ProfileSlot().data();
+}
+
 QWebEngineProfile* BrowserProfile()
 {
-    static QWebEngineProfile* profile = [] {
+    QPointer<QWebEngineProfile>& profile = ProfileSlot();
+    if (profile) return profile;
+    profile = [] {
         if (QWebEngineUrlScheme::schemeByName(SchemeBytes()).name().isEmpty())
             Tax::Log(2, "HtmlBrowser::BrowserProfile the program's scheme was not registered before the application "
                         "was made (RegisterBrowserSchemes); its pages will not load");
-        auto* made = new QWebEngineProfile(QCoreApplication::instance());
+        // Not a child of the application: its children go after the engine has
+        // stopped, too late for a profile (ShutDownBrowsers deletes it).
+        auto* made = new QWebEngineProfile();
         made->installUrlSchemeHandler(SchemeBytes(), new SchemeHandler(made));
         made->installUrlSchemeHandler(kResourceSchemeName, new ResourceSchemeHandler(made));
         made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

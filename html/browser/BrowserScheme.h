@@ -23,9 +23,19 @@ bool RegisterBrowserSchemes();
 
 // The engine profile every browser of the program uses: in memory only
 // (nothing of the pages is kept on disk), with the program's scheme handler
-// installed. Made on first use, after the QApplication; it lives as long as
-// the application.
+// installed. Made on first use, after the QApplication; it lives until
+// ShutDownBrowsers.
 QWebEngineProfile* BrowserProfile();
+
+// Ends what the engine holds before the application goes: the windows
+// scripts opened and the profile. Every CTaxBrowser must be gone by then.
+// The engine stops its threads only when the QApplication is destroyed
+// after this; a profile or page left alive past that (or an application
+// never destroyed) leaves the engine running into the process's exit,
+// which corrupts the heap. Safe to call more than once.
+void ShutDownBrowsers();
+// Marks a window a page's script opened, for ShutDownBrowsers.
+void KeepScriptWindow(QObject* window);
 
 // The address of a page or file the program serves: "quorin://app/" + the
 // name, every byte that could end the path ('#', '?', '%' and blanks)

@@ -168,6 +168,7 @@ void BrowserPage::OnNewWindow(QWebEngineNewWindowRequest& request)
     if (handled && request.isUserInitiated()) return;
     auto* window = new QWebEngineView();
     window->setAttribute(Qt::WA_DeleteOnClose);
+    KeepScriptWindow(window);
     auto* page = new QWebEnginePage(BrowserProfile(), window);
     window->setPage(page);
     request.openIn(page);

@@ -17,8 +17,31 @@
 
 namespace BrowserTest {
 
+namespace {
+
+// Ends the engine before the process does, as the program's main does: the
+// pages and profile first, then the application (whose end stops the
+// engine's threads). Left to the process's exit, the engine's threads run on
+// while static objects go, and the heap is corrupted at exit.
+class BrowserShutDown : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!QCoreApplication::instance()) return;
+        HtmlBrowser::ShutDownBrowsers();
+        delete QCoreApplication::instance();
+    }
+};
+
+}  // namespace
+
 void EnsureBrowserApplication()
 {
+    static const bool shutDownAdded = [] {
+        ::testing::AddGlobalTestEnvironment(new BrowserShutDown);
+        return true;
+    }();
+    (void)shutDownAdded;
     if (!QApplication::instance()) {
         // The engine's sandbox cannot run as root or in containers; tests
         // show only their own pages.
