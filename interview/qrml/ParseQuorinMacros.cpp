@@ -12,7 +12,9 @@
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "interview/qrml/FilterOutputBuffer.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/InterviewPageText.h"
+#include "interview/qrml/W2ProviderDirectory.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -471,19 +473,69 @@ std::string ParseQuorinMacros::StateSummaryText()
     return {};
 }
 
+const W2ProviderInfo* ParseQuorinMacros::W2Provider(bool load) const
+{
+    if (moduleManager == nullptr)
+        return nullptr;
+    W2ProviderDirectory& directory = W2ProviderDirectory::Shared();
+    if (!load)
+        return directory.Info();
+    if (moduleManager->GetDisabledFeatures() != nullptr &&
+        moduleManager->GetDisabledFeatures()->isFeatureDisabled(Tax::xstring("W2IMPORT")))
+        return nullptr;
+    // The employer of the W-2 copy the page is about.
+    std::string ein;
+    if (formCopy != nullptr) {
+        ICalcForm* copy = nullptr;
+        ICalcField* field = nullptr;
+        if (ResolveMacroField("USDW2.EIN", copy, field) && copy == formCopy)
+            ein = FieldText(field, 100);
+    }
+    if (ein.empty())
+        return nullptr;
+    if (!directory.IsLoaded(ein))
+        directory.Load(ein);
+    return directory.IsLoaded(ein) ? directory.Info() : nullptr;
+}
+
 std::string ParseQuorinMacros::W2Instructions()
 {
-    return "Error Retreiving authentication fields";
+    const W2ProviderInfo* provider = W2Provider(true);
+    if (provider == nullptr)
+        return "Error Retreiving authentication fields";
+    return Tax::HtmlEscape(provider->instructionText);
 }
 
 std::string ParseQuorinMacros::W2Help()
 {
-    return {};
+    const W2ProviderInfo* provider = W2Provider(false);
+    return provider == nullptr ? std::string() : Tax::HtmlEscape(provider->helpText);
 }
 
 std::string ParseQuorinMacros::W2Authentication()
 {
-    return "Please press back and re-enter your EIN";
+    const W2ProviderInfo* provider = W2Provider(true);
+    if (provider == nullptr)
+        return "Please press back and re-enter your EIN";
+    std::string inputs;
+    for (const W2AuthField& field : provider->fields) {
+        if (field.target.empty() || Upper(field.target) == "EIN")
+            continue;
+        // The label is the provider's text: escaped so that it stays inside
+        // its attribute.
+        inputs += "<qr-input form-field=\"USDW2." + field.target + "\" label-text=\"" +
+                  Tax::HtmlEscape(field.authenticationText) + "\"></qr-input>";
+    }
+    if (inputs.empty())
+        return {};
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = moduleManager;
+    CTaxModule* federal = Federal();
+    filter.m_pFormManager = federal != nullptr ? federal->GetFormManager() : nullptr;
+    filter.m_pFormCopy = formCopy;
+    std::string page;
+    filter.Filter(page, inputs);
+    return page;
 }
 
 std::string ParseQuorinMacros::RealtimeStatuses()

@@ -13,6 +13,7 @@ class ICalcForm;
 namespace Quorin {
 
 class IInterviewState;
+struct W2ProviderInfo;
 
 // The macros over the open return, the settings and the product: every
 // handler answers its replacement text. Text read from the return, the
@@ -50,6 +51,9 @@ protected:
     // A link to the e-file status page around the federal named text; empty
     // when the text is.
     std::string StatusLink(const char* valueName) const;
+    // The W-2 provider of the current W-2's employer; asks the W-2 import
+    // service first when load is set and it is not held yet.
+    const W2ProviderInfo* W2Provider(bool load) const;
 
     const char* textStart;
     ICalcForm* formCopy;

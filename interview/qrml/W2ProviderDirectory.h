@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quorin {
+
+// One credential a payroll provider asks of the employee: the question shown
+// and the W-2 field ("Text1" to "Text5", or "EIN") that holds the answer.
+struct W2AuthField {
+    std::string id;
+    std::string authenticationText;
+    std::string target;
+};
+
+// What the W-2 import service tells about an employer's first provider: the
+// instructions and credentials of its first channel and its help text.
+struct W2ProviderInfo {
+    std::string instructionText;
+    std::string helpText;
+    std::vector<W2AuthField> fields;
+};
+
+// The W-2 field that answers a credential question.
+std::string W2TargetFor(std::string_view authenticationText);
+
+// Reads the employer check's answer; nothing when it is not a usable list
+// (no provider, no channel, no credential, the employer not found).
+std::optional<W2ProviderInfo> ParseW2ProviderReply(std::string_view reply);
+
+// The provider directory of the employer on the current W-2, asked of the
+// W-2 import service when a page first needs it. One for the program: the
+// macros of one page and of the following pages share it.
+class W2ProviderDirectory {
+public:
+    static constexpr std::uint32_t kTimeoutMs = 60000;
+
+    static W2ProviderDirectory& Shared();
+
+    // A usable provider list for this employer is held.
+    bool IsLoaded(const std::string& ein) const { return info && loadedEin == ein; }
+    // Asks the service; a failed request leaves the directory empty, so the
+    // next page asks again.
+    void Load(const std::string& ein);
+    const W2ProviderInfo* Info() const { return info ? &*info : nullptr; }
+    void Clear();
+
+    std::uint32_t timeoutMs = kTimeoutMs;
+
+private:
+    std::string loadedEin;
+    std::optional<W2ProviderInfo> info;
+};
+
+}  // namespace Quorin
