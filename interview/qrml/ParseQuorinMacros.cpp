@@ -10,6 +10,7 @@
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/services/AppServices.h"
+#include "interview/qrml/ParseQuorinQRML.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -49,17 +50,6 @@ std::string Upper(std::string text)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::uint16_t LeadingNumber(const std::string& text)
-{
-    std::uint32_t value = 0;
-    for (char c : text) {
-        if (!IsDigit(c))
-            break;
-        value = (value * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFFu;
-    }
-    return static_cast<std::uint16_t>(value);
 }
 
 bool AllDigits(const std::string& text)
@@ -248,66 +238,7 @@ std::string ParseQuorinMacros::StatusLink(const char* valueName) const
 
 bool ParseQuorinMacros::ResolveMacroField(const std::string& fieldPath, ICalcForm*& copy, ICalcField*& field) const
 {
-    copy = nullptr;
-    field = nullptr;
-    const std::string path = Upper(fieldPath);
-    if (path.size() < 2 || moduleManager == nullptr)
-        return false;
-    IFormManager* forms = nullptr;
-    if (path.starts_with("US")) {
-        if (CTaxModule* federal = Federal())
-            forms = federal->GetFormManager();
-    } else {
-        CTaxModule* state = moduleManager->FindModule(path.substr(0, 2).c_str());
-        if (state != nullptr && state->IsActive())
-            forms = state->GetFormManager();
-    }
-    if (forms == nullptr)
-        return false;
-
-    std::string head;
-    std::string copyPart;
-    Misc::GetDelimitedField(head, path.c_str(), 1, ',');
-    Misc::GetDelimitedField(copyPart, path.c_str(), 2, ',');
-    std::string formName;
-    std::string fieldPart;
-    Misc::GetDelimitedField(formName, head.c_str(), 1, '.');
-    Misc::GetDelimitedField(fieldPart, head.c_str(), 2, '.');
-    const std::uint16_t formId = forms->GetFormId(formName.c_str());
-    if (formId == 0)
-        return false;
-    std::string fieldName = fieldPart;
-    std::uint16_t index = 0;
-    const std::size_t paren = fieldPart.find('(');
-    if (paren != std::string::npos && paren >= 1) {
-        std::string argument;
-        Misc::GetCallArgument(argument, fieldPart.c_str(), 1);
-        index = LeadingNumber(argument);
-        fieldName = fieldPart.substr(0, paren);
-    }
-    const std::uint16_t fieldId = forms->GetFieldId(formId, fieldName.c_str(), index);
-    if (fieldId == 0)
-        return false;
-
-    ICalcForm* found = nullptr;
-    if (copyPart.empty()) {
-        if (formCopy != nullptr && formCopy->GetFormManager() == forms && formCopy->GetFormId() == formId)
-            found = formCopy;
-        else
-            found = forms->GetFormCopyAt(formId, 1);
-    } else if (copyPart == "CURRENTCOPY") {
-        found = formCopy != nullptr ? forms->GetFormCopy(formId, formCopy->GetCopyNumber()) : nullptr;
-        if (found == nullptr)
-            found = forms->GetFormCopyAt(formId, 1);
-    } else {
-        const std::uint16_t position = LeadingNumber(copyPart);
-        found = forms->GetFormCopyAt(formId, position == 0 ? 1 : position);
-    }
-    if (found == nullptr)
-        return false;
-    copy = found;
-    field = found->GetField(fieldId);
-    return field != nullptr;
+    return ResolveFieldReference(moduleManager, formCopy, fieldPath, true, copy, field) && field != nullptr;
 }
 
 // ----- field value -----

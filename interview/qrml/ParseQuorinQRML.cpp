@@ -215,7 +215,8 @@ QUORIN_QRML_PASS_THROUGH_HANDLERS(QUORIN_DEFINE_PASS_THROUGH)
 
 // ----- field references -----
 
-bool ParseQuorinQRML::ResolveFieldPath(const std::string& fieldPath, ICalcForm*& copy, ICalcField*& field) const
+bool ResolveFieldReference(CTaxModuleManager* moduleManager, ICalcForm* formCopy, const std::string& fieldPath,
+                           bool missingCurrentIsFirst, ICalcForm*& copy, ICalcField*& field)
 {
     copy = nullptr;
     field = nullptr;
@@ -268,6 +269,8 @@ bool ParseQuorinQRML::ResolveFieldPath(const std::string& fieldPath, ICalcForm*&
     } else if (copyPart == "CURRENTCOPY") {
         found = formCopy != nullptr ? forms->GetFormCopy(formId, formCopy->GetCopyNumber())
                                     : forms->GetFormCopyAt(formId, 1);
+        if (found == nullptr && missingCurrentIsFirst)
+            found = forms->GetFormCopyAt(formId, 1);
     } else {
         const std::uint16_t position = LeadingNumber(copyPart);
         found = forms->GetFormCopyAt(formId, position == 0 ? 1 : position);
@@ -277,6 +280,11 @@ bool ParseQuorinQRML::ResolveFieldPath(const std::string& fieldPath, ICalcForm*&
     copy = found;
     field = found->GetField(fieldId);
     return true;
+}
+
+bool ParseQuorinQRML::ResolveFieldPath(const std::string& fieldPath, ICalcForm*& copy, ICalcField*& field) const
+{
+    return ResolveFieldReference(moduleManager, formCopy, fieldPath, false, copy, field);
 }
 
 std::string ParseQuorinQRML::CurrentValueText(ICalcField* field, int display) const

@@ -52,6 +52,16 @@ class ICalcForm;
 
 namespace Quorin {
 
+// FORM.FIELD[(index)][,copy] against the loaded modules: "US" forms in the
+// federal module, others in the active state module of their first two
+// letters; copy empty (`current` when it is a copy of that form, else the
+// first), "CurrentCopy" (the copy of `current`'s number; the first when there
+// is no current copy, and also when that copy is missing if
+// `missingCurrentIsFirst`) or a position. True when the copy exists and the
+// form has the field (which the copy may still lack); false leaves both null.
+bool ResolveFieldReference(CTaxModuleManager* modules, ICalcForm* current, const std::string& fieldPath,
+                           bool missingCurrentIsFirst, ICalcForm*& copy, ICalcField*& field);
+
 // The page renderer: turns each QRML element into the element the interview
 // page's script draws, tied to its return field by JSON in a single-quoted
 // `priv-attrs` attribute. Lives for one filtering pass; every member is
