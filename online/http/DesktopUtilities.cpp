@@ -1,5 +1,7 @@
 #include "online/http/DesktopUtilities.h"
 
+#include "online/moduleinfo/CIniInfo.h"
+
 #include <sys/stat.h>
 
 #include <cctype>
@@ -153,22 +155,7 @@ bool IsPdfFile(const std::string& name)
 
 std::string GetProductTypeText()
 {
-    switch (Tax::AppServices().GetReturnType()) {
-    case Tax::ReturnType::Form1040:
-        return "1040";
-    case Tax::ReturnType::Form1120S:
-        return "1120S";
-    case Tax::ReturnType::Form1120:
-        return "1120";
-    case Tax::ReturnType::Form1065:
-        return "1065";
-    case Tax::ReturnType::Form1041:
-        return "1041";
-    case Tax::ReturnType::Form990:
-        return "990";
-    default:
-        return {};
-    }
+    return CIniInfo::CurrentTypeText();
 }
 
 }  // namespace OnlineDesktop
