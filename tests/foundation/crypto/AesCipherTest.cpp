@@ -9,8 +9,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -591,4 +594,104 @@ TEST(AesStatus, WrongKeyIsCaughtByThePaddingCheckAlmostAlways)
             ++refused;
     }
     EXPECT_GE(refused, 60);
+}
+
+// ---- Stored known answers ----
+
+namespace {
+
+struct KnownAnswer {
+    int line;
+    std::string form;                // "with-iv", "hex" or "cbc"
+    std::vector<std::string> fields;  // upper-case hexadecimal values
+};
+
+// The module's outputs as recorded from the earlier table-driven cipher: the
+// data files and texts written then must still open, and new ones must be
+// the same bytes.
+std::vector<KnownAnswer> ReadKnownAnswers()
+{
+    std::ifstream file(std::string(TAX_TEST_SOURCE_DIR) + "/data/aes_known_answers.txt");
+    EXPECT_TRUE(file.is_open());
+    std::vector<KnownAnswer> answers;
+    std::string text;
+    for (int line = 1; std::getline(file, text); ++line) {
+        if (text.empty() || text[0] == '#')
+            continue;
+        std::istringstream words(text);
+        KnownAnswer answer{line, {}, {}};
+        words >> answer.form;
+        for (std::string field; words >> field;)
+            answer.fields.push_back(field);
+        answers.push_back(answer);
+    }
+    return answers;
+}
+
+const Bytes* g_fixedIv = nullptr;
+
+bool FixedIv(unsigned char* out, std::size_t count)
+{
+    std::memcpy(out, g_fixedIv->data(), count);
+    return true;
+}
+
+// Checks one stored answer both ways; every form must be there.
+void CheckKnownAnswer(const KnownAnswer& answer)
+{
+    SCOPED_TRACE("line " + std::to_string(answer.line) + " (" + answer.form + ")");
+    const auto& f = answer.fields;
+    if (answer.form == "with-iv") {
+        ASSERT_EQ(f.size(), 4u);
+        const Bytes iv = FromHex(f[1]);
+        g_fixedIv = &iv;
+        {
+            FaultyPrimitives fixedIv(With([](AesPrimitives& p) { p.randomBytes = &FixedIv; }));
+            const BinaryResult cipher = EncryptWithIv(FromHex(f[2]), f[0]);
+            ASSERT_EQ(cipher.status, kAesOk);
+            EXPECT_EQ(ToHex(cipher.bytes), f[3]);
+        }
+        const BinaryResult plain = DecryptWithIv(FromHex(f[3]), f[0]);
+        ASSERT_EQ(plain.status, kAesOk);
+        EXPECT_EQ(ToHex(plain.bytes), f[2]);
+    } else if (answer.form == "hex") {
+        ASSERT_EQ(f.size(), 3u);
+        const TextResult cipher = EncryptHexToHex(f[1].c_str(), f[0].c_str());
+        ASSERT_EQ(cipher.status, kAesOk);
+        EXPECT_EQ(cipher.text, f[2]);
+        EXPECT_EQ(DecryptHexToHex(f[2].c_str(), f[0].c_str()).text, f[1]);
+        EXPECT_EQ(ToHex(DecryptHexToBytes(f[2].c_str(), f[0].c_str()).bytes), f[1]);
+    } else if (answer.form == "cbc") {
+        ASSERT_EQ(f.size(), 4u);
+        const Bytes key = FromHex(f[0]);
+        AesContext context;
+        ASSERT_EQ(AesSetKey(key.data(), static_cast<int>(key.size()), context), 0);
+        const Bytes plain = FromHex(f[2]);
+        const std::size_t blocks = plain.size() / 16;
+        Bytes chain = FromHex(f[1]);
+        Bytes cipher(plain.size());
+        ASSERT_EQ(AesCbcEncryptBlocks(context, plain.data(), cipher.data(), blocks, chain.data()), 0);
+        EXPECT_EQ(ToHex(cipher), f[3]);
+        chain = FromHex(f[1]);
+        Bytes back(cipher.size());
+        ASSERT_EQ(AesCbcDecryptBlocks(context, cipher.data(), back.data(), blocks, chain.data()), 0);
+        EXPECT_EQ(ToHex(back), f[2]);
+    } else {
+        ADD_FAILURE() << "unknown form";
+    }
+}
+
+}  // namespace
+
+TEST(AesKnownAnswers, StoredOutputsAreReproducedAndRead)
+{
+    const std::vector<KnownAnswer> answers = ReadKnownAnswers();
+    std::map<std::string, int> perForm;
+    for (const KnownAnswer& answer : answers) {
+        CheckKnownAnswer(answer);
+        ++perForm[answer.form];
+    }
+    EXPECT_EQ(perForm["with-iv"], 28);
+    EXPECT_EQ(perForm["hex"], 12);
+    EXPECT_EQ(perForm["cbc"], 18);
 }
