@@ -1,6 +1,7 @@
 // Throughput of the program's AES module and compression on a 1 MiB buffer,
 // next to the same work done by Crypto++ (AES-128-CBC) and by zlib's own
-// one-call functions.
+// one-call functions. The AES rows run on the processor's AES instructions
+// and, for reference, on the portable cipher.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "foundation/crypto/AesCipher.h"
+#include "foundation/crypto/AesEngine.h"
 #include "foundation/crypto/Compression.h"
 
 namespace {
@@ -56,10 +58,40 @@ void SetContentLabel(benchmark::State& state)
     state.SetLabel(state.range(0) == kRandom ? "random" : "text");
 }
 
+// The module runs on the processor's AES instructions where present; the
+// portable table-driven cipher is measured beside it for reference.
+enum Engine { kProcessor = 0, kPortable = 1 };
+
+// Selects the benchmark's implementation for its run; false (and the
+// benchmark skipped) where the processor has no AES instructions.
+class EngineForRun {
+public:
+    explicit EngineForRun(benchmark::State& state) : m_previous(Tax::Internal::AesActiveEngine())
+    {
+        const bool portable = state.range(0) == kPortable;
+        state.SetLabel(portable ? "portable" : "processor");
+        m_selected = Tax::Internal::AesSelectEngine(portable ? Tax::Internal::AesEngine::kPortable
+                                                             : Tax::Internal::AesEngine::kProcessor);
+        if (!m_selected)
+            state.SkipWithError("no AES instructions on this processor");
+    }
+    EngineForRun(const EngineForRun&) = delete;
+    EngineForRun& operator=(const EngineForRun&) = delete;
+    ~EngineForRun() { Tax::Internal::AesSelectEngine(m_previous); }
+    bool Selected() const { return m_selected; }
+
+private:
+    Tax::Internal::AesEngine m_previous;
+    bool m_selected = false;
+};
+
 void BM_AesEncryptWithIv(benchmark::State& state)
 {
+    const EngineForRun engine(state);
     const Bytes plain = MakeBuffer(kRandom);
     for (auto _ : state) {
+        if (!engine.Selected())
+            break;
         unsigned char* out = nullptr;
         std::size_t length = 0;
         if (Tax::AesEncryptWithIv(plain.data(), plain.size(), kKeyText, &out, &length) != Tax::kAesOk)
@@ -69,15 +101,18 @@ void BM_AesEncryptWithIv(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
 }
-BENCHMARK(BM_AesEncryptWithIv);
+BENCHMARK(BM_AesEncryptWithIv)->Arg(kProcessor)->Arg(kPortable);
 
 void BM_AesDecryptWithIv(benchmark::State& state)
 {
+    const EngineForRun engine(state);
     const Bytes plain = MakeBuffer(kRandom);
     unsigned char* cipher = nullptr;
     std::size_t cipherLength = 0;
     Tax::AesEncryptWithIv(plain.data(), plain.size(), kKeyText, &cipher, &cipherLength);
     for (auto _ : state) {
+        if (!engine.Selected())
+            break;
         unsigned char* out = nullptr;
         std::size_t length = 0;
         if (Tax::AesDecryptWithIv(cipher, cipherLength, kKeyText, &out, &length) != Tax::kAesOk)
@@ -88,7 +123,31 @@ void BM_AesDecryptWithIv(benchmark::State& state)
     std::free(cipher);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
 }
-BENCHMARK(BM_AesDecryptWithIv);
+BENCHMARK(BM_AesDecryptWithIv)->Arg(kProcessor)->Arg(kPortable);
+
+// The CBC block operations alone, into a buffer made beforehand: the cipher
+// without the allocation, IV and padding of the whole-buffer form.
+void BM_AesCbcBlocks(benchmark::State& state, bool encipher)
+{
+    const EngineForRun engine(state);
+    const Bytes in = MakeBuffer(kRandom);
+    const Bytes key = KeyBytes();
+    Bytes out(in.size());
+    for (auto _ : state) {
+        if (!engine.Selected())
+            break;
+        Tax::AesContext context;
+        Bytes chain(16, 0x24);
+        Tax::AesSetKey(key.data(), 16, context);
+        const auto step = encipher ? &Tax::AesCbcEncryptBlocks : &Tax::AesCbcDecryptBlocks;
+        if (step(context, in.data(), out.data(), in.size() / 16, chain.data()) != 0)
+            state.SkipWithError("CBC block operation failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+}
+BENCHMARK_CAPTURE(BM_AesCbcBlocks, Encrypt, true)->Arg(kProcessor)->Arg(kPortable);
+BENCHMARK_CAPTURE(BM_AesCbcBlocks, Decrypt, false)->Arg(kProcessor)->Arg(kPortable);
 
 void BM_CryptoPP_Aes128CbcEncrypt(benchmark::State& state)
 {

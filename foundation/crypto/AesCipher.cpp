@@ -1,5 +1,7 @@
 #include "foundation/crypto/AesCipher.h"
-#include "foundation/strings/HexDigit.h"
+
+#include "foundation/crypto/AesEngine.h"
+#include "foundation/crypto/AesProcessor.h"
 
 #include <sys/random.h>
 
@@ -133,6 +135,13 @@ bool ValidRounds(const AesContext& context)
     return context.rounds == 10 || context.rounds == 12 || context.rounds == 14;
 }
 
+#if TAX_AES_PROCESSOR
+bool OnProcessor()
+{
+    return Internal::AesActiveEngine() == Internal::AesEngine::kProcessor;
+}
+#endif
+
 // The equivalent inverse cipher needs InvMixColumns applied to the inner
 // round keys, in reverse order. Built once per call, not per block.
 struct DecryptSchedule {
@@ -246,13 +255,35 @@ std::atomic<const AesPrimitives*> g_primitives{&kDefaultPrimitives};
 
 // ---- Whole-buffer helpers ----
 
-constexpr char kUpperDigits[] = "0123456789ABCDEF";
+// Hexadecimal digits are spelled and read by arithmetic, not by a table or a
+// branch on the value, so key and plain bytes do not show in the timing.
+char UpperDigit(int value)
+{
+    return static_cast<char>('0' + value + (((9 - value) >> 8) & 7));
+}
+
+// -1 where value is within [low, high], else 0 (for values 0..255).
+int InRange(int value, int low, int high)
+{
+    return ((low - 1 - value) & (value - high - 1)) >> 8;
+}
+
+// 0..15, or -1 for anything but a hexadecimal digit.
+int DigitValue(unsigned char ch)
+{
+    const int c = ch;
+    const int digit = InRange(c, '0', '9');
+    const int lower = InRange(c, 'a', 'f');
+    const int upper = InRange(c, 'A', 'F');
+    const int value = (digit & (c - '0')) | (lower & (c - 'a' + 10)) | (upper & (c - 'A' + 10));
+    return value | ~(digit | lower | upper);
+}
 
 void BytesToHex(const unsigned char* bytes, std::size_t count, char* out)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        out[2 * i] = kUpperDigits[bytes[i] >> 4];
-        out[2 * i + 1] = kUpperDigits[bytes[i] & 0x0F];
+        out[2 * i] = UpperDigit(bytes[i] >> 4);
+        out[2 * i + 1] = UpperDigit(bytes[i] & 0x0F);
     }
 }
 
@@ -336,6 +367,11 @@ int AesSetKey(const unsigned char* key, int keyLength, AesContext& context)
         return 1;
     }
 
+    std::uint32_t (*subWord)(std::uint32_t) = &SubWord;
+#if TAX_AES_PROCESSOR
+    if (OnProcessor())
+        subWord = &Internal::AesProcessorSubWord;
+#endif
     const int nk = keyBytes / 4;
     const int rounds = nk + 6;
     const int words = 4 * (rounds + 1);
@@ -345,10 +381,10 @@ int AesSetKey(const unsigned char* key, int keyLength, AesContext& context)
     for (int i = nk; i < words; ++i) {
         std::uint32_t temp = context.schedule[i - 1];
         if (i % nk == 0) {
-            temp = SubWord((temp << 8) | (temp >> 24)) ^ (std::uint32_t{rcon} << 24);
+            temp = subWord((temp << 8) | (temp >> 24)) ^ (std::uint32_t{rcon} << 24);
             rcon = Xtime(rcon);
         } else if (nk > 6 && i % nk == 4) {
-            temp = SubWord(temp);
+            temp = subWord(temp);
         }
         context.schedule[i] = context.schedule[i - nk] ^ temp;
     }
@@ -362,6 +398,12 @@ int AesEncryptBlock(const AesContext& context, const unsigned char* in, unsigned
 {
     if (!ValidRounds(context) || !in || !out)
         return 1;
+#if TAX_AES_PROCESSOR
+    if (OnProcessor()) {
+        Internal::AesProcessorEncryptBlock(context, in, out);
+        return 0;
+    }
+#endif
     EncryptWithSchedule(context.schedule, context.rounds, in, out);
     return 0;
 }
@@ -370,6 +412,12 @@ int AesDecryptBlock(const AesContext& context, const unsigned char* in, unsigned
 {
     if (!ValidRounds(context) || !in || !out)
         return 1;
+#if TAX_AES_PROCESSOR
+    if (OnProcessor()) {
+        Internal::AesProcessorDecryptBlock(context, in, out);
+        return 0;
+    }
+#endif
     DecryptSchedule schedule;
     BuildDecryptSchedule(context, schedule);
     DecryptWithSchedule(schedule, in, out);
@@ -381,6 +429,12 @@ int AesCbcEncryptBlocks(const AesContext& context, const unsigned char* in, unsi
 {
     if (!ValidRounds(context) || !chain || (blockCount && (!in || !out)))
         return 1;
+#if TAX_AES_PROCESSOR
+    if (OnProcessor()) {
+        Internal::AesProcessorCbcEncrypt(context, in, out, blockCount, chain);
+        return 0;
+    }
+#endif
     for (std::size_t b = 0; b < blockCount; ++b) {
         unsigned char block[kAesBlockSize];
         std::memcpy(block, in + b * kAesBlockSize, kAesBlockSize);
@@ -396,6 +450,12 @@ int AesCbcDecryptBlocks(const AesContext& context, const unsigned char* in, unsi
 {
     if (!ValidRounds(context) || !chain || (blockCount && (!in || !out)))
         return 1;
+#if TAX_AES_PROCESSOR
+    if (OnProcessor()) {
+        Internal::AesProcessorCbcDecrypt(context, in, out, blockCount, chain);
+        return 0;
+    }
+#endif
     DecryptSchedule schedule;
     BuildDecryptSchedule(context, schedule);
     for (std::size_t b = 0; b < blockCount; ++b) {
@@ -413,8 +473,8 @@ int AesCbcDecryptBlocks(const AesContext& context, const unsigned char* in, unsi
 int AesHexToBytes(const char* hex, std::size_t digits, unsigned char* out)
 {
     for (std::size_t i = 0; i + 1 < digits; i += 2) {
-        const int high = HexDigit(hex[i]).Value();
-        const int low = HexDigit(hex[i + 1]).Value();
+        const int high = DigitValue(static_cast<unsigned char>(hex[i]));
+        const int low = DigitValue(static_cast<unsigned char>(hex[i + 1]));
         if (high < 0 || low < 0)
             return kAesBadHexDigit;
         out[i / 2] = static_cast<unsigned char>((high << 4) | low);
@@ -456,23 +516,34 @@ int AesEncryptWithIv(const unsigned char* plain, std::size_t length, const char*
     if (!p.randomBytes(chain, kAesBlockSize) || p.encryptBlock(context, chain, cipher) != 0)
         return kAesEncryptFailed;
 
-    unsigned char block[kAesBlockSize];
-    const std::size_t blocks = whole / kAesBlockSize + 1;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const std::size_t offset = b * kAesBlockSize;
-        if (offset < whole) {
-            std::memcpy(block, plain + offset, kAesBlockSize);
-        } else {
-            const std::size_t rest = length - whole;
-            std::memset(block, static_cast<int>(kAesBlockSize - rest), kAesBlockSize);
-            if (rest)
-                std::memcpy(block, plain + whole, rest);
-        }
+    // One chained block through the installed primitive.
+    auto encipherChained = [&](const unsigned char* source, unsigned char* target) {
+        unsigned char block[kAesBlockSize];
+        std::memcpy(block, source, kAesBlockSize);
         XorBlock(block, chain);
         if (p.encryptBlock(context, block, chain) != 0)
+            return false;
+        std::memcpy(target, chain, kAesBlockSize);
+        return true;
+    };
+    unsigned char* body = cipher + kAesBlockSize;
+    // The built-in cipher takes all whole blocks in one call; a stand-in
+    // goes block by block.
+    if (p.encryptBlock == &AesEncryptBlock) {
+        if (AesCbcEncryptBlocks(context, plain, body, whole / kAesBlockSize, chain) != 0)
             return kAesEncryptFailed;
-        std::memcpy(cipher + kAesBlockSize + offset, chain, kAesBlockSize);
+    } else {
+        for (std::size_t offset = 0; offset < whole; offset += kAesBlockSize)
+            if (!encipherChained(plain + offset, body + offset))
+                return kAesEncryptFailed;
     }
+    const std::size_t rest = length - whole;
+    unsigned char last[kAesBlockSize];
+    std::memset(last, static_cast<int>(kAesBlockSize - rest), kAesBlockSize);
+    if (rest)
+        std::memcpy(last, plain + whole, rest);
+    if (!encipherChained(last, body + whole))
+        return kAesEncryptFailed;
 
     *outLength = whole + 2 * kAesBlockSize;
     *out = buffer.release();
@@ -505,18 +576,19 @@ int AesDecryptWithIv(const unsigned char* cipher, std::size_t length, const char
     if (p.decryptBlock(context, cipher, chain) != 0)
         return kAesDecryptFailed;
 
-    const bool builtIn = p.decryptBlock == &AesDecryptBlock;
-    DecryptSchedule schedule;
-    if (builtIn)
-        BuildDecryptSchedule(context, schedule);
-    for (std::size_t offset = 0; offset < plainSize; offset += kAesBlockSize) {
-        const unsigned char* block = cipher + kAesBlockSize + offset;
-        if (builtIn)
-            DecryptWithSchedule(schedule, block, plain + offset);
-        else if (p.decryptBlock(context, block, plain + offset) != 0)
+    // The built-in cipher takes the whole text in one call; a stand-in goes
+    // block by block.
+    if (p.decryptBlock == &AesDecryptBlock) {
+        if (AesCbcDecryptBlocks(context, cipher + kAesBlockSize, plain, plainSize / kAesBlockSize, chain) != 0)
             return kAesDecryptFailed;
-        XorBlock(plain + offset, chain);
-        std::memcpy(chain, block, kAesBlockSize);
+    } else {
+        for (std::size_t offset = 0; offset < plainSize; offset += kAesBlockSize) {
+            const unsigned char* block = cipher + kAesBlockSize + offset;
+            if (p.decryptBlock(context, block, plain + offset) != 0)
+                return kAesDecryptFailed;
+            XorBlock(plain + offset, chain);
+            std::memcpy(chain, block, kAesBlockSize);
+        }
     }
 
     std::size_t padding = 0;

@@ -1,4 +1,5 @@
 #include "foundation/crypto/AesCipher.h"
+#include "foundation/crypto/AesEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,9 +166,71 @@ Bytes BinaryCipherWithLastBlock(const Bytes& lastPlainBlock, const std::string& 
 
 }  // namespace
 
+// ---- The two implementations ----
+
+namespace {
+
+using Internal::AesEngine;
+
+// Runs a test on one implementation and restores the one that was active.
+class EngineScope {
+public:
+    explicit EngineScope(AesEngine engine) : m_previous(Internal::AesActiveEngine())
+    {
+        m_selected = Internal::AesSelectEngine(engine);
+    }
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+    ~EngineScope() { Internal::AesSelectEngine(m_previous); }
+    bool Selected() const { return m_selected; }
+
+private:
+    AesEngine m_previous;
+    bool m_selected = false;
+};
+
+// The result of call run on the given implementation.
+template <typename Call>
+auto On(AesEngine engine, Call call)
+{
+    EngineScope scope(engine);
+    EXPECT_TRUE(scope.Selected());
+    return call();
+}
+
+std::string EngineName(const testing::TestParamInfo<AesEngine>& info)
+{
+    return info.param == AesEngine::kProcessor ? "Processor" : "Portable";
+}
+
+// A test run once on the portable cipher and once on the processor's AES
+// instructions (skipped where the processor has none).
+class AesOnEachEngine : public testing::TestWithParam<AesEngine> {
+protected:
+    void SetUp() override
+    {
+        if (!m_scope.Selected())
+            GTEST_SKIP() << "this processor has no AES instructions";
+    }
+
+private:
+    EngineScope m_scope{GetParam()};
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, AesOnEachEngine, testing::Values(AesEngine::kPortable, AesEngine::kProcessor),
+                         EngineName);
+
+TEST(AesEngineChoice, TheProcessorsInstructionsAreUsedWherePresent)
+{
+    EXPECT_EQ(Internal::AesActiveEngine(),
+              Internal::AesProcessorEngineAvailable() ? AesEngine::kProcessor : AesEngine::kPortable);
+}
+
 // ---- Block cipher ----
 
-TEST(AesBlock, Fips197AppendixCKnownAnswers)
+TEST_P(AesOnEachEngine, Fips197AppendixCKnownAnswers)
 {
     const struct {
         const char* name;
@@ -199,13 +264,18 @@ TEST(AesBlock, Fips197AppendixCKnownAnswers)
     }
 }
 
-TEST(AesBlock, KeyExpansionMatchesFips197AppendixA)
+TEST_P(AesOnEachEngine, KeyExpansionMatchesFips197AppendixA)
 {
     const Bytes key = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
     AesContext context;
     ASSERT_EQ(AesSetKey(key.data(), 16, context), 0);
     EXPECT_EQ(context.schedule[4], 0xa0fafe17u);
     EXPECT_EQ(context.schedule[43], 0xb6630ca6u);
+
+    const Bytes key192 = FromHex("8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b");
+    ASSERT_EQ(AesSetKey(key192.data(), 24, context), 0);
+    EXPECT_EQ(context.schedule[6], 0xfe0c91f7u);
+    EXPECT_EQ(context.schedule[51], 0x01002202u);
 
     const Bytes key256 = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     ASSERT_EQ(AesSetKey(key256.data(), 32, context), 0);
@@ -234,7 +304,7 @@ TEST(AesBlock, RejectsOtherKeyLengths)
 
 // NIST SP 800-38A F.2.1 / F.2.2, split over two calls to show the chain
 // carries over.
-TEST(AesBlock, CbcMatchesSp80038aAndContinuesTheChain)
+TEST_P(AesOnEachEngine, CbcMatchesSp80038aAndContinuesTheChain)
 {
     const Bytes key = FromHex(kKey);
     const Bytes plain = FromHex(
@@ -271,6 +341,33 @@ TEST(AesBlock, HexToBytes)
         SCOPED_TRACE(bad);
         EXPECT_EQ(AesHexToBytes(bad, 2, out), kAesBadHexDigit);
     }
+}
+
+// Digits are read and spelled by arithmetic; every character and every byte
+// value against the standard library's reading.
+TEST(AesBlock, HexDigitsOfEveryCharacterAndByte)
+{
+    for (int ch = 0; ch < 256; ++ch) {
+        SCOPED_TRACE(ch);
+        const char text[] = {static_cast<char>(ch), '0', '0', static_cast<char>(ch)};
+        unsigned char out[2] = {0xEE, 0xEE};
+        const bool digit = std::strchr("0123456789abcdefABCDEF", ch) != nullptr && ch != 0;
+        EXPECT_EQ(AesHexToBytes(text, 4, out), digit ? kAesOk : kAesBadHexDigit);
+        if (digit) {
+            const int value = static_cast<int>(std::stoi(std::string(1, static_cast<char>(ch)), nullptr, 16));
+            EXPECT_EQ(out[0], value * 16);
+            EXPECT_EQ(out[1], value);
+        }
+    }
+
+    Bytes everyByte(256);
+    for (int i = 0; i < 256; ++i)
+        everyByte[i] = static_cast<unsigned char>(i);
+    const std::string plainHex = ToHex(everyByte);
+    const TextResult cipher = EncryptHexToHex(plainHex.c_str(), kKey.c_str());
+    ASSERT_EQ(cipher.status, kAesOk);
+    EXPECT_EQ(cipher.text.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(DecryptHexToHex(cipher.text.c_str(), kKey.c_str()).text, plainHex);
 }
 
 // ---- Binary form ----
@@ -683,7 +780,7 @@ void CheckKnownAnswer(const KnownAnswer& answer)
 
 }  // namespace
 
-TEST(AesKnownAnswers, StoredOutputsAreReproducedAndRead)
+TEST_P(AesOnEachEngine, StoredOutputsAreReproducedAndRead)
 {
     const std::vector<KnownAnswer> answers = ReadKnownAnswers();
     std::map<std::string, int> perForm;
@@ -694,4 +791,133 @@ TEST(AesKnownAnswers, StoredOutputsAreReproducedAndRead)
     EXPECT_EQ(perForm["with-iv"], 28);
     EXPECT_EQ(perForm["hex"], 12);
     EXPECT_EQ(perForm["cbc"], 18);
+}
+
+// ---- The implementations against each other ----
+
+namespace {
+
+class AesEngines : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Internal::AesProcessorEngineAvailable())
+            GTEST_SKIP() << "this processor has no AES instructions";
+    }
+    std::mt19937 m_random{20161};
+
+    Bytes RandomBytes(std::size_t count)
+    {
+        Bytes bytes(count);
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(m_random());
+        return bytes;
+    }
+    std::size_t Below(std::size_t limit) { return m_random() % limit; }
+};
+
+}  // namespace
+
+// Random keys of every size, IVs, block counts around the interleaving width,
+// misaligned buffers, in place or not, one call or two: the processor's path
+// must give exactly the portable path's bytes, and each must read the other's.
+TEST_F(AesEngines, BlockOperationsAgreeOnRandomInputs)
+{
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t keyBytes = 16 + 8 * Below(3);
+        const std::size_t blocks = Below(42);
+        const std::size_t split = blocks ? Below(blocks + 1) : 0;
+        const std::size_t offset = Below(16);
+        const bool inPlace = Below(2) == 1;
+        SCOPED_TRACE(testing::Message() << "key " << keyBytes << " blocks " << blocks << " split " << split
+                                        << " offset " << offset << (inPlace ? " in place" : ""));
+        const Bytes key = RandomBytes(keyBytes);
+        const Bytes iv = RandomBytes(16);
+        const Bytes plain = RandomBytes(blocks * 16);
+
+        AesContext portableKey;
+        AesContext processorKey;
+        ASSERT_EQ(On(AesEngine::kPortable, [&] { return AesSetKey(key.data(), int(keyBytes), portableKey); }), 0);
+        ASSERT_EQ(On(AesEngine::kProcessor, [&] { return AesSetKey(key.data(), int(keyBytes), processorKey); }), 0);
+        ASSERT_EQ(portableKey.rounds, processorKey.rounds);
+        ASSERT_EQ(std::memcmp(portableKey.schedule, processorKey.schedule, 4 * 4 * (portableKey.rounds + 1)), 0);
+
+        // Enciphers or deciphers source in two calls that continue one chain.
+        auto run = [&](AesEngine engine, bool encipher, const Bytes& source) {
+            return On(engine, [&] {
+                Bytes buffer(source.size() + 32);
+                unsigned char* in = buffer.data() + offset;
+                std::copy(source.begin(), source.end(), in);
+                Bytes separate(source.size() + 32);
+                unsigned char* out = inPlace ? in : separate.data() + 15 - offset;
+                Bytes chain = iv;
+                auto step = encipher ? &AesCbcEncryptBlocks : &AesCbcDecryptBlocks;
+                EXPECT_EQ(step(portableKey, in, out, split, chain.data()), 0);
+                EXPECT_EQ(step(portableKey, in + 16 * split, out + 16 * split, blocks - split, chain.data()), 0);
+                Bytes result(out, out + source.size());
+                result.insert(result.end(), chain.begin(), chain.end());
+                return result;
+            });
+        };
+        const Bytes portableCipher = run(AesEngine::kPortable, true, plain);
+        ASSERT_EQ(run(AesEngine::kProcessor, true, plain), portableCipher);
+        const Bytes cipher(portableCipher.begin(), portableCipher.end() - 16);
+        const Bytes expectedPlain = [&] {
+            Bytes p = plain;
+            const Bytes lastChain = blocks ? Bytes(cipher.end() - 16, cipher.end()) : iv;
+            p.insert(p.end(), lastChain.begin(), lastChain.end());
+            return p;
+        }();
+        EXPECT_EQ(run(AesEngine::kProcessor, false, cipher), expectedPlain);
+        EXPECT_EQ(run(AesEngine::kPortable, false, cipher), expectedPlain);
+
+        // Single blocks, with a context made by the other implementation.
+        if (blocks) {
+            unsigned char portableBlock[16];
+            unsigned char processorBlock[16];
+            On(AesEngine::kPortable, [&] { return AesEncryptBlock(processorKey, plain.data(), portableBlock); });
+            On(AesEngine::kProcessor, [&] { return AesEncryptBlock(portableKey, plain.data(), processorBlock); });
+            EXPECT_EQ(ToHex(processorBlock, 16), ToHex(portableBlock, 16));
+            On(AesEngine::kProcessor, [&] { return AesDecryptBlock(portableKey, portableBlock, processorBlock); });
+            EXPECT_EQ(ToHex(processorBlock, 16), ToHex(plain.data(), 16));
+        }
+    }
+}
+
+// The whole-buffer forms with their padding, on lengths around every block
+// and interleaving boundary: the same bytes from both, each reading the
+// other's.
+TEST_F(AesEngines, WholeBufferFormsAgreeOnRandomInputs)
+{
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t length = round < 160 ? std::size_t(round + 1) : 1 + Below(2000);
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        const std::string key = ToHex(RandomBytes(16));
+        const Bytes iv = RandomBytes(16);
+        const Bytes plain = RandomBytes(length);
+
+        g_fixedIv = &iv;
+        FaultyPrimitives fixedIv(With([](AesPrimitives& p) { p.randomBytes = &FixedIv; }));
+        const BinaryResult portable = On(AesEngine::kPortable, [&] { return EncryptWithIv(plain, key); });
+        const BinaryResult processor = On(AesEngine::kProcessor, [&] { return EncryptWithIv(plain, key); });
+        ASSERT_EQ(portable.status, kAesOk);
+        ASSERT_EQ(processor.status, kAesOk);
+        EXPECT_EQ(processor.bytes, portable.bytes);
+        EXPECT_EQ(On(AesEngine::kProcessor, [&] { return DecryptWithIv(portable.bytes, key); }).bytes, plain);
+        EXPECT_EQ(On(AesEngine::kPortable, [&] { return DecryptWithIv(processor.bytes, key); }).bytes, plain);
+
+        if (length > 200)
+            continue;
+        const std::string plainHex = ToHex(plain);
+        const TextResult portableHex =
+            On(AesEngine::kPortable, [&] { return EncryptHexToHex(plainHex.c_str(), key.c_str()); });
+        const TextResult processorHex =
+            On(AesEngine::kProcessor, [&] { return EncryptHexToHex(plainHex.c_str(), key.c_str()); });
+        EXPECT_EQ(processorHex.text, portableHex.text);
+        EXPECT_EQ(On(AesEngine::kProcessor, [&] { return DecryptHexToHex(portableHex.text.c_str(), key.c_str()); }).text,
+                  plainHex);
+        EXPECT_EQ(
+            On(AesEngine::kPortable, [&] { return DecryptHexToBytes(processorHex.text.c_str(), key.c_str()); }).bytes,
+            plain);
+    }
 }
