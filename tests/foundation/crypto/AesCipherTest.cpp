@@ -198,9 +198,14 @@ auto On(AesEngine engine, Call call)
     return call();
 }
 
+const char* EngineText(AesEngine engine)
+{
+    return engine == AesEngine::kProcessor ? "Processor" : "Portable";
+}
+
 std::string EngineName(const testing::TestParamInfo<AesEngine>& info)
 {
-    return info.param == AesEngine::kProcessor ? "Processor" : "Portable";
+    return EngineText(info.param);
 }
 
 // A test run once on the portable cipher and once on the processor's AES
@@ -218,6 +223,14 @@ private:
 };
 
 }  // namespace
+
+// Failure messages name the implementation rather than its bytes.
+namespace Tax::Internal {
+void PrintTo(AesEngine engine, std::ostream* out)
+{
+    *out << EngineText(engine);
+}
+}  // namespace Tax::Internal
 
 INSTANTIATE_TEST_SUITE_P(Engines, AesOnEachEngine, testing::Values(AesEngine::kPortable, AesEngine::kProcessor),
                          EngineName);
