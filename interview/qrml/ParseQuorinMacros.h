@@ -71,6 +71,7 @@ public:
                        IInterviewState* interview, FilterOutputBuffer* output);
 
     std::string PrintBlankFormLink() override;
+    std::string BookmarkNum() override;
     std::string Edition() override;
     std::string Product() override;
     std::string Company() override;
