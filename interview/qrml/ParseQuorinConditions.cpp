@@ -8,6 +8,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "interview/qrml/EfileStatusRequest.h"
+#include "interview/qrml/ParseQuorinMacros.h"
 #include "interview/qrml/PrepaidCardEnrollment.h"
 #include "interview/qrml/QRMLPageContext.h"
 #include "interview/qrml/ReturnSubmission.h"
@@ -532,7 +533,13 @@ bool ParseQuorinConditions::handleIfHasNonEfStateTag()
     return CountEfileStates(moduleManager, false) > 0;
 }
 
-bool ParseQuorinConditions::handleIfAllowW2ImportTag() { return false; }
+// Never true: asked for its effect, the W-2 provider of the page's W-2
+// fetched ahead of the import page's macros.
+bool ParseQuorinConditions::handleIfAllowW2ImportTag()
+{
+    LoadW2ProviderForPage(moduleManager, pageContext.formCopy);
+    return false;
+}
 
 bool ParseQuorinConditions::handleIfHasEfFilingFeeTag()
 {

@@ -391,32 +391,38 @@ std::string ParseQuorinMacros::StateSummaryText()
     return {};
 }
 
+const W2ProviderInfo* LoadW2ProviderForPage(CTaxModuleManager* host, ICalcForm* pageCopy)
+{
+    if (host == nullptr || pageCopy == nullptr)
+        return nullptr;
+    // The switch document of the return type decides; the host's fixed
+    // "W2IMPORT" rule, which stops the import for every type once one is
+    // chosen, would leave these pages on their fallback texts for good.
+    if (host->GetDisabledFeatures() != nullptr &&
+        host->GetDisabledFeatures()->isSwitchedOffByDocument(Tax::xstring("W2IMPORT")))
+        return nullptr;
+    // The employer of the W-2 copy the page is about.
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    if (!ResolveFieldReference(host, pageCopy, "USDW2.EIN", true, copy, field) || field == nullptr ||
+        copy != pageCopy)
+        return nullptr;
+    const std::string ein = FieldText(field, 100);
+    if (ein.empty())
+        return nullptr;
+    W2ProviderDirectory& directory = W2ProviderDirectory::Shared();
+    if (!directory.IsLoaded(ein))
+        directory.Load(ein);
+    return directory.IsLoaded(ein) ? directory.Info() : nullptr;
+}
+
 const W2ProviderInfo* ParseQuorinMacros::W2Provider(bool load) const
 {
     if (moduleManager == nullptr)
         return nullptr;
-    W2ProviderDirectory& directory = W2ProviderDirectory::Shared();
     if (!load)
-        return directory.Info();
-    // The switch document of the return type decides; the host's fixed
-    // "W2IMPORT" rule, which stops the import for every type once one is
-    // chosen, would leave these pages on their fallback texts for good.
-    if (moduleManager->GetDisabledFeatures() != nullptr &&
-        moduleManager->GetDisabledFeatures()->isSwitchedOffByDocument(Tax::xstring("W2IMPORT")))
-        return nullptr;
-    // The employer of the W-2 copy the page is about.
-    std::string ein;
-    if (formCopy != nullptr) {
-        ICalcForm* copy = nullptr;
-        ICalcField* field = nullptr;
-        if (ResolveMacroField("USDW2.EIN", copy, field) && copy == formCopy)
-            ein = FieldText(field, 100);
-    }
-    if (ein.empty())
-        return nullptr;
-    if (!directory.IsLoaded(ein))
-        directory.Load(ein);
-    return directory.IsLoaded(ein) ? directory.Info() : nullptr;
+        return W2ProviderDirectory::Shared().Info();
+    return LoadW2ProviderForPage(moduleManager, formCopy);
 }
 
 std::string ParseQuorinMacros::W2Instructions()

@@ -208,4 +208,17 @@ TEST_F(W2ProviderMacros, AChosenReturnTypeLeavesTheImportPagesOn)
     EXPECT_EQ(1u, server.RequestCount());
 }
 
+// The keyword is never true; asked in a live token it fetches the provider
+// of the page's W-2, so the page's macros find it held.
+TEST_F(W2ProviderMacros, AllowImportKeywordFetchesTheProviderAhead)
+{
+    server.Answer("POST", kCheckPath, FakeReply::Json(Reply("Sign in", "Your SSN", "Ask HR")));
+    EXPECT_EQ("", Page("<!IFONLINE><!IFALLOWW2IMPORT>x<!ENDIF><!ENDIF>"));
+    EXPECT_EQ(0u, server.RequestCount()) << "not asked in a dead branch";
+
+    EXPECT_EQ("no|Ask HR", Page("<!IFALLOWW2IMPORT>yes<!ELSE>no<!ENDIF>|<!W2HELP>"));
+    EXPECT_EQ("Sign in", Page("<!W2INSTRUCTIONS>"));
+    EXPECT_EQ(1u, server.RequestCount());
+}
+
 }  // namespace
