@@ -6,9 +6,12 @@
 
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
 #include "interview/qrml/EfileStatusRequest.h"
+#include "interview/qrml/ParseQuorinMacros.h"
 #include "interview/qrml/PrepaidCardEnrollment.h"
 #include "interview/qrml/QRMLPageContext.h"
+#include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/SubmissionRecord.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -513,26 +516,63 @@ bool ParseQuorinConditions::handleIfHavePriorAmexCardTag()
     return PrepaidCardEnrollment(moduleManager).HasExistingAccount(cardTimeoutMs);
 }
 
-// --- answers that need services not reachable from here ---
-// The e-file fee and attachment data, the state e-file counts, the bookmark
-// list, the preparer preferences and the partner services are read by the
-// layers that hold them; until those are wired in, these answer as for a
-// return without such data.
+// --- e-file states, fees and the return's own records ---
 
 bool ParseQuorinConditions::handleIfShowQRDTag()
 {
     return true;  // the preferences' default
 }
-bool ParseQuorinConditions::handleIfHaveMultipleEfStatesTag() { return false; }
-bool ParseQuorinConditions::handleIfHasNonEfStateTag() { return false; }
-bool ParseQuorinConditions::handleIfAllowW2ImportTag() { return false; }
-bool ParseQuorinConditions::handleIfHasEfFilingFeeTag() { return false; }
-bool ParseQuorinConditions::handleIfHasOnlyDebitCardFeeTag() { return false; }
+
+bool ParseQuorinConditions::handleIfHaveMultipleEfStatesTag()
+{
+    return CountEfileStates(moduleManager, true) > 1;
+}
+
+bool ParseQuorinConditions::handleIfHasNonEfStateTag()
+{
+    return CountEfileStates(moduleManager, false) > 0;
+}
+
+// Never true: asked for its effect, the W-2 provider of the page's W-2
+// fetched ahead of the import page's macros.
+bool ParseQuorinConditions::handleIfAllowW2ImportTag()
+{
+    LoadW2ProviderForPage(moduleManager, pageContext.formCopy);
+    return false;
+}
+
+bool ParseQuorinConditions::handleIfHasEfFilingFeeTag()
+{
+    return HasEfileFee(moduleManager, transactions);
+}
+
+bool ParseQuorinConditions::handleIfHasOnlyDebitCardFeeTag()
+{
+    return HasOnlyDebitCardFee(moduleManager, transactions);
+}
+
+// The MeF attachment manager belongs to the attachments layer, which is not
+// built: no return has attachments yet.
 bool ParseQuorinConditions::handleIfHaveMefRequiredAttachmentsTag() { return false; }
 bool ParseQuorinConditions::handleIfHaveMefOptionalAttachmentsTag() { return false; }
-bool ParseQuorinConditions::handleIfBookmarksTag() { return false; }
+
+bool ParseQuorinConditions::handleIfBookmarksTag()
+{
+    return StoredBookmarkCount(moduleManager) > 0;
+}
+
 bool ParseQuorinConditions::handleIfCorrectionTag() { return false; }
 bool ParseQuorinConditions::handleIfPrepOnlineTag() { return false; }
+
+bool ParseDesktopConditions::handleIfCorrectionTag()
+{
+    return CorrectionModeActive();
+}
+
+bool ParseDesktopConditions::handleIfPrepOnlineTag()
+{
+    return Tax::AppServices().IsPrepOnline();
+}
 
 // --- fixed answers ---
 

@@ -146,11 +146,14 @@ private:
 };
 
 // The class the driver makes: the desktop program's answers where they
-// differ (guidance for estate returns too).
+// differ (guidance for estate returns too, the e-file correction dialogs,
+// the practice's online storage).
 class ParseDesktopConditions : public ParseQuorinConditions {
 public:
     using ParseQuorinConditions::ParseQuorinConditions;
     bool handleIfHasGuidanceTag() override;
+    bool handleIfCorrectionTag() override;
+    bool handleIfPrepOnlineTag() override;
 };
 
 }  // namespace Quorin

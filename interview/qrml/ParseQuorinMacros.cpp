@@ -15,6 +15,7 @@
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/InterviewPageText.h"
+#include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/W2ProviderDirectory.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
@@ -120,20 +121,6 @@ bool InsideInputTag(const char* start, const char* at)
         }
     }
     return depth > 0;
-}
-
-// The status word of an e-file status number; empty for numbers without one.
-std::string EfileStatusWord(int status)
-{
-    switch (status) {
-    case 8: return "Accepted";
-    case 9: case 20: case 22: case 30: return "Rejected";
-    case 31: case 38: case 39: return {};
-    default: break;
-    }
-    if (status < 0 || status > 45)
-        return {};
-    return status == 0 ? "Not Submitted" : "Submitted";
 }
 
 std::string EfileStatusDescription(int status)
@@ -404,29 +391,38 @@ std::string ParseQuorinMacros::StateSummaryText()
     return {};
 }
 
+const W2ProviderInfo* LoadW2ProviderForPage(CTaxModuleManager* host, ICalcForm* pageCopy)
+{
+    if (host == nullptr || pageCopy == nullptr)
+        return nullptr;
+    // The switch document of the return type decides; the host's fixed
+    // "W2IMPORT" rule, which stops the import for every type once one is
+    // chosen, would leave these pages on their fallback texts for good.
+    if (host->GetDisabledFeatures() != nullptr &&
+        host->GetDisabledFeatures()->isSwitchedOffByDocument(Tax::xstring("W2IMPORT")))
+        return nullptr;
+    // The employer of the W-2 copy the page is about.
+    ICalcForm* copy = nullptr;
+    ICalcField* field = nullptr;
+    if (!ResolveFieldReference(host, pageCopy, "USDW2.EIN", true, copy, field) || field == nullptr ||
+        copy != pageCopy)
+        return nullptr;
+    const std::string ein = FieldText(field, 100);
+    if (ein.empty())
+        return nullptr;
+    W2ProviderDirectory& directory = W2ProviderDirectory::Shared();
+    if (!directory.IsLoaded(ein))
+        directory.Load(ein);
+    return directory.IsLoaded(ein) ? directory.Info() : nullptr;
+}
+
 const W2ProviderInfo* ParseQuorinMacros::W2Provider(bool load) const
 {
     if (moduleManager == nullptr)
         return nullptr;
-    W2ProviderDirectory& directory = W2ProviderDirectory::Shared();
     if (!load)
-        return directory.Info();
-    if (moduleManager->GetDisabledFeatures() != nullptr &&
-        moduleManager->GetDisabledFeatures()->isFeatureDisabled(Tax::xstring("W2IMPORT")))
-        return nullptr;
-    // The employer of the W-2 copy the page is about.
-    std::string ein;
-    if (formCopy != nullptr) {
-        ICalcForm* copy = nullptr;
-        ICalcField* field = nullptr;
-        if (ResolveMacroField("USDW2.EIN", copy, field) && copy == formCopy)
-            ein = FieldText(field, 100);
-    }
-    if (ein.empty())
-        return nullptr;
-    if (!directory.IsLoaded(ein))
-        directory.Load(ein);
-    return directory.IsLoaded(ein) ? directory.Info() : nullptr;
+        return W2ProviderDirectory::Shared().Info();
+    return LoadW2ProviderForPage(moduleManager, formCopy);
 }
 
 std::string ParseQuorinMacros::W2Instructions()
@@ -471,9 +467,49 @@ std::string ParseQuorinMacros::W2Authentication()
 
 std::string ParseQuorinMacros::RealtimeStatuses()
 {
-    // Needs the e-file submission record of the module host; without one
-    // the sentences are left out.
-    return {};
+    ISubmissionRecord* record = SubmissionRecordFor(moduleManager);
+    CTaxModule* federal = Federal();
+    if (federal == nullptr || record == nullptr)
+        return {};
+    const std::string Your = IsPreparer() ? "This" : "Your";
+    const std::string your = IsPreparer() ? "this" : "your";
+    const bool acknowledged = federal->GetNamedInt("GotFedAckFromIRS") != 0;
+    std::string out;
+    const int count = record->GetModuleCount();
+    for (int i = 0; i < count; ++i) {
+        ISubmissionModule* module = record->GetModuleAt(i);
+        if (module == nullptr || !module->IsIncluded())
+            continue;
+        // Names come from the return: escaped; the status link is the
+        // program's own element.
+        const std::string withSuffix = Tax::HtmlEscape(module->GetDisplayName(true));
+        const std::string plain = Tax::HtmlEscape(module->GetDisplayName(false));
+        const std::string statusLine = "<p><DD><b>" + withSuffix + " Status:</b> ";
+        out += "<p>";
+        if (!module->IsFederal()) {
+            out += "<DD><b>" + withSuffix + " Status:</b> " + module->GetStatusLink();
+            continue;
+        }
+        const std::string word = EfileStatusWord(module->GetStatus());
+        const bool decided = word == "Accepted" || word == "Rejected";
+        if (acknowledged) {
+            out += Your + " " + withSuffix + " has been submitted to the IRS and ";
+            if (decided)
+                out += "<b>has been " + word + "</b>. Click the link below to view more details regarding " + your + " " +
+                       word + " " + plain + " electronic return.";
+            else
+                out += "an acknowledgement has been received. Click the electronic filing status link below to view "
+                       "the status of " + your + " " + plain + " electronic return.";
+            out += statusLine;
+            out += decided ? word + "&nbsp;&nbsp;&nbsp;<a href=\"ConsumerEFStatus:\">View Details</a>"
+                           : std::string("<a href=\"ConsumerEFStatus:\">View Electronic Filing Status</a>");
+        } else {
+            out += Your + " " + withSuffix + " has been submitted to the IRS. However, an IRS acknowledgement was not "
+                   "received in a reasonable amount of time. When " + your + " acknowledgement has been received, "
+                   "you will be notified." + statusLine + module->GetStatusLink();
+        }
+    }
+    return out;
 }
 
 std::string ParseQuorinMacros::FederalEfStatus() { return StatusLink("FedEFStatus"); }
@@ -488,41 +524,12 @@ std::string ParseQuorinMacros::EfStatusWebLink()
 
 std::string ParseQuorinMacros::RefundOweInfo()
 {
-    CTaxModule* federal = Federal();
-    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
-    if (forms == nullptr)
+    if (moduleManager == nullptr)
         return {};
-    const std::uint16_t formId = forms->GetFormId("USWEFOPTIONS");
-    ICalcForm* options = formId != 0 ? forms->GetFormCopy(formId, 1) : nullptr;
-    if (options == nullptr)
-        return {};
-    const auto isSet = [&](const std::string& name) {
-        const std::uint16_t fieldId = forms->GetFieldId(formId, name.c_str(), 0);
-        ICalcField* field = fieldId != 0 ? options->GetField(fieldId) : nullptr;
-        return field != nullptr && field->HasValue() != 0;
-    };
-    static constexpr std::string_view kWithX = "DC ID KS LA ME MD MS NM OR PA TN UT VA WV WI";
-    static constexpr std::string_view kWithP = "CA MI MN OH PA";
-
     std::string out;
     for (int position = 1; position <= moduleManager->GetModuleCount(); ++position) {
         CTaxModule* module = moduleManager->GetModuleAt(position);
-        if (module == nullptr || !module->IsActive())
-            continue;
-        const std::string name = Upper(module->GetName().c_str());
-        bool chosen = false;
-        if (name == "FEDERAL") {
-            chosen = isSet("Fed") || isSet("FedEF") || isSet("FedStateEF");
-        } else if (name.size() == 2) {
-            chosen = isSet(name);
-            if (!chosen && kWithX.find(name) != std::string_view::npos)
-                chosen = isSet(name + "X");
-            if (!chosen && kWithP.find(name) != std::string_view::npos)
-                chosen = isSet(name + "P");
-            else if (!chosen && name == "NY")
-                chosen = isSet("NYSLLC") || isSet("NYC202TP") || isSet("NYC202SP") || isSet("NYC1127");
-        }
-        if (!chosen)
+        if (module == nullptr || !module->IsActive() || !ChosenForEfile(moduleManager, module))
             continue;
         const std::string bankInfo = module->GetNamedTextString("ViewBankInfo").c_str();
         for (const std::string& group : SplitText(bankInfo, ';')) {
@@ -577,6 +584,11 @@ std::string ParseDesktopMacros::Edition()
         }
     }
     return "Free Federal Edition";
+}
+
+std::string ParseDesktopMacros::BookmarkNum()
+{
+    return std::to_string(StoredBookmarkCount(moduleManager));
 }
 
 std::string ParseDesktopMacros::Product()

@@ -15,6 +15,12 @@ namespace Quorin {
 class IInterviewState;
 struct W2ProviderInfo;
 
+// The W-2 provider of the employer on the page's W-2 copy (a federal "USDW2"
+// copy), asked of the W-2 import service when not held yet. Null when the
+// page is no W-2's or its EIN is empty, when the return type's switch
+// document stops the W-2 import, or when the service gives no usable answer.
+const W2ProviderInfo* LoadW2ProviderForPage(CTaxModuleManager* host, ICalcForm* pageCopy);
+
 // The macros over the open return, the settings and the product: every
 // handler answers its replacement text. Text read from the return, the
 // settings or a server is escaped before it enters the page; only the
@@ -71,6 +77,7 @@ public:
                        IInterviewState* interview, FilterOutputBuffer* output);
 
     std::string PrintBlankFormLink() override;
+    std::string BookmarkNum() override;
     std::string Edition() override;
     std::string Product() override;
     std::string Company() override;

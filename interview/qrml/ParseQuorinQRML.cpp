@@ -87,38 +87,6 @@ void AppendMember(std::string& json, std::string_view name, std::string_view val
     json += '"';
 }
 
-// The JSON side of a value in a JSON string inside a single-quoted attribute:
-// the page script restores "#QUOT;" and "#SOL;"; tab, backspace and form
-// feed become JSON escapes, line ends go. The page side follows through the
-// program's one escaping helper.
-std::string EncodeForJsonAttribute(const std::string& text, bool keepControlEscapes)
-{
-    std::string json;
-    json.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            json += "#QUOT;";
-        } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-                   (text[i + 2] == '\x9C' || text[i + 2] == '\x9D')) {
-            // The typographic double quotes.
-            json += "#QUOT;";
-            i += 2;
-        } else if (c == '\\') {
-            json += "#SOL;";
-        } else if (c == '\t') {
-            json += "\\t";
-        } else if (c == '\r' || c == '\n') {
-        } else if (c == '\b' || c == '\f') {
-            if (keepControlEscapes)
-                json += c == '\b' ? "\\b" : "\\f";
-        } else {
-            json += c;
-        }
-    }
-    return Tax::HtmlEscape(json);
-}
-
 // Flag bits reported in "fieldstatuses", in ascending bit order.
 constexpr std::array<std::pair<int, const char*>, 24> kFieldStatuses = {{
     {0, "protected"},     {1, "calc"},           {2, "defcalc"},
@@ -187,6 +155,38 @@ std::string IfSet(std::string_view name, const std::string& value)
 }
 
 }  // namespace
+
+// The JSON side of a value in a JSON string inside a single-quoted attribute:
+// the page script restores "#QUOT;" and "#SOL;"; tab, backspace and form
+// feed become JSON escapes, line ends go. The page side follows through the
+// program's one escaping helper.
+std::string EncodeForJsonAttribute(const std::string& text, bool keepControlEscapes)
+{
+    std::string json;
+    json.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            json += "#QUOT;";
+        } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
+                   (text[i + 2] == '\x9C' || text[i + 2] == '\x9D')) {
+            // The typographic double quotes.
+            json += "#QUOT;";
+            i += 2;
+        } else if (c == '\\') {
+            json += "#SOL;";
+        } else if (c == '\t') {
+            json += "\\t";
+        } else if (c == '\r' || c == '\n') {
+        } else if (c == '\b' || c == '\f') {
+            if (keepControlEscapes)
+                json += c == '\b' ? "\\b" : "\\f";
+        } else {
+            json += c;
+        }
+    }
+    return Tax::HtmlEscape(json);
+}
 
 ParseQuorinQRML::ParseQuorinQRML(const char** cursor, ICalcForm* copy, CTaxModuleManager* modules,
                                  IInterviewState* interview, FilterOutputBuffer* out, bool forPrinting)
@@ -376,24 +376,32 @@ std::string ParseQuorinQRML::FieldLocationData(const std::string& fieldPath)
 
 std::string ParseQuorinQRML::ButtonFieldData(const std::string& fieldPath)
 {
+    const std::string members = ButtonFieldMembers(fieldPath, "");
+    return members.empty() ? std::string() : "{" + members + "}";
+}
+
+std::string ParseQuorinQRML::ButtonFieldMembers(const std::string& fieldPath, std::string_view prefix)
+{
     ICalcForm* copy = nullptr;
     ICalcField* field = nullptr;
     if (fieldPath.empty() || !ResolveFieldPath(fieldPath, copy, field) || field == nullptr)
         return {};
-    std::string json = "{";
-    AppendMember(json, "modulestring", ModuleNameOf(field->GetForm()->GetFormManager()), true);
-    AppendMember(json, "formid", std::to_string(copy->GetFormId()));
-    AppendMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
-    AppendMember(json, "formfieldid", std::to_string(field->GetFieldId()));
-    AppendMember(json, "curval", field->HasValue() != 0 ? "checked" : "0");
-    AppendMember(json, "copyindex", std::to_string(copy->GetCopyIndex()));
+    const auto name = [&](const char* member) { return std::string(prefix) + member; };
+    std::string json;
+    AppendMember(json, name("modulestring"), ModuleNameOf(field->GetForm()->GetFormManager()), true);
+    AppendMember(json, name("formid"), std::to_string(copy->GetFormId()));
+    AppendMember(json, name("copyid"), std::to_string(copy->GetCopyNumber()));
+    AppendMember(json, name("formfieldid"), std::to_string(field->GetFieldId()));
+    AppendMember(json, name("curval"), field->HasValue() != 0 ? "checked" : "0");
+    AppendMember(json, name("copyindex"), std::to_string(copy->GetCopyIndex()));
     if (ICalcForm* parent = copy->GetParentForm()) {
         const CTaxModule* parentModule = moduleManager->FindModuleByFormManager(parent->GetFormManager());
-        AppendMember(json, "parentmod", parentModule != nullptr ? std::string(parentModule->GetName()) : std::string());
-        AppendMember(json, "parentformid", std::to_string(parent->GetFormId()));
-        AppendMember(json, "parentcopyid", std::to_string(parent->GetCopyNumber()));
+        AppendMember(json, name("parentmod"),
+                     parentModule != nullptr ? std::string(parentModule->GetName()) : std::string());
+        AppendMember(json, name("parentformid"), std::to_string(parent->GetFormId()));
+        AppendMember(json, name("parentcopyid"), std::to_string(parent->GetCopyNumber()));
     }
-    return json + "}";
+    return json;
 }
 
 std::string ParseQuorinQRML::TwoFieldData(const std::string& firstPath, const std::string& secondPath)

@@ -14,8 +14,7 @@ class ICalcForm;
 
 // The elements that answer their source tag, so the element reaches the page
 // as written (the pass-through case): the styles and blocks the page script
-// draws from the source, and the e-file print list and submit layout, whose
-// handlers wait for the printing and e-file layers.
+// draws from the source.
 #define QUORIN_QRML_PASS_THROUGH_HANDLERS(X)                                                                     \
     X(AddMoreBlock)                                                                                              \
     X(AddMoreLayout)                                                                                             \
@@ -26,8 +25,6 @@ class ICalcForm;
     X(ColumnLayout)                                                                                              \
     X(Conditional)                                                                                               \
     X(Custom)                                                                                                    \
-    X(EfPrintLayout)                                                                                             \
-    X(EndEfPrintLayout)                                                                                          \
     X(FreeText)                                                                                                  \
     X(Info)                                                                                                      \
     X(Italic)                                                                                                    \
@@ -35,8 +32,6 @@ class ICalcForm;
     X(List)                                                                                                      \
     X(ListItem)                                                                                                  \
     X(MainText)                                                                                                  \
-    X(EndMefSubmitLayout)                                                                                        \
-    X(MefSubmitLayout)                                                                                           \
     X(Outline)                                                                                                   \
     X(QnaItem)                                                                                                   \
     X(RadioGroupLayout)                                                                                          \
@@ -61,6 +56,11 @@ namespace Quorin {
 // form has the field (which the copy may still lack); false leaves both null.
 bool ResolveFieldReference(CTaxModuleManager* modules, ICalcForm* current, const std::string& fieldPath,
                            bool missingCurrentIsFirst, ICalcForm*& copy, ICalcField*& field);
+
+// A text as the value of a JSON string inside a single-quoted attribute: the
+// page script restores "#QUOT;" and "#SOL;"; tab (and, when kept, backspace
+// and form feed) become JSON escapes, line ends go; then escaped for HTML.
+std::string EncodeForJsonAttribute(const std::string& text, bool keepControlEscapes);
 
 // The page renderer: turns each QRML element into the element the interview
 // page's script draws, tied to its return field by JSON in a single-quoted
@@ -103,6 +103,9 @@ public:
     // The field's address, "curval", "copyindex" and its parent copy; empty
     // when unresolved.
     virtual std::string ButtonFieldData(const std::string& fieldPath);
+    // The same members without braces, each name behind the prefix; empty
+    // when unresolved.
+    std::string ButtonFieldMembers(const std::string& fieldPath, std::string_view prefix);
     // Two fields' addresses and values; empty unless the second is written.
     virtual std::string TwoFieldData(const std::string& firstPath, const std::string& secondPath);
     // All the page needs to draw and check an entry control for the field:

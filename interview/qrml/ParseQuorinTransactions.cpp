@@ -3,12 +3,18 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/SubmissionRecord.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "store/desktopdata/DesktopDataManager.h"
 
 namespace Quorin {
 
 namespace {
 
 ISubmissionRecord* programSubmission = nullptr;
+bool correctionMode = false;
+
+constexpr int kMaxBookmarks = 20;
+constexpr std::int32_t kBookmarkRecordSize = 296;
 
 }  // namespace
 
@@ -22,6 +28,29 @@ ISubmissionRecord* SetProgramSubmission(ISubmissionRecord* record)
     ISubmissionRecord* previous = programSubmission;
     programSubmission = record;
     return previous;
+}
+
+bool CorrectionModeActive()
+{
+    return correctionMode;
+}
+
+void SetCorrectionModeActive(bool active)
+{
+    correctionMode = active;
+}
+
+int StoredBookmarkCount(CTaxModuleManager* host)
+{
+    Tax::DesktopDataManager* store = host != nullptr ? host->GetDataManager() : nullptr;
+    if (store == nullptr)
+        return 0;
+    int count = 0;
+    for (int slot = 1; slot <= kMaxBookmarks; ++slot) {
+        if (store->GetDataSize(Tax::xstring(("BM_" + std::to_string(slot)).c_str())) == kBookmarkRecordSize)
+            ++count;
+    }
+    return count;
 }
 
 ParseQuorinTransactions::ParseQuorinTransactions(const char** cursor, CTaxModuleManager* modules,

@@ -17,12 +17,12 @@ public:
     std::unique_ptr<ConditionProcessor> MakeConditions(const char** cursor, CTaxModuleManager* modules,
                                                        IInterviewState* interview, QRMLPageContext& page) override
     {
-        return std::make_unique<ParseDesktopConditions>(cursor, modules, interview, page, ProgramSubmission());
+        return std::make_unique<ParseDesktopConditions>(cursor, modules, interview, page, SubmissionRecordFor(modules));
     }
     std::unique_ptr<TransactionProcessor> MakeTransactions(const char** cursor, CTaxModuleManager* modules,
                                                            FilterOutputBuffer& output) override
     {
-        return std::make_unique<ParseQuorinTransactions>(cursor, modules, output, ProgramSubmission());
+        return std::make_unique<ParseQuorinTransactions>(cursor, modules, output, SubmissionRecordFor(modules));
     }
     std::unique_ptr<MacroProcessor> MakeMacros(const char** cursor, ICalcForm* formCopy, CTaxModuleManager* modules,
                                                IInterviewState* interview, FilterOutputBuffer& output) override

@@ -8,7 +8,7 @@
 // elements: declared in Quorin::ParseQuorinQRML, defined one family to
 // a file (QRMLTextElements.cpp, QRMLButtonElements.cpp, QRMLTitleElement.cpp,
 // QRMLCopyList.cpp, QRMLLinkElement.cpp,
-// QRMLReviewElements.cpp).
+// QRMLReviewElements.cpp, QRMLEfileElements.cpp).
 #define QUORIN_QRML_PAGE_ELEMENT_HANDLERS(X) \
     X(Break)                                 \
     X(EndBreak)                              \
@@ -44,7 +44,11 @@
     X(EndEfProgressBar)                      \
     X(RefundTrackerLayout)                   \
     X(RefundTrackerItem)                     \
-    X(ConsentLayout)
+    X(ConsentLayout)                         \
+    X(MefSubmitLayout)                       \
+    X(EndMefSubmitLayout)                    \
+    X(EfPrintLayout)                         \
+    X(EndEfPrintLayout)
 
 namespace Quorin::ElementText {
 

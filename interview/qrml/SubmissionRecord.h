@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+class CTaxModuleManager;
 
 namespace Quorin {
 
@@ -19,6 +22,11 @@ public:
     // The program's own link element for the module's e-file status; empty
     // for a module not included.
     virtual std::string GetStatusLink() const = 0;
+    // The e-file fee the module still owes, in cents (0: none or paid).
+    virtual std::int64_t GetDueFee() const { return 0; }
+    // The calculation module it files ("FEDERAL", "CA"); empty for items
+    // that are no module's return.
+    virtual std::string GetModuleName() const { return {}; }
 };
 
 // The submission record with its one module cursor, shared by every reader
@@ -32,12 +40,33 @@ public:
     virtual ISubmissionModule* NextModule(int kind) = 0;
     // The module at the cursor; null before the first and past the last.
     virtual ISubmissionModule* GetCurrentModule() = 0;
+    // The modules by index from 0, without moving the cursor; null past the
+    // last.
+    virtual int GetModuleCount() { return 0; }
+    virtual ISubmissionModule* GetModuleAt(int /*index*/) { return nullptr; }
 };
 
 // The program's submission record, installed by the e-file layer; null
-// while none is (the loops then find no module and the keywords answer as
-// for an empty submission). Not owned.
+// while none is. Not owned.
 ISubmissionRecord* ProgramSubmission();
 ISubmissionRecord* SetProgramSubmission(ISubmissionRecord* record);
+
+// The record the mark-up reads for the return open in the host: the
+// installed one, else the record the return itself keeps (ReturnSubmission);
+// null without a host.
+ISubmissionRecord* SubmissionRecordFor(CTaxModuleManager* host);
+
+}  // namespace Quorin
+
+namespace Quorin {
+
+// Whether the e-file correction dialogs are open: the e-file layer sets it
+// while either is shown.
+bool CorrectionModeActive();
+void SetCorrectionModeActive(bool active);
+
+// The interview bookmarks stored in the return: entries "BM_1" to "BM_20"
+// of the bookmark record's size (296 bytes); others are no bookmarks.
+int StoredBookmarkCount(CTaxModuleManager* host);
 
 }  // namespace Quorin

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "foundation/misc/MiscTextEmail.h"
+#include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/PredicateNames.h"
@@ -32,39 +33,6 @@ constexpr const char* kGenericStates[] = {"AL", "AK", "AR", "AZ", "CA", "CO", "C
                                           "IA", "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN",
                                           "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NY", "OH", "OK",
                                           "OR", "PA", "RI", "SC", "TN", "TX", "UT", "VA", "VT", "WI", "WV"};
-
-// States whose individual returns the program files electronically.
-constexpr const char* kEfileStates1040[] = {"AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "IA",
-                                            "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN",
-                                            "MO", "MS", "MT", "NC", "ND", "NE", "NJ", "NM", "NY", "OH", "OK",
-                                            "OR", "PA", "RI", "SC", "UT", "VA", "VT", "WI", "WV"};
-
-bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module)
-{
-    const std::string name = module->GetName();
-    if (name == "FEDERAL")
-        return true;
-    Tax::ProductInfo* product = host->GetProductInfo();
-    if (product != nullptr && product->is1040()) {
-        for (const char* state : kEfileStates1040)
-            if (name == state)
-                return true;
-        return false;
-    }
-    return module->GetNamedTextString("SupportMef") == "1";
-}
-
-int CountStates(CTaxModuleManager* host, bool efile)
-{
-    int count = 0;
-    for (int i = 1; i <= host->GetModuleCount(); ++i) {
-        CTaxModule* module = host->GetModuleAt(i);
-        if (module != nullptr && module->IsActive() && module->IsStateModule() &&
-            ModuleSupportsEfile(host, module) == efile)
-            ++count;
-    }
-    return count;
-}
 
 CTaxModule* ActiveModule(CTaxModuleManager* host, const std::string& code)
 {
@@ -123,9 +91,9 @@ int CCompoundCondition::SolveInterviewFunction(const std::string& callText)
     if (which == "HAVESTATES")
         return host->GetActiveModuleCount() > 1 ? 1 : 0;
     if (which == "HASEFSTATE")
-        return CountStates(host, true) > 0 ? 1 : 0;
+        return Quorin::CountEfileStates(host, true) > 0 ? 1 : 0;
     if (which == "HAVEMULTIEFSTATES")
-        return CountStates(host, true) > 1 ? 1 : 0;
+        return Quorin::CountEfileStates(host, true) > 1 ? 1 : 0;
     if (which == "HAVEFILED") {
         const std::string code = arg(1);
         Tax::DesktopDataManager* store = host->GetDataManager();

@@ -89,6 +89,13 @@ bool DisabledFeatures::isFeatureDisabled(const Tax::xstring& name) const
     // say; only this exact spelling is caught.
     if (name == "W2IMPORT")
         return true;
+    return isSwitchedOffByDocument(name);
+}
+
+bool DisabledFeatures::isSwitchedOffByDocument(const Tax::xstring& name) const
+{
+    if (current_ == nullptr)
+        return false;
     const auto found = current_->features.find(Upper(name));
     return found != current_->features.end() && found->second.stopFeature;
 }

@@ -42,6 +42,10 @@ public:
     // one is selected; other names answer the table's stopFeature.
     bool isFeatureDisabled(const Tax::xstring& name) const;
     bool isFeatureEnabled(const Tax::xstring& name) const { return !isFeatureDisabled(name); }
+    // What the selected switch document says of the feature, without the
+    // fixed W-2 rule above: the interview's W-2 import pages follow the
+    // document, so a return type that leaves "W2IMPORT" on keeps them.
+    bool isSwitchedOffByDocument(const Tax::xstring& name) const;
 
     // The form may not be opened (its name is in the no-view list).
     bool isFormDisabled(const Tax::xstring& formName) const;

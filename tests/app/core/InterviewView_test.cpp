@@ -16,11 +16,13 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "interview/qrml/W2ProviderDirectory.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Folders.h"
@@ -31,6 +33,7 @@
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/AppTestSupport.h"
+#include "tests/support/FakeServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -260,6 +263,66 @@ TEST_F(InterviewInTheProgram, TheExtensionQuestionsWorkOnForm4868)
     app->GotoInterviewQuestion("IV_USExtension", "FileCA");
     EXPECT_EQ(Shown(), "IV_USEXTENSION_READY");
     EXPECT_TRUE(log.Contains("InterviewManager::LoadQuestion could not load IV_USExtension_FileCA")) << log.Dump();
+}
+
+// Once the program has chosen its return type, the W-2 import page asks the
+// W-2 provider service for the employer on the page's W-2 and shows the
+// provider's instructions and help, not the fallback texts.
+TEST_F(InterviewInTheProgram, TheW2ImportPageShowsTheProvidersTextsOnceATypeIsChosen)
+{
+    TestSupport::FakeServer server{TestSupport::FakeServer::Https};
+    TestSupport::TrustFakeServers trust;
+    app->WriteProfileString("SERVICEADDRESS", "45", server.BaseUrl());
+    server.Answer("POST", "/quorinapi/W2Import/IsEinValid",
+                  TestSupport::FakeReply::Json(
+                      R"({"foundEin":true,"providers":[{"helpInfo":{"helpText":"Ask payroll & HR"},)"
+                      R"("channels":[{"authenticationInfo":{"instructionText":"Sign in with your payroll login",)"
+                      R"("authenticationMapping":[{"authenticationText":"Employer EIN"}]},)"
+                      R"("entityTypes":[{"type":"W2"}]}]}]})"));
+    Quorin::W2ProviderDirectory::Shared().Clear();
+
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_NE(theModuleManager.GetProductInfo(), nullptr);
+    EXPECT_TRUE(theModuleManager.GetProductInfo()->is1040()) << "a return type is chosen";
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USDW2", "EmpName", "Acme");
+    Enter("USDW2", "EIN", "12-3456789");
+    app->GotoInterviewQuestion("IV_USInterview", "W2Import");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2IMPORT");
+    const std::string html = Interview()->GetPageHtml();
+    Quorin::W2ProviderDirectory::Shared().Clear();
+    EXPECT_NE(html.find("Sign in with your payroll login"), std::string::npos) << html;
+    EXPECT_NE(html.find("Ask payroll &amp; HR"), std::string::npos) << html;
+    EXPECT_EQ(html.find("Error Retreiving authentication fields"), std::string::npos) << html;
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.LastRequest().query, "isTest=false&ein=12-3456789&olTaxId=0");
+}
+
+// The filing page of the running program reads the return's e-file record:
+// the forms of the returns chosen for filing and the fee they owe.
+TEST_F(InterviewInTheProgram, TheFilingPageListsTheFormsOfTheReturnsChosenForFiling)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    ASSERT_EQ(Shown(), "IV_USSTEP7_READYTOFILE");
+    std::string html = Interview()->GetPageHtml();
+    EXPECT_EQ(html.find("Federal Return"), std::string::npos) << "nothing chosen yet: " << html;
+    EXPECT_EQ(html.find("A filing fee applies"), std::string::npos) << html;
+
+    Enter("USWEFOPTIONS", "Fed", "X");
+    ICalcField* fee = forms->GetNameValuePair("EFFee");
+    ASSERT_NE(fee, nullptr);
+    ASSERT_NE(fee->SetText("25.00"), 0);
+    fee->Commit();
+    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    html = Interview()->GetPageHtml();
+    EXPECT_NE(html.find("{\"Federal Return\":[\"1|USF1040|Form 1040\""), std::string::npos) << html;
+    EXPECT_NE(html.find("A filing fee applies"), std::string::npos) << html;
 }
 
 }  // namespace

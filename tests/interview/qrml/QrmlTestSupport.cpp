@@ -19,7 +19,8 @@ namespace QrmlTest {
 StandIn1040::StandIn1040() : folder(TestSupport::MakeTempDir("program"))
 {
     for (const char* file : {"1040_FEDRULE.so", "1040_FEDPAGES.so", "1040_FEDERAL.DAT", "1040PrepModuleInfo16.ini",
-                             "1040_CARULE.so", "1040_CA.DAT", "1040_NYRULE.so", "1040_NY.DAT"})
+                             "1040_CARULE.so", "1040_CA.DAT", "1040_NYRULE.so", "1040_NY.DAT",
+                             "1040_FLRULE.so", "1040_FL.DAT"})
         std::filesystem::copy_file(std::filesystem::path(QUORIN_MODULE_DIR) / file, folder / file);
     platform::SetProgramDirectory(folder.string());
     app.SetModuleManager(&host);

@@ -18,8 +18,8 @@ class FilterOutputBuffer;
 
 namespace QrmlTest {
 
-// The program folder with the built stand-in 1040 modules (federal, CA and
-// NY), the real module host over it with a return store and callback object,
+// The program folder with the built stand-in 1040 modules (federal, CA, FL
+// and NY), the real module host over it with a return store and callback object,
 // and a new empty return. The folder is the program folder while it lives.
 class StandIn1040 {
 public:

@@ -89,9 +89,6 @@ protected:
         ASSERT_NE(nullptr, w2);
         r.Enter("USDW2", 1, "EIN", "12-3456789");
         app.Set("SERVICEADDRESS", "45", server.BaseUrl());
-        // The W-2 download is stopped for every selected return type; these
-        // cases run with no type selected, where it is allowed.
-        r.host.GetDisabledFeatures()->setReturnType(0);
         W2ProviderDirectory::Shared().Clear();
         W2ProviderDirectory::Shared().timeoutMs = W2ProviderDirectory::kTimeoutMs;
     }
@@ -188,10 +185,40 @@ TEST_F(W2ProviderMacros, NoRequestInADeadBranchWithoutEmployerOrWhenStopped)
     EXPECT_EQ("Error Retreiving authentication fields", Page("<!W2INSTRUCTIONS>"));
     EXPECT_EQ(0u, server.RequestCount());
 
+    // Stopped by the return type's switch document.
     r.Enter("USDW2", 1, "EIN", "12-3456789");
+    FeatureSwitchTable& table = ProgramFeatureSwitchTables()[0];
+    const FeatureSwitchTable saved = table;
+    table.features[Tax::xstring("W2IMPORT")].stopFeature = true;
     r.host.GetDisabledFeatures()->setReturnType(1);
-    EXPECT_EQ("Please press back and re-enter your EIN", Page("<!W2AUTHENTICATION>"));
+    const std::string page = Page("<!W2AUTHENTICATION>");
+    table = saved;
+    EXPECT_EQ("Please press back and re-enter your EIN", page);
     EXPECT_EQ(0u, server.RequestCount());
+}
+
+// The host stops the W-2 download for every chosen return type; the
+// interview's pages follow the switch document, which leaves it on.
+TEST_F(W2ProviderMacros, AChosenReturnTypeLeavesTheImportPagesOn)
+{
+    server.Answer("POST", kCheckPath, FakeReply::Json(Reply("Sign in", "Your SSN", "Ask HR")));
+    r.host.GetDisabledFeatures()->setReturnType(1);
+    ASSERT_TRUE(r.host.GetDisabledFeatures()->isFeatureDisabled(Tax::xstring("W2IMPORT")));
+    EXPECT_EQ("Sign in|Ask HR", Page("<!W2INSTRUCTIONS>|<!W2HELP>"));
+    EXPECT_EQ(1u, server.RequestCount());
+}
+
+// The keyword is never true; asked in a live token it fetches the provider
+// of the page's W-2, so the page's macros find it held.
+TEST_F(W2ProviderMacros, AllowImportKeywordFetchesTheProviderAhead)
+{
+    server.Answer("POST", kCheckPath, FakeReply::Json(Reply("Sign in", "Your SSN", "Ask HR")));
+    EXPECT_EQ("", Page("<!IFONLINE><!IFALLOWW2IMPORT>x<!ENDIF><!ENDIF>"));
+    EXPECT_EQ(0u, server.RequestCount()) << "not asked in a dead branch";
+
+    EXPECT_EQ("no|Ask HR", Page("<!IFALLOWW2IMPORT>yes<!ELSE>no<!ENDIF>|<!W2HELP>"));
+    EXPECT_EQ("Sign in", Page("<!W2INSTRUCTIONS>"));
+    EXPECT_EQ(1u, server.RequestCount());
 }
 
 }  // namespace

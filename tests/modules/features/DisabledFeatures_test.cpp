@@ -93,6 +93,15 @@ TEST_F(DisabledFeaturesTest, W2ImportIsOffOnceATypeIsSelectedInTheExactSpellingO
                           "1120");
     features.setReturnType(3);
     EXPECT_TRUE(features.isFeatureDisabled("W2IMPORT"));
+
+    // The document's own word, which the interview's W-2 pages follow.
+    EXPECT_FALSE(features.isSwitchedOffByDocument("W2IMPORT"));
+    features.setReturnType(2);
+    EXPECT_TRUE(features.isSwitchedOffByDocument("W2IMPORT"));
+    features.setReturnType(1);
+    EXPECT_FALSE(features.isSwitchedOffByDocument("W2IMPORT"));
+    features.setReturnType(0);
+    EXPECT_FALSE(features.isSwitchedOffByDocument("W2IMPORT"));
 }
 
 TEST_F(DisabledFeaturesTest, FeatureNamesMatchInAnyLetterCaseAndPerReturnType)

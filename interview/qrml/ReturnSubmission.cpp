@@ -1,0 +1,287 @@
+#include "interview/qrml/ReturnSubmission.h"
+
+#include <string_view>
+
+#include "foundation/strings/HtmlEscape.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "online/http/UrlBuilder.h"
+
+namespace Quorin {
+
+namespace {
+
+// States whose individual returns the program files electronically.
+constexpr std::string_view kEfileStates1040[] = {
+    "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "IA", "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI",
+    "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NJ", "NM", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "UT", "VA", "VT", "WI", "WV"};
+
+constexpr int kFederalKind = 1;
+constexpr int kStateKind = 2;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+CTaxModule* Federal(CTaxModuleManager* host)
+{
+    return host != nullptr ? host->GetFederalModule() : nullptr;
+}
+
+bool FederalFlag(CTaxModuleManager* host, const char* name)
+{
+    CTaxModule* federal = Federal(host);
+    return federal != nullptr && federal->GetNamedInt(name) != 0;
+}
+
+// Whether a federal, or a state, return is selected for filing.
+void SelectedReturns(ISubmissionRecord* record, bool& federal, bool& state, bool& stateOwesFee)
+{
+    federal = state = stateOwesFee = false;
+    if (record == nullptr)
+        return;
+    for (int i = 0; i < record->GetModuleCount(); ++i) {
+        ISubmissionModule* module = record->GetModuleAt(i);
+        if (module == nullptr || !module->IsIncluded())
+            continue;
+        if (module->IsFederal()) {
+            federal = true;
+        } else {
+            state = true;
+            stateOwesFee = stateOwesFee || module->GetDueFee() != 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module)
+{
+    if (module == nullptr)
+        return false;
+    const std::string name = Upper(module->GetName().c_str());
+    if (name == "FEDERAL")
+        return true;
+    const Tax::QuorinProductInfo* product = host != nullptr ? host->GetProductInfo() : nullptr;
+    if (product != nullptr && product->is1040()) {
+        for (std::string_view state : kEfileStates1040) {
+            if (name == state)
+                return true;
+        }
+        return false;
+    }
+    return module->GetNamedTextString("SupportMef") == "1";
+}
+
+int CountEfileStates(CTaxModuleManager* host, bool efile)
+{
+    if (host == nullptr)
+        return 0;
+    int count = 0;
+    for (int i = 1; i <= host->GetModuleCount(); ++i) {
+        CTaxModule* module = host->GetModuleAt(i);
+        if (module != nullptr && module->IsActive() && module->IsStateModule() &&
+            ModuleSupportsEfile(host, module) == efile)
+            ++count;
+    }
+    return count;
+}
+
+bool ChosenForEfile(CTaxModuleManager* host, CTaxModule* module)
+{
+    CTaxModule* federal = Federal(host);
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    if (forms == nullptr || module == nullptr)
+        return false;
+    const std::uint16_t formId = forms->GetFormId("USWEFOPTIONS");
+    ICalcForm* options = formId != 0 ? forms->GetFormCopy(formId, 1) : nullptr;
+    if (options == nullptr)
+        return false;
+    const auto isSet = [&](const std::string& name) {
+        const std::uint16_t fieldId = forms->GetFieldId(formId, name.c_str(), 0);
+        ICalcField* field = fieldId != 0 ? options->GetField(fieldId) : nullptr;
+        return field != nullptr && field->HasValue() != 0;
+    };
+    static constexpr std::string_view kWithX = "DC ID KS LA ME MD MS NM OR PA TN UT VA WV WI";
+    static constexpr std::string_view kWithP = "CA MI MN OH PA";
+
+    const std::string name = Upper(module->GetName().c_str());
+    if (name == "FEDERAL")
+        return isSet("Fed") || isSet("FedEF") || isSet("FedStateEF");
+    if (name.size() != 2)
+        return false;
+    if (isSet(name))
+        return true;
+    if (kWithX.find(name) != std::string_view::npos && isSet(name + "X"))
+        return true;
+    if (kWithP.find(name) != std::string_view::npos)
+        return isSet(name + "P");
+    if (name == "NY")
+        return isSet("NYSLLC") || isSet("NYC202TP") || isSet("NYC202SP") || isSet("NYC1127");
+    return false;
+}
+
+std::string EfileStatusWord(int status)
+{
+    switch (status) {
+    case 8: return "Accepted";
+    case 9: case 20: case 22: case 30: return "Rejected";
+    case 31: case 38: case 39: return {};
+    default: break;
+    }
+    if (status < 0 || status > 45)
+        return {};
+    return status == 0 ? "Not Submitted" : "Submitted";
+}
+
+// ----- the record -----
+
+std::string ReturnSubmission::Module::GetDisplayName(bool withSuffix) const
+{
+    std::string shown = kind == kFederalKind ? std::string("Federal") : (title.empty() ? name : title);
+    if (withSuffix)
+        shown += " Return";
+    return shown;
+}
+
+std::string ReturnSubmission::Module::GetStatusLink() const
+{
+    if (!included)
+        return {};
+    const UrlBuilder link(1, "tax_redirect.asp?link=2016_EFSTATUSDESC&status=" + std::to_string(status), false, false);
+    const char* type = productCode >= 100 && productCode <= 199 ? "url" : "show-module-ef-status";
+    return std::string("<qr-link type=\"") + type + "\" destination=\"" + Tax::HtmlEscape(link.url) + "\">" +
+           Tax::HtmlEscape(EfileStatusWord(status)) + "</qr-link>";
+}
+
+ReturnSubmission& ReturnSubmission::For(CTaxModuleManager* host)
+{
+    static ReturnSubmission record;
+    if (record.host != host) {
+        record.host = host;
+        record.modules.clear();
+        record.cursor = -1;
+    }
+    return record;
+}
+
+void ReturnSubmission::Rebuild()
+{
+    modules.clear();
+    if (host == nullptr)
+        return;
+    const Tax::QuorinProductInfo* product = host->GetProductInfo();
+    for (int position = 1; position <= host->GetModuleCount(); ++position) {
+        CTaxModule* source = host->GetModuleAt(position);
+        if (source == nullptr || !source->IsActive())
+            continue;
+        Module module;
+        module.name = source->GetName().c_str();
+        module.kind = source->IsFederal() ? kFederalKind : kStateKind;
+        module.included = ChosenForEfile(host, source);
+        module.status = source->GetNamedInt(module.kind == kFederalKind ? "FedEFStatus" : "EFStatus");
+        module.error = source->GetNamedTextString("EFErrorText").c_str();
+        module.fee = source->GetNamedAmount("EFFee");
+        module.feePaid = source->GetNamedInt("EFFeePaid") != 0;
+        module.productCode = product != nullptr ? product->getProductCode() : 0;
+        if (IFormManager* forms = source->GetFormManager()) {
+            char title[64] = {};
+            forms->GetModuleTitle(title, sizeof title);
+            module.title = title;
+        }
+        modules.push_back(std::move(module));
+    }
+}
+
+void ReturnSubmission::ResetModuleIterator()
+{
+    Rebuild();
+    cursor = -1;
+}
+
+ISubmissionModule* ReturnSubmission::NextModule(int kind)
+{
+    const int count = static_cast<int>(modules.size());
+    while (cursor < count) {
+        ++cursor;
+        if (cursor < count && (kind == 0 || modules[static_cast<std::size_t>(cursor)].kind == kind))
+            break;
+    }
+    return GetCurrentModule();
+}
+
+ISubmissionModule* ReturnSubmission::GetCurrentModule()
+{
+    return cursor >= 0 && cursor < static_cast<int>(modules.size()) ? &modules[static_cast<std::size_t>(cursor)]
+                                                                     : nullptr;
+}
+
+int ReturnSubmission::GetModuleCount()
+{
+    // A walk by index reads the return as it is now; the cursor keeps its
+    // place (the module list only changes when the return does).
+    Rebuild();
+    return static_cast<int>(modules.size());
+}
+
+ISubmissionModule* ReturnSubmission::GetModuleAt(int index)
+{
+    return index >= 0 && index < static_cast<int>(modules.size()) ? &modules[static_cast<std::size_t>(index)]
+                                                                  : nullptr;
+}
+
+ISubmissionRecord* SubmissionRecordFor(CTaxModuleManager* host)
+{
+    if (ISubmissionRecord* installed = ProgramSubmission())
+        return installed;
+    return host != nullptr ? &ReturnSubmission::For(host) : nullptr;
+}
+
+// ----- fees and bank products -----
+
+bool HasBankProduct(CTaxModuleManager* host, ISubmissionRecord* record)
+{
+    bool federal = false;
+    bool state = false;
+    bool stateOwesFee = false;
+    SelectedReturns(record, federal, state, stateOwesFee);
+    if (federal)
+        return FederalFlag(host, "BankProdFedRPT");
+    if (state)
+        return FederalFlag(host, "BankProdStateRPT") || FederalFlag(host, "BankSkipCreditCard");
+    return false;
+}
+
+bool HasEfileFee(CTaxModuleManager* host, ISubmissionRecord* record)
+{
+    if (record != nullptr) {
+        for (int i = 0; i < record->GetModuleCount(); ++i) {
+            ISubmissionModule* module = record->GetModuleAt(i);
+            if (module != nullptr && module->IsIncluded() && module->GetDueFee() != 0)
+                return true;
+        }
+    }
+    return HasBankProduct(host, record);
+}
+
+bool HasOnlyDebitCardFee(CTaxModuleManager* host, ISubmissionRecord* record)
+{
+    bool federal = false;
+    bool state = false;
+    bool stateOwesFee = false;
+    SelectedReturns(record, federal, state, stateOwesFee);
+    if (federal || (state && stateOwesFee) || !HasBankProduct(host, record))
+        return false;
+    return FederalFlag(host, "BankProdDebitCardSelected") || FederalFlag(host, "StateBankProdDebitCardSelected");
+}
+
+}  // namespace Quorin

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interview/qrml/SubmissionRecord.h"
+
+class CTaxModule;
+class CTaxModuleManager;
+
+namespace Quorin {
+
+// Whether the module counts as an e-file return of the open return's type:
+// the federal module always; a state of an individual return when the
+// program files that state; a business state when its named value
+// "SupportMef" is "1".
+bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module);
+// The active state modules that do (efile set) or do not support e-filing.
+int CountEfileStates(CTaxModuleManager* host, bool efile);
+
+// Whether the user chose the module's return for e-filing on the federal
+// form "USWEFOPTIONS" (its first copy): the federal return by "Fed",
+// "FedEF" or "FedStateEF"; a state by its code, by code + "X" or code + "P"
+// for the states that have such returns, New York by one of its city and
+// company returns as well.
+bool ChosenForEfile(CTaxModuleManager* host, CTaxModule* module);
+
+// The e-file submission as the open return keeps it until the e-file layer
+// keeps its own record: one module for each active module of the host in
+// load order (kind 1 the federal return, 2 a state return), included when
+// chosen for e-filing; status, error and fee from the module's named values
+// ("FedEFStatus" of the federal module, "EFStatus" of a state; "EFErrorText",
+// "EFFee" in cents, "EFFeePaid"). Read afresh at every reset of the cursor
+// and every count, so a loop or a keyword sees the return as it is now.
+class ReturnSubmission final : public ISubmissionRecord {
+public:
+    class Module final : public ISubmissionModule {
+    public:
+        bool IsIncluded() const override { return included; }
+        bool IsFederal() const override { return kind == 1; }
+        int GetStatus() const override { return status; }
+        std::string GetErrorText() const override { return error; }
+        std::string GetDisplayName(bool withSuffix) const override;
+        std::string GetStatusLink() const override;
+        std::int64_t GetDueFee() const override { return feePaid ? 0 : fee; }
+        std::string GetModuleName() const override { return name; }
+
+        int kind = 0;
+        bool included = false;
+        int status = 0;
+        std::string name;
+        std::string title;
+        std::string error;
+        std::int64_t fee = 0;
+        bool feePaid = false;
+        // The product code decides how the status link opens.
+        int productCode = 0;
+    };
+
+    // The one record of the program, bound to the host of the pass that
+    // asks for it.
+    static ReturnSubmission& For(CTaxModuleManager* host);
+
+    void ResetModuleIterator() override;
+    ISubmissionModule* NextModule(int kind) override;
+    ISubmissionModule* GetCurrentModule() override;
+    int GetModuleCount() override;
+    ISubmissionModule* GetModuleAt(int index) override;
+
+    // Reads the modules from the return again (the reset does this too).
+    void Rebuild();
+
+private:
+    CTaxModuleManager* host = nullptr;
+    std::vector<Module> modules;
+    int cursor = -1;
+};
+
+// A bank product is chosen: with the federal return selected for filing its
+// named value "BankProdFedRPT"; else with a state selected "BankProdStateRPT"
+// or "BankSkipCreditCard".
+bool HasBankProduct(CTaxModuleManager* host, ISubmissionRecord* record);
+// A return selected for filing still owes its e-file fee, or a bank product
+// is chosen.
+bool HasEfileFee(CTaxModuleManager* host, ISubmissionRecord* record);
+// Only the bank product's debit card costs anything: no federal return
+// selected, no selected state return owing a fee, a bank product chosen
+// with its debit card ("BankProdDebitCardSelected" or
+// "StateBankProdDebitCardSelected").
+bool HasOnlyDebitCardFee(CTaxModuleManager* host, ISubmissionRecord* record);
+
+// The status word of an e-file status code ("Accepted", "Rejected", ...);
+// empty for codes without one.
+std::string EfileStatusWord(int status);
+
+}  // namespace Quorin
