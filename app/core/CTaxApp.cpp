@@ -337,6 +337,9 @@ void CTaxApp::DeleteOverrideScripts()
 
 int CTaxApp::ExitInstance()
 {
+    // What waited for a first paint that never came (or has not run yet).
+    if (afterFirstPaint) afterFirstPaint->RunNow();
+    EndStartupSettings();
     // No online call from here on; the preference cache goes back to its
     // store unless only an online session could take it.
     Tax::IOnlineSession& practice = Tax::OnlineSession();

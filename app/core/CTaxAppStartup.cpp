@@ -105,18 +105,52 @@ void CTaxApp::WriteModuleFolders()
 {
     std::string folder;
     Misc::GetProgramDirectory(folder);
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int type : kFolderKeyOrder) {
         if (!ModuleDesktop::IsCalcModuleInstalled("FED", type)) continue;
-        const std::string key = std::string(Tax::ReturnTypeName(type)) + "PREP_MAINDIR";
-        if (!platform::WritePrivateProfileString(IniSection, key, folder, IniFileName))
-            Tax::Log(2, ("CTaxApp::WriteModuleFolders unable to write " + key).c_str());
+        entries.emplace_back(std::string(Tax::ReturnTypeName(type)) + "PREP_MAINDIR", folder);
     }
+    if (entries.empty()) return;
+    // One write; not flushed to disk, as every start writes the folders again.
+    if (!platform::WritePrivateProfileStrings(IniSection, entries, IniFileName, false))
+        Tax::Log(2, "CTaxApp::WriteModuleFolders unable to write the module folders");
 }
 
 bool CTaxApp::InitInstance()
 {
+    // Start-up changes a dozen settings; each would be a whole rewrite of
+    // the file with a wait for the disk.
+    startupUserSettings = std::make_unique<platform::SettingsStore::Batch>(platform::UserSettings());
+    startupMachineSettings = std::make_unique<platform::SettingsStore::Batch>(platform::MachineSettings());
+    afterFirstPaint = std::make_unique<AfterFirstPaint>();
     startupFailed = !RunStartup();
-    return !startupFailed;
+    if (startupFailed) {
+        // Nothing will be drawn: what start-up changed is kept now.
+        afterFirstPaint->RunNow();
+        EndStartupSettings();
+        return false;
+    }
+    afterFirstPaint->Watch(GetMainWnd());
+    RunAfterFirstPaint([this] { EndStartupSettings(); });
+    return true;
+}
+
+void CTaxApp::RunAfterFirstPaint(std::function<void()> work)
+{
+    if (!afterFirstPaint) {
+        work();
+        return;
+    }
+    afterFirstPaint->Add(std::move(work));
+}
+
+void CTaxApp::EndStartupSettings()
+{
+    for (std::unique_ptr<platform::SettingsStore::Batch>* batch : {&startupUserSettings, &startupMachineSettings}) {
+        if (!*batch) continue;
+        if (!(*batch)->Close()) Tax::Log(2, "CTaxApp::EndStartupSettings unable to write the settings");
+        batch->reset();
+    }
 }
 
 void CTaxApp::InstallReturnFileServices()

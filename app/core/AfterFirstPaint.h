@@ -1,0 +1,39 @@
+// Work that waits until the main window has been drawn once.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Start-up hands over what need not hold up the first picture of the main
+// window (writes to disk, clean-up): it runs from the message loop right
+// after the window's first paint, in the order it was added. What has not
+// run when the program ends (or when start-up fails) runs on RunNow, so
+// nothing that was queued is skipped.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint() = default;
+    ~AfterFirstPaint() override;
+    AfterFirstPaint(const AfterFirstPaint&) = delete;
+    AfterFirstPaint& operator=(const AfterFirstPaint&) = delete;
+
+    // Waits for `window`'s next paint; without a window the work waits for
+    // RunNow.
+    void Watch(QWidget* window);
+    void Add(std::function<void()> work);
+    // Runs what waits, at once. Work added while it runs runs too.
+    void RunNow();
+    bool Painted() const { return painted; }
+    bool HasWork() const { return !work.empty(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window;
+    std::vector<std::function<void()>> work;
+    bool painted = false;
+};
