@@ -9,10 +9,10 @@
 class QWidget;
 
 // Start-up hands over what need not hold up the first picture of the main
-// window (writes to disk, clean-up): it runs from the message loop right
-// after the window's first paint, in the order it was added. What has not
-// run when the program ends (or when start-up fails) runs on RunNow, so
-// nothing that was queued is skipped.
+// window (writes to disk, the update check): it runs from the message loop
+// right after the window's first paint, in the order it was added. Work
+// that must happen even without a paint is also done by its owner when the
+// program ends; the queue itself only drops what still waits.
 class AfterFirstPaint : public QObject {
 public:
     AfterFirstPaint() = default;
@@ -24,7 +24,7 @@ public:
     // RunNow.
     void Watch(QWidget* window);
     void Add(std::function<void()> work);
-    // Runs what waits, at once. Work added while it runs runs too.
+    // Runs what waits, at once; work added meanwhile runs too.
     void RunNow();
     bool Painted() const { return painted; }
     bool HasWork() const { return !work.empty(); }

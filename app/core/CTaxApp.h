@@ -137,10 +137,11 @@ public:
     // once the main window has been drawn (at once when start-up fails).
     bool InitInstance() override;
     bool StartupFailed() const { return startupFailed; }
-    // Work that need not hold up the main window's first picture: it runs
-    // right after the window's first paint, or when the program ends if
-    // that comes first.
+    // Work that need not hold up the main window's first picture: during
+    // start-up it waits for the window's first paint and runs right after
+    // it; work still waiting when the program ends is dropped.
     void RunAfterFirstPaint(std::function<void()> work);
+    bool IsFirstPaintWorkPending() const;
     // The display check: colour depth and screen size of the main window's
     // screen (each size is judged once). True when nothing had to be reported.
     bool CheckDisplay();
@@ -415,6 +416,9 @@ private:
     std::unique_ptr<platform::SettingsStore::Batch> startupUserSettings;
     std::unique_ptr<platform::SettingsStore::Batch> startupMachineSettings;
     std::unique_ptr<AfterFirstPaint> afterFirstPaint;
+    // Start-up has just loaded the modules of its return type and nothing
+    // has switched since: its first return may use them as they are.
+    bool startupModulesFresh = false;
     void InstallReturnFileServices();
     bool MachineStoreNamed() const;
     void WriteModuleFolders();

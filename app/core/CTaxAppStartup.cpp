@@ -124,9 +124,10 @@ bool CTaxApp::InitInstance()
     startupMachineSettings = std::make_unique<platform::SettingsStore::Batch>(platform::MachineSettings());
     afterFirstPaint = std::make_unique<AfterFirstPaint>();
     startupFailed = !RunStartup();
+    startupModulesFresh = false;
     if (startupFailed) {
         // Nothing will be drawn: what start-up changed is kept now.
-        afterFirstPaint->RunNow();
+        afterFirstPaint.reset();
         EndStartupSettings();
         return false;
     }
@@ -137,11 +138,18 @@ bool CTaxApp::InitInstance()
 
 void CTaxApp::RunAfterFirstPaint(std::function<void()> work)
 {
-    if (!afterFirstPaint) {
+    // Once the window has been drawn, or outside start-up, the work is not
+    // held back.
+    if (!afterFirstPaint || afterFirstPaint->Painted()) {
         work();
         return;
     }
     afterFirstPaint->Add(std::move(work));
+}
+
+bool CTaxApp::IsFirstPaintWorkPending() const
+{
+    return afterFirstPaint && afterFirstPaint->HasWork();
 }
 
 void CTaxApp::EndStartupSettings()
@@ -253,6 +261,7 @@ bool CTaxApp::RunStartup()
         platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
+    startupModulesFresh = true;
     // No counterpart on Linux for font installation: the fonts ship with
     // the program's resources.
     // Guidance topics for questions and forms.
@@ -271,6 +280,7 @@ bool CTaxApp::RunStartup()
     // The first return: a new, empty one, without prompts.
     SetBatchOperation(true);
     platform::ui::Document* document = GetDocTemplate()->OpenDocumentFile(std::nullopt);
+    startupModulesFresh = false;
     // The display check; it does not stop start-up.
     CheckDisplay();
     // Prompts are allowed again from here on.
@@ -291,8 +301,9 @@ bool CTaxApp::RunStartup()
     UpdateFrameTitle();
     // The main window shows again, drawn once.
     RedrawMainWindow();
-    // The update check of a later start.
-    RunStartupUpdateCheck();
+    // The update check of a later start asks the network: not before the
+    // main window is drawn.
+    RunAfterFirstPaint([this] { RunStartupUpdateCheck(); });
     // Usage counters of this computer in the new return.
     RecordStartupStats();
     // Attachment temporary files left by the last run.

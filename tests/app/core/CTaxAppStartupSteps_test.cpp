@@ -564,6 +564,11 @@ TEST_F(CTaxAppUpdateCheck, RunsOnALaterStartWhenAllowed)
         app->userInitiatedUpdate = 1;
         practice.rightToUpdate = c.right;
         ASSERT_TRUE(app->InitInstance());
+        // It asks the network: only once the main window has been drawn.
+        EXPECT_TRUE(roles->updateChecks.empty());
+        for (int i = 0; i < 500 && app->IsFirstPaintWorkPending(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(app->IsFirstPaintWorkPending()) << "the main window was never drawn";
         EXPECT_EQ(roles->updateChecks, c.runs ? std::vector<int>{1} : std::vector<int>{});
         if (c.runs) {
             EXPECT_EQ(app->userInitiatedUpdate, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 
 #include <QApplication>
@@ -13,7 +14,9 @@
 #include <QScreen>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,6 +63,23 @@
 #include "store/passwords/CCheckPasswordDlg.h"
 #include "store/passwords/ReturnPassword.h"
 #include "tests/store/passwords/PasswordsTestSupport.h"
+
+// Counts the loads of the federal 1040 calculation library: the test
+// program's dlopen comes before the system's for every caller.
+std::atomic<int> g_federal1040Loads{0};
+
+extern "C" void* dlopen(const char* file, int mode)
+{
+    using Open = void* (*)(const char*, int);
+    static const Open real = [] {
+        Open found = nullptr;
+        void* symbol = ::dlsym(RTLD_NEXT, "dlopen");
+        std::memcpy(&found, &symbol, sizeof found);
+        return found;
+    }();
+    if (file && std::strstr(file, "1040_FEDRULE.so")) ++g_federal1040Loads;
+    return real(file, mode);
+}
 
 namespace {
 
@@ -649,6 +669,25 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
     EXPECT_FALSE(app->IsClientManagerActive());
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPasswordAddCommand), nullptr);
+}
+
+// Start-up loads its type's modules, then makes its first return with the
+// program's own document: the return uses those modules instead of loading
+// them a second time. Later switches and new returns reload as before.
+TEST_F(CTaxAppProgram, StartUpLoadsTheModulesOfItsTypeOnce)
+{
+    StageType("1040");
+    const int before = g_federal1040Loads;
+    ASSERT_TRUE(app->InitInstance());
+    // One look for the feature switches (opened and closed again), one load.
+    EXPECT_EQ(g_federal1040Loads - before, 2);
+    ASSERT_NE(theModuleManager.GetFederalModule(), nullptr);
+    EXPECT_TRUE(app->Is1040Return());
+
+    ASSERT_TRUE(app->SwitchProduct(1));
+    EXPECT_EQ(g_federal1040Loads - before, 3) << "a switch after start-up reloads even the same type";
+    ASSERT_NE(app->GetDocTemplate()->OpenDocumentFile(std::nullopt), nullptr);
+    EXPECT_EQ(g_federal1040Loads - before, 4) << "a new return after start-up gets freshly loaded modules";
 }
 
 // Notes the flushes to disk made up to the main window's first paint.
