@@ -1,7 +1,10 @@
 // The yardstick for the program's start-up: a Qt program that shows one main
 // window and nothing else. With --benchmark-first-paint it ends right after
 // the window's first paint and prints "first-paint-ns=<CLOCK_MONOTONIC at
-// the paint>", as the program does.
+// the paint>", as the program does. Built a second time with
+// WITH_WEB_ENGINE, it also loads the web engine's library the way the
+// program does (a URL scheme registered before the application exists),
+// which shows what that library alone costs a start.
 
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#ifdef WITH_WEB_ENGINE
+#include <QWebEngineUrlScheme>
+#endif
 
 namespace {
 
@@ -39,6 +46,10 @@ private:
 
 int main(int argc, char* argv[])
 {
+#ifdef WITH_WEB_ENGINE
+    QWebEngineUrlScheme scheme("yardstick");
+    QWebEngineUrlScheme::registerScheme(scheme);
+#endif
     QApplication app(argc, argv);
     bool firstPaintOnly = false;
     for (int i = 1; i < argc; ++i)

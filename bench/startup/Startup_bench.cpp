@@ -3,11 +3,14 @@
 // --benchmark-first-paint, each telling the moment of its first paint
 // (CLOCK_MONOTONIC) on its output; the time counted is from just before the
 // spawn to that moment, so neither program's shutdown is counted. Each
-// iteration runs both, one after the other, so both see the same load.
+// iteration runs the program and both yardsticks, one after the other, so
+// all see the same load.
 //
-// Counters: yardstick_ms (its mean), ratio (program ÷ yardstick, of the
-// means) and fsyncs (the most flushes to disk any run of the program made
-// before its first paint).
+// Counters: yardstick_ms and ratio (program ÷ yardstick, of the means) for
+// the plain yardstick; web_yardstick_ms and web_ratio for the yardstick
+// that also loads the web engine's library, as the program does; fsyncs
+// (the most flushes to disk any run of the program made before its first
+// paint).
 
 #include <benchmark/benchmark.h>
 
@@ -126,35 +129,41 @@ void BM_StartToFirstPaint(benchmark::State& state)
 {
     const std::string program = QUORIN_PROGRAM;
     const std::string yardstick = MINIMAL_WINDOW_PROGRAM;
-    if (!fs::exists(program) || !fs::exists(yardstick)) {
+    const std::string webYardstick = MINIMAL_WEB_WINDOW_PROGRAM;
+    if (!fs::exists(program) || !fs::exists(yardstick) || !fs::exists(webYardstick)) {
         state.SkipWithError("the programs are not built");
         return;
     }
     // The first run creates the settings, log and client data folders.
-    if (!RunToFirstPaint(program) || !RunToFirstPaint(yardstick)) {
+    if (!RunToFirstPaint(program) || !RunToFirstPaint(yardstick) || !RunToFirstPaint(webYardstick)) {
         state.SkipWithError("a program did not reach its first paint");
         return;
     }
     double programTotal = 0;
     double yardstickTotal = 0;
+    double webYardstickTotal = 0;
     std::int64_t mostSyncs = 0;
     std::int64_t runs = 0;
     for (auto _ : state) {
         const std::optional<Run> ours = RunToFirstPaint(program);
-        const std::optional<Run> theirs = RunToFirstPaint(yardstick);
-        if (!ours || !theirs) {
+        const std::optional<Run> plain = RunToFirstPaint(yardstick);
+        const std::optional<Run> web = RunToFirstPaint(webYardstick);
+        if (!ours || !plain || !web) {
             state.SkipWithError("a program did not reach its first paint");
             break;
         }
         state.SetIterationTime(ours->milliseconds / 1000.0);
         programTotal += ours->milliseconds;
-        yardstickTotal += theirs->milliseconds;
+        yardstickTotal += plain->milliseconds;
+        webYardstickTotal += web->milliseconds;
         mostSyncs = std::max(mostSyncs, ours->syncs);
         ++runs;
     }
-    if (runs == 0) return;
+    if (runs == 0 || yardstickTotal <= 0 || webYardstickTotal <= 0) return;
     state.counters["yardstick_ms"] = yardstickTotal / static_cast<double>(runs);
-    state.counters["ratio"] = yardstickTotal > 0 ? programTotal / yardstickTotal : 0;
+    state.counters["ratio"] = programTotal / yardstickTotal;
+    state.counters["web_yardstick_ms"] = webYardstickTotal / static_cast<double>(runs);
+    state.counters["web_ratio"] = programTotal / webYardstickTotal;
     state.counters["fsyncs"] = static_cast<double>(mostSyncs);
 }
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
