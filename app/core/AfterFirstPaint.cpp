@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
 #include <utility>
 
@@ -15,8 +16,12 @@ void AfterFirstPaint::Watch(QWidget* newWindow)
 {
     if (window) window->removeEventFilter(this);
     window = newWindow;
-    painted = false;
-    if (window) window->installEventFilter(this);
+    due = false;
+    if (!window) return;
+    window->installEventFilter(this);
+    QTimer::singleShot(longestWait, this, [this] {
+        if (!due) BecomeDue();
+    });
 }
 
 void AfterFirstPaint::Add(std::function<void()> newWork)
@@ -28,21 +33,22 @@ void AfterFirstPaint::RunNow()
 {
     // Taken out first: a piece of work may add more, or end the program.
     while (!work.empty()) {
-        std::vector<std::function<void()>> due;
-        due.swap(work);
-        for (std::function<void()>& piece : due)
+        std::vector<std::function<void()>> now;
+        now.swap(work);
+        for (std::function<void()>& piece : now)
             if (piece) piece();
     }
 }
 
+void AfterFirstPaint::BecomeDue()
+{
+    due = true;
+    if (window) window->removeEventFilter(this);
+    QMetaObject::invokeMethod(this, [this] { RunNow(); }, Qt::QueuedConnection);
+}
+
 bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window && event->type() == QEvent::Paint && !painted) {
-        painted = true;
-        window->removeEventFilter(this);
-        // Queued, so the paint itself (and the picture reaching the screen)
-        // comes first.
-        QMetaObject::invokeMethod(this, [this] { RunNow(); }, Qt::QueuedConnection);
-    }
+    if (!due && watched == window && event->type() == QEvent::Paint) BecomeDue();
     return false;
 }

@@ -138,8 +138,9 @@ public:
     bool InitInstance() override;
     bool StartupFailed() const { return startupFailed; }
     // Work that need not hold up the main window's first picture: during
-    // start-up it waits for the window's first paint and runs right after
-    // it; work still waiting when the program ends is dropped.
+    // start-up it waits for the window's first paint (two seconds at most)
+    // and runs right after it; work still waiting when the program ends is
+    // dropped.
     void RunAfterFirstPaint(std::function<void()> work);
     bool IsFirstPaintWorkPending() const;
     // The display check: colour depth and screen size of the main window's

@@ -140,7 +140,7 @@ void CTaxApp::RunAfterFirstPaint(std::function<void()> work)
 {
     // Once the window has been drawn, or outside start-up, the work is not
     // held back.
-    if (!afterFirstPaint || afterFirstPaint->Painted()) {
+    if (!afterFirstPaint || afterFirstPaint->IsDue()) {
         work();
         return;
     }
