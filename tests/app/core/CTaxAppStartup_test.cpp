@@ -710,6 +710,11 @@ public:
 TEST_F(CTaxAppProgram, StartUpWritesItsSettingsOnceAfterTheFirstPaint)
 {
     StageType("1040");
+    // A later start without the update check: the frame's start-up tasks,
+    // which may run before or after the batch ends, have no mark to write.
+    app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);
+    app->WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     const fs::path file = platform::UserSettings().File();
     const std::uint64_t before = platform::DiskSyncCount();
     ASSERT_TRUE(app->InitInstance());
