@@ -2,14 +2,18 @@
 // object's start-up, message loop and shutdown.
 //
 // --benchmark-first-paint ends the run right after the main frame has painted
-// for the first time (the start-up benchmark times the whole process); it
-// answers 3 when start-up ended without a paint. A failed start-up answers
-// non-zero either way.
+// for the first time and prints one line for the start-up benchmark and
+// tests: "first-paint-ns=<CLOCK_MONOTONIC at the paint> fsyncs=<flushes to
+// disk before it>". It answers 3 when start-up ended without a paint. A
+// failed start-up answers non-zero either way.
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
 #include "html/browser/BrowserScheme.h"
+#include "platform/core/DiskSync.h"
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/FrameWindow.h"
 
@@ -33,15 +38,27 @@ public:
             auto* frame = static_cast<QWidget*>(theApp.GetMainWnd());
             if (frame && watched == frame) {
                 done = true;
+                timespec now{};
+                ::clock_gettime(CLOCK_MONOTONIC, &now);
+                paintedAt = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+                syncsBefore = platform::DiskSyncCount();
                 platform::ui::Application::PostQuitMessage(0);
             }
         }
         return false;
     }
     bool Painted() const { return done; }
+    void Report() const
+    {
+        std::printf("first-paint-ns=%lld fsyncs=%llu\n", static_cast<long long>(paintedAt),
+                    static_cast<unsigned long long>(syncsBefore));
+        std::fflush(stdout);
+    }
 
 private:
     bool done = false;
+    std::int64_t paintedAt = 0;
+    std::uint64_t syncsBefore = 0;
 };
 
 }  // namespace
@@ -77,5 +94,6 @@ int main(int argc, char* argv[])
     if (code != 0) return code;
     // A benchmark run that never painted did not measure start-up.
     if (firstPaintOnly && !watcher.Painted()) return 3;
+    if (firstPaintOnly) watcher.Report();
     return code;
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
@@ -337,6 +338,10 @@ void CTaxApp::DeleteOverrideScripts()
 
 int CTaxApp::ExitInstance()
 {
+    // Work that waited for a first paint that never came is not started on
+    // the way out; the settings start-up changed are written all the same.
+    afterFirstPaint.reset();
+    EndStartupSettings();
     // No online call from here on; the preference cache goes back to its
     // store unless only an online session could take it.
     Tax::IOnlineSession& practice = Tax::OnlineSession();
@@ -490,6 +495,14 @@ void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)
 
 bool CTaxApp::SwitchProduct(int returnType)
 {
+    // Start-up's first return is made right after start-up loaded the
+    // modules of its type: loading them again would give the same modules
+    // and take as long as the first load did.
+    if (std::exchange(startupModulesFresh, false) && returnType == CurrentReturnType() &&
+        theModuleManager.GetFederalModule()) {
+        UpdateFrameTitle();
+        return true;
+    }
     theModuleManager.UnloadAll();
     if (Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo()) product->setReturnType(returnType);
     const bool loaded = theModuleManager.LoadFederal(returnType, "") != 0;

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QPointer>
 
+#include "app/core/AfterFirstPaint.h"
 #include "app/core/CHistory.h"
 #include "app/core/NavigationHistory.h"
 #include "app/core/TaxAppRoles.h"
 #include "foundation/services/AppServices.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
@@ -130,8 +133,16 @@ public:
 
     // Start-up: true lets the message loop run; false ends the program,
     // and the run then ends with a non-zero code.
+    // Settings written during start-up reach their files in one write each,
+    // once the main window has been drawn (at once when start-up fails).
     bool InitInstance() override;
     bool StartupFailed() const { return startupFailed; }
+    // Work that need not hold up the main window's first picture: during
+    // start-up it waits for the window's first paint (two seconds at most)
+    // and runs right after it; work still waiting when the program ends is
+    // dropped.
+    void RunAfterFirstPaint(std::function<void()> work);
+    bool IsFirstPaintWorkPending() const;
     // The display check: colour depth and screen size of the main window's
     // screen (each size is judged once). True when nothing had to be reported.
     bool CheckDisplay();
@@ -401,6 +412,14 @@ private:
     bool preferenceCacheLoaded = false;
     std::unique_ptr<CCalendarWnd> calendar;
     bool RunStartup();
+    // Ends the batch of start-up's settings writes: they go to disk now.
+    void EndStartupSettings();
+    std::unique_ptr<platform::SettingsStore::Batch> startupUserSettings;
+    std::unique_ptr<platform::SettingsStore::Batch> startupMachineSettings;
+    std::unique_ptr<AfterFirstPaint> afterFirstPaint;
+    // Start-up has just loaded the modules of its return type and nothing
+    // has switched since: its first return may use them as they are.
+    bool startupModulesFresh = false;
     void InstallReturnFileServices();
     bool MachineStoreNamed() const;
     void WriteModuleFolders();

@@ -105,18 +105,60 @@ void CTaxApp::WriteModuleFolders()
 {
     std::string folder;
     Misc::GetProgramDirectory(folder);
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int type : kFolderKeyOrder) {
         if (!ModuleDesktop::IsCalcModuleInstalled("FED", type)) continue;
-        const std::string key = std::string(Tax::ReturnTypeName(type)) + "PREP_MAINDIR";
-        if (!platform::WritePrivateProfileString(IniSection, key, folder, IniFileName))
-            Tax::Log(2, ("CTaxApp::WriteModuleFolders unable to write " + key).c_str());
+        entries.emplace_back(std::string(Tax::ReturnTypeName(type)) + "PREP_MAINDIR", folder);
     }
+    if (entries.empty()) return;
+    // One write; not flushed to disk, as every start writes the folders again.
+    if (!platform::WritePrivateProfileStrings(IniSection, entries, IniFileName, false))
+        Tax::Log(2, "CTaxApp::WriteModuleFolders unable to write the module folders");
 }
 
 bool CTaxApp::InitInstance()
 {
+    // Start-up changes a dozen settings; each would be a whole rewrite of
+    // the file with a wait for the disk.
+    startupUserSettings = std::make_unique<platform::SettingsStore::Batch>(platform::UserSettings());
+    startupMachineSettings = std::make_unique<platform::SettingsStore::Batch>(platform::MachineSettings());
+    afterFirstPaint = std::make_unique<AfterFirstPaint>();
     startupFailed = !RunStartup();
-    return !startupFailed;
+    startupModulesFresh = false;
+    if (startupFailed) {
+        // Nothing will be drawn: what start-up changed is kept now.
+        afterFirstPaint.reset();
+        EndStartupSettings();
+        return false;
+    }
+    afterFirstPaint->Watch(GetMainWnd());
+    RunAfterFirstPaint([this] { EndStartupSettings(); });
+    return true;
+}
+
+void CTaxApp::RunAfterFirstPaint(std::function<void()> work)
+{
+    // Once the window has been drawn, or outside start-up, the work is not
+    // held back.
+    if (!afterFirstPaint || afterFirstPaint->IsDue()) {
+        work();
+        return;
+    }
+    afterFirstPaint->Add(std::move(work));
+}
+
+bool CTaxApp::IsFirstPaintWorkPending() const
+{
+    return afterFirstPaint && afterFirstPaint->HasWork();
+}
+
+void CTaxApp::EndStartupSettings()
+{
+    for (std::unique_ptr<platform::SettingsStore::Batch>* batch : {&startupUserSettings, &startupMachineSettings}) {
+        if (!*batch) continue;
+        if (!(*batch)->Close()) Tax::Log(2, "CTaxApp::EndStartupSettings unable to write the settings");
+        batch->reset();
+    }
 }
 
 void CTaxApp::InstallReturnFileServices()
@@ -219,6 +261,7 @@ bool CTaxApp::RunStartup()
         platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
+    startupModulesFresh = true;
     // No counterpart on Linux for font installation: the fonts ship with
     // the program's resources.
     // Guidance topics for questions and forms.
@@ -237,6 +280,7 @@ bool CTaxApp::RunStartup()
     // The first return: a new, empty one, without prompts.
     SetBatchOperation(true);
     platform::ui::Document* document = GetDocTemplate()->OpenDocumentFile(std::nullopt);
+    startupModulesFresh = false;
     // The display check; it does not stop start-up.
     CheckDisplay();
     // Prompts are allowed again from here on.
@@ -257,8 +301,9 @@ bool CTaxApp::RunStartup()
     UpdateFrameTitle();
     // The main window shows again, drawn once.
     RedrawMainWindow();
-    // The update check of a later start.
-    RunStartupUpdateCheck();
+    // The update check of a later start asks the network: not before the
+    // main window is drawn.
+    RunAfterFirstPaint([this] { RunStartupUpdateCheck(); });
     // Usage counters of this computer in the new return.
     RecordStartupStats();
     // Attachment temporary files left by the last run.

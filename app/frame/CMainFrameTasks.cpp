@@ -13,6 +13,7 @@
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleDesktop.h"
 #include "platform/core/Prompt.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
 #include "practice/services/Appointments.h"
@@ -61,13 +62,17 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
         settings.GetProfileInt("CLIENTMGR", "DoRefundChangedReport", 0) != 0)
         PostMessage(WM_COMMAND, kRefundChangedReportCommand, 0);
 
-    settings.WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);
-    startupDone_ = true;
-    // The first-start browser-version and High Contrast warnings were about
-    // the embedded browser and display of another system; nothing here
-    // depends on either, so only the first-start mark is kept.
-    if (settings.GetProfileInt("SETTINGS", "BROWSERTESTED", 0) == 0)
-        settings.WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
+    {
+        // Both marks in one write of the settings file.
+        platform::SettingsStore::Batch marks(platform::UserSettings());
+        settings.WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);
+        startupDone_ = true;
+        // The first-start browser-version and High Contrast warnings were
+        // about the embedded browser and display of another system; nothing
+        // here depends on either, so only the first-start mark is kept.
+        if (settings.GetProfileInt("SETTINGS", "BROWSERTESTED", 0) == 0)
+            settings.WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
+    }
 
     prepStartup_.RecoverInterruptedReturn(*this);
 

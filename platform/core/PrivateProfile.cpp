@@ -11,6 +11,7 @@
 #include "platform/core/FileOps.h"
 #include "platform/core/Folders.h"
 #include "platform/core/FolderLock.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace platform {
 
@@ -171,7 +172,7 @@ std::optional<std::string> Lookup(const std::string& section, const std::string&
 // Reads, changes and writes the file under the folder's lock. `change`
 // returns false when nothing needs writing.
 template <typename Change>
-bool Edit(const std::string& file, Change change)
+bool Edit(const std::string& file, Change change, bool durable = true)
 {
     const std::string path = ResolvePath(file);
     const std::string folder = path.substr(0, path.rfind('/') + 1);
@@ -180,7 +181,43 @@ bool Edit(const std::string& file, Change change)
     FolderLock lock(folder);
     IniText ini = IniText::Read(path);
     if (!change(ini)) return true;
-    return WriteFileAtomically(path, ini.Text(), kPrivateFileMode);
+    ReplaceOptions options;
+    options.mode = kPrivateFileMode;
+    options.keepExistingMode = true;
+    options.durable = durable;
+    return ReplaceFile(path, ini.Text(), options).ok;
+}
+
+// False when a name or value cannot be kept in an INI line.
+bool Storable(const std::string& section, const std::string& key, const std::string& value)
+{
+    return !HasLineBreak(section) && !HasLineBreak(key) && !HasLineBreak(value) &&
+           section.find(']') == std::string::npos && key.find('=') == std::string::npos && !Trim(key).empty() &&
+           Trim(key).front() != ';' && Trim(key).front() != '[';
+}
+
+// Sets one key in the text; false when it already had the value.
+bool SetKey(IniText& ini, const std::string& section, const std::string& key, const std::string& value)
+{
+    const std::string line = std::string(Trim(key)) + "=" + value;
+    const auto header = ini.FindSection(section);
+    if (!header) {
+        ini.lines.push_back(ini.NewLine("[" + section + "]"));
+        ini.lines.push_back(ini.NewLine(line));
+        return true;
+    }
+    if (const auto existing = ini.FindKey(*header, key, nullptr)) {
+        // Keep the spelling the key was first written with, and the line's ending.
+        std::string& old = ini.lines[*existing].text;
+        const std::string replaced = std::string(Trim(old.substr(0, old.find('=')))) + "=" + value;
+        if (replaced == old) return false;
+        old = replaced;
+        return true;
+    }
+    std::size_t insertAt = ini.SectionEnd(*header);
+    while (insertAt > *header + 1 && Trim(ini.lines[insertAt - 1].text).empty()) --insertAt;
+    ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), ini.NewLine(line));
+    return true;
 }
 
 }  // namespace
@@ -225,31 +262,25 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file)
 {
-    if (file.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        section.find(']') != std::string::npos || key.find('=') != std::string::npos || Trim(key).empty() ||
-        Trim(key).front() == ';' || Trim(key).front() == '[')
-        return false;
-    return Edit(file, [&](IniText& ini) {
-        const std::string line = std::string(Trim(key)) + "=" + value;
-        const auto header = ini.FindSection(section);
-        if (!header) {
-            ini.lines.push_back(ini.NewLine("[" + section + "]"));
-            ini.lines.push_back(ini.NewLine(line));
-            return true;
-        }
-        if (const auto existing = ini.FindKey(*header, key, nullptr)) {
-            // Keep the spelling the key was first written with, and the line's ending.
-            std::string& old = ini.lines[*existing].text;
-            const std::string replaced = std::string(Trim(old.substr(0, old.find('=')))) + "=" + value;
-            if (replaced == old) return false;
-            old = replaced;
-            return true;
-        }
-        std::size_t insertAt = ini.SectionEnd(*header);
-        while (insertAt > *header + 1 && Trim(ini.lines[insertAt - 1].text).empty()) --insertAt;
-        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), ini.NewLine(line));
-        return true;
-    });
+    if (file.empty() || !Storable(section, key, value)) return false;
+    return Edit(file, [&](IniText& ini) { return SetKey(ini, section, key, value); });
+}
+
+bool WritePrivateProfileStrings(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& entries,
+                                const std::string& file, bool durable)
+{
+    if (file.empty()) return false;
+    for (const auto& [key, value] : entries)
+        if (!Storable(section, key, value)) return false;
+    return Edit(
+        file,
+        [&](IniText& ini) {
+            bool changed = false;
+            for (const auto& [key, value] : entries) changed = SetKey(ini, section, key, value) || changed;
+            return changed;
+        },
+        durable);
 }
 
 bool DeletePrivateProfileKey(const std::string& section, const std::string& key, const std::string& file)

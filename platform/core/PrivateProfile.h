@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +31,12 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
 // in an INI line (line breaks, a '=' in a key, a ']' in a section).
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file);
+// Several keys of one section in one replacement of the file; nothing is
+// written when a name or value cannot be kept. `durable` off skips the
+// flush to disk, for a file the program writes again on every start.
+bool WritePrivateProfileStrings(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& entries,
+                                const std::string& file, bool durable = true);
 // True when the key (section) is absent afterwards.
 bool DeletePrivateProfileKey(const std::string& section, const std::string& key, const std::string& file);
 bool DeletePrivateProfileSection(const std::string& section, const std::string& file);

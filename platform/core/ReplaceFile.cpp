@@ -1,6 +1,7 @@
 // Replacement of a kept file over POSIX calls: exclusive creation beside the target, fsync, rename, folder fsync.
 #include "platform/core/ReplaceFile.h"
 
+#include "platform/core/DiskSync.h"
 #include "platform/core/Temporaries.h"
 
 #include <atomic>
@@ -34,7 +35,7 @@ int Open(const ReplaceFileCalls& calls, const char* path, int flags, mode_t mode
 
 int Sync(const ReplaceFileCalls& calls, int fd)
 {
-    return calls.fsync ? calls.fsync(fd) : ::fsync(fd);
+    return calls.fsync ? calls.fsync(fd) : SyncToDisk(fd);
 }
 
 int Rename(const ReplaceFileCalls& calls, const char* from, const char* to)
@@ -283,7 +284,7 @@ ReplaceResult ReplaceFile(const std::string& target, const ReplaceProducer& prod
             return Failure(file, "cannot set the modification time of the new file for " + real, error);
         }
     }
-    if (Sync(calls, fd) != 0) {
+    if (options.durable && Sync(calls, fd) != 0) {
         const int error = errno;
         return Failure(file, "cannot flush " + real + " to disk", error);
     }
@@ -314,6 +315,8 @@ ReplaceResult ReplaceFile(const std::string& target, const ReplaceProducer& prod
         *options.keepOpen = file.TakeHeld();
 
     // The rename itself lasts only once the folder is on disk.
+    if (!options.durable)
+        return result;
     const std::size_t slash = real.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -44,6 +44,11 @@ struct ReplaceOptions {
     // Modification time of the new file (a copy keeps its source's); unset
     // keeps the time of writing.
     std::optional<struct timespec> modificationTime;
+    // Flushes the new file and then its folder to disk, so the replacement
+    // outlasts a crash. Only data the program can make again (generated
+    // files, caches, page files) may skip the wait: after a crash such a
+    // file is the old one, the new one or, on some file systems, empty.
+    bool durable = true;
 
     // Set: the new file is held with this access and share mode from its
     // creation, so the share locks are on it before the rename makes it the
@@ -103,7 +108,7 @@ struct ReplaceResult {
 // a new file with a unique, unpredictable name is created beside it (never
 // through an existing name or a link), gets its mode, receives the content,
 // is flushed to disk and renamed over the target; then the folder is
-// flushed. On any failure the new file is removed, the target is as it was,
+// flushed (both flushes unless `durable` is off). On any failure the new file is removed, the target is as it was,
 // and the result says what failed. An existing target that is not a regular
 // file is never replaced.
 ReplaceResult ReplaceFile(const std::string& target, std::string_view content, const ReplaceOptions& options = {});

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/core/FileOps.h"
 #include "platform/core/FolderLock.h"
@@ -203,6 +204,36 @@ Signature SignatureOf(const struct stat& st)
 std::mutex g_rootMutex;
 std::filesystem::path g_rootOverride;
 
+// One change of the content, kept by value while a batch defers it.
+struct Change {
+    enum class Kind { Set, DeleteValue, DeleteSection };
+    Kind kind = Kind::Set;
+    std::string section;
+    std::string key;
+    SettingsStore::Value value;
+};
+
+// Applies `change`; false when the content already was that way.
+bool Apply(Content& content, const Change& change)
+{
+    switch (change.kind) {
+    case Change::Kind::Set: {
+        Section& section = content[change.section];
+        const auto existing = section.find(change.key);
+        if (existing != section.end() && existing->second == change.value) return false;
+        // An existing key keeps the spelling it was first written with.
+        section.insert_or_assign(change.key, change.value);
+        return true;
+    }
+    case Change::Kind::DeleteValue: {
+        const auto s = content.find(change.section);
+        return s != content.end() && s->second.erase(change.key) > 0;
+    }
+    case Change::Kind::DeleteSection: return content.erase(change.section) > 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct SettingsStore::State {
@@ -212,7 +243,13 @@ struct SettingsStore::State {
     Signature loadedSignature;
     bool loaded = false;
     bool damaged = false;
+    // The file's content with the pending changes applied.
     Content content;
+    // Open batches; while there is one, changes wait in `pending`.
+    int batches = 0;
+    // Changes not yet in the file, in order: applied again whenever the
+    // file is re-read, so another writer's values and ours both survive.
+    std::vector<Change> pending;
 
     // Brings `content` up to date with the file on disk.
     void Refresh(const std::filesystem::path& path)
@@ -241,34 +278,73 @@ struct SettingsStore::State {
         }
         damaged = readFailed || !Parse(text, content);
         if (damaged) content.clear();
+        for (const Change& change : pending) Apply(content, change);
         loadedPath = path;
         loadedSignature = signature;
         loaded = true;
     }
 
-    template <typename Change>
-    bool Modify(Change change)
+    // Writes the content with `change` (if any) and every pending change as
+    // one replacement of the file. Called with the mutex held.
+    bool Write(const Change* change)
     {
-        std::lock_guard lock(mutex);
         const std::filesystem::path path = locate();
         MakePrivateFolders(path.parent_path().string());
         FolderLock folderLock(path.parent_path().string());
         Refresh(path);
         Content updated = content;
-        if (!change(updated)) return true;  // nothing to write
+        const bool changed = change && Apply(updated, *change);
+        if (!changed && pending.empty()) return true;  // nothing to write
         if (damaged) {
             // Keep what was there for inspection before it is replaced.
             CopyFileKeepingTime(path.string(), path.string() + ".damaged", false, kPrivateFileMode);
         }
+        // A failed write keeps the pending changes for the next one.
         if (!WriteFileAtomically(path.string(), Serialize(updated), kPrivateFileMode)) return false;
         content = std::move(updated);
+        pending.clear();
         damaged = false;
         struct stat st{};
         loadedSignature = ::stat(path.c_str(), &st) == 0 ? SignatureOf(st) : Signature{};
         loadedPath = path;
         return true;
     }
+
+    bool Modify(Change change)
+    {
+        std::lock_guard lock(mutex);
+        if (batches == 0) return Write(&change);
+        Refresh(locate());
+        if (Apply(content, change)) pending.push_back(std::move(change));
+        return true;
+    }
 };
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(&store)
+{
+    std::lock_guard lock(store_->state_->mutex);
+    ++store_->state_->batches;
+}
+
+SettingsStore::Batch::~Batch()
+{
+    Close();
+}
+
+bool SettingsStore::Batch::Close()
+{
+    if (!store_) return result_;
+    State& state = *std::exchange(store_, nullptr)->state_;
+    std::lock_guard lock(state.mutex);
+    if (--state.batches > 0 || state.pending.empty()) return result_ = true;
+    return result_ = state.Write(nullptr);
+}
+
+bool SettingsStore::HasPendingWrites() const
+{
+    std::lock_guard lock(state_->mutex);
+    return !state_->pending.empty();
+}
 
 SettingsStore::SettingsStore(std::filesystem::path file)
     : SettingsStore(std::function<std::filesystem::path()>([file] { return file; }))
@@ -330,31 +406,22 @@ std::string SettingsStore::GetString(const std::string& section, const std::stri
 
 bool SettingsStore::WriteInt(const std::string& section, const std::string& key, std::int32_t value)
 {
-    return state_->Modify([&](Content& content) {
-        content[section].insert_or_assign(key, value);
-        return true;
-    });
+    return state_->Modify({Change::Kind::Set, section, key, value});
 }
 
 bool SettingsStore::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    return state_->Modify([&](Content& content) {
-        content[section].insert_or_assign(key, value);
-        return true;
-    });
+    return state_->Modify({Change::Kind::Set, section, key, value});
 }
 
 bool SettingsStore::DeleteValue(const std::string& section, const std::string& key)
 {
-    return state_->Modify([&](Content& content) {
-        const auto s = content.find(section);
-        return s != content.end() && s->second.erase(key) > 0;
-    });
+    return state_->Modify({Change::Kind::DeleteValue, section, key, {}});
 }
 
 bool SettingsStore::DeleteSection(const std::string& section)
 {
-    return state_->Modify([&](Content& content) { return content.erase(section) > 0; });
+    return state_->Modify({Change::Kind::DeleteSection, section, {}, {}});
 }
 
 std::vector<std::string> SettingsStore::Sections() const

@@ -18,9 +18,10 @@ namespace platform {
 //
 // Every call looks at the file first and re-reads it when another writer
 // replaced it, so two stores on one file see each other's writes. Writes are
-// atomic (temporary file, fsync, rename). A damaged file reads as empty and
-// is moved aside to "<name>.damaged" by the next successful write.
-// Safe to use from several threads.
+// atomic (temporary file, fsync, rename); a write that changes nothing does
+// not touch the file. A damaged file reads as empty and is moved aside to
+// "<name>.damaged" by the next successful write. Safe to use from several
+// threads.
 class SettingsStore {
 public:
     using Value = std::variant<std::int32_t, std::string>;
@@ -32,6 +33,34 @@ public:
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // While a batch is open, writes and deletions of any thread change the
+    // store at once (its reads see them) but wait to reach the file: the
+    // last batch to close writes them all in one replacement, re-read and
+    // applied over what another writer put there meanwhile. A write in a
+    // batch answers true; a failure shows when the batch closes, and the
+    // changes then stay pending for the store's next write. Batches nest.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store);
+        // Closes the batch if Close was not called.
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Leaves the batch; when it was the last one, writes what is
+        // pending. False when that write failed. Later calls repeat the
+        // answer.
+        bool Close();
+
+    private:
+        SettingsStore* store_;
+        bool result_ = true;
+    };
+
+    // True while changes wait for a batch to close (or for a write after a
+    // failed one).
+    bool HasPendingWrites() const;
 
     std::filesystem::path File() const;
 

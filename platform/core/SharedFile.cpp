@@ -1,6 +1,7 @@
 // Windows share modes over open-file-description locks on reserved bytes at the far end of the file.
 #include "platform/core/SharedFile.h"
 
+#include "platform/core/DiskSync.h"
 #include "platform/core/FileOps.h"
 
 #include <cerrno>
@@ -358,7 +359,7 @@ bool SharedFile::SetLength(std::int64_t length)
 
 bool SharedFile::Flush()
 {
-    return fd_ >= 0 && ::fsync(fd_) == 0;
+    return fd_ >= 0 && SyncToDisk(fd_) == 0;
 }
 
 std::int64_t SharedFile::ModificationTime() const

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/CmdUI.h"
 #include "store/document/InterfaceStats.h"
 #include "store/passwords/CChkProgPswdDlg.h"
@@ -153,6 +154,20 @@ TEST_F(CTaxAppStartupStorage, AFailedSignInOfAChosenStorageSetsItUpAgainNextTime
     EXPECT_FALSE(app->InitInstance());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPINITIALIZED", 1), 0);
     EXPECT_FALSE(app->IsPrepInitialized());
+}
+
+// Start-up defers its settings writes; when it fails part-way, what it had
+// changed is in the file before InitInstance returns.
+TEST_F(CTaxAppStartupStorage, AFailedStartUpKeepsTheSettingsItChanged)
+{
+    StageType("1040");
+    practice.storageChoice = 2;
+    practice.signInResult = 3;
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_FALSE(platform::UserSettings().HasPendingWrites());
+    platform::SettingsStore onDisk(platform::UserSettings().File());
+    EXPECT_EQ(onDisk.GetInt("SETTINGS", "PREPONLINE", -1), 1) << "the storage chosen";
+    EXPECT_EQ(onDisk.GetInt("SETTINGS", "PREPINITIALIZED", -1), 0) << "set up again next time";
 }
 
 // --- opening the practice storage ---
@@ -549,6 +564,11 @@ TEST_F(CTaxAppUpdateCheck, RunsOnALaterStartWhenAllowed)
         app->userInitiatedUpdate = 1;
         practice.rightToUpdate = c.right;
         ASSERT_TRUE(app->InitInstance());
+        // It asks the network: only once the main window has been drawn.
+        EXPECT_TRUE(roles->updateChecks.empty());
+        for (int i = 0; i < 500 && app->IsFirstPaintWorkPending(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(app->IsFirstPaintWorkPending()) << "the main window was never drawn";
         EXPECT_EQ(roles->updateChecks, c.runs ? std::vector<int>{1} : std::vector<int>{});
         if (c.runs) {
             EXPECT_EQ(app->userInitiatedUpdate, 0);

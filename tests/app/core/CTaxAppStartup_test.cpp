@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 
 #include <QApplication>
@@ -12,9 +13,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QString>
+#include <QThread>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +31,7 @@
 #include "app/core/StartupObjects.h"
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "platform/core/DiskSync.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/Prompt.h"
@@ -57,6 +63,23 @@
 #include "store/passwords/CCheckPasswordDlg.h"
 #include "store/passwords/ReturnPassword.h"
 #include "tests/store/passwords/PasswordsTestSupport.h"
+
+// Counts the loads of the federal 1040 calculation library: the test
+// program's dlopen comes before the system's for every caller.
+std::atomic<int> g_federal1040Loads{0};
+
+extern "C" void* dlopen(const char* file, int mode)
+{
+    using Open = void* (*)(const char*, int);
+    static const Open real = [] {
+        Open found = nullptr;
+        void* symbol = ::dlsym(RTLD_NEXT, "dlopen");
+        std::memcpy(&found, &symbol, sizeof found);
+        return found;
+    }();
+    if (file && std::strstr(file, "1040_FEDRULE.so")) ++g_federal1040Loads;
+    return real(file, mode);
+}
 
 namespace {
 
@@ -530,6 +553,44 @@ TEST(QuorinProgram, AFailedStartUpExitsNonZero)
     EXPECT_EQ(WEXITSTATUS(status), CTaxApp::kStartupFailedExitCode);
 }
 
+// The program itself, started offscreen twice (a first start, then a later
+// one): each reaches its first paint with at most three flushes to disk, and
+// what start-up set is in the settings file once it has ended.
+TEST(QuorinProgram, StartsWithFewFlushesAndKeepsItsSettings)
+{
+    const fs::path modules = QUORIN_MODULE_DIR;
+    if (!fs::exists(modules / "1040_FEDRULE.so")) GTEST_SKIP() << "the stand-in modules are not built";
+    const fs::path folder = TestSupport::MakeTempDir("started");
+    const fs::path program = folder / "program";
+    fs::create_directories(program / "menus");
+    fs::copy_file(QUORIN_PROGRAM, program / "quorin");
+    fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
+    AppTest::StageType(modules, program, "1040");
+    const fs::path output = folder / "output.txt";
+    const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() + "' XDG_CONFIG_HOME='" +
+                                folder.string() + "/config' QT_QPA_PLATFORM=offscreen" +
+                                " timeout 120 ./program/quorin --benchmark-first-paint >'" + output.string() +
+                                "' 2>/dev/null";
+    for (const char* run : {"first start", "later start"}) {
+        SCOPED_TRACE(run);
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(output);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("fsyncs=");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_LE(std::stoi(text.substr(at + 7)), 3) << text;
+
+        platform::SettingsStore settings(folder / "config" / "Quorin" / "Quorin 2016" / "user.settings");
+        EXPECT_FALSE(settings.IsDamaged());
+        EXPECT_EQ(settings.GetInt("SETTINGS", "PREPINITIALIZED", -1), 1);
+        EXPECT_EQ(settings.GetInt("DATAMGR", "CLOSED", -1), 1);
+        EXPECT_EQ(fs::status(settings.File()).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
 TEST(CTaxAppMenus, TheReturnMenuFollowsTypeAndStorage)
 {
     struct Case {
@@ -608,6 +669,102 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
     EXPECT_FALSE(app->IsClientManagerActive());
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPasswordAddCommand), nullptr);
+}
+
+// Start-up loads its type's modules, then makes its first return with the
+// program's own document: the return uses those modules instead of loading
+// them a second time. Later switches and new returns reload as before.
+TEST_F(CTaxAppProgram, StartUpLoadsTheModulesOfItsTypeOnce)
+{
+    StageType("1040");
+    const int before = g_federal1040Loads;
+    ASSERT_TRUE(app->InitInstance());
+    // One look for the feature switches (opened and closed again), one load.
+    EXPECT_EQ(g_federal1040Loads - before, 2);
+    ASSERT_NE(theModuleManager.GetFederalModule(), nullptr);
+    EXPECT_TRUE(app->Is1040Return());
+
+    ASSERT_TRUE(app->SwitchProduct(1));
+    EXPECT_EQ(g_federal1040Loads - before, 3) << "a switch after start-up reloads even the same type";
+    ASSERT_NE(app->GetDocTemplate()->OpenDocumentFile(std::nullopt), nullptr);
+    EXPECT_EQ(g_federal1040Loads - before, 4) << "a new return after start-up gets freshly loaded modules";
+}
+
+// Notes the flushes to disk made up to the main window's first paint.
+class PaintWitness : public QObject {
+public:
+    explicit PaintWitness(QWidget* watched) : window(watched) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!syncsAtPaint && watched == window && event->type() == QEvent::Paint)
+            syncsAtPaint = platform::DiskSyncCount();
+        return false;
+    }
+    QWidget* window;
+    std::optional<std::uint64_t> syncsAtPaint;
+};
+
+// Start-up changes a dozen settings: in memory at once, in the file in one
+// write after the main window's first paint, which waits for the disk at
+// most three times.
+TEST_F(CTaxAppProgram, StartUpWritesItsSettingsOnceAfterTheFirstPaint)
+{
+    StageType("1040");
+    // A later start without the update check: the frame's start-up tasks,
+    // which may run before or after the batch ends, have no mark to write.
+    app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);
+    app->WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
+    app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    const fs::path file = platform::UserSettings().File();
+    const std::uint64_t before = platform::DiskSyncCount();
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    PaintWitness witness(frame);
+
+    // Changed by start-up: the program reads the new values, the file has
+    // them not yet.
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPINITIALIZED", 0), 1);
+    EXPECT_TRUE(platform::UserSettings().HasPendingWrites());
+    EXPECT_EQ(platform::SettingsStore(file).GetInt("SETTINGS", "PREPINITIALIZED", -1), -1);
+
+    for (int i = 0; i < 500 && platform::UserSettings().HasPendingWrites(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!witness.syncsAtPaint) QThread::msleep(2);
+    }
+    ASSERT_TRUE(witness.syncsAtPaint.has_value()) << "the main window was never drawn";
+    EXPECT_LE(*witness.syncsAtPaint - before, 3u) << "flushes to disk before the first paint";
+    EXPECT_FALSE(platform::UserSettings().HasPendingWrites());
+    EXPECT_EQ(platform::DiskSyncCount() - *witness.syncsAtPaint, 2u) << "one write of the settings, then its folder";
+
+    platform::SettingsStore onDisk(file);
+    EXPECT_EQ(onDisk.GetInt("SETTINGS", "PREPINITIALIZED", -1), 1);
+    EXPECT_EQ(onDisk.GetInt("SETTINGS", "PREPONLINE", -1), 0);
+    EXPECT_EQ(onDisk.GetInt("DATAMGR", "CLOSED", -1), app->GetProfileInt("DATAMGR", "CLOSED", -2));
+    for (const std::string& section : platform::UserSettings().Sections())
+        for (const std::string& key : platform::UserSettings().Keys(section))
+            EXPECT_EQ(onDisk.Get(section, key), platform::UserSettings().Get(section, key)) << section << "/" << key;
+
+    // Writes after start-up reach the file at once again.
+    ASSERT_TRUE(app->WriteProfileInt("SETTINGS", "AUTOSAVE", 0));
+    EXPECT_EQ(platform::SettingsStore(file).GetInt("SETTINGS", "AUTOSAVE", -1), 0);
+}
+
+// The module folders go into the INI file in one write, not flushed: every
+// start writes them again.
+TEST_F(CTaxAppStartup, TheModuleFoldersAreWrittenInOneWriteWithoutWaitingForTheDisk)
+{
+    StageType("1040");
+    StageType("1120S");
+    const std::uint64_t before = platform::DiskSyncCount();
+    app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
+    ASSERT_TRUE(app->InitInstance());
+    std::string folder = program.string();
+    if (folder.back() != '/') folder += '/';
+    EXPECT_EQ(Ini("1040PREP_MAINDIR"), folder);
+    EXPECT_EQ(Ini("1120SPREP_MAINDIR"), folder);
+    EXPECT_EQ(Ini("1065PREP_MAINDIR"), "<none>") << "not installed";
+    EXPECT_LE(platform::DiskSyncCount() - before, 3u);
 }
 
 TEST_F(CTaxAppProgram, TheFrameReadsAndMarksTheFederalModule)

@@ -140,6 +140,15 @@ protected:
         return false;
     }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }
+    // Start-up, then the message loop until the main window has been drawn
+    // and what waited for that (the start-up update check) has run.
+    bool StartUp()
+    {
+        if (!app->InitInstance()) return false;
+        for (int i = 0; i < 500 && app->IsFirstPaintWorkPending(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !app->IsFirstPaintWorkPending();
+    }
     // Chooses an item of the main window's menu bar as a click does: its
     // popup opens (the update requests run), then the item is triggered.
     void Choose(platform::ui::CommandId id)
@@ -175,7 +184,7 @@ TEST_F(ProgramUpdatesTest, TheStartUpCheckOffersNewerModulesAndInstallNowStartsT
         QTest::mouseClick(Controls::FindControlAs<QPushButton>(&select, platform::IDOK), Qt::LeftButton);
     });
 
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
 
     EXPECT_TRUE(Asked("GET", "/tcsv2/api/ordersys/DesktopUpdate/16PRSTDFEDFEDDW"));
     EXPECT_TRUE(Asked("GET", "/tcsv2/api/ordersys/DesktopUpdate/16PRSTDGS1CAZDW"));
@@ -194,7 +203,7 @@ TEST_F(ProgramUpdatesTest, TheStartUpCheckOffersNewerModulesAndInstallNowStartsT
 TEST_F(ProgramUpdatesTest, WithEverythingCurrentTheStartUpCheckShowsNothing)
 {
     AnswerVersions("1.0", "1.0");
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     EXPECT_TRUE(Asked("GET", "/tcsv2/api/ordersys/DesktopUpdate/16PRSTDGS1NYZDW"));
     EXPECT_FALSE(fs::exists(record));
 }
@@ -202,7 +211,7 @@ TEST_F(ProgramUpdatesTest, WithEverythingCurrentTheStartUpCheckShowsNothing)
 TEST_F(ProgramUpdatesTest, WithTheSettingOffNothingIsAsked)
 {
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
@@ -210,7 +219,7 @@ TEST_F(ProgramUpdatesTest, AnUnreachableUpdateSiteLeavesTheProgramRunning)
 {
     server.Stop();
     TestSupport::LogCapture log;
-    ASSERT_TRUE(app->InitInstance()) << "an automatic check says nothing";
+    ASSERT_TRUE(StartUp()) << "an automatic check says nothing";
     ASSERT_NE(Frame(), nullptr);
 
     // Asked for by the user, the check says why it failed.
@@ -228,7 +237,7 @@ TEST_F(ProgramUpdatesTest, AnUnreachableUpdateSiteLeavesTheProgramRunning)
 TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingAndThenCountsAsSaved)
 {
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);  // a new return
     platform::ui::Document* document = app->GetActiveDocument();
     ASSERT_NE(document, nullptr);
@@ -252,7 +261,7 @@ TEST_F(ProgramUpdatesTest, AnInstalledStateModuleIsLoadedWithTheNextReturn)
     fs::remove(program / "1040_CA.DAT");
     platform::WritePrivateProfileString("PrepModules", "CA", "0", (program / "1040PrepModuleInfo16.ini").string());
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     ASSERT_EQ(theModuleManager.FindModule("CA"), nullptr);
 
     const std::string package = Updates::BuildStatePackage({{"1040_CARULE.so", library}, {"1040_CA.DAT", data}});
@@ -298,7 +307,7 @@ TEST_F(ProgramUpdatesTest, AnInstalledStateModuleIsLoadedWithTheNextReturn)
 TEST_F(ProgramUpdatesTest, CheckForUpdatesInTheOnlineMenuOffersTheNewerModules)
 {
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     ASSERT_EQ(server.RequestCount(), 0u);
 
     AnswerVersions("16.2", "1.0");
@@ -323,7 +332,7 @@ TEST_F(ProgramUpdatesTest, CheckForUpdatesInTheOnlineMenuOffersTheNewerModules)
 TEST_F(ProgramUpdatesTest, CheckForUpdatesWithTheSiteUnreachableSaysWhyAndTheProgramRuns)
 {
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     server.Stop();
 
     TestSupport::PromptScript prompts;
@@ -351,7 +360,7 @@ TEST_F(ProgramUpdatesTest, InstallStateInTheOnlineMenuInstallsADownloadedStateMo
     fs::remove(program / "1040_CA.DAT");
     platform::WritePrivateProfileString("PrepModules", "CA", "0", (program / "1040PrepModuleInfo16.ini").string());
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     ASSERT_EQ(theModuleManager.FindModule("CA"), nullptr);
 
     // The installer the user downloaded, found with the installer search.
@@ -393,7 +402,7 @@ TEST_F(ProgramUpdatesTest, InstallStateInTheOnlineMenuInstallsADownloadedStateMo
 TEST_F(ProgramUpdatesTest, ThePageCommandsOfTheOnlineMenuOpenTheirRedirectPages)
 {
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     struct Case {
         platform::ui::CommandId id;
         const char* link;
@@ -430,7 +439,7 @@ TEST_F(ProgramUpdatesTest, ThePageCommandsOfTheOnlineMenuOpenTheirRedirectPages)
 TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
 {
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(StartUp());
     Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     const int installed = product->getInstalledEdition();
     const int type = product->getReturnType();

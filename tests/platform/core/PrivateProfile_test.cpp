@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/DiskSync.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -193,6 +195,36 @@ TEST_F(PrivateProfileTest, RefusesWhatAnIniLineCannotHold)
     };
     for (const auto& c : cases) EXPECT_FALSE(platform::WritePrivateProfileString(c.section, c.key, c.value, file)) << c.label;
     EXPECT_EQ(ReadText(file), before);
+}
+
+TEST_F(PrivateProfileTest, SeveralKeysGoInOneWrite)
+{
+    const std::string file = FixtureCopy();
+    const std::string before = ReadText(file);
+    const std::uint64_t syncs = platform::DiskSyncCount();
+    ASSERT_TRUE(platform::WritePrivateProfileStrings(
+        "general", {{"COUNT", "43"}, {"Added", "yes"}, {"Name", "Quorin 2016"}}, file, false));
+    std::string expected = before;
+    expected.replace(expected.find("Count = 42"), 10, "Count=43");
+    expected.insert(expected.find("Twice=second\r\n") + 14, "Added=yes\r\n");
+    EXPECT_EQ(ReadText(file), expected) << "each key as a single write would leave it";
+    EXPECT_EQ(platform::DiskSyncCount(), syncs) << "made again on every start: not flushed";
+
+    // Values already there: the file is not written at all.
+    const auto stamp = std::filesystem::last_write_time(file);
+    std::filesystem::last_write_time(file, stamp - std::chrono::hours(1));
+    ASSERT_TRUE(platform::WritePrivateProfileStrings("General", {{"Count", "43"}, {"added", "yes"}}, file));
+    EXPECT_EQ(std::filesystem::last_write_time(file), stamp - std::chrono::hours(1));
+
+    // Durable by default: the file and its folder are flushed once.
+    ASSERT_TRUE(platform::WritePrivateProfileStrings("New", {{"a", "1"}, {"b", "2"}}, file));
+    EXPECT_EQ(platform::DiskSyncCount() - syncs, 2u);
+    EXPECT_EQ(platform::GetPrivateProfileString("New", "b", "", file), "2");
+
+    // One entry an INI line cannot hold refuses them all.
+    const std::string whole = ReadText(file);
+    EXPECT_FALSE(platform::WritePrivateProfileStrings("General", {{"Count", "44"}, {"a=b", "v"}}, file));
+    EXPECT_EQ(ReadText(file), whole);
 }
 
 TEST_F(PrivateProfileTest, WriteIntoAMissingFolderFails)

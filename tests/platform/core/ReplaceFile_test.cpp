@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/DiskSync.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/SharedFile.h"
 #include "tests/support/TestEnvironment.h"
@@ -264,6 +265,49 @@ TEST_F(ReplaceFileTest, UnflushableFolderIsReportedButTheFileIsReplaced)
     EXPECT_NE(std::string::npos, result.message.find("could not be flushed")) << result.message;
     EXPECT_EQ("new", ReadBytes(target_));
     EXPECT_EQ(2, syncs);
+}
+
+TEST_F(ReplaceFileTest, OnlyADurableReplacementWaitsForTheDisk)
+{
+    struct Case {
+        const char* label;
+        bool durable;
+        int flushes;  // the file's, then its folder's
+    };
+    const Case cases[] = {{"durable (the default)", true, 2}, {"made again if lost", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteBytes(target_, "old");
+        int syncs = 0;
+        ReplaceOptions options;
+        options.durable = c.durable;
+        options.calls.fsync = [&syncs](int fd) {
+            ++syncs;
+            return ::fsync(fd);
+        };
+        const ReplaceResult result = platform::ReplaceFile(target_.string(), "new", options);
+        EXPECT_TRUE(result.ok) << result.message;
+        EXPECT_TRUE(result.message.empty()) << result.message;
+        EXPECT_EQ(c.flushes, syncs);
+        EXPECT_EQ("new", ReadBytes(target_));
+        EXPECT_EQ(0600u, ModeOf(target_));
+    }
+    EXPECT_TRUE(ReplaceOptions{}.durable);
+}
+
+TEST_F(ReplaceFileTest, EveryRealFlushIsCounted)
+{
+    const std::uint64_t before = platform::DiskSyncCount();
+    ASSERT_TRUE(platform::ReplaceFile(target_.string(), "kept").ok);
+    EXPECT_EQ(2u, platform::DiskSyncCount() - before);
+    ReplaceOptions quick;
+    quick.durable = false;
+    ASSERT_TRUE(platform::ReplaceFile(target_.string(), "made again", quick).ok);
+    EXPECT_EQ(2u, platform::DiskSyncCount() - before);
+    SharedFile file;
+    ASSERT_EQ(platform::FileError::None, file.Open(target_.string(), FileAccess::ReadWrite, ShareMode::DenyNone));
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(3u, platform::DiskSyncCount() - before);
 }
 
 // ---- Failures leave the old file byte for byte and no temporary ----------------------

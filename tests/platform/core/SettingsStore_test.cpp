@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 #include <thread>
 
+#include "platform/core/DiskSync.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -245,6 +247,145 @@ TEST_F(SettingsStoreTest, WriteCreatesMissingFoldersAndLeavesNoTemporaryFiles)
     EXPECT_EQ(std::filesystem::status(dir_ / "a" / "b" / "user.settings").permissions() &
                   std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// The file's identity: every replacement gives it a new inode.
+ino_t InodeOf(const std::filesystem::path& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(SettingsStoreTest, AWriteThatChangesNothingLeavesTheFileAlone)
+{
+    SettingsStore store(file_);
+    ASSERT_TRUE(store.WriteInt("S", "k", 1));
+    ASSERT_TRUE(store.WriteString("S", "t", "x"));
+    const ino_t before = InodeOf(file_);
+    const std::uint64_t syncs = platform::DiskSyncCount();
+    EXPECT_TRUE(store.WriteInt("s", "K", 1)) << "same value, other case";
+    EXPECT_TRUE(store.WriteString("S", "t", "x"));
+    EXPECT_TRUE(store.DeleteValue("S", "missing"));
+    EXPECT_EQ(InodeOf(file_), before);
+    EXPECT_EQ(platform::DiskSyncCount(), syncs);
+    // The same digits as text are another value: the type is kept.
+    ASSERT_TRUE(store.WriteString("S", "k", "1"));
+    EXPECT_NE(InodeOf(file_), before);
+    EXPECT_EQ(SettingsStore(file_).GetString("S", "k"), "1");
+    EXPECT_TRUE(std::holds_alternative<std::string>(SettingsStore(file_).Get("S", "k").value()));
+}
+
+TEST_F(SettingsStoreTest, ABatchWritesEverythingOnceWhenItCloses)
+{
+    SettingsStore store(file_);
+    ASSERT_TRUE(store.WriteInt("S", "old", 1));
+    ASSERT_TRUE(store.WriteInt("S", "gone", 2));
+    ASSERT_TRUE(store.WriteInt("Gone", "k", 3));
+    const std::string before = ReadText(file_);
+    const ino_t inode = InodeOf(file_);
+    const std::uint64_t syncs = platform::DiskSyncCount();
+    {
+        SettingsStore::Batch batch(store);
+        EXPECT_TRUE(store.WriteInt("S", "a", 10));
+        EXPECT_TRUE(store.WriteString("T", "b", "text"));
+        EXPECT_TRUE(store.WriteInt("S", "a", 11));
+        EXPECT_TRUE(store.DeleteValue("S", "gone"));
+        EXPECT_TRUE(store.DeleteSection("Gone"));
+        // The store sees its changes; the file and other stores do not yet.
+        EXPECT_EQ(store.GetInt("S", "a", -1), 11);
+        EXPECT_EQ(store.GetInt("S", "gone", -1), -1);
+        EXPECT_TRUE(store.HasPendingWrites());
+        EXPECT_EQ(ReadText(file_), before);
+        EXPECT_EQ(SettingsStore(file_).GetInt("S", "a", -1), -1);
+        EXPECT_EQ(platform::DiskSyncCount(), syncs);
+    }
+    EXPECT_FALSE(store.HasPendingWrites());
+    EXPECT_NE(InodeOf(file_), inode);
+    EXPECT_EQ(platform::DiskSyncCount() - syncs, 2u) << "one replacement: the file and its folder";
+    SettingsStore reread(file_);
+    EXPECT_EQ(reread.GetInt("S", "a", -1), 11);
+    EXPECT_EQ(reread.GetString("T", "b"), "text");
+    EXPECT_EQ(reread.GetInt("S", "old", -1), 1);
+    EXPECT_EQ(reread.Keys("S"), (std::vector<std::string>{"a", "old"}));
+    EXPECT_EQ(reread.Sections(), (std::vector<std::string>{"S", "T"}));
+    EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(SettingsStoreTest, NestedBatchesWriteWhenTheOutermostCloses)
+{
+    SettingsStore store(file_);
+    SettingsStore::Batch outer(store);
+    {
+        SettingsStore::Batch inner(store);
+        ASSERT_TRUE(store.WriteInt("S", "k", 1));
+        EXPECT_TRUE(inner.Close());
+        EXPECT_TRUE(inner.Close()) << "a second close repeats the answer";
+    }
+    EXPECT_FALSE(std::filesystem::exists(file_));
+    EXPECT_TRUE(outer.Close());
+    EXPECT_EQ(SettingsStore(file_).GetInt("S", "k", -1), 1);
+    // Writes after the batch go to the file at once again.
+    ASSERT_TRUE(store.WriteInt("S", "k", 2));
+    EXPECT_EQ(SettingsStore(file_).GetInt("S", "k", -1), 2);
+}
+
+TEST_F(SettingsStoreTest, ABatchKeepsWhatAnotherWriterWroteMeanwhile)
+{
+    SettingsStore store(file_);
+    SettingsStore other(file_);
+    ASSERT_TRUE(store.WriteInt("S", "shared", 1));
+    {
+        SettingsStore::Batch batch(store);
+        ASSERT_TRUE(store.WriteInt("S", "ours", 1));
+        ASSERT_TRUE(store.WriteInt("S", "shared", 2));
+        // Another store (or process) writes while the batch is open.
+        ASSERT_TRUE(other.WriteInt("S", "theirs", 3));
+        ASSERT_TRUE(other.WriteInt("S", "shared", 4));
+        // Reads show their values and ours, ours applied last.
+        EXPECT_EQ(store.GetInt("S", "theirs", -1), 3);
+        EXPECT_EQ(store.GetInt("S", "shared", -1), 2);
+        EXPECT_EQ(store.GetInt("S", "ours", -1), 1);
+    }
+    SettingsStore reread(file_);
+    EXPECT_EQ(reread.GetInt("S", "theirs", -1), 3);
+    EXPECT_EQ(reread.GetInt("S", "ours", -1), 1);
+    EXPECT_EQ(reread.GetInt("S", "shared", -1), 2);
+}
+
+TEST_F(SettingsStoreTest, ABatchThatCannotWriteKeepsItsChangesForTheNextWrite)
+{
+    // The file is asked for on every call: first a place that cannot be made.
+    WriteText(dir_ / "plainfile", "x");
+    std::filesystem::path where = dir_ / "plainfile" / "user.settings";
+    SettingsStore store(std::function<std::filesystem::path()>([&where] { return where; }));
+    {
+        SettingsStore::Batch batch(store);
+        ASSERT_TRUE(store.WriteInt("S", "changed", 7));
+        EXPECT_FALSE(batch.Close());
+    }
+    EXPECT_TRUE(store.HasPendingWrites());
+    EXPECT_EQ(store.GetInt("S", "changed", -1), 7) << "not lost while the program runs";
+    // Once the file can be written, the next write takes the waiting change along.
+    where = file_;
+    ASSERT_TRUE(store.WriteInt("S", "later", 1));
+    EXPECT_FALSE(store.HasPendingWrites());
+    SettingsStore reread(file_);
+    EXPECT_EQ(reread.GetInt("S", "changed", -1), 7);
+    EXPECT_EQ(reread.GetInt("S", "later", -1), 1);
+}
+
+TEST_F(SettingsStoreTest, ABatchOverADamagedFileKeepsTheDamagedCopyAside)
+{
+    WriteText(file_, "not settings\n");
+    SettingsStore store(file_);
+    {
+        SettingsStore::Batch batch(store);
+        ASSERT_TRUE(store.WriteInt("S", "k", 1));
+        EXPECT_EQ(ReadText(file_), "not settings\n");
+    }
+    EXPECT_EQ(ReadText(file_.string() + ".damaged"), "not settings\n");
+    EXPECT_EQ(SettingsStore(file_).GetInt("S", "k", -1), 1);
 }
 
 TEST(SettingsRootTest, GlobalStoresLiveUnderTheConfigFolderAndFollowTheOverride)

@@ -1,0 +1,95 @@
+// The queue of work that waits for the main window's first paint, offscreen.
+
+#include "app/core/AfterFirstPaint.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/QtApp.h"
+
+namespace {
+
+class AfterFirstPaintTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    // Runs the message loop until `done` or about two seconds have passed.
+    static void PumpUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    std::vector<std::string> ran;
+};
+
+TEST_F(AfterFirstPaintTest, WorkRunsInOrderRightAfterTheFirstPaintAndOnlyOnce)
+{
+    QWidget window;
+    window.resize(200, 100);
+    AfterFirstPaint queue(60000);
+    queue.Watch(&window);
+    queue.Add([this] { ran.push_back("settings"); });
+    queue.Add([this, &queue] {
+        ran.push_back("update check");
+        queue.Add([this] { ran.push_back("added while running"); });
+    });
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.empty()) << "nothing before the window is drawn";
+    EXPECT_FALSE(queue.IsDue());
+
+    window.show();
+    PumpUntil([&] { return !queue.HasWork(); });
+    EXPECT_TRUE(queue.IsDue());
+    EXPECT_EQ(ran, (std::vector<std::string>{"settings", "update check", "added while running"}));
+
+    // Later paints run nothing again.
+    ran.clear();
+    window.update();
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(AfterFirstPaintTest, AWindowThatIsNeverDrawnHoldsTheWorkBackOnlyForTheLongestWait)
+{
+    QWidget hidden;
+    AfterFirstPaint queue(50);
+    queue.Watch(&hidden);
+    queue.Add([this] { ran.push_back("settings"); });
+    PumpUntil([&] { return !ran.empty(); });
+    EXPECT_EQ(ran, std::vector<std::string>{"settings"});
+    EXPECT_TRUE(queue.IsDue());
+}
+
+TEST_F(AfterFirstPaintTest, WithoutAWindowTheWorkWaitsForRunNowAndADroppedQueueRunsNothing)
+{
+    {
+        AfterFirstPaint queue(10);
+        queue.Watch(nullptr);
+        queue.Add([this] { ran.push_back("settings"); });
+        PumpUntil([] { return false; });
+        EXPECT_TRUE(ran.empty());
+        queue.RunNow();
+        EXPECT_EQ(ran, std::vector<std::string>{"settings"});
+    }
+    ran.clear();
+    {
+        QWidget window;
+        AfterFirstPaint queue(60000);
+        queue.Watch(&window);
+        queue.Add([this] { ran.push_back("update check"); });
+    }
+    PumpUntil([] { return false; });
+    EXPECT_TRUE(ran.empty()) << "the program ended first";
+}
+
+}  // namespace
