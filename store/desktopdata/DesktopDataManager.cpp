@@ -278,8 +278,7 @@ int LoadLayoutInto(DynamicDataMap& target, const unsigned char* layout, std::siz
         return -2;
     if (scratch.LoadMap(layout, length) == 0)
         return -3;
-    for (auto& [key, record] : scratch)
-        target.Replace(key, std::move(record));
+    target.TakeRecords(scratch);
     target.SetTitle(scratch.GetTitle());
     target.SetVersion(scratch.GetVersion());
     target.SetCount(scratch.GetCount());
@@ -524,13 +523,27 @@ bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
     return true;
 }
 
-bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAreaLength)
+bool DesktopDataManager::BuildArea(std::string& area, std::int32_t& newAreaLength)
 {
-    // The attachment area: rewritten from memory when it was loaded, kept
-    // byte for byte otherwise.
-    std::string area;
+    // Loaded attachments: the area as read when nothing changed since, else
+    // rewritten from memory. Not loaded: kept byte for byte from the file.
+    area.clear();
     newAreaLength = 0;
     if (attachmentsLoaded) {
+        if (areaUnchanged && attachmentFile.IsOpen()) {
+            std::string error;
+            area.resize(static_cast<std::size_t>(loadedAreaLength));
+            if (!attachmentFile.Read(static_cast<std::int64_t>(kHeaderSize), area.data(), area.size(), error)) {
+                Log(2, ("DesktopDataManager::Save - the attachments cannot be kept: " + error).c_str());
+                return false;
+            }
+            newAreaLength = loadedAreaLength;
+            return true;
+        }
+        if (!ReadAllAttachments()) {
+            Log(2, "DesktopDataManager::Save - the attachments cannot be kept");
+            return false;
+        }
         const std::size_t size = attachments.GetBufferSize();
         area.assign(size, '\0');
         if (size != 0 && attachments.WriteMap(area.data()) == 1) {
@@ -549,6 +562,14 @@ bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAre
             area.clear();
         }
     }
+    return true;
+}
+
+bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAreaLength)
+{
+    std::string area;
+    if (!BuildArea(area, newAreaLength))
+        return false;
 
     const std::size_t size = dataMap.GetBufferSize();
     if (size == 0)
@@ -587,6 +608,7 @@ DesktopDataManager::WriteOutcome DesktopDataManager::WriteStore(const char* newP
     if (!BuildFileImage(image, newAreaLength) || !ReplaceOpenFile(image))
         return WriteOutcome::Failed;
     attachmentAreaLength = newAreaLength;
+    FollowSavedArea(newAreaLength);
     image.clear();
     image.shrink_to_fit();
 

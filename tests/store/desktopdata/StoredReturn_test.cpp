@@ -193,7 +193,7 @@ protected:
         EXPECT_TRUE(Tax::ReturnPassword::Matches(manager, kPassword));
         EXPECT_FALSE(Tax::ReturnPassword::Matches(manager, "ledger42"));
         ASSERT_EQ(1, manager.LoadAttachments());
-        EXPECT_EQ(2u, manager.GetAttachments().size());
+        EXPECT_EQ(2u, manager.GetAttachmentKeys().size());
         EXPECT_EQ(DocumentBytes(), Attachment(manager, "DOCATTACH_W2"));
         EXPECT_EQ(ScanBytes(), Attachment(manager, "BINATTACH_SCHEDULE"));
         EXPECT_EQ("<absent>", Attachment(manager, "DOCATTACH_1099"));
