@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/crypto/AesCipher.h"
@@ -117,24 +118,32 @@ std::string ReadWhole(const std::string& path)
     return bytes;
 }
 
-void WriteReplacing(const std::string& path, const std::string& bytes)
+// As a save replaces a return: the old file held open meanwhile (the store
+// holds its file), a new one written beside it, flushed, renamed over it,
+// the folder flushed.
+// The file's pieces are written from where they lie, with no image built.
+void WriteReplacing(const std::string& path, const std::vector<std::string_view>& pieces)
 {
+    const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     const std::string temporary = path + ".floor";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         std::abort();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put <= 0)
-            std::abort();
-        done += static_cast<std::size_t>(put);
+    for (std::string_view piece : pieces) {
+        while (!piece.empty()) {
+            const ssize_t put = ::write(fd, piece.data(), piece.size());
+            if (put <= 0)
+                std::abort();
+            piece.remove_prefix(static_cast<std::size_t>(put));
+        }
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
         std::abort();
     const int folder = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ::fsync(folder);
     ::close(folder);
+    if (held >= 0)
+        ::close(held);
 }
 
 // The file's cipher key as bytes.
@@ -178,7 +187,7 @@ struct BenchReturn {
         const auto header = Tax::EncryptedFileHeader::Read(bytes.data());
         area = bytes.substr(kHeaderSize, static_cast<std::size_t>(header.attachmentAreaLength));
         key = CipherKey();
-        WriteReplacing(floorFile, bytes);
+        WriteReplacing(floorFile, {bytes});
     }
     ~BenchReturn()
     {
@@ -208,10 +217,8 @@ double SaveFloorSeconds(BenchReturn& bench)
     CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption cbc(bench.key.data(), bench.key.size(), iv);
     cbc.ProcessData(reinterpret_cast<CryptoPP::byte*>(body.data() + 16),
                     reinterpret_cast<const CryptoPP::byte*>(compressed.data()), compressed.size());
-    std::string image(kHeaderSize, '\0');
-    image += bench.area;
-    image += body;
-    WriteReplacing(bench.floorFile, image);
+    const std::string header(kHeaderSize, '\0');
+    WriteReplacing(bench.floorFile, {header, bench.area, body});
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

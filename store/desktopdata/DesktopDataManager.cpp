@@ -613,6 +613,13 @@ bool DesktopDataManager::TakeFile(const xstring& newPath)
 
 bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
 {
+    FileImage pieces;
+    pieces.head = image;
+    return ReplaceOpenFile(pieces);
+}
+
+bool DesktopDataManager::ReplaceOpenFile(const FileImage& image)
+{
     const OpenFlags::Mode mode = OpenFlags::Decode(openFlags);
     if (mode.access == platform::FileAccess::Read) {
         Log(2, ("DesktopDataManager::ReplaceOpenFile - " + openPath + " is open for reading only").c_str());
@@ -624,7 +631,25 @@ bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
     options.keepOpen = &file;
     options.keepAccess = mode.access;
     options.keepShare = mode.share;
-    const platform::ReplaceResult result = platform::ReplaceFile(openPath, image, options);
+    const auto produce = [this, &image](platform::ReplaceSink& out) {
+        if (!out.Write(image.head) || !out.Write(image.area))
+            return false;
+        constexpr std::size_t kChunk = std::size_t{1} << 20;
+        std::string chunk;
+        std::int64_t at = static_cast<std::int64_t>(kHeaderSize);
+        const std::int64_t end = at + image.areaFromAttachmentFile;
+        while (at < end) {
+            chunk.resize(static_cast<std::size_t>(std::min<std::int64_t>(end - at, kChunk)));
+            std::string error;
+            if (!attachmentFile.Read(at, chunk.data(), chunk.size(), error))
+                return out.Fail(EIO, "the attachments cannot be kept: " + error);
+            if (!out.Write(chunk))
+                return false;
+            at += static_cast<std::int64_t>(chunk.size());
+        }
+        return out.Write(image.body);
+    };
+    const platform::ReplaceResult result = platform::ReplaceFile(openPath, produce, options);
     if (!result.message.empty())
         Log(2, ("DesktopDataManager::ReplaceOpenFile - " + result.message).c_str());
     if (!result.ok)
@@ -633,20 +658,17 @@ bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
     return true;
 }
 
-bool DesktopDataManager::BuildArea(std::string& area, std::int32_t& newAreaLength)
+bool DesktopDataManager::BuildArea(FileImage& image, std::int32_t& newAreaLength)
 {
     // Loaded attachments: the area as read when nothing changed since, else
     // rewritten from memory. Not loaded: kept byte for byte from the file.
+    std::string& area = image.area;
     area.clear();
+    image.areaFromAttachmentFile = 0;
     newAreaLength = 0;
     if (attachmentsLoaded) {
         if (areaUnchanged && attachmentFile.IsOpen()) {
-            std::string error;
-            area.resize(static_cast<std::size_t>(loadedAreaLength));
-            if (!attachmentFile.Read(static_cast<std::int64_t>(kHeaderSize), area.data(), area.size(), error)) {
-                Log(2, ("DesktopDataManager::Save - the attachments cannot be kept: " + error).c_str());
-                return false;
-            }
+            image.areaFromAttachmentFile = loadedAreaLength;
             newAreaLength = loadedAreaLength;
             return true;
         }
@@ -675,10 +697,9 @@ bool DesktopDataManager::BuildArea(std::string& area, std::int32_t& newAreaLengt
     return true;
 }
 
-bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAreaLength)
+bool DesktopDataManager::BuildFileImage(FileImage& image, std::int32_t& newAreaLength)
 {
-    std::string area;
-    if (!BuildArea(area, newAreaLength))
+    if (!BuildArea(image, newAreaLength))
         return false;
 
     const std::size_t size = dataMap.GetBufferSize();
@@ -699,12 +720,9 @@ bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAre
     layout.clear();
     layout.shrink_to_fit();
 
-    image.clear();
-    image.reserve(kHeaderSize + area.size() + bodyLength);
-    image.assign(kHeaderSize, '\0');
-    header.Write(image.data());
-    image += area;
-    image.append(reinterpret_cast<const char*>(body), bodyLength);
+    image.head.assign(kHeaderSize, '\0');
+    header.Write(image.head.data());
+    image.body.assign(reinterpret_cast<const char*>(body), bodyLength);
     return true;
 }
 
@@ -713,14 +731,14 @@ DesktopDataManager::WriteOutcome DesktopDataManager::WriteStore(const char* newP
     if (!isOpen && !TakeFile(path))
         return WriteOutcome::Failed;
 
-    std::string image;
     std::int32_t newAreaLength = 0;
-    if (!BuildFileImage(image, newAreaLength) || !ReplaceOpenFile(image))
-        return WriteOutcome::Failed;
+    {
+        FileImage image;
+        if (!BuildFileImage(image, newAreaLength) || !ReplaceOpenFile(image))
+            return WriteOutcome::Failed;
+    }
     attachmentAreaLength = newAreaLength;
     FollowSavedArea(newAreaLength);
-    image.clear();
-    image.shrink_to_fit();
 
     if (newPath != nullptr && path.CompareNoCase(newPath) != 0)
         return MoveToNewPath(newPath, renamed);

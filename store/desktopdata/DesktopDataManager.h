@@ -191,8 +191,16 @@ private:
     };
     WriteOutcome WriteStore(const char* newPath, bool& renamed);
     WriteOutcome MoveToNewPath(const xstring& newPath, bool& renamed);
-    // The whole new file in memory: header, attachment area, body.
-    bool BuildFileImage(std::string& image, std::int32_t& newAreaLength);
+    // A new file: header, attachment area, body. An area kept as loaded is
+    // copied from attachmentFile while the file is written, never held
+    // whole in memory.
+    struct FileImage {
+        std::string head;
+        std::string area;
+        std::int32_t areaFromAttachmentFile = 0;
+        std::string body;
+    };
+    bool BuildFileImage(FileImage& image, std::int32_t& newAreaLength);
     bool BuildEmptyImage(std::string& image, int& result);
     // Opens newPath (create-or-open, never emptied) when it exists; a missing
     // one is only named, for the replacement to create whole, so an
@@ -202,9 +210,10 @@ private:
     // Replaces the open file with image (temporary file, flush, rename) and
     // holds the new file open with the same flags. False leaves the old file.
     bool ReplaceOpenFile(const std::string& image);
+    bool ReplaceOpenFile(const FileImage& image);
     // The area of the new file: kept byte for byte, rewritten from memory, or
     // none. False (logged) when attachments that must be kept cannot be read.
-    bool BuildArea(std::string& area, std::int32_t& newAreaLength);
+    bool BuildArea(FileImage& image, std::int32_t& newAreaLength);
     // Takes source as the file of the attachments and reads its area's
     // index. 1 (a damaged area is dropped); 0 the header is refused or the
     // file cannot be read.
