@@ -209,10 +209,14 @@ void DesktopDataManager::FollowSavedArea(std::int32_t newAreaLength)
     DynamicDataMap header;
     StaticDataMap<AttachmentBlob> index;
     bool canonical = false;
-    if (!written.Open(openPath, file.Descriptor(), error) ||
-        !ReadAreaIndex(written, newAreaLength, header, index, canonical)) {
-        if (!error.empty())
-            Log(2, ("DesktopDataManager::Save - " + error).c_str());
+    try {
+        if (!written.Open(openPath, file.Descriptor(), error) ||
+            !ReadAreaIndex(written, newAreaLength, header, index, canonical)) {
+            if (!error.empty())
+                Log(2, ("DesktopDataManager::Save - " + error).c_str());
+            return;
+        }
+    } catch (const std::exception&) {
         return;
     }
     attachments.RemoveAll();
