@@ -1,28 +1,42 @@
-// Save and reopen of a return store through DesktopDataManager, next to the
-// raw cost of the same bytes through zlib's one-call functions and the D data
-// cipher alone.
+// Save and open of a return through DesktopDataManager, each next to its
+// floor: the least work that writing or reading the same file needs.
 //
-// "The same bytes" are everything the file carries: the plain layout of the
-// store and the attachment area. The store compresses and enciphers the
-// layout on every save; the attachments were enciphered one by one when they
-// were set, so a save only writes the area and a reopen only reads it. The
-// counter "ratio" is save+reopen time over raw time (below 1 means the store
-// does less than a fresh compress-and-encipher of every byte).
+// Save floor: the store's plain layout through zlib at the program's level
+// (the default), AES-128-CBC with the processor's instructions (Crypto++),
+// then the whole file (header, the attachment area as it stands, body)
+// written to a new file beside the old one, flushed, renamed over it, and
+// the folder flushed, as every save of a return does.
+//
+// Open floor: the whole file read, its body deciphered with AES-128-CBC
+// (Crypto++, the same key and IV as the file's) and inflated.
+//
+// The counters: store_ms and floor_ms per iteration and ratio = store / floor.
+// An open reads the attachment area's index only; the attachments are read
+// when asked for, so an open of a return whose size is mostly attachments can
+// come in under a floor that reads the whole file.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cryptopp/aes.h>
+#include <cryptopp/modes.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/DataCipher.h"
 #include "foundation/services/AppServices.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/desktopdata/EncryptedFileHeader.h"
 
 namespace {
 
@@ -30,6 +44,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kHeaderSize = Tax::EncryptedFileHeader::kSize;
 const char* const kHeaderText = "Quorin Encrypted Data 16D";
 
 // Settings in memory, no backup step (online practice data), no prompts: the
@@ -86,90 +101,198 @@ void FillStore(Tax::DesktopDataManager& manager, std::size_t totalMiB)
     }
 }
 
-// The file's payload as plain bytes: the store's layout plus the area.
-std::vector<unsigned char> PlainPayload(Tax::DesktopDataManager& manager, const std::string& file)
+std::string ReadWhole(const std::string& path)
 {
-    std::vector<unsigned char> payload(manager.GetMap().GetBufferSize());
-    manager.GetMap().WriteMap(payload.data());
-    Tax::DesktopDataManager reader;
-    reader.Open(file, Tax::OpenFlags::OpenReadWrite);
-    const std::size_t area = static_cast<std::size_t>(reader.GetAttachmentAreaLength());
-    payload.resize(payload.size() + area, 0x5A);
-    return payload;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        std::abort();
+    std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got <= 0)
+            std::abort();
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return bytes;
 }
 
-double RawSeconds(const std::vector<unsigned char>& plain)
+// As a save replaces a return: the old file held open meanwhile (the store
+// holds its file), a new one written beside it, flushed, renamed over it,
+// the folder flushed.
+// The file's pieces are written from where they lie, with no image built.
+void WriteReplacing(const std::string& path, const std::vector<std::string_view>& pieces)
+{
+    const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string temporary = path + ".floor";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        std::abort();
+    for (std::string_view piece : pieces) {
+        while (!piece.empty()) {
+            const ssize_t put = ::write(fd, piece.data(), piece.size());
+            if (put <= 0)
+                std::abort();
+            piece.remove_prefix(static_cast<std::size_t>(put));
+        }
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
+        std::abort();
+    const int folder = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(folder);
+    ::close(folder);
+    if (held >= 0)
+        ::close(held);
+}
+
+// The file's cipher key as bytes.
+std::vector<unsigned char> CipherKey()
+{
+    const Tax::xstring text = Tax::BuildDataCipherKey(kHeaderText);
+    std::vector<unsigned char> key(text.size() / 2);
+    if (Tax::AesHexToBytes(text.data(), text.size(), key.data()) != Tax::kAesOk)
+        std::abort();
+    return key;
+}
+
+// The return on disk, with what the floors start from.
+struct BenchReturn {
+    QuietServices services;
+    Tax::IAppServices* previous = nullptr;
+    fs::path folder;
+    std::string file;
+    std::string floorFile;
+    Tax::DesktopDataManager manager;
+    std::vector<unsigned char> layout;  // the store's plain layout
+    std::string area;                   // the attachment area as written
+    std::vector<unsigned char> key;
+
+    explicit BenchReturn(std::size_t totalMiB)
+    {
+        previous = Tax::SetAppServices(&services);
+        folder = fs::temp_directory_path() / ("store_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        file = (folder / "Bench.qa6").string();
+        floorFile = (folder / "Floor.qa6").string();
+        manager.Create(file);
+        // Attachments reach the file only once the (empty) area has been read.
+        manager.LoadAttachments();
+        FillStore(manager, totalMiB);
+        if (manager.Save() != 1)
+            std::abort();
+        layout.resize(manager.GetMap().GetBufferSize());
+        manager.GetMap().WriteMap(layout.data());
+        const std::string bytes = ReadWhole(file);
+        const auto header = Tax::EncryptedFileHeader::Read(bytes.data());
+        area = bytes.substr(kHeaderSize, static_cast<std::size_t>(header.attachmentAreaLength));
+        key = CipherKey();
+        WriteReplacing(floorFile, {bytes});
+    }
+    ~BenchReturn()
+    {
+        manager.Close(true);
+        Tax::SetAppServices(previous);
+        fs::remove_all(folder);
+    }
+};
+
+double SaveFloorSeconds(BenchReturn& bench)
 {
     const auto start = Clock::now();
-    uLongf compressedLength = compressBound(plain.size());
-    std::vector<unsigned char> compressed(compressedLength);
-    if (compress2(compressed.data(), &compressedLength, plain.data(), plain.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+    uLongf compressedLength = compressBound(bench.layout.size());
+    std::string compressed(compressedLength, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &compressedLength, bench.layout.data(),
+                  bench.layout.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
         std::abort();
-    unsigned char* cipher = nullptr;
-    std::size_t cipherLength = 0;
-    if (!Tax::DataCipherEncrypt(&cipher, &cipherLength, compressed.data(), compressedLength, kHeaderText))
-        std::abort();
-    unsigned char* deciphered = nullptr;
-    std::size_t decipheredLength = 0;
-    if (!Tax::DataCipherDecrypt(&deciphered, &decipheredLength, cipher, cipherLength, kHeaderText))
-        std::abort();
-    uLongf plainLength = plain.size();
-    std::vector<unsigned char> back(plainLength);
-    if (uncompress(back.data(), &plainLength, deciphered, decipheredLength) != Z_OK)
-        std::abort();
-    std::free(cipher);
-    std::free(deciphered);
-    benchmark::DoNotOptimize(back.data());
+    compressed.resize(compressedLength);
+    // The IV block, then the padded body chained from it.
+    unsigned char iv[16] = {7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 4, 5, 2};
+    std::string body(16, '\0');
+    CryptoPP::ECB_Mode<CryptoPP::AES>::Encryption ivCipher(bench.key.data(), bench.key.size());
+    ivCipher.ProcessData(reinterpret_cast<CryptoPP::byte*>(body.data()), iv, 16);
+    const std::size_t pad = 16 - compressed.size() % 16;
+    compressed.append(pad, static_cast<char>(pad));
+    body.resize(16 + compressed.size());
+    CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption cbc(bench.key.data(), bench.key.size(), iv);
+    cbc.ProcessData(reinterpret_cast<CryptoPP::byte*>(body.data() + 16),
+                    reinterpret_cast<const CryptoPP::byte*>(compressed.data()), compressed.size());
+    const std::string header(kHeaderSize, '\0');
+    WriteReplacing(bench.floorFile, {header, bench.area, body});
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void BM_SaveAndReopen(benchmark::State& state)
+double OpenFloorSeconds(BenchReturn& bench)
 {
-    QuietServices services;
-    Tax::IAppServices* previous = Tax::SetAppServices(&services);
-    const fs::path folder = fs::temp_directory_path() / ("store_bench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string file = (folder / "Bench.qa6").string();
+    const auto start = Clock::now();
+    const std::string bytes = ReadWhole(bench.floorFile);
+    const auto header = Tax::EncryptedFileHeader::Read(bytes.data());
+    const std::size_t bodyStart = kHeaderSize + static_cast<std::size_t>(header.attachmentAreaLength);
+    const auto* cipher = reinterpret_cast<const CryptoPP::byte*>(bytes.data() + bodyStart);
+    const std::size_t cipherLength = bytes.size() - bodyStart;
+    unsigned char iv[16];
+    CryptoPP::ECB_Mode<CryptoPP::AES>::Decryption ivCipher(bench.key.data(), bench.key.size());
+    ivCipher.ProcessData(iv, cipher, 16);
+    std::vector<unsigned char> compressed(cipherLength - 16);
+    CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption cbc(bench.key.data(), bench.key.size(), iv);
+    cbc.ProcessData(compressed.data(), cipher + 16, compressed.size());
+    const std::size_t padded = compressed.back();
+    uLongf plainLength = static_cast<uLongf>(header.plainSize);
+    std::vector<unsigned char> plain(plainLength);
+    if (uncompress(plain.data(), &plainLength, compressed.data(), compressed.size() - padded) != Z_OK ||
+        plainLength != bench.layout.size())
+        std::abort();
+    benchmark::DoNotOptimize(plain.data());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
-    Tax::DesktopDataManager manager;
-    manager.Create(file);
-    // Attachments reach the file only once the (empty) area has been read.
-    manager.LoadAttachments();
-    FillStore(manager, static_cast<std::size_t>(state.range(0)));
-    if (manager.Save() != 1) {
-        state.SkipWithError("save failed");
-        return;
-    }
-    const std::vector<unsigned char> payload = PlainPayload(manager, file);
+void Report(benchmark::State& state, const BenchReturn& bench, double storeSeconds, double floorSeconds)
+{
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["file_MiB"] = static_cast<double>(fs::file_size(bench.file)) / kMiB;
+    state.counters["store_ms"] = 1000 * storeSeconds / iterations;
+    state.counters["floor_ms"] = 1000 * floorSeconds / iterations;
+    state.counters["ratio"] = storeSeconds / floorSeconds;
+}
 
+void BM_Save(benchmark::State& state)
+{
+    BenchReturn bench(static_cast<std::size_t>(state.range(0)));
     double storeSeconds = 0;
-    double rawSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (manager.Save() != 1)
+        if (bench.manager.Save() != 1)
             state.SkipWithError("save failed");
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        storeSeconds += elapsed;
+        state.SetIterationTime(elapsed);
+        floorSeconds += SaveFloorSeconds(bench);
+    }
+    Report(state, bench, storeSeconds, floorSeconds);
+}
+
+void BM_Open(benchmark::State& state)
+{
+    BenchReturn bench(static_cast<std::size_t>(state.range(0)));
+    double storeSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
         Tax::DesktopDataManager reader;
-        if (reader.Open(file, Tax::OpenFlags::OpenReadWrite) != 1 || reader.LoadAttachments() != 1)
-            state.SkipWithError("reopen failed");
+        if (reader.Open(bench.file, Tax::OpenFlags::OpenReadWrite) != 1 || reader.LoadAttachments() != 1)
+            state.SkipWithError("open failed");
         reader.Close(true);
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         storeSeconds += elapsed;
         state.SetIterationTime(elapsed);
-        rawSeconds += RawSeconds(payload);
+        floorSeconds += OpenFloorSeconds(bench);
     }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["file_MiB"] = static_cast<double>(fs::file_size(file)) / kMiB;
-    state.counters["store_ms"] = 1000 * storeSeconds / iterations;
-    state.counters["raw_ms"] = 1000 * rawSeconds / iterations;
-    state.counters["ratio"] = storeSeconds / rawSeconds;
-    state.SetBytesProcessed(static_cast<std::int64_t>(payload.size()) * state.iterations());
-
-    manager.Close(true);
-    Tax::SetAppServices(previous);
-    fs::remove_all(folder);
+    Report(state, bench, storeSeconds, floorSeconds);
 }
 
-BENCHMARK(BM_SaveAndReopen)->Arg(1)->Arg(20)->ArgName("MiB")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(1)->Arg(20)->ArgName("MiB")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(1)->Arg(20)->ArgName("MiB")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "foundation/crypto/Compression.h"
 #include "foundation/crypto/DataCipher.h"
@@ -234,31 +237,128 @@ std::size_t DesktopDataManager::MaxBodyBytes(std::size_t compressedLength)
     return byRatio > kBodyFloorBytes ? byRatio : kBodyFloorBytes;
 }
 
+namespace {
+
+// Deciphers under the key family of the header text. 1; -6 deciphering
+// failed or no family.
+int Decipher(const xstring& headerText, const unsigned char* in, std::size_t length, MallocBuffer& out,
+             std::size_t& outLength)
+{
+    unsigned char* deciphered = nullptr;
+    outLength = 0;
+    bool ok = false;
+    switch (DesktopDataManager::GetEncryptionType(headerText)) {
+    case DesktopDataManager::kFamilyO:
+        ok = DataCipherDecryptO(&deciphered, &outLength, in, length, headerText);
+        break;
+    case DesktopDataManager::kFamilyD: ok = DataCipherDecrypt(&deciphered, &outLength, in, length, headerText); break;
+    case DesktopDataManager::kFamilyE:
+        ok = DataCipherDecryptE(&deciphered, &outLength, in, length, headerText);
+        break;
+    default:
+        Log(2, ("DynamicDataManager::DecryptData - Invalid encryption type - " + headerText).c_str());
+        break;
+    }
+    out.reset(deciphered);
+    return ok ? 1 : -6;
+}
+
+void LogDamagedBody(std::size_t limit)
+{
+    Log(2, ("DesktopDataManager::DecryptData - Damaged return body: not one complete stream of at most " +
+            std::to_string(limit) + " bytes")
+               .c_str());
+}
+
+// Inflates exactly one complete zlib stream of a return's body, with nothing
+// after it. The plain size the header states only sizes the first buffer (a
+// file whose header misstates it still opens: its checksum decides), so a
+// sound body is inflated in place without growing; a short guess grows the
+// buffer by half, never past limit, and a stream that would pass limit is
+// refused as soon as it does.
+bool InflateBody(const unsigned char* in, std::size_t length, std::size_t sizeHint, std::size_t limit,
+                 MallocBuffer& out, std::size_t& outLength)
+{
+    constexpr std::size_t kSlice = std::numeric_limits<uInt>::max();
+    constexpr std::size_t kLeastGrowth = std::size_t{64} << 10;
+    outLength = 0;
+    if (limit == 0)
+        limit = 1;
+    std::size_t capacity = std::min(std::max<std::size_t>(sizeHint, 1), limit);
+    MallocBuffer buffer(static_cast<unsigned char*>(std::malloc(capacity)));
+    z_stream stream{};
+    if (!buffer || inflateInit(&stream) != Z_OK)
+        return false;
+    const unsigned char* next = in;
+    std::size_t remaining = length;
+    std::size_t produced = 0;
+    unsigned char beyond = 0;
+    bool ended = false;
+    bool failed = false;
+    while (!ended && !failed) {
+        if (stream.avail_in == 0 && remaining > 0) {
+            const std::size_t slice = std::min(remaining, kSlice);
+            stream.next_in = const_cast<Bytef*>(next);
+            stream.avail_in = static_cast<uInt>(slice);
+            next += slice;
+            remaining -= slice;
+        }
+        const bool atLimit = produced == capacity && capacity == limit;
+        if (produced == capacity && !atLimit) {
+            const std::size_t grown = std::min(limit, capacity + std::max(capacity / 2, kLeastGrowth));
+            auto* larger = static_cast<unsigned char*>(std::realloc(buffer.get(), grown));
+            if (larger == nullptr) {
+                failed = true;
+                break;
+            }
+            buffer.release();
+            buffer.reset(larger);
+            capacity = grown;
+        }
+        // At the limit, one byte of scratch space: any output there passes it.
+        stream.next_out = atLimit ? &beyond : buffer.get() + produced;
+        stream.avail_out = atLimit ? 1 : static_cast<uInt>(std::min(capacity - produced, kSlice));
+        const uInt space = stream.avail_out;
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (atLimit && stream.avail_out == 0) {
+            failed = true;
+            break;
+        }
+        if (!atLimit)
+            produced += space - stream.avail_out;
+        if (result == Z_STREAM_END)
+            ended = true;
+        else if (result == Z_BUF_ERROR)
+            // No progress: the input ended before the stream, or the limit.
+            failed = (stream.avail_in == 0 && remaining == 0) || atLimit;
+        else if (result != Z_OK)
+            failed = true;
+    }
+    const bool complete = ended && stream.avail_in == 0 && remaining == 0;
+    inflateEnd(&stream);
+    if (failed || !complete)
+        return false;
+    out = std::move(buffer);
+    outLength = produced;
+    return true;
+}
+
+}  // namespace
+
 int DesktopDataManager::DecryptData(const xstring& headerText, const void* cipher, std::size_t length,
                                     unsigned char*& out, std::size_t& outLength, DecompressStats* stats)
 {
     out = nullptr;
     outLength = 0;
-    unsigned char* deciphered = nullptr;
+    MallocBuffer deciphered;
     std::size_t decipheredLength = 0;
-    const auto* in = static_cast<const unsigned char*>(cipher);
-    bool ok = false;
-    switch (GetEncryptionType(headerText)) {
-    case kFamilyO: ok = DataCipherDecryptO(&deciphered, &decipheredLength, in, length, headerText); break;
-    case kFamilyD: ok = DataCipherDecrypt(&deciphered, &decipheredLength, in, length, headerText); break;
-    case kFamilyE: ok = DataCipherDecryptE(&deciphered, &decipheredLength, in, length, headerText); break;
-    default:
-        Log(2, ("DynamicDataManager::DecryptData - Invalid encryption type - " + headerText).c_str());
-        break;
-    }
-    MallocBuffer owner(deciphered);
-    if (!ok)
-        return -6;
+    const int result = Decipher(headerText, static_cast<const unsigned char*>(cipher), length, deciphered,
+                                decipheredLength);
+    if (result != 1)
+        return result;
     const std::size_t limit = MaxBodyBytes(decipheredLength);
-    if (!DecompressMemory(deciphered, decipheredLength, &out, &outLength, limit, stats)) {
-        Log(2, ("DesktopDataManager::DecryptData - Damaged return body: not one complete stream of at most " +
-                std::to_string(limit) + " bytes")
-                   .c_str());
+    if (!DecompressMemory(deciphered.get(), decipheredLength, &out, &outLength, limit, stats)) {
+        LogDamagedBody(limit);
         out = nullptr;
         outLength = 0;
         return -5;
@@ -278,8 +378,7 @@ int LoadLayoutInto(DynamicDataMap& target, const unsigned char* layout, std::siz
         return -2;
     if (scratch.LoadMap(layout, length) == 0)
         return -3;
-    for (auto& [key, record] : scratch)
-        target.Replace(key, std::move(record));
+    target.TakeRecords(scratch);
     target.SetTitle(scratch.GetTitle());
     target.SetVersion(scratch.GetVersion());
     target.SetCount(scratch.GetCount());
@@ -402,14 +501,24 @@ int DesktopDataManager::Open(const xstring& filePath, unsigned flags)
     if (file.Seek(bodyStart) != bodyStart || file.Read(body.get(), static_cast<std::size_t>(bodyLength)) != bodyLength)
         return -6;
 
-    unsigned char* plain = nullptr;
-    std::size_t plainLength = 0;
-    const int decrypted =
-        DecryptData(header.Text(), body.get(), static_cast<std::size_t>(bodyLength), plain, plainLength);
+    // As DecryptData, with the inflated buffer sized by the header.
+    MallocBuffer deciphered;
+    std::size_t decipheredLength = 0;
+    const int decrypted = Decipher(header.Text(), body.get(), static_cast<std::size_t>(bodyLength), deciphered,
+                                   decipheredLength);
     body.reset();
     if (decrypted != 1)
         return decrypted;
-    MallocBuffer owner(plain);
+    MallocBuffer owner;
+    std::size_t plainLength = 0;
+    const std::size_t limit = MaxBodyBytes(decipheredLength);
+    const std::size_t sizeHint = header.plainSize > 0 ? static_cast<std::size_t>(header.plainSize) : 0;
+    if (!InflateBody(deciphered.get(), decipheredLength, sizeHint, limit, owner, plainLength)) {
+        LogDamagedBody(limit);
+        return -5;
+    }
+    deciphered.reset();
+    const unsigned char* plain = owner.get();
 
     if (CalcChecksum(plain, plainLength) != static_cast<std::uint32_t>(header.checksum)) {
         Log(2, "DesktopDataManager::Open - Checksum mismatch");
@@ -504,6 +613,13 @@ bool DesktopDataManager::TakeFile(const xstring& newPath)
 
 bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
 {
+    FileImage pieces;
+    pieces.head = image;
+    return ReplaceOpenFile(pieces);
+}
+
+bool DesktopDataManager::ReplaceOpenFile(const FileImage& image)
+{
     const OpenFlags::Mode mode = OpenFlags::Decode(openFlags);
     if (mode.access == platform::FileAccess::Read) {
         Log(2, ("DesktopDataManager::ReplaceOpenFile - " + openPath + " is open for reading only").c_str());
@@ -515,7 +631,25 @@ bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
     options.keepOpen = &file;
     options.keepAccess = mode.access;
     options.keepShare = mode.share;
-    const platform::ReplaceResult result = platform::ReplaceFile(openPath, image, options);
+    const auto produce = [this, &image](platform::ReplaceSink& out) {
+        if (!out.Write(image.head) || !out.Write(image.area))
+            return false;
+        constexpr std::size_t kChunk = std::size_t{1} << 20;
+        std::string chunk;
+        std::int64_t at = static_cast<std::int64_t>(kHeaderSize);
+        const std::int64_t end = at + image.areaFromAttachmentFile;
+        while (at < end) {
+            chunk.resize(static_cast<std::size_t>(std::min<std::int64_t>(end - at, kChunk)));
+            std::string error;
+            if (!attachmentFile.Read(at, chunk.data(), chunk.size(), error))
+                return out.Fail(EIO, "the attachments cannot be kept: " + error);
+            if (!out.Write(chunk))
+                return false;
+            at += static_cast<std::int64_t>(chunk.size());
+        }
+        return out.Write(image.body);
+    };
+    const platform::ReplaceResult result = platform::ReplaceFile(openPath, produce, options);
     if (!result.message.empty())
         Log(2, ("DesktopDataManager::ReplaceOpenFile - " + result.message).c_str());
     if (!result.ok)
@@ -524,13 +658,24 @@ bool DesktopDataManager::ReplaceOpenFile(const std::string& image)
     return true;
 }
 
-bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAreaLength)
+bool DesktopDataManager::BuildArea(FileImage& image, std::int32_t& newAreaLength)
 {
-    // The attachment area: rewritten from memory when it was loaded, kept
-    // byte for byte otherwise.
-    std::string area;
+    // Loaded attachments: the area as read when nothing changed since, else
+    // rewritten from memory. Not loaded: kept byte for byte from the file.
+    std::string& area = image.area;
+    area.clear();
+    image.areaFromAttachmentFile = 0;
     newAreaLength = 0;
     if (attachmentsLoaded) {
+        if (areaUnchanged && attachmentFile.IsOpen()) {
+            image.areaFromAttachmentFile = loadedAreaLength;
+            newAreaLength = loadedAreaLength;
+            return true;
+        }
+        if (!ReadAllAttachments()) {
+            Log(2, "DesktopDataManager::Save - the attachments cannot be kept");
+            return false;
+        }
         const std::size_t size = attachments.GetBufferSize();
         area.assign(size, '\0');
         if (size != 0 && attachments.WriteMap(area.data()) == 1) {
@@ -549,6 +694,13 @@ bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAre
             area.clear();
         }
     }
+    return true;
+}
+
+bool DesktopDataManager::BuildFileImage(FileImage& image, std::int32_t& newAreaLength)
+{
+    if (!BuildArea(image, newAreaLength))
+        return false;
 
     const std::size_t size = dataMap.GetBufferSize();
     if (size == 0)
@@ -568,12 +720,9 @@ bool DesktopDataManager::BuildFileImage(std::string& image, std::int32_t& newAre
     layout.clear();
     layout.shrink_to_fit();
 
-    image.clear();
-    image.reserve(kHeaderSize + area.size() + bodyLength);
-    image.assign(kHeaderSize, '\0');
-    header.Write(image.data());
-    image += area;
-    image.append(reinterpret_cast<const char*>(body), bodyLength);
+    image.head.assign(kHeaderSize, '\0');
+    header.Write(image.head.data());
+    image.body.assign(reinterpret_cast<const char*>(body), bodyLength);
     return true;
 }
 
@@ -582,13 +731,14 @@ DesktopDataManager::WriteOutcome DesktopDataManager::WriteStore(const char* newP
     if (!isOpen && !TakeFile(path))
         return WriteOutcome::Failed;
 
-    std::string image;
     std::int32_t newAreaLength = 0;
-    if (!BuildFileImage(image, newAreaLength) || !ReplaceOpenFile(image))
-        return WriteOutcome::Failed;
+    {
+        FileImage image;
+        if (!BuildFileImage(image, newAreaLength) || !ReplaceOpenFile(image))
+            return WriteOutcome::Failed;
+    }
     attachmentAreaLength = newAreaLength;
-    image.clear();
-    image.shrink_to_fit();
+    FollowSavedArea(newAreaLength);
 
     if (newPath != nullptr && path.CompareNoCase(newPath) != 0)
         return MoveToNewPath(newPath, renamed);

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/strings/xstring.h"
 #include "platform/core/SharedFile.h"
+#include "store/desktopdata/AttachmentFile.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/keyedfile/DynamicDataManager.h"
@@ -44,17 +47,21 @@ public:
 
     // The attachment area. Keys are taken as given (callers
     // pass upper-case keys); only DeleteAttachmentsByPrefix upper-cases.
-    // 1 loaded or already loaded; 0 the file could not be read.
+    // LoadAttachments reads the area's index only and keeps the file open
+    // for reading: each attachment is read when it is asked for (a file
+    // changed or cut short since then reads as unreadable, and a save that
+    // needs its attachments fails). 1 loaded or already loaded; 0 the file
+    // could not be read.
     int LoadAttachments() override;
-    // buffer holds the file from its first byte. 1, also when a damaged area
-    // is dropped; 0 when the header is refused.
+    // buffer holds the file from its first byte; the attachments are copied.
+    // 1, also when a damaged area is dropped; 0 when the header is refused.
     int LoadAttachmentsFromBuffer(const void* buffer, std::size_t length) override;
     void ClearAttachments() override;
     // Stores the enciphered attachment in the area and the descriptor under
     // the same key in the store. 1 when both are stored; 0 otherwise.
     int SetAttachment(const xstring& key, const void* bytes, std::size_t size, const void* descriptor,
                       std::size_t descriptorSize) override;
-    // The bytes as given to SetAttachment. 1; 0 absent or unreadable.
+    // The bytes as given to SetAttachment. 1; 0 absent or unreadable (logged).
     int GetAttachment(const xstring& key, unsigned char*& bytes, std::size_t& size) override;
     // A copy of the stored blob (header text, NUL, enciphered bytes). 1; 0 absent.
     int GetStoredAttachment(const xstring& key, unsigned char*& bytes, std::size_t& size) override;
@@ -158,7 +165,9 @@ public:
     int GetNoBackupPrompt() const { return noBackupPrompt; }
     int AreAttachmentsLoaded() const { return attachmentsLoaded; }
     std::int32_t GetAttachmentAreaLength() const { return attachmentAreaLength; }
-    const DynamicDataMap& GetAttachments() const { return attachments; }
+    // Keys of the attachments in the area as loaded and set since, in map
+    // order.
+    std::vector<xstring> GetAttachmentKeys() const;
 
     // Automatic backups and the backup reminder (AutoBackups.cpp).
     void RotateAutoBackups();
@@ -182,8 +191,16 @@ private:
     };
     WriteOutcome WriteStore(const char* newPath, bool& renamed);
     WriteOutcome MoveToNewPath(const xstring& newPath, bool& renamed);
-    // The whole new file in memory: header, attachment area, body.
-    bool BuildFileImage(std::string& image, std::int32_t& newAreaLength);
+    // A new file: header, attachment area, body. An area kept as loaded is
+    // copied from attachmentFile while the file is written, never held
+    // whole in memory.
+    struct FileImage {
+        std::string head;
+        std::string area;
+        std::int32_t areaFromAttachmentFile = 0;
+        std::string body;
+    };
+    bool BuildFileImage(FileImage& image, std::int32_t& newAreaLength);
     bool BuildEmptyImage(std::string& image, int& result);
     // Opens newPath (create-or-open, never emptied) when it exists; a missing
     // one is only named, for the replacement to create whole, so an
@@ -193,6 +210,24 @@ private:
     // Replaces the open file with image (temporary file, flush, rename) and
     // holds the new file open with the same flags. False leaves the old file.
     bool ReplaceOpenFile(const std::string& image);
+    bool ReplaceOpenFile(const FileImage& image);
+    // The area of the new file: kept byte for byte, rewritten from memory, or
+    // none. False (logged) when attachments that must be kept cannot be read.
+    bool BuildArea(FileImage& image, std::int32_t& newAreaLength);
+    // Takes source as the file of the attachments and reads its area's
+    // index. 1 (a damaged area is dropped); 0 the header is refused or the
+    // file cannot be read.
+    int LoadAreaFrom(AttachmentFile source);
+    // After a save that wrote the loaded area: the attachments are read from
+    // the new file from now on, and their copies in memory go.
+    void FollowSavedArea(std::int32_t newAreaLength);
+    // An attachment's stored blob: from memory, or read from the file into
+    // holder. 1 found; 0 absent; -1 unreadable (logged).
+    int FindBlob(const xstring& key, std::unique_ptr<unsigned char[]>& holder, const unsigned char*& blob,
+                 std::size_t& size) const;
+    // Reads every attachment still in the file into memory. False (logged)
+    // when one cannot be read.
+    bool ReadAllAttachments();
 
     xstring path;
     platform::SharedFile file;
@@ -201,7 +236,16 @@ private:
     int isOpen = 0;
     int noBackupPrompt = 0;
     int attachmentsLoaded = 0;
+    // Attachments set since the area was loaded, or copied from a buffer.
     DynamicDataMap attachments;
+    // Attachments still in attachmentFile, each read when it is asked for.
+    StaticDataMap<AttachmentBlob> attachmentIndex;
+    AttachmentFile attachmentFile;
+    // The area in attachmentFile may be written back byte for byte: nothing
+    // was set, deleted or dropped since it was loaded.
+    bool areaUnchanged = false;
+    // The length of the area in attachmentFile.
+    std::int32_t loadedAreaLength = 0;
     // The flags file was last opened with, so a rewritten file is held with
     // the same access and share mode.
     unsigned openFlags = OpenFlags::CreateReadWrite;

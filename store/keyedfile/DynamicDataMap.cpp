@@ -63,63 +63,24 @@ int DynamicDataMap::LoadMap(const void* layout, std::size_t length)
     Log(256, "DynamicDataMap::LoadMap");
     try {
         const auto* bytes = static_cast<const unsigned char*>(layout);
-        bool sound = bytes != nullptr && length >= kHeaderSize;
-        std::size_t pos = kHeaderSize;
-        if (sound && version == kWrittenVersion) {
-            sound = length >= kDescriptionOffset;
-            if (sound) {
-                pos = kDescriptionOffset + ReadUInt16(bytes + kDescriptionLengthOffset);
-                sound = pos <= length;
-            }
-        }
-
-        // Keys up to the empty key that ends the list; a list that runs off
-        // the end of the layout is damaged.
-        std::vector<xstring> keys;
-        // A layout that ends where its key list would start is an empty store
-        // as a new file is created: header and description only.
-        bool terminated = sound && pos == length;
-        if (sound && !terminated) {
-            xstring current;
-            while (pos < length) {
-                const char ch = static_cast<char>(bytes[pos++]);
-                if (ch != '\0') {
-                    current += ch;
-                } else if (current.empty()) {
-                    terminated = true;
-                    break;
-                } else {
-                    keys.push_back(UpperKey(current));
-                    current.clear();
-                }
-            }
-        }
-
-        std::int64_t stored = 0;
-        if (terminated) {
-            if (static_cast<std::int64_t>(keys.size()) != count)
-                Log(2, "DynamicDataMap::LoadMap - data appears corrupted");
-            // A record or blob outside the layout ends the records.
-            for (std::size_t i = 0; i < keys.size() && pos + kRecordSize <= length; ++i) {
-                const std::int32_t offset = ReadInt32(bytes + pos);
-                const std::int32_t size = ReadInt32(bytes + pos + 4);
-                pos += kRecordSize;
-                if (offset < 0 || size < 0 ||
-                    static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(size) > length)
-                    break;
+        std::vector<IndexEntry> entries;
+        std::size_t listed = kListNotEnded;
+        const IndexStatus status = ReadIndex(bytes, length, length, version, count, entries, &listed);
+        if (listed != kListNotEnded && static_cast<std::int64_t>(listed) != count)
+            Log(2, "DynamicDataMap::LoadMap - data appears corrupted");
+        if (status == IndexStatus::Sound) {
+            for (IndexEntry& entry : entries) {
                 auto record = std::make_unique<DynamicMapRec>();
-                record->size = size;
-                if (size > 0) {
-                    record->bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(size));
-                    std::memcpy(record->bytes.get(), bytes + offset, static_cast<std::size_t>(size));
+                record->size = entry.size;
+                if (entry.size > 0) {
+                    const auto size = static_cast<std::size_t>(entry.size);
+                    record->bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
+                    std::memcpy(record->bytes.get(), bytes + entry.offset, size);
                 }
-                Replace(keys[i], std::move(record));
-                ++stored;
+                Replace(std::move(entry.key), std::move(record));
             }
-        }
-
-        if (terminated && stored == count)
             return 1;
+        }
         Log(2, "DynamicDataMap::LoadMap - Dynamic data appears corrupted");
     } catch (const std::exception& e) {
         LogText(xstring("DynamicDataMap::LoadMap - Exception caught - ") + e.what());
@@ -172,8 +133,8 @@ int DynamicDataMap::WriteMap(void* buffer)
 
     std::size_t written = 0;
     for (const auto& [key, record] : records) {
-        std::memcpy(out + pos, key.data(), key.size());
-        pos += key.size();
+        std::memcpy(out + pos, key.Text().data(), key.Text().size());
+        pos += key.Text().size();
         out[pos++] = 0;
         ++written;
     }
@@ -219,7 +180,7 @@ std::size_t DynamicDataMap::GetBufferSize() const
     std::size_t total = GetHeaderSize() + 1;
     for (const auto& [key, record] : records) {
         // Each step stays far below size_t's range once total is capped.
-        total += key.size() + 1 + kRecordSize + static_cast<std::size_t>(record->size);
+        total += key.Text().size() + 1 + kRecordSize + static_cast<std::size_t>(record->size);
         if (total > kMaxLayout)
             return 0;
     }

@@ -53,6 +53,68 @@ void WriteUInt16(unsigned char* bytes, std::uint16_t value)
     bytes[1] = static_cast<unsigned char>(value >> 8);
 }
 
+IndexStatus ReadIndex(const unsigned char* bytes, std::size_t available, std::size_t length, std::int32_t version,
+                      std::int32_t count, std::vector<IndexEntry>& entries, std::size_t* listed)
+{
+    entries.clear();
+    if (listed != nullptr)
+        *listed = kListNotEnded;
+    if (available > length)
+        available = length;
+    if (bytes == nullptr || length < kHeaderSize)
+        return IndexStatus::Damaged;
+    std::size_t pos = kHeaderSize;
+    if (version == kWrittenVersion) {
+        if (length < kDescriptionOffset)
+            return IndexStatus::Damaged;
+        if (available < kDescriptionOffset)
+            return IndexStatus::NeedMore;
+        pos = kDescriptionOffset + ReadUInt16(bytes + kDescriptionLengthOffset);
+        if (pos > length)
+            return IndexStatus::Damaged;
+    }
+
+    std::size_t keys = 0;
+    if (pos != length) {
+        for (;;) {
+            if (pos >= available)
+                return available < length ? IndexStatus::NeedMore : IndexStatus::Damaged;
+            const auto* nul = static_cast<const unsigned char*>(std::memchr(bytes + pos, 0, available - pos));
+            if (nul == nullptr)
+                return available < length ? IndexStatus::NeedMore : IndexStatus::Damaged;
+            const std::size_t end = static_cast<std::size_t>(nul - bytes);
+            if (end == pos) {
+                ++pos;
+                break;
+            }
+            IndexEntry entry;
+            entry.key.assign(reinterpret_cast<const char*>(bytes + pos), end - pos);
+            for (char& ch : entry.key)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            entries.push_back(std::move(entry));
+            ++keys;
+            pos = end + 1;
+        }
+    }
+
+    if (listed != nullptr)
+        *listed = keys;
+    std::size_t stored = 0;
+    for (; stored < keys && pos + kRecordSize <= length; ++stored) {
+        if (pos + kRecordSize > available)
+            return IndexStatus::NeedMore;
+        const std::int32_t offset = ReadInt32(bytes + pos);
+        const std::int32_t size = ReadInt32(bytes + pos + 4);
+        pos += kRecordSize;
+        if (offset < 0 || size < 0 || static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(size) > length)
+            break;
+        entries[stored].offset = offset;
+        entries[stored].size = size;
+    }
+    entries.resize(stored);
+    return static_cast<std::int64_t>(stored) == count ? IndexStatus::Sound : IndexStatus::Damaged;
+}
+
 xstring UpperKey(const xstring& key)
 {
     xstring upper(key);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/strings/xstring.h"
 
@@ -34,6 +35,36 @@ std::int32_t ReadInt32(const unsigned char* bytes);
 std::uint16_t ReadUInt16(const unsigned char* bytes);
 void WriteInt32(unsigned char* bytes, std::int32_t value);
 void WriteUInt16(unsigned char* bytes, std::uint16_t value);
+
+// One entry of a layout's index: the key (upper-cased) and where its blob
+// lies, counted from the layout's first byte.
+struct IndexEntry {
+    xstring key;
+    std::int32_t offset = 0;
+    std::int32_t size = 0;
+};
+
+inline constexpr std::size_t kListNotEnded = static_cast<std::size_t>(-1);
+
+enum class IndexStatus {
+    Sound,
+    // The key list does not end, a record or blob lies outside the layout,
+    // or fewer records than the header's count were read.
+    Damaged,
+    // The bytes given end before the index does while the layout goes on.
+    NeedMore,
+};
+
+// Reads the key list and the records of a layout of `length` bytes whose
+// header gave version and count, from its first `available` bytes (at most
+// length): what a reader needs to find each blob without reading any. Records
+// are read up to the first one whose blob lies outside the layout; a layout
+// that ends where its key list would start is an empty store. A key listed
+// twice comes twice, in the order of the list. listed, when given, receives
+// the number of keys in the list once its end was found, kListNotEnded
+// before.
+IndexStatus ReadIndex(const unsigned char* bytes, std::size_t available, std::size_t length, std::int32_t version,
+                      std::int32_t count, std::vector<IndexEntry>& entries, std::size_t* listed = nullptr);
 
 // Keys are kept upper-cased with the C library's toupper in the "C" locale.
 xstring UpperKey(const xstring& key);

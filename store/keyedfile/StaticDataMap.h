@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
 
-#include "foundation/serial/KeyCompare.h"
 #include "foundation/strings/xstring.h"
+#include "store/keyedfile/KeyOrder.h"
 #include "store/keyedfile/KeyedLayout.h"
 
 namespace Tax {
@@ -26,14 +27,14 @@ struct DynamicMapRec {
     std::unique_ptr<unsigned char[]> bytes;
 };
 
-// An ordered map from key to record (in Tax::keyComp order, the order in
-// which layouts are written) plus the header fields as last read or written.
-// The map owns its records. Keys are stored exactly as given; upper-casing is
-// the callers' business.
+// An ordered map from key to record (in KeyLess order, the order in which
+// layouts are written) plus the header fields as last read or written. The
+// map owns its records. Keys are stored exactly as given; upper-casing is the
+// callers' business. An entry's key converts to the key text.
 template <typename Rec>
 class StaticDataMap {
 public:
-    using Records = std::map<xstring, std::unique_ptr<Rec>, keyComp>;
+    using Records = std::map<MapKey, std::unique_ptr<Rec>, KeyLess>;
     using iterator = typename Records::iterator;
     using const_iterator = typename Records::const_iterator;
 
@@ -53,27 +54,54 @@ public:
     // The record under key, or null.
     Rec* Find(const xstring& key)
     {
-        const auto it = records.find(key);
+        const auto it = records.find(KeyProbe(key));
         return it == records.end() ? nullptr : it->second.get();
     }
     const Rec* Find(const xstring& key) const
     {
-        const auto it = records.find(key);
+        const auto it = records.find(KeyProbe(key));
         return it == records.end() ? nullptr : it->second.get();
     }
-    bool Contains(const xstring& key) const { return records.find(key) != records.end(); }
+    bool Contains(const xstring& key) const { return records.find(KeyProbe(key)) != records.end(); }
 
     // False (and record dropped) when the key is already present.
-    bool Insert(const xstring& key, std::unique_ptr<Rec> record)
+    bool Insert(MapKey key, std::unique_ptr<Rec> record)
     {
-        return records.emplace(key, std::move(record)).second;
+        return records.emplace(std::move(key), std::move(record)).second;
     }
-    // Stores record under key, replacing (and freeing) any earlier one.
-    void Replace(const xstring& key, std::unique_ptr<Rec> record) { records[key] = std::move(record); }
+    // Stores record under key, replacing (and freeing) any earlier one. A key
+    // that sorts after every key held (keys coming in map order, as a layout
+    // stores them) costs one comparison.
+    void Replace(MapKey key, std::unique_ptr<Rec> record)
+    {
+        if (records.empty() || KeyLess()(std::prev(records.end())->first, key))
+            records.emplace_hint(records.end(), std::move(key), std::move(record));
+        else
+            records.insert_or_assign(std::move(key), std::move(record));
+    }
     // True when the key existed; its record is freed.
-    bool Erase(const xstring& key) { return records.erase(key) != 0; }
+    bool Erase(const xstring& key)
+    {
+        const auto it = records.find(KeyProbe(key));
+        if (it == records.end())
+            return false;
+        records.erase(it);
+        return true;
+    }
     // Frees every record; the header is left alone.
     void RemoveAll() { records.clear(); }
+    // Moves every record of other into this map, other's replacing any held
+    // under the same key; other is left empty.
+    void TakeRecords(StaticDataMap& other)
+    {
+        if (records.empty()) {
+            records.swap(other.records);
+            return;
+        }
+        for (auto& [key, record] : other.records)
+            Replace(key, std::move(record));
+        other.records.clear();
+    }
 
     // Header fields.
     const char* GetTitle() const { return title; }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/store/desktopdata/DesktopDataFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -160,7 +165,7 @@ TEST_F(Attachments, LoadedAreaIsRewrittenAndKeepsEveryAttachment)
     DesktopDataManager reader;
     ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
     ASSERT_EQ(1, reader.LoadAttachments());
-    EXPECT_EQ(4u, reader.GetAttachments().size());
+    EXPECT_EQ(4u, reader.GetAttachmentKeys().size());
     EXPECT_EQ(document, Attachment(reader, "DOCATTACH_W2"));
     EXPECT_EQ(efile, Attachment(reader, "EFATTACH_8453"));
     EXPECT_EQ(binary, Attachment(reader, "BINATTACH_PDF"));
@@ -235,7 +240,7 @@ TEST_F(Attachments, DamagedAreaIsDroppedAndTheBodyStillOpens)
     manager.Close(false);
     EXPECT_EQ(1, manager.LoadAttachments());
     EXPECT_EQ(1, manager.AreAttachmentsLoaded());
-    EXPECT_TRUE(manager.GetAttachments().empty());
+    EXPECT_TRUE(manager.GetAttachmentKeys().empty());
     EXPECT_EQ("<absent>", Attachment(manager, "DOCATTACH_W2"));
 
     ASSERT_EQ(1, manager.Save());
@@ -249,13 +254,13 @@ TEST_F(Attachments, AreaLengthBeyondTheBufferIsDropped)
     DesktopDataManager manager;
     // The buffer cut inside the area.
     EXPECT_EQ(1, manager.LoadAttachmentsFromBuffer(bytes.data(), Tax::EncryptedFileHeader::kSize + 50));
-    EXPECT_TRUE(manager.GetAttachments().empty());
+    EXPECT_TRUE(manager.GetAttachmentKeys().empty());
 
     Tax::EncryptedFileHeader header = HeaderOf(bytes);
     header.attachmentAreaLength = -5;
     header.Write(bytes.data());
     EXPECT_EQ(1, manager.LoadAttachmentsFromBuffer(bytes.data(), bytes.size()));
-    EXPECT_TRUE(manager.GetAttachments().empty());
+    EXPECT_TRUE(manager.GetAttachmentKeys().empty());
 
     std::memcpy(bytes.data(), "QuoRIN Encrypted Data 14D", 25);
     EXPECT_EQ(0, manager.LoadAttachmentsFromBuffer(bytes.data(), bytes.size()));
@@ -306,6 +311,127 @@ TEST_F(Attachments, SaveAsCarriesTheLoadedArea)
     EXPECT_TRUE(reader.KeyExists("NAME"));
     ASSERT_EQ(1, reader.LoadAttachments());
     EXPECT_EQ(document, Attachment(reader, "DOCATTACH_W2"));
+}
+
+// Writes bytes over part of the file in place, as a program that does not
+// replace files would, and moves its time on so the change shows.
+void OverwriteInPlace(const std::string& file, std::size_t at, const std::string& bytes)
+{
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(at));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    const auto when = fs::last_write_time(file);
+    fs::last_write_time(file, when + std::chrono::seconds(2));
+}
+
+TEST_F(Attachments, AttachmentsAreReadFromTheFileWhenAskedFor)
+{
+    SaveReturnWithAttachments();
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    ASSERT_EQ(1, manager.LoadAttachments());
+    manager.Close(false);
+    EXPECT_EQ((std::vector<Tax::xstring>{"BINATTACH_PDF", "DOCATTACH_W2", "EFATTACH_8453"}),
+              manager.GetAttachmentKeys());
+    EXPECT_EQ(document, Attachment(manager, "DOCATTACH_W2"));
+    EXPECT_EQ(binary, Attachment(manager, "BINATTACH_PDF"));
+
+    // Saved twice: the attachments follow each new file.
+    manager.SetData("NAME", "Changed");
+    ASSERT_EQ(1, manager.Save());
+    ASSERT_EQ(1, SetAttachment(manager, "DOCATTACH_NEW", "added", "new"));
+    ASSERT_EQ(1, manager.DeleteAttachment("BINATTACH_PDF"));
+    ASSERT_EQ(1, manager.Save());
+    EXPECT_EQ(document, Attachment(manager, "DOCATTACH_W2"));
+    EXPECT_EQ("added", Attachment(manager, "DOCATTACH_NEW"));
+    EXPECT_EQ("<absent>", Attachment(manager, "BINATTACH_PDF"));
+
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    ASSERT_EQ(1, reader.LoadAttachments());
+    EXPECT_EQ((std::vector<Tax::xstring>{"DOCATTACH_NEW", "DOCATTACH_W2", "EFATTACH_8453"}),
+              reader.GetAttachmentKeys());
+    EXPECT_EQ(efile, Attachment(reader, "EFATTACH_8453"));
+    EXPECT_EQ("added", Attachment(reader, "DOCATTACH_NEW"));
+}
+
+TEST_F(Attachments, FileChangedUnderneathGivesAnErrorNeverOtherBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"written in place",
+         [](const std::string& file) { OverwriteInPlace(file, fs::file_size(file) - 4000, std::string(200, 'Z')); },
+         "was changed by another program"},
+        {"cut short", [](const std::string& file) { fs::resize_file(file, 400); }, "was cut short"},
+        {"emptied", [](const std::string& file) { fs::resize_file(file, 0); }, "was cut short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveReturnWithAttachments();
+        DesktopDataManager manager;
+        ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+        ASSERT_EQ(1, manager.LoadAttachments());
+        manager.Close(false);
+        c.change(returnPath);
+        const std::string changed = ReadBytes(returnPath);
+
+        TestSupport::LogCapture log;
+        EXPECT_EQ("<absent>", Attachment(manager, "DOCATTACH_W2"));
+        EXPECT_EQ("<absent>", Stored(manager, "EFATTACH_8453"));
+        EXPECT_TRUE(log.Contains(2, c.logged)) << log.Dump();
+        // A save would lose the attachments: it fails, and the file stays.
+        EXPECT_EQ(0, manager.Save());
+        EXPECT_EQ(changed, ReadBytes(returnPath));
+    }
+}
+
+TEST_F(Attachments, FileReplacedUnderneathStillReadsAsLoaded)
+{
+    SaveReturnWithAttachments();
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    ASSERT_EQ(1, manager.LoadAttachments());
+    manager.Close(false);
+
+    // Another save renames a new file over the path: the one whose area was
+    // indexed is still the one read.
+    DesktopDataManager other;
+    ASSERT_EQ(1, other.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    ASSERT_EQ(1, other.LoadAttachments());
+    ASSERT_EQ(1, other.DeleteAttachment("DOCATTACH_W2"));
+    ASSERT_EQ(1, SetAttachment(other, "DOCATTACH_AA", RandomText(20000, 9), "other"));
+    ASSERT_EQ(1, other.Save());
+
+    EXPECT_EQ(document, Attachment(manager, "DOCATTACH_W2"));
+    EXPECT_EQ("<absent>", Attachment(manager, "DOCATTACH_AA"));
+    EXPECT_EQ(efile, Attachment(manager, "EFATTACH_8453"));
+}
+
+TEST_F(Attachments, AreaWithALargeIndexLoads)
+{
+    // Enough attachments with long keys that the area's index alone takes
+    // several reads.
+    DesktopDataManager manager;
+    ASSERT_EQ(1, manager.Create(returnPath));
+    ASSERT_EQ(1, manager.LoadAttachments());
+    const std::string padding(90, 'K');
+    for (int i = 0; i < 2000; ++i) {
+        const std::string key = "DOCATTACH_" + padding + std::to_string(i);
+        ASSERT_EQ(1, SetAttachment(manager, key.c_str(), "bytes " + std::to_string(i), "d"));
+    }
+    ASSERT_EQ(1, manager.Save());
+
+    DesktopDataManager reader;
+    ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+    ASSERT_EQ(1, reader.LoadAttachments());
+    EXPECT_EQ(2000u, reader.GetAttachmentKeys().size());
+    for (const int i : {0, 999, 1999})
+        EXPECT_EQ("bytes " + std::to_string(i), Attachment(reader, ("DOCATTACH_" + padding + std::to_string(i)).c_str()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -436,6 +437,41 @@ TEST_F(DesktopDataFile, LargeReturnPastTheFloorStillOpens)
     std::vector<unsigned char> read;
     ASSERT_EQ(1, reader.GetData("FORMDATA_1_19", read));
     EXPECT_EQ(record, read);
+}
+
+TEST_F(DesktopDataFile, StatedPlainSizeOnlySizesTheFirstBuffer)
+{
+    // About 300 KB of layout, so a short guess grows the buffer several times.
+    Tax::DynamicDataMap store;
+    for (int i = 0; i < 300; ++i)
+        store.SetData("FORMDATA_1_2_" + std::to_string(i), RandomBytes(1000, static_cast<unsigned>(i)));
+    const std::string layout = Layout(store);
+    const auto exact = static_cast<std::int32_t>(layout.size());
+    const std::string good = BuildFile(kCurrentText, layout);
+
+    const struct {
+        const char* name;
+        std::int32_t plainSize;
+    } cases[] = {
+        {"exact", exact},       {"zero", 0},          {"one", 1},
+        {"one short", exact - 1}, {"one over", exact + 1}, {"ten times", exact * 10},
+        {"largest", std::numeric_limits<std::int32_t>::max()}, {"negative", -5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        Tax::EncryptedFileHeader header = HeaderOf(bytes);
+        header.plainSize = c.plainSize;
+        header.Write(bytes.data());
+        WriteBytes(returnPath, bytes);
+        DesktopDataManager reader;
+        ASSERT_EQ(1, reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+        EXPECT_EQ(300, reader.GetCount());
+        std::vector<unsigned char> read;
+        ASSERT_EQ(1, reader.GetData("FORMDATA_1_2_299", read));
+        EXPECT_EQ(RandomBytes(1000, 299), read);
+        EXPECT_EQ(layout, Layout(reader.GetMap()));
+    }
 }
 
 TEST_F(DesktopDataFile, SaveTracksClosedStateAndHeldPointer)
