@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHttpRequest>
@@ -55,6 +56,8 @@ constexpr int kDeleteAppointment = 3564;
 constexpr int kDialogBrowserId = 371;
 constexpr int kCalendarBrowserId = 379;
 constexpr int kNoScrollBarsId = 374;
+// How long a stopped load may take to report its end before the next starts.
+constexpr int kStopReportMs = 2000;
 
 std::map<std::string, CTaxBrowser*>& Browsers()
 {
@@ -128,6 +131,7 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser)
     : QWebEnginePage(profile, browser), m_browser(browser)
 {
     connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindow);
+    connect(this, &QWebEnginePage::loadStarted, browser, [browser] { browser->m_engineLoading = true; });
     connect(this, &QWebEnginePage::loadFinished, browser, [browser](bool ok) { browser->OnLoadFinished(ok); });
 }
 
@@ -142,12 +146,6 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
     const bool proceed = (!m_browser->Handles(CTaxBrowser::kBeforeNavigate) ||
                           m_browser->BeforeNavigate(UrlText(url), !isMainFrame) == CTaxBrowser::Decision::Proceed) &&
                          loadable;
-    if (isMainFrame && url == m_browser->m_requestedUrl) {
-        if (proceed)
-            m_browser->m_requestAccepted = true;
-        else
-            m_browser->m_requestedUrl.clear();
-    }
     return proceed;
 }
 
@@ -367,9 +365,27 @@ void CTaxBrowser::LoadUrl(const QUrl& url, const std::string& postData, const st
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
         request.setHeader(QByteArray::fromStdString(line.substr(0, colon)), QByteArray::fromStdString(value));
     }
-    m_requestedUrl = url;
-    m_requestAccepted = false;
-    m_reloadedRequest = false;
+    // The engine reports overlapping loads of a page as one: a load started
+    // while another is going gets no start of its own, and when the other
+    // ends first, the end of the new one is never reported (its document
+    // would never complete for the parent). So a load going on is stopped,
+    // and the new one starts once its end has been reported.
+    if (m_engineLoading) {
+        const bool stopping = m_deferredLoad.has_value();
+        m_deferredLoad = request;
+        if (!stopping) {
+            m_page->triggerAction(QWebEnginePage::Stop);
+            // Should the engine never report the end, the load goes ahead.
+            const unsigned int stop = ++m_stopCount;
+            QTimer::singleShot(kStopReportMs, this, [this, stop] {
+                if (stop != m_stopCount || !m_deferredLoad) return;
+                Tax::Log(2, "CTaxBrowser: the stopped page reported no end; loading the next one anyway");
+                m_engineLoading = false;
+                m_page->load(*std::exchange(m_deferredLoad, std::nullopt));
+            });
+        }
+        return;
+    }
     m_page->load(request);
 }
 
@@ -633,20 +649,12 @@ void CTaxBrowser::RunPostFormWorker(CTaxBrowser* browser, HtmlBrowser::PostedFie
 void CTaxBrowser::OnLoadFinished(bool)
 {
     const QUrl url = m_page ? m_page->url() : QUrl();
-    if (!m_requestedUrl.isEmpty()) {
-        const QUrl requested = std::exchange(m_requestedUrl, QUrl());
-        // The engine drops a load the program asked for when the page's own
-        // navigation, started just before, completes after it (a page posted
-        // and the program showing the next page at once): ask once more.
-        if (requested.adjusted(QUrl::RemoveFragment) != url.adjusted(QUrl::RemoveFragment) && m_requestAccepted &&
-            !m_reloadedRequest) {
-            m_reloadedRequest = true;
-            m_requestedUrl = requested;
-            // Decided already: the parent is not asked twice.
-            m_decidedUrl = UrlText(requested);
-            m_page->load(requested);
-            return;
-        }
+    m_engineLoading = false;
+    if (m_deferredLoad) {
+        // The stopped load ends here, unreported: the program's load replaces it.
+        const QWebEngineHttpRequest request = *std::exchange(m_deferredLoad, std::nullopt);
+        m_page->load(request);
+        return;
     }
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();

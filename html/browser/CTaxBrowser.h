@@ -8,12 +8,14 @@
 
 #include <QPoint>
 #include <QUrl>
+#include <QWebEngineHttpRequest>
 #include <QWidget>
 #include <functional>
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -278,10 +280,11 @@ private:
     // A URL the browser has decided on already (a post that goes on, a
     // local page it loads itself): its navigation goes ahead unasked.
     std::string m_decidedUrl;
-    // The last address the program loaded, until its document completes.
-    QUrl m_requestedUrl;
-    bool m_requestAccepted = false;
-    bool m_reloadedRequest = false;
+    // The engine is loading a page (it reported a start and no end yet).
+    bool m_engineLoading = false;
+    // The program's load waiting for the end of the one it stopped.
+    std::optional<QWebEngineHttpRequest> m_deferredLoad;
+    unsigned int m_stopCount = 0;
     HtmlBrowser::PageState m_pageState;
     // Serialises posted-form callbacks; re-entrant for the thread that holds it.
     std::recursive_timed_mutex m_postFormLock;
