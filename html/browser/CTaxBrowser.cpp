@@ -1,8 +1,5 @@
 #include "html/browser/CTaxBrowser.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -20,7 +17,6 @@
 #include <algorithm>
 #include <memory>
 #include <cctype>
-#include <random>
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -32,9 +28,9 @@
 #include "html/browser/BrowserPage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/BrowserServices.h"
+#include "html/browser/PageFile.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageSource.h"
-#include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Dialog.h"
 
@@ -65,21 +61,6 @@ std::map<std::string, CTaxBrowser*>& Browsers()
     return browsers;
 }
 
-std::string RandomLetters(std::size_t count, std::string_view alphabet)
-{
-    static std::random_device source;
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) out += alphabet[pick(source)];
-    return out;
-}
-
-bool FileExists(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
 std::string Lower(std::string text)
 {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -103,13 +84,11 @@ std::string NameInTempFolder(const std::string& path)
     return name.find('/') == std::string::npos ? name : std::string();
 }
 
-// Writes a page file whole (0600, renamed into place); false on failure.
-bool WritePageFile(const std::string& path, const std::string& html)
+// The page text as the browser writes it: with the mark of the web when the
+// setting asks for it.
+std::string PageFileText(const std::string& html)
 {
-    const std::string text = HtmlBrowser::UseMarkOfTheWeb() ? HtmlBrowser::WithMarkOfTheWeb(html) : html;
-    if (platform::WriteFileAtomically(path, text)) return true;
-    Tax::Log(2, ("CTaxBrowser::LoadHTML unable to write the page file " + path).c_str());
-    return false;
+    return HtmlBrowser::UseMarkOfTheWeb() ? HtmlBrowser::WithMarkOfTheWeb(html) : html;
 }
 
 std::string UrlText(const QUrl& url)
@@ -221,7 +200,7 @@ void BrowserView::childEvent(QChildEvent* event)
 
 CTaxBrowser::CTaxBrowser() : platform::ui::Window(this)
 {
-    m_token = RandomLetters(32, "0123456789abcdef");
+    m_token = Html::RandomText(32, "0123456789abcdef");
     Browsers()[m_token] = this;
 }
 
@@ -233,7 +212,6 @@ CTaxBrowser::~CTaxBrowser()
     m_view = nullptr;
     delete m_page;
     m_page = nullptr;
-    if (!m_pageFilePath.empty()) ::unlink(m_pageFilePath.c_str());
 }
 
 CTaxBrowser* CTaxBrowser::CreateObject()
@@ -274,7 +252,7 @@ int CTaxBrowser::EventsFor(int controlId)
 bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
 {
     if (m_page) return false;
-    if (m_pageFilePath.empty()) m_pageFilePath = MakePageFileName(controlId);
+    if (m_pageFileName.empty()) m_pageFileName = MakePageFileName(controlId);
     setParent(parent);
     SetDlgCtrlID(controlId);
     if (rect.isValid()) setGeometry(rect);
@@ -304,17 +282,15 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
 
 std::string CTaxBrowser::MakePageFileName(int)
 {
-    const std::string folder = TempFolder();
     for (;;) {
-        std::string path = folder + RandomLetters(8, "abcdefghijklmnopqrstuvwxyz") + ".html";
-        if (!FileExists(path)) return path;
+        std::string name = Html::RandomText(8, "abcdefghijklmnopqrstuvwxyz") + ".html";
+        if (!Html::IsPageFileName(name)) return name;
     }
 }
 
 void CTaxBrowser::SetPageFileName(const std::string& name)
 {
-    const std::string path = TempFolder() + name;
-    if (!FileExists(path)) m_pageFilePath = path;
+    if (Html::PageFile::IsPlainName(name) && !Html::IsPageFileName(name)) m_pageFileName = name;
 }
 
 QWebEngineView* CTaxBrowser::View() const
@@ -397,7 +373,8 @@ void CTaxBrowser::Navigate(const std::string& url, int, const std::string&, cons
     if (target.rfind("file://", 0) == 0) target.erase(0, 7);
     QUrl address;
     if (!target.empty() && target.front() == '/') {
-        const std::string name = NameInTempFolder(target);
+        std::string name = Html::PageFileNameAt(target);
+        if (name.empty()) name = NameInTempFolder(target);
         address = name.empty() ? QUrl::fromLocalFile(QString::fromStdString(target)) : HtmlBrowser::PageUrl(name);
     } else {
         address = QUrl(QString::fromStdString(url));
@@ -465,10 +442,9 @@ void CTaxBrowser::SetRegisterAsDropTarget(bool accept)
 void CTaxBrowser::LoadHTML(const std::string& html)
 {
     Enable();
-    if (m_pageFilePath.empty()) m_pageFilePath = MakePageFileName(GetDlgCtrlID());
-    WritePageFile(m_pageFilePath, html);
-    // The new navigation replaces one still going (the engine stops it).
-    Navigate(m_pageFilePath, 14);
+    if (m_pageFileName.empty()) m_pageFileName = MakePageFileName(GetDlgCtrlID());
+    m_pageFile.Write(m_pageFileName, PageFileText(html), "CTaxBrowser::LoadHTML");
+    LoadUrl(HtmlBrowser::PageUrl(m_pageFileName), {}, {});
 }
 
 void CTaxBrowser::ShowLoadingPage(const std::string& text, const std::string& nextPage)
@@ -579,9 +555,8 @@ CTaxBrowser::Decision CTaxBrowser::BeforeNavigate(const std::string& url, bool i
     const bool localPage = url.rfind(HtmlBrowser::kLocalUrlPrefix, 0) == 0;
     const std::string target = localPage ? HtmlBrowser::LocalPageName(url) : url;
     if (target.find("navcancl.htm") != std::string::npos) return Decision::Cancel;
-    const std::string pageFileUrl = m_pageFilePath.empty()
-                                        ? std::string()
-                                        : UrlText(HtmlBrowser::PageUrl(NameInTempFolder(m_pageFilePath)));
+    const std::string pageFileUrl =
+        m_pageFileName.empty() ? std::string() : UrlText(HtmlBrowser::PageUrl(m_pageFileName));
     if (!pageFileUrl.empty() && Lower(target) == Lower(pageFileUrl)) return Decision::Proceed;
 
     if (platform::ui::Window* parent = ParentWindow()) {
@@ -848,8 +823,9 @@ void CTaxBrowser::CTB_PrintHTML(const std::string& name, const std::string& page
         } else {
             // The page text is printed from a page file of its own, through the
             // program's scheme, so its references resolve as on screen.
-            const std::string file = MakePageFileName(GetDlgCtrlID());
-            if (!WritePageFile(file, page)) {
+            // It goes when the printing has ended (or the browser with it).
+            auto file = std::make_shared<Html::PageFile>();
+            if (!file->Write(MakePageFileName(GetDlgCtrlID()), PageFileText(page), "CTaxBrowser::CTB_PrintHTML")) {
                 emit printFinished(QString::fromStdString(path), false);
             } else {
                 auto* printer = new QWebEnginePage(HtmlBrowser::BrowserProfile(), this);
@@ -858,11 +834,11 @@ void CTaxBrowser::CTB_PrintHTML(const std::string& name, const std::string& page
                 });
                 connect(printer, &QWebEnginePage::pdfPrintingFinished, this,
                         [this, printer, file](const QString& pdf, bool ok) {
-                            ::unlink(file.c_str());
+                            file->Release();
                             printer->deleteLater();
                             emit printFinished(pdf, ok);
                         });
-                printer->load(HtmlBrowser::PageUrl(NameInTempFolder(file)));
+                printer->load(HtmlBrowser::PageUrl(file->Name()));
             }
         }
     }

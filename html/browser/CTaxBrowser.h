@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "html/browser/BridgeCall.h"
+#include "html/browser/PageFile.h"
 #include "html/browser/PageState.h"
 #include "html/browser/PostedForm.h"
 #include "modules/interface/FormRec.h"
@@ -66,19 +67,22 @@ public:
     // when it has been created already.
     bool Create(QWidget* parent, int controlId, const QRect& rect = QRect());
 
-    // A new page file path: the program's temporary folder, eight random
-    // letters a to z and ".html"; a name whose file exists is drawn again.
-    // The letters come from the system's random source, so the name cannot
-    // be guessed. The control id is accepted for the callers' sake.
+    // A new page file name: eight random letters a to z and ".html"; a name
+    // a live page file has is drawn again. The letters come from the
+    // system's random source, so the name cannot be guessed. The control id
+    // is accepted for the callers' sake.
     static std::string MakePageFileName(int controlId);
-    // The page file becomes the temporary folder + `name`, unless that file
-    // exists already.
+    // The page file is written under `name` from now on, unless that is no
+    // plain file name or a live page file has it already.
     void SetPageFileName(const std::string& name);
-    const std::string& PageFilePath() const { return m_pageFilePath; }
+    // The name pages address the page file by ("quorin://app/<name>").
+    const std::string& PageFileName() const { return m_pageFileName; }
+    // The page file last written (in the private page folder); empty before.
+    const std::string& PageFilePath() const { return m_pageFile.Path(); }
 
     // Navigation. `url` is an address, or a path (or "file://" path) of a
-    // file in the program's temporary folder, which is shown through the
-    // program's scheme. Post data (with headers) makes a POST. Flags and the
+    // live page file or of a file in the program's temporary folder, which is
+    // shown through the program's scheme. Post data (with headers) makes a POST. Flags and the
     // target frame are kept for the callers' sake; pages open in the top frame.
     void Navigate(const std::string& url, int flags = 0, const std::string& targetFrame = {},
                   const std::string& postData = {}, const std::string& headers = {});
@@ -93,9 +97,10 @@ public:
     int QueryStatusWB(int command) const;
     void SetRegisterAsDropTarget(bool accept);
 
-    // Writes `html` to the page file and shows it. With the setting
-    // SETTINGS USEMOTW on, the mark-of-the-web comment goes in after the
-    // document type declaration.
+    // Writes `html` to the page file (a PageFile of the private page folder,
+    // which goes with the browser) and shows it. With the setting SETTINGS
+    // USEMOTW on, the mark-of-the-web comment goes in after the document type
+    // declaration.
     void LoadHTML(const std::string& html);
     // Shows the loading page with `text` ("Loading, Please Wait" when empty)
     // that goes on to `nextPage`.
@@ -270,7 +275,8 @@ private:
 
     HtmlBrowser::BrowserView* m_view = nullptr;
     HtmlBrowser::BrowserPage* m_page = nullptr;
-    std::string m_pageFilePath;
+    std::string m_pageFileName;
+    Html::PageFile m_pageFile;
     std::string m_token;
     FormRec m_fieldRef;
     int m_editKeysUsed = 0;

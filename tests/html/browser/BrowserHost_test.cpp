@@ -12,10 +12,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/misc/Misc.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
+#include "html/browser/PageFile.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/LogCapture.h"
@@ -75,21 +75,27 @@ TEST_F(BrowserHost, ShowsAPageItWroteAndTellsItsParent)
     EXPECT_TRUE(HtmlBrowser::IsProgramUrl(browser.Page()->url()));
     EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
 
-    // The page file: eight random letters in the private temporary folder, the user's only.
+    // The page: eight random letters, shown from a file of the private page
+    // folder under an unpredictable name of its own, the user's only.
+    const std::string name = browser.PageFileName();
+    EXPECT_EQ(name.size(), 13u);
+    EXPECT_EQ(name.substr(8), ".html");
+    EXPECT_EQ(browser.Page()->url(), HtmlBrowser::PageUrl(name));
     const std::filesystem::path file = browser.PageFilePath();
-    std::string folder;
-    Misc::GetTempDirectory(folder);
-    EXPECT_EQ(file.parent_path().string() + "/", folder);
-    EXPECT_EQ(file.filename().string().size(), 13u);
-    EXPECT_EQ(file.extension(), ".html");
+    EXPECT_EQ(file.parent_path().string() + "/", Html::PageFile::Folder());
+    EXPECT_EQ(file.filename().string(), file.filename().string().substr(0, 16) + "-" + name);
     struct stat info {};
+    ASSERT_EQ(::stat(file.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    // A second page rewrites the same file.
+    // A second page takes the place of the first under the same name.
     Load("<html><head><title>Second page</title></head><body>Again</body></html>");
     EXPECT_EQ(browser.Page()->title().toStdString(), "Second page");
-    EXPECT_EQ(browser.PageFilePath(), file.string());
+    EXPECT_EQ(browser.PageFileName(), name);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::exists(browser.PageFilePath()));
 }
 
 TEST_F(BrowserHost, AnswersThePageSynchronously)
@@ -151,19 +157,26 @@ TEST_F(BrowserHost, PageFileNamesAreDrawnAnewAndKeptWhenTaken)
     const std::string second = CTaxBrowser::MakePageFileName(371);
     EXPECT_NE(first, second);
     CTaxBrowser& browser = MakeBrowser();
-    const std::string before = browser.PageFilePath();
-    std::string folder;
-    Misc::GetTempDirectory(folder);
-    std::ofstream(folder + "taken.html") << "x";
-    browser.SetPageFileName("taken.html");
-    EXPECT_EQ(browser.PageFilePath(), before);
+    const std::string before = browser.PageFileName();
+    // A name another page file has, or one with a folder, is not taken.
+    Html::PageFile taken;
+    ASSERT_TRUE(taken.Write("taken.html", "x"));
+    for (const char* refused : {"taken.html", "../mine.html", "a/mine.html", ""}) {
+        browser.SetPageFileName(refused);
+        EXPECT_EQ(browser.PageFileName(), before) << refused;
+    }
     browser.SetPageFileName("mine.html");
-    EXPECT_EQ(browser.PageFilePath(), folder + "mine.html");
-    // The page file goes with the browser.
+    EXPECT_EQ(browser.PageFileName(), "mine.html");
     Load("<p>x</p>");
+    EXPECT_EQ(browser.Page()->url(), HtmlBrowser::PageUrl("mine.html"));
+    EXPECT_EQ(Html::FindPageFile("taken.html")->bytes, "x");
+    // The page file goes with the browser.
+    const std::string file = browser.PageFilePath();
+    EXPECT_TRUE(std::filesystem::exists(file));
     delete browser_;
     browser_ = nullptr;
-    EXPECT_FALSE(std::filesystem::exists(folder + "mine.html"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(Html::FindPageFile("mine.html").has_value());
 }
 
 TEST_F(BrowserHost, LoadingPageShowsItsTextEscapedAndGoesOn)
