@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
@@ -106,9 +107,20 @@ const BridgeValue& Argument(const BridgeRequest& request, std::size_t index)
 
 namespace HtmlBrowser {
 
-BrowserPage::BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser)
-    : QWebEnginePage(profile, browser), m_browser(browser)
+BrowserPage::BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser) : QWebEnginePage(profile, browser)
 {
+    if (browser) {
+        Attach(browser);
+    } else {
+        connect(this, &QWebEnginePage::loadFinished, this, [this] { m_ready = true; });
+    }
+}
+
+void BrowserPage::Attach(CTaxBrowser* browser)
+{
+    disconnect(this, &QWebEnginePage::loadFinished, this, nullptr);
+    m_browser = browser;
+    setParent(browser);
     connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindow);
     connect(this, &QWebEnginePage::loadStarted, browser, [browser] { browser->m_engineLoading = true; });
     connect(this, &QWebEnginePage::loadFinished, browser, [browser](bool ok) { browser->OnLoadFinished(ok); });
@@ -116,6 +128,7 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser)
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
 {
+    if (!m_browser) return true;
     // An address of a scheme the engine does not load ("question:",
     // "launchbrowser:", another program's scheme) is the program's to act on
     // and is never accepted: an accepted one would go to the desktop.
@@ -257,7 +270,12 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
     SetDlgCtrlID(controlId);
     if (rect.isValid()) setGeometry(rect);
 
-    m_page = new HtmlBrowser::BrowserPage(HtmlBrowser::BrowserProfile(), this);
+    m_page = TakeWarmPage();
+    if (m_page) {
+        m_page->Attach(this);
+        m_forgetWarmUpPage = true;
+    } else
+        m_page = new HtmlBrowser::BrowserPage(HtmlBrowser::BrowserProfile(), this);
     QWebEngineScript script;
     script.setName(QStringLiteral("program-bridge"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -278,6 +296,52 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
     setEnabled(false);
     if (parent) show();
     return true;
+}
+
+namespace {
+
+// The page made ahead for the next browser, and whether one is wanted.
+QPointer<HtmlBrowser::BrowserPage>& WarmPage()
+{
+    static QPointer<HtmlBrowser::BrowserPage> page;
+    return page;
+}
+bool warmPagesWanted = false;
+
+}  // namespace
+
+void CTaxBrowser::WarmUpPage()
+{
+    warmPagesWanted = true;
+    if (WarmPage() || !QCoreApplication::instance()) return;
+    auto* page = new HtmlBrowser::BrowserPage(HtmlBrowser::BrowserProfile(), nullptr);
+    // Deleted with the engine's other pages before the application ends.
+    HtmlBrowser::KeepScriptWindow(page);
+    // A document of the program's own origin starts the renderer the
+    // program's pages will use.
+    page->setHtml(QStringLiteral("<!DOCTYPE html><title></title>"),
+                  QUrl(QString::fromStdString(HtmlBrowser::ProgramOrigin() + "/")));
+    WarmPage() = page;
+}
+
+bool CTaxBrowser::WarmPageReady()
+{
+    return WarmPage() && WarmPage()->Ready();
+}
+
+void CTaxBrowser::EndWarmUp()
+{
+    warmPagesWanted = false;
+    delete WarmPage().data();
+}
+
+HtmlBrowser::BrowserPage* CTaxBrowser::TakeWarmPage()
+{
+    QPointer<HtmlBrowser::BrowserPage>& warm = WarmPage();
+    if (!warm || !warm->Ready()) return nullptr;
+    HtmlBrowser::BrowserPage* page = std::exchange(warm, nullptr);
+    HtmlBrowser::UnkeepScriptWindow(page);
+    return page;
 }
 
 std::string CTaxBrowser::MakePageFileName(int)
@@ -631,6 +695,11 @@ void CTaxBrowser::OnLoadFinished(bool)
         m_page->load(request);
         return;
     }
+    // The page made ahead had a document of its own: going back never shows it.
+    if (std::exchange(m_forgetWarmUpPage, false) && m_page) m_page->history()->clear();
+    // The next browser's page is made once this one has shown its page.
+    if (warmPagesWanted && !WarmPage())
+        QTimer::singleShot(0, [] { if (warmPagesWanted) WarmUpPage(); });
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();
         if (!url.isEmpty()) PostToParent(BrowserMessage::kDocumentComplete, 0, 0);

@@ -67,6 +67,16 @@ public:
     // when it has been created already.
     bool Create(QWidget* parent, int controlId, const QRect& rect = QRect());
 
+    // Makes a page ahead, off-screen, with its renderer started, for the next
+    // browser to take (which saves it the renderer's start); from then on,
+    // each browser that takes one has the next made once its page has
+    // loaded. User-interface thread, with the application made.
+    static void WarmUpPage();
+    // True when a page made ahead has loaded and waits for a browser.
+    static bool WarmPageReady();
+    // No more pages are made ahead; the one waiting goes.
+    static void EndWarmUp();
+
     // A new page file name: eight random letters a to z and ".html"; a name
     // a live page file has is drawn again. The letters come from the
     // system's random source, so the name cannot be guessed. The control id
@@ -258,6 +268,8 @@ private:
     // browser go on with the post.
     bool OnPostedForm(const std::string& action, const std::string& body, bool inFrame);
     void OnLoadFinished(bool ok);
+    // The page made ahead when it has loaded (the caller attaches it); null otherwise.
+    static HtmlBrowser::BrowserPage* TakeWarmPage();
     void OnStateReport(const HtmlBrowser::BridgeRequest& request);
     bool OnKey(QKeyEvent* event, QObject* target);
     void ShowEditMenu(const QPoint& screenPoint);
@@ -291,6 +303,8 @@ private:
     // The program's load waiting for the end of the one it stopped.
     std::optional<QWebEngineHttpRequest> m_deferredLoad;
     unsigned int m_stopCount = 0;
+    // The page was made ahead: its history goes once the first page is shown.
+    bool m_forgetWarmUpPage = false;
     HtmlBrowser::PageState m_pageState;
     // Serialises posted-form callbacks; re-entrant for the thread that holds it.
     std::recursive_timed_mutex m_postFormLock;

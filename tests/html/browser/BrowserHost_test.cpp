@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <filesystem>
@@ -177,6 +178,34 @@ TEST_F(BrowserHost, PageFileNamesAreDrawnAnewAndKeptWhenTaken)
     browser_ = nullptr;
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(Html::FindPageFile("mine.html").has_value());
+}
+
+// A browser that takes the page made ahead for it answers its own page's
+// calls, hears of its own pages only and keeps none of the page's past.
+TEST_F(BrowserHost, PageMadeAheadServesTheBrowserThatTakesIt)
+{
+    struct EndWarmUp {
+        ~EndWarmUp() { CTaxBrowser::EndWarmUp(); }
+    } endWarmUp;
+    CTaxBrowser::WarmUpPage();
+    ASSERT_TRUE(WaitFor([] { return CTaxBrowser::WarmPageReady(); }));
+    CTaxBrowser& browser = MakeBrowser();
+    EXPECT_FALSE(CTaxBrowser::WarmPageReady());
+    Load("<html><body><script>document.title = 'valid=' + window.external.CTB_IsValid();</script></body></html>");
+    EXPECT_EQ(browser.Page()->title().toStdString(), "valid=true");
+    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
+    EXPECT_FALSE(browser.Page()->history()->canGoBack());
+
+    // The next page is made once this browser has shown its page; a second
+    // browser takes it and calls reach that browser, not the first.
+    ASSERT_TRUE(WaitFor([] { return CTaxBrowser::WarmPageReady(); }));
+    MessageRecorder secondParent;
+    CTaxBrowser second;
+    ASSERT_TRUE(second.Create(&secondParent, 371, QRect(0, 0, 300, 200)));
+    ASSERT_TRUE(BrowserTest::LoadPage(second, "<html><head><title>second</title></head></html>"));
+    EXPECT_EQ(RunScript(second, "window.external.CTB_IsValid()"), QVariant(true));
+    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
+    ASSERT_TRUE(WaitFor([&] { return secondParent.Count(BrowserMessage::kDocumentComplete) == 1; }));
 }
 
 TEST_F(BrowserHost, LoadingPageShowsItsTextEscapedAndGoesOn)
