@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "app/core/ProgramClasses.h"
 #include "html/browser/BrowserScheme.h"
 #include "platform/core/DiskSync.h"
+#include "html/browser/CTaxBrowser.h"
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/FrameWindow.h"
 
@@ -82,6 +84,9 @@ int main(int argc, char* argv[])
     if (!firstPaintOnly) platform::InstallQtPromptHandler();
     theApp.ParseCommandLine(arguments);
     ProgramClasses::Install(theApp);
+
+    // The first HTML dialog takes a page made ahead, once start-up is over.
+    if (!firstPaintOnly) QTimer::singleShot(3000, [] { CTaxBrowser::WarmUpPage(); });
 
     FirstPaintWatcher watcher;
     if (firstPaintOnly) qt.installEventFilter(&watcher);

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <cstdlib>
 #include <memory>
@@ -33,6 +35,14 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Lets the engine run for `ms` milliseconds.
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QVariant RunScript(CTaxBrowser& browser, const QString& script)
@@ -101,6 +111,50 @@ void BM_SmallPageLoad(benchmark::State& state)
 }
 BENCHMARK(BM_SmallPageLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// A new browser (its view and page made and shown) to its first page's
+// completion; the counters split the time into the browser's making and the
+// first load, which starts the page's renderer.
+void BM_NewBrowserFirstPage(benchmark::State& state)
+{
+    LoadedBrowser();
+    double making = 0;
+    double loading = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto* browser = new CTaxBrowser();
+        browser->Create(nullptr, 371, QRect(0, 0, 600, 400));
+        browser->show();
+        const qint64 made = timer.nsecsElapsed();
+        bool loaded = false;
+        QObject::connect(browser, &CTaxBrowser::documentCompleted, [&loaded] { loaded = true; });
+        browser->LoadHTML("<!DOCTYPE html><html><head><title>Dialog</title></head><body><p>Enter the amount.</p>"
+                          "<input id='amount'><button>OK</button> <button>Cancel</button></body></html>");
+        if (!WaitFor([&] { return loaded; })) state.SkipWithError("the page did not load");
+        const qint64 total = timer.nsecsElapsed();
+        state.SetIterationTime(static_cast<double>(total) / 1e9);
+        making += static_cast<double>(made) / 1e6;
+        loading += static_cast<double>(total - made) / 1e6;
+        delete browser;
+        QCoreApplication::processEvents();
+        // A dialog is not opened the moment the last one has shown its page:
+        // the engine settles (and a page made ahead loads) untimed.
+        Settle(600);
+    }
+    state.counters["making_ms"] = benchmark::Counter(making / static_cast<double>(state.iterations()));
+    state.counters["first_load_ms"] = benchmark::Counter(loading / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_NewBrowserFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same with a page made ahead for each new browser.
+void BM_NewBrowserFirstPageWarm(benchmark::State& state)
+{
+    CTaxBrowser::WarmUpPage();
+    Settle(600);
+    BM_NewBrowserFirstPage(state);
+}
+BENCHMARK(BM_NewBrowserFirstPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,5 +168,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete &LoadedBrowser();
+    HtmlBrowser::ShutDownBrowsers();
     return 0;
 }

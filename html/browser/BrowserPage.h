@@ -13,7 +13,13 @@ class BrowserPage : public QWebEnginePage {
     Q_OBJECT
 
 public:
+    // Without a browser, the page waits for one (Attach) and accepts every
+    // navigation meanwhile.
     BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser);
+    // The page goes to `browser` (its owner from now on), with its signals.
+    void Attach(CTaxBrowser* browser);
+    // A page loaded without a browser has finished that load.
+    bool Ready() const { return m_ready; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -23,7 +29,8 @@ protected:
 private:
     void OnNewWindow(QWebEngineNewWindowRequest& request);
 
-    CTaxBrowser* m_browser;
+    CTaxBrowser* m_browser = nullptr;
+    bool m_ready = false;
 };
 
 class BrowserView : public QWebEngineView {

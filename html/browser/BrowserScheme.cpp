@@ -168,6 +168,11 @@ void KeepScriptWindow(QObject* window)
     windows.emplace_back(window);
 }
 
+void UnkeepScriptWindow(QObject* window)
+{
+    std::erase_if(ScriptWindows(), [window](const QPointer<QObject>& kept) { return kept.isNull() || kept == window; });
+}
+
 void ShutDownBrowsers()
 {
     for (const QPointer<QObject>& window : std::exchange(ScriptWindows(), {}))

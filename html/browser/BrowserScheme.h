@@ -34,8 +34,10 @@ QWebEngineProfile* BrowserProfile();
 // never destroyed) leaves the engine running into the process's exit,
 // which corrupts the heap. Safe to call more than once.
 void ShutDownBrowsers();
-// Marks a window a page's script opened, for ShutDownBrowsers.
+// Marks a window a page's script opened (or a page made ahead for a
+// browser), for ShutDownBrowsers; Unkeep takes the mark off again.
 void KeepScriptWindow(QObject* window);
+void UnkeepScriptWindow(QObject* window);
 
 // The address of a page or file the program serves: "quorin://app/" + the
 // name, every byte that could end the path ('#', '?', '%' and blanks)

@@ -1,15 +1,14 @@
 #include "html/browser/CTaxBrowser.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
@@ -19,7 +18,6 @@
 #include <algorithm>
 #include <memory>
 #include <cctype>
-#include <random>
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -31,9 +29,9 @@
 #include "html/browser/BrowserPage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/BrowserServices.h"
+#include "html/browser/PageFile.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageSource.h"
-#include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Dialog.h"
 
@@ -55,26 +53,13 @@ constexpr int kDeleteAppointment = 3564;
 constexpr int kDialogBrowserId = 371;
 constexpr int kCalendarBrowserId = 379;
 constexpr int kNoScrollBarsId = 374;
+// How long a stopped load may take to report its end before the next starts.
+constexpr int kStopReportMs = 2000;
 
 std::map<std::string, CTaxBrowser*>& Browsers()
 {
     static std::map<std::string, CTaxBrowser*> browsers;
     return browsers;
-}
-
-std::string RandomLetters(std::size_t count, std::string_view alphabet)
-{
-    static std::random_device source;
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) out += alphabet[pick(source)];
-    return out;
-}
-
-bool FileExists(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::string Lower(std::string text)
@@ -100,13 +85,11 @@ std::string NameInTempFolder(const std::string& path)
     return name.find('/') == std::string::npos ? name : std::string();
 }
 
-// Writes a page file whole (0600, renamed into place); false on failure.
-bool WritePageFile(const std::string& path, const std::string& html)
+// The page text as the browser writes it: with the mark of the web when the
+// setting asks for it.
+std::string PageFileText(const std::string& html)
 {
-    const std::string text = HtmlBrowser::UseMarkOfTheWeb() ? HtmlBrowser::WithMarkOfTheWeb(html) : html;
-    if (platform::WriteFileAtomically(path, text)) return true;
-    Tax::Log(2, ("CTaxBrowser::LoadHTML unable to write the page file " + path).c_str());
-    return false;
+    return HtmlBrowser::UseMarkOfTheWeb() ? HtmlBrowser::WithMarkOfTheWeb(html) : html;
 }
 
 std::string UrlText(const QUrl& url)
@@ -124,15 +107,28 @@ const BridgeValue& Argument(const BridgeRequest& request, std::size_t index)
 
 namespace HtmlBrowser {
 
-BrowserPage::BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser)
-    : QWebEnginePage(profile, browser), m_browser(browser)
+BrowserPage::BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser) : QWebEnginePage(profile, browser)
 {
+    if (browser) {
+        Attach(browser);
+    } else {
+        connect(this, &QWebEnginePage::loadFinished, this, [this] { m_ready = true; });
+    }
+}
+
+void BrowserPage::Attach(CTaxBrowser* browser)
+{
+    disconnect(this, &QWebEnginePage::loadFinished, this, nullptr);
+    m_browser = browser;
+    setParent(browser);
     connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindow);
+    connect(this, &QWebEnginePage::loadStarted, browser, [browser] { browser->m_engineLoading = true; });
     connect(this, &QWebEnginePage::loadFinished, browser, [browser](bool ok) { browser->OnLoadFinished(ok); });
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
 {
+    if (!m_browser) return true;
     // An address of a scheme the engine does not load ("question:",
     // "launchbrowser:", another program's scheme) is the program's to act on
     // and is never accepted: an accepted one would go to the desktop.
@@ -142,12 +138,6 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
     const bool proceed = (!m_browser->Handles(CTaxBrowser::kBeforeNavigate) ||
                           m_browser->BeforeNavigate(UrlText(url), !isMainFrame) == CTaxBrowser::Decision::Proceed) &&
                          loadable;
-    if (isMainFrame && url == m_browser->m_requestedUrl) {
-        if (proceed)
-            m_browser->m_requestAccepted = true;
-        else
-            m_browser->m_requestedUrl.clear();
-    }
     return proceed;
 }
 
@@ -223,7 +213,7 @@ void BrowserView::childEvent(QChildEvent* event)
 
 CTaxBrowser::CTaxBrowser() : platform::ui::Window(this)
 {
-    m_token = RandomLetters(32, "0123456789abcdef");
+    m_token = Html::RandomText(32, "0123456789abcdef");
     Browsers()[m_token] = this;
 }
 
@@ -235,7 +225,6 @@ CTaxBrowser::~CTaxBrowser()
     m_view = nullptr;
     delete m_page;
     m_page = nullptr;
-    if (!m_pageFilePath.empty()) ::unlink(m_pageFilePath.c_str());
 }
 
 CTaxBrowser* CTaxBrowser::CreateObject()
@@ -276,12 +265,17 @@ int CTaxBrowser::EventsFor(int controlId)
 bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
 {
     if (m_page) return false;
-    if (m_pageFilePath.empty()) m_pageFilePath = MakePageFileName(controlId);
+    if (m_pageFileName.empty()) m_pageFileName = MakePageFileName(controlId);
     setParent(parent);
     SetDlgCtrlID(controlId);
     if (rect.isValid()) setGeometry(rect);
 
-    m_page = new HtmlBrowser::BrowserPage(HtmlBrowser::BrowserProfile(), this);
+    m_page = TakeWarmPage();
+    if (m_page) {
+        m_page->Attach(this);
+        m_forgetWarmUpPage = true;
+    } else
+        m_page = new HtmlBrowser::BrowserPage(HtmlBrowser::BrowserProfile(), this);
     QWebEngineScript script;
     script.setName(QStringLiteral("program-bridge"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -304,19 +298,63 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
     return true;
 }
 
+namespace {
+
+// The page made ahead for the next browser, and whether one is wanted.
+QPointer<HtmlBrowser::BrowserPage>& WarmPage()
+{
+    static QPointer<HtmlBrowser::BrowserPage> page;
+    return page;
+}
+bool warmPagesWanted = false;
+
+}  // namespace
+
+void CTaxBrowser::WarmUpPage()
+{
+    warmPagesWanted = true;
+    if (WarmPage() || !QCoreApplication::instance()) return;
+    auto* page = new HtmlBrowser::BrowserPage(HtmlBrowser::BrowserProfile(), nullptr);
+    // Deleted with the engine's other pages before the application ends.
+    HtmlBrowser::KeepScriptWindow(page);
+    // A document of the program's own origin starts the renderer the
+    // program's pages will use.
+    page->setHtml(QStringLiteral("<!DOCTYPE html><title></title>"),
+                  QUrl(QString::fromStdString(HtmlBrowser::ProgramOrigin() + "/")));
+    WarmPage() = page;
+}
+
+bool CTaxBrowser::WarmPageReady()
+{
+    return WarmPage() && WarmPage()->Ready();
+}
+
+void CTaxBrowser::EndWarmUp()
+{
+    warmPagesWanted = false;
+    delete WarmPage().data();
+}
+
+HtmlBrowser::BrowserPage* CTaxBrowser::TakeWarmPage()
+{
+    QPointer<HtmlBrowser::BrowserPage>& warm = WarmPage();
+    if (!warm || !warm->Ready()) return nullptr;
+    HtmlBrowser::BrowserPage* page = std::exchange(warm, nullptr);
+    HtmlBrowser::UnkeepScriptWindow(page);
+    return page;
+}
+
 std::string CTaxBrowser::MakePageFileName(int)
 {
-    const std::string folder = TempFolder();
     for (;;) {
-        std::string path = folder + RandomLetters(8, "abcdefghijklmnopqrstuvwxyz") + ".html";
-        if (!FileExists(path)) return path;
+        std::string name = Html::RandomText(8, "abcdefghijklmnopqrstuvwxyz") + ".html";
+        if (!Html::IsPageFileName(name)) return name;
     }
 }
 
 void CTaxBrowser::SetPageFileName(const std::string& name)
 {
-    const std::string path = TempFolder() + name;
-    if (!FileExists(path)) m_pageFilePath = path;
+    if (Html::PageFile::IsPlainName(name) && !Html::IsPageFileName(name)) m_pageFileName = name;
 }
 
 QWebEngineView* CTaxBrowser::View() const
@@ -367,9 +405,27 @@ void CTaxBrowser::LoadUrl(const QUrl& url, const std::string& postData, const st
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
         request.setHeader(QByteArray::fromStdString(line.substr(0, colon)), QByteArray::fromStdString(value));
     }
-    m_requestedUrl = url;
-    m_requestAccepted = false;
-    m_reloadedRequest = false;
+    // The engine reports overlapping loads of a page as one: a load started
+    // while another is going gets no start of its own, and when the other
+    // ends first, the end of the new one is never reported (its document
+    // would never complete for the parent). So a load going on is stopped,
+    // and the new one starts once its end has been reported.
+    if (m_engineLoading) {
+        const bool stopping = m_deferredLoad.has_value();
+        m_deferredLoad = request;
+        if (!stopping) {
+            m_page->triggerAction(QWebEnginePage::Stop);
+            // Should the engine never report the end, the load goes ahead.
+            const unsigned int stop = ++m_stopCount;
+            QTimer::singleShot(kStopReportMs, this, [this, stop] {
+                if (stop != m_stopCount || !m_deferredLoad) return;
+                Tax::Log(2, "CTaxBrowser: the stopped page reported no end; loading the next one anyway");
+                m_engineLoading = false;
+                m_page->load(*std::exchange(m_deferredLoad, std::nullopt));
+            });
+        }
+        return;
+    }
     m_page->load(request);
 }
 
@@ -381,7 +437,8 @@ void CTaxBrowser::Navigate(const std::string& url, int, const std::string&, cons
     if (target.rfind("file://", 0) == 0) target.erase(0, 7);
     QUrl address;
     if (!target.empty() && target.front() == '/') {
-        const std::string name = NameInTempFolder(target);
+        std::string name = Html::PageFileNameAt(target);
+        if (name.empty()) name = NameInTempFolder(target);
         address = name.empty() ? QUrl::fromLocalFile(QString::fromStdString(target)) : HtmlBrowser::PageUrl(name);
     } else {
         address = QUrl(QString::fromStdString(url));
@@ -449,10 +506,9 @@ void CTaxBrowser::SetRegisterAsDropTarget(bool accept)
 void CTaxBrowser::LoadHTML(const std::string& html)
 {
     Enable();
-    if (m_pageFilePath.empty()) m_pageFilePath = MakePageFileName(GetDlgCtrlID());
-    WritePageFile(m_pageFilePath, html);
-    // The new navigation replaces one still going (the engine stops it).
-    Navigate(m_pageFilePath, 14);
+    if (m_pageFileName.empty()) m_pageFileName = MakePageFileName(GetDlgCtrlID());
+    m_pageFile.Write(m_pageFileName, PageFileText(html), "CTaxBrowser::LoadHTML");
+    LoadUrl(HtmlBrowser::PageUrl(m_pageFileName), {}, {});
 }
 
 void CTaxBrowser::ShowLoadingPage(const std::string& text, const std::string& nextPage)
@@ -563,9 +619,8 @@ CTaxBrowser::Decision CTaxBrowser::BeforeNavigate(const std::string& url, bool i
     const bool localPage = url.rfind(HtmlBrowser::kLocalUrlPrefix, 0) == 0;
     const std::string target = localPage ? HtmlBrowser::LocalPageName(url) : url;
     if (target.find("navcancl.htm") != std::string::npos) return Decision::Cancel;
-    const std::string pageFileUrl = m_pageFilePath.empty()
-                                        ? std::string()
-                                        : UrlText(HtmlBrowser::PageUrl(NameInTempFolder(m_pageFilePath)));
+    const std::string pageFileUrl =
+        m_pageFileName.empty() ? std::string() : UrlText(HtmlBrowser::PageUrl(m_pageFileName));
     if (!pageFileUrl.empty() && Lower(target) == Lower(pageFileUrl)) return Decision::Proceed;
 
     if (platform::ui::Window* parent = ParentWindow()) {
@@ -633,21 +688,18 @@ void CTaxBrowser::RunPostFormWorker(CTaxBrowser* browser, HtmlBrowser::PostedFie
 void CTaxBrowser::OnLoadFinished(bool)
 {
     const QUrl url = m_page ? m_page->url() : QUrl();
-    if (!m_requestedUrl.isEmpty()) {
-        const QUrl requested = std::exchange(m_requestedUrl, QUrl());
-        // The engine drops a load the program asked for when the page's own
-        // navigation, started just before, completes after it (a page posted
-        // and the program showing the next page at once): ask once more.
-        if (requested.adjusted(QUrl::RemoveFragment) != url.adjusted(QUrl::RemoveFragment) && m_requestAccepted &&
-            !m_reloadedRequest) {
-            m_reloadedRequest = true;
-            m_requestedUrl = requested;
-            // Decided already: the parent is not asked twice.
-            m_decidedUrl = UrlText(requested);
-            m_page->load(requested);
-            return;
-        }
+    m_engineLoading = false;
+    if (m_deferredLoad) {
+        // The stopped load ends here, unreported: the program's load replaces it.
+        const QWebEngineHttpRequest request = *std::exchange(m_deferredLoad, std::nullopt);
+        m_page->load(request);
+        return;
     }
+    // The page made ahead had a document of its own: going back never shows it.
+    if (std::exchange(m_forgetWarmUpPage, false) && m_page) m_page->history()->clear();
+    // The next browser's page is made once this one has shown its page.
+    if (warmPagesWanted && !WarmPage())
+        QTimer::singleShot(0, [] { if (warmPagesWanted) WarmUpPage(); });
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();
         if (!url.isEmpty()) PostToParent(BrowserMessage::kDocumentComplete, 0, 0);
@@ -840,8 +892,9 @@ void CTaxBrowser::CTB_PrintHTML(const std::string& name, const std::string& page
         } else {
             // The page text is printed from a page file of its own, through the
             // program's scheme, so its references resolve as on screen.
-            const std::string file = MakePageFileName(GetDlgCtrlID());
-            if (!WritePageFile(file, page)) {
+            // It goes when the printing has ended (or the browser with it).
+            auto file = std::make_shared<Html::PageFile>();
+            if (!file->Write(MakePageFileName(GetDlgCtrlID()), PageFileText(page), "CTaxBrowser::CTB_PrintHTML")) {
                 emit printFinished(QString::fromStdString(path), false);
             } else {
                 auto* printer = new QWebEnginePage(HtmlBrowser::BrowserProfile(), this);
@@ -850,11 +903,11 @@ void CTaxBrowser::CTB_PrintHTML(const std::string& name, const std::string& page
                 });
                 connect(printer, &QWebEnginePage::pdfPrintingFinished, this,
                         [this, printer, file](const QString& pdf, bool ok) {
-                            ::unlink(file.c_str());
+                            file->Release();
                             printer->deleteLater();
                             emit printFinished(pdf, ok);
                         });
-                printer->load(HtmlBrowser::PageUrl(NameInTempFolder(file)));
+                printer->load(HtmlBrowser::PageUrl(file->Name()));
             }
         }
     }

@@ -8,17 +8,20 @@
 
 #include <QPoint>
 #include <QUrl>
+#include <QWebEngineHttpRequest>
 #include <QWidget>
 #include <functional>
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "html/browser/BridgeCall.h"
+#include "html/browser/PageFile.h"
 #include "html/browser/PageState.h"
 #include "html/browser/PostedForm.h"
 #include "modules/interface/FormRec.h"
@@ -64,19 +67,32 @@ public:
     // when it has been created already.
     bool Create(QWidget* parent, int controlId, const QRect& rect = QRect());
 
-    // A new page file path: the program's temporary folder, eight random
-    // letters a to z and ".html"; a name whose file exists is drawn again.
-    // The letters come from the system's random source, so the name cannot
-    // be guessed. The control id is accepted for the callers' sake.
+    // Makes a page ahead, off-screen, with its renderer started, for the next
+    // browser to take (which saves it the renderer's start); from then on,
+    // each browser that takes one has the next made once its page has
+    // loaded. User-interface thread, with the application made.
+    static void WarmUpPage();
+    // True when a page made ahead has loaded and waits for a browser.
+    static bool WarmPageReady();
+    // No more pages are made ahead; the one waiting goes.
+    static void EndWarmUp();
+
+    // A new page file name: eight random letters a to z and ".html"; a name
+    // a live page file has is drawn again. The letters come from the
+    // system's random source, so the name cannot be guessed. The control id
+    // is accepted for the callers' sake.
     static std::string MakePageFileName(int controlId);
-    // The page file becomes the temporary folder + `name`, unless that file
-    // exists already.
+    // The page file is written under `name` from now on, unless that is no
+    // plain file name or a live page file has it already.
     void SetPageFileName(const std::string& name);
-    const std::string& PageFilePath() const { return m_pageFilePath; }
+    // The name pages address the page file by ("quorin://app/<name>").
+    const std::string& PageFileName() const { return m_pageFileName; }
+    // The page file last written (in the private page folder); empty before.
+    const std::string& PageFilePath() const { return m_pageFile.Path(); }
 
     // Navigation. `url` is an address, or a path (or "file://" path) of a
-    // file in the program's temporary folder, which is shown through the
-    // program's scheme. Post data (with headers) makes a POST. Flags and the
+    // live page file or of a file in the program's temporary folder, which is
+    // shown through the program's scheme. Post data (with headers) makes a POST. Flags and the
     // target frame are kept for the callers' sake; pages open in the top frame.
     void Navigate(const std::string& url, int flags = 0, const std::string& targetFrame = {},
                   const std::string& postData = {}, const std::string& headers = {});
@@ -91,9 +107,10 @@ public:
     int QueryStatusWB(int command) const;
     void SetRegisterAsDropTarget(bool accept);
 
-    // Writes `html` to the page file and shows it. With the setting
-    // SETTINGS USEMOTW on, the mark-of-the-web comment goes in after the
-    // document type declaration.
+    // Writes `html` to the page file (a PageFile of the private page folder,
+    // which goes with the browser) and shows it. With the setting SETTINGS
+    // USEMOTW on, the mark-of-the-web comment goes in after the document type
+    // declaration.
     void LoadHTML(const std::string& html);
     // Shows the loading page with `text` ("Loading, Please Wait" when empty)
     // that goes on to `nextPage`.
@@ -251,6 +268,8 @@ private:
     // browser go on with the post.
     bool OnPostedForm(const std::string& action, const std::string& body, bool inFrame);
     void OnLoadFinished(bool ok);
+    // The page made ahead when it has loaded (the caller attaches it); null otherwise.
+    static HtmlBrowser::BrowserPage* TakeWarmPage();
     void OnStateReport(const HtmlBrowser::BridgeRequest& request);
     bool OnKey(QKeyEvent* event, QObject* target);
     void ShowEditMenu(const QPoint& screenPoint);
@@ -268,7 +287,8 @@ private:
 
     HtmlBrowser::BrowserView* m_view = nullptr;
     HtmlBrowser::BrowserPage* m_page = nullptr;
-    std::string m_pageFilePath;
+    std::string m_pageFileName;
+    Html::PageFile m_pageFile;
     std::string m_token;
     FormRec m_fieldRef;
     int m_editKeysUsed = 0;
@@ -278,10 +298,13 @@ private:
     // A URL the browser has decided on already (a post that goes on, a
     // local page it loads itself): its navigation goes ahead unasked.
     std::string m_decidedUrl;
-    // The last address the program loaded, until its document completes.
-    QUrl m_requestedUrl;
-    bool m_requestAccepted = false;
-    bool m_reloadedRequest = false;
+    // The engine is loading a page (it reported a start and no end yet).
+    bool m_engineLoading = false;
+    // The program's load waiting for the end of the one it stopped.
+    std::optional<QWebEngineHttpRequest> m_deferredLoad;
+    unsigned int m_stopCount = 0;
+    // The page was made ahead: its history goes once the first page is shown.
+    bool m_forgetWarmUpPage = false;
     HtmlBrowser::PageState m_pageState;
     // Serialises posted-form callbacks; re-entrant for the thread that holds it.
     std::recursive_timed_mutex m_postFormLock;

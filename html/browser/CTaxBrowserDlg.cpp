@@ -206,6 +206,9 @@ bool CTaxBrowserDlg::OnInitDialog()
         EndDialog(0);
         return true;
     }
+    // Dialogs after this one take a page made ahead: a new page's renderer
+    // takes most of a new dialog's time.
+    CTaxBrowser::WarmUpPage();
     browser->setAccessibleName(QStringLiteral("Dialog Document Viewer"));
     browser->setGeometry(m_browserRect);
     browser->show();

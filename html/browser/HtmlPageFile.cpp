@@ -1,23 +1,12 @@
 #include "html/browser/HtmlPageFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <mutex>
-#include <stdlib.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 #include "foundation/log/ILogger.h"
-#include "foundation/misc/Misc.h"
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/PageText.h"
 #include "html/browser/ResourceReferences.h"
-#include "platform/core/Folders.h"
-#include "platform/core/ReplaceFile.h"
 
 namespace Html {
 
@@ -32,121 +21,6 @@ constexpr const char* kWebFontLink =
     "400,300,600,700\" rel=\"stylesheet\" type=\"text/css\">";
 constexpr const char* kWebFontImport =
     "@import url(https://fonts.quorin.example/css?family=Open+Sans:400italic,600italic,700italic,400,600,700);";
-
-struct LivePageFile {
-    std::string name;
-    const HtmlPageFile* owner;
-    int fd;
-};
-
-std::mutex& RegistryMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::vector<LivePageFile>& Registry()
-{
-    static std::vector<LivePageFile> files;
-    return files;
-}
-
-// The run's page folder, removed at exit when its files are gone.
-struct PageFolderState {
-    std::string base;
-    std::string folder;
-    ~PageFolderState()
-    {
-        if (!folder.empty())
-            ::rmdir(folder.c_str());
-    }
-};
-
-PageFolderState& FolderState()
-{
-    static PageFolderState state;
-    return state;
-}
-
-std::string RandomToken()
-{
-    unsigned char bytes[8] = {};
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string token;
-    for (unsigned char b : bytes) {
-        token += digits[b >> 4];
-        token += digits[b & 15];
-    }
-    return token;
-}
-
-std::string MakeFolderUnder(std::string base)
-{
-    if (base.empty())
-        return {};
-    if (base.back() != '/')
-        base += '/';
-    std::string pattern = base + "pages-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern + "/";
-}
-
-bool IsPlainFileName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == ".." || name.size() > 200)
-        return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
-            return false;
-    return true;
-}
-
-std::string MimeTypeByExtension(std::string_view name)
-{
-    if (EndsWithNoCase(name, ".htm") || EndsWithNoCase(name, ".html"))
-        return "text/html";
-    if (EndsWithNoCase(name, ".css"))
-        return "text/css";
-    if (EndsWithNoCase(name, ".js"))
-        return "text/javascript";
-    if (EndsWithNoCase(name, ".png"))
-        return "image/png";
-    if (EndsWithNoCase(name, ".gif"))
-        return "image/gif";
-    if (EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".jpeg"))
-        return "image/jpeg";
-    return "application/octet-stream";
-}
-
-std::optional<std::string> ReadWhole(int fd)
-{
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);
-    return bytes;
-}
 
 // The image name at a position of the template walk turned into its address.
 std::string ImageAddress(const char* typeAndPrefix, const std::string& name)
@@ -242,32 +116,7 @@ void SwapEditionImages(std::string& text)
 
 HtmlPageFile::HtmlPageFile() = default;
 
-HtmlPageFile::~HtmlPageFile()
-{
-    Release();
-}
-
-void HtmlPageFile::Release()
-{
-    if (fd_ >= 0) {
-        {
-            std::lock_guard<std::mutex> lock(RegistryMutex());
-            auto& files = Registry();
-            for (auto it = files.begin(); it != files.end(); ++it) {
-                if (it->owner == this) {
-                    files.erase(it);
-                    break;
-                }
-            }
-        }
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!path_.empty())
-        ::unlink(path_.c_str());
-    path_.clear();
-    name_.clear();
-}
+HtmlPageFile::~HtmlPageFile() = default;
 
 void HtmlPageFile::Clear()
 {
@@ -435,17 +284,6 @@ std::string MarkOfTheWebComment()
 
 bool HtmlPageFile::WriteToTempFile(const std::string& name)
 {
-    Release();
-    if (!IsPlainFileName(name)) {
-        Tax::Log(2, ("HtmlPageFile::WriteToTempFile refused the page file name \"" + name + "\"").c_str());
-        return false;
-    }
-    const std::string folder = PageFolder();
-    if (folder.empty()) {
-        Tax::Log(2, "HtmlPageFile::WriteToTempFile has no page folder");
-        return false;
-    }
-
     std::string content;
     std::size_t rest = 0;
     if (Environment().useMarkOfTheWeb) {
@@ -459,68 +297,17 @@ bool HtmlPageFile::WriteToTempFile(const std::string& name)
         content += MarkOfTheWebComment();
     }
     content.append(text_, rest, std::string::npos);
-
-    const std::string target = folder + RandomToken() + "-" + name;
-    platform::ReplaceOptions options;
-    options.mode = 0600;
-    options.failIfExists = true;
-    const platform::ReplaceResult written = platform::ReplaceFile(target, content, options);
-    if (!written.ok) {
-        Tax::Log(2, ("HtmlPageFile::WriteToTempFile " + written.message).c_str());
-        return false;
-    }
-    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        Tax::Log(2, ("HtmlPageFile::WriteToTempFile cannot reopen " + target + ": " + std::strerror(errno)).c_str());
-        ::unlink(target.c_str());
-        return false;
-    }
-    fd_ = fd;
-    path_ = target;
-    name_ = name;
-    std::lock_guard<std::mutex> lock(RegistryMutex());
-    Registry().push_back(LivePageFile{name, this, fd});
-    return true;
+    return file_.Write(name, content, "HtmlPageFile::WriteToTempFile");
 }
 
 std::string HtmlPageFile::PageFolder()
 {
-    PageFolderState& state = FolderState();
-    if (!state.folder.empty())
-        return state.folder;
-    std::string base = state.base;
-    if (base.empty())
-        Misc::GetTempDirectory(base);
-    state.folder = MakeFolderUnder(base);
-    if (state.folder.empty())
-        state.folder = MakeFolderUnder(platform::TempDirectoryBase());
-    if (state.folder.empty())
-        Tax::Log(2, ("HtmlPageFile::PageFolder cannot make a page folder under " + base).c_str());
-    return state.folder;
+    return PageFile::Folder();
 }
 
 void HtmlPageFile::SetPageFolderBase(const std::string& base)
 {
-    PageFolderState& state = FolderState();
-    if (!state.folder.empty())
-        ::rmdir(state.folder.c_str());
-    state.folder.clear();
-    state.base = base;
-}
-
-std::optional<PageBytes> FindPageFile(std::string_view name)
-{
-    std::lock_guard<std::mutex> lock(RegistryMutex());
-    const auto& files = Registry();
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (it->name == name) {
-            auto bytes = ReadWhole(it->fd);
-            if (!bytes)
-                return std::nullopt;
-            return PageBytes{std::move(*bytes), MimeTypeByExtension(name)};
-        }
-    }
-    return std::nullopt;
+    PageFile::SetFolderBase(base);
 }
 
 }  // namespace Html

@@ -7,19 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "html/browser/PageFile.h"
 #include "html/browser/PageResources.h"
 
 namespace Html {
 
 // Holds the text being built; rewrites the designers' template mark-up; writes
-// the text to a page file. Page files live in one folder per run, made with an
-// unpredictable name and mode 0700 inside the program's temporary folder;
-// each file there gets an unpredictable name of its own, is written whole and
-// renamed into place (platform::ReplaceFile), and is kept open for reading
-// while the object lives. Pages reach it by the name it was written under
-// (FindPageFile), which serves the bytes from that open file, so neither a
-// later file of the same name nor a change on disk alters what a page shows.
-// The destructor closes and deletes the file. User-interface thread.
+// the text to a page file of the run's private page folder (PageFile), which
+// pages reach by the name it was written under. User-interface thread.
 class HtmlPageFile {
 public:
     HtmlPageFile();
@@ -59,34 +54,26 @@ public:
 
     const std::string& GetText() const { return text_; }
     // The path of the file last written; empty before.
-    std::string GetFilePath() const { return path_; }
+    std::string GetFilePath() const { return file_.Path(); }
     // The name the last write used; pages address the file by it.
-    const std::string& GetFileName() const { return name_; }
+    const std::string& GetFileName() const { return file_.Name(); }
 
-    // Writes the text as the page file `name` (a plain file name: no folder,
-    // not "." or ".."). The previous file of this object is closed and deleted
-    // first. False, with a log line, when the name is refused or the file
-    // cannot be written; the object then has no file.
+    // Writes the text (with the mark of the web when the environment asks
+    // for it) as the page file `name` (a plain file name: no folder, not "."
+    // or ".."). The previous file of this object is closed and deleted first.
+    // False, with a log line, when the name is refused or the file cannot be
+    // written; the object then has no file.
     bool WriteToTempFile(const std::string& name);
 
-    // The folder of this run's page files (with a trailing '/'), made on first
-    // use; empty when none can be made.
+    // The folder of this run's page files (PageFile::Folder).
     static std::string PageFolder();
     // Tests: page files go under `base` (a folder of the test's own) from now on.
     static void SetPageFolderBase(const std::string& base);
 
 private:
-    void Release();
-
     std::string text_;
-    std::string path_;
-    std::string name_;
-    int fd_ = -1;
+    PageFile file_;
 };
-
-// The bytes of the live page file written under `name` (the latest when
-// several are), with its MIME type by extension; nothing when none is.
-std::optional<PageBytes> FindPageFile(std::string_view name);
 
 // What the mark of the web adds to a page: the comment naming the maker's address.
 std::string MarkOfTheWebComment();

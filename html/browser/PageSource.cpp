@@ -1,5 +1,6 @@
-#include "html/browser/HtmlPageFile.h"
 #include "html/browser/PageSource.h"
+
+#include "html/browser/PageFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

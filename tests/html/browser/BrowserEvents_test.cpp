@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QWebEnginePage>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -155,6 +156,23 @@ TEST_F(BrowserEvents, PostedFormReachesOnPostFormBeforeTheParentIsAsked)
     EXPECT_EQ(browser_->PostCount(), 2u);
 }
 
+// The page's own navigation (the post) may still be loading when the program
+// shows the next page: whichever way the two loads end, the next page is the
+// one completed and shown, and its script works. The race is narrow, so it
+// is run many times.
+TEST_F(BrowserEvents, PageShownRightAfterAPostIsTheOneCompleted)
+{
+    pages_.Add("done.htm", "<html><head><title>Done</title></head><body>done</body></html>");
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Load(kFormPage);
+        RunScript(*browser_, "document.getElementById('save').click()");
+        ASSERT_TRUE(WaitFor([&] { return Title() == "Done"; }));
+        Load(kFormPage);
+        ASSERT_EQ(RunScript(*browser_, "document.getElementById('f') !== null"), QVariant(true));
+    }
+}
+
 TEST_F(BrowserEvents, ParentCancellingThePostedNavigationKeepsThePage)
 {
     parent_->beforeNavigateAnswer = 1;
@@ -251,6 +269,101 @@ TEST_F(BrowserEvents, RemotePageGetsNoExternalAndNoAnswer)
         asked.emplace_back(message.first, message.lParam);
     const decltype(asked) expected{{server.Url(), 0}, {"quorin://app/inner.html", 1}};
     EXPECT_EQ(asked, expected);
+}
+
+// A loopback server whose answers for the page's picture and for the
+// program's target page wait until the test lets them go, so that a page is
+// still loading when the program asks for the next one.
+class HeldServer {
+public:
+    HeldServer()
+    {
+        server_.Get("/held.html", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<html><head><title>Held</title></head><body><img src='/picture.gif'></body></html>",
+                                 "text/html");
+        });
+        server_.Get("/picture.gif", [this](const httplib::Request&, httplib::Response& response) {
+            Wait(pictureGo_);
+            response.set_content("GIF89a", "image/gif");
+        });
+        auto target = [this](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::lock_guard lock(mutex_);
+                targetRequests_.push_back(request.method + " " + request.body);
+            }
+            Wait(targetGo_);
+            response.set_content("<html><head><title>Target</title></head><body>target</body></html>", "text/html");
+        };
+        server_.Get("/target.html", target);
+        server_.Post("/target.html", target);
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~HeldServer()
+    {
+        Release(pictureGo_);
+        Release(targetGo_);
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    void ReleasePicture() { Release(pictureGo_); }
+    void ReleaseTarget() { Release(targetGo_); }
+    std::vector<std::string> TargetRequests()
+    {
+        std::lock_guard lock(mutex_);
+        return targetRequests_;
+    }
+
+private:
+    void Wait(bool& go)
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [&] { return go; });
+    }
+    void Release(bool& go)
+    {
+        std::lock_guard lock(mutex_);
+        go = true;
+        released_.notify_all();
+    }
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool pictureGo_ = false;
+    bool targetGo_ = false;
+    std::vector<std::string> targetRequests_;
+};
+
+// The engine reports overlapping loads as one; a load the program asks for
+// while the page is still loading must still be made once, as asked, and
+// complete once, for the page it shows.
+TEST_F(BrowserEvents, ProgramLoadWhileThePageIsStillLoadingIsMadeOnceAndCompletes)
+{
+    HeldServer server;
+    browser_->Navigate(server.Url("/held.html"));
+    ASSERT_TRUE(WaitFor([&] { return Title() == "Held"; }));
+
+    std::vector<std::string> completed;
+    QObject::connect(browser_, &CTaxBrowser::documentCompleted,
+                     [&](const QString& url) { completed.push_back(url.toStdString()); });
+    const std::size_t completesBefore = parent_->Count(BrowserMessage::kDocumentComplete);
+    browser_->Navigate(server.Url("/target.html"), 0, {}, "x=1", "Content-Type: application/x-www-form-urlencoded");
+
+    server.ReleasePicture();
+    ASSERT_TRUE(WaitFor([&] { return !server.TargetRequests().empty(); }));
+    server.ReleaseTarget();
+    ASSERT_TRUE(WaitFor([&] { return Title() == "Target" && !completed.empty(); }));
+
+    EXPECT_EQ(server.TargetRequests(), std::vector<std::string>{"POST x=1"});
+    EXPECT_EQ(completed, std::vector<std::string>{server.Url("/target.html")});
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) > completesBefore; }));
+    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), completesBefore + 1);
 }
 
 // A dialog with a browser of its own, ended by its page's button.

@@ -6,16 +6,17 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "foundation/misc/Misc.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
+#include "html/browser/PageFile.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/LogCapture.h"
@@ -75,21 +76,27 @@ TEST_F(BrowserHost, ShowsAPageItWroteAndTellsItsParent)
     EXPECT_TRUE(HtmlBrowser::IsProgramUrl(browser.Page()->url()));
     EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
 
-    // The page file: eight random letters in the private temporary folder, the user's only.
+    // The page: eight random letters, shown from a file of the private page
+    // folder under an unpredictable name of its own, the user's only.
+    const std::string name = browser.PageFileName();
+    EXPECT_EQ(name.size(), 13u);
+    EXPECT_EQ(name.substr(8), ".html");
+    EXPECT_EQ(browser.Page()->url(), HtmlBrowser::PageUrl(name));
     const std::filesystem::path file = browser.PageFilePath();
-    std::string folder;
-    Misc::GetTempDirectory(folder);
-    EXPECT_EQ(file.parent_path().string() + "/", folder);
-    EXPECT_EQ(file.filename().string().size(), 13u);
-    EXPECT_EQ(file.extension(), ".html");
+    EXPECT_EQ(file.parent_path().string() + "/", Html::PageFile::Folder());
+    EXPECT_EQ(file.filename().string(), file.filename().string().substr(0, 16) + "-" + name);
     struct stat info {};
+    ASSERT_EQ(::stat(file.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    // A second page rewrites the same file.
+    // A second page takes the place of the first under the same name.
     Load("<html><head><title>Second page</title></head><body>Again</body></html>");
     EXPECT_EQ(browser.Page()->title().toStdString(), "Second page");
-    EXPECT_EQ(browser.PageFilePath(), file.string());
+    EXPECT_EQ(browser.PageFileName(), name);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::exists(browser.PageFilePath()));
 }
 
 TEST_F(BrowserHost, AnswersThePageSynchronously)
@@ -151,19 +158,54 @@ TEST_F(BrowserHost, PageFileNamesAreDrawnAnewAndKeptWhenTaken)
     const std::string second = CTaxBrowser::MakePageFileName(371);
     EXPECT_NE(first, second);
     CTaxBrowser& browser = MakeBrowser();
-    const std::string before = browser.PageFilePath();
-    std::string folder;
-    Misc::GetTempDirectory(folder);
-    std::ofstream(folder + "taken.html") << "x";
-    browser.SetPageFileName("taken.html");
-    EXPECT_EQ(browser.PageFilePath(), before);
+    const std::string before = browser.PageFileName();
+    // A name another page file has, or one with a folder, is not taken.
+    Html::PageFile taken;
+    ASSERT_TRUE(taken.Write("taken.html", "x"));
+    for (const char* refused : {"taken.html", "../mine.html", "a/mine.html", ""}) {
+        browser.SetPageFileName(refused);
+        EXPECT_EQ(browser.PageFileName(), before) << refused;
+    }
     browser.SetPageFileName("mine.html");
-    EXPECT_EQ(browser.PageFilePath(), folder + "mine.html");
-    // The page file goes with the browser.
+    EXPECT_EQ(browser.PageFileName(), "mine.html");
     Load("<p>x</p>");
+    EXPECT_EQ(browser.Page()->url(), HtmlBrowser::PageUrl("mine.html"));
+    EXPECT_EQ(Html::FindPageFile("taken.html")->bytes, "x");
+    // The page file goes with the browser.
+    const std::string file = browser.PageFilePath();
+    EXPECT_TRUE(std::filesystem::exists(file));
     delete browser_;
     browser_ = nullptr;
-    EXPECT_FALSE(std::filesystem::exists(folder + "mine.html"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(Html::FindPageFile("mine.html").has_value());
+}
+
+// A browser that takes the page made ahead for it answers its own page's
+// calls, hears of its own pages only and keeps none of the page's past.
+TEST_F(BrowserHost, PageMadeAheadServesTheBrowserThatTakesIt)
+{
+    struct EndWarmUp {
+        ~EndWarmUp() { CTaxBrowser::EndWarmUp(); }
+    } endWarmUp;
+    CTaxBrowser::WarmUpPage();
+    ASSERT_TRUE(WaitFor([] { return CTaxBrowser::WarmPageReady(); }));
+    CTaxBrowser& browser = MakeBrowser();
+    EXPECT_FALSE(CTaxBrowser::WarmPageReady());
+    Load("<html><body><script>document.title = 'valid=' + window.external.CTB_IsValid();</script></body></html>");
+    EXPECT_EQ(browser.Page()->title().toStdString(), "valid=true");
+    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
+    EXPECT_FALSE(browser.Page()->history()->canGoBack());
+
+    // The next page is made once this browser has shown its page; a second
+    // browser takes it and calls reach that browser, not the first.
+    ASSERT_TRUE(WaitFor([] { return CTaxBrowser::WarmPageReady(); }));
+    MessageRecorder secondParent;
+    CTaxBrowser second;
+    ASSERT_TRUE(second.Create(&secondParent, 371, QRect(0, 0, 300, 200)));
+    ASSERT_TRUE(BrowserTest::LoadPage(second, "<html><head><title>second</title></head></html>"));
+    EXPECT_EQ(RunScript(second, "window.external.CTB_IsValid()"), QVariant(true));
+    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
+    ASSERT_TRUE(WaitFor([&] { return secondParent.Count(BrowserMessage::kDocumentComplete) == 1; }));
 }
 
 TEST_F(BrowserHost, LoadingPageShowsItsTextEscapedAndGoesOn)

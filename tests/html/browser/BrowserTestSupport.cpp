@@ -7,7 +7,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineUrlScheme>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "html/browser/BrowserMessage.h"
@@ -71,7 +70,7 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 
 bool LoadPage(CTaxBrowser& browser, const std::string& html, int timeoutMs)
 {
-    const QString name = QString::fromStdString(std::filesystem::path(browser.PageFilePath()).filename().string());
+    const QString name = QString::fromStdString(browser.PageFileName());
     bool loaded = false;
     const auto connection = QObject::connect(&browser, &CTaxBrowser::documentCompleted, [&](const QString& url) {
         if (QUrl(url).path() == "/" + name) loaded = true;

@@ -1,0 +1,54 @@
+// The page files every writer of the program's pages shares.
+#include "html/browser/PageFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+class PageFileNames : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        base_ = std::filesystem::temp_directory_path() / ("pagefile-names-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(base_);
+        Html::PageFile::SetFolderBase(base_.string());
+    }
+    void TearDown() override
+    {
+        Html::PageFile::SetFolderBase("");
+        std::filesystem::remove_all(base_);
+    }
+    std::filesystem::path base_;
+};
+
+TEST_F(PageFileNames, LiveFilesAreKnownByNameAndPathUntilReleased)
+{
+    Html::PageFile file;
+    ASSERT_TRUE(file.Write("page.html", "<p>a</p>"));
+    const std::string path = file.Path();
+    EXPECT_TRUE(Html::IsPageFileName("page.html"));
+    EXPECT_EQ(Html::PageFileNameAt(path), "page.html");
+    EXPECT_EQ(Html::PageFileNameAt(base_.string() + "/page.html"), "");
+
+    file.Release();
+    EXPECT_FALSE(Html::IsPageFileName("page.html"));
+    EXPECT_EQ(Html::PageFileNameAt(path), "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(file.Path(), "");
+    EXPECT_EQ(file.Name(), "");
+}
+
+TEST(RandomText, DrawsFromTheAlphabetOnly)
+{
+    const std::string text = Html::RandomText(2000, "abc");
+    ASSERT_EQ(text.size(), 2000u);
+    EXPECT_EQ(std::set<char>(text.begin(), text.end()), (std::set<char>{'a', 'b', 'c'}));
+    EXPECT_NE(Html::RandomText(32, "0123456789abcdef"), Html::RandomText(32, "0123456789abcdef"));
+    EXPECT_EQ(Html::RandomText(5, ""), "");
+}
+
+}  // namespace
