@@ -17,6 +17,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "practice/services/PreparerData.h"
 
 namespace Quorin {
 
@@ -520,7 +521,8 @@ bool ParseQuorinConditions::handleIfHavePriorAmexCardTag()
 
 bool ParseQuorinConditions::handleIfShowQRDTag()
 {
-    return true;  // the preferences' default
+    // A store that cannot fill the record leaves its default, which offers.
+    return Tax::PreparerData().GetPrepPrefs("Quorin::ParseQuorinConditions::handleIfShowQRDTag").showQRDOffer;
 }
 
 bool ParseQuorinConditions::handleIfHaveMultipleEfStatesTag()

@@ -33,6 +33,8 @@ struct PrepPreferences {
     int showTips = 0;
     // 1 the interview view, any other value the forms explorer.
     int initialReturnView = 2;
+    // Interview pages show the QRD offer.
+    bool showQRDOffer = true;
 };
 
 struct Appointment {

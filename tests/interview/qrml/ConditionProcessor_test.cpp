@@ -23,6 +23,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "practice/services/PreparerData.h"
 #include "tests/interview/qrml/QrmlTestSupport.h"
 
 namespace {
@@ -462,6 +463,28 @@ TEST_F(ConditionKeywords, FixedAnswers)
           "!IFHASDONATIONASSISTANTACCOUNT", "!IFSHOWREFUNDSTATUSAPI", "!ISDUPLICATESSN", "!IFIRACOMMUNICATIONERROR",
           "!ISIRSPINNOTLIVE", "!IFALLOWW2IMPORT", "!IFOFFERBANKPROD", "!IFPREPONLINE", "!IFCORRECTION"})
         EXPECT_FALSE(True(keyword)) << keyword;
+}
+
+TEST_F(ConditionKeywords, QrdOfferFollowsThePreparerPreference)
+{
+    struct Preferences : Tax::LocalPreparerData {
+        Tax::PrepPreferences GetPrepPrefs(const std::string& caller) override
+        {
+            callers.push_back(caller);
+            Tax::PrepPreferences prefs;
+            prefs.showQRDOffer = show;
+            return prefs;
+        }
+        bool show = false;
+        std::vector<std::string> callers;
+    } preferences;
+    Tax::IPreparerData* previous = Tax::SetPreparerData(&preferences);
+    EXPECT_FALSE(True("!IFSHOWQRD"));
+    preferences.show = true;
+    EXPECT_TRUE(True("!IFSHOWQRD"));
+    Tax::SetPreparerData(previous);
+    ASSERT_EQ(preferences.callers.size(), 2u);
+    EXPECT_EQ(preferences.callers[0], "Quorin::ParseQuorinConditions::handleIfShowQRDTag");
 }
 
 }  // namespace
