@@ -8,6 +8,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "html/browser/BridgeCall.h"
+#include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/PageResources.h"
 #include "html/browser/PageSource.h"
@@ -45,8 +46,13 @@ std::optional<std::string> BridgeCall(const std::string& encodedPath, const std:
 
 const EngineServices& Services()
 {
-    static const EngineServices services{
-        ServePage, ServeResource, BridgeCall, [](int level, const std::string& text) { Tax::Log(level, text.c_str()); }};
+    static const EngineServices services{std::string(kSchemeName),
+                                         std::string(kSchemeHost),
+                                         std::string(kBridgePathPrefix),
+                                         ServePage,
+                                         ServeResource,
+                                         BridgeCall,
+                                         [](int level, const std::string& text) { Tax::Log(level, text.c_str()); }};
     return services;
 }
 
@@ -135,7 +141,7 @@ IEngine* Engine()
         state.engine = LoadEngineLibrary(state.path, Services(), error);
         if (!state.engine) {
             state.path.clear();
-            Tax::Log(1, ("HtmlBrowser::Engine: " + error + "; the program's pages cannot be shown").c_str());
+            Tax::Log(2, ("HtmlBrowser::Engine " + error + "; the program's pages cannot be shown").c_str());
         }
     }
     state.failed = state.engine == nullptr;

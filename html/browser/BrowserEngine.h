@@ -16,6 +16,8 @@
 
 class QKeyEvent;
 class QObject;
+class QWebEnginePage;
+class QWebEngineView;
 class QWidget;
 
 namespace HtmlBrowser {
@@ -29,6 +31,11 @@ struct EngineReply {
 // The program's side of the scheme handlers, handed to the engine when it is
 // loaded: the engine library keeps no state of the program's own.
 struct EngineServices {
+    // The program's scheme ("quorin"), the host of its pages ("app") and the
+    // path prefix of its pages' calls.
+    std::string schemeName;
+    std::string schemeHost;
+    std::string bridgePathPrefix;
     // A page or file of the program's scheme; nullopt when there is none.
     std::function<std::optional<EngineReply>(const std::string& encodedPath, const std::string& decodedPath,
                                              const std::string& query)>
@@ -112,6 +119,11 @@ public:
 protected:
     ~IEngine() = default;
 };
+
+// The engine's view and page behind `view` (null for a null view). Defined
+// in the engine library: only for programs that link it (tests).
+QWebEngineView* EngineViewOf(const IEngineView* view);
+QWebEnginePage* EnginePageOf(const IEngineView* view);
 
 // The engine library's factory: called once, with the application made.
 using EngineFactory = IEngine* (*)(const EngineServices* services);

@@ -141,10 +141,10 @@ public:
     const std::string& ButtonScript() const { return m_buttonScript; }
     int EditKeysUsed() const { return m_editKeysUsed; }
 
-    // The engine's view and page, for tests: defined in the engine library,
-    // which a test links directly. Null when the browser has no page.
-    QWebEngineView* View() const;
-    QWebEnginePage* Page() const;
+    // The engine's view and page, for tests that link the engine library.
+    // Null when the browser has no page.
+    QWebEngineView* View() const { return HtmlBrowser::EngineViewOf(m_engineView.get()); }
+    QWebEnginePage* Page() const { return HtmlBrowser::EnginePageOf(m_engineView.get()); }
     // The parent's framework window, where the messages go; null when none.
     platform::ui::Window* ParentWindow() const;
 

@@ -20,11 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "html/browser/BridgeCall.h"
 #include "html/browser/BrowserEngine.h"
 #include "html/browser/BrowserPage.h"
-#include "html/browser/BrowserScheme.h"
-#include "html/browser/CTaxBrowser.h"
 
 namespace HtmlBrowser {
 
@@ -32,9 +29,9 @@ namespace {
 
 const QByteArray kResourceSchemeName = QByteArrayLiteral("res");
 
-QByteArray SchemeBytes()
+QByteArray SchemeBytes(const EngineServices& services)
 {
-    return QByteArray(kSchemeName.data(), static_cast<int>(kSchemeName.size()));
+    return QByteArray::fromStdString(services.schemeName);
 }
 
 void Reply(QWebEngineUrlRequestJob* job, const std::string& mimeType, const std::string& bytes)
@@ -45,10 +42,10 @@ void Reply(QWebEngineUrlRequestJob* job, const std::string& mimeType, const std:
     job->reply(QByteArray::fromStdString(mimeType), buffer);
 }
 
-bool IsProgramOrigin(const QUrl& initiator)
+bool IsProgramOrigin(const EngineServices& services, const QUrl& initiator)
 {
-    return initiator.scheme().toStdString() == kSchemeName && initiator.host().toStdString() == kSchemeHost &&
-           initiator.port() == -1;
+    return initiator.scheme().toStdString() == services.schemeName &&
+           initiator.host().toStdString() == services.schemeHost && initiator.port() == -1;
 }
 
 class WebEngine;
@@ -69,10 +66,10 @@ public:
     {
         const QUrl url = job->requestUrl();
         const QUrl initiator = job->initiator();
-        const bool fromProgramPage = IsProgramOrigin(initiator);
+        const bool fromProgramPage = IsProgramOrigin(m_services, initiator);
         const std::string path = url.path(QUrl::FullyEncoded).toStdString();
 
-        if (path.rfind(kBridgePathPrefix, 0) == 0) {
+        if (path.rfind(m_services.bridgePathPrefix, 0) == 0) {
             if (!fromProgramPage || job->requestMethod() != "GET") {
                 job->fail(QWebEngineUrlRequestJob::RequestDenied);
                 return;
@@ -117,7 +114,7 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
         const QUrl initiator = job->initiator();
-        if (!IsProgramOrigin(initiator) && !initiator.isEmpty()) {
+        if (!IsProgramOrigin(m_services, initiator) && !initiator.isEmpty()) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
@@ -136,10 +133,10 @@ private:
 // Registers the program's scheme and "res:" with the engine. It runs as the
 // library is loaded, with the application made but before any engine object
 // exists, which the engine still accepts.
-void RegisterSchemes()
+void RegisterSchemes(const EngineServices& services)
 {
-    if (QWebEngineUrlScheme::schemeByName(SchemeBytes()).name().isEmpty()) {
-        QWebEngineUrlScheme scheme(SchemeBytes());
+    if (QWebEngineUrlScheme::schemeByName(SchemeBytes(services)).name().isEmpty()) {
+        QWebEngineUrlScheme scheme(SchemeBytes(services));
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
         scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
         scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
@@ -319,7 +316,7 @@ void WebEngine::WarmUp()
     // A document of the program's own origin starts the renderer the
     // program's pages will use.
     page->setHtml(QStringLiteral("<!DOCTYPE html><title></title>"),
-                  QUrl(QString::fromStdString(std::string(kSchemeName) + "://" + std::string(kSchemeHost) + "/")));
+                  QUrl(QString::fromStdString(services.schemeName + "://" + services.schemeHost + "/")));
     m_warm = page;
 }
 
@@ -350,11 +347,11 @@ void WebEngine::ShutDown()
 QWebEngineProfile* WebEngine::Profile()
 {
     if (m_profile) return m_profile;
-    if (QWebEngineUrlScheme::schemeByName(SchemeBytes()).name().isEmpty())
+    if (QWebEngineUrlScheme::schemeByName(SchemeBytes(services)).name().isEmpty())
         services.log(2, "HtmlBrowser: the program's scheme is not registered with the web engine; its pages will "
                         "not load");
     auto* made = new QWebEngineProfile();
-    made->installUrlSchemeHandler(SchemeBytes(), new SchemeHandler(services, made));
+    made->installUrlSchemeHandler(SchemeBytes(services), new SchemeHandler(services, made));
     made->installUrlSchemeHandler(kResourceSchemeName, new ResourceSchemeHandler(services, made));
     made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -459,15 +456,14 @@ void BrowserView::childEvent(QChildEvent* event)
 
 }  // namespace HtmlBrowser
 
-// The engine's view and page of a browser, for tests (engine types).
-QWebEngineView* CTaxBrowser::View() const
+QWebEngineView* HtmlBrowser::EngineViewOf(const IEngineView* view)
 {
-    return m_engineView ? qobject_cast<QWebEngineView*>(m_engineView->Widget()) : nullptr;
+    return view ? qobject_cast<QWebEngineView*>(view->Widget()) : nullptr;
 }
 
-QWebEnginePage* CTaxBrowser::Page() const
+QWebEnginePage* HtmlBrowser::EnginePageOf(const IEngineView* view)
 {
-    return m_engineView ? qobject_cast<QWebEnginePage*>(m_engineView->PageObject()) : nullptr;
+    return view ? qobject_cast<QWebEnginePage*>(view->PageObject()) : nullptr;
 }
 
 extern "C" __attribute__((visibility("default"))) HtmlBrowser::IEngine* QuorinCreateWebEngine(
@@ -475,7 +471,7 @@ extern "C" __attribute__((visibility("default"))) HtmlBrowser::IEngine* QuorinCr
 {
     if (HtmlBrowser::theEngine) return HtmlBrowser::theEngine;
     if (!services || !QCoreApplication::instance()) return nullptr;
-    HtmlBrowser::RegisterSchemes();
+    HtmlBrowser::RegisterSchemes(*services);
     HtmlBrowser::theEngine = new HtmlBrowser::WebEngine(*services);
     return HtmlBrowser::theEngine;
 }

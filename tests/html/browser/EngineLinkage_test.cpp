@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
+#include "foundation/log/ILogger.h"
 #include "html/browser/BrowserEngine.h"
+#include "html/browser/BrowserScheme.h"
+#include "html/browser/CTaxBrowser.h"
+#include "tests/html/browser/BrowserTestSupport.h"
 
 namespace {
 
@@ -98,6 +104,58 @@ TEST(EngineLinkage, AnUnusableLibraryIsRefusedWithAReason)
     }
     EXPECT_FALSE(HtmlBrowser::EngineLoaded());
     std::filesystem::remove_all(folder);
+}
+
+class RecordingLogger : public Tax::ILogger<int> {
+public:
+    void Log(int level, const char* text, const char*, int) override { lines.emplace_back(level, text); }
+    std::vector<std::pair<int, std::string>> lines;
+};
+
+// Without a usable engine library where the program looks first (beside its
+// own file), browsers are made, stay empty and take every call; the reason
+// is logged once. The search goes no further than that folder.
+TEST(EngineLinkage, WithoutTheEngineBrowsersStayEmptyAndTheLogSaysWhy)
+{
+    const std::filesystem::path planted =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / HtmlBrowser::kEngineLibraryName;
+    ASSERT_FALSE(std::filesystem::exists(planted)) << planted;
+    std::ofstream(planted) << "not a library\n";
+    RecordingLogger logger;
+    Tax::SetDesktopLogger(&logger);
+    BrowserTest::EnsureBrowserApplication();
+    {
+        QWidget parent;
+        for (int i = 0; i < 2; ++i) {
+            auto* browser = new CTaxBrowser();
+            ASSERT_TRUE(browser->Create(&parent, 371));
+            EXPECT_FALSE(browser->Create(&parent, 371)) << "made twice";
+            browser->LoadHTML("<!DOCTYPE html><title>Shown</title>");
+            browser->Navigate("https://example.invalid/");
+            browser->ExecScript("document.title = 'x';");
+            browser->ExecWB(12);
+            browser->Stop();
+            browser->Refresh();
+            EXPECT_EQ(browser->QueryStatusWB(12), 0);
+            EXPECT_TRUE(browser->Title().isEmpty());
+            EXPECT_TRUE(browser->Url().isEmpty());
+        }
+        CTaxBrowser::WarmUpPage();
+        EXPECT_FALSE(CTaxBrowser::WarmPageReady());
+    }
+    HtmlBrowser::ShutDownBrowsers();
+    Tax::SetDesktopLogger(nullptr);
+    std::filesystem::remove(planted);
+
+    EXPECT_FALSE(HtmlBrowser::EngineLoaded());
+    int reports = 0;
+    for (const auto& [level, text] : logger.lines)
+        if (text.find("web engine library could not be loaded") != std::string::npos) {
+            ++reports;
+            EXPECT_EQ(level, 2);
+            EXPECT_NE(text.find(planted.string()), std::string::npos) << text;
+        }
+    EXPECT_EQ(reports, 1);
 }
 
 }  // namespace
