@@ -67,9 +67,9 @@ private:
 
 int main(int argc, char* argv[])
 {
-    // The web engine learns the program's URL scheme only before the
-    // application exists.
-    HtmlBrowser::RegisterBrowserSchemes();
+    // The web engine, loaded with the first browser, wants shared graphics
+    // contexts set before the application exists.
+    HtmlBrowser::PrepareWebEngine();
     QApplication qt(argc, argv);
 
     std::vector<std::string> arguments;

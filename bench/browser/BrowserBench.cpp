@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebEnginePage>
 #include <cstdlib>
 #include <memory>
 
@@ -48,7 +47,7 @@ void Settle(int ms)
 QVariant RunScript(CTaxBrowser& browser, const QString& script)
 {
     auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    browser.Page()->runJavaScript(script, [state](const QVariant& result) { *state = {true, result}; });
+    browser.ExecScript(script.toStdString(), [state](const QVariant& result) { *state = {true, result}; });
     WaitFor([&] { return state->first; });
     return state->second;
 }
@@ -162,7 +161,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging", 0);
-    HtmlBrowser::RegisterBrowserSchemes();
+    HtmlBrowser::PrepareWebEngine();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

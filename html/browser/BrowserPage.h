@@ -1,11 +1,12 @@
-// The web engine's page and view as a CTaxBrowser uses them: navigation
-// requests, new windows, context menus and keys go to the browser.
+// The web engine's page and view as a browser uses them: navigation
+// requests, new windows, context menus and keys go to the browser's host
+// side (IEngineHost). Only the engine library sees these.
 #pragma once
 
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-class CTaxBrowser;
+#include "html/browser/BrowserEngine.h"
 
 namespace HtmlBrowser {
 
@@ -13,12 +14,12 @@ class BrowserPage : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    // Without a browser, the page waits for one (Attach) and accepts every
+    // Without a host, the page waits for one (Attach) and accepts every
     // navigation meanwhile.
-    BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser);
-    // The page goes to `browser` (its owner from now on), with its signals.
-    void Attach(CTaxBrowser* browser);
-    // A page loaded without a browser has finished that load.
+    BrowserPage(QWebEngineProfile* profile, QObject* parent);
+    // The page goes to `host` (and under `parent`), with its signals.
+    void Attach(IEngineHost* host, QObject* parent);
+    // A page loaded without a host has finished that load.
     bool Ready() const { return m_ready; }
 
 protected:
@@ -29,7 +30,7 @@ protected:
 private:
     void OnNewWindow(QWebEngineNewWindowRequest& request);
 
-    CTaxBrowser* m_browser = nullptr;
+    IEngineHost* m_host = nullptr;
     bool m_ready = false;
 };
 
@@ -37,7 +38,7 @@ class BrowserView : public QWebEngineView {
     Q_OBJECT
 
 public:
-    explicit BrowserView(CTaxBrowser* browser);
+    BrowserView(IEngineHost* host, QWidget* parent);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -45,7 +46,7 @@ protected:
     void childEvent(QChildEvent* event) override;
 
 private:
-    CTaxBrowser* m_browser;
+    IEngineHost* m_host;
 };
 
 }  // namespace HtmlBrowser

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-class QWebEngineProfile;
-
 namespace HtmlBrowser {
 
 inline constexpr std::string_view kSchemeName = "quorin";
@@ -15,29 +13,19 @@ inline constexpr std::string_view kSchemeHost = "app";
 // "quorin://app": the origin of every page the program serves.
 std::string ProgramOrigin();
 
-// Registers the scheme with the web engine. Must run before the
-// QApplication is made (the engine reads its schemes once); a later call
-// does nothing and answers false. Also sets what the engine needs before the
-// application exists (shared graphics contexts).
-bool RegisterBrowserSchemes();
-
-// The engine profile every browser of the program uses: in memory only
-// (nothing of the pages is kept on disk), with the program's scheme handler
-// installed. Made on first use, after the QApplication; it lives until
-// ShutDownBrowsers.
-QWebEngineProfile* BrowserProfile();
+// What the engine needs before the application exists (shared graphics
+// contexts); the engine itself is loaded on first use and registers the
+// program's schemes then. False when the application exists already.
+bool PrepareWebEngine();
 
 // Ends what the engine holds before the application goes: the windows
-// scripts opened and the profile. Every CTaxBrowser must be gone by then.
-// The engine stops its threads only when the QApplication is destroyed
-// after this; a profile or page left alive past that (or an application
-// never destroyed) leaves the engine running into the process's exit,
-// which corrupts the heap. Safe to call more than once.
+// scripts opened, the page made ahead and the profile. Every CTaxBrowser
+// must be gone by then. The engine stops its threads only when the
+// QApplication is destroyed after this; a profile or page left alive past
+// that (or an application never destroyed) leaves the engine running into
+// the process's exit, which corrupts the heap. Does nothing when the engine
+// was never loaded; safe to call more than once.
 void ShutDownBrowsers();
-// Marks a window a page's script opened (or a page made ahead for a
-// browser), for ShutDownBrowsers; Unkeep takes the mark off again.
-void KeepScriptWindow(QObject* window);
-void UnkeepScriptWindow(QObject* window);
 
 // The address of a page or file the program serves: "quorin://app/" + the
 // name, every byte that could end the path ('#', '?', '%' and blanks)

@@ -1,20 +1,11 @@
 #include "html/browser/CTaxBrowser.h"
 
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineContextMenuRequest>
-#include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
 #include <algorithm>
 #include <memory>
 #include <cctype>
@@ -26,7 +17,6 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "html/browser/BridgeScript.h"
 #include "html/browser/BrowserMessage.h"
-#include "html/browser/BrowserPage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/PageFile.h"
@@ -105,111 +95,39 @@ const BridgeValue& Argument(const BridgeRequest& request, std::size_t index)
 
 }  // namespace
 
-namespace HtmlBrowser {
+struct CTaxBrowser::EngineHost final : HtmlBrowser::IEngineHost {
+    explicit EngineHost(CTaxBrowser* owner) : browser(owner) {}
 
-BrowserPage::BrowserPage(QWebEngineProfile* profile, CTaxBrowser* browser) : QWebEnginePage(profile, browser)
-{
-    if (browser) {
-        Attach(browser);
-    } else {
-        connect(this, &QWebEnginePage::loadFinished, this, [this] { m_ready = true; });
+    void EngineLoadStarted() override { browser->m_engineLoading = true; }
+    void EngineLoadFinished(bool ok) override { browser->OnLoadFinished(ok); }
+
+    bool EngineNavigationRequest(const QUrl& url, bool mainFrame) override
+    {
+        // An address of a scheme the engine does not load ("question:",
+        // "launchbrowser:", another program's scheme) is the program's to act
+        // on and is never accepted: an accepted one would go to the desktop.
+        static const QStringList loaded = {"http", "https", QString::fromUtf8(HtmlBrowser::kSchemeName.data()),
+                                           "res", "about", "data", "blob"};
+        const bool loadable = loaded.contains(url.scheme(), Qt::CaseInsensitive);
+        return (!browser->Handles(kBeforeNavigate) ||
+                browser->BeforeNavigate(UrlText(url), !mainFrame) == Decision::Proceed) &&
+               loadable;
     }
-}
 
-void BrowserPage::Attach(CTaxBrowser* browser)
-{
-    disconnect(this, &QWebEnginePage::loadFinished, this, nullptr);
-    m_browser = browser;
-    setParent(browser);
-    connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindow);
-    connect(this, &QWebEnginePage::loadStarted, browser, [browser] { browser->m_engineLoading = true; });
-    connect(this, &QWebEnginePage::loadFinished, browser, [browser](bool ok) { browser->OnLoadFinished(ok); });
-}
+    bool EngineHandlesNewWindows() const override { return browser->Handles(kNewWindow); }
 
-bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
-{
-    if (!m_browser) return true;
-    // An address of a scheme the engine does not load ("question:",
-    // "launchbrowser:", another program's scheme) is the program's to act on
-    // and is never accepted: an accepted one would go to the desktop.
-    static const QStringList loaded = {"http", "https", QString::fromUtf8(HtmlBrowser::kSchemeName.data()),
-                                       "res", "about", "data", "blob"};
-    const bool loadable = loaded.contains(url.scheme(), Qt::CaseInsensitive);
-    const bool proceed = (!m_browser->Handles(CTaxBrowser::kBeforeNavigate) ||
-                          m_browser->BeforeNavigate(UrlText(url), !isMainFrame) == CTaxBrowser::Decision::Proceed) &&
-                         loadable;
-    return proceed;
-}
-
-void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
-                                           const QString& sourceId)
-{
-    if (level != ErrorMessageLevel) return;
-    Tax::Log(4, ("CTaxBrowser page script error: " + message.toStdString() + " (" + sourceId.toStdString() + ":" +
-                 std::to_string(line) + ")")
-                    .c_str());
-}
-
-// A window the user asked for by a click is swallowed (links of the
-// program's pages do not open windows); one a script opens on its own opens.
-void BrowserPage::OnNewWindow(QWebEngineNewWindowRequest& request)
-{
-    const bool handled = m_browser->Handles(CTaxBrowser::kNewWindow);
-    if (handled && request.isUserInitiated()) return;
-    auto* window = new QWebEngineView();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    KeepScriptWindow(window);
-    auto* page = new QWebEnginePage(BrowserProfile(), window);
-    window->setPage(page);
-    request.openIn(page);
-    window->resize(800, 600);
-    window->show();
-    if (handled) Tax::Log(2, "The Web Browser control is trying to open a new IE window. Did you mean to use UrlBuilder?");
-}
-
-BrowserView::BrowserView(CTaxBrowser* browser) : QWebEngineView(browser), m_browser(browser)
-{
-    setAcceptDrops(false);
-}
-
-void BrowserView::contextMenuEvent(QContextMenuEvent* event)
-{
-    int contextId = 0;
-    if (const QWebEngineContextMenuRequest* request = lastContextMenuRequest()) {
-        if (request->isContentEditable())
-            contextId = 2;
-        else if (!request->selectedText().isEmpty())
-            contextId = 4;
-        else if (!request->linkUrl().isEmpty())
-            contextId = 5;
+    void EngineContextMenu(int contextId, const QPoint& screenPoint) override
+    {
+        HtmlBrowser::PageElement element = browser->m_pageState.contextTarget;
+        if (contextId == 2 && !element.IsTextField()) element.contentEditable = true;
+        browser->ShowContextMenu(contextId, screenPoint, element);
     }
-    HtmlBrowser::PageElement element = m_browser->m_pageState.contextTarget;
-    if (contextId == 2 && !element.IsTextField()) element.contentEditable = true;
-    m_browser->ShowContextMenu(contextId, event->globalPos(), element);
-    event->accept();
-}
 
-bool BrowserView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) return m_browser->OnKey(static_cast<QKeyEvent*>(event), watched);
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop || event->type() == QEvent::DragMove) {
-        if (!m_browser->m_acceptDrops) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QWebEngineView::eventFilter(watched, event);
-}
+    bool EngineKey(QKeyEvent* event, QObject* target) override { return browser->OnKey(event, target); }
+    bool EngineAcceptsDrops() const override { return browser->m_acceptDrops; }
 
-// The engine draws into a child widget it makes itself; keys and drops
-// reach that child, so the view watches every child it gets.
-void BrowserView::childEvent(QChildEvent* event)
-{
-    if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()) event->child()->installEventFilter(this);
-    QWebEngineView::childEvent(event);
-}
-
-}  // namespace HtmlBrowser
+    CTaxBrowser* browser;
+};
 
 CTaxBrowser::CTaxBrowser() : platform::ui::Window(this)
 {
@@ -221,10 +139,7 @@ CTaxBrowser::~CTaxBrowser()
 {
     Browsers().erase(m_token);
     JoinPostFormWorkers(false);
-    delete m_view;
-    m_view = nullptr;
-    delete m_page;
-    m_page = nullptr;
+    m_engineView.reset();
 }
 
 CTaxBrowser* CTaxBrowser::CreateObject()
@@ -235,7 +150,7 @@ CTaxBrowser* CTaxBrowser::CreateObject()
 CTaxBrowser* CTaxBrowser::FromBridgeToken(const std::string& token)
 {
     const auto found = Browsers().find(token);
-    if (found == Browsers().end() || found->second->IsBeingDestroyed() || !found->second->m_page) return nullptr;
+    if (found == Browsers().end() || found->second->IsBeingDestroyed() || !found->second->m_engineView) return nullptr;
     return found->second;
 }
 
@@ -264,33 +179,23 @@ int CTaxBrowser::EventsFor(int controlId)
 
 bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
 {
-    if (m_page) return false;
+    if (m_host) return false;
     if (m_pageFileName.empty()) m_pageFileName = MakePageFileName(controlId);
     setParent(parent);
     SetDlgCtrlID(controlId);
     if (rect.isValid()) setGeometry(rect);
 
-    m_page = TakeWarmPage();
-    if (m_page) {
-        m_page->Attach(this);
-        m_forgetWarmUpPage = true;
-    } else
-        m_page = new HtmlBrowser::BrowserPage(HtmlBrowser::BrowserProfile(), this);
-    QWebEngineScript script;
-    script.setName(QStringLiteral("program-bridge"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QString::fromStdString(HtmlBrowser::BridgeScriptSource(
-        HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), m_token)));
-    m_page->scripts().insert(script);
-    if (controlId == kNoScrollBarsId) m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-
-    m_view = new HtmlBrowser::BrowserView(this);
-    m_view->setPage(m_page);
+    m_host = std::make_unique<EngineHost>(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    // Without the engine the browser stays empty (the loader has logged why).
+    if (HtmlBrowser::IEngine* engine = HtmlBrowser::Engine()) {
+        m_engineView.reset(engine->MakeView(
+            m_host.get(), this,
+            HtmlBrowser::BridgeScriptSource(HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), m_token),
+            controlId != kNoScrollBarsId));
+        layout->addWidget(m_engineView->Widget());
+    }
     SetRegisterAsDropTarget(false);
     // Disabled until the first navigation, as the page has nothing to show.
     setEnabled(false);
@@ -298,50 +203,19 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
     return true;
 }
 
-namespace {
-
-// The page made ahead for the next browser, and whether one is wanted.
-QPointer<HtmlBrowser::BrowserPage>& WarmPage()
-{
-    static QPointer<HtmlBrowser::BrowserPage> page;
-    return page;
-}
-bool warmPagesWanted = false;
-
-}  // namespace
-
 void CTaxBrowser::WarmUpPage()
 {
-    warmPagesWanted = true;
-    if (WarmPage() || !QCoreApplication::instance()) return;
-    auto* page = new HtmlBrowser::BrowserPage(HtmlBrowser::BrowserProfile(), nullptr);
-    // Deleted with the engine's other pages before the application ends.
-    HtmlBrowser::KeepScriptWindow(page);
-    // A document of the program's own origin starts the renderer the
-    // program's pages will use.
-    page->setHtml(QStringLiteral("<!DOCTYPE html><title></title>"),
-                  QUrl(QString::fromStdString(HtmlBrowser::ProgramOrigin() + "/")));
-    WarmPage() = page;
+    if (HtmlBrowser::IEngine* engine = HtmlBrowser::Engine()) engine->WarmUp();
 }
 
 bool CTaxBrowser::WarmPageReady()
 {
-    return WarmPage() && WarmPage()->Ready();
+    return HtmlBrowser::EngineLoaded() && HtmlBrowser::Engine()->WarmPageReady();
 }
 
 void CTaxBrowser::EndWarmUp()
 {
-    warmPagesWanted = false;
-    delete WarmPage().data();
-}
-
-HtmlBrowser::BrowserPage* CTaxBrowser::TakeWarmPage()
-{
-    QPointer<HtmlBrowser::BrowserPage>& warm = WarmPage();
-    if (!warm || !warm->Ready()) return nullptr;
-    HtmlBrowser::BrowserPage* page = std::exchange(warm, nullptr);
-    HtmlBrowser::UnkeepScriptWindow(page);
-    return page;
+    if (HtmlBrowser::EngineLoaded()) HtmlBrowser::Engine()->EndWarmUp();
 }
 
 std::string CTaxBrowser::MakePageFileName(int)
@@ -357,14 +231,14 @@ void CTaxBrowser::SetPageFileName(const std::string& name)
     if (Html::PageFile::IsPlainName(name) && !Html::IsPageFileName(name)) m_pageFileName = name;
 }
 
-QWebEngineView* CTaxBrowser::View() const
+QString CTaxBrowser::Title() const
 {
-    return m_view;
+    return m_engineView ? m_engineView->Title() : QString();
 }
 
-QWebEnginePage* CTaxBrowser::Page() const
+QUrl CTaxBrowser::Url() const
 {
-    return m_page;
+    return m_engineView ? m_engineView->Url() : QUrl();
 }
 
 platform::ui::Window* CTaxBrowser::ParentWindow() const
@@ -386,12 +260,8 @@ void CTaxBrowser::Enable()
 
 void CTaxBrowser::LoadUrl(const QUrl& url, const std::string& postData, const std::string& headers)
 {
-    if (!m_page) return;
-    QWebEngineHttpRequest request(url);
-    if (!postData.empty()) {
-        request.setMethod(QWebEngineHttpRequest::Post);
-        request.setPostData(QByteArray::fromStdString(postData));
-    }
+    if (!m_engineView) return;
+    HtmlBrowser::EngineLoad request{url, postData, {}};
     std::size_t start = 0;
     while (start < headers.size()) {
         std::size_t end = headers.find('\n', start);
@@ -403,7 +273,7 @@ void CTaxBrowser::LoadUrl(const QUrl& url, const std::string& postData, const st
         if (colon == std::string::npos || colon == 0) continue;
         std::string value = line.substr(colon + 1);
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        request.setHeader(QByteArray::fromStdString(line.substr(0, colon)), QByteArray::fromStdString(value));
+        request.headers.emplace_back(line.substr(0, colon), std::move(value));
     }
     // The engine reports overlapping loads of a page as one: a load started
     // while another is going gets no start of its own, and when the other
@@ -414,19 +284,19 @@ void CTaxBrowser::LoadUrl(const QUrl& url, const std::string& postData, const st
         const bool stopping = m_deferredLoad.has_value();
         m_deferredLoad = request;
         if (!stopping) {
-            m_page->triggerAction(QWebEnginePage::Stop);
+            m_engineView->Trigger(HtmlBrowser::EngineAction::Stop);
             // Should the engine never report the end, the load goes ahead.
             const unsigned int stop = ++m_stopCount;
             QTimer::singleShot(kStopReportMs, this, [this, stop] {
                 if (stop != m_stopCount || !m_deferredLoad) return;
                 Tax::Log(2, "CTaxBrowser: the stopped page reported no end; loading the next one anyway");
                 m_engineLoading = false;
-                m_page->load(*std::exchange(m_deferredLoad, std::nullopt));
+                m_engineView->Load(*std::exchange(m_deferredLoad, std::nullopt));
             });
         }
         return;
     }
-    m_page->load(request);
+    m_engineView->Load(request);
 }
 
 void CTaxBrowser::Navigate(const std::string& url, int, const std::string&, const std::string& postData,
@@ -456,25 +326,26 @@ void CTaxBrowser::Navigate2(const std::string& url, int flags, const std::string
 
 void CTaxBrowser::Stop()
 {
-    if (m_page) m_page->triggerAction(QWebEnginePage::Stop);
+    if (m_engineView) m_engineView->Trigger(HtmlBrowser::EngineAction::Stop);
 }
 
 void CTaxBrowser::Refresh()
 {
-    if (m_page) m_page->triggerAction(QWebEnginePage::Reload);
+    if (m_engineView) m_engineView->Trigger(HtmlBrowser::EngineAction::Reload);
 }
 
 void CTaxBrowser::ExecWB(int command, int option)
 {
-    if (!m_page) return;
+    if (!m_engineView) return;
+    using HtmlBrowser::EngineAction;
     switch (command) {
-    case 11: m_page->triggerAction(QWebEnginePage::Cut); break;
-    case 12: m_page->triggerAction(QWebEnginePage::Copy); break;
-    case 13: m_page->triggerAction(QWebEnginePage::Paste); break;
-    case 17: m_page->triggerAction(QWebEnginePage::SelectAll); break;
+    case 11: m_engineView->Trigger(EngineAction::Cut); break;
+    case 12: m_engineView->Trigger(EngineAction::Copy); break;
+    case 13: m_engineView->Trigger(EngineAction::Paste); break;
+    case 17: m_engineView->Trigger(EngineAction::SelectAll); break;
     case 6: PrintPage({}, {}); break;
     case 63:
-        if (option >= 10 && option <= 1000) m_page->setZoomFactor(option / 100.0);
+        if (option >= 10 && option <= 1000) m_engineView->SetZoom(option / 100.0);
         break;
     default: break;
     }
@@ -482,25 +353,26 @@ void CTaxBrowser::ExecWB(int command, int option)
 
 int CTaxBrowser::QueryStatusWB(int command) const
 {
-    if (!m_page) return 0;
-    QWebEnginePage::WebAction action;
+    if (!m_engineView) return 0;
+    using HtmlBrowser::EngineAction;
+    EngineAction action;
     switch (command) {
-    case 11: action = QWebEnginePage::Cut; break;
-    case 12: action = QWebEnginePage::Copy; break;
-    case 13: action = QWebEnginePage::Paste; break;
-    case 17: action = QWebEnginePage::SelectAll; break;
+    case 11: action = EngineAction::Cut; break;
+    case 12: action = EngineAction::Copy; break;
+    case 13: action = EngineAction::Paste; break;
+    case 17: action = EngineAction::SelectAll; break;
     case 6:
     case 63: return 3;
     default: return 0;
     }
-    return 1 | (m_page->action(action)->isEnabled() ? 2 : 0);
+    return 1 | (m_engineView->ActionEnabled(action) ? 2 : 0);
 }
 
 void CTaxBrowser::SetRegisterAsDropTarget(bool accept)
 {
     m_acceptDrops = accept;
     setAcceptDrops(accept);
-    if (m_view) m_view->setAcceptDrops(accept);
+    if (m_engineView) m_engineView->SetAcceptDrops(accept);
 }
 
 void CTaxBrowser::LoadHTML(const std::string& html)
@@ -524,7 +396,12 @@ void CTaxBrowser::ShowLoadingPage(const std::string& text, const std::string& ne
 
 void CTaxBrowser::ExecScript(const std::string& script)
 {
-    if (m_page) m_page->runJavaScript(QString::fromStdString(script));
+    if (m_engineView) m_engineView->RunScript(script, {});
+}
+
+void CTaxBrowser::ExecScript(const std::string& script, std::function<void(const QVariant&)> done)
+{
+    if (m_engineView) m_engineView->RunScript(script, std::move(done));
 }
 
 bool CTaxBrowser::ScrollToAnchor(const std::string& name)
@@ -687,19 +564,13 @@ void CTaxBrowser::RunPostFormWorker(CTaxBrowser* browser, HtmlBrowser::PostedFie
 
 void CTaxBrowser::OnLoadFinished(bool)
 {
-    const QUrl url = m_page ? m_page->url() : QUrl();
+    const QUrl url = Url();
     m_engineLoading = false;
     if (m_deferredLoad) {
         // The stopped load ends here, unreported: the program's load replaces it.
-        const QWebEngineHttpRequest request = *std::exchange(m_deferredLoad, std::nullopt);
-        m_page->load(request);
+        m_engineView->Load(*std::exchange(m_deferredLoad, std::nullopt));
         return;
     }
-    // The page made ahead had a document of its own: going back never shows it.
-    if (std::exchange(m_forgetWarmUpPage, false) && m_page) m_page->history()->clear();
-    // The next browser's page is made once this one has shown its page.
-    if (warmPagesWanted && !WarmPage())
-        QTimer::singleShot(0, [] { if (warmPagesWanted) WarmUpPage(); });
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();
         if (!url.isEmpty()) PostToParent(BrowserMessage::kDocumentComplete, 0, 0);
@@ -712,7 +583,7 @@ void CTaxBrowser::OnLoadFinished(bool)
 BridgeValue CTaxBrowser::HandleBridgeCall(const BridgeRequest& request)
 {
     BridgeValue result;
-    if (IsBeingDestroyed() || !m_page) return result;
+    if (IsBeingDestroyed() || !m_engineView) return result;
     if (request.method == HtmlBrowser::kStateCall) {
         OnStateReport(request);
         return result;
@@ -897,17 +768,17 @@ void CTaxBrowser::CTB_PrintHTML(const std::string& name, const std::string& page
             if (!file->Write(MakePageFileName(GetDlgCtrlID()), PageFileText(page), "CTaxBrowser::CTB_PrintHTML")) {
                 emit printFinished(QString::fromStdString(path), false);
             } else {
-                auto* printer = new QWebEnginePage(HtmlBrowser::BrowserProfile(), this);
-                connect(printer, &QWebEnginePage::loadFinished, printer, [printer, path](bool) {
-                    printer->printToPdf(QString::fromStdString(path));
-                });
-                connect(printer, &QWebEnginePage::pdfPrintingFinished, this,
-                        [this, printer, file](const QString& pdf, bool ok) {
-                            file->Release();
-                            printer->deleteLater();
-                            emit printFinished(pdf, ok);
-                        });
-                printer->load(HtmlBrowser::PageUrl(file->Name()));
+                HtmlBrowser::IEngine* engine = HtmlBrowser::Engine();
+                if (!engine) {
+                    file->Release();
+                    emit printFinished(QString::fromStdString(path), false);
+                } else {
+                    engine->PrintUrlToPdf(this, HtmlBrowser::PageUrl(file->Name()), path,
+                                          [self, file](const QString& pdf, bool ok) {
+                                              file->Release();
+                                              if (self) emit self->printFinished(pdf, ok);
+                                          });
+                }
             }
         }
     }
@@ -1128,8 +999,8 @@ bool CTaxBrowser::OnKey(QKeyEvent* event, QObject* target)
 
 void CTaxBrowser::PrintPage(const std::string& header, const std::string& footer)
 {
-    if (!m_page) return;
-    const std::string path = HtmlBrowser::BrowserServices().ChoosePdfFile(m_page->title().toStdString());
+    if (!m_engineView) return;
+    const std::string path = HtmlBrowser::BrowserServices().ChoosePdfFile(m_engineView->Title().toStdString());
     if (path.empty()) {
         emit printFinished(QString(), false);
         return;
@@ -1150,16 +1021,13 @@ void CTaxBrowser::PrintPage(const std::string& header, const std::string& footer
         " d.appendChild(s); d.insertAdjacentHTML('beforeend', " +
         HtmlBrowser::JsStringLiteral(markup) + "); (document.body || document.documentElement).appendChild(d); })();";
     QPointer<CTaxBrowser> self(this);
-    m_page->runJavaScript(QString::fromStdString(insert), [self, path](const QVariant&) {
-        if (!self || !self->m_page) return;
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(self->m_page, &QWebEnginePage::pdfPrintingFinished, self,
-                              [self, connection](const QString& pdf, bool ok) {
-                                  QObject::disconnect(*connection);
-                                  self->ExecScript("(function () { var d = document.getElementById('program-print-frame');"
-                                                   " if (d) d.remove(); })();");
-                                  emit self->printFinished(pdf, ok);
-                              });
-        self->m_page->printToPdf(QString::fromStdString(path));
+    m_engineView->RunScript(insert, [self, path](const QVariant&) {
+        if (!self || !self->m_engineView) return;
+        self->m_engineView->PrintToPdf(path, [self](const QString& pdf, bool ok) {
+            if (!self) return;
+            self->ExecScript("(function () { var d = document.getElementById('program-print-frame');"
+                             " if (d) d.remove(); })();");
+            emit self->printFinished(pdf, ok);
+        });
     });
 }

@@ -8,7 +8,6 @@
 
 #include <QPoint>
 #include <QUrl>
-#include <QWebEngineHttpRequest>
 #include <QWidget>
 #include <functional>
 #include <atomic>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "html/browser/BridgeCall.h"
+#include "html/browser/BrowserEngine.h"
 #include "html/browser/PageFile.h"
 #include "html/browser/PageState.h"
 #include "html/browser/PostedForm.h"
@@ -32,10 +32,6 @@ class QWebEnginePage;
 class QWebEngineView;
 struct PendingNavigation;
 
-namespace HtmlBrowser {
-class BrowserPage;
-class BrowserView;
-}  // namespace HtmlBrowser
 
 // Implemented by a window that shows the appointment calendar, so that a
 // calendar page's switches redraw it.
@@ -118,6 +114,11 @@ public:
 
     // Runs script in the top document (asynchronously: the page answers later).
     void ExecScript(const std::string& script);
+    // The same; `done` gets the script's result (never, when no page is shown).
+    void ExecScript(const std::string& script, std::function<void(const QVariant&)> done);
+    // The shown document's title and address (empty without a page).
+    QString Title() const;
+    QUrl Url() const;
     // Scrolls to the first anchor whose name matches without regard to case;
     // false when the page has none by that name.
     bool ScrollToAnchor(const std::string& name);
@@ -140,8 +141,10 @@ public:
     const std::string& ButtonScript() const { return m_buttonScript; }
     int EditKeysUsed() const { return m_editKeysUsed; }
 
-    QWebEngineView* View() const;
-    QWebEnginePage* Page() const;
+    // The engine's view and page, for tests that link the engine library.
+    // Null when the browser has no page.
+    QWebEngineView* View() const { return HtmlBrowser::EngineViewOf(m_engineView.get()); }
+    QWebEnginePage* Page() const { return HtmlBrowser::EnginePageOf(m_engineView.get()); }
     // The parent's framework window, where the messages go; null when none.
     platform::ui::Window* ParentWindow() const;
 
@@ -254,8 +257,9 @@ protected:
     std::map<std::string, std::string> m_elementValues;
 
 private:
-    friend class HtmlBrowser::BrowserPage;
-    friend class HtmlBrowser::BrowserView;
+    // What the engine's page and view tell the browser.
+    struct EngineHost;
+    friend struct EngineHost;
 
     enum class Decision { Proceed, Cancel };
     enum EventSet { kBeforeNavigate = 1, kDocumentComplete = 2, kNewWindow = 4 };
@@ -268,8 +272,6 @@ private:
     // browser go on with the post.
     bool OnPostedForm(const std::string& action, const std::string& body, bool inFrame);
     void OnLoadFinished(bool ok);
-    // The page made ahead when it has loaded (the caller attaches it); null otherwise.
-    static HtmlBrowser::BrowserPage* TakeWarmPage();
     void OnStateReport(const HtmlBrowser::BridgeRequest& request);
     bool OnKey(QKeyEvent* event, QObject* target);
     void ShowEditMenu(const QPoint& screenPoint);
@@ -285,8 +287,10 @@ private:
                                   std::shared_ptr<std::atomic<bool>> done);
     void PrintPage(const std::string& header, const std::string& footer);
 
-    HtmlBrowser::BrowserView* m_view = nullptr;
-    HtmlBrowser::BrowserPage* m_page = nullptr;
+    std::unique_ptr<EngineHost> m_host;
+    // The engine's page and view; null before Create and when the engine
+    // could not be loaded (the browser then shows nothing).
+    std::unique_ptr<HtmlBrowser::IEngineView> m_engineView;
     std::string m_pageFileName;
     Html::PageFile m_pageFile;
     std::string m_token;
@@ -301,10 +305,8 @@ private:
     // The engine is loading a page (it reported a start and no end yet).
     bool m_engineLoading = false;
     // The program's load waiting for the end of the one it stopped.
-    std::optional<QWebEngineHttpRequest> m_deferredLoad;
+    std::optional<HtmlBrowser::EngineLoad> m_deferredLoad;
     unsigned int m_stopCount = 0;
-    // The page was made ahead: its history goes once the first page is shown.
-    bool m_forgetWarmUpPage = false;
     HtmlBrowser::PageState m_pageState;
     // Serialises posted-form callbacks; re-entrant for the thread that holds it.
     std::recursive_timed_mutex m_postFormLock;

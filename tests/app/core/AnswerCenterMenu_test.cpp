@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QWebEnginePage>
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "html/browser/BrowserEngine.h"
 #include "html/browser/CHelpCenterDlg.h"
 #include "html/browser/CTaxBrowser.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -84,6 +84,8 @@ TEST_F(AnswerCenterMenu, HelpSearchOpensTheAnswerCenterWithItsPage)
     ASSERT_NE(frame, nullptr);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+    // The main window is up before the engine is: no browser has been made.
+    EXPECT_FALSE(HtmlBrowser::EngineLoaded());
 
     // The user picks Help > Search from the main window's menu.
     QAction* search = platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kHelpSearchCommand);
@@ -99,10 +101,15 @@ TEST_F(AnswerCenterMenu, HelpSearchOpensTheAnswerCenterWithItsPage)
     // Its page, from the program's resources, with the program's picture.
     CTaxBrowser& browser = *center->GetBrowser();
     ASSERT_TRUE(BrowserTest::WaitFor([&] {
-        return browser.Page()->title() == "Answer Center" &&
+        return browser.Title() == "Answer Center" &&
                BrowserTest::RunScript(browser, "var i = document.getElementById('logo'); i && i.complete && i.naturalWidth")
                        .toInt() == 24;
     })) << "the answer center's page did not load";
+    // This program does not link the engine: the first browser loaded it
+    // from the engine library by its fixed place.
+    EXPECT_TRUE(HtmlBrowser::EngineLoaded());
+    EXPECT_TRUE(HtmlBrowser::EngineLibraryPath().ends_with(HtmlBrowser::kEngineLibraryName))
+        << HtmlBrowser::EngineLibraryPath();
 
     // Asked again, the one answer center comes to the front.
     search->trigger();

@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QWebEnginePage>
-#include <QWebEngineUrlScheme>
 #include <cstdlib>
 #include <memory>
 
@@ -46,12 +44,9 @@ void EnsureBrowserApplication()
         // show only their own pages.
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging", 0);
-        if (!HtmlBrowser::RegisterBrowserSchemes()) ADD_FAILURE() << "The program's scheme could not be registered";
-    } else if (QWebEngineUrlScheme::schemeByName(QByteArray(HtmlBrowser::kSchemeName.data(),
-                                                            static_cast<int>(HtmlBrowser::kSchemeName.size())))
-                   .name()
-                   .isEmpty()) {
-        ADD_FAILURE() << "The application was made before the program's scheme was registered: call "
+        if (!HtmlBrowser::PrepareWebEngine()) ADD_FAILURE() << "The web engine could not be prepared";
+    } else if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+        ADD_FAILURE() << "The application was made before the web engine was prepared: call "
                          "EnsureBrowserApplication before anything else makes it";
     }
     TestSupport::EnsureQtApplication();
@@ -84,7 +79,7 @@ bool LoadPage(CTaxBrowser& browser, const std::string& html, int timeoutMs)
 QVariant RunScript(CTaxBrowser& browser, const QString& script, int timeoutMs)
 {
     auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    browser.Page()->runJavaScript(script, [state](const QVariant& result) {
+    browser.ExecScript(script.toStdString(), [state](const QVariant& result) {
         state->first = true;
         state->second = result;
     });

@@ -1,0 +1,161 @@
+#include "html/browser/BrowserEngine.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include "foundation/log/ILogger.h"
+#include "html/browser/BridgeCall.h"
+#include "html/browser/BrowserScheme.h"
+#include "html/browser/CTaxBrowser.h"
+#include "html/browser/PageResources.h"
+#include "html/browser/PageSource.h"
+
+namespace HtmlBrowser {
+
+namespace {
+
+std::optional<EngineReply> ServePage(const std::string& encodedPath, const std::string& decodedPath,
+                                     const std::string& query)
+{
+    PageRequest request;
+    request.encodedPath = encodedPath;
+    request.path = decodedPath;
+    request.query = query;
+    auto reply = CurrentPageSource().Serve(request);
+    if (!reply) return std::nullopt;
+    return EngineReply{std::move(reply->mimeType), std::move(reply->bytes)};
+}
+
+std::optional<EngineReply> ServeResource(const std::string& url)
+{
+    auto reply = Html::ServeResourceUrl(url);
+    if (!reply) return std::nullopt;
+    return EngineReply{std::move(reply->mimeType), std::move(reply->bytes)};
+}
+
+std::optional<std::string> BridgeCall(const std::string& encodedPath, const std::string& query)
+{
+    const auto request = DecodeBridgeRequest(encodedPath, query);
+    if (!request) return std::nullopt;
+    CTaxBrowser* browser = CTaxBrowser::FromBridgeToken(request->token);
+    return EncodeBridgeResult(browser ? browser->HandleBridgeCall(*request) : BridgeValue::Missing());
+}
+
+const EngineServices& Services()
+{
+    static const EngineServices services{std::string(kSchemeName),
+                                         std::string(kSchemeHost),
+                                         std::string(kBridgePathPrefix),
+                                         ServePage,
+                                         ServeResource,
+                                         BridgeCall,
+                                         [](int level, const std::string& text) { Tax::Log(level, text.c_str()); }};
+    return services;
+}
+
+// The folder of the running program's own file (never the current folder).
+std::string ProgramFolder()
+{
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return {};
+    std::string path(buffer, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The library beside the program; else the one the build tree made (for the
+// tests, whose programs sit in folders of their own).
+std::string EngineLibraryFile()
+{
+    const std::string folder = ProgramFolder();
+    const std::string beside = folder.empty() ? std::string() : folder + "/" + kEngineLibraryName;
+    if (!beside.empty() && FileExists(beside)) return beside;
+#ifdef QUORIN_ENGINE_BUILD_DIR
+    return std::string(QUORIN_ENGINE_BUILD_DIR) + "/" + kEngineLibraryName;
+#else
+    return beside;
+#endif
+}
+
+struct EngineState {
+    IEngine* engine = nullptr;
+    bool failed = false;
+    std::string path;
+};
+
+EngineState& State()
+{
+    static EngineState state;
+    return state;
+}
+
+}  // namespace
+
+IEngine* LoadEngineLibrary(const std::string& path, const EngineServices& services, std::string& error)
+{
+    // An absolute path only: a bare name would be looked for along the
+    // loader's search path.
+    if (path.empty() || path.front() != '/') {
+        error = "the web engine library's path is not absolute: \"" + path + "\"";
+        return nullptr;
+    }
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* reason = dlerror();
+        error = "the web engine library could not be loaded: " + std::string(reason ? reason : path);
+        return nullptr;
+    }
+    auto factory = reinterpret_cast<EngineFactory>(dlsym(library, kEngineFactoryName));
+    if (!factory) {
+        dlclose(library);
+        error = "the web engine library " + path + " has no " + kEngineFactoryName;
+        return nullptr;
+    }
+    IEngine* engine = factory(&services);
+    if (!engine) error = "the web engine library " + path + " made no engine";
+    // The library stays loaded for the life of the process.
+    return engine;
+}
+
+IEngine* Engine()
+{
+    EngineState& state = State();
+    if (state.engine || state.failed) return state.engine;
+    if (!QCoreApplication::instance()) return nullptr;
+    // A program that links the library directly (a test) has the factory already.
+    if (auto factory = reinterpret_cast<EngineFactory>(dlsym(RTLD_DEFAULT, kEngineFactoryName))) {
+        state.engine = factory(&Services());
+    } else {
+        std::string error;
+        state.path = EngineLibraryFile();
+        state.engine = LoadEngineLibrary(state.path, Services(), error);
+        if (!state.engine) {
+            state.path.clear();
+            Tax::Log(2, ("HtmlBrowser::Engine " + error + "; the program's pages cannot be shown").c_str());
+        }
+    }
+    state.failed = state.engine == nullptr;
+    return state.engine;
+}
+
+bool EngineLoaded()
+{
+    return State().engine != nullptr;
+}
+
+const std::string& EngineLibraryPath()
+{
+    return State().path;
+}
+
+}  // namespace HtmlBrowser

@@ -1,0 +1,477 @@
+// The engine library: the one place that uses the web engine. The program
+// loads it the first time a browser needs it (BrowserEngine.h).
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "html/browser/BrowserEngine.h"
+#include "html/browser/BrowserPage.h"
+
+namespace HtmlBrowser {
+
+namespace {
+
+const QByteArray kResourceSchemeName = QByteArrayLiteral("res");
+
+QByteArray SchemeBytes(const EngineServices& services)
+{
+    return QByteArray::fromStdString(services.schemeName);
+}
+
+void Reply(QWebEngineUrlRequestJob* job, const std::string& mimeType, const std::string& bytes)
+{
+    auto* buffer = new QBuffer(job);
+    buffer->setData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(QByteArray::fromStdString(mimeType), buffer);
+}
+
+bool IsProgramOrigin(const EngineServices& services, const QUrl& initiator)
+{
+    return initiator.scheme().toStdString() == services.schemeName &&
+           initiator.host().toStdString() == services.schemeHost && initiator.port() == -1;
+}
+
+class WebEngine;
+WebEngine* theEngine = nullptr;
+
+// Serves the program's pages and answers its pages' calls. Requests made by
+// anything but the program's own pages (or the program itself, which starts
+// its navigations with no initiator) are refused: a remote page can neither
+// read the program's pages nor call it.
+class SchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    SchemeHandler(const EngineServices& services, QObject* parent)
+        : QWebEngineUrlSchemeHandler(parent), m_services(services)
+    {
+    }
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QUrl url = job->requestUrl();
+        const QUrl initiator = job->initiator();
+        const bool fromProgramPage = IsProgramOrigin(m_services, initiator);
+        const std::string path = url.path(QUrl::FullyEncoded).toStdString();
+
+        if (path.rfind(m_services.bridgePathPrefix, 0) == 0) {
+            if (!fromProgramPage || job->requestMethod() != "GET") {
+                job->fail(QWebEngineUrlRequestJob::RequestDenied);
+                return;
+            }
+            const auto result = m_services.bridgeCall(path, url.query(QUrl::FullyEncoded).toStdString());
+            if (!result) {
+                job->fail(QWebEngineUrlRequestJob::RequestDenied);
+                return;
+            }
+            Reply(job, "text/plain; charset=utf-8", *result);
+            return;
+        }
+
+        if (!fromProgramPage && !initiator.isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        std::string decoded = url.path(QUrl::FullyDecoded).toStdString();
+        if (!decoded.empty() && decoded.front() == '/') decoded.erase(0, 1);
+        const auto reply = m_services.servePage(path.empty() ? std::string() : path.substr(1), decoded,
+                                                url.query(QUrl::FullyEncoded).toStdString());
+        if (!reply) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        Reply(job, reply->mimeType, reply->bytes);
+    }
+
+private:
+    const EngineServices& m_services;
+};
+
+// Serves the "res:" addresses of the program's and the modules' resources to
+// the program's own pages (never to a remote page).
+class ResourceSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    ResourceSchemeHandler(const EngineServices& services, QObject* parent)
+        : QWebEngineUrlSchemeHandler(parent), m_services(services)
+    {
+    }
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QUrl initiator = job->initiator();
+        if (!IsProgramOrigin(m_services, initiator) && !initiator.isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const auto reply = m_services.serveResource(job->requestUrl().toString(QUrl::FullyEncoded).toStdString());
+        if (!reply) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        Reply(job, reply->mimeType, reply->bytes);
+    }
+
+private:
+    const EngineServices& m_services;
+};
+
+// Registers the program's scheme and "res:" with the engine. It runs as the
+// library is loaded, with the application made but before any engine object
+// exists, which the engine still accepts.
+void RegisterSchemes(const EngineServices& services)
+{
+    if (QWebEngineUrlScheme::schemeByName(SchemeBytes(services)).name().isEmpty()) {
+        QWebEngineUrlScheme scheme(SchemeBytes(services));
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+    if (QWebEngineUrlScheme::schemeByName(kResourceSchemeName).name().isEmpty()) {
+        // "res://MODULE/TYPE/NAME" keeps its module's case as a path.
+        QWebEngineUrlScheme resources(kResourceSchemeName);
+        resources.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        resources.setFlags(QWebEngineUrlScheme::SecureScheme);
+        QWebEngineUrlScheme::registerScheme(resources);
+    }
+}
+
+class WebEngine final : public IEngine {
+public:
+    explicit WebEngine(EngineServices given) : services(std::move(given)) {}
+
+    IEngineView* MakeView(IEngineHost* host, QWidget* parent, const std::string& pageScript,
+                          bool scrollBars) override;
+    void WarmUp() override;
+    bool WarmPageReady() const override { return m_warm && m_warm->Ready(); }
+    void EndWarmUp() override
+    {
+        m_warmWanted = false;
+        delete m_warm.data();
+    }
+    void PrintUrlToPdf(QObject* owner, const QUrl& url, const std::string& path,
+                       std::function<void(const QString&, bool)> done) override;
+    void ShutDown() override;
+
+    // The profile every browser uses: in memory only (nothing of the pages
+    // is kept on disk), with the program's scheme handlers. Not a child of
+    // the application: its children go after the engine has stopped, too
+    // late for a profile (ShutDown deletes it).
+    QWebEngineProfile* Profile();
+    // Windows a page's script opened (and the page made ahead), for ShutDown.
+    void Keep(QObject* window)
+    {
+        std::erase_if(m_windows, [](const QPointer<QObject>& kept) { return kept.isNull(); });
+        m_windows.emplace_back(window);
+    }
+    void Unkeep(QObject* window)
+    {
+        std::erase_if(m_windows, [window](const QPointer<QObject>& kept) { return kept.isNull() || kept == window; });
+    }
+    // The page made ahead when it has loaded; null otherwise.
+    BrowserPage* TakeWarmPage()
+    {
+        if (!m_warm || !m_warm->Ready()) return nullptr;
+        BrowserPage* page = std::exchange(m_warm, nullptr);
+        Unkeep(page);
+        return page;
+    }
+    // A browser has shown its page: the next one's page is made.
+    void PageShown()
+    {
+        if (m_warmWanted && !m_warm) QTimer::singleShot(0, [] { if (theEngine && theEngine->m_warmWanted) theEngine->WarmUp(); });
+    }
+
+    const EngineServices services;
+
+private:
+    QPointer<QWebEngineProfile> m_profile;
+    std::vector<QPointer<QObject>> m_windows;
+    QPointer<BrowserPage> m_warm;
+    bool m_warmWanted = false;
+};
+
+class EngineView final : public IEngineView {
+public:
+    EngineView(IEngineHost* host, QWidget* parent, const std::string& pageScript, bool scrollBars)
+    {
+        BrowserPage* warm = theEngine->TakeWarmPage();
+        m_page = warm ? warm : new BrowserPage(theEngine->Profile(), parent);
+        // The page made ahead had a document of its own: going back never
+        // shows it. Before the host hears of the load, so that it sees the
+        // history as it stays.
+        m_forgetHistory = warm != nullptr;
+        QObject::connect(m_page, &QWebEnginePage::loadFinished, m_page, [this] {
+            if (std::exchange(m_forgetHistory, false)) m_page->history()->clear();
+            theEngine->PageShown();
+        });
+        m_page->Attach(host, parent);
+        QWebEngineScript script;
+        script.setName(QStringLiteral("program-bridge"));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        script.setSourceCode(QString::fromStdString(pageScript));
+        m_page->scripts().insert(script);
+        if (!scrollBars) m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        m_view = new BrowserView(host, parent);
+        m_view->setPage(m_page);
+    }
+
+    ~EngineView() override
+    {
+        delete m_view.data();
+        delete m_page.data();
+    }
+
+    QWidget* Widget() const override { return m_view; }
+    QObject* PageObject() const override { return m_page; }
+
+    void Load(const EngineLoad& load) override
+    {
+        QWebEngineHttpRequest request(load.url);
+        if (!load.postData.empty()) {
+            request.setMethod(QWebEngineHttpRequest::Post);
+            request.setPostData(QByteArray::fromStdString(load.postData));
+        }
+        for (const auto& [name, value] : load.headers)
+            request.setHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+        m_page->load(request);
+    }
+
+    void Trigger(EngineAction action) override { m_page->triggerAction(WebAction(action)); }
+    bool ActionEnabled(EngineAction action) const override { return m_page->action(WebAction(action))->isEnabled(); }
+    void SetZoom(double factor) override { m_page->setZoomFactor(factor); }
+
+    void RunScript(const std::string& script, std::function<void(const QVariant&)> done) override
+    {
+        if (done)
+            m_page->runJavaScript(QString::fromStdString(script), std::move(done));
+        else
+            m_page->runJavaScript(QString::fromStdString(script));
+    }
+
+    QUrl Url() const override { return m_page->url(); }
+    QString Title() const override { return m_page->title(); }
+
+    void PrintToPdf(const std::string& path, std::function<void(const QString&, bool)> done) override
+    {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(m_page, &QWebEnginePage::pdfPrintingFinished, m_page,
+                                       [connection, done](const QString& pdf, bool ok) {
+                                           QObject::disconnect(*connection);
+                                           done(pdf, ok);
+                                       });
+        m_page->printToPdf(QString::fromStdString(path));
+    }
+
+    void SetAcceptDrops(bool accept) override { m_view->setAcceptDrops(accept); }
+
+private:
+    static QWebEnginePage::WebAction WebAction(EngineAction action)
+    {
+        switch (action) {
+        case EngineAction::Cut: return QWebEnginePage::Cut;
+        case EngineAction::Copy: return QWebEnginePage::Copy;
+        case EngineAction::Paste: return QWebEnginePage::Paste;
+        case EngineAction::SelectAll: return QWebEnginePage::SelectAll;
+        case EngineAction::Stop: return QWebEnginePage::Stop;
+        case EngineAction::Reload: return QWebEnginePage::Reload;
+        }
+        return QWebEnginePage::NoWebAction;
+    }
+
+    QPointer<BrowserPage> m_page;
+    QPointer<BrowserView> m_view;
+    bool m_forgetHistory = false;
+};
+
+IEngineView* WebEngine::MakeView(IEngineHost* host, QWidget* parent, const std::string& pageScript, bool scrollBars)
+{
+    return new EngineView(host, parent, pageScript, scrollBars);
+}
+
+void WebEngine::WarmUp()
+{
+    m_warmWanted = true;
+    if (m_warm) return;
+    auto* page = new BrowserPage(Profile(), nullptr);
+    // Deleted with the engine's other pages before the application ends.
+    Keep(page);
+    // A document of the program's own origin starts the renderer the
+    // program's pages will use.
+    page->setHtml(QStringLiteral("<!DOCTYPE html><title></title>"),
+                  QUrl(QString::fromStdString(services.schemeName + "://" + services.schemeHost + "/")));
+    m_warm = page;
+}
+
+void WebEngine::PrintUrlToPdf(QObject* owner, const QUrl& url, const std::string& path,
+                              std::function<void(const QString&, bool)> done)
+{
+    auto* printer = new QWebEnginePage(Profile(), owner);
+    QObject::connect(printer, &QWebEnginePage::loadFinished, printer,
+                     [printer, path](bool) { printer->printToPdf(QString::fromStdString(path)); });
+    QObject::connect(printer, &QWebEnginePage::pdfPrintingFinished, printer,
+                     [printer, done](const QString& pdf, bool ok) {
+                         printer->deleteLater();
+                         done(pdf, ok);
+                     });
+    printer->load(url);
+}
+
+void WebEngine::ShutDown()
+{
+    m_warmWanted = false;
+    for (const QPointer<QObject>& window : std::exchange(m_windows, {}))
+        delete window.data();
+    // Windows closed but not yet deleted still hold pages of the profile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete m_profile.data();
+}
+
+QWebEngineProfile* WebEngine::Profile()
+{
+    if (m_profile) return m_profile;
+    if (QWebEngineUrlScheme::schemeByName(SchemeBytes(services)).name().isEmpty())
+        services.log(2, "HtmlBrowser: the program's scheme is not registered with the web engine; its pages will "
+                        "not load");
+    auto* made = new QWebEngineProfile();
+    made->installUrlSchemeHandler(SchemeBytes(services), new SchemeHandler(services, made));
+    made->installUrlSchemeHandler(kResourceSchemeName, new ResourceSchemeHandler(services, made));
+    made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    QWebEngineSettings* settings = made->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // Navigations to schemes the engine does not load ("question:",
+    // "launchbrowser:") reach the page's navigation request, which decides
+    // on them and never accepts them, so none goes to the desktop.
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    m_profile = made;
+    return made;
+}
+
+}  // namespace
+
+BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+{
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { m_ready = true; });
+}
+
+void BrowserPage::Attach(IEngineHost* host, QObject* parent)
+{
+    m_host = host;
+    setParent(parent);
+    connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindow);
+    connect(this, &QWebEnginePage::loadStarted, parent, [host] { host->EngineLoadStarted(); });
+    connect(this, &QWebEnginePage::loadFinished, parent, [host](bool ok) { host->EngineLoadFinished(ok); });
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    return !m_host || m_host->EngineNavigationRequest(url, isMainFrame);
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                           const QString& sourceId)
+{
+    if (level != ErrorMessageLevel || !theEngine) return;
+    theEngine->services.log(4, "CTaxBrowser page script error: " + message.toStdString() + " (" +
+                                   sourceId.toStdString() + ":" + std::to_string(line) + ")");
+}
+
+// A window the user asked for by a click is swallowed (links of the
+// program's pages do not open windows); one a script opens on its own opens.
+void BrowserPage::OnNewWindow(QWebEngineNewWindowRequest& request)
+{
+    const bool handled = m_host->EngineHandlesNewWindows();
+    if (handled && request.isUserInitiated()) return;
+    auto* window = new QWebEngineView();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    theEngine->Keep(window);
+    auto* page = new QWebEnginePage(theEngine->Profile(), window);
+    window->setPage(page);
+    request.openIn(page);
+    window->resize(800, 600);
+    window->show();
+    if (handled)
+        theEngine->services.log(
+            2, "The Web Browser control is trying to open a new IE window. Did you mean to use UrlBuilder?");
+}
+
+BrowserView::BrowserView(IEngineHost* host, QWidget* parent) : QWebEngineView(parent), m_host(host)
+{
+    setAcceptDrops(false);
+}
+
+void BrowserView::contextMenuEvent(QContextMenuEvent* event)
+{
+    int contextId = 0;
+    if (const QWebEngineContextMenuRequest* request = lastContextMenuRequest()) {
+        if (request->isContentEditable())
+            contextId = 2;
+        else if (!request->selectedText().isEmpty())
+            contextId = 4;
+        else if (!request->linkUrl().isEmpty())
+            contextId = 5;
+    }
+    m_host->EngineContextMenu(contextId, event->globalPos());
+    event->accept();
+}
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) return m_host->EngineKey(static_cast<QKeyEvent*>(event), watched);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop || event->type() == QEvent::DragMove) {
+        if (!m_host->EngineAcceptsDrops()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+// The engine draws into a child widget it makes itself; keys and drops
+// reach that child, so the view watches every child it gets.
+void BrowserView::childEvent(QChildEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+    QWebEngineView::childEvent(event);
+}
+
+}  // namespace HtmlBrowser
+
+QWebEngineView* HtmlBrowser::EngineViewOf(const IEngineView* view)
+{
+    return view ? qobject_cast<QWebEngineView*>(view->Widget()) : nullptr;
+}
+
+QWebEnginePage* HtmlBrowser::EnginePageOf(const IEngineView* view)
+{
+    return view ? qobject_cast<QWebEnginePage*>(view->PageObject()) : nullptr;
+}
+
+extern "C" __attribute__((visibility("default"))) HtmlBrowser::IEngine* QuorinCreateWebEngine(
+    const HtmlBrowser::EngineServices* services)
+{
+    if (HtmlBrowser::theEngine) return HtmlBrowser::theEngine;
+    if (!services || !QCoreApplication::instance()) return nullptr;
+    HtmlBrowser::RegisterSchemes(*services);
+    HtmlBrowser::theEngine = new HtmlBrowser::WebEngine(*services);
+    return HtmlBrowser::theEngine;
+}
