@@ -651,7 +651,13 @@ bool CTaxApp::InitializePrep(bool resetOnFailure)
 
 bool CTaxApp::ConfirmProgramPassword()
 {
-    CChkProgPswdDlg dialog(GetMainWnd(), practiceSecurity);
+    // Most practices ask nothing: the dialog is built only when it shows.
+    const CChkProgPswdDlg::SignInRule rule = CChkProgPswdDlg::ReadSignInRule(practiceSecurity);
+    if (!rule.MustAsk()) {
+        programUser.clear();
+        return true;
+    }
+    CChkProgPswdDlg dialog(GetMainWnd(), practiceSecurity, rule);
     const bool accepted = dialog.DoModal() == platform::IDOK && dialog.IsSignedIn() != 0;
     programUser = accepted && dialog.GetSecurityType() == 2 ? dialog.GetUserName() : std::string();
     return accepted;

@@ -156,7 +156,9 @@ void LoadDisabledFeaturesForType(int returnType, FeatureSwitchTable& table, cons
     std::string folder;
     Misc::GetProgramDirectory(folder);
     const std::string path = folder + name;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Only the resource function is called: binding every other symbol of
+    // the library first would be start-up time spent for nothing.
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr)
         return;
     std::string text;
