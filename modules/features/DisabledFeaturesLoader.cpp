@@ -178,3 +178,46 @@ void LoadDisabledFeatures()
 {
     LoadDisabledFeatures(ProgramFeatureSwitchTables());
 }
+
+void LoadStartupDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRead& read, int returnType)
+{
+    read.fill(false);
+    for (const TypeEntry& type : kLoadOrder) {
+        if (type.number != returnType)
+            continue;
+        const auto at = static_cast<std::size_t>(type.number - 1);
+        LoadDisabledFeaturesForType(type.number, tables[at], type.text);
+        read[at] = true;
+    }
+}
+
+void LoadRemainingDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRead& read)
+{
+    for (const TypeEntry& type : kLoadOrder) {
+        const auto at = static_cast<std::size_t>(type.number - 1);
+        if (read[at])
+            continue;
+        LoadDisabledFeaturesForType(type.number, tables[at], type.text);
+        read[at] = true;
+    }
+}
+
+namespace {
+
+FeatureTablesRead& ProgramTablesRead()
+{
+    static FeatureTablesRead read{};
+    return read;
+}
+
+}  // namespace
+
+void LoadStartupDisabledFeatures(int returnType)
+{
+    LoadStartupDisabledFeatures(ProgramFeatureSwitchTables(), ProgramTablesRead(), returnType);
+}
+
+void LoadRemainingDisabledFeatures()
+{
+    LoadRemainingDisabledFeatures(ProgramFeatureSwitchTables(), ProgramTablesRead());
+}
