@@ -191,8 +191,8 @@ bool CTaxApp::RunStartup()
     wideScreen = IsWideScreen(StartupServices().PrimaryScreenWidth()) ? 1 : 0;
     // No counterpart on Linux for the browser control site: the page display
     // brings its own browser control.
-    // The product feature model, the feature switches of the six return
-    // types and the FAQ links.
+    // The product feature model and the FAQ links (the feature switches
+    // follow once the return type is known).
     LoadStartupFeatures();
     // Settings under the registry key, and the recent-file list.
     SetRegistryKey("Quorin");
@@ -206,6 +206,10 @@ bool CTaxApp::RunStartup()
     int returnType = product ? product->getReturnType() : kNone;
     if (returnType == kNone) returnType = FirstInstalledReturnType();
     if (product) product->setReturnType(returnType);
+    // The feature switches of the type start-up opens with; the other types'
+    // wait for the first paint.
+    LoadStartupDisabledFeatures(returnType);
+    RunAfterFirstPaint([] { LoadRemainingDisabledFeatures(); });
     // Settings read into the members.
     for (int& flag : clientManagerActivity) flag = 0;
     autoSave = GetProfileInt("SETTINGS", "AUTOSAVE", 1);
@@ -316,6 +320,8 @@ bool CTaxApp::RunStartup()
 
     // A return named on the command line opens once the new one is there;
     // its open tells the main frame itself.
+    // That return may be of another type: its switches are needed now.
+    if (!commandLineFile.empty()) LoadRemainingDisabledFeatures();
     const bool opened = !commandLineFile.empty() && OpenDocumentFile(commandLineFile) != nullptr;
     if (!commandLineFile.empty() && !opened)
         Tax::Log(2, ("CTaxApp::InitInstance unable to open " + commandLineFile).c_str());
@@ -336,9 +342,8 @@ int CTaxApp::DisplayPrimaryScreenWidth()
 void CTaxApp::LoadStartupFeatures()
 {
     StartupServices().LoadProductFeatures();
-    LoadDisabledFeatures();
-    // The table is filled once per start; a start-up run again (tests) does
-    // not add the links twice.
+    // The FAQ table is filled once per start; a start-up run again (tests)
+    // does not add the links twice.
     if (FaqLinksFileExists()) {
         FAQLinks::ClearLinks();
         FAQLinks::SetResourceReader(&ReadFaqLinksFile);
@@ -651,7 +656,13 @@ bool CTaxApp::InitializePrep(bool resetOnFailure)
 
 bool CTaxApp::ConfirmProgramPassword()
 {
-    CChkProgPswdDlg dialog(GetMainWnd(), practiceSecurity);
+    // Most practices ask nothing: the dialog is built only when it shows.
+    const CChkProgPswdDlg::SignInRule rule = CChkProgPswdDlg::ReadSignInRule(practiceSecurity);
+    if (!rule.MustAsk()) {
+        programUser.clear();
+        return true;
+    }
+    CChkProgPswdDlg dialog(GetMainWnd(), practiceSecurity, rule);
     const bool accepted = dialog.DoModal() == platform::IDOK && dialog.IsSignedIn() != 0;
     programUser = accepted && dialog.GetSecurityType() == 2 ? dialog.GetUserName() : std::string();
     return accepted;

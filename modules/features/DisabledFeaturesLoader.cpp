@@ -156,7 +156,9 @@ void LoadDisabledFeaturesForType(int returnType, FeatureSwitchTable& table, cons
     std::string folder;
     Misc::GetProgramDirectory(folder);
     const std::string path = folder + name;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Only the resource function is called: binding every other symbol of
+    // the library first would be start-up time spent for nothing.
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr)
         return;
     std::string text;
@@ -175,4 +177,47 @@ void LoadDisabledFeatures(FeatureSwitchTables& tables)
 void LoadDisabledFeatures()
 {
     LoadDisabledFeatures(ProgramFeatureSwitchTables());
+}
+
+void LoadStartupDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRead& read, int returnType)
+{
+    read.fill(false);
+    for (const TypeEntry& type : kLoadOrder) {
+        if (type.number != returnType)
+            continue;
+        const auto at = static_cast<std::size_t>(type.number - 1);
+        LoadDisabledFeaturesForType(type.number, tables[at], type.text);
+        read[at] = true;
+    }
+}
+
+void LoadRemainingDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRead& read)
+{
+    for (const TypeEntry& type : kLoadOrder) {
+        const auto at = static_cast<std::size_t>(type.number - 1);
+        if (read[at])
+            continue;
+        LoadDisabledFeaturesForType(type.number, tables[at], type.text);
+        read[at] = true;
+    }
+}
+
+namespace {
+
+FeatureTablesRead& ProgramTablesRead()
+{
+    static FeatureTablesRead read{};
+    return read;
+}
+
+}  // namespace
+
+void LoadStartupDisabledFeatures(int returnType)
+{
+    LoadStartupDisabledFeatures(ProgramFeatureSwitchTables(), ProgramTablesRead(), returnType);
+}
+
+void LoadRemainingDisabledFeatures()
+{
+    LoadRemainingDisabledFeatures(ProgramFeatureSwitchTables(), ProgramTablesRead());
 }

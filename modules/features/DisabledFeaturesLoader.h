@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,17 @@
 void LoadDisabledFeatures();
 // Same into other tables (tests).
 void LoadDisabledFeatures(FeatureSwitchTables& tables);
+
+// Start-up reads the program-wide tables in two halves, each document once:
+// the table of the type it opens with before the main window is first drawn
+// (a type outside 1 to 6 reads none), the other tables after that or as soon
+// as another type is needed. Each start-up starts the count afresh.
+void LoadStartupDisabledFeatures(int returnType);
+void LoadRemainingDisabledFeatures();
+// Into other tables, with their own record of what was read (tests).
+using FeatureTablesRead = std::array<bool, 6>;
+void LoadStartupDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRead& read, int returnType);
+void LoadRemainingDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRead& read);
 
 // Loads one table from the federal library of the type in the program folder.
 // A library that is missing, does not load or carries no document leaves the

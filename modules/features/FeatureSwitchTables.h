@@ -8,6 +8,6 @@
 // 6 (990).
 using FeatureSwitchTables = std::array<FeatureSwitchTable, 6>;
 
-// The program-wide tables: empty until LoadDisabledFeatures fills them once at
-// start-up; never cleared.
+// The program-wide tables: empty until start-up fills them (the type it opens
+// with first, the others once the main window is drawn); never cleared.
 FeatureSwitchTables& ProgramFeatureSwitchTables();

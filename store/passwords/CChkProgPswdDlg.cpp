@@ -18,8 +18,40 @@ constexpr const char* kSection = "SETTINGS";
 constexpr const char* kLastLoginKey = "PREPLASTLOGIN";
 constexpr int kWidth = 340;
 constexpr int kHeight = 180;
+constexpr const char* kReadCaller = "CChkProgPswdDlg::OnInitDialog";
 
 }  // namespace
+
+CChkProgPswdDlg::SignInRule CChkProgPswdDlg::ReadSignInRule(Tax::IPracticeSecurity* security)
+{
+    SignInRule rule;
+    if (Tax::AppServices().IsPrepOnline()) {
+        rule.online = true;
+        return rule;
+    }
+    int type = 0;
+    std::string programPassword;
+    if (security && security->ReadSecurity(kReadCaller, type, programPassword)) {
+        rule.securityType = type;
+        rule.programPassword = programPassword;
+    }
+    if (rule.securityType != 0 && rule.securityType != 1 && rule.securityType != 2) {
+        // Unknown means damaged preferences: ask for a user rather than let
+        // anyone in.
+        Tax::Log(2, "CChkProgPswdDlg::OnInitDialog unknown security type");
+        rule.securityType = 2;
+    }
+    return rule;
+}
+
+CChkProgPswdDlg::CChkProgPswdDlg(QWidget* parent, Tax::IPracticeSecurity* security, const SignInRule& rule)
+    : CChkProgPswdDlg(parent, security)
+{
+    ruleGiven_ = true;
+    ruleOnline_ = rule.online;
+    securityType_ = rule.securityType;
+    programPassword_ = rule.programPassword;
+}
 
 CChkProgPswdDlg::CChkProgPswdDlg(QWidget* parent, Tax::IPracticeSecurity* security)
     : platform::ui::Dialog(parent, IDD), security_(security)
@@ -72,7 +104,9 @@ CChkProgPswdDlg::CChkProgPswdDlg(QWidget* parent, Tax::IPracticeSecurity* securi
 bool CChkProgPswdDlg::CheckProgramPassword(QWidget* parent, Tax::IPracticeSecurity* security,
                                            const std::string& productName)
 {
-    CChkProgPswdDlg dialog(parent, security);
+    const SignInRule rule = ReadSignInRule(security);
+    if (!rule.MustAsk()) return true;
+    CChkProgPswdDlg dialog(parent, security, rule);
     dialog.SetProductName(productName);
     return dialog.DoModal() == platform::IDOK && dialog.IsSignedIn() != 0;
 }
@@ -81,26 +115,18 @@ bool CChkProgPswdDlg::OnInitDialog()
 {
     platform::ui::Dialog::OnInitDialog();
     Tax::IAppServices& app = Tax::AppServices();
-    if (app.IsPrepOnline()) {
+    if (!ruleGiven_) {
+        const SignInRule rule = ReadSignInRule(security_);
+        ruleOnline_ = rule.online;
+        securityType_ = rule.securityType;
+        programPassword_ = rule.programPassword;
+    }
+    if (ruleOnline_) {
         // The online practice signs in on its own.
         signedIn_ = 1;
         EndDialog(platform::IDOK);
         return false;
     }
-
-    int type = 0;
-    std::string programPassword;
-    if (security_ && security_->ReadSecurity("CChkProgPswdDlg::OnInitDialog", type, programPassword)) {
-        securityType_ = type;
-        programPassword_ = programPassword;
-    }
-    if (securityType_ != 0 && securityType_ != 1 && securityType_ != 2) {
-        // Unknown means damaged preferences: ask for a user rather than let
-        // anyone in.
-        Tax::Log(2, "CChkProgPswdDlg::OnInitDialog unknown security type");
-        securityType_ = 2;
-    }
-
     if (securityType_ == 0) {
         signedIn_ = 1;
         EndDialog(platform::IDOK);

@@ -30,12 +30,26 @@ public:
     static constexpr const char* kUserError = "Invalid username and/or password. Please try again.";
     static constexpr const char* kDefaultProductName = "Quorin Professional";
 
+    // What the practice asks of whoever starts the program, read before any
+    // window is built: most practices ask nothing, and then no dialog is made.
+    struct SignInRule {
+        bool online = false;    // the online practice signs in on its own
+        int securityType = 0;   // 0 nothing, 1 program password, 2 user and password
+        std::string programPassword;
+        bool MustAsk() const { return !online && securityType != 0; }
+    };
+    // Reads the rule as the dialog would; unreadable preferences ask nothing,
+    // an unknown security type asks for a user.
+    static SignInRule ReadSignInRule(Tax::IPracticeSecurity* security);
+
     // `security` (not owned) answers for the practice data; without it the
     // preferences cannot be read and the sign-in passes.
     explicit CChkProgPswdDlg(QWidget* parent = nullptr, Tax::IPracticeSecurity* security = nullptr);
+    // Uses a rule already read instead of reading it again.
+    CChkProgPswdDlg(QWidget* parent, Tax::IPracticeSecurity* security, const SignInRule& rule);
 
     // The start-up sign-in: true only when the dialog ended with OK and the
-    // user signed in (or nothing had to be asked).
+    // user signed in, or nothing had to be asked (then no dialog is built).
     static bool CheckProgramPassword(QWidget* parent, Tax::IPracticeSecurity* security,
                                      const std::string& productName = kDefaultProductName);
 
@@ -76,6 +90,8 @@ private:
     std::string message_;
     int securityType_ = 0;
     std::string programPassword_;
+    bool ruleGiven_ = false;
+    bool ruleOnline_ = false;
     int signedIn_ = 0;
     int initialFocus_ = 0;
 };

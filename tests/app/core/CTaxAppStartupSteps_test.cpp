@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "modules/features/FeatureSwitchTables.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CmdUI.h"
 #include "store/document/InterfaceStats.h"
@@ -573,6 +574,43 @@ TEST_F(CTaxAppUpdateCheck, RunsOnALaterStartWhenAllowed)
         if (c.runs) {
             EXPECT_EQ(app->userInitiatedUpdate, 0);
         }
+    }
+}
+
+// --- feature switches ---
+
+using CTaxAppStartupFeatureSwitches = Fixture;
+
+TEST_F(CTaxAppStartupFeatureSwitches, OtherTypesFollowTheFirstPaintUnlessAReturnIsNamed)
+{
+    // Both documents say "final": a table not read yet says the modules are
+    // older than the program, and a return of that type would not open.
+    StageType("1040");
+    StageType("1065");
+    FeatureSwitchTables& tables = ProgramFeatureSwitchTables();
+    const FeatureSwitchTable& form1040 = tables[CTaxApp::k1040 - 1];
+    const FeatureSwitchTable& form1065 = tables[CTaxApp::k1065 - 1];
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool otherReadAtOnce;
+    };
+    const Case cases[] = {
+        {"no return named", {}, false},
+        {"a return named", {"missing.q16"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewApp();
+        tables = FeatureSwitchTables{};
+        app->ParseCommandLine(c.arguments);
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_TRUE(form1040.final) << "the start-up type's switches come first";
+        EXPECT_EQ(form1065.final, c.otherReadAtOnce);
+        for (int i = 0; i < 500 && app->IsFirstPaintWorkPending(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(app->IsFirstPaintWorkPending()) << "the main window was never drawn";
+        EXPECT_TRUE(form1065.final);
     }
 }
 

@@ -76,4 +76,49 @@ TEST_F(LoaderTest, OneTypeLoadsIntoTheTableItIsGiven)
     EXPECT_TRUE(missing.features.empty());
 }
 
+// Forms and checks of every feature: a document read twice doubles them.
+std::size_t Entries(const FeatureSwitchTable& table)
+{
+    std::size_t count = 0;
+    for (const auto& [name, feature] : table.features) count += feature.forms.size() + feature.checks.size();
+    return count;
+}
+
+TEST_F(LoaderTest, StartUpReadsItsTypeFirstAndEveryOtherDocumentOnceAfter)
+{
+    // 1120S and 1041 carry the same document as 1040.
+    fs::copy_file(STUB_WITH_DOCUMENT, folder / "1120S_FEDRULE.so");
+    fs::remove(folder / "1041_FEDRULE.so");
+    fs::copy_file(STUB_WITH_DOCUMENT, folder / "1041_FEDRULE.so");
+    FeatureSwitchTables tables;
+    FeatureTablesRead read{};
+
+    LoadStartupDisabledFeatures(tables, read, 2);
+    EXPECT_EQ((FeatureTablesRead{false, true, false, false, false, false}), read);
+    const std::size_t once = Entries(tables[1]);
+    ASSERT_GT(once, 0u);
+    EXPECT_TRUE(tables[1].features.at("EFILE").stopFeature);
+    EXPECT_TRUE(tables[0].features.empty()) << "the other types wait";
+    EXPECT_TRUE(tables[4].features.empty());
+
+    LoadRemainingDisabledFeatures(tables, read);
+    EXPECT_EQ((FeatureTablesRead{true, true, true, true, true, true}), read);
+    EXPECT_EQ(once, Entries(tables[0]));
+    EXPECT_EQ(once, Entries(tables[4]));
+    EXPECT_EQ(once, Entries(tables[1])) << "the start-up type is not read again";
+
+    // Asked again (a return of another type opened during start-up, then
+    // the first paint): nothing is read twice.
+    LoadRemainingDisabledFeatures(tables, read);
+    for (std::size_t at : {0u, 1u, 4u}) EXPECT_EQ(once, Entries(tables[at])) << at;
+
+    // A type outside the six reads nothing at start-up and leaves all for later.
+    FeatureSwitchTables fresh;
+    LoadStartupDisabledFeatures(fresh, read, 0);
+    EXPECT_EQ(FeatureTablesRead{}, read);
+    for (const FeatureSwitchTable& table : fresh) EXPECT_TRUE(table.features.empty());
+    LoadRemainingDisabledFeatures(fresh, read);
+    EXPECT_EQ(once, Entries(fresh[0]));
+}
+
 }  // namespace

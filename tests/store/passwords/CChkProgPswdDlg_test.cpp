@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QChildEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -243,6 +244,56 @@ TEST_F(CChkProgPswdDlgTest, CheckProgramPasswordPassesOnlyWhenSignedIn)
     EXPECT_FALSE(CChkProgPswdDlg::CheckProgramPassword(nullptr, &security));
     services.SetPrepOnline(true);
     EXPECT_TRUE(CChkProgPswdDlg::CheckProgramPassword(nullptr, &security));
+}
+
+// Counts the windows built on a parent (told while the child is still being
+// constructed, so only as a widget).
+class DialogsBuilt : public QObject {
+public:
+    explicit DialogsBuilt(QWidget& parent) { parent.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(CChkProgPswdDlgTest, DialogIsBuiltOnlyWhenItMustShow)
+{
+    struct Case {
+        const char* name;
+        bool online;
+        bool readable;
+        int type;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"online practice data", true, true, 1, false},
+        {"preferences unreadable", false, false, 1, false},
+        {"security type 0", false, true, 0, false},
+        {"program password", false, true, 1, true},
+        {"user and password", false, true, 2, true},
+        {"unknown security type", false, true, 9, true},
+    };
+    for (const Case& c : cases) {
+        services.SetPrepOnline(c.online);
+        security.SetReadable(c.readable);
+        security.SetSecurityType(c.type);
+        security.SetProgramPassword("Office9");
+        if (c.shown) dialogs.Expect("CChkProgPswdDlg", platform::IDCANCEL);
+        const std::size_t before = security.Callers().size();
+        QWidget parent;
+        DialogsBuilt built(parent);
+        EXPECT_EQ(!c.shown, CChkProgPswdDlg::CheckProgramPassword(&parent, &security)) << c.name;
+        EXPECT_EQ(c.shown ? 1 : 0, built.count) << c.name;
+        // The rule read first is the one the dialog uses: read once.
+        EXPECT_EQ(before + (c.online ? 0U : 1U), security.Callers().size()) << c.name;
+    }
+    EXPECT_EQ(3U, dialogs.Shown().size());
 }
 
 }  // namespace
