@@ -64,4 +64,14 @@ bool keyComp::operator()(const std::string& left, const std::string& right) cons
     return left < right;
 }
 
+bool SplitFormCopyKey(std::string_view key, std::size_t& groupLength, long long& copy)
+{
+    FormKeyParts parts;
+    if (!SplitFormKey(key, parts))
+        return false;
+    groupLength = parts.group.size();
+    copy = DecimalValue(parts.number);
+    return true;
+}
+
 }  // namespace Tax

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Tax {
 
@@ -14,5 +16,10 @@ namespace Tax {
 struct keyComp {
     bool operator()(const std::string& left, const std::string& right) const;
 };
+
+// The parts of a form-copy key that its order reads: the length of
+// "FORMDATA_<a>_<b>_" and the decimal value of <n> (read as atoi reads,
+// saturating). False for any other key.
+bool SplitFormCopyKey(std::string_view key, std::size_t& groupLength, long long& copy);
 
 }  // namespace Tax

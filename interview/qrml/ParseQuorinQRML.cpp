@@ -76,16 +76,6 @@ std::string FieldText(ICalcField* field, std::uint32_t size)
     return buffer;
 }
 
-void AppendMember(std::string& json, std::string_view name, std::string_view value, bool first = false)
-{
-    if (!first)
-        json += ',';
-    json += '"';
-    json += name;
-    json += "\":\"";
-    json += value;
-    json += '"';
-}
 
 // Flag bits reported in "fieldstatuses", in ascending bit order.
 constexpr std::array<std::pair<int, const char*>, 24> kFieldStatuses = {{
@@ -366,10 +356,10 @@ std::string ParseQuorinQRML::FieldLocationData(const std::string& fieldPath)
     ICalcField* field = nullptr;
     std::string json = "{";
     if (ResolveFieldPath(fieldPath, copy, field) && field != nullptr) {
-        AppendMember(json, "modulestring", ModuleNameOf(copy->GetFormManager()), true);
-        AppendMember(json, "formid", std::to_string(copy->GetFormId()));
-        AppendMember(json, "formfieldid", std::to_string(field->GetFieldId()));
-        AppendMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
+        AppendJsonMember(json, "modulestring", ModuleNameOf(copy->GetFormManager()));
+        AppendJsonMember(json, "formid", std::to_string(copy->GetFormId()));
+        AppendJsonMember(json, "formfieldid", std::to_string(field->GetFieldId()));
+        AppendJsonMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
     }
     return json + "}";
 }
@@ -388,18 +378,18 @@ std::string ParseQuorinQRML::ButtonFieldMembers(const std::string& fieldPath, st
         return {};
     const auto name = [&](const char* member) { return std::string(prefix) + member; };
     std::string json;
-    AppendMember(json, name("modulestring"), ModuleNameOf(field->GetForm()->GetFormManager()), true);
-    AppendMember(json, name("formid"), std::to_string(copy->GetFormId()));
-    AppendMember(json, name("copyid"), std::to_string(copy->GetCopyNumber()));
-    AppendMember(json, name("formfieldid"), std::to_string(field->GetFieldId()));
-    AppendMember(json, name("curval"), field->HasValue() != 0 ? "checked" : "0");
-    AppendMember(json, name("copyindex"), std::to_string(copy->GetCopyIndex()));
+    AppendJsonMember(json, name("modulestring"), ModuleNameOf(field->GetForm()->GetFormManager()));
+    AppendJsonMember(json, name("formid"), std::to_string(copy->GetFormId()));
+    AppendJsonMember(json, name("copyid"), std::to_string(copy->GetCopyNumber()));
+    AppendJsonMember(json, name("formfieldid"), std::to_string(field->GetFieldId()));
+    AppendJsonMember(json, name("curval"), field->HasValue() != 0 ? "checked" : "0");
+    AppendJsonMember(json, name("copyindex"), std::to_string(copy->GetCopyIndex()));
     if (ICalcForm* parent = copy->GetParentForm()) {
         const CTaxModule* parentModule = moduleManager->FindModuleByFormManager(parent->GetFormManager());
-        AppendMember(json, name("parentmod"),
+        AppendJsonMember(json, name("parentmod"),
                      parentModule != nullptr ? std::string(parentModule->GetName()) : std::string());
-        AppendMember(json, name("parentformid"), std::to_string(parent->GetFormId()));
-        AppendMember(json, name("parentcopyid"), std::to_string(parent->GetCopyNumber()));
+        AppendJsonMember(json, name("parentformid"), std::to_string(parent->GetFormId()));
+        AppendJsonMember(json, name("parentcopyid"), std::to_string(parent->GetCopyNumber()));
     }
     return json;
 }
@@ -413,10 +403,10 @@ std::string ParseQuorinQRML::TwoFieldData(const std::string& firstPath, const st
     ICalcField* field = nullptr;
     if (ResolveFieldPath(firstPath, copy, field) && field != nullptr) {
         json += "\"modulestring1\":\"" + ModuleNameOf(field->GetForm()->GetFormManager()) + "\"";
-        AppendMember(json, "formid1", std::to_string(copy->GetFormId()));
-        AppendMember(json, "copyid1", std::to_string(copy->GetCopyNumber()));
-        AppendMember(json, "formfieldid1", std::to_string(field->GetFieldId()));
-        AppendMember(json, "curval1", field->HasValue() != 0 ? "checked" : "0");
+        AppendJsonMember(json, "formid1", std::to_string(copy->GetFormId()));
+        AppendJsonMember(json, "copyid1", std::to_string(copy->GetCopyNumber()));
+        AppendJsonMember(json, "formfieldid1", std::to_string(field->GetFieldId()));
+        AppendJsonMember(json, "curval1", field->HasValue() != 0 ? "checked" : "0");
     }
     if (secondPath.empty() || !ResolveFieldPath(secondPath, copy, field) || field == nullptr)
         return {};
@@ -424,10 +414,10 @@ std::string ParseQuorinQRML::TwoFieldData(const std::string& firstPath, const st
     if (json.size() > 1)
         json += ',';
     json += "\"modulestring2\":\"" + ModuleNameOf(field->GetForm()->GetFormManager()) + "\"";
-    AppendMember(json, "formid2", std::to_string(copy->GetFormId()));
-    AppendMember(json, "copyid2", std::to_string(copy->GetCopyNumber()));
-    AppendMember(json, "formfieldid2", std::to_string(field->GetFieldId()));
-    AppendMember(json, "curval2", field->HasValue() != 0 ? "checked" : "0");
+    AppendJsonMember(json, "formid2", std::to_string(copy->GetFormId()));
+    AppendJsonMember(json, "copyid2", std::to_string(copy->GetCopyNumber()));
+    AppendJsonMember(json, "formfieldid2", std::to_string(field->GetFieldId()));
+    AppendJsonMember(json, "curval2", field->HasValue() != 0 ? "checked" : "0");
     return json + "}";
 }
 
@@ -466,35 +456,35 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     const bool hasDetails = store != nullptr && store->KeyExists(key);
 
     std::string json = "{";
-    AppendMember(json, "fieldtypeid", std::to_string(kind), true);
-    AppendMember(json, "fieldtype", typeName);
-    AppendMember(json, "hasdetails", hasDetails ? "true" : "false");
+    AppendJsonMember(json, "fieldtypeid", std::to_string(kind));
+    AppendJsonMember(json, "fieldtype", typeName);
+    AppendJsonMember(json, "hasdetails", hasDetails ? "true" : "false");
     const bool noDetails = kind == 5 || kind == 6 || kind == 12 || kind == 13;
-    AppendMember(json, "detailsstatus", noDetails ? "0" : hasDetails && store->GetDataSize(key) > 0 ? "2" : "1");
+    AppendJsonMember(json, "detailsstatus", noDetails ? "0" : hasDetails && store->GetDataSize(key) > 0 ? "2" : "1");
     if (kind != 6)
-        AppendMember(json, "maxlength", std::to_string(field->GetMaxLength()));
+        AppendJsonMember(json, "maxlength", std::to_string(field->GetMaxLength()));
     switch (kind) {
     case 5:
-        AppendMember(json, "radiogroupid", std::to_string(radioGroup));
+        AppendJsonMember(json, "radiogroupid", std::to_string(radioGroup));
         break;
     case 4:
-        AppendMember(json, "maxval", FloatText(field->GetMaxFloat()));
-        AppendMember(json, "minval", FloatText(field->GetMinFloat()));
-        AppendMember(json, "defaultmaxfloatlen", "8");
+        AppendJsonMember(json, "maxval", FloatText(field->GetMaxFloat()));
+        AppendJsonMember(json, "minval", FloatText(field->GetMinFloat()));
+        AppendJsonMember(json, "defaultmaxfloatlen", "8");
         break;
     case 1:
-        AppendMember(json, "maxval", std::to_string(field->GetMaxAmount()));
-        AppendMember(json, "minval", std::to_string(field->GetMinAmount()));
+        AppendJsonMember(json, "maxval", std::to_string(field->GetMaxAmount()));
+        AppendJsonMember(json, "minval", std::to_string(field->GetMinAmount()));
         break;
     case 3: {
         const std::int32_t earliest = field->GetMinDate();
-        AppendMember(json, "maxval", DateDigits(field->GetMaxDate()));
-        AppendMember(json, "minval", earliest == 0 ? "00010101" : DateDigits(earliest));
+        AppendJsonMember(json, "maxval", DateDigits(field->GetMaxDate()));
+        AppendJsonMember(json, "minval", earliest == 0 ? "00010101" : DateDigits(earliest));
         break;
     }
     case 2:
-        AppendMember(json, "maxval", std::to_string(field->GetMaxInt()));
-        AppendMember(json, "minval", std::to_string(field->GetMinInt()));
+        AppendJsonMember(json, "maxval", std::to_string(field->GetMaxInt()));
+        AppendJsonMember(json, "minval", std::to_string(field->GetMinInt()));
         break;
     case 11:
     case 12:
@@ -529,17 +519,17 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
         json += '"';
     }
     json += ']';
-    AppendMember(json, "curval", CurrentValueText(field, 0));
-    AppendMember(json, "modulestring", moduleName);
-    AppendMember(json, "formid", std::to_string(formId));
+    AppendJsonMember(json, "curval", CurrentValueText(field, 0));
+    AppendJsonMember(json, "modulestring", moduleName);
+    AppendJsonMember(json, "formid", std::to_string(formId));
     if (ICalcForm* parent = copy->GetParentForm()) {
         const CTaxModule* parentModule = moduleManager->FindModuleByFormManager(parent->GetFormManager());
-        AppendMember(json, "parentmod", parentModule != nullptr ? std::string(parentModule->GetName()) : std::string());
-        AppendMember(json, "parentformid", std::to_string(parent->GetFormId()));
-        AppendMember(json, "parentcopyid", std::to_string(parent->GetCopyNumber()));
+        AppendJsonMember(json, "parentmod", parentModule != nullptr ? std::string(parentModule->GetName()) : std::string());
+        AppendJsonMember(json, "parentformid", std::to_string(parent->GetFormId()));
+        AppendJsonMember(json, "parentcopyid", std::to_string(parent->GetCopyNumber()));
     }
-    AppendMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
-    AppendMember(json, "formfieldid", std::to_string(fieldId));
+    AppendJsonMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
+    AppendJsonMember(json, "formfieldid", std::to_string(fieldId));
 
     ICalcForm* triggerCopy = nullptr;
     ICalcField* trigger = nullptr;
@@ -550,14 +540,14 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
         case 6: triggerValue = trigger->HasValue(); break;
         default: triggerValue = FieldText(trigger, 256).empty() ? 0 : 1; break;
         }
-        AppendMember(json, "dtmodulestring", ModuleNameOf(triggerCopy->GetFormManager()));
-        AppendMember(json, "dtformid", std::to_string(triggerCopy->GetFormId()));
-        AppendMember(json, "dtcopyid", std::to_string(triggerCopy->GetCopyNumber()));
-        AppendMember(json, "dtformfieldid", std::to_string(trigger->GetFieldId()));
-        AppendMember(json, "dtcurval", std::to_string(triggerValue));
+        AppendJsonMember(json, "dtmodulestring", ModuleNameOf(triggerCopy->GetFormManager()));
+        AppendJsonMember(json, "dtformid", std::to_string(triggerCopy->GetFormId()));
+        AppendJsonMember(json, "dtcopyid", std::to_string(triggerCopy->GetCopyNumber()));
+        AppendJsonMember(json, "dtformfieldid", std::to_string(trigger->GetFieldId()));
+        AppendJsonMember(json, "dtcurval", std::to_string(triggerValue));
     }
-    AppendMember(json, "fmvstatus", std::to_string(field->GetFmvStatus()));
-    AppendMember(json, "printing", printing ? "1" : "0");
+    AppendJsonMember(json, "fmvstatus", std::to_string(field->GetFmvStatus()));
+    AppendJsonMember(json, "printing", printing ? "1" : "0");
     return json + "}";
 }
 
@@ -683,6 +673,17 @@ std::string ParseQuorinQRML::ShowText()
     const std::string horizontal = ReadAttribute("horizontal");
     return "<qr-show-text label-text=\"" + label + "\" text=\"" + text + "\"" + FlagAttribute("equalize", equalize) +
            FlagAttribute("horizontal", horizontal) + ">";
+}
+
+void AppendJsonMember(std::string& json, std::string_view name, std::string_view value)
+{
+    if (!json.empty() && json.back() != '{')
+        json += ',';
+    json += '"';
+    json += name;
+    json += "\":\"";
+    json += value;
+    json += '"';
 }
 
 }  // namespace Quorin

@@ -53,17 +53,6 @@ std::string EncodeDescription(const std::string& text)
     return Tax::HtmlEscape(json);
 }
 
-void Member(std::string& json, const char* name, const std::string& value)
-{
-    if (json.size() > 1)
-        json += ',';
-    json += '"';
-    json += name;
-    json += "\":\"";
-    json += value;
-    json += '"';
-}
-
 struct CopyRow {
     std::string description;
     int position;
@@ -184,17 +173,17 @@ std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std
     const bool printOff = modules->GetDisabledFeatures()->isFormPrintDisabled(Tax::xstring(lastName));
 
     std::string json = "{";
-    Member(json, "formid", std::to_string(formId));
-    Member(json, "formstrref", reference);
-    Member(json, "formname", name);
-    Member(json, "formshortname", ApostrophesAsEntities(title));
-    Member(json, "longformname", ApostrophesAsEntities(subtitle));
-    Member(json, "formrequired", required ? "true" : "false");
-    Member(json, "maxcopies", std::to_string(limit));
-    Member(json, "modulename", moduleName);
-    Member(json, "moduletitle", moduleTitle);
-    Member(json, "onlinefillable", forms->HasFormProperty(formId, kOnlineFillable) != 0 ? "true" : "false");
-    Member(json, "disableadd", disableAdd ? "true" : "false");
+    AppendJsonMember(json, "formid", std::to_string(formId));
+    AppendJsonMember(json, "formstrref", reference);
+    AppendJsonMember(json, "formname", name);
+    AppendJsonMember(json, "formshortname", ApostrophesAsEntities(title));
+    AppendJsonMember(json, "longformname", ApostrophesAsEntities(subtitle));
+    AppendJsonMember(json, "formrequired", required ? "true" : "false");
+    AppendJsonMember(json, "maxcopies", std::to_string(limit));
+    AppendJsonMember(json, "modulename", moduleName);
+    AppendJsonMember(json, "moduletitle", moduleTitle);
+    AppendJsonMember(json, "onlinefillable", forms->HasFormProperty(formId, kOnlineFillable) != 0 ? "true" : "false");
+    AppendJsonMember(json, "disableadd", disableAdd ? "true" : "false");
     json += printOff ? ",\"showprint\":\"false\"" : ",\"showprint\":\"true\"";
     json += ",\"copyinfo\":[";
     bool first = true;

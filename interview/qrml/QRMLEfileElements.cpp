@@ -26,17 +26,6 @@ constexpr int kEfilePrintList = 1;
 constexpr const char* kSubmitScript = "res://QUORIN/%2323/%231621";
 constexpr const char* kPrintListScript = "res://QUORIN/%2323/%231902";
 
-void Member(std::string& json, std::string_view name, const std::string& value)
-{
-    if (json.size() > 1)
-        json += ',';
-    json += '"';
-    json += name;
-    json += "\":\"";
-    json += value;
-    json += '"';
-}
-
 }  // namespace
 
 std::string ParseQuorinQRML::MefSubmitLayout()
@@ -48,15 +37,15 @@ std::string ParseQuorinQRML::MefSubmitLayout()
     CTaxModule* federal = moduleManager != nullptr ? moduleManager->GetFederalModule() : nullptr;
     const Tax::QuorinProductInfo* product = moduleManager != nullptr ? moduleManager->GetProductInfo() : nullptr;
     std::string json = "{";
-    Member(json, "eftestmode",
+    AppendJsonMember(json, "eftestmode",
            federal != nullptr ? EncodeForJsonAttribute(federal->GetNamedTextString("EFTestMode").c_str(), true) : "");
-    Member(json, "showfirewallnote", EfileConnection::Test() ? "false" : "true");
-    Member(json, "efprodtype", std::to_string(product != nullptr ? product->getReturnType() : 0));
-    Member(json, "prep", "1");
-    Member(json, "prodtestmode", ServerMode::instance().isTest() ? "true" : "false");
-    Member(json, "jspath", kSubmitScript);
-    Member(json, "sgifpath", "IDG_S");
-    Member(json, "loadgifpath", "IDG_MEF-LOADING");
+    AppendJsonMember(json, "showfirewallnote", EfileConnection::Test() ? "false" : "true");
+    AppendJsonMember(json, "efprodtype", std::to_string(product != nullptr ? product->getReturnType() : 0));
+    AppendJsonMember(json, "prep", "1");
+    AppendJsonMember(json, "prodtestmode", ServerMode::instance().isTest() ? "true" : "false");
+    AppendJsonMember(json, "jspath", kSubmitScript);
+    AppendJsonMember(json, "sgifpath", "IDG_S");
+    AppendJsonMember(json, "loadgifpath", "IDG_MEF-LOADING");
     for (const auto& [path, prefix] : {std::pair{&submit, "s"}, {&submitLater, "sl"}, {&cancel, "ce"}}) {
         const std::string members = ButtonFieldMembers(*path, prefix);
         if (!members.empty())
@@ -109,8 +98,8 @@ std::string ParseQuorinQRML::EfPrintLayout()
     }
     const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
-    Member(json, "tickcount", std::to_string(ticks.count()));
-    Member(json, "jspath", kPrintListScript);
+    AppendJsonMember(json, "tickcount", std::to_string(ticks.count()));
+    AppendJsonMember(json, "jspath", kPrintListScript);
     return "<qr-ef-print-layout priv-attrs='" + json + "}'></qr-ef-print-layout>";
 }
 

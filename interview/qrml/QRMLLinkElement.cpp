@@ -53,15 +53,6 @@ std::string EncodeValue(const std::string& text)
     return Tax::HtmlEscape(json);
 }
 
-void Member(std::string& json, const char* name, const std::string& value)
-{
-    json += json.size() > 1 ? ",\"" : "\"";
-    json += name;
-    json += "\":\"";
-    json += EncodeValue(value);
-    json += '"';
-}
-
 }  // namespace
 
 std::string ParseQuorinQRML::ReturnSourceCode() const
@@ -92,16 +83,16 @@ std::string ParseQuorinQRML::Link()
         std::string json = "{";
         const std::string sourceCode = ReturnSourceCode();
         if (!sourceCode.empty())
-            Member(json, "ffa", sourceCode);
+            AppendJsonMember(json, "ffa", EncodeValue(sourceCode));
         // The forms-availability notice's address is made by the e-file
         // layer, which is not built yet; until then it is empty, as for a
         // module with every form available.
         if (TagParser::StartsWithNoCase(destination.c_str(), "forms-notification"))
-            Member(json, "nostatestring", "");
+            AppendJsonMember(json, "nostatestring", EncodeValue(""));
         if (TagParser::StartsWithNoCase(type.c_str(), "refer-a-friend"))
-            Member(json, "rafcode", ReferralCode());
+            AppendJsonMember(json, "rafcode", EncodeValue(ReferralCode()));
         if (const int linkId = GetWebLinkId(destination); linkId != 0)
-            Member(json, "regurl", GetWebLinkPath(linkId, ""));
+            AppendJsonMember(json, "regurl", EncodeValue(GetWebLinkPath(linkId, "")));
         element += json + "}";
     }
     return element + "'>" + content + "</qr-link>";

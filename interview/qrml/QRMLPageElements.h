@@ -70,3 +70,12 @@ inline std::string IfSet(std::string_view name, std::string_view value)
 }
 
 }  // namespace Quorin::ElementText
+
+namespace Quorin {
+
+// Appends "name":"value" to a JSON object being written, after a comma
+// unless it is the first member (the text empty or ending with '{'). The
+// value goes in as given: callers encode it for where the JSON goes.
+void AppendJsonMember(std::string& json, std::string_view name, std::string_view value);
+
+}  // namespace Quorin
