@@ -19,6 +19,15 @@ void StrMakeUpper(std::string& text)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
 }
 
+std::string AsciiUpper(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
 void StrMakeLower(std::string& text)
 {
     for (char& ch : text)

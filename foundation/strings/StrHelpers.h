@@ -8,6 +8,8 @@
 // toupper / tolower on every byte (C locale).
 void StrMakeUpper(std::string& text);
 void StrMakeLower(std::string& text);
+// A copy with the ASCII letters in upper case, whatever the locale.
+std::string AsciiUpper(std::string text);
 
 // Remove leading / trailing / both characters that belong to chars.
 void StrTrimLeft(std::string& text, const char* chars);

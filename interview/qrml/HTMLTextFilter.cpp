@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ConditionProcessor.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/MacroProcessor.h"
@@ -31,15 +32,6 @@ const char* SkipPastTag(const char* p)
             return p + 1;
     }
     return p;
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
 }
 
 std::string Lower(std::string text)
@@ -137,7 +129,7 @@ std::string RewriteImage(const char* tag)
 {
     std::string name;
     HTMLTextFilter::GetLegacyAttribute(tag, "SRC", name);
-    name = Upper(name);
+    name = AsciiUpper(name);
     if (!name.empty())
         name = RewriteImageName(name);
     std::string out;

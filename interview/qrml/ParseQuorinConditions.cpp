@@ -7,6 +7,7 @@
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/EfileStatusRequest.h"
 #include "interview/qrml/ParseQuorinMacros.h"
 #include "interview/qrml/PrepaidCardEnrollment.h"
@@ -60,13 +61,6 @@ std::vector<std::string> SplitQuoted(const std::string& text, char separator)
             parts.back() += c;
     }
     return parts;
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The form-copy and field flags that a status word tests.
@@ -323,7 +317,7 @@ bool ParseQuorinConditions::handleIfTag()
         ICalcField* found = field.empty() ? nullptr : ResolveField(field);
         result = found != nullptr && found->HasValue() != 0;
     } else if (status.empty()) {
-        CTaxModule* found = moduleManager != nullptr ? moduleManager->FindModule(Upper(module).c_str()) : nullptr;
+        CTaxModule* found = moduleManager != nullptr ? moduleManager->FindModule(AsciiUpper(module).c_str()) : nullptr;
         result = found != nullptr && found->IsActive() != 0;
     } else if (!field.empty()) {
         ICalcField* found = ResolveField(field);

@@ -10,6 +10,7 @@
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ParseQuorinQRML.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "interview/qrml/FilterOutputBuffer.h"
@@ -38,15 +39,6 @@ constexpr std::uint32_t kRoundPennies = 0x40;
 constexpr std::uint32_t kPrintMasksNumbers = 0x10000;
 // The service that serves the program's web pages.
 constexpr int kWebService = 1;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 bool IsDigit(char c)
 {
@@ -446,7 +438,7 @@ std::string ParseQuorinMacros::W2Authentication()
         return "Please press back and re-enter your EIN";
     std::string inputs;
     for (const W2AuthField& field : provider->fields) {
-        if (field.target.empty() || Upper(field.target) == "EIN")
+        if (field.target.empty() || AsciiUpper(field.target) == "EIN")
             continue;
         // The label is the provider's text: escaped so that it stays inside
         // its attribute.

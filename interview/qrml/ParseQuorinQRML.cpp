@@ -11,6 +11,7 @@
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/InterviewPageText.h"
@@ -33,15 +34,6 @@ constexpr std::uint32_t kRoundPennies = 0x40;
 // mark-up is left as written, so hostile nesting cannot exhaust the stack.
 constexpr int kMaxNestedPasses = 16;
 thread_local int nestedPasses = 0;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -210,7 +202,7 @@ bool ResolveFieldReference(CTaxModuleManager* moduleManager, ICalcForm* formCopy
 {
     copy = nullptr;
     field = nullptr;
-    const std::string path = Upper(fieldPath);
+    const std::string path = AsciiUpper(fieldPath);
     if (path.empty() || moduleManager == nullptr)
         return false;
     IFormManager* forms = nullptr;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -22,15 +23,6 @@ constexpr std::string_view kEfileStates1040[] = {
 
 constexpr int kFederalKind = 1;
 constexpr int kStateKind = 2;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 CTaxModule* Federal(CTaxModuleManager* host)
 {
@@ -68,7 +60,7 @@ bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module)
 {
     if (module == nullptr)
         return false;
-    const std::string name = Upper(module->GetName().c_str());
+    const std::string name = AsciiUpper(module->GetName().c_str());
     if (name == "FEDERAL")
         return true;
     const Tax::QuorinProductInfo* product = host != nullptr ? host->GetProductInfo() : nullptr;
@@ -114,7 +106,7 @@ bool ChosenForEfile(CTaxModuleManager* host, CTaxModule* module)
     static constexpr std::string_view kWithX = "DC ID KS LA ME MD MS NM OR PA TN UT VA WV WI";
     static constexpr std::string_view kWithP = "CA MI MN OH PA";
 
-    const std::string name = Upper(module->GetName().c_str());
+    const std::string name = AsciiUpper(module->GetName().c_str());
     if (name == "FEDERAL")
         return isSet("Fed") || isSet("FedEF") || isSet("FedStateEF");
     if (name.size() != 2)
