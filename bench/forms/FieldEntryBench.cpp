@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/StandInModules.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
@@ -51,23 +52,9 @@ public:
     Fixture()
     {
         App();
-        const fs::path source = QUORIN_MODULE_DIR;
-        if (!fs::exists(source / "1040_FEDRULE.so")) {
-            error = "the stand-in 1040 modules are not built in " + source.string();
+        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
+        if (!error.empty())
             return;
-        }
-        char pattern[] = "/tmp/quorin-forms-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = pattern;
-        for (const auto& item : fs::directory_iterator(source)) {
-            const std::string file = item.path().filename().string();
-            if (file.rfind("1040_", 0) == 0)
-                fs::copy_file(item.path(), folder / file);
-        }
-        platform::SetProgramDirectory(folder.string());
         if (host.LoadFederal(1, "") == 0) {
             error = "the 1040 federal module did not load";
             return;

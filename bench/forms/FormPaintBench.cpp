@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/StandInModules.h"
 #include "forms/window/CFormWnd.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -44,21 +45,9 @@ class Return1040 {
 public:
     Return1040()
     {
-        const fs::path source = QUORIN_MODULE_DIR;
-        if (!fs::exists(source / "1040_FEDRULE.so")) {
-            error = "the stand-in 1040 modules are not built in " + source.string();
+        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
+        if (!error.empty())
             return;
-        }
-        char pattern[] = "/tmp/quorin-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = pattern;
-        for (const auto& entry : fs::directory_iterator(source))
-            if (entry.path().filename().string().rfind("1040_", 0) == 0)
-                fs::copy_file(entry.path(), folder / entry.path().filename());
-        platform::SetProgramDirectory(folder.string());
         if (host.LoadFederal(1, "") == 0) {
             error = "the 1040 federal module did not load";
             return;

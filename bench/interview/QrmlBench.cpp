@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/StandInModules.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/InterviewPageText.h"
 #include "modules/callback/CTaxAppObject.h"
@@ -71,23 +72,9 @@ class Return1040 {
 public:
     Return1040()
     {
-        const fs::path source = QUORIN_MODULE_DIR;
-        if (!fs::exists(source / "1040_FEDRULE.so")) {
-            error = "the stand-in 1040 modules are not built in " + source.string();
+        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
+        if (!error.empty())
             return;
-        }
-        char pattern[] = "/tmp/quorin-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = pattern;
-        for (const auto& entry : fs::directory_iterator(source)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("1040", 0) == 0)
-                fs::copy_file(entry.path(), folder / name);
-        }
-        platform::SetProgramDirectory(folder.string());
         app.SetModuleManager(&host);
         host.SetAppObject(&app);
         host.SetDataManager(&store);

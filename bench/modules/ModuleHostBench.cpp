@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/StandInModules.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -31,36 +32,6 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kUserEntry = 0x24000000;
 constexpr int kCopies = 200;
 
-// The callback object a module may ask while it calculates: no per-field
-// records, no windows, no print items.
-class QuietAppObject final : public ITaxAppObject {
-public:
-    std::uint32_t GetFieldDetailsSize(ICalcField*, std::int32_t) override { return 0; }
-    std::int32_t GetFieldDetails(ICalcField*, std::span<unsigned char>, std::int32_t) override { return 0; }
-    std::uint32_t GetFieldNoteSize(ICalcField*) override { return 0; }
-    std::int32_t GetFieldNote(ICalcField*, std::span<unsigned char>) override { return 0; }
-    std::int32_t IsEdition(std::int32_t) override { return 0; }
-    std::int32_t AlwaysTrue() override { return 1; }
-    std::int32_t IsStopped() override { return 0; }
-    std::int32_t AlwaysFalse() override { return 0; }
-    std::int32_t Print1040SS() override { return 0; }
-    std::int32_t Print1040NR() override { return 0; }
-    std::int32_t IsProductRange300() override { return 0; }
-    std::int32_t IsProductRange400() override { return 0; }
-    IFormManager* GetFederalFormManager() override { return federal; }
-    IFormManager* GetFormManager(const char*) override { return nullptr; }
-    void* GetAppInstance() override { return nullptr; }
-    void* GetMainWindow() override { return nullptr; }
-    std::int32_t ShowFormInTree(ICalcForm*) override { return 0; }
-    void AddPrintItem(IPrintItem*) override {}
-    void ClearPrintItems() override {}
-    IPrintItem* SelectPrintItem(std::int32_t) override { return nullptr; }
-    std::int32_t GetPrintItemCount() override { return 0; }
-    IPrintItem* GetSelectedPrintItem() override { return nullptr; }
-    std::int32_t RemovePrintItem(std::int32_t) override { return 0; }
-
-    IFormManager* federal = nullptr;
-};
 
 ICalcField* FieldOf(IFormManager* forms, ICalcForm* copy, const char* name)
 {
@@ -82,23 +53,9 @@ class Return1040 {
 public:
     Return1040()
     {
-        const fs::path source = QUORIN_MODULE_DIR;
-        if (!fs::exists(source / "1040_FEDRULE.so")) {
-            error = "the stand-in 1040 modules are not built in " + source.string();
+        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
+        if (!error.empty())
             return;
-        }
-        char pattern[] = "/tmp/quorin-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = pattern;
-        for (const auto& entry : fs::directory_iterator(source)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("1040_", 0) == 0)
-                fs::copy_file(entry.path(), folder / name);
-        }
-        platform::SetProgramDirectory(folder.string());
         host.SetAppObject(&app);
         if (host.LoadFederal(1, "") == 0) {
             error = "the 1040 federal module did not load";
@@ -144,7 +101,7 @@ public:
             fs::remove_all(folder);
     }
 
-    QuietAppObject app;
+    Bench::QuietAppObject app;
     CTaxModuleManager host;
     fs::path folder;
     IFormManager* forms = nullptr;
