@@ -25,6 +25,15 @@ void Log(int level, const std::string& text)
     Tax::Log(level, text.c_str());
 }
 
+// A log text of the alert walk with "{}" standing for the script or file.
+std::string FillPlace(const char* text, const std::string& place)
+{
+    std::string line = text;
+    if (const std::size_t at = line.find("{}"); at != std::string::npos)
+        line.replace(at, 2, place);
+    return line;
+}
+
 // Comments out the page script's equal-height calls (they break the page
 // layout of the interview).
 void CommentOutEqualHeights(std::string& text)
@@ -283,90 +292,164 @@ int InterviewManager::ReleaseQuestion(stQuestion*& question)
     return 1;
 }
 
+// ---------------------------------------------------------------- script questions and alert chains
+
+// Where one load reads its questions. Find looks a question up in the
+// current script and Read reads the one found; Open makes another script
+// current (`place`: what could not be read, for the log).
+class InterviewManager::AlertScriptReader {
+public:
+    virtual ~AlertScriptReader() = default;
+    virtual bool Find(const std::string& name) = 0;
+    virtual std::unique_ptr<stQuestion> Read(const std::string& name) = 0;
+    virtual bool Open(const std::string& script, std::string& place) = 0;
+    // A reader of the same kind with its own current script (an alert's jump).
+    virtual std::unique_ptr<AlertScriptReader> Another() = 0;
+};
+
+// Script files beside the program; the "<GLOBAL>" values met go to `globals`.
+class InterviewManager::FileScriptReader : public AlertScriptReader {
+public:
+    FileScriptReader(InterviewManager& owner, InterviewScript::ScriptGlobals* shared)
+        : manager(owner), globals(shared != nullptr ? *shared : own)
+    {
+    }
+    bool Load(const std::string& file) { return !file.empty() && buffer.Load(file); }
+    bool Find(const std::string& name) override
+    {
+        std::string wanted = name;
+        return InterviewScript::FindScriptQuestion(buffer, wanted, 0, globals);
+    }
+    std::unique_ptr<stQuestion> Read(const std::string& name) override
+    {
+        return InterviewScript::ParseQuestion(buffer, name, globals);
+    }
+    bool Open(const std::string& script, std::string& place) override
+    {
+        place = manager.GetScriptPath(script + ".ivs");
+        return Load(place);
+    }
+    std::unique_ptr<AlertScriptReader> Another() override
+    {
+        return std::make_unique<FileScriptReader>(manager, nullptr);
+    }
+
+private:
+    InterviewManager& manager;
+    InterviewScript::ScriptGlobals own;
+    InterviewScript::ScriptGlobals& globals;
+    InterviewScript::ScriptBuffer buffer;
+};
+
+// The compiled blocks of the module data files.
+class InterviewManager::ModuleScriptReader : public AlertScriptReader {
+public:
+    explicit ModuleScriptReader(InterviewManager& owner) : manager(owner) {}
+    bool Load(CTaxModule* module, const std::string& script) { return manager.ReadScriptBlob(module, script, blob); }
+    bool Find(const std::string& name) override
+    {
+        found = InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), name, 0);
+        return found.data != nullptr;
+    }
+    std::unique_ptr<stQuestion> Read(const std::string&) override
+    {
+        return InterviewScript::ParseCompiledQuestion(found, manager.markupFilter);
+    }
+    bool Open(const std::string& script, std::string&) override
+    {
+        return Load(manager.FindScriptModule(script), script);
+    }
+    std::unique_ptr<AlertScriptReader> Another() override { return std::make_unique<ModuleScriptReader>(manager); }
+
+private:
+    InterviewManager& manager;
+    std::vector<unsigned char> blob;
+    InterviewScript::CompiledRecord found;
+};
+
 std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromFile(const std::string& path, const std::string& name,
                                                                    CTaxModule* module)
 {
-    constexpr int kMaxAlertSteps = 1000;
     const std::string upperPath = Upper(path);
-    std::string script = upperPath.size() >= 4 ? upperPath.substr(0, upperPath.size() - 4) : upperPath;
-    std::string wanted = Upper(name);
+    const std::string script = upperPath.size() >= 4 ? upperPath.substr(0, upperPath.size() - 4) : upperPath;
     m_globals.Clear();
-    InterviewScript::ScriptBuffer buffer;
-    const std::string file = GetScriptPath(path);
-    if (file.empty() || !buffer.Load(file))
+    FileScriptReader reader(*this, &m_globals);
+    if (!reader.Load(GetScriptPath(path)))
         return nullptr;
+    return LoadScriptQuestion(
+        reader, script, Upper(name), module,
+        {.honourForceAlert = false,
+         .upperCaseNextName = true,
+         .endlessChainLog = "InterviewManager::LoadQuestionFromFile the alert chain of {} does not end; stopped",
+         .jumpUnreadableLog = "Failed to open the file {} in InterviewManager::LoadQuestionFromFile",
+         .nextUnreadableLog = "Failed to open the file {} in InterviewManager::LoadQuestionFromFile.  If you are "
+                              "running a local audit script that makes an external call (ie a mini alert) you must "
+                              "also have the external script local."});
+}
 
-    if (m_bInterviewScript || IsScriptDebugMode()) {
-        if (!InterviewScript::FindScriptQuestion(buffer, wanted, 0, m_globals))
-            return nullptr;
-        auto question = InterviewScript::ParseQuestion(buffer, wanted, m_globals);
+std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromRes(const std::string& script, const std::string& name,
+                                                                  CTaxModule* module)
+{
+    ModuleScriptReader reader(*this);
+    if (!reader.Load(module, script))
+        return nullptr;
+    return LoadScriptQuestion(
+        reader, script, name, module,
+        {.honourForceAlert = true,
+         .upperCaseNextName = false,
+         .endlessChainLog = "InterviewManager::LoadQuestionFromRes the alert chain of {} does not end; stopped",
+         .jumpUnreadableLog =
+             "Error loading script from static data manager in InterviewManager::LoadQuestionFromRes",
+         .nextUnreadableLog =
+             "Error loading script from static data manager in InterviewManager::LoadQuestionFromRes"});
+}
+
+std::unique_ptr<stQuestion> InterviewManager::LoadScriptQuestion(AlertScriptReader& reader, const std::string& script,
+                                                                 const std::string& name, CTaxModule* module,
+                                                                 const AlertWalkOptions& options)
+{
+    if (!m_bInterviewScript && !IsScriptDebugMode())
+        return WalkAlertChain(reader, script, name, module, options);
+    if (!reader.Find(name))
+        return nullptr;
+    auto question = reader.Read(name);
+    if (question) {
         question->m_strScript = script;
-        question->m_strName = wanted;
-        return question;
+        question->m_strName = name;
     }
+    return question;
+}
 
-    // An alert script: the first alert of the chain that applies.
+std::unique_ptr<stQuestion> InterviewManager::WalkAlertChain(AlertScriptReader& reader, std::string script,
+                                                             std::string wanted, CTaxModule* module,
+                                                             const AlertWalkOptions& options)
+{
+    constexpr int kMaxAlertSteps = 1000;
     std::unique_ptr<stQuestion> result;
     int steps = 0;
-    while (!result && InterviewScript::FindScriptQuestion(buffer, wanted, 0, m_globals)) {
+    while (!result && reader.Find(wanted)) {
         if (++steps > kMaxAlertSteps) {
-            Log(2, "InterviewManager::LoadQuestionFromFile the alert chain of " + script + " does not end; stopped");
+            Log(2, FillPlace(options.endlessChainLog, script));
             break;
         }
-        auto alert = InterviewScript::ParseQuestion(buffer, wanted, m_globals);
+        auto alert = reader.Read(wanted);
+        if (!alert)
+            break;
         alert->m_strScript = script;
-        for (const std::string& condition : *alert->m_conditions) {
-            std::string line = condition;
-            if (!EvaluateCondition(*alert, line) || !IsAlertEnabled(*alert, module))
-                continue;
-            if (line.empty()) {
-                result = std::move(alert);
-                break;
-            }
-            if (!Contains(line, "IV_")) {
-                Log(2, "Error in InterviewManager::LoadQuestionFromRes - invalid script reference in alert");
-                continue;
-            }
-            std::string jumpScript;
-            std::string jumpName;
-            SplitAtLastUnderscore(line, jumpScript, jumpName);
-            InterviewScript::ScriptBuffer target;
-            const std::string targetPath = GetScriptPath(jumpScript + ".ivs");
-            if (targetPath.empty() || !target.Load(targetPath)) {
-                Log(2, "Failed to open the file " + targetPath + " in InterviewManager::LoadQuestionFromFile");
-                continue;
-            }
-            InterviewScript::ScriptGlobals globals;
-            if (!InterviewScript::FindScriptQuestion(target, jumpName, 0, globals))
-                continue;
-            result = InterviewScript::ParseQuestion(target, jumpName, globals);
-            script = jumpScript;
-            wanted = jumpName;
-            m_bInterviewScript = 1;
-            alert->m_formRec = m_curFormRec;
-            alert->m_bBranch = 1;
-            alert->m_bDone = 0;
-            KeepAlertForBack(std::move(alert));
-            break;
-        }
+        result = ApplyAlert(alert, reader, module, options, script, wanted);
         if (result || !alert)
             break;
         const std::string next = alert->m_strNextAudit;
-        if (Contains(next, "AD_")) {
-            SplitAtLastUnderscore(Upper(next), script, wanted);
-            alert->m_formRec = m_curFormRec;
-            alert->m_bBranch = 1;
-            alert->m_bDone = 0;
-            KeepAlertForBack(std::move(alert));
-            const std::string nextPath = GetScriptPath(script + ".ivs");
-            if (nextPath.empty() || !buffer.Load(nextPath)) {
-                Log(2, "Failed to open the file " + nextPath +
-                           " in InterviewManager::LoadQuestionFromFile.  If you are running a local audit script that "
-                           "makes an external call (ie a mini alert) you must also have the external script local.");
-                break;
-            }
-        } else {
-            wanted = Upper(next);
+        if (!Contains(next, "AD_")) {
+            wanted = options.upperCaseNextName ? Upper(next) : next;
+            continue;
+        }
+        SplitAtLastUnderscore(Upper(next), script, wanted);
+        KeepAlertForBack(std::move(alert));
+        std::string place;
+        if (!reader.Open(script, place)) {
+            Log(2, FillPlace(options.nextUnreadableLog, place));
+            break;
         }
     }
     if (result) {
@@ -377,95 +460,42 @@ std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromFile(const std::st
     return result;
 }
 
-std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromRes(const std::string& scriptName,
-                                                                  const std::string& name, CTaxModule* module)
+std::unique_ptr<stQuestion> InterviewManager::ApplyAlert(std::unique_ptr<stQuestion>& alert,
+                                                         AlertScriptReader& reader, CTaxModule* module,
+                                                         const AlertWalkOptions& options, std::string& script,
+                                                         std::string& wanted)
 {
-    constexpr int kMaxAlertSteps = 1000;
-    std::vector<unsigned char> blob;
-    if (!ReadScriptBlob(module, scriptName, blob))
-        return nullptr;
-    std::string script = scriptName;
-    std::string wanted = name;
-    if (m_bInterviewScript || IsScriptDebugMode()) {
-        auto question = InterviewScript::ParseCompiledQuestion(
-            InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), wanted, 0), markupFilter);
-        if (question) {
-            question->m_strScript = script;
-            question->m_strName = wanted;
+    const bool forced = options.honourForceAlert && m_bForceAlert != 0;
+    for (const std::string& condition : *alert->m_conditions) {
+        std::string line = condition;
+        const bool holds = EvaluateCondition(*alert, line);
+        if (!forced && (!holds || !IsAlertEnabled(*alert, module)))
+            continue;
+        if (line.empty())
+            return std::move(alert);
+        if (!Contains(line, "IV_")) {
+            Log(2, "Error in InterviewManager::LoadQuestionFromRes - invalid script reference in alert");
+            continue;
         }
-        return question;
+        std::string jumpScript;
+        std::string jumpName;
+        SplitAtLastUnderscore(line, jumpScript, jumpName);
+        const std::unique_ptr<AlertScriptReader> target = reader.Another();
+        std::string place;
+        if (!target->Open(jumpScript, place)) {
+            Log(2, FillPlace(options.jumpUnreadableLog, place));
+            continue;
+        }
+        std::unique_ptr<stQuestion> jumped = target->Find(jumpName) ? target->Read(jumpName) : nullptr;
+        if (!jumped)
+            continue;
+        script = jumpScript;
+        wanted = jumpName;
+        m_bInterviewScript = 1;
+        KeepAlertForBack(std::move(alert));
+        return jumped;
     }
-
-    std::unique_ptr<stQuestion> result;
-    for (int steps = 0; !result; ++steps) {
-        if (steps >= kMaxAlertSteps) {
-            Log(2, "InterviewManager::LoadQuestionFromRes the alert chain of " + script + " does not end; stopped");
-            break;
-        }
-        auto alert = InterviewScript::ParseCompiledQuestion(
-            InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), wanted, 0), markupFilter);
-        if (!alert)
-            break;
-        alert->m_strScript = script;
-        for (const std::string& condition : *alert->m_conditions) {
-            std::string line = condition;
-            const bool holds = EvaluateCondition(*alert, line);
-            if (!m_bForceAlert && (!holds || !IsAlertEnabled(*alert, module)))
-                continue;
-            if (line.empty()) {
-                result = std::move(alert);
-                break;
-            }
-            if (!Contains(line, "IV_")) {
-                Log(2, "Error in InterviewManager::LoadQuestionFromRes - invalid script reference in alert");
-                continue;
-            }
-            std::string jumpScript;
-            std::string jumpName;
-            SplitAtLastUnderscore(line, jumpScript, jumpName);
-            std::vector<unsigned char> targetBlob;
-            CTaxModule* targetModule = FindScriptModule(jumpScript);
-            if (!ReadScriptBlob(targetModule, jumpScript, targetBlob)) {
-                Log(2, "Error loading script from static data manager in InterviewManager::LoadQuestionFromRes");
-                continue;
-            }
-            result = InterviewScript::ParseCompiledQuestion(
-                InterviewScript::FindCompiledQuestion(targetBlob.data(), targetBlob.size(), jumpName, 0),
-                markupFilter);
-            if (!result)
-                continue;
-            script = jumpScript;
-            wanted = jumpName;
-            m_bInterviewScript = 1;
-            alert->m_formRec = m_curFormRec;
-            alert->m_bBranch = 1;
-            alert->m_bDone = 0;
-            KeepAlertForBack(std::move(alert));
-            break;
-        }
-        if (result || !alert)
-            break;
-        const std::string next = alert->m_strNextAudit;
-        if (Contains(next, "AD_")) {
-            SplitAtLastUnderscore(Upper(next), script, wanted);
-            alert->m_formRec = m_curFormRec;
-            alert->m_bBranch = 1;
-            alert->m_bDone = 0;
-            KeepAlertForBack(std::move(alert));
-            if (!ReadScriptBlob(FindScriptModule(script), script, blob)) {
-                Log(2, "Error loading script from static data manager in InterviewManager::LoadQuestionFromRes");
-                break;
-            }
-        } else {
-            wanted = next;
-        }
-    }
-    if (result) {
-        result->m_strScript = script;
-        result->m_strName = wanted;
-        OnQuestionLoaded(result.get());
-    }
-    return result;
+    return nullptr;
 }
 
 std::unique_ptr<stQuestion> InterviewManager::LoadOverrideQuestion(const std::string& script, const std::string& name,
@@ -567,6 +597,9 @@ bool InterviewManager::AddQuestion(std::unique_ptr<stQuestion> question)
 
 void InterviewManager::KeepAlertForBack(std::unique_ptr<stQuestion> alert)
 {
+    alert->m_formRec = m_curFormRec;
+    alert->m_bBranch = 1;
+    alert->m_bDone = 0;
     if (!probing)
         AddQuestion(std::move(alert));
 }

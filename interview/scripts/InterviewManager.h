@@ -195,9 +195,42 @@ protected:
     CTaxModule* FindScriptModule(const std::string& script) const;
     bool ModuleHasScript(CTaxModule* module, const std::string& script) const;
     bool ReadScriptBlob(CTaxModule* module, const std::string& script, std::vector<unsigned char>& blob) const;
-    // Puts an alert into the rollback list so that Back returns to it (not
-    // during a probe).
+    // Puts an alert into the rollback list, an open branch on the
+    // interview's form copy, so that Back returns to it (not during a probe).
     void KeepAlertForBack(std::unique_ptr<stQuestion> alert);
+
+    // Reads the questions of one load: script files beside the program or
+    // the modules' compiled blocks.
+    class AlertScriptReader;
+    class FileScriptReader;
+    class ModuleScriptReader;
+    // What sets the load from script files apart from the load from module
+    // data; each loader says its own where it starts the walk.
+    struct AlertWalkOptions {
+        // m_bForceAlert shows every alert, whatever its condition and
+        // category switch.
+        bool honourForceAlert = false;
+        // A next alert named within its script is looked for upper-cased.
+        bool upperCaseNextName = false;
+        // Log lines; "{}" stands for the script or file concerned.
+        const char* endlessChainLog = "";    // the chain passes its bound
+        const char* jumpUnreadableLog = "";  // an alert's interview script cannot be read
+        const char* nextUnreadableLog = "";  // the next alert script cannot be read
+    };
+    // A question of an interview script as it stands; in an alert script
+    // the walk of its chain.
+    std::unique_ptr<stQuestion> LoadScriptQuestion(AlertScriptReader& reader, const std::string& script,
+                                                   const std::string& name, CTaxModule* module,
+                                                   const AlertWalkOptions& options);
+    // From the named alert along the chain to the first alert that applies,
+    // or to the interview question it sends the user to.
+    std::unique_ptr<stQuestion> WalkAlertChain(AlertScriptReader& reader, std::string script, std::string wanted,
+                                               CTaxModule* module, const AlertWalkOptions& options);
+    // The alert itself or its jump target when one of its conditions applies
+    // (the alert is then taken; a jump moves script and wanted); else null.
+    std::unique_ptr<stQuestion> ApplyAlert(std::unique_ptr<stQuestion>& alert, AlertScriptReader& reader,
+                                           CTaxModule* module, const AlertWalkOptions& options, std::string& script,
+                                           std::string& wanted);
     void AdvanceCopyLoop(stQuestion& question, bool logFailures);
     void RebuildRefundEvent();
     static bool IsWelcomeBack(const std::string& name);

@@ -8,6 +8,9 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "taxmodules/engine/Catalog.h"
+#include "taxmodules/gen/DatWriter.h"
+#include "taxmodules/gen/ScriptCompiler.h"
 #include "tests/interview/scripts/InterviewFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -232,6 +235,93 @@ TEST_F(Alerts, ChildCopiesUnderTheInterviewsCopy)
     manager.m_curFormRec = CopyAt("USF1040", 1);
     EXPECT_TRUE(manager.HaveChildren("HAVECHILDREN(USF1040,CURRENTCOPY,USWOTHINC)"));
     EXPECT_FALSE(manager.HaveChildren("HAVECHILDREN(USF1040,CURRENTCOPY,USDW2)"));
+}
+
+}  // namespace
+
+namespace {
+
+// The same alert scripts as files beside the program and as compiled blocks
+// of the New York module's data, walked by both loaders.
+class AlertSources : public Alerts {
+protected:
+    void SetUp() override
+    {
+        Alerts::SetUp();
+        const auto alert = [](const char* name, const char* condition, const char* next) {
+            return std::string("<QUESTION>\n<NAME>\n") + name + "\n<ALERT TYPE>\nIDB_REDALERT\n<CONDITIONS>\n" +
+                   condition + "\n\n<NEXT AUDIT>\n" + next + "\n</QUESTION>\n";
+        };
+        Publish({{"AD_NYWalk", alert("Q1", "FALSE", "q2") + alert("Q2", "TRUE", "") +
+                                   alert("Jump", "IF TRUE GOTO IV_NYMissing_Q1", "AD_NYGone_Q1")},
+                 {"AD_NYLoop", alert("Q1", "FALSE", "AD_NYLoop_Q1")}});
+    }
+
+    void Publish(const std::vector<std::pair<std::string, std::string>>& scripts)
+    {
+        TaxModulesGen::DatWriter::Blobs blobs;
+        for (const auto& [name, text] : scripts) {
+            WriteScript(name, text);
+            std::string error;
+            ASSERT_TRUE(TaxModulesGen::ScriptCompiler::Compile(text, blobs[InterviewScript::Upper(name)], error))
+                << name << ": " << error;
+        }
+        const std::string path = (folder / "walk.dat").string();
+        std::string error;
+        ASSERT_TRUE(TaxModulesGen::DatWriter::Write(Engine::Catalog{}, path, error, blobs)) << error;
+        ASSERT_EQ(NewYork()->GetStaticData().Open(Tax::xstring(path)), 1);
+    }
+
+    CTaxModule* NewYork() { return real.host.FindModule("NY"); }
+};
+
+TEST_F(AlertSources, BothSourcesWalkOneChainWithTheirOwnOptions)
+{
+    enum Source { File, ModuleData };
+    struct Case {
+        Source source;
+        const char* start;
+        bool forceAlert;
+        const char* shown;  // "" when no alert applies
+        std::vector<const char*> logged;
+    };
+    const Case cases[] = {
+        // A next alert within the script: upper-cased from a file, as
+        // written from module data.
+        {File, "Q1", false, "AD_NYWALK_Q2", {}},
+        {ModuleData, "Q1", false, "AD_NYWalk_q2", {}},
+        // Forcing alerts shows the first alert of the chain only from module data.
+        {File, "Q1", true, "AD_NYWALK_Q2", {}},
+        {ModuleData, "Q1", true, "AD_NYWalk_Q1", {}},
+        // Each source says in its own words which script it could not read.
+        // (the jump's interview script, then the next alert script).
+        {File, "Jump", false, "",
+         {"IV_NYMISSING.ivs in InterviewManager::LoadQuestionFromFile",
+          "AD_NYGONE.ivs in InterviewManager::LoadQuestionFromFile.  If you are running a local audit script"}},
+        {ModuleData, "Jump", false, "",
+         {"Error loading script from static data manager in InterviewManager::LoadQuestionFromRes"}},
+        {File, "Q1@AD_NYLoop", false, "",
+         {"InterviewManager::LoadQuestionFromFile the alert chain of AD_NYLOOP does not end; stopped"}},
+        {ModuleData, "Q1@AD_NYLoop", false, "",
+         {"InterviewManager::LoadQuestionFromRes the alert chain of AD_NYLOOP does not end; stopped"}},
+    };
+    for (const Case& c : cases) {
+        const std::string start = c.start;
+        const std::size_t at = start.find('@');
+        const std::string script = at == std::string::npos ? "AD_NYWalk" : start.substr(at + 1);
+        const std::string name = start.substr(0, at);
+        const std::string label = std::string(c.source == File ? "file " : "module data ") + script + "_" + name +
+                                  (c.forceAlert ? " forced" : "");
+        manager.m_bInterviewScript = 0;
+        manager.m_bForceAlert = c.forceAlert ? 1 : 0;
+        TestSupport::LogCapture log;
+        const std::unique_ptr<stQuestion> alert =
+            c.source == File ? manager.LoadQuestionFromFile(script + ".ivs", name, NewYork())
+                             : manager.LoadQuestionFromRes(script, name, NewYork());
+        EXPECT_EQ(alert ? alert->FullName() : std::string(), c.shown) << label;
+        for (const char* line : c.logged)
+            EXPECT_TRUE(log.Contains(line)) << label << "\n" << log.Dump();
+    }
 }
 
 }  // namespace
