@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "interview/scripts/PredicateNames.h"
 #include "modules/host/CTaxModule.h"
 #include "tests/interview/scripts/InterviewFixture.h"
 
@@ -214,6 +217,56 @@ TEST_F(ConditionLines, DetailsAreComparedWithTheFieldInWholeDollars)
     details({12349});
     EXPECT_EQ(Evaluate(line).result, 1) << "12349 cents round to 123 dollars";
     EXPECT_EQ(Evaluate("IF INVALIDDETAILS(USSCHA.STATELOCALTAX,2) GOTO N").result, 0) << "no second copy";
+}
+
+TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
+{
+    real.host.FindModule("NY")->SetActive(1);
+    manager.m_curFormRec = CopyAt("USDW2", 1);
+    int saves = 0;
+    manager.SetSaveReturnHandler([&saves] { ++saves; });
+    // Call texts and their answers on this return; every predicate not
+    // listed answers FALSE to a call without arguments.
+    const std::map<std::string, int> answers = {
+        {"NOTHAVETPSSN()", 1},
+        {"HAVEPREPARER()", 1},
+        {"HASEFSTATE()", 1},
+        {"HAVESTATES()", 1},
+        {"ISQUICKENTRYALLOWED()", 1},
+        {"ISRETURNSAVED()", 1},
+        {"HAVEMODULE(US)", 1},
+        {"HAVEMODULE(NY)", 1},
+        {"HAVEMODULE(CA)", 0},
+        {"HAVEMODULE(U)", 0},
+        {"HAVEFILED(US)", 0},
+        {"HAVEUSERMODIFIEDFORM(USDW2)", 1},
+        {"HAVECHILDREN(USF1040,1,USWOTHINC)", 0},
+        {"HAVECOPY(USDW2)", 1},
+        {"HAVECOPY(USDW2C)", 0},
+        {"HAVENEXTCOPY(USDW2)", 1},
+        {"INVALIDDETAILS(USDW2.WAGES,1)", 1},
+        {"ISSTOPVIEW(USDW2)", 0},
+        {"HASK1IMPORTFILE1041(X)", 0},
+        // Unknown names and names not upper-cased answer FALSE.
+        {"NOSUCHPREDICATE()", 0},
+        {"havemodule(us)", 0},
+        // The first name of the list found anywhere in the text decides.
+        {"SELECTEDANDNOTHAVEMODULE(US)", 0},
+        {"XHAVEPREPARERX", 1},
+        {"HAVECOPY(NOTHAVETPSSN)", 1},
+    };
+    const auto solve = [&](const std::string& text) {
+        CCompoundCondition condition("TRUE", manager, &real.host, question, 0, false);
+        return condition.SolveInterviewFunction(text);
+    };
+    for (const char* name : InterviewPredicates::kNames) {
+        const std::string text = std::string(name) + "()";
+        const auto listed = answers.find(text);
+        EXPECT_EQ(solve(text), listed != answers.end() ? listed->second : 0) << text;
+    }
+    for (const auto& [text, answer] : answers)
+        EXPECT_EQ(solve(text), answer) << text;
+    EXPECT_EQ(saves, 2) << "ISRETURNSAVED saves the return each time";
 }
 
 }  // namespace
