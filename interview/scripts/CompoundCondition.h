@@ -44,6 +44,8 @@ public:
     static std::string CallArgument(const std::string& text, int n);
     // True when the text begins with one of the predicate names.
     static bool StartsWithPredicate(const std::string& text);
+    // One predicate call as its answer sees it (ConditionPredicates.cpp).
+    class PredicateCall;
 
 private:
     int ScanGroup(std::size_t& pos, std::size_t end, bool topLevel);

@@ -48,244 +48,355 @@ std::string ModuleNameOf(const std::string& argument)
 
 }  // namespace
 
+// One predicate call: its text and what its answer may read or change.
+class CCompoundCondition::PredicateCall {
+public:
+    PredicateCall(CCompoundCondition& owner, const std::string& callText)
+        : text(callText),
+          host(owner.host),
+          federal(owner.host->GetModuleAt(1)),
+          features(owner.host->GetDisabledFeatures()),
+          condition(owner)
+    {
+    }
+    std::string Arg(int n) const { return CallArgument(text, n); }
+    std::string Named(const char* value) const
+    {
+        return federal != nullptr ? std::string(federal->GetNamedTextString(value)) : std::string();
+    }
+    std::int32_t NamedInt(const char* value) const { return federal != nullptr ? federal->GetNamedInt(value) : 0; }
+    InterviewManager& Manager() const { return condition.manager; }
+    const std::string& GotoTarget() const { return condition.gotoTarget; }
+    int CopyOfLine() const { return condition.CopyOfLine(); }
+    // Puts the state's code into the target's "??"; 1 when it did.
+    int ReplacePlaceholder(const std::string& state) const { return condition.ReplacePlaceholder(state) ? 1 : 0; }
+
+    const std::string& text;
+    CTaxModuleManager* const host;
+    CTaxModule* const federal;
+    DisabledFeatures* const features;
+
+private:
+    CCompoundCondition& condition;
+};
+
+namespace {
+
+using Call = CCompoundCondition::PredicateCall;
+
+// Fixed answers of this program.
+int AnswerYes(Call&)
+{
+    return 1;
+}
+
+int AnswerNo(Call&)
+{
+    return 0;
+}
+
+// Electronic filing and bank products: without the e-file submission record
+// nothing is selected for filing and no fee is due.
+int NothingToFile(Call&)
+{
+    return 0;
+}
+
+// No K-1 or W-2 import data reaches this program.
+int NothingImported(Call&)
+{
+    return 0;
+}
+
+int HavePlanning(Call& call)
+{
+    return call.features != nullptr && call.features->isStopped() ? 1 : 0;
+}
+
+// ---- modules and states
+
+int HaveModule(Call& call)
+{
+    const std::string code = call.Arg(1);
+    return code.size() >= 2 && ActiveModule(call.host, ModuleNameOf(code)) != nullptr ? 1 : 0;
+}
+
+int HaveStates(Call& call)
+{
+    return call.host->GetActiveModuleCount() > 1 ? 1 : 0;
+}
+
+int HasEfileState(Call& call)
+{
+    return Quorin::CountEfileStates(call.host, true) > 0 ? 1 : 0;
+}
+
+int HaveSeveralEfileStates(Call& call)
+{
+    return Quorin::CountEfileStates(call.host, true) > 1 ? 1 : 0;
+}
+
+int HaveFiled(Call& call)
+{
+    const std::string code = call.Arg(1);
+    Tax::DesktopDataManager* store = call.host->GetDataManager();
+    if (store == nullptr || code.size() < 2)
+        return 0;
+    const std::string module = ModuleNameOf(code);
+    return store->KeyExists("MODEFILE_" + module) || store->KeyExists("MODPRINT_" + module) ? 1 : 0;
+}
+
+int SelectedAndHaveModule(Call& call)
+{
+    const std::string chosen = Upper(call.Named("OLState"));
+    Tax::ProductInfo* product = call.host->GetProductInfo();
+    if (product == nullptr || chosen.empty())
+        return 0;
+    for (const Tax::xstring& state : product->getStateList())
+        if (Upper(state) == chosen && ActiveModule(call.host, chosen) != nullptr)
+            return call.ReplacePlaceholder(chosen);
+    return 0;
+}
+
+int HaveRecommendedState(Call& call)
+{
+    Tax::ProductInfo* product = call.host->GetProductInfo();
+    IFormManager* forms = call.federal != nullptr ? call.federal->GetFormManager() : nullptr;
+    if (product == nullptr || forms == nullptr)
+        return 0;
+    const std::uint16_t formId = forms->GetFormId("USWRec");
+    ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
+    if (copy == nullptr)
+        return 0;
+    for (const Tax::xstring& state : product->getStateList()) {
+        const std::uint16_t fieldId = forms->GetFieldId(formId, state.c_str(), 0);
+        ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr;
+        if (field == nullptr)
+            continue;
+        field->Commit();
+        if (field->HasValue())
+            return call.ReplacePlaceholder(Upper(state));
+    }
+    return 0;
+}
+
+int HaveStateModuleFrom(Call& call)
+{
+    const std::string from = Upper(call.Arg(1));
+    if (call.GotoTarget().find("??") == std::string::npos)
+        return 0;
+    for (const char* state : kGenericStates)
+        if (std::string(state) >= from && ActiveModule(call.host, state) != nullptr)
+            return call.ReplacePlaceholder(state);
+    return 0;
+}
+
+// ---- forms and copies
+
+int HaveCopy(Call& call)
+{
+    return call.Manager().HaveCopy(call.text) ? 1 : 0;
+}
+
+int HaveChildren(Call& call)
+{
+    return call.Manager().HaveChildren(call.text) ? 1 : 0;
+}
+
+int HaveUserModifiedForm(Call& call)
+{
+    const std::string form = call.Arg(1);
+    CTaxModule* module = form.size() >= 2 ? call.host->FindModule(ModuleNameOf(form).c_str()) : nullptr;
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms != nullptr ? forms->GetFormId(form.c_str()) : 0;
+    if (formId == 0)
+        return 0;
+    for (int position = 1; position <= forms->GetCopyCount(formId); ++position) {
+        ICalcForm* copy = forms->GetFormCopyAt(formId, position);
+        if (copy != nullptr && copy->HasFlag(0x100000))
+            return 1;
+    }
+    return 0;
+}
+
+int NoTaxpayerSsn(Call& call)
+{
+    return call.Named("TaxpayerSSN").empty() ? 1 : 0;
+}
+
+int HaveInvalidEmail(Call& call)
+{
+    return Misc::IsValidEmailAddress(call.Named("PrepContactEmail").c_str()) ? 0 : 1;
+}
+
+// The sum of the amounts of a field's details (144-byte records after one
+// leading byte, each amount at offset 132, little-endian).
+std::int64_t DetailsSum(const std::vector<unsigned char>& details)
+{
+    std::int64_t sum = 0;
+    const std::size_t records = (details.size() - 1) / 144;
+    for (std::size_t i = 0; i < records; ++i) {
+        const unsigned char* at = details.data() + 1 + 144 * i + 132;
+        std::uint64_t raw = 0;
+        for (int b = 7; b >= 0; --b)
+            raw = raw << 8 | at[b];
+        sum += static_cast<std::int64_t>(raw);
+    }
+    return sum;
+}
+
+// 1 when the field's details do not add up to its amount (or it has none).
+int InvalidDetails(Call& call)
+{
+    const std::string path = call.Arg(1);
+    const std::string copyArg = call.Arg(2);
+    const std::size_t dot = path.find('.');
+    const std::string form = dot == std::string::npos ? std::string() : path.substr(0, dot);
+    std::string field = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    int row = 0;
+    if (const std::size_t open = field.find('('); open != std::string::npos) {
+        row = std::atoi(field.c_str() + open + 1);
+        field.erase(open);
+    }
+    CTaxModule* module = form.size() >= 2 ? call.host->FindModule(ModuleNameOf(form).c_str()) : nullptr;
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (form.empty() || field.empty() || forms == nullptr)
+        return 0;
+    const std::uint16_t formId = forms->GetFormId(form.c_str());
+    ICalcForm* copy = nullptr;
+    if (InterviewScript::EqualNoCase(copyArg, "CurrentCopy"))
+        copy = call.CopyOfLine() != 0 ? forms->GetFormCopy(formId, static_cast<std::uint16_t>(call.CopyOfLine()))
+                                      : nullptr;
+    else
+        copy = forms->GetFormCopyAt(formId, std::atoi(copyArg.c_str()));
+    const std::uint16_t fieldId =
+        formId != 0 ? forms->GetFieldId(formId, field.c_str(), static_cast<std::uint16_t>(row)) : 0;
+    ICalcField* target = copy != nullptr && fieldId != 0 ? copy->GetField(fieldId) : nullptr;
+    if (target == nullptr || target->IsDetailsExempt())
+        return 0;
+    const std::int64_t amount = target->GetAmount();
+    char key[256];
+    std::snprintf(key, sizeof key, "DL_%s_%s_%03d_%s_%03d", module->GetName().c_str(), form.c_str(),
+                  copy->GetCopyNumber(), field.c_str(), target->GetRow());
+    Tax::DesktopDataManager* store = call.host->GetDataManager();
+    std::vector<unsigned char> details;
+    if (store == nullptr || store->GetData(Tax::xstring(key), details) != 1 || details.empty())
+        return 1;
+    std::int64_t sum = DetailsSum(details);
+    if (target->HasFlag(64)) {
+        sum += sum >= 0 ? 50 : -50;
+        sum -= sum % 100;
+    }
+    return sum == amount ? 0 : 1;
+}
+
+// ---- electronic filing, bank products and the remote feature switches
+
+int HasBankFee(Call& call)
+{
+    return call.NamedInt("BankProdFedRPT") != 0 || call.NamedInt("BankProdStateRPT") != 0 ? 1 : 0;
+}
+
+int PassesEfileAlerts(Call& call)
+{
+    return call.Manager().PassesEFAlerts(call.Arg(1)) ? 1 : 0;
+}
+
+int IsStopEfile(Call& call)
+{
+    return call.features != nullptr && call.features->isEfileBlocked() ? 1 : 0;
+}
+
+int IsStopPrint(Call& call)
+{
+    return call.features != nullptr && call.features->isPrintBlocked() ? 1 : 0;
+}
+
+int IsStopView(Call& call)
+{
+    return call.features != nullptr && call.features->isFormDisabled(Tax::xstring(Upper(call.Arg(1)))) ? 1 : 0;
+}
+
+int IsStopFeature(Call& call)
+{
+    return call.features != nullptr && call.features->isFeatureDisabled(Tax::xstring(Upper(call.Arg(1)))) ? 1 : 0;
+}
+
+int HavePriorCard(Call& call)
+{
+    return (call.NamedInt("DCQual") != 0 || call.NamedInt("DCExistingQual") != 0) &&
+                   !call.Named("DebitCardRTN").empty() && !call.Named("DebitCardAcctNum").empty()
+               ? 1
+               : 0;
+}
+
+int CardHolderChanged(Call& call)
+{
+    return !call.Named("DCQualName").empty() && call.Named("DCSSN") != call.Named("DCQualSSN") ? 1 : 0;
+}
+
+// ---- actions: they change the return and answer as listed
+
+int ResetFederalEfileBoxes(Call& call)
+{
+    for (const char* value : {"FedOnlyEF", "FedOptionEF", "ClearSOStateExt"})
+        ModuleAccess::SetFieldValue(call.federal, value, 1, 0);
+    return 0;
+}
+
+int ClearMaxEfileReturns(Call& call)
+{
+    IFormManager* forms = call.federal != nullptr ? call.federal->GetFormManager() : nullptr;
+    if (forms == nullptr)
+        return 0;
+    const std::uint16_t formId = forms->GetFormId("USWEFQual");
+    ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
+    const std::uint16_t fieldId = copy != nullptr ? forms->GetFieldId(formId, "EFMax", 0) : 0;
+    if (ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr) {
+        field->SetCheck(0);
+        field->Commit();
+    }
+    return 0;
+}
+
+int ClearSelfSelectPin(Call& call)
+{
+    ModuleAccess::SetFieldText(call.federal, "eftpsspin", "", 0);
+    ModuleAccess::SetFieldText(call.federal, "efspsspin", "", 0);
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(today, sizeof today, "%m/%d/%Y", &local);
+    ModuleAccess::SetFieldText(call.federal, "efdate", today, 0);
+    return 0;
+}
+
+int SaveReturn(Call& call)
+{
+    call.Manager().SaveReturn();
+    return 1;
+}
+
+struct Predicate {
+    const char* name;
+    int (*answer)(Call&);
+};
+
+#define INTERVIEW_PREDICATE_ENTRY(name, handler) {name, &handler},
+constexpr Predicate kPredicates[] = {INTERVIEW_PREDICATES(INTERVIEW_PREDICATE_ENTRY)};
+#undef INTERVIEW_PREDICATE_ENTRY
+
+}  // namespace
+
 int CCompoundCondition::SolveInterviewFunction(const std::string& callText)
 {
     if (host == nullptr)
         return 0;
-    const char* name = nullptr;
-    for (const char* candidate : InterviewPredicates::kNames) {
-        if (Has(callText, candidate)) {
-            name = candidate;
-            break;
+    for (const Predicate& predicate : kPredicates)
+        if (Has(callText, predicate.name)) {
+            PredicateCall call(*this, callText);
+            return predicate.answer(call);
         }
-    }
-    if (name == nullptr)
-        return 0;
-    const std::string which = name;
-    CTaxModule* federal = host->GetModuleAt(1);
-    const auto arg = [&](int n) { return CallArgument(callText, n); };
-    const auto named = [&](const char* value) {
-        return federal != nullptr ? std::string(federal->GetNamedTextString(value)) : std::string();
-    };
-    const auto namedInt = [&](const char* value) { return federal != nullptr ? federal->GetNamedInt(value) : 0; };
-    DisabledFeatures* features = host->GetDisabledFeatures();
-
-    // Fixed answers.
-    if (which == "HAVEPREPARER" || which == "ISQUICKENTRYALLOWED")
-        return 1;
-    for (const char* no : {"NOTHAVEPREPARER", "SELECTEDANDNOTHAVEMODULE", "HAVEFLASH", "WASBANK", "ALLOWFFAIMPORT",
-                           "UPDATEBANKSTATUS", "CHECKSTATEQNA", "ISLYSSN", "ISLYFILEDSSN", "ISLYUSER",
-                           "SKIPPRODUCTADS", "ISEININDATABASE", "ISEINDATAAVAIL", "ISRETURNINGUSER", "ISTESTGROUP",
-                           "SHOW401KPITCH", "SHOWREFUNDSTATUSAPI", "ISDUPLICATESSN", "IFIRACOMMUNICATIONERROR",
-                           "OFFERAMEXSPECIAL", "ISIRSPINNOTLIVE"})
-        if (which == no)
-            return 0;
-    if (which == "HAVEPLANNING")
-        return features != nullptr && features->isStopped() ? 1 : 0;
-
-    // Modules and states.
-    if (which == "HAVEMODULE") {
-        const std::string code = arg(1);
-        return code.size() >= 2 && ActiveModule(host, ModuleNameOf(code)) != nullptr ? 1 : 0;
-    }
-    if (which == "HAVESTATES")
-        return host->GetActiveModuleCount() > 1 ? 1 : 0;
-    if (which == "HASEFSTATE")
-        return Quorin::CountEfileStates(host, true) > 0 ? 1 : 0;
-    if (which == "HAVEMULTIEFSTATES")
-        return Quorin::CountEfileStates(host, true) > 1 ? 1 : 0;
-    if (which == "HAVEFILED") {
-        const std::string code = arg(1);
-        Tax::DesktopDataManager* store = host->GetDataManager();
-        if (store == nullptr || code.size() < 2)
-            return 0;
-        const std::string module = ModuleNameOf(code);
-        return store->KeyExists("MODEFILE_" + module) || store->KeyExists("MODPRINT_" + module) ? 1 : 0;
-    }
-    if (which == "SELECTEDANDHAVEMODULE") {
-        const std::string chosen = Upper(named("OLState"));
-        Tax::ProductInfo* product = host->GetProductInfo();
-        if (product == nullptr || chosen.empty())
-            return 0;
-        for (const Tax::xstring& state : product->getStateList())
-            if (Upper(state) == chosen && ActiveModule(host, chosen) != nullptr)
-                return ReplacePlaceholder(chosen) ? 1 : 0;
-        return 0;
-    }
-    if (which == "HAVEUSWRECSTATE") {
-        Tax::ProductInfo* product = host->GetProductInfo();
-        IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
-        if (product == nullptr || forms == nullptr)
-            return 0;
-        const std::uint16_t formId = forms->GetFormId("USWRec");
-        ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
-        if (copy == nullptr)
-            return 0;
-        for (const Tax::xstring& state : product->getStateList()) {
-            const std::uint16_t fieldId = forms->GetFieldId(formId, state.c_str(), 0);
-            ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr;
-            if (field == nullptr)
-                continue;
-            field->Commit();
-            if (field->HasValue())
-                return ReplacePlaceholder(Upper(state)) ? 1 : 0;
-        }
-        return 0;
-    }
-    if (which == "HAVEGENERICSTATEMODULE_GTE") {
-        const std::string from = Upper(arg(1));
-        if (gotoTarget.find("??") == std::string::npos)
-            return 0;
-        for (const char* state : kGenericStates)
-            if (std::string(state) >= from && ActiveModule(host, state) != nullptr)
-                return ReplacePlaceholder(state) ? 1 : 0;
-        return 0;
-    }
-
-    // Forms and copies.
-    if (which == "HAVECOPY" || which == "HAVENEXTCOPY")
-        return manager.HaveCopy(callText) ? 1 : 0;
-    if (which == "HAVECHILDREN")
-        return manager.HaveChildren(callText) ? 1 : 0;
-    if (which == "HAVEUSERMODIFIEDFORM") {
-        const std::string form = arg(1);
-        CTaxModule* module = form.size() >= 2 ? host->FindModule(ModuleNameOf(form).c_str()) : nullptr;
-        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-        const std::uint16_t formId = forms != nullptr ? forms->GetFormId(form.c_str()) : 0;
-        if (formId == 0)
-            return 0;
-        for (int position = 1; position <= forms->GetCopyCount(formId); ++position) {
-            ICalcForm* copy = forms->GetFormCopyAt(formId, position);
-            if (copy != nullptr && copy->HasFlag(0x100000))
-                return 1;
-        }
-        return 0;
-    }
-    if (which == "NOTHAVETPSSN")
-        return named("TaxpayerSSN").empty() ? 1 : 0;
-    if (which == "HAVEINVALIDEMAIL")
-        return Misc::IsValidEmailAddress(named("PrepContactEmail").c_str()) ? 0 : 1;
-    if (which == "INVALIDDETAILS") {
-        const std::string path = arg(1);
-        const std::string copyArg = arg(2);
-        const std::size_t dot = path.find('.');
-        const std::string form = dot == std::string::npos ? std::string() : path.substr(0, dot);
-        std::string field = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-        int row = 0;
-        if (const std::size_t open = field.find('('); open != std::string::npos) {
-            row = std::atoi(field.c_str() + open + 1);
-            field.erase(open);
-        }
-        CTaxModule* module = form.size() >= 2 ? host->FindModule(ModuleNameOf(form).c_str()) : nullptr;
-        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-        if (form.empty() || field.empty() || forms == nullptr)
-            return 0;
-        const std::uint16_t formId = forms->GetFormId(form.c_str());
-        ICalcForm* copy = nullptr;
-        if (InterviewScript::EqualNoCase(copyArg, "CurrentCopy"))
-            copy = CopyOfLine() != 0 ? forms->GetFormCopy(formId, static_cast<std::uint16_t>(CopyOfLine())) : nullptr;
-        else
-            copy = forms->GetFormCopyAt(formId, std::atoi(copyArg.c_str()));
-        const std::uint16_t fieldId =
-            formId != 0 ? forms->GetFieldId(formId, field.c_str(), static_cast<std::uint16_t>(row)) : 0;
-        ICalcField* target = copy != nullptr && fieldId != 0 ? copy->GetField(fieldId) : nullptr;
-        if (target == nullptr || target->IsDetailsExempt())
-            return 0;
-        const std::int64_t amount = target->GetAmount();
-        char key[256];
-        std::snprintf(key, sizeof key, "DL_%s_%s_%03d_%s_%03d", module->GetName().c_str(), form.c_str(),
-                      copy->GetCopyNumber(), field.c_str(), target->GetRow());
-        Tax::DesktopDataManager* store = host->GetDataManager();
-        std::vector<unsigned char> details;
-        if (store == nullptr || store->GetData(Tax::xstring(key), details) != 1 || details.empty())
-            return 1;
-        std::int64_t sum = 0;
-        const std::size_t records = (details.size() - 1) / 144;
-        for (std::size_t i = 0; i < records; ++i) {
-            const unsigned char* at = details.data() + 1 + 144 * i + 132;
-            std::uint64_t raw = 0;
-            for (int b = 7; b >= 0; --b)
-                raw = raw << 8 | at[b];
-            sum += static_cast<std::int64_t>(raw);
-        }
-        if (target->HasFlag(64)) {
-            sum += sum >= 0 ? 50 : -50;
-            sum -= sum % 100;
-        }
-        return sum == amount ? 0 : 1;
-    }
-    if (which == "HASK1IMPORTFILEBUS" || which == "HASK1IMPORTFILE1041" || which == "HASK1IMPORTFILE")
-        return 0;  // no K-1 import data reaches this program
-
-    // Electronic filing and bank products: without the e-file submission
-    // record nothing is selected for filing and no fee is due.
-    if (which == "HASBANKFEE")
-        return namedInt("BankProdFedRPT") != 0 || namedInt("BankProdStateRPT") != 0 ? 1 : 0;
-    if (which == "PASSESEFALERTS")
-        return manager.PassesEFAlerts(arg(1)) ? 1 : 0;
-    for (const char* efile : {"HASEFFILINGFEE", "HASUNPAIDFEE", "HASONLYDEBITCARDFEE", "MODULEHASFILINGFEE",
-                              "HASPREPBANKPRICE", "CHECKEFPREFILINGERROR", "CANFILESTATEONLY",
-                              "CHECKALLMODULESACCEPTED", "CHECKFYRSTATEERROR", "HAVEMEFREQUIREDATTACHMENTS",
-                              "HAVEMEFOPTIONALATTACHMENTS", "HAVEMEFREQUIREDATTACHMENTSALLMODULES",
-                              "HAVEMEFOPTIONALATTACHMENTSALLMODULES", "MISSINGMEFREQUIREDATTACHMENTS",
-                              "HAVEMEFORPHANEDATTACHMENTS"})
-        if (which == efile)
-            return 0;
-
-    // Remote feature switches.
-    if (which == "ISSTOPEFILE")
-        return features != nullptr && features->isEfileBlocked() ? 1 : 0;
-    if (which == "ISSTOPPRINT")
-        return features != nullptr && features->isPrintBlocked() ? 1 : 0;
-    if (which == "ISSTOPVIEW")
-        return features != nullptr && features->isFormDisabled(Tax::xstring(Upper(arg(1)))) ? 1 : 0;
-    if (which == "ISSTOPFEATURE")
-        return features != nullptr && features->isFeatureDisabled(Tax::xstring(Upper(arg(1)))) ? 1 : 0;
-
-    // Bank-product card data.
-    if (which == "HAVEPRIORAMEXCARD")
-        return (namedInt("DCQual") != 0 || namedInt("DCExistingQual") != 0) && !named("DebitCardRTN").empty() &&
-                       !named("DebitCardAcctNum").empty()
-                   ? 1
-                   : 0;
-    if (which == "HASAMEXINFORMATIONCHANGED")
-        return !named("DCQualName").empty() && named("DCSSN") != named("DCQualSSN") ? 1 : 0;
-
-    // Actions: they change the return and answer as listed.
-    if (which == "RESETFEDEFCHECKBOXES") {
-        for (const char* value : {"FedOnlyEF", "FedOptionEF", "ClearSOStateExt"})
-            ModuleAccess::SetFieldValue(federal, value, 1, 0);
-        return 0;
-    }
-    if (which == "TESTFORMAXEFRETURNS" || which == "CHECKBANKSTATEQUALIFIES") {
-        if (which == "TESTFORMAXEFRETURNS" && federal != nullptr && federal->GetFormManager() != nullptr) {
-            IFormManager* forms = federal->GetFormManager();
-            const std::uint16_t formId = forms->GetFormId("USWEFQual");
-            ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
-            const std::uint16_t fieldId = copy != nullptr ? forms->GetFieldId(formId, "EFMax", 0) : 0;
-            if (ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr) {
-                field->SetCheck(0);
-                field->Commit();
-            }
-        }
-        return 0;
-    }
-    if (which == "CLEARSSPIN") {
-        ModuleAccess::SetFieldText(federal, "eftpsspin", "", 0);
-        ModuleAccess::SetFieldText(federal, "efspsspin", "", 0);
-        char today[16];
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        std::strftime(today, sizeof today, "%m/%d/%Y", &local);
-        ModuleAccess::SetFieldText(federal, "efdate", today, 0);
-        return 0;
-    }
-    if (which == "ISRETURNSAVED") {
-        manager.SaveReturn();
-        return 1;
-    }
-    if (which == "IFALLOWW2IMPORT")
-        return 0;
     return 0;
 }

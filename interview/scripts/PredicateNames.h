@@ -1,26 +1,86 @@
-// The predicates a condition line may call, in the order in which a call text
-// is matched against them (the first name found anywhere in the call text
+// The predicates a condition line may call, each with the function that
+// answers it (ConditionPredicates.cpp), in the order in which a call text is
+// matched against them (the first name found anywhere in the call text
 // decides).
 #pragma once
 
+#define INTERVIEW_PREDICATES(X)                                      \
+    X("NOTHAVETPSSN", NoTaxpayerSsn)                                 \
+    X("NOTHAVEPREPARER", AnswerNo)                                   \
+    X("HAVEPREPARER", AnswerYes)                                     \
+    X("HAVEPLANNING", HavePlanning)                                  \
+    X("SELECTEDANDHAVEMODULE", SelectedAndHaveModule)                \
+    X("SELECTEDANDNOTHAVEMODULE", AnswerNo)                          \
+    X("HAVEFLASH", AnswerNo)                                         \
+    X("HAVEMODULE", HaveModule)                                      \
+    X("HAVEFILED", HaveFiled)                                        \
+    X("WASBANK", AnswerNo)                                           \
+    X("HAVEUSERMODIFIEDFORM", HaveUserModifiedForm)                  \
+    X("HAVEGENERICSTATEMODULE_GTE", HaveStateModuleFrom)             \
+    X("HASEFSTATE", HasEfileState)                                   \
+    X("HAVEMULTIEFSTATES", HaveSeveralEfileStates)                   \
+    X("HAVESTATES", HaveStates)                                      \
+    X("HAVEUSWRECSTATE", HaveRecommendedState)                       \
+    X("HAVEINVALIDEMAIL", HaveInvalidEmail)                          \
+    X("ALLOWFFAIMPORT", AnswerNo)                                    \
+    X("HASUNPAIDFEE", NothingToFile)                                 \
+    X("UPDATEBANKSTATUS", AnswerNo)                                  \
+    X("HASEFFILINGFEE", NothingToFile)                               \
+    X("HASONLYDEBITCARDFEE", NothingToFile)                          \
+    X("MODULEHASFILINGFEE", NothingToFile)                           \
+    X("ISSTOPEFILE", IsStopEfile)                                    \
+    X("ISSTOPPRINT", IsStopPrint)                                    \
+    X("ISSTOPVIEW", IsStopView)                                      \
+    X("ISSTOPFEATURE", IsStopFeature)                                \
+    X("HASBANKFEE", HasBankFee)                                      \
+    X("HASPREPBANKPRICE", NothingToFile)                             \
+    X("RESETFEDEFCHECKBOXES", ResetFederalEfileBoxes)                \
+    X("TESTFORMAXEFRETURNS", ClearMaxEfileReturns)                   \
+    X("CHECKSTATEQNA", AnswerNo)                                     \
+    X("CHECKBANKSTATEQUALIFIES", AnswerNo)                           \
+    X("CHECKEFPREFILINGERROR", NothingToFile)                        \
+    X("CHECKALLMODULESACCEPTED", NothingToFile)                      \
+    X("ISLYSSN", AnswerNo)                                           \
+    X("ISLYFILEDSSN", AnswerNo)                                      \
+    X("ISLYUSER", AnswerNo)                                          \
+    X("SKIPPRODUCTADS", AnswerNo)                                    \
+    X("HAVECHILDREN", HaveChildren)                                  \
+    X("HAVECOPY", HaveCopy)                                          \
+    X("HAVENEXTCOPY", HaveCopy)                                      \
+    X("INVALIDDETAILS", InvalidDetails)                              \
+    X("ISEININDATABASE", AnswerNo)                                   \
+    X("ISEINDATAAVAIL", AnswerNo)                                    \
+    X("ISRETURNINGUSER", AnswerNo)                                   \
+    X("ISTESTGROUP", AnswerNo)                                       \
+    X("SHOW401KPITCH", AnswerNo)                                     \
+    X("SHOWREFUNDSTATUSAPI", AnswerNo)                               \
+    X("HASK1IMPORTFILEBUS", NothingImported)                         \
+    X("HASK1IMPORTFILE1041", NothingImported)                        \
+    X("HASK1IMPORTFILE", NothingImported)                            \
+    X("HAVEPRIORAMEXCARD", HavePriorCard)                            \
+    X("HASAMEXINFORMATIONCHANGED", CardHolderChanged)                \
+    X("HAVEMEFREQUIREDATTACHMENTS", NothingToFile)                   \
+    X("HAVEMEFOPTIONALATTACHMENTS", NothingToFile)                   \
+    X("HAVEMEFREQUIREDATTACHMENTSALLMODULES", NothingToFile)         \
+    X("HAVEMEFOPTIONALATTACHMENTSALLMODULES", NothingToFile)         \
+    X("MISSINGMEFREQUIREDATTACHMENTS", NothingToFile)                \
+    X("HAVEMEFORPHANEDATTACHMENTS", NothingToFile)                   \
+    X("ISQUICKENTRYALLOWED", AnswerYes)                              \
+    X("PASSESEFALERTS", PassesEfileAlerts)                           \
+    X("CLEARSSPIN", ClearSelfSelectPin)                              \
+    X("CHECKFYRSTATEERROR", NothingToFile)                           \
+    X("CANFILESTATEONLY", NothingToFile)                             \
+    X("ISRETURNSAVED", SaveReturn)                                   \
+    X("ISDUPLICATESSN", AnswerNo)                                    \
+    X("IFALLOWW2IMPORT", NothingImported)                            \
+    X("IFIRACOMMUNICATIONERROR", AnswerNo)                           \
+    X("OFFERAMEXSPECIAL", AnswerNo)                                  \
+    X("ISIRSPINNOTLIVE", AnswerNo)
+
 namespace InterviewPredicates {
 
-inline constexpr const char* kNames[] = {
-    "NOTHAVETPSSN", "NOTHAVEPREPARER", "HAVEPREPARER", "HAVEPLANNING", "SELECTEDANDHAVEMODULE",
-    "SELECTEDANDNOTHAVEMODULE", "HAVEFLASH", "HAVEMODULE", "HAVEFILED", "WASBANK", "HAVEUSERMODIFIEDFORM",
-    "HAVEGENERICSTATEMODULE_GTE", "HASEFSTATE", "HAVEMULTIEFSTATES", "HAVESTATES", "HAVEUSWRECSTATE",
-    "HAVEINVALIDEMAIL", "ALLOWFFAIMPORT", "HASUNPAIDFEE", "UPDATEBANKSTATUS", "HASEFFILINGFEE",
-    "HASONLYDEBITCARDFEE", "MODULEHASFILINGFEE", "ISSTOPEFILE", "ISSTOPPRINT", "ISSTOPVIEW", "ISSTOPFEATURE",
-    "HASBANKFEE", "HASPREPBANKPRICE", "RESETFEDEFCHECKBOXES", "TESTFORMAXEFRETURNS", "CHECKSTATEQNA",
-    "CHECKBANKSTATEQUALIFIES", "CHECKEFPREFILINGERROR", "CHECKALLMODULESACCEPTED", "ISLYSSN", "ISLYFILEDSSN",
-    "ISLYUSER", "SKIPPRODUCTADS", "HAVECHILDREN", "HAVECOPY", "HAVENEXTCOPY", "INVALIDDETAILS",
-    "ISEININDATABASE", "ISEINDATAAVAIL", "ISRETURNINGUSER", "ISTESTGROUP", "SHOW401KPITCH",
-    "SHOWREFUNDSTATUSAPI", "HASK1IMPORTFILEBUS", "HASK1IMPORTFILE1041", "HASK1IMPORTFILE", "HAVEPRIORAMEXCARD",
-    "HASAMEXINFORMATIONCHANGED", "HAVEMEFREQUIREDATTACHMENTS", "HAVEMEFOPTIONALATTACHMENTS",
-    "HAVEMEFREQUIREDATTACHMENTSALLMODULES", "HAVEMEFOPTIONALATTACHMENTSALLMODULES",
-    "MISSINGMEFREQUIREDATTACHMENTS", "HAVEMEFORPHANEDATTACHMENTS", "ISQUICKENTRYALLOWED", "PASSESEFALERTS",
-    "CLEARSSPIN", "CHECKFYRSTATEERROR", "CANFILESTATEONLY", "ISRETURNSAVED", "ISDUPLICATESSN", "IFALLOWW2IMPORT",
-    "IFIRACOMMUNICATIONERROR", "OFFERAMEXSPECIAL", "ISIRSPINNOTLIVE",
-};
+#define INTERVIEW_PREDICATE_NAME(name, handler) name,
+inline constexpr const char* kNames[] = {INTERVIEW_PREDICATES(INTERVIEW_PREDICATE_NAME)};
+#undef INTERVIEW_PREDICATE_NAME
 
 }  // namespace InterviewPredicates
