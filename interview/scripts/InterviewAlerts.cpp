@@ -189,7 +189,6 @@ bool InterviewManager::RunEFAlertList(const std::string& startScript, const std:
 {
     // The walk follows the scripts' own jumps; a chain that names itself again
     // must still end.
-    constexpr int kMaxSteps = 2000;
     constexpr int kMaxDepth = 16;
     static thread_local int depth = 0;
     if (depth >= kMaxDepth) {
@@ -208,7 +207,7 @@ bool InterviewManager::RunEFAlertList(const std::string& startScript, const std:
     if (module == nullptr)
         return true;
     std::string returnPoint;
-    for (int step = 0; step < kMaxSteps; ++step) {
+    for (int step = 0; step < kMaxEFListSteps; ++step) {
         std::unique_ptr<stQuestion> q;
         if (ScriptFileExists(script + ".ivs")) {
             q = LoadQuestionFromFile(script + ".ivs", question, module);
@@ -226,99 +225,104 @@ bool InterviewManager::RunEFAlertList(const std::string& startScript, const std:
             Log(2, text);
             return false;
         }
-        if (Has(Upper(script), "AD_")) {
-            for (const std::string& condition : *q->m_conditions) {
-                std::string line = condition;
-                if (EvaluateCondition(*q, line) && IsAlertEnabled(*q, module))
-                    return false;
-            }
-            if (q->m_nextConditions && !q->m_nextConditions->empty() && returnPoint.empty()) {
-                returnPoint = q->m_strNextAudit;
-                std::string line = q->m_nextConditions->front();
-                if (EvaluateCondition(*q, line))
-                    question = line;
-            } else if (!q->m_strNextAudit.empty() && q->m_strNextAudit.compare(0, 2, "//") != 0) {
-                std::string nextScript;
-                std::string nextQuestion;
-                SplitAtLastUnderscore(q->m_strNextAudit, nextScript, nextQuestion);
-                question = nextQuestion;
-                if (!nextScript.empty())
-                    script = nextScript;
-            } else if (returnPoint.empty()) {
-                return true;
-            } else {
-                std::string back;
-                SplitAtLastUnderscore(returnPoint, back, question);
-                if (!back.empty())
-                    script = back;
-                returnPoint.clear();
-            }
-        } else {
-            SetUpQuestionFormRec(*q);
-            std::string target;
-            for (const std::string& condition : *q->m_conditions) {
-                std::string line = condition;
-                if (EvaluateCondition(*q, line)) {
-                    target = line;
-                    break;
-                }
-            }
-            if (!target.empty()) {
-                if (target.find('_') == std::string::npos) {
-                    question = target;
-                    continue;
-                }
-                std::string listScript;
-                std::string listQuestion;
-                SplitAtLastUnderscore(target, listScript, listQuestion);
-                if (!RunEFAlertList(listScript, listQuestion))
-                    return false;
-                target.clear();
-            }
-            bool moved = false;
-            const QuestionList next = q->m_nextConditions ? *q->m_nextConditions : QuestionList();
-            for (std::size_t i = 0; i < next.size() && !moved && step < kMaxSteps; ++i, ++step) {
-                std::string line = next[i];
-                if (!EvaluateCondition(*q, line))
-                    continue;
-                target = line;
-                const bool advance = InterviewScript::StartsWithNoCase(next[i], "HAVENEXTCOPY(");
-                if (advance) {
-                    std::string form = q->m_strForm.substr(0, q->m_strForm.find(','));
-                    form = InterviewScript::Trim(form);
-                    FormLocator current(m_pModuleManager, Tax::xstring(form), m_curFormRec.copyNumber, false);
-                    if (current.GetForm() != nullptr) {
-                        FormLocator following(m_pModuleManager, Tax::xstring(form),
-                                              static_cast<std::uint16_t>(current.GetForm()->GetCopyIndex() + 1), true);
-                        if (following.GetForm() != nullptr)
-                            m_curFormRec.copyNumber = following.GetForm()->GetCopyNumber();
-                    }
-                }
-                if (target.find('_') == std::string::npos) {
-                    question = target;
-                    moved = true;
-                    break;
-                }
-                std::string listScript;
-                std::string listQuestion;
-                SplitAtLastUnderscore(target, listScript, listQuestion);
-                if (!RunEFAlertList(listScript, listQuestion))
-                    return false;
-                if (advance)
-                    --i;  // every following copy is tested in turn
-                target.clear();
-            }
-            if (!moved)
-                return true;
-        }
-        CTaxModule* next = FindScriptModule(script);
-        if (next == nullptr)
+        const EFListStep next = Has(Upper(script), "AD_") ? EFAlertStep(*q, module, script, question, returnPoint)
+                                                           : EFGlueStep(*q, question, step);
+        if (next != EFListStep::kMoves)
+            return next == EFListStep::kPasses;
+        CTaxModule* nextModule = FindScriptModule(script);
+        if (nextModule == nullptr)
             return true;
-        module = next;
+        module = nextModule;
     }
     Log(2, "InterviewManager::RunEFAlertList the e-file alert list " + startScript + "_" + startQuestion +
                " does not end; stopped");
     return false;
+}
+
+InterviewManager::EFListStep InterviewManager::EFAlertStep(stQuestion& alert, CTaxModule* module,
+                                                           std::string& script, std::string& question,
+                                                           std::string& returnPoint)
+{
+    for (const std::string& condition : *alert.m_conditions) {
+        std::string line = condition;
+        if (EvaluateCondition(alert, line) && IsAlertEnabled(alert, module))
+            return EFListStep::kFails;
+    }
+    if (alert.m_nextConditions && !alert.m_nextConditions->empty() && returnPoint.empty()) {
+        returnPoint = alert.m_strNextAudit;
+        std::string line = alert.m_nextConditions->front();
+        if (EvaluateCondition(alert, line))
+            question = line;
+    } else if (!alert.m_strNextAudit.empty() && alert.m_strNextAudit.compare(0, 2, "//") != 0) {
+        std::string nextScript;
+        std::string nextQuestion;
+        SplitAtLastUnderscore(alert.m_strNextAudit, nextScript, nextQuestion);
+        question = nextQuestion;
+        if (!nextScript.empty())
+            script = nextScript;
+    } else if (returnPoint.empty()) {
+        return EFListStep::kPasses;
+    } else {
+        std::string back;
+        SplitAtLastUnderscore(returnPoint, back, question);
+        if (!back.empty())
+            script = back;
+        returnPoint.clear();
+    }
+    return EFListStep::kMoves;
+}
+
+InterviewManager::EFListStep InterviewManager::EFGlueStep(stQuestion& glue, std::string& question, int& step)
+{
+    SetUpQuestionFormRec(glue);
+    for (const std::string& condition : *glue.m_conditions) {
+        std::string line = condition;
+        if (!EvaluateCondition(glue, line))
+            continue;
+        if (line.empty())
+            break;
+        if (const EFListStep next = FollowEFTarget(line, question); next != EFListStep::kPasses)
+            return next;
+        break;
+    }
+    const QuestionList next = glue.m_nextConditions ? *glue.m_nextConditions : QuestionList();
+    for (std::size_t i = 0; i < next.size() && step < kMaxEFListSteps; ++i, ++step) {
+        std::string line = next[i];
+        if (!EvaluateCondition(glue, line))
+            continue;
+        const bool advance = InterviewScript::StartsWithNoCase(next[i], "HAVENEXTCOPY(");
+        if (advance)
+            MoveToFollowingCopy(glue);
+        if (const EFListStep outcome = FollowEFTarget(line, question); outcome != EFListStep::kPasses)
+            return outcome;
+        if (advance)
+            --i;  // every following copy is tested in turn
+    }
+    return EFListStep::kPasses;
+}
+
+InterviewManager::EFListStep InterviewManager::FollowEFTarget(const std::string& target, std::string& question)
+{
+    if (target.find('_') == std::string::npos) {
+        question = target;
+        return EFListStep::kMoves;
+    }
+    std::string listScript;
+    std::string listQuestion;
+    SplitAtLastUnderscore(target, listScript, listQuestion);
+    return RunEFAlertList(listScript, listQuestion) ? EFListStep::kPasses : EFListStep::kFails;
+}
+
+void InterviewManager::MoveToFollowingCopy(const stQuestion& glue)
+{
+    const std::string form = InterviewScript::Trim(glue.m_strForm.substr(0, glue.m_strForm.find(',')));
+    FormLocator current(m_pModuleManager, Tax::xstring(form), m_curFormRec.copyNumber, false);
+    if (current.GetForm() == nullptr)
+        return;
+    FormLocator following(m_pModuleManager, Tax::xstring(form),
+                          static_cast<std::uint16_t>(current.GetForm()->GetCopyIndex() + 1), true);
+    if (following.GetForm() != nullptr)
+        m_curFormRec.copyNumber = following.GetForm()->GetCopyNumber();
 }
 
 bool InterviewManager::HaveChildren(const std::string& callText)

@@ -232,6 +232,23 @@ protected:
                                            CTaxModule* module, const AlertWalkOptions& options, std::string& script,
                                            std::string& wanted);
     void AdvanceCopyLoop(stQuestion& question, bool logFailures);
+
+    // One step of the e-file alert walk: an alert applies (the return fails),
+    // the list ends (it passes), or the walk moves on.
+    enum class EFListStep { kFails, kPasses, kMoves };
+    static constexpr int kMaxEFListSteps = 2000;
+    // An alert question: fails when it applies, else moves to its next alert
+    // (script and question change) or back to the return point.
+    EFListStep EFAlertStep(stQuestion& alert, CTaxModule* module, std::string& script, std::string& question,
+                           std::string& returnPoint);
+    // A glue question of the list: its first condition that holds, then its
+    // next-question conditions, each copy of a copy loop in turn.
+    EFListStep EFGlueStep(stQuestion& glue, std::string& question, int& step);
+    // A target within the list moves the walk to it; one in another list is
+    // walked first (the walk passes on when that list passes).
+    EFListStep FollowEFTarget(const std::string& target, std::string& question);
+    // The interview's copy moves to the copy after it of the glue's form.
+    void MoveToFollowingCopy(const stQuestion& glue);
     void RebuildRefundEvent();
     static bool IsWelcomeBack(const std::string& name);
 
