@@ -233,6 +233,17 @@ protected:
                                            std::string& wanted);
     void AdvanceCopyLoop(stQuestion& question, bool logFailures);
 
+    // The parts of NextQuestion: leaving an interview question through its
+    // conditions, leaving an alert for its next alert, and the walk back to
+    // the latest branch point that still leads somewhere (0 when a kept
+    // question stops it or nothing is left).
+    bool LeaveByConditions(stQuestion* held, const std::string& logSuffix);
+    bool LeaveAlert(stQuestion& held);
+    int WalkBackToBranch();
+    // The first next-question condition of a branch point that holds sets
+    // the target (and the return-to link and the form copy to resume).
+    bool FollowBranch(stQuestion& entry, int count, std::string& target);
+
     // One step of the e-file alert walk: an alert applies (the return fails),
     // the list ends (it passes), or the walk moves on.
     enum class EFListStep { kFails, kPasses, kMoves };

@@ -56,71 +56,86 @@ int InterviewManager::NextQuestion(int, const char* logText)
         Tax::Log(2, ("NextQuestion called with a NULL m_pCurQuestion.  Aborting NextQuestion." + suffix).c_str());
         return 0;
     }
-    bool loaded = false;
     stQuestion* held = m_pCurQuestion;
+    bool loaded = false;
+    if (m_bInterviewScript)
+        loaded = LeaveByConditions(held, suffix);
+    else if (!held->m_strNextAudit.empty())
+        loaded = LeaveAlert(*held);
+    return loaded ? 1 : WalkBackToBranch();
+}
 
+bool InterviewManager::LeaveByConditions(stQuestion* held, const std::string& suffix)
+{
     // Leave the question on screen through the first of its conditions that
     // holds and leads to a question that loads.
-    if (m_bInterviewScript) {
-        const int count = GetConditionsSize(held);
-        const int item = GetRollbackCount() - 1;
-        for (int i = 0; i < count && !loaded; ++i) {
-            if (held == nullptr || !held->m_conditions) {
-                Tax::Log(2, ("InterviewManager::NextQuestion - DEBUG LOG ENTRY - pHoldQuestion is invalid.  "
-                             "m_csCurScript = " + m_csCurScript + "; nCount = " + std::to_string(count) +
-                             "; nItem = " + std::to_string(item) + suffix)
-                                .c_str());
-                break;
-            }
-            std::string line = Upper((*held->m_conditions)[static_cast<std::size_t>(i)]);
-            m_bCopyLoop = Has(line, "HAVENEXTCOPY") ? 1 : 0;
-            const bool glue = Has(Upper(held->m_strName), "AUDIT-GLUE-");
-            if (!glue && m_bCopyLoop) {
-                m_curFormRec.formId = held->m_formRec.formId;
-                m_curFormRec.copyNumber = held->m_formRec.copyNumber;
-            }
-            if (!EvaluateCondition(*held, line))
-                continue;
-            bool release = !(held->m_nextConditions && !held->m_nextConditions->empty()) && held->m_bKeep == 0;
-            if (!glue && m_bCopyLoop)
-                AdvanceCopyLoop(*held, false);
-            const std::size_t underscore = line.rfind('_');
-            if (underscore == std::string::npos) {
-                held->m_bDone = 1;
-            } else if (line.substr(0, underscore) != held->m_strScript) {
-                release = false;
-                held->m_bDone = 0;
-                held->m_bBranch = 1;
-            }
-            // The question leaves the list before its successor loads, so that
-            // the successor links past it; it comes back when the load fails.
-            std::unique_ptr<stQuestion> detached;
-            int detachedAt = -1;
-            if (release && item >= 0 && item < GetRollbackCount() && GetRollbackAt(item) == held) {
-                detached = RemoveRollbackAt(item);
-                detachedAt = item;
-                m_pCurQuestion = nullptr;
-            }
-            loaded = LoadQuestion(line, LoadFlags::kLink);
-            if (!loaded && detached) {
-                m_rollback.insert(m_rollback.begin() + detachedAt, std::move(detached));
-                if (m_pCurQuestion == nullptr)
-                    m_pCurQuestion = held;
-            }
+    const int count = GetConditionsSize(held);
+    const int item = GetRollbackCount() - 1;
+    bool loaded = false;
+    for (int i = 0; i < count && !loaded; ++i) {
+        if (held == nullptr || !held->m_conditions) {
+            Tax::Log(2, ("InterviewManager::NextQuestion - DEBUG LOG ENTRY - pHoldQuestion is invalid.  "
+                         "m_csCurScript = " + m_csCurScript + "; nCount = " + std::to_string(count) +
+                         "; nItem = " + std::to_string(item) + suffix)
+                            .c_str());
+            break;
         }
-    } else if (!held->m_strNextAudit.empty()) {
-        const std::size_t underscore = held->m_strNextAudit.rfind('_');
+        std::string line = Upper((*held->m_conditions)[static_cast<std::size_t>(i)]);
+        m_bCopyLoop = Has(line, "HAVENEXTCOPY") ? 1 : 0;
+        const bool glue = Has(Upper(held->m_strName), "AUDIT-GLUE-");
+        if (!glue && m_bCopyLoop) {
+            m_curFormRec.formId = held->m_formRec.formId;
+            m_curFormRec.copyNumber = held->m_formRec.copyNumber;
+        }
+        if (!EvaluateCondition(*held, line))
+            continue;
+        bool release = !(held->m_nextConditions && !held->m_nextConditions->empty()) && held->m_bKeep == 0;
+        if (!glue && m_bCopyLoop)
+            AdvanceCopyLoop(*held, false);
+        const std::size_t underscore = line.rfind('_');
         if (underscore == std::string::npos) {
             held->m_bDone = 1;
-        } else if (held->m_strNextAudit.substr(0, underscore) != held->m_strScript) {
+        } else if (line.substr(0, underscore) != held->m_strScript) {
+            release = false;
             held->m_bDone = 0;
             held->m_bBranch = 1;
         }
-        loaded = LoadQuestion(held->m_strNextAudit, 0);
+        // The question leaves the list before its successor loads, so that
+        // the successor links past it; it comes back when the load fails.
+        std::unique_ptr<stQuestion> detached;
+        int detachedAt = -1;
+        if (release && item >= 0 && item < GetRollbackCount() && GetRollbackAt(item) == held) {
+            detached = RemoveRollbackAt(item);
+            detachedAt = item;
+            m_pCurQuestion = nullptr;
+        }
+        loaded = LoadQuestion(line, LoadFlags::kLink);
+        if (!loaded && detached) {
+            m_rollback.insert(m_rollback.begin() + detachedAt, std::move(detached));
+            if (m_pCurQuestion == nullptr)
+                m_pCurQuestion = held;
+        }
     }
+    return loaded;
+}
 
+bool InterviewManager::LeaveAlert(stQuestion& held)
+{
+    const std::size_t underscore = held.m_strNextAudit.rfind('_');
+    if (underscore == std::string::npos) {
+        held.m_bDone = 1;
+    } else if (held.m_strNextAudit.substr(0, underscore) != held.m_strScript) {
+        held.m_bDone = 0;
+        held.m_bBranch = 1;
+    }
+    return LoadQuestion(held.m_strNextAudit, 0);
+}
+
+int InterviewManager::WalkBackToBranch()
+{
     const stQuestion* context = m_pCurQuestion;
     const bool alertContext = context != nullptr && IsAlertName(*context);
+    bool loaded = false;
     bool stop = false;
 
     // Walk back through the visited questions to the latest branch point
@@ -149,33 +164,7 @@ int InterviewManager::NextQuestion(int, const char* logText)
                 if (skip && !isAlert)
                     loaded = true;
             } else {
-                entry->m_bDone = 1;
-                for (int j = 0; j < m && !loaded; ++j) {
-                    std::string line = Upper(GetNextConditionAt(entry, j));
-                    m_bCopyLoop = Has(line, "HAVENEXTCOPY") ? 1 : 0;
-                    const bool glue = Has(Upper(entry->m_strName), "AUDIT-GLUE-");
-                    if (m_bCopyLoop && entry->m_formRec.formId != 0 && entry->m_formRec.copyNumber != 0) {
-                        m_curFormRec.formId = entry->m_formRec.formId;
-                        m_curFormRec.copyNumber = entry->m_formRec.copyNumber;
-                    }
-                    if (!EvaluateCondition(*entry, line))
-                        continue;
-                    entry->m_bDone = 1;
-                    loaded = true;
-                    m_strReturnTo = entry->m_strFrom;
-                    m_resumeFormRec = entry->m_formRec;
-                    if (m_bCopyLoop) {
-                        if (glue)
-                            entry->m_bDone = 0;
-                        AdvanceCopyLoop(*entry, true);
-                    }
-                    if (line.find('_') == std::string::npos) {
-                        target = entry->m_strScript + "_" + line;
-                    } else {
-                        entry->m_bDone = 0;
-                        target = line;
-                    }
-                }
+                loaded = FollowBranch(*entry, m, target);
             }
             if (releaseEntry) {
                 std::unique_ptr<stQuestion> gone = RemoveRollbackAt(k - 1);
@@ -195,4 +184,36 @@ int InterviewManager::NextQuestion(int, const char* logText)
             break;  // nothing left to go back to
     }
     return stop ? 0 : (loaded ? 1 : 0);
+}
+
+bool InterviewManager::FollowBranch(stQuestion& entry, int count, std::string& target)
+{
+    entry.m_bDone = 1;
+    for (int j = 0; j < count; ++j) {
+        std::string line = Upper(GetNextConditionAt(&entry, j));
+        m_bCopyLoop = Has(line, "HAVENEXTCOPY") ? 1 : 0;
+        const bool glue = Has(Upper(entry.m_strName), "AUDIT-GLUE-");
+        if (m_bCopyLoop && entry.m_formRec.formId != 0 && entry.m_formRec.copyNumber != 0) {
+            m_curFormRec.formId = entry.m_formRec.formId;
+            m_curFormRec.copyNumber = entry.m_formRec.copyNumber;
+        }
+        if (!EvaluateCondition(entry, line))
+            continue;
+        entry.m_bDone = 1;
+        m_strReturnTo = entry.m_strFrom;
+        m_resumeFormRec = entry.m_formRec;
+        if (m_bCopyLoop) {
+            if (glue)
+                entry.m_bDone = 0;
+            AdvanceCopyLoop(entry, true);
+        }
+        if (line.find('_') == std::string::npos) {
+            target = entry.m_strScript + "_" + line;
+        } else {
+            entry.m_bDone = 0;
+            target = line;
+        }
+        return true;
+    }
+    return false;
 }
