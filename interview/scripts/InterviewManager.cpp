@@ -150,8 +150,6 @@ bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuesti
         Log(2, "Invalid question in InterviewManager::LoadQuestion, aborting.");
         return false;
     }
-    const bool historyMove = (flags & (LoadFlags::kBack | LoadFlags::kForward)) != 0;
-    const bool keepLast = (flags & (LoadFlags::kKeepLast | LoadFlags::kKeepLast2)) != 0;
     const bool probe = (flags & LoadFlags::kProbe) != 0;
     std::string script;
     std::string question;
@@ -193,55 +191,7 @@ bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuesti
         *out = *loaded;
         result = true;
     } else if (loaded) {
-        stQuestion* q = loaded.get();
-        if (q->m_strScript.empty()) {
-            q->m_strScript = script;
-            q->m_strName = question;
-            m_csCurScript = script;
-        } else {
-            m_csCurScript = q->m_strScript;
-        }
-        std::string from = "None";
-        stQuestion* open = nullptr;
-        for (auto it = m_rollback.rbegin(); it != m_rollback.rend(); ++it)
-            if (*it && (*it)->m_bDone == 0) {
-                open = it->get();
-                break;
-            }
-        if (m_bInterviewScript) {
-            if (q->m_nextConditions && !q->m_nextConditions->empty())
-                q->m_bBranch = 1;
-            const bool link = (IsAlternateMode() && !historyMove) || (IsDesktop() && (flags & LoadFlags::kLink));
-            if (link) {
-                if (!Contains(Upper(q->m_strName), "AUDIT-GLUE")) {
-                    if (open != nullptr) {
-                        if (!m_strReturnTo.empty())
-                            from = m_strReturnTo;
-                        else if (open->m_strScript != q->m_strScript)
-                            from = open->FullName();
-                        else
-                            from = open->m_strFrom;
-                    }
-                    q->m_strFrom = from;
-                    q->m_nHistoryIndex = AddQuestionHistory(q);
-                }
-            } else {
-                if (!keepLast && (flags & LoadFlags::kBack) && !m_rollback.empty()) {
-                    if (m_rollback.back().get() == m_pCurQuestion)
-                        m_pCurQuestion = nullptr;
-                    m_rollback.pop_back();
-                }
-                q->m_bFromHistory = historyMove ? 1 : 0;
-            }
-        }
-        const bool same = !m_rollback.empty() && m_rollback.back() &&
-                          EqualNoCase(m_rollback.back()->m_strScript, q->m_strScript) &&
-                          EqualNoCase(m_rollback.back()->m_strName, q->m_strName);
-        if (!(flags & LoadFlags::kAppend) && same)
-            ReplaceQuestion(GetRollbackCount() - 1, std::move(loaded));
-        else
-            AddQuestion(std::move(loaded));
-        RebuildRefundEvent();
+        PlaceQuestion(std::move(loaded), script, question, flags);
         result = true;
     }
     if (m_pCurQuestion != nullptr) {
@@ -251,6 +201,62 @@ bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuesti
     }
     m_strReturnTo.clear();
     return result;
+}
+
+void InterviewManager::PlaceQuestion(std::unique_ptr<stQuestion> loaded, const std::string& script,
+                                     const std::string& question, int flags)
+{
+    const bool historyMove = (flags & (LoadFlags::kBack | LoadFlags::kForward)) != 0;
+    const bool keepLast = (flags & (LoadFlags::kKeepLast | LoadFlags::kKeepLast2)) != 0;
+    stQuestion* q = loaded.get();
+    if (q->m_strScript.empty()) {
+        q->m_strScript = script;
+        q->m_strName = question;
+        m_csCurScript = script;
+    } else {
+        m_csCurScript = q->m_strScript;
+    }
+    std::string from = "None";
+    stQuestion* open = nullptr;
+    for (auto it = m_rollback.rbegin(); it != m_rollback.rend(); ++it)
+        if (*it && (*it)->m_bDone == 0) {
+            open = it->get();
+            break;
+        }
+    if (m_bInterviewScript) {
+        if (q->m_nextConditions && !q->m_nextConditions->empty())
+            q->m_bBranch = 1;
+        const bool link = (IsAlternateMode() && !historyMove) || (IsDesktop() && (flags & LoadFlags::kLink));
+        if (link) {
+            if (!Contains(Upper(q->m_strName), "AUDIT-GLUE")) {
+                if (open != nullptr) {
+                    if (!m_strReturnTo.empty())
+                        from = m_strReturnTo;
+                    else if (open->m_strScript != q->m_strScript)
+                        from = open->FullName();
+                    else
+                        from = open->m_strFrom;
+                }
+                q->m_strFrom = from;
+                q->m_nHistoryIndex = AddQuestionHistory(q);
+            }
+        } else {
+            if (!keepLast && (flags & LoadFlags::kBack) && !m_rollback.empty()) {
+                if (m_rollback.back().get() == m_pCurQuestion)
+                    m_pCurQuestion = nullptr;
+                m_rollback.pop_back();
+            }
+            q->m_bFromHistory = historyMove ? 1 : 0;
+        }
+    }
+    const bool same = !m_rollback.empty() && m_rollback.back() &&
+                      EqualNoCase(m_rollback.back()->m_strScript, q->m_strScript) &&
+                      EqualNoCase(m_rollback.back()->m_strName, q->m_strName);
+    if (!(flags & LoadFlags::kAppend) && same)
+        ReplaceQuestion(GetRollbackCount() - 1, std::move(loaded));
+    else
+        AddQuestion(std::move(loaded));
+    RebuildRefundEvent();
 }
 
 stQuestion* InterviewManager::GetCurrentQuestion()

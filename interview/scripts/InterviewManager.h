@@ -195,6 +195,10 @@ protected:
     CTaxModule* FindScriptModule(const std::string& script) const;
     bool ModuleHasScript(CTaxModule* module, const std::string& script) const;
     bool ReadScriptBlob(CTaxModule* module, const std::string& script, std::vector<unsigned char>& blob) const;
+    // Makes a loaded question current: its back-link and history entry (a
+    // link), the back move's drop of the last entry, then the rollback list.
+    void PlaceQuestion(std::unique_ptr<stQuestion> loaded, const std::string& script, const std::string& question,
+                       int flags);
     // Puts an alert into the rollback list, an open branch on the
     // interview's form copy, so that Back returns to it (not during a probe).
     void KeepAlertForBack(std::unique_ptr<stQuestion> alert);
