@@ -65,11 +65,10 @@ HttpResponse HttpClient::send(const HttpRequest& request)
     exchange.port = static_cast<std::uint16_t>(m_port);
     exchange.verb = request.method;
     exchange.objectPath = m_basePath + request.path;
-    exchange.flags = m_scheme == "https" ? platform::RequestFlag::SecureRequest | platform::RequestFlag::KeepConnection |
-                                               platform::RequestFlag::NoCacheWrite |
-                                               platform::RequestFlag::ExistingConnect |
-                                               platform::RequestFlag::IgnoreRedirectToHttp
-                                         : platform::RequestFlag::NoCacheWrite | platform::RequestFlag::KeepConnection;
+    exchange.flags = platform::RequestFlag::NoCacheWrite | platform::RequestFlag::KeepConnection;
+    if (m_scheme == "https")
+        exchange.flags |= platform::RequestFlag::SecureRequest | platform::RequestFlag::ExistingConnect |
+                          platform::RequestFlag::IgnoreRedirectToHttp;
     for (const auto& [name, value] : request.headers())
         exchange.headers += name + ": " + value + "\r\n";
     exchange.body = request.body().data();

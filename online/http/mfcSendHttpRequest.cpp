@@ -127,7 +127,8 @@ mfcSendHttpRequest::mfcSendHttpRequest(bool secure, const std::string& host, con
     m_statusCode = result.status;
     m_response = JoinedLines(result.body);
     if (!isOk())
-        Report(errorLog, "mfcSendRequest Server error, status: " + std::to_string(m_statusCode) + " page: " + objectPath,
+        Report(errorLog,
+               "mfcSendRequest Server error, status: " + std::to_string(m_statusCode) + " page: " + objectPath,
                objectPath, false);
 }
 

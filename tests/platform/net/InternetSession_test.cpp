@@ -247,8 +247,13 @@ TEST_F(InternetSessionTest, BodyPastTheLimitOrTheDeadlineEndsTheExchange)
     FakeServer server;
     server.Answer("GET", "/long", FakeReply::Text(std::string(64 * 1024, 'x')));
     FakeReply unannounced = FakeReply::Text(std::string(64 * 1024, 'y'));
-    unannounced.chunkSize = 4096;  // sent in pieces: no length to refuse up front
+    unannounced.chunkedEncoding = true;  // no length to refuse up front: the bytes themselves are counted
+    unannounced.chunkSize = 512;
     server.Answer("GET", "/long-in-pieces", unannounced);
+    FakeReply fitsInPieces = FakeReply::Text(std::string(1024, 'w'));
+    fitsInPieces.chunkedEncoding = true;
+    fitsInPieces.chunkSize = 100;
+    server.Answer("GET", "/fits-in-pieces", fitsInPieces);
     server.Answer("GET", "/fits", FakeReply::Text(std::string(1024, 'z')));
     FakeReply trickle = FakeReply::Text(std::string(400, 't'));
     trickle.chunkSize = 1;
@@ -265,6 +270,7 @@ TEST_F(InternetSessionTest, BodyPastTheLimitOrTheDeadlineEndsTheExchange)
         {"/long", 60000, platform::InternetError::InvalidServerResponse, "larger than the 1024 bytes allowed"},
         {"/long-in-pieces", 60000, platform::InternetError::InvalidServerResponse, "larger than the 1024 bytes"},
         {"/fits", 60000, 0, ""},
+        {"/fits-in-pieces", 60000, 0, ""},
         {"/trickle", 500, platform::InternetError::Timeout, "did not end within the 500 ms allowed"},
     };
     for (const Case& c : cases) {
@@ -288,7 +294,10 @@ TEST_F(InternetSessionTest, BodyPastTheLimitOrTheDeadlineEndsTheExchange)
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
         }
         EXPECT_EQ(failure, c.expected);
-        EXPECT_LE(body.size(), 1024u);
+        if (c.expected == 0)
+            EXPECT_EQ(body.size(), 1024u);
+        else
+            EXPECT_LE(body.size(), 1024u);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     }
 }
