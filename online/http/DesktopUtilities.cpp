@@ -1,14 +1,6 @@
 #include "online/http/DesktopUtilities.h"
 
-#include "online/moduleinfo/CIniInfo.h"
-
-#include <sys/stat.h>
-
 #include <cctype>
-
-#include "foundation/misc/Misc.h"
-#include "foundation/services/AppServices.h"
-#include "platform/core/FileOps.h"
 
 namespace {
 
@@ -39,17 +31,6 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-bool IsSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat info{};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -90,72 +71,6 @@ std::string UrlDecode(const std::string& text)
         }
     }
     return out;
-}
-
-void SetTrailingBackslash(std::string& path, bool strip)
-{
-    if (strip) {
-        while (!path.empty() && IsSeparator(path.back()))
-            path.pop_back();
-    } else if (path.empty() || !IsSeparator(path.back())) {
-        path += '/';
-    }
-}
-
-bool CopyFileChecked(const std::string& source, const std::string& destination, bool failIfExists, bool overwrite)
-{
-    if (!Exists(source))
-        return false;
-    if (!overwrite && Exists(destination))
-        return !failIfExists;
-    return platform::CopyFileKeepingTime(source, destination, false);
-}
-
-bool GetLongPathName(const std::string& path, std::string& out)
-{
-    if (path.empty())
-        return false;
-    std::string built;
-    std::size_t start = 0;
-    if (IsSeparator(path[0])) {
-        built = "/";
-        start = 1;
-    }
-    while (start < path.size()) {
-        std::size_t end = start;
-        while (end < path.size() && !IsSeparator(path[end]))
-            ++end;
-        const std::string component = path.substr(start, end - start);
-        if (!component.empty()) {
-            if (!built.empty() && built.back() != '/')
-                built += '/';
-            built += component;
-            if (!Exists(built))
-                return false;
-        }
-        if (end < path.size() && end + 1 == path.size())
-            built += '/';
-        start = end + 1;
-    }
-    out = built;
-    return true;
-}
-
-std::string GetDataFolder(bool /*alternative*/)
-{
-    std::string folder;
-    Misc::GetClientDataPath(folder);
-    return folder;
-}
-
-bool IsPdfFile(const std::string& name)
-{
-    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".pdf") == 0;
-}
-
-std::string GetProductTypeText()
-{
-    return CIniInfo::CurrentTypeText();
 }
 
 }  // namespace OnlineDesktop

@@ -1,7 +1,5 @@
 #include "online/http/HttpClient.h"
 
-#include <exception>
-
 #include "platform/net/InternetSession.h"
 
 namespace {
@@ -10,15 +8,7 @@ constexpr std::size_t kMaxMessage = 1024;
 
 }  // namespace
 
-HttpClient::HttpClient() : m_session(platform::OpenInternetSession())
-{
-    platform::SessionOptions& options = m_session->Options();
-    options.receiveTimeoutMs = 60000;
-    options.connectRetries = 5;
-    options.sendTimeoutMs = 60000;
-    options.connectTimeoutMs = 20000;
-    options.maxConnectionsPerServer = 5;
-}
+HttpClient::HttpClient() : m_session(OnlineHttp::TryOpenSession(m_sessionFailure)) {}
 
 HttpClient::HttpClient(const std::string& url) : HttpClient()
 {
@@ -64,49 +54,40 @@ void HttpClient::setUrl(const std::string& url)
 HttpResponse HttpClient::send(const HttpRequest& request)
 {
     HttpResponse response;
-    const bool secure = m_scheme == "https";
-    const unsigned flags = secure ? platform::RequestFlag::SecureRequest | platform::RequestFlag::KeepConnection |
-                                        platform::RequestFlag::NoCacheWrite | platform::RequestFlag::ExistingConnect |
-                                        platform::RequestFlag::IgnoreRedirectToHttp
-                                  : platform::RequestFlag::NoCacheWrite | platform::RequestFlag::KeepConnection;
-    std::unique_ptr<platform::HttpConnection> connection;
-    std::unique_ptr<platform::HttpFile> file;
-    try {
-        connection = m_session->GetHttpConnection(m_host, static_cast<std::uint16_t>(m_port));
-        if (connection)
-            file = connection->OpenRequest(request.method, m_basePath + request.path, flags);
-        if (file) {
-            std::string headers;
-            for (const auto& [name, value] : request.headers())
-                headers += name + ": " + value + "\r\n";
-            const std::string& body = request.body();
-            file->SendRequest(headers, body.data(), body.size());
-            int status = file->QueryStatusCode();
-            for (int attempt = 1; status == platform::InternetError::ForceRetry && attempt < kMaxSendAttempts;
-                 ++attempt) {
-                file->SendRequest(headers, body.data(), body.size());
-                status = file->QueryStatusCode();
-            }
-            response.setStatus(file->QueryStatusCode(), file->QueryStatusText());
-            response.setWwwAuthenticate(file->QueryHeader("WWW-Authenticate"));
-            const std::string contentType = file->QueryHeader("Content-Type");
-            std::string received;
-            received.reserve(static_cast<std::size_t>(file->GetLength()));
-            char block[4096];
-            while (std::size_t n = file->Read(block, sizeof block))
-                received.append(block, n);
-            response.setBody(received, contentType);
-        }
-    } catch (const platform::InternetException& failure) {
-        response.setStatus(-1, failure.Message().substr(0, kMaxMessage));
-    } catch (const std::exception& failure) {
-        response.setStatus(-1, failure.what());
-    } catch (...) {
-        response.setStatus(-1, "Unknown error");
+    if (!m_session) {
+        response.setStatus(-1, m_sessionFailure.substr(0, kMaxMessage));
+        return response;
     }
-    if (file)
-        file->Close();
-    if (connection)
-        connection->Close();
+    // The request's own limits: the session's options reach the connection made next.
+    OnlineHttp::SetSessionOptions(m_session->Options(), 60000, request.limits);
+    OnlineHttp::ExchangeRequest exchange;
+    exchange.host = m_host;
+    exchange.port = static_cast<std::uint16_t>(m_port);
+    exchange.verb = request.method;
+    exchange.objectPath = m_basePath + request.path;
+    exchange.flags = platform::RequestFlag::NoCacheWrite | platform::RequestFlag::KeepConnection;
+    if (m_scheme == "https")
+        exchange.flags |= platform::RequestFlag::SecureRequest | platform::RequestFlag::ExistingConnect |
+                          platform::RequestFlag::IgnoreRedirectToHttp;
+    for (const auto& [name, value] : request.headers())
+        exchange.headers += name + ": " + value + "\r\n";
+    exchange.body = request.body().data();
+    exchange.length = request.body().size();
+
+    OnlineHttp::ExchangeResult result = OnlineHttp::Exchange(*m_session, exchange);
+    switch (result.stage) {
+    case OnlineHttp::ExchangeStage::NoConnection:
+    case OnlineHttp::ExchangeStage::NoRequest:
+        break;  // nothing was sent: status 0
+    case OnlineHttp::ExchangeStage::InternetFailure:
+    case OnlineHttp::ExchangeStage::OtherFailure:
+        response.setStatus(-1, result.message.substr(0, kMaxMessage));
+        break;
+    case OnlineHttp::ExchangeStage::Answered:
+        response.setStatus(result.status, result.reason);
+        response.setWwwAuthenticate(result.wwwAuthenticate);
+        response.setBody(std::move(result.body), result.contentType);
+        break;
+    }
     return response;
 }

@@ -6,6 +6,7 @@
 
 #include "online/http/HttpRequest.h"
 #include "online/http/HttpResponse.h"
+#include "online/http/RequestExchange.h"
 
 namespace platform {
 class InternetSession;
@@ -21,13 +22,15 @@ class InternetSession;
 //   request.setAuthorization("Bearer " + token);
 //   HttpResponse response = client.send(request);
 //
-// send never throws: a transport failure is status -1 with its message. The
-// client logs nothing (its callers do), so no token reaches a log here.
+// Nothing throws: a transport failure (a session that could not be opened
+// included) is status -1 with its message. Each request carries its body
+// limit and deadline (HttpRequest::limits). The client logs nothing (its
+// callers do), so no token reaches a log here.
 // Certificates are always verified, and a secure request is never
 // redirected to plain HTTP.
 class HttpClient {
 public:
-    // Opens the session; platform::InternetException leaves when none can be opened.
+    // Opens the session; when none can be opened every send fails with status -1.
     HttpClient();
     explicit HttpClient(const std::string& url);
     ~HttpClient();
@@ -45,12 +48,14 @@ public:
     std::string basePath() const { return m_basePath; }
 
     // How often one request is sent when the transport asks to send it again.
-    static constexpr int kMaxSendAttempts = 3;
+    static constexpr int kMaxSendAttempts = OnlineHttp::kMaxSendAttempts;
 
 private:
     std::string m_scheme;
     int m_port = 0;
     std::string m_host;
     std::string m_basePath;
+    // Before the session: the session's opening writes it.
+    std::string m_sessionFailure;
     std::unique_ptr<platform::InternetSession> m_session;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "online/http/RequestExchange.h"
+
 namespace Tax {
 class JsonDocument;
 }
@@ -23,6 +25,8 @@ public:
     std::string path;
     // Sent as given.
     std::string method = "POST";
+    // The answer's body limit and the exchange's deadline.
+    OnlineHttp::RequestLimits limits;
 
     // Sets or replaces a header (names compared exactly); an empty value
     // removes it. A name or value holding a line break is refused (the

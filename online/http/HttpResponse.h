@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace Tax {
 class JsonDocument;
@@ -29,11 +30,13 @@ public:
         m_statusText = text;
     }
     void setWwwAuthenticate(const std::string& value) { m_wwwAuthenticate = value; }
-    void setBody(const std::string& body, const std::string& contentType)
+    void setBody(std::string body, const std::string& contentType)
     {
-        m_body = body;
+        m_body = std::move(body);
         m_contentType = contentType;
     }
+    // Hands the body over (a large one need not be copied).
+    std::string takeBody() { return std::move(m_body); }
 
 private:
     int m_statusCode = 0;

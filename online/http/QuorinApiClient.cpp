@@ -1,13 +1,9 @@
 #include "online/http/QuorinApiClient.h"
 
-#include <memory>
-
-#include "foundation/log/ILogger.h"
 #include "foundation/serial/JsonDocument.h"
 #include "online/http/ServerBuilder.h"
 #include "online/http/ServerMode.h"
 #include "online/http/mfcSendHttpRequest.h"
-#include "platform/net/InternetException.h"
 
 namespace QuorinApi {
 
@@ -64,29 +60,13 @@ ClientIpInfo ParseClientIpInfo(const std::string& text)
     return info;
 }
 
-std::string QuorinApiClient::Describe() const
-{
-    return "Server=" + m_host + " Page=" + m_page + " Http Headers=" + m_headers +
-           " Is Secure=" + (m_secure ? "true" : "false");
-}
-
 }  // namespace QuorinApi
 
 namespace OnlineDesktop {
 
-QuorinApi::ClientIpInfo GetClientIpInfo(bool rethrow)
+QuorinApi::ClientIpInfo GetClientIpInfo()
 {
-    auto client = std::make_shared<QuorinApi::QuorinApiClient>(ServerMode::instance().isTest());
-    try {
-        return client->GetClientIpInfo();
-    } catch (const platform::InternetException& failure) {
-        const std::string line = "MiscDesktop::GetClientIpInfo - Call to QuorinApi failed. Exception=" +
-                                 failure.Message().substr(0, 255) + " " + client->Describe();
-        Tax::Log(rethrow ? 2 : 4, line.c_str());
-        if (rethrow)
-            throw;
-        return {};
-    }
+    return QuorinApi::QuorinApiClient(ServerMode::instance().isTest()).GetClientIpInfo();
 }
 
 }  // namespace OnlineDesktop

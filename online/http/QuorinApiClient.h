@@ -22,12 +22,8 @@ public:
     // with "/true" after it in test mode.
     explicit QuorinApiClient(bool testMode);
 
-    // Lets platform::InternetException through (a session that cannot be
-    // opened); every other failure gives empty texts.
+    // Empty texts when the exchange fails (the blocking request logs why).
     ClientIpInfo GetClientIpInfo();
-    // "Server=<host> Page=<page> Http Headers=<headers> Is Secure=<true|false>"
-    // for log lines; the headers hold no credential.
-    std::string Describe() const;
 
 private:
     std::string m_page;
@@ -41,8 +37,7 @@ private:
 
 namespace OnlineDesktop {
 
-// The client address; an internet exception is logged (level 2 and rethrown
-// with rethrow, else level 4 and an empty answer).
-QuorinApi::ClientIpInfo GetClientIpInfo(bool rethrow);
+// The client address; empty texts when it cannot be had.
+QuorinApi::ClientIpInfo GetClientIpInfo();
 
 }  // namespace OnlineDesktop

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <exception>
 #include <memory>
 
 #include "foundation/log/ErrorLogFile.h"
@@ -43,101 +42,94 @@ void Report(Tax::ErrorLogFile& errorLog, const std::string& text, const std::str
     errorLog.Write(2, line.c_str(), "ErrorLog.log");
 }
 
+unsigned RequestFlags(bool secure)
+{
+    // The certificate name and date flags are kept for the record; the
+    // stand-in verifies every certificate all the same.
+    if (secure)
+        return platform::RequestFlag::SecureRequest | platform::RequestFlag::KeepConnection |
+               platform::RequestFlag::NoCacheWrite | platform::RequestFlag::ExistingConnect |
+               platform::RequestFlag::IgnoreCertNameInvalid | platform::RequestFlag::IgnoreCertDateInvalid;
+    return platform::RequestFlag::NoCacheWrite | platform::RequestFlag::KeepConnection;
+}
+
+// The log line of a failed exchange, in the texts the logs have always had.
+std::string FailureLine(const OnlineHttp::ExchangeResult& result, const std::string& server, std::uint16_t port)
+{
+    switch (result.stage) {
+    case OnlineHttp::ExchangeStage::NoConnection:
+        return "mfcSendRequest GetHttpConnection error, GetLastError: " + std::to_string(result.errorCode);
+    case OnlineHttp::ExchangeStage::NoRequest:
+        return "mfcSendRequest OpenRequest error, GetLastError: " + std::to_string(result.errorCode);
+    case OnlineHttp::ExchangeStage::InternetFailure: {
+        char text[kMaxMessage + 256];
+        std::snprintf(text, sizeof text,
+                      "mfcSendHttpRequest::mfcSendHttpRequest CInternetException Caught - ErrorCode: %ld, Error "
+                      "Message: %s, Server: %s, Port: %d",
+                      static_cast<long>(result.errorCode), result.message.substr(0, kMaxMessage).c_str(),
+                      server.substr(0, 253).c_str(), static_cast<int>(port));
+        return text;
+    }
+    default:
+        return "CException Caught - Error Message: " + result.message.substr(0, kMaxMessage);
+    }
+}
+
+// The line reader's view of a body: every carriage return and line feed gone.
+std::string JoinedLines(const std::string& body)
+{
+    std::string joined;
+    joined.reserve(body.size());
+    for (char c : body)
+        if (c != '\r' && c != '\n')
+            joined.push_back(c);
+    return joined;
+}
+
 }  // namespace
 
 mfcSendHttpRequest::mfcSendHttpRequest(bool secure, const std::string& host, const std::string& objectPath,
                                        const void* body, std::uint32_t bodyLength, int verb,
                                        const std::string& headers, std::uint16_t port, std::uint32_t receiveTimeoutMs,
-                                       int extraAcceptedStatus)
+                                       int extraAcceptedStatus, const OnlineHttp::RequestLimits& limits)
     : m_extraAcceptedStatus(extraAcceptedStatus)
 {
     Tax::ErrorLogFile errorLog(2, "ErrorLog.log", true);
-    // Not caught: the one failure the callers see as an exception.
-    std::unique_ptr<platform::InternetSession> session = platform::OpenInternetSession();
-
-    std::string server = host;
-    std::transform(server.begin(), server.end(), server.begin(),
+    OnlineHttp::ExchangeRequest request;
+    request.host = host;
+    std::transform(request.host.begin(), request.host.end(), request.host.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    request.port = port != 0 ? port : (secure ? 443 : 80);
+    request.verb = VerbText(verb);
+    request.objectPath = objectPath;
+    request.flags = RequestFlags(secure);
+    request.headers = headers;
+    request.body = body;
+    request.length = body ? bodyLength : 0;
 
-    unsigned flags = 0;
-    if (secure) {
-        if (port == 0)
-            port = 443;
-        // The certificate name and date flags are kept for the record; the
-        // stand-in verifies every certificate all the same.
-        flags = platform::RequestFlag::SecureRequest | platform::RequestFlag::KeepConnection |
-                platform::RequestFlag::NoCacheWrite | platform::RequestFlag::ExistingConnect |
-                platform::RequestFlag::IgnoreCertNameInvalid | platform::RequestFlag::IgnoreCertDateInvalid;
+    OnlineHttp::ExchangeResult result;
+    std::string sessionFailure;
+    if (std::unique_ptr<platform::InternetSession> session = OnlineHttp::TryOpenSession(sessionFailure)) {
+        OnlineHttp::SetSessionOptions(session->Options(), static_cast<long>(receiveTimeoutMs), limits);
+        result = OnlineHttp::Exchange(*session, request);
+        session->Close();
     } else {
-        if (port == 0)
-            port = 80;
-        flags = platform::RequestFlag::NoCacheWrite | platform::RequestFlag::KeepConnection;
+        result.stage = OnlineHttp::ExchangeStage::InternetFailure;
+        result.errorCode = platform::InternetError::InternalError;
+        result.message = sessionFailure;
     }
 
-    platform::SessionOptions& options = session->Options();
-    options.receiveTimeoutMs = static_cast<long>(receiveTimeoutMs);
-    options.connectRetries = 5;
-    options.sendTimeoutMs = 60000;
-    options.connectTimeoutMs = 20000;
-    options.maxConnectionsPerServer = 5;
-
-    std::unique_ptr<platform::HttpConnection> connection;
-    std::unique_ptr<platform::HttpFile> file;
-    try {
-        connection = session->GetHttpConnection(server, port);
-        if (!connection) {
-            Report(errorLog,
-                   "mfcSendRequest GetHttpConnection error, GetLastError: " + std::to_string(platform::LastError()),
-                   objectPath, true);
-        } else {
-            file = connection->OpenRequest(VerbText(verb), objectPath, flags);
-            if (!file) {
-                Report(errorLog,
-                       "mfcSendRequest OpenRequest error, GetLastError: " + std::to_string(platform::LastError()),
-                       objectPath, true);
-            } else {
-                const std::size_t length = body ? bodyLength : 0;
-                file->SendRequest(headers, body, length);
-                m_statusCode = file->QueryStatusCode();
-                // Bounded: a transport that keeps asking to send again must
-                // not hold the caller for ever.
-                for (int attempt = 1; m_statusCode == platform::InternetError::ForceRetry &&
-                                      attempt < kMaxSendAttempts;
-                     ++attempt) {
-                    file->SendRequest(headers, body, length);
-                    m_statusCode = file->QueryStatusCode();
-                }
-                m_statusCode = file->QueryStatusCode();
-
-                std::string line;
-                while (file->ReadString(line))
-                    m_response += line;
-                if (!isOk()) {
-                    Report(errorLog,
-                           "mfcSendRequest Server error, status: " + std::to_string(m_statusCode) +
-                               " page: " + objectPath,
-                           objectPath, false);
-                }
-            }
-        }
-    } catch (const platform::InternetException& failure) {
-        char text[kMaxMessage + 256];
-        std::snprintf(text, sizeof text,
-                      "mfcSendHttpRequest::mfcSendHttpRequest CInternetException Caught - ErrorCode: %ld, Error "
-                      "Message: %s, Server: %s, Port: %d",
-                      static_cast<long>(failure.ErrorCode()), failure.Message().substr(0, kMaxMessage).c_str(),
-                      server.substr(0, 253).c_str(), static_cast<int>(port));
-        Report(errorLog, text, objectPath, true);
-    } catch (const std::exception& failure) {
-        std::string message = failure.what();
-        Report(errorLog, "CException Caught - Error Message: " + message.substr(0, kMaxMessage), objectPath, true);
+    if (result.Failed()) {
+        m_errorCode = result.errorCode;
+        Report(errorLog, FailureLine(result, request.host, request.port), objectPath, true);
+        return;
     }
-
-    if (file)
-        file->Close();
-    if (connection)
-        connection->Close();
-    session->Close();
+    m_statusCode = result.status;
+    m_response = JoinedLines(result.body);
+    if (!isOk())
+        Report(errorLog,
+               "mfcSendRequest Server error, status: " + std::to_string(m_statusCode) + " page: " + objectPath,
+               objectPath, false);
 }
 
 mfcSendHttpRequest::~mfcSendHttpRequest() = default;

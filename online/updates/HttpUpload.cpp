@@ -12,6 +12,7 @@ namespace Updates {
 namespace {
 
 constexpr std::size_t kBlockSize = 1024;
+constexpr int kPollMs = 50;
 
 struct PutSource {
     std::istream* in = nullptr;
@@ -46,45 +47,78 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*)
     return size * count;
 }
 
+void SetTargetOptions(CURL* curl, const UploadTarget& target, const std::string& url, const std::string& ca)
+{
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "HttpUploadFile");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
+    if (target.deadlineMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, target.deadlineMs);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, target.secure ? "https" : "http");
+    if (!target.user.empty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, target.user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, target.password.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+}
+
+// Runs the transfer on the calling thread, waking at least every
+// kPollMs to ask the caller whether to go on (libcurl alone would wait up
+// to a second between its calls while the server sends nothing).
+CURLcode Perform(CURL* curl, const std::function<bool()>& keepGoing)
+{
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    CURLcode code = CURLE_OK;
+    for (int running = 1; running > 0;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_SEND_ERROR;
+            break;
+        }
+        if (running == 0) break;
+        if (keepGoing && !keepGoing()) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && code == CURLE_OK) code = message->data.result;
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 class CurlUpload : public IUploadTransport {
 public:
-    int Probe(const UploadTarget& target) override
+    int Probe(const UploadTarget& target, const std::function<bool()>& keepGoing) override
     {
         PutSource nothing;
-        return Run(target, nothing, 0);
+        return Run(target, nothing, 0, keepGoing);
     }
     int Put(const UploadTarget& target, std::istream& in, std::uint64_t total,
             const std::function<bool(std::uint64_t)>& step) override
     {
         PutSource source{&in, 0, false, &step};
-        return Run(target, source, total);
+        return Run(target, source, total, [&source, &step] { return !step || step(source.sent); });
     }
 
 private:
-    static int Run(const UploadTarget& target, PutSource& source, std::uint64_t total)
+    static int Run(const UploadTarget& target, PutSource& source, std::uint64_t total,
+                   const std::function<bool()>& keepGoing)
     {
         CURL* curl = curl_easy_init();
         if (curl == nullptr) return 0;
         const std::uint16_t port = target.port != 0 ? target.port : (target.secure ? 443 : 80);
-        const std::string object = target.object.empty() || target.object.front() != '/' ? "/" + target.object
-                                                                                          : target.object;
-        const std::string url =
-            std::string(target.secure ? "https://" : "http://") + target.server + ":" + std::to_string(port) + object;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "HttpUploadFile");
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        const std::string ca = platform::TrustedCaFile();
-        if (!ca.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, target.secure ? "https" : "http");
-        if (!target.user.empty()) {
-            curl_easy_setopt(curl, CURLOPT_USERNAME, target.user.c_str());
-            curl_easy_setopt(curl, CURLOPT_PASSWORD, target.password.c_str());
-        }
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+        const std::string url = std::string(target.secure ? "https://" : "http://") + target.server + ":" +
+                                std::to_string(port) + platform::RequestTarget(target.object);
+        SetTargetOptions(curl, target, url, platform::TrustedCaFile());
         curl_slist* headers = nullptr;
         headers = curl_slist_append(headers, "Expect:");
         if (source.in != nullptr) headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
@@ -93,7 +127,7 @@ private:
         curl_easy_setopt(curl, CURLOPT_READDATA, &source);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.in != nullptr ? total : 0));
 
-        const CURLcode code = curl_easy_perform(curl);
+        const CURLcode code = Perform(curl, keepGoing);
         long status = 0;
         if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         else if (code != CURLE_ABORTED_BY_CALLBACK)

@@ -9,8 +9,8 @@
 #include "online/http/UrlBuilder.h"
 #include "online/http/WebLinks.h"
 #include "online/http/mfcSendHttpRequest.h"
+#include "online/updates/StateDownload.h"
 #include "online/updates/UpdateCodes.h"
-#include "platform/net/InternetException.h"
 
 namespace Updates {
 
@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::uint32_t kReceiveTimeoutMs = 60000;
 constexpr int kDownloadLoginLink = 26;
+// A whole state package, over a slow line too.
+constexpr long kPackageDeadlineMs = 30L * 60L * 1000L;
 
 std::function<int()>& SiteNumberSource()
 {
@@ -32,12 +34,12 @@ int DrawSiteNumber()
     return static_cast<int>(device() % 4) + 1;
 }
 
-// The object path of a request: the service path, then the page.
+// The object path of a request: the service path, then the page (the
+// request layer puts the leading '/').
 std::string ObjectPath(const ServerBuilder& server, const std::string& page)
 {
     std::string path = server.getPath();
-    if (path.empty() || path.front() != '/') path.insert(0, "/");
-    if (!page.empty() && path.back() != '/' && page.front() != '/') path += "/";
+    if (!page.empty() && !path.empty() && path.back() != '/' && page.front() != '/') path += "/";
     return path + page;
 }
 
@@ -52,16 +54,11 @@ bool UpdateService::GetUpdateSite(std::string& site)
 {
     const ServerBuilder server(Service::ServerQuorin);
     const std::string page = "tax_redirect.asp?link=2016_Update_Site_" + std::to_string(DrawSiteNumber());
-    try {
-        mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), ObjectPath(server, page), nullptr, 0,
-                                             mfcUtils::HttpVerb::Post, "", server.getPort(), kReceiveTimeoutMs, -1);
-        if (!request.isOk()) return false;
-        site = request.getResponse();
-        return true;
-    } catch (const platform::InternetException&) {
-        Tax::Log(2, "UpdateService::GetUpdateSite no internet session could be opened");
-        return false;
-    }
+    mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), ObjectPath(server, page), nullptr, 0,
+                                         mfcUtils::HttpVerb::Post, "", server.getPort(), kReceiveTimeoutMs, -1);
+    if (!request.isOk()) return false;
+    site = request.getResponse();
+    return true;
 }
 
 bool UpdateService::GetLatestModuleVersion(const std::string& typeName, const std::string& module,
@@ -69,16 +66,11 @@ bool UpdateService::GetLatestModuleVersion(const std::string& typeName, const st
 {
     const ServerBuilder server(Service::ServerHasUpdate);
     const std::string code = ModuleProductCode(ReturnTypeFromName(typeName), module);
-    try {
-        mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), ObjectPath(server, code), nullptr, 0,
-                                             mfcUtils::HttpVerb::Get, "", server.getPort(), kReceiveTimeoutMs, -1);
-        if (!request.isOk()) return false;
-        version = ParseVersionReply(request.getResponse());
-        return true;
-    } catch (const platform::InternetException&) {
-        Tax::Log(2, "UpdateService::GetLatestModuleVersion no internet session could be opened");
-        return false;
-    }
+    mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), ObjectPath(server, code), nullptr, 0,
+                                         mfcUtils::HttpVerb::Get, "", server.getPort(), kReceiveTimeoutMs, -1);
+    if (!request.isOk()) return false;
+    version = ParseVersionReply(request.getResponse());
+    return true;
 }
 
 std::string UpdateService::WebSiteAddress()
@@ -95,19 +87,15 @@ ServiceReply StateDownloadService::LookUpStates(const std::string& body)
 {
     const ServerBuilder server(Service::ServerStateLookupApi);
     ServiceReply reply;
-    try {
-        // The body carries the account's password: it goes only into the
-        // body of this request over TLS and is never logged.
-        mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), ObjectPath(server, ""), body.data(),
-                                             static_cast<std::uint32_t>(body.size()), mfcUtils::HttpVerb::Post,
-                                             "Content-Type: application/json; charset=UTF-8\r\n", server.getPort(),
-                                             kReceiveTimeoutMs, -1);
-        reply.ok = request.isOk();
-        reply.status = request.getStatusCode();
-        reply.body = request.getResponse();
-    } catch (const platform::InternetException&) {
-        Tax::Log(2, "StateDownloadService::LookUpStates no internet session could be opened");
-    }
+    // The body carries the account's password: it goes only into the body of
+    // this request over TLS and is never logged.
+    mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), ObjectPath(server, ""), body.data(),
+                                         static_cast<std::uint32_t>(body.size()), mfcUtils::HttpVerb::Post,
+                                         "Content-Type: application/json; charset=UTF-8\r\n", server.getPort(),
+                                         kReceiveTimeoutMs, -1);
+    reply.ok = request.isOk();
+    reply.status = request.getStatusCode();
+    reply.body = request.getResponse();
     return reply;
 }
 
@@ -119,23 +107,23 @@ ServiceReply StateDownloadService::FetchPackage(const std::string& url)
         return reply;
     }
     const auto pathStart = url.find('/', 8);
-    try {
-        HttpClient client(url.substr(0, pathStart));
-        HttpRequest request;
-        request.method = "GET";
-        request.path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-        request.setContentType("");
-        const HttpResponse response = client.send(request);
-        reply.status = response.getStatusCode();
-        reply.ok = reply.status == 200;
-        reply.body = response.body();
-        if (!reply.ok)
-            Tax::Log(2, ("StateDownloadService::FetchPackage status " + std::to_string(reply.status) + " " +
-                         response.getStatusText())
-                            .c_str());
-    } catch (const platform::InternetException&) {
-        Tax::Log(2, "StateDownloadService::FetchPackage no internet session could be opened");
-    }
+    HttpClient client(url.substr(0, pathStart));
+    HttpRequest request;
+    request.method = "GET";
+    request.path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+    request.setContentType("");
+    // A package may be large; no larger than any package may be, and the
+    // transfer ends as soon as it passes that.
+    request.limits.maxBodyBytes = kMaxPackageSize;
+    request.limits.deadlineMs = kPackageDeadlineMs;
+    HttpResponse response = client.send(request);
+    reply.status = response.getStatusCode();
+    reply.ok = reply.status == 200;
+    reply.body = response.takeBody();
+    if (!reply.ok)
+        Tax::Log(2, ("StateDownloadService::FetchPackage status " + std::to_string(reply.status) + " " +
+                     response.getStatusText())
+                        .c_str());
     return reply;
 }
 

@@ -94,6 +94,7 @@ struct Exchange {
     curl_off_t lastUp = 0;
     curl_off_t lastDown = 0;
     bool timedOut = false;
+    bool tooLarge = false;
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user)
@@ -108,12 +109,19 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
+// A body that would pass the limit ends the transfer at once (a short count
+// makes libcurl stop), so it never costs more memory than the limit.
 size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
     auto* exchange = static_cast<Exchange*>(user);
-    exchange->body.append(data, size * count);
+    const std::size_t n = size * count;
+    if (exchange->body.size() + n > exchange->options.maxBodyBytes) {
+        exchange->tooLarge = true;
+        return 0;
+    }
+    exchange->body.append(data, n);
     exchange->lastActivity = Clock::now();
-    return size * count;
+    return n;
 }
 
 int OnConnected(void* user, char*, char*, int, int)
@@ -148,11 +156,19 @@ int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
     return 0;
 }
 
-InternetException TranslateFailure(CURL* curl, CURLcode code, const char* detail, bool timedOut)
+InternetException TranslateFailure(CURL* curl, CURLcode code, const char* detail, const Exchange& exchange,
+                                   bool pastDeadline)
 {
     std::string extra = detail && *detail ? std::string(" (") + detail + ")" : std::string();
-    if (timedOut)
+    if (exchange.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return {InternetError::InvalidServerResponse, "The server's answer is larger than the " +
+                                                          std::to_string(exchange.options.maxBodyBytes) +
+                                                          " bytes allowed"};
+    if (exchange.timedOut)
         return {InternetError::Timeout, "The operation timed out" + extra};
+    if (code == CURLE_OPERATION_TIMEDOUT && pastDeadline)
+        return {InternetError::Timeout, "The exchange did not end within the " +
+                                            std::to_string(exchange.options.deadlineMs) + " ms allowed" + extra};
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return {InternetError::NameNotResolved, "The server name or address could not be resolved" + extra};
@@ -232,6 +248,8 @@ public:
     void Close() override {}
 
 private:
+    // Takes the answer of the last send; a failure before any status is thrown.
+    void KeepAnswer(Exchange& exchange, std::unique_ptr<InternetException> failure);
     // Throws the failure that ended the body early once the bytes before it
     // were read.
     void ThrowPendingAtEnd()
@@ -259,25 +277,104 @@ private:
     std::unique_ptr<InternetException> pending_;
 };
 
-void CurlHttpFile::SendRequest(const std::string& headers, const void* body, std::size_t length)
+// The headers libcurl gets: the caller's lines in their order, then an
+// empty value for each of libcurl's own additions the Windows library never
+// sends.
+std::vector<std::string> RequestHeaderLines(const std::string& headers)
 {
-    const bool secure = (flags_ & RequestFlag::SecureRequest) != 0;
     std::vector<std::string> lines = HeaderLines(headers);
-    // libcurl's own additions that the Windows library never sends.
-    if (!HasHeader(lines, "Expect"))
-        lines.emplace_back("Expect:");
-    if (!HasHeader(lines, "Accept"))
-        lines.emplace_back("Accept:");
-    if (!HasHeader(lines, "Content-Type"))
-        lines.emplace_back("Content-Type:");
+    for (const char* name : {"Expect", "Accept", "Content-Type"})
+        if (!HasHeader(lines, name))
+            lines.emplace_back(std::string(name) + ":");
+    return lines;
+}
 
-    const std::string url = std::string(secure ? "https://" : "http://") + host_ + ":" + std::to_string(port_) + "/";
-    const std::string target = objectPath_.empty() || objectPath_[0] != '/' ? "/" + objectPath_ : objectPath_;
+std::string NoProxyList()
+{
     std::string noProxy = "localhost,127.0.0.1,::1";
     for (const char* name : {"no_proxy", "NO_PROXY"})
         if (const char* value = std::getenv(name); value && *value)
             noProxy += std::string(",") + value;
-    const std::string caFile = TrustedCaFile();
+    return noProxy;
+}
+
+// What stays the same over the sends of one request.
+struct Transfer {
+    std::string url;
+    std::string target;
+    std::string noProxy;
+    std::string caFile;
+    bool secure = false;
+    bool follow = true;
+};
+
+void SetTransferOptions(CURL* curl, const Transfer& transfer, const std::string& agent, const SessionOptions& options)
+{
+    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, transfer.target.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A secure request never continues over plain HTTP.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, transfer.secure ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, transfer.follow ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, transfer.noProxy.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    if (options.deadlineMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.deadlineMs);
+    curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, static_cast<long>(options.maxConnectionsPerServer));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!transfer.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, transfer.caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
+}
+
+void SetCallbacks(CURL* curl, Exchange& exchange)
+{
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+}
+
+void SetMethodAndBody(CURL* curl, const std::string& verb, const void* body, std::size_t length,
+                      std::uint64_t maxBodyBytes)
+{
+    const bool hasBody = body != nullptr && length > 0;
+    if (verb == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        return;
+    }
+    // An announced length past the limit is refused before any body byte.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
+    if (verb == "GET" && !hasBody) {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hasBody ? length : 0));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, hasBody ? body : "");
+        if (verb != "POST")
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
+    }
+}
+
+void CurlHttpFile::SendRequest(const std::string& headers, const void* body, std::size_t length)
+{
+    Transfer transfer;
+    transfer.secure = (flags_ & RequestFlag::SecureRequest) != 0;
+    transfer.follow = (flags_ & RequestFlag::NoAutoRedirect) == 0;
+    transfer.url = std::string(transfer.secure ? "https://" : "http://") + host_ + ":" + std::to_string(port_) + "/";
+    transfer.target = RequestTarget(objectPath_);
+    transfer.noProxy = NoProxyList();
+    transfer.caFile = TrustedCaFile();
+    const std::vector<std::string> lines = RequestHeaderLines(headers);
 
     const auto start = Clock::now();
     for (int attempt = 1;; ++attempt) {
@@ -291,52 +388,20 @@ void CurlHttpFile::SendRequest(const std::string& headers, const void* body, std
         Exchange exchange;
         exchange.options = options_;
         char detail[CURL_ERROR_SIZE] = {};
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, target.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        // A secure request never continues over plain HTTP.
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, (flags_ & RequestFlag::NoAutoRedirect) ? 0L : 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, agent_.c_str());
+        SetTransferOptions(curl, transfer, agent_, options_);
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-        curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, static_cast<long>(options_.maxConnectionsPerServer));
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caFile.empty()) {
-            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-            curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-        }
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
-        curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
-        curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
-
-        const bool hasBody = body != nullptr && length > 0;
-        if (verb_ == "HEAD") {
-            curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-        } else if (verb_ == "GET" && !hasBody) {
-            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        } else {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hasBody ? length : 0));
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, hasBody ? body : "");
-            if (verb_ != "POST")
-                curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb_.c_str());
-        }
+        SetCallbacks(curl, exchange);
+        SetMethodAndBody(curl, verb_, body, length, options_.maxBodyBytes);
 
         CURLcode code = curl_easy_perform(curl);
+        // Once connected only the deadline is libcurl's to run out; before,
+        // it is the deadline when that is the shorter.
+        const bool pastDeadline = options_.deadlineMs > 0 &&
+                                  (exchange.connected || options_.deadlineMs <= options_.connectTimeoutMs);
         std::unique_ptr<InternetException> failure;
         if (code != CURLE_OK)
-            failure = std::make_unique<InternetException>(TranslateFailure(curl, code, detail, exchange.timedOut));
+            failure = std::make_unique<InternetException>(TranslateFailure(curl, code, detail, exchange, pastDeadline));
         curl_slist_free_all(list);
         curl_easy_cleanup(curl);
 
@@ -347,21 +412,25 @@ void CurlHttpFile::SendRequest(const std::string& headers, const void* body, std
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-
-        status_ = exchange.head.status;
-        reason_ = exchange.head.reason;
-        headers_ = std::move(exchange.head.headers);
-        body_ = std::move(exchange.body);
-        position_ = 0;
-        pending_.reset();
-        if (failure) {
-            if (status_ == 0) {
-                body_.clear();
-                throw *failure;
-            }
-            pending_ = std::move(failure);
-        }
+        KeepAnswer(exchange, std::move(failure));
         return;
+    }
+}
+
+void CurlHttpFile::KeepAnswer(Exchange& exchange, std::unique_ptr<InternetException> failure)
+{
+    status_ = exchange.head.status;
+    reason_ = exchange.head.reason;
+    headers_ = std::move(exchange.head.headers);
+    body_ = std::move(exchange.body);
+    position_ = 0;
+    pending_.reset();
+    if (failure) {
+        if (status_ == 0) {
+            body_.clear();
+            throw *failure;
+        }
+        pending_ = std::move(failure);
     }
 }
 
@@ -446,6 +515,11 @@ public:
 };
 
 }  // namespace
+
+std::string RequestTarget(const std::string& objectPath)
+{
+    return objectPath.empty() || objectPath[0] != '/' ? "/" + objectPath : objectPath;
+}
 
 void AddResponseHeadLine(ResponseHead& head, const std::string& line)
 {

@@ -27,13 +27,25 @@ constexpr unsigned IgnoreRedirectToHttp = 0x00008000;
 constexpr unsigned NoAutoRedirect = 0x00200000;
 }  // namespace RequestFlag
 
-// The session options, in milliseconds where they are times.
+// The most body bytes a service's answer may have unless its caller says otherwise.
+inline constexpr std::uint64_t kDefaultMaxBodyBytes = 4u * 1024u * 1024u;
+// How long one exchange may take, connect included, unless its caller says otherwise.
+inline constexpr long kDefaultDeadlineMs = 120000;
+
+// The session options, in milliseconds where they are times. The send and
+// receive time-outs count from the last byte moved, so a server that keeps
+// trickling bytes never runs them out: the deadline bounds the whole
+// exchange, and the body limit what it may hold.
 struct SessionOptions {
     long receiveTimeoutMs = 60000;
     int connectRetries = 5;
     long sendTimeoutMs = 60000;
     long connectTimeoutMs = 20000;
     int maxConnectionsPerServer = 5;
+    // The whole exchange (each send of it), from the connect to the last body byte.
+    long deadlineMs = kDefaultDeadlineMs;
+    // An answer whose body would pass this is cut off as soon as it does.
+    std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 // The agent name sent with every request.
@@ -44,6 +56,10 @@ inline constexpr const char* kDefaultAgentName = "Quorin 2016";
 // at the fake server's authority). Process-wide; empty restores the store.
 void SetTrustedCaFile(const std::string& path);
 std::string TrustedCaFile();
+
+// The request target of an object path: a '/' put in front when it has none.
+// The one place where a path gets its leading '/'.
+std::string RequestTarget(const std::string& objectPath);
 
 // The status and headers of an answer as its head lines arrive.
 struct ResponseHead {
@@ -65,7 +81,9 @@ public:
     // Sends the request line, the headers (lines "Name: value" each ended by
     // "\r\n") and the body; reads the status, the headers and the body.
     // Throws InternetException when no status could be read. A failure after
-    // the status was read is kept and thrown by the read that reaches it.
+    // the status was read is kept and thrown by the read that reaches it: a
+    // body longer than the session's maxBodyBytes (InvalidServerResponse), an
+    // exchange past its deadline (Timeout), a connection ended early.
     virtual void SendRequest(const std::string& headers, const void* body, std::size_t length) = 0;
     // The status code of the last exchange, 0 before one.
     virtual int QueryStatusCode() const = 0;
@@ -90,7 +108,7 @@ class HttpConnection {
 public:
     virtual ~HttpConnection() = default;
     // verb: "GET", "POST", ... as sent. objectPath: the request target, sent
-    // as given (a '/' put in front when it has none). Null when the path
+    // as given (RequestTarget). Null when the path
     // cannot be sent (blanks or control characters); LastError() then says why.
     virtual std::unique_ptr<HttpFile> OpenRequest(const std::string& verb, const std::string& objectPath,
                                                   unsigned flags) = 0;
@@ -100,6 +118,7 @@ public:
 class InternetSession {
 public:
     virtual ~InternetSession() = default;
+    // Taken when a connection is made: a change reaches the connections made after it.
     virtual SessionOptions& Options() = 0;
     // Null when the host is not a usable server name; LastError() says why.
     virtual std::unique_ptr<HttpConnection> GetHttpConnection(const std::string& host, std::uint16_t port) = 0;

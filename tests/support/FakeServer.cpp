@@ -456,6 +456,20 @@ void FakeServer::State::Serve(const httplib::Request& in, httplib::Response& out
         out.headers.emplace(name, value);
 
     const bool slow = reply.chunkSize > 0;
+    if (reply.chunkedEncoding) {
+        // No length announced: the client learns the size only as the body comes.
+        auto body = std::make_shared<std::string>(std::move(reply.body));
+        const std::size_t piece = slow ? reply.chunkSize : std::max<std::size_t>(body->size(), 1);
+        out.set_chunked_content_provider(reply.contentType, [body, piece](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) {
+                sink.done();
+                return true;
+            }
+            sink.write(body->data() + offset, std::min(piece, body->size() - offset));
+            return true;
+        });
+        return;
+    }
     if (!slow && !reply.dropAfterBodyBytes) {
         out.set_content(reply.body, reply.contentType);
         return;

@@ -36,6 +36,9 @@ struct FakeReply {
     // each (0 sends the body at once).
     std::size_t chunkSize = 0;
     std::chrono::milliseconds chunkDelay{0};
+    // Sent with chunked transfer encoding, no length announced (in pieces of
+    // chunkSize when set; chunkDelay and dropAfterBodyBytes do not apply).
+    bool chunkedEncoding = false;
 
     static FakeReply Text(std::string body, int status = 200);
     static FakeReply Json(std::string body, int status = 200);

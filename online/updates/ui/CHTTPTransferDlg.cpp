@@ -86,9 +86,12 @@ void CHTTPTransferDlg::Transfer()
     target.object = m_object;
     target.user = m_userName;
     target.password = m_password;
+    target.deadlineMs = m_deadlineMs;
 
-    const int probe = transport_->Probe(target);
-    if (probe == 200 || probe == 201) {
+    // Cancel ends a waiting probe as well: a server that accepts and says
+    // nothing cannot hold the window.
+    const int probe = transport_->Probe(target, [this] { return !CheckForCancel(); });
+    if (!cancelRequested_ && (probe == 200 || probe == 201)) {
         std::ifstream file(m_localFile, std::ios::binary);
         if (file) {
             file.seekg(0, std::ios::end);

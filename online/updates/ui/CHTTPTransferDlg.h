@@ -28,7 +28,8 @@ public:
     explicit CHTTPTransferDlg(QWidget* parent = nullptr, std::unique_ptr<Updates::IUploadTransport> transport = {});
     ~CHTTPTransferDlg() override;
 
-    // Set before DoModal. `port` 0 is the scheme's default (tests name one).
+    // Set before DoModal. `port` 0 is the scheme's default (tests name one);
+    // each exchange ends by `m_deadlineMs` at the latest.
     std::string m_localFile;
     std::string m_object;
     std::string m_server;
@@ -36,6 +37,7 @@ public:
     std::string m_password;
     bool m_secure = true;
     unsigned short m_port = 0;
+    long m_deadlineMs = Updates::kUploadDeadlineMs;
     // 1 when the server accepted the upload, else 0.
     int m_result = 0;
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+
 #include "foundation/serial/JsonDocument.h"
 #include "platform/net/InternetSession.h"
 #include "tests/support/FakeServer.h"
@@ -188,13 +191,50 @@ TEST_F(HttpClientTest, TransportFailuresComeBackAsStatusMinusOne)
     EXPECT_EQ(nowhere.send(request).getStatusCode(), 0);
 }
 
+// Each request carries its own limits: a package may be large where a
+// service's answer may not, and neither may trickle in for ever.
+TEST_F(HttpClientTest, EachRequestsLimitAndDeadlineEndTheTransfer)
+{
+    FakeServer server;
+    server.Answer("GET", "/package", FakeReply::Text(std::string(32 * 1024, 'p')));
+    FakeReply trickle = FakeReply::Text(std::string(400, 't'));
+    trickle.chunkSize = 1;
+    trickle.chunkDelay = std::chrono::milliseconds(20);
+    server.Answer("GET", "/trickle", trickle);
+    HttpClient client(server.BaseUrl());
+    HttpRequest request;
+    request.method = "GET";
+    request.path = "/package";
+
+    request.limits.maxBodyBytes = 16 * 1024;
+    HttpResponse refused = client.send(request);
+    EXPECT_EQ(refused.getStatusCode(), -1);
+    EXPECT_NE(refused.getStatusText().find("larger than the 16384 bytes allowed"), std::string::npos)
+        << refused.getStatusText();
+    EXPECT_EQ(refused.body(), "");
+
+    request.limits.maxBodyBytes = 32 * 1024;
+    HttpResponse taken = client.send(request);
+    EXPECT_EQ(taken.getStatusCode(), 200);
+    EXPECT_EQ(taken.body().size(), 32u * 1024u);
+
+    request.path = "/trickle";
+    request.limits.deadlineMs = 500;
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse late = client.send(request);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(late.getStatusCode(), -1);
+    EXPECT_NE(late.getStatusText().find("did not end within the 500 ms allowed"), std::string::npos)
+        << late.getStatusText();
+}
+
 }  // namespace
 
 namespace {
 
 // A transport whose request does what the test says.
 struct OddTransport : platform::IInternetProvider {
-    enum class Mode { ThrowOther, AskAgain } mode;
+    enum class Mode { ThrowOther, AskAgain, NoSession } mode;
     int sends = 0;
     struct File : platform::HttpFile {
         OddTransport* owner;
@@ -240,6 +280,8 @@ struct OddTransport : platform::IInternetProvider {
     ~OddTransport() override { platform::SetInternetProvider(previous); }
     std::unique_ptr<platform::InternetSession> OpenSession(const std::string&) override
     {
+        if (mode == Mode::NoSession)
+            throw platform::InternetException(platform::InternetError::InternalError, "no session");
         return std::make_unique<Session>(this);
     }
     platform::IInternetProvider* previous = nullptr;
@@ -252,6 +294,16 @@ TEST(HttpClientTransportTest, AnUnexpectedFailureIsUnknownError)
     HttpResponse response = client.send(HttpRequest());
     EXPECT_EQ(response.getStatusCode(), -1);
     EXPECT_EQ(response.getStatusText(), "Unknown error");
+}
+
+TEST(HttpClientTransportTest, ASessionThatCannotOpenFailsEachSendNotTheConstructor)
+{
+    OddTransport transport(OddTransport::Mode::NoSession);
+    std::unique_ptr<HttpClient> client;
+    EXPECT_NO_THROW(client = std::make_unique<HttpClient>("https://host.example/base"));
+    HttpResponse response = client->send(HttpRequest());
+    EXPECT_EQ(response.getStatusCode(), -1);
+    EXPECT_EQ(response.getStatusText(), "no session");
 }
 
 TEST(HttpClientTransportTest, SendAgainIsBoundedToAFewAttempts)

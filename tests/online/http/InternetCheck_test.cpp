@@ -76,7 +76,7 @@ TEST_F(InternetCheckTest, ClientAddressComesFromTheOnlineInterface)
     server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo/true",
                   FakeReply::Json(R"({"IpAddress":"198.51.100.1","IpPort":"443"})"));
 
-    QuorinApi::ClientIpInfo info = OnlineDesktop::GetClientIpInfo(false);
+    QuorinApi::ClientIpInfo info = OnlineDesktop::GetClientIpInfo();
     EXPECT_EQ(info.IpAddress, "203.0.113.7");
     EXPECT_EQ(info.IpPort, "51000");
     EXPECT_EQ(server.LastRequest().Header("Accept"), "text/html,application/json");
@@ -84,7 +84,7 @@ TEST_F(InternetCheckTest, ClientAddressComesFromTheOnlineInterface)
 
     app.Set("SETTINGS", "TESTMODE", 1);
     ServerMode::instance().readAgain();
-    info = OnlineDesktop::GetClientIpInfo(false);
+    info = OnlineDesktop::GetClientIpInfo();
     EXPECT_EQ(server.LastRequest().path, "/quorinapi/Quorin/GetClientIpInfo/true");
     EXPECT_EQ(info.IpAddress, "198.51.100.1");
     EXPECT_EQ(info.IpPort, "443");
@@ -96,12 +96,12 @@ TEST_F(InternetCheckTest, AnswersThatAreNotTheExpectedJsonGiveEmptyTexts)
     PointAt(45, server);
     for (const char* body : {"<html>not json</html>", R"({"Other":"x"})", "[1,2]", R"({"IpAddress":{"a":1}})"}) {
         server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo", FakeReply::Json(body));
-        QuorinApi::ClientIpInfo info = OnlineDesktop::GetClientIpInfo(false);
+        QuorinApi::ClientIpInfo info = OnlineDesktop::GetClientIpInfo();
         EXPECT_EQ(info.IpAddress, "") << body;
         EXPECT_EQ(info.IpPort, "") << body;
     }
     server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo", FakeReply::Json(R"({"IpAddress":"1.2.3.4"})", 500));
-    EXPECT_EQ(OnlineDesktop::GetClientIpInfo(false).IpAddress, "");
+    EXPECT_EQ(OnlineDesktop::GetClientIpInfo().IpAddress, "");
 }
 
 struct NoSession : platform::IInternetProvider {
@@ -114,23 +114,17 @@ struct NoSession : platform::IInternetProvider {
     platform::IInternetProvider* previous = nullptr;
 };
 
-TEST_F(InternetCheckTest, SessionFailureIsLoggedWithTheDescriptionAndRethrownWhenAsked)
+TEST_F(InternetCheckTest, SessionFailureIsAnEmptyAnswerWithTheReasonLogged)
 {
     NoSession transport;
     TestSupport::LogCapture log;
-    QuorinApi::ClientIpInfo info = OnlineDesktop::GetClientIpInfo(false);
+    QuorinApi::ClientIpInfo info;
+    EXPECT_NO_THROW(info = OnlineDesktop::GetClientIpInfo());
     EXPECT_EQ(info.IpAddress, "");
     ASSERT_EQ(log.lines().size(), 1u) << log.Dump();
-    EXPECT_EQ(log.lines()[0].level, 4);
-    EXPECT_EQ(log.lines()[0].text,
-              "MiscDesktop::GetClientIpInfo - Call to QuorinApi failed. Exception=no session today "
-              "Server=www.quorin.com Page=quorinapi/Quorin/GetClientIpInfo Http Headers=Accept: "
-              "text/html,application/json Is Secure=true");
-
-    log.Clear();
-    EXPECT_THROW(OnlineDesktop::GetClientIpInfo(true), platform::InternetException);
-    ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, 2);
+    EXPECT_NE(log.lines()[0].text.find("ErrorCode: 12004, Error Message: no session today"), std::string::npos)
+        << log.lines()[0].text;
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "foundation/log/ErrorLogFile.h"
@@ -169,6 +171,65 @@ TEST_F(SendHttpRequestTest, ReceiveTimeoutEndsTheExchangeWithStatusZero)
     EXPECT_TRUE(log.Contains(2, "CInternetException Caught - ErrorCode: 12002")) << log.Dump();
 }
 
+// An answer past the caller's body limit, one that trickles past the
+// deadline (each byte within the receive time-out) and one cut off mid-body
+// all fail: status 0, no body, the reason in the log, and no longer than the
+// deadline.
+TEST_F(SendHttpRequestTest, AnswerPastTheLimitOrTheDeadlineOrCutShortFails)
+{
+    FakeServer server;
+    server.Answer("GET", "/long", FakeReply::Text(std::string(64 * 1024, 'x')));
+    server.Answer("GET", "/fits", FakeReply::Text(std::string(2048, 'f')));
+    FakeReply trickle = FakeReply::Text(std::string(400, 't'));
+    trickle.chunkSize = 1;
+    trickle.chunkDelay = std::chrono::milliseconds(20);
+    server.Answer("GET", "/trickle", trickle);
+    FakeReply cut = FakeReply::Text("first line\nsecond line\n");
+    cut.dropAfterBodyBytes = 11;
+    server.Answer("GET", "/cut", cut);
+
+    struct Case {
+        const char* path;
+        int errorCode;  // 0: answered
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"/long", platform::InternetError::InvalidServerResponse, "larger than the 4096 bytes allowed"},
+        {"/fits", 0, nullptr},
+        {"/trickle", platform::InternetError::Timeout, "did not end within the 600 ms allowed"},
+        {"/cut", platform::InternetError::ConnectionAborted, "ErrorCode: 12030"},
+    };
+    OnlineHttp::RequestLimits limits;
+    limits.maxBodyBytes = 4096;
+    limits.deadlineMs = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        log.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        mfcSendHttpRequest request(false, FakeServer::kHost, c.path, nullptr, 0, mfcUtils::HttpVerb::Get, "",
+                                   static_cast<std::uint16_t>(server.Port()), 60000, -1, limits);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(request.getErrorCode(), c.errorCode);
+        EXPECT_EQ(request.isOk(), c.errorCode == 0);
+        if (c.errorCode == 0) {
+            EXPECT_EQ(request.getResponse(), std::string(2048, 'f'));
+            continue;
+        }
+        EXPECT_EQ(request.getStatusCode(), 0);
+        EXPECT_EQ(request.getResponse(), "");
+        EXPECT_TRUE(log.Contains(2, c.logged)) << log.Dump();
+    }
+}
+
+TEST_F(SendHttpRequestTest, TheDefaultLimitHoldsAServiceAnswerToAFewMebibytes)
+{
+    FakeServer server;
+    server.Answer("GET", "/huge", FakeReply::Text(std::string(platform::kDefaultMaxBodyBytes + 1, 'h')));
+    mfcSendHttpRequest request = Send(server, mfcUtils::HttpVerb::Get, "/huge");
+    EXPECT_EQ(request.getStatusCode(), 0);
+    EXPECT_EQ(request.getErrorCode(), platform::InternetError::InvalidServerResponse);
+}
+
 TEST_F(SendHttpRequestTest, CertificateFromAnUnknownAuthorityIsRefusedWithAClearLine)
 {
     FakeServer server(FakeServer::Https);
@@ -276,6 +337,8 @@ TEST_F(SendHttpRequestTest, PortDefaultsToTheSchemesAndAGivenPortIsKept)
         EXPECT_EQ(transport.record.options.sendTimeoutMs, 60000);
         EXPECT_EQ(transport.record.options.connectTimeoutMs, 20000);
         EXPECT_EQ(transport.record.options.maxConnectionsPerServer, 5);
+        EXPECT_EQ(transport.record.options.maxBodyBytes, platform::kDefaultMaxBodyBytes);
+        EXPECT_EQ(transport.record.options.deadlineMs, platform::kDefaultDeadlineMs);
         EXPECT_EQ(transport.record.flags, c.secure ? 0x24C03000u : 0x04400000u);
     }
 }
@@ -309,13 +372,19 @@ TEST_F(SendHttpRequestTest, OtherFailuresAreLoggedWithTheirMessageAndThePage)
     EXPECT_NE(ErrorLog().find("CException Caught - Error Message: disk full page: /p\r\n"), std::string::npos);
 }
 
-TEST_F(SendHttpRequestTest, SessionThatCannotOpenLeavesTheConstructorUnlogged)
+TEST_F(SendHttpRequestTest, SessionThatCannotOpenIsAFailedResultNotAnException)
 {
     ScriptedTransport transport;
     transport.failSession = true;
-    EXPECT_THROW(mfcSendHttpRequest(false, "host", "/p", nullptr, 0, mfcUtils::HttpVerb::Get, "", 0, 60000, -1),
-                 platform::InternetException);
-    EXPECT_TRUE(log.lines().empty());
+    std::unique_ptr<mfcSendHttpRequest> request;
+    EXPECT_NO_THROW(request = std::make_unique<mfcSendHttpRequest>(false, "host", "/p", nullptr, 0,
+                                                                   mfcUtils::HttpVerb::Get, "", 0, 60000, -1));
+    ASSERT_NE(request, nullptr);
+    EXPECT_FALSE(request->isOk());
+    EXPECT_EQ(request->getStatusCode(), 0);
+    EXPECT_EQ(request->getErrorCode(), platform::InternetError::InternalError);
+    EXPECT_TRUE(log.Contains(2, "CInternetException Caught - ErrorCode: 12004, Error Message: no session"))
+        << log.Dump();
 }
 
 TEST_F(SendHttpRequestTest, ConnectionAndRequestThatCannotBeMadeAreLoggedWithTheirError)

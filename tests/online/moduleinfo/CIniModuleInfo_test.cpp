@@ -117,4 +117,12 @@ TEST_F(ModuleInfoTest, LongValuesAreCut)
     EXPECT_EQ(ModuleInfo::GetModuleVersion("FED", "1040"), value.substr(0, 259));
 }
 
+TEST(CIniInfoTest, CurrentTypeTextFollowsTheApplicationsReturnType)
+{
+    TestSupport::FakeAppServices app;
+    EXPECT_EQ(CIniInfo::CurrentTypeText(), "");
+    app.SetReturnType(Tax::ReturnType::Form1120S);
+    EXPECT_EQ(CIniInfo::CurrentTypeText(), "1120S");
+}
+
 }  // namespace

@@ -239,6 +239,69 @@ TEST_F(InternetSessionTest, SlowBodyArrivesWholeWhileBytesKeepComing)
     EXPECT_EQ(answer.body, std::string(40, 'z'));
 }
 
+// The body limit and the deadline: a server may neither fill memory with a
+// long answer nor hold the caller by trickling bytes within the receive
+// time-out. Both end the exchange with a clear failure at the read.
+TEST_F(InternetSessionTest, BodyPastTheLimitOrTheDeadlineEndsTheExchange)
+{
+    FakeServer server;
+    server.Answer("GET", "/long", FakeReply::Text(std::string(64 * 1024, 'x')));
+    FakeReply unannounced = FakeReply::Text(std::string(64 * 1024, 'y'));
+    unannounced.chunkedEncoding = true;  // no length to refuse up front: the bytes themselves are counted
+    unannounced.chunkSize = 512;
+    server.Answer("GET", "/long-in-pieces", unannounced);
+    FakeReply fitsInPieces = FakeReply::Text(std::string(1024, 'w'));
+    fitsInPieces.chunkedEncoding = true;
+    fitsInPieces.chunkSize = 100;
+    server.Answer("GET", "/fits-in-pieces", fitsInPieces);
+    server.Answer("GET", "/fits", FakeReply::Text(std::string(1024, 'z')));
+    FakeReply trickle = FakeReply::Text(std::string(400, 't'));
+    trickle.chunkSize = 1;
+    trickle.chunkDelay = std::chrono::milliseconds(20);  // 8 s in all, each byte well within the receive time-out
+    server.Answer("GET", "/trickle", trickle);
+
+    struct Case {
+        const char* path;
+        long deadlineMs;
+        int expected;  // 0: the whole body arrives
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/long", 60000, platform::InternetError::InvalidServerResponse, "larger than the 1024 bytes allowed"},
+        {"/long-in-pieces", 60000, platform::InternetError::InvalidServerResponse, "larger than the 1024 bytes"},
+        {"/fits", 60000, 0, ""},
+        {"/fits-in-pieces", 60000, 0, ""},
+        {"/trickle", 500, platform::InternetError::Timeout, "did not end within the 500 ms allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto session = platform::OpenInternetSession();
+        session->Options().maxBodyBytes = 1024;
+        session->Options().deadlineMs = c.deadlineMs;
+        auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+        auto file = connection->OpenRequest("GET", c.path, 0);
+        const auto start = std::chrono::steady_clock::now();
+        int failure = 0;
+        std::string body;
+        try {
+            file->SendRequest({}, nullptr, 0);
+            EXPECT_EQ(file->QueryStatusCode(), 200);
+            char block[256];
+            while (std::size_t n = file->Read(block, sizeof block))
+                body.append(block, n);
+        } catch (const platform::InternetException& e) {
+            failure = e.ErrorCode();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(failure, c.expected);
+        if (c.expected == 0)
+            EXPECT_EQ(body.size(), 1024u);
+        else
+            EXPECT_LE(body.size(), 1024u);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+}
+
 TEST_F(InternetSessionTest, LineReaderDropsCarriageReturnsAndLineEnds)
 {
     FakeServer server;

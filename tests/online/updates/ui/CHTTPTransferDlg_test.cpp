@@ -5,8 +5,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/net/InternetSession.h"
@@ -147,7 +152,7 @@ TEST_F(TransferTest, TheTransferStartsByItselfAfterTwoSeconds)
 // A transport that hands over the file block by block, as the real one does.
 class BlockTransport : public Updates::IUploadTransport {
 public:
-    int Probe(const Updates::UploadTarget&) override { return 200; }
+    int Probe(const Updates::UploadTarget&, const std::function<bool()>&) override { return 200; }
     int Put(const Updates::UploadTarget&, std::istream& in, std::uint64_t,
             const std::function<bool(std::uint64_t)>& step) override
     {
@@ -182,6 +187,93 @@ TEST_F(TransferTest, CancelStopsBeforeTheNextBlock)
     EXPECT_TRUE(dialog.CancelRequested());
     EXPECT_EQ(transport.blocks, 2);
     EXPECT_EQ(dialog.m_result, 0);
+}
+
+// A server that takes the connection and then says nothing: each exchange
+// ends at its deadline, or at once when the caller stops waiting.
+class StalledUploadTest : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        TestSupport::FakeReply stall = TestSupport::FakeReply::Status(201);
+        stall.delay = std::chrono::milliseconds(20000);
+        server.Answer("PUT", "/efile/return.xml", stall);
+        target.secure = true;
+        target.server = TestSupport::FakeServer::kHost;
+        target.port = static_cast<std::uint16_t>(server.Port());
+        target.object = "efile/return.xml";
+    }
+    static double SecondsSince(std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Updates::UploadTarget target;
+};
+
+TEST_F(StalledUploadTest, EachExchangeEndsAtItsDeadline)
+{
+    auto transport = Updates::MakeUploadTransport();
+    target.deadlineMs = 400;
+    TestSupport::LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(transport->Probe(target, [] { return true; }), 0);
+    EXPECT_LT(SecondsSince(start), 2.0);
+    EXPECT_TRUE(log.Contains(2, "Updates::HttpUpload the upload failed: Timeout")) << log.Dump();
+
+    std::istringstream in(content);
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(transport->Put(target, in, content.size(), [](std::uint64_t) { return true; }), 0);
+    EXPECT_LT(SecondsSince(start), 2.0);
+    EXPECT_EQ(server.LastRequest().target, "/efile/return.xml") << "the leading '/' put in front";
+}
+
+TEST_F(StalledUploadTest, AStopFlagEndsAWaitingExchangeAtOnce)
+{
+    auto transport = Updates::MakeUploadTransport();
+    std::atomic<bool> stop{false};
+    const auto start = std::chrono::steady_clock::now();
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop = true;
+    });
+    EXPECT_EQ(transport->Probe(target, [&stop] { return !stop; }), 0);
+    EXPECT_LT(SecondsSince(start), 1.0);
+    stopper.join();
+
+    stop = false;
+    std::istringstream in(content);
+    bool waited = false;
+    const auto putStart = std::chrono::steady_clock::now();
+    const int status = transport->Put(target, in, content.size(), [&](std::uint64_t sent) {
+        // The whole file is handed over; then the server stalls, and the stop comes while it does.
+        if (sent == content.size() && SecondsSince(putStart) > 0.2) waited = true;
+        return !waited;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(waited);
+    EXPECT_LT(SecondsSince(putStart), 1.0);
+}
+
+TEST_F(StalledUploadTest, TheDialogsCancelEndsAStalledProbe)
+{
+    dialogs.Expect("CHTTPTransferDlg", platform::IDOK, [](platform::ui::Dialog& d) {
+        QTimer::singleShot(200, &d, [&d] {
+            QTest::mouseClick(Controls::FindControlAs<QPushButton>(&d, CHTTPTransferDlg::kCancelButton),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(Controls::FindControlAs<QPushButton>(&d, CHTTPTransferDlg::kTransferButton),
+                          Qt::LeftButton);
+        EXPECT_EQ(d.Result(), platform::IDOK);
+    });
+    CHTTPTransferDlg dialog;
+    Fill(dialog);
+    const auto start = std::chrono::steady_clock::now();
+    dialog.DoModal();
+    EXPECT_LT(SecondsSince(start), 1.5);
+    EXPECT_TRUE(dialog.CancelRequested());
+    EXPECT_EQ(dialog.m_result, 0);
+    EXPECT_EQ(server.RequestCount(), 1u) << "nothing after the probe";
 }
 
 }  // namespace

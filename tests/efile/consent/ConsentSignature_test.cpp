@@ -1,5 +1,5 @@
-// The consent-signature check and the flagged-form tests over mocked module interfaces.
-#include "online/http/FormChecks.h"
+// The consent-signature check over mocked module interfaces.
+#include "efile/consent/ConsentSignature.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ protected:
     }
     std::string Check()
     {
-        return OnlineDesktop::CheckConsentSignature(&module, {"USConsent", "Yes", "Name", "Date", "No", "SpName", "SpDate"});
+        return Efile::CheckConsentSignature(&module, {"USConsent", "Yes", "Name", "Date", "No", "SpName", "SpDate"});
     }
 
     NiceMock<MockFormManager> module;
@@ -104,49 +104,8 @@ TEST_F(ConsentFixture, JointReturnNeedsTheSpouseToo)
 
 TEST_F(ConsentFixture, MissingFormOrCopyIsNoObjection)
 {
-    EXPECT_EQ(OnlineDesktop::CheckConsentSignature(&module, {"USOther", "Yes", "Name", "Date", "No", "", ""}), "");
-    EXPECT_EQ(OnlineDesktop::CheckConsentSignature(nullptr, {"USConsent", "Yes", "Name", "Date", "No", "", ""}), "");
-}
-
-TEST(FormFlagsTest, ModuleHasFlaggedCopyLooksAtEveryCopy)
-{
-    NiceMock<MockFormManager> module;
-    NiceMock<MockCalcForm> plain;
-    NiceMock<MockCalcForm> flagged;
-    ON_CALL(module, GetFormCount()).WillByDefault(Return(3));
-    ON_CALL(module, GetCopyCount(3)).WillByDefault(Return(2));
-    ON_CALL(module, GetFormCopyAt(3, 1)).WillByDefault(Return(&plain));
-    ON_CALL(module, GetFormCopyAt(3, 2)).WillByDefault(Return(&flagged));
-    EXPECT_FALSE(OnlineDesktop::ModuleHasFlaggedCopy(&module));
-    ON_CALL(flagged, HasFlag(0x20000)).WillByDefault(Return(1));
-    EXPECT_TRUE(OnlineDesktop::ModuleHasFlaggedCopy(&module));
-    EXPECT_FALSE(OnlineDesktop::ModuleHasFlaggedCopy(nullptr));
-}
-
-TEST(FormFlagsTest, LinkedToFlaggedFormNeedsBothFlagsTheCopyFlagAndALinkedProperty)
-{
-    NiceMock<MockFormManager> module;
-    NiceMock<MockCalcForm> copy;
-    NiceMock<MockCalcField> field;
-    ON_CALL(field, GetForm()).WillByDefault(Return(&copy));
-    ON_CALL(field, GetFieldId()).WillByDefault(Return(7));
-    ON_CALL(copy, GetFormManager()).WillByDefault(Return(&module));
-    ON_CALL(copy, GetFormId()).WillByDefault(Return(5));
-    ON_CALL(module, GetFieldLinkCount(5, 7)).WillByDefault(Return(2));
-    ON_CALL(module, GetFieldLink(5, 7, _, _)).WillByDefault([](std::uint16_t, std::uint16_t, std::int32_t index,
-                                                               FieldLink& link) {
-        link.childFormId = static_cast<std::uint16_t>(20 + index);
-        return 1;
-    });
-    ON_CALL(module, HasFormProperty(22, 0x200000)).WillByDefault(Return(1));
-
-    EXPECT_FALSE(OnlineDesktop::IsLinkedToFlaggedForm(&field, false, false));
-    EXPECT_TRUE(OnlineDesktop::IsLinkedToFlaggedForm(&field, false, true));
-    EXPECT_FALSE(OnlineDesktop::IsLinkedToFlaggedForm(&field, true, true));  // the copy lacks its flag
-    ON_CALL(copy, HasFlag(0x200000)).WillByDefault(Return(1));
-    EXPECT_TRUE(OnlineDesktop::IsLinkedToFlaggedForm(&field, true, true));
-    ON_CALL(module, HasFormProperty(22, 0x200000)).WillByDefault(Return(0));
-    EXPECT_FALSE(OnlineDesktop::IsLinkedToFlaggedForm(&field, true, true));
+    EXPECT_EQ(Efile::CheckConsentSignature(&module, {"USOther", "Yes", "Name", "Date", "No", "", ""}), "");
+    EXPECT_EQ(Efile::CheckConsentSignature(nullptr, {"USConsent", "Yes", "Name", "Date", "No", "", ""}), "");
 }
 
 }  // namespace

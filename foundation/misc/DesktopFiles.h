@@ -1,0 +1,33 @@
+// Path texts, checked copies and the returns folder, in the desktop program's terms.
+#pragma once
+
+#include <string>
+
+namespace MiscDesktop {
+
+// Without strip, adds a separator when the path does not end in one; with
+// strip, removes every trailing separator. Both '/' and '\' count as
+// separators; the one added is '/'.
+void SetTrailingBackslash(std::string& path, bool strip);
+
+// False when the source does not exist. With overwrite false and an
+// existing destination nothing is copied and the answer is !failIfExists.
+// Otherwise the destination is replaced (through the program's one file
+// replacement, so a failed copy leaves it as it was) and the answer is
+// whether that worked.
+bool CopyFileChecked(const std::string& source, const std::string& destination, bool failIfExists, bool overwrite);
+
+// The path with each component as the file system names it (this system
+// has no short names, so each is checked and kept); false, out untouched,
+// when a component does not exist.
+bool GetLongPathName(const std::string& path, std::string& out);
+
+// The folder where returns are kept by default (the client data folder). The
+// alternative folder of electronic filing is never set in this program, so
+// the flag changes nothing.
+std::string GetDataFolder(bool alternative);
+
+// True when the name ends in ".pdf", compared with case.
+bool IsPdfFile(const std::string& name);
+
+}  // namespace MiscDesktop

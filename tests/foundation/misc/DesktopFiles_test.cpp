@@ -1,0 +1,80 @@
+// Path texts, checked copies and the returns folder.
+#include "foundation/misc/DesktopFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(DesktopFilesTest, TrailingSeparatorAddedOrStripped)
+{
+    std::string path = "C:\\data\\\\\\";
+    MiscDesktop::SetTrailingBackslash(path, true);
+    EXPECT_EQ(path, "C:\\data");
+    MiscDesktop::SetTrailingBackslash(path, false);
+    EXPECT_EQ(path, "C:\\data/");
+    MiscDesktop::SetTrailingBackslash(path, false);
+    EXPECT_EQ(path, "C:\\data/");
+}
+
+TEST(DesktopFilesTest, PdfNamesAreMatchedWithCase)
+{
+    EXPECT_TRUE(MiscDesktop::IsPdfFile("return.pdf"));
+    EXPECT_FALSE(MiscDesktop::IsPdfFile("RETURN.PDF"));
+    EXPECT_FALSE(MiscDesktop::IsPdfFile("pdf"));
+}
+
+TEST(DesktopFilesTest, CopyFileCheckedKeepsAnExistingDestinationUnlessToldToOverwrite)
+{
+    const auto dir = TestSupport::MakeTempDir("copy");
+    Write(dir / "from", "new");
+    Write(dir / "to", "old");
+    EXPECT_FALSE(MiscDesktop::CopyFileChecked((dir / "missing").string(), (dir / "to").string(), false, true));
+    EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), false, false));
+    EXPECT_EQ(Read(dir / "to"), "old");
+    EXPECT_FALSE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), true, false));
+    EXPECT_EQ(Read(dir / "to"), "old");
+    EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "to").string(), true, true));
+    EXPECT_EQ(Read(dir / "to"), "new");
+    EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "fresh").string(), true, false));
+    EXPECT_EQ(Read(dir / "fresh"), "new");
+}
+
+TEST(DesktopFilesTest, LongPathNameNeedsEveryComponent)
+{
+    const auto dir = TestSupport::MakeTempDir("long");
+    std::filesystem::create_directories(dir / "Sub Folder");
+    Write(dir / "Sub Folder" / "file.txt", "x");
+    std::string out = "untouched";
+    ASSERT_TRUE(MiscDesktop::GetLongPathName((dir / "Sub Folder" / "file.txt").string(), out));
+    EXPECT_EQ(out, (dir / "Sub Folder" / "file.txt").string());
+    out = "untouched";
+    EXPECT_FALSE(MiscDesktop::GetLongPathName((dir / "Nope" / "file.txt").string(), out));
+    EXPECT_EQ(out, "untouched");
+}
+
+TEST(DesktopFilesTest, DataFolderIsTheClientDataFolder)
+{
+    TestSupport::FakeAppServices app;
+    app.Set("MASTERFORM", "PREPDATAPATH", "/tmp/returns/");
+    EXPECT_EQ(MiscDesktop::GetDataFolder(true), MiscDesktop::GetDataFolder(false));
+    EXPECT_EQ(MiscDesktop::GetDataFolder(false).rfind("/tmp/returns", 0), 0u) << MiscDesktop::GetDataFolder(false);
+}
+
+}  // namespace
