@@ -92,7 +92,8 @@ public:
     // atStartup: the call made by the program's start-up (no save question).
     void CheckForUpdates(bool atStartup);
     // True when the user confirmed a selection (the update program was then
-    // started, or its start was attempted).
+    // started, or its start was attempted, or the open return could not be
+    // saved for it).
     bool SelectAndLaunchUpdates(const std::string& typeName, const std::string& list, bool fromStateInstall);
     // "CA (1040),NY (1040)," for the installed state modules of one type.
     std::string BuildInstalledStateList(const std::string& typeName);
