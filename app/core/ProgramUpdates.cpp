@@ -72,18 +72,25 @@ bool ProgramUpdateHost::IsProgramOnNetworkShare()
     return IsNetworkFileSystem(platform::ProgramDirectory());
 }
 
-void ProgramUpdateHost::SettleOpenReturn(bool atStartup)
+bool ProgramUpdateHost::SaveOpenReturnForUpdate(bool ask)
 {
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
     platform::ui::Document* document = app_.GetActiveDocument();
-    if (frame == nullptr || document == nullptr) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (document->IsModified() && !atStartup &&
-        platform::MessageBox(kSaveQuestion, "", platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
+    if (frame == nullptr || document == nullptr || !document->IsModified()) return true;
+    // "No" lets the changes go with the program, as the user chose.
+    const bool save = !ask || platform::MessageBox(kSaveQuestion, "", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+                                  platform::IDYES;
+    if (save) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE, 0);
+        QApplication::restoreOverrideCursor();
+    }
+    platform::ui::Document* still = app_.GetActiveDocument();
+    if (still == nullptr) return true;
+    if (save && still->IsModified()) return false;
     // Closing the program for the update asks nothing more.
-    if (platform::ui::Document* still = app_.GetActiveDocument()) still->SetModifiedFlag(false);
-    QApplication::restoreOverrideCursor();
+    still->SetModifiedFlag(false);
+    return true;
 }
 
 bool ProgramUpdateHost::IsCalcModuleInstalled(const std::string& modulePart, int returnType)

@@ -24,7 +24,7 @@ public:
     bool HasInstallRight(bool showMessage) override;
     bool IsFirmwideEdition() override;
     bool IsProgramOnNetworkShare() override;
-    void SettleOpenReturn(bool atStartup) override;
+    bool SaveOpenReturnForUpdate(bool ask) override;
     bool IsCalcModuleInstalled(const std::string& modulePart, int returnType) override;
     bool IsInternetAvailable() override;
     bool IsRestoreInProgress() override;

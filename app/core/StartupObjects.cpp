@@ -6,6 +6,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
+#include "interview/online/OnlineMarkupServices.h"
 #include "interview/qrml/ProcessorFactory.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/callback/CTaxAppObject.h"
@@ -32,6 +33,9 @@ namespace {
 }();
 }  // namespace
 
+// The mark-up's web services over the request layer.
+Quorin::OnlineMarkupServices theMarkupServices;
+
 // The interview manager over the module host below (only its address is
 // kept here); the mark-up processors reach it through its role.
 DesktopInterviewManager theInterviewManager(&theModuleManager);
@@ -50,6 +54,7 @@ namespace {
     theModuleManager.SetDataManager(&theDataManager);
     theAppObject.SetModuleManager(&theModuleManager);
     Quorin::SetProgramInterviewManager(&theInterviewManager);
+    Quorin::SetMarkupServices(&theMarkupServices);
     return true;
 }();
 }  // namespace

@@ -1,8 +1,7 @@
 #include "interview/qrml/EfileStatusRequest.h"
 
 #include "foundation/strings/HtmlEscape.h"
-#include "online/http/ServerBuilder.h"
-#include "online/http/mfcSendHttpRequest.h"
+#include "interview/qrml/MarkupServices.h"
 
 namespace Quorin {
 
@@ -46,22 +45,9 @@ std::vector<std::string> EFileStatusRequest::ParseStatuses(const std::string& re
 EFileStatusRequest::EFileStatusRequest(const std::vector<EfileStatusEntry>& entries, int /*number*/,
                                        std::uint32_t timeoutMs)
 {
-    const std::string body = BuildRequest(entries);
-    const ServerBuilder server(Service::ServerEFSimpleStatus);
-    std::string path = server.getPath();
-    if (path.empty() || path.front() != '/')
-        path.insert(0, "/");
-    try {
-        // The identification number travels enciphered in the body, never in the address.
-        mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), path, body.data(),
-                                             static_cast<std::uint32_t>(body.size()), mfcUtils::HttpVerb::Post,
-                                             "Content-Type: text/xml; charset=utf-8\r\n", server.getPort(), timeoutMs,
-                                             -1);
-        if (request.isOk())
-            statuses = ParseStatuses(request.getResponse());
-    } catch (...) {
-        // No session at all: the same as a failed request.
-    }
+    // The identification number travels enciphered in the body, never in the address.
+    if (const std::optional<std::string> reply = MarkupServices().AskEfileStatus(BuildRequest(entries), timeoutMs))
+        statuses = ParseStatuses(*reply);
 }
 
 }  // namespace Quorin

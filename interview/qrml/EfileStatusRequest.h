@@ -14,10 +14,10 @@ struct EfileStatusEntry {
     int returnType = 0;
 };
 
-// The e-file status service's simple status: constructing the object sends
-// the request list as XML in the body of one blocking POST to the service
-// (addressing and overrides of ServerBuilder) and reads the module statuses
-// of the reply. A failed or timed-out request leaves the list empty.
+// The e-file status service's simple status: constructing the object asks
+// the service (MarkupServices) with the request list as XML and reads the
+// module statuses of the reply. A failed or timed-out request leaves the
+// list empty.
 class EFileStatusRequest {
 public:
     static constexpr std::uint32_t kTimeoutMs = 60000;

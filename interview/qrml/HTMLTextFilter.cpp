@@ -7,6 +7,7 @@
 #include "interview/qrml/ConditionProcessor.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/MacroProcessor.h"
+#include "interview/qrml/PageBuild.h"
 #include "interview/qrml/ParseQuorinQRML.h"
 #include "interview/qrml/ProcessorFactory.h"
 #include "interview/qrml/TagParser.h"
@@ -233,6 +234,7 @@ bool HTMLTextFilter::GetLegacyAttribute(const char* tag, std::string_view name, 
 
 void HTMLTextFilter::Filter(std::string& output, const std::string& text)
 {
+    const Quorin::PageBuild build;
     FilterOutputBuffer buffer(output, text.size());
     m_pageContext.formManager = m_pFormManager;
     m_pageContext.formCopy = m_pFormCopy;

@@ -16,6 +16,7 @@
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/InterviewPageText.h"
+#include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/W2ProviderDirectory.h"
 #include "modules/features/DisabledFeatures.h"
@@ -27,7 +28,6 @@
 #include "modules/interface/IPrintItem.h"
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/product/QuorinProductInfo.h"
-#include "online/http/UrlBuilder.h"
 
 namespace Quorin {
 
@@ -37,8 +37,6 @@ namespace {
 constexpr std::uint32_t kRoundPennies = 0x40;
 // A print-item flag: identification numbers are masked on this print.
 constexpr std::uint32_t kPrintMasksNumbers = 0x10000;
-// The service that serves the program's web pages.
-constexpr int kWebService = 1;
 
 bool IsDigit(char c)
 {
@@ -210,8 +208,7 @@ std::string ParseQuorinMacros::StatusLink(const char* valueName) const
     // A status is a number; anything else is not put into an address.
     if (!AllDigits(status))
         return {};
-    const UrlBuilder link(kWebService, "tax_redirect.asp?link=2016_EFSTATUSDESC&status=" + status, false, false);
-    return "<A HREF=\"" + Tax::HtmlEscape(link.url) + "\">" +
+    return "<A HREF=\"" + Tax::HtmlEscape(EfileStatusPageAddress(status)) + "\">" +
            Tax::HtmlEscape(EfileStatusWord(std::stoi(status))) + "</A>";
 }
 
@@ -657,8 +654,8 @@ std::string ParseDesktopMacros::StatusLineText(const std::string& label, const c
     // number; ZIP code and last name go enciphered too, never in the clear.
     const std::string page = "secure_ef/xt_efstatus.asp?ssn=" +
                              std::string(federal->GetNamedTextString("EncryptedSSN").c_str());
-    const UrlBuilder link(kWebService, page, false, true);
-    const std::string url = link.url + "&zipcode=" + Enciphered(federal->GetNamedTextString("ClientZipCode").c_str()) +
+    const std::string url = MarkupServices().WebPageAddress(page, true) + "&zipcode=" +
+                            Enciphered(federal->GetNamedTextString("ClientZipCode").c_str()) +
                             "&lastname=" + Enciphered(federal->GetNamedTextString("TaxpayerLName").c_str());
     return "<LI>" + Tax::HtmlEscape(label) + " - <A HREF=\"" + Tax::HtmlEscape(url) + "\">" +
            Tax::HtmlEscape(EfileStatusDescription(status)) + "</a></LI><br>";

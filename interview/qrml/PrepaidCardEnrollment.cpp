@@ -1,19 +1,10 @@
 #include "interview/qrml/PrepaidCardEnrollment.h"
 
 #include "foundation/crypto/TextCipher.h"
-#include "foundation/log/ILogger.h"
+#include "interview/qrml/MarkupServices.h"
 #include "modules/host/CTaxModuleManager.h"
-#include "online/http/ServerBuilder.h"
-#include "online/http/mfcSendHttpRequest.h"
 
 namespace Quorin {
-
-namespace {
-
-constexpr std::string_view kApplicationPage = "Amex/Application";
-constexpr const char* kExistingAccountPage = "Amex/ExistingAccount";
-
-}  // namespace
 
 std::string PrepaidCardEnrollment::BuildRequest() const
 {
@@ -38,30 +29,7 @@ std::string PrepaidCardEnrollment::BuildRequest() const
 bool PrepaidCardEnrollment::HasExistingAccount(std::uint32_t timeoutMs)
 {
     const std::string body = BuildRequest();
-    if (body.empty())
-        return false;
-    const ServerBuilder server(Service::ServerAmex);
-    // The existing-account page stands beside the application page of the
-    // service table ("s_efbilling_api/" in production).
-    std::string path = server.getPath();
-    const std::size_t page = path.rfind(kApplicationPage);
-    path = page != std::string::npos ? path.substr(0, page) : (path.empty() ? path : path + "/");
-    path += kExistingAccountPage;
-    if (path.front() != '/')
-        path.insert(0, "/");
-    try {
-        mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), path, body.data(),
-                                             static_cast<std::uint32_t>(body.size()), mfcUtils::HttpVerb::Post,
-                                             "Content-Type: application/json; charset=UTF-8\r\n", server.getPort(),
-                                             timeoutMs, -1);
-        if (request.isOk())
-            return true;
-        if (request.getStatusCode() == 503)
-            Tax::Log(2, "PrepaidCardEnrollment::HasExistingAccount the card service is unavailable (503)");
-    } catch (...) {
-        // No session at all: the same as a failed request.
-    }
-    return false;
+    return !body.empty() && MarkupServices().AskPriorCardAccount(body, timeoutMs) == 200;
 }
 
 }  // namespace Quorin

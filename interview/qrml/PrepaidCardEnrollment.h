@@ -17,9 +17,8 @@ public:
 
     explicit PrepaidCardEnrollment(CTaxModuleManager* modules) : moduleManager(modules) {}
 
-    // One blocking request; true when the service answers with success.
-    // False on any failure (no number, no service, a refusal); an answer
-    // with status 503 is logged first.
+    // One blocking question (MarkupServices); true when the service answers
+    // with success. False on any failure (no number, no service, a refusal).
     bool HasExistingAccount(std::uint32_t timeoutMs = kTimeoutMs);
 
     // The JSON body sent; empty when the return has no taxpayer number.

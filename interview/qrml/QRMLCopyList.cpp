@@ -59,6 +59,120 @@ struct CopyRow {
     unsigned copyNumber;
 };
 
+// The forms of the listed form's module: the federal module's for "US"
+// forms, else the active state module of the first two letters.
+IFormManager* ListedForms(CTaxModuleManager* modules, const std::string& formName, bool federalList)
+{
+    if (federalList) {
+        CTaxModule* federal = modules->GetFederalModule();
+        return federal != nullptr ? federal->GetFormManager() : nullptr;
+    }
+    CTaxModule* state = modules->FindModule(formName.substr(0, 2).c_str());
+    return state != nullptr && state->IsActive() ? state->GetFormManager() : nullptr;
+}
+
+// Which copies are listed: those under the page's copy when the listed form
+// is its child; on a page of one of the listed form's copies, those under
+// its parent; else every copy, and a form that needs a parent cannot be
+// added from the page.
+struct ListParent {
+    ICalcForm* parent = nullptr;
+    bool disableAdd = false;
+};
+
+ListParent ParentOfList(IFormManager* forms, ICalcForm* current, std::uint16_t formId, bool federalList)
+{
+    ListParent list;
+    IFormManager* currentForms = current->GetFormManager();
+    const bool currentFederal = currentForms != nullptr && currentForms->IsFederal() != 0;
+    const std::int32_t child = currentFederal && !federalList
+                                   ? forms->IsChildOfFederalForm(current->GetFormId(), formId)
+                                   : forms->IsChildFormOf(current->GetFormId(), formId);
+    if (child != 0)
+        list.parent = current;
+    else if (current->GetFormId() == formId && currentForms == forms)
+        list.parent = current->GetParentForm();
+    else if (forms->NeedsParentForm(formId) != 0 || (!federalList && forms->NeedsFederalParentForm(formId) != 0))
+        list.disableAdd = true;
+    return list;
+}
+
+// "<module>_<form id>", followed by the parent's module, form id and copy
+// number when the copies under a parent are listed.
+std::string ListReference(CTaxModule& module, std::uint16_t formId, ICalcForm* parent)
+{
+    std::string reference = std::string(module.GetName()) + "_" + std::to_string(formId);
+    if (parent != nullptr) {
+        char parentModule[25] = {};
+        if (IFormManager* parentForms = parent->GetFormManager())
+            parentForms->GetModuleName(parentModule, sizeof parentModule);
+        reference += "_" + std::string(parentModule) + "_" + std::to_string(parent->GetFormId()) + "_" +
+                     std::to_string(parent->GetCopyNumber());
+    }
+    return reference;
+}
+
+// The listed copies and how many the list may hold.
+struct ListedCopies {
+    std::vector<CopyRow> rows;
+    int limit = 0;
+    bool required = false;
+    ICalcForm* last = nullptr;
+};
+
+ListedCopies CopiesOfList(IFormManager* forms, std::uint16_t formId, ICalcForm* parent,
+                          const std::string& moduleTitle, bool hideModule)
+{
+    ListedCopies list;
+    int count = 0;
+    if (parent != nullptr) {
+        count = forms->GetChildCopiesOf(parent, formId);
+        list.limit = forms->NeedsFederalParentForm(formId) != 0
+                         ? forms->GetMaxChildCopiesOfFederal(parent->GetFormId(), formId)
+                         : forms->GetMaxChildCopies(parent->GetFormId(), formId);
+    } else {
+        count = forms->GetCopyCount(formId);
+        list.limit = forms->GetMaxCopies(formId);
+    }
+    const std::uint16_t dependentsId = forms->IsFederal() != 0 ? forms->GetFormId("USWDEPENDENTS") : 0;
+    for (int position = 1; position <= count; ++position) {
+        ICalcForm* copy = parent != nullptr ? forms->GetChildCopyOfForm(parent, formId, position)
+                                            : forms->GetFormCopyAt(formId, position);
+        list.last = copy;
+        if (copy == nullptr)
+            continue;
+        Tax::xstring description;
+        ModuleAccess::GetCopyDescription(description, copy);
+        std::string shown = description;
+        // The dependents worksheet describes each copy by its own text
+        // (the dependent's name), never by the module.
+        if (dependentsId == 0 || copy->GetFormId() != dependentsId) {
+            if (shown.empty())
+                shown = "Untitled Copy";
+            if (!hideModule)
+                shown = moduleTitle + " - " + shown;
+        }
+        list.rows.push_back({shown, position, copy->GetCopyNumber()});
+        if (position == 1)
+            list.required = copy->HasFlag(kRequiredCopyFlag) != 0;
+    }
+    return list;
+}
+
+std::string CopyInfoJson(const std::vector<CopyRow>& rows)
+{
+    std::string json = "[";
+    bool first = true;
+    for (const CopyRow& row : rows) {
+        if (!first)
+            json += ',';
+        first = false;
+        json += "{\"desc\":\"" + EncodeDescription(row.description) + "\",\"copyindex\":\"" +
+                std::to_string(row.position) + "\",\"copyid\":\"" + std::to_string(row.copyNumber) + "\"}";
+    }
+    return json + "]";
+}
+
 }  // namespace
 
 std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std::string& hideModuleName)
@@ -67,17 +181,8 @@ std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std
     ICalcForm* current = GetFormCopy();
     if (formName.empty() || modules == nullptr)
         return "{}";
-
-    IFormManager* forms = nullptr;
     const bool federalList = formName.starts_with("US");
-    if (federalList) {
-        if (CTaxModule* federal = modules->GetFederalModule())
-            forms = federal->GetFormManager();
-    } else {
-        CTaxModule* state = modules->FindModule(formName.substr(0, 2).c_str());
-        if (state != nullptr && state->IsActive())
-            forms = state->GetFormManager();
-    }
+    IFormManager* forms = ListedForms(modules, formName, federalList);
     if (forms == nullptr || current == nullptr)
         return "{}";
 
@@ -88,23 +193,7 @@ std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std
             c = static_cast<char>(c - 'a' + 'A');
     }
     const std::uint16_t formId = forms->GetFormId(upper.c_str());
-
-    // The copies under the page's copy when the listed form is its child;
-    // on a page of one of the listed form's copies, those under its parent.
-    ICalcForm* parent = nullptr;
-    bool disableAdd = false;
-    IFormManager* currentForms = current->GetFormManager();
-    const bool currentFederal = currentForms != nullptr && currentForms->IsFederal() != 0;
-    const std::int32_t child = currentFederal && !federalList
-                                   ? forms->IsChildOfFederalForm(current->GetFormId(), formId)
-                                   : forms->IsChildFormOf(current->GetFormId(), formId);
-    if (child != 0) {
-        parent = current;
-    } else if (current->GetFormId() == formId && currentForms == forms) {
-        parent = current->GetParentForm();
-    } else if (forms->NeedsParentForm(formId) != 0 || (!federalList && forms->NeedsFederalParentForm(formId) != 0)) {
-        disableAdd = true;
-    }
+    const ListParent listParent = ParentOfList(forms, current, formId, federalList);
     if (formId == 0 || module == nullptr)
         return "{}";
 
@@ -120,81 +209,27 @@ std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std
     ModuleAccess::GetFormSubtitle(*module, subtitle, formId);
     ModuleAccess::GetModuleTitle(*module, moduleTitle);
 
-    std::string reference = std::string(module->GetName()) + "_" + std::to_string(formId);
-    if (parent != nullptr) {
-        char parentModule[25] = {};
-        if (IFormManager* parentForms = parent->GetFormManager())
-            parentForms->GetModuleName(parentModule, sizeof parentModule);
-        reference += "_" + std::string(parentModule) + "_" + std::to_string(parent->GetFormId()) + "_" +
-                     std::to_string(parent->GetCopyNumber());
-    }
-
-    int count = 0;
-    int limit = 0;
-    if (parent != nullptr) {
-        count = forms->GetChildCopiesOf(parent, formId);
-        limit = forms->NeedsFederalParentForm(formId) != 0
-                    ? forms->GetMaxChildCopiesOfFederal(parent->GetFormId(), formId)
-                    : forms->GetMaxChildCopies(parent->GetFormId(), formId);
-    } else {
-        count = forms->GetCopyCount(formId);
-        limit = forms->GetMaxCopies(formId);
-    }
-
     const bool hideModule = TagParser::StartsWithNoCase(hideModuleName.c_str(), "TRUE");
-    const std::uint16_t dependentsId = forms->IsFederal() != 0 ? forms->GetFormId("USWDEPENDENTS") : 0;
-    std::vector<CopyRow> rows;
-    bool required = false;
-    ICalcForm* last = nullptr;
-    for (int position = 1; position <= count; ++position) {
-        last = parent != nullptr ? forms->GetChildCopyOfForm(parent, formId, position)
-                                 : forms->GetFormCopyAt(formId, position);
-        if (last == nullptr)
-            continue;
-        Tax::xstring description;
-        ModuleAccess::GetCopyDescription(description, last);
-        std::string shown = description;
-        // The dependents worksheet describes each copy by its own text
-        // (the dependent's name), never by the module.
-        if (dependentsId == 0 || last->GetFormId() != dependentsId) {
-            if (shown.empty())
-                shown = "Untitled Copy";
-            if (!hideModule)
-                shown = std::string(moduleTitle) + " - " + shown;
-        }
-        rows.push_back({shown, position, last->GetCopyNumber()});
-        if (position == 1)
-            required = last->HasFlag(kRequiredCopyFlag) != 0;
-    }
-
+    const ListedCopies copies = CopiesOfList(forms, formId, listParent.parent, std::string(moduleTitle), hideModule);
     char lastName[64] = {};
-    if (last != nullptr)
-        last->GetFormName(lastName, sizeof lastName);
+    if (copies.last != nullptr)
+        copies.last->GetFormName(lastName, sizeof lastName);
     const bool printOff = modules->GetDisabledFeatures()->isFormPrintDisabled(Tax::xstring(lastName));
 
     std::string json = "{";
     AppendJsonMember(json, "formid", std::to_string(formId));
-    AppendJsonMember(json, "formstrref", reference);
+    AppendJsonMember(json, "formstrref", ListReference(*module, formId, listParent.parent));
     AppendJsonMember(json, "formname", name);
     AppendJsonMember(json, "formshortname", ApostrophesAsEntities(title));
     AppendJsonMember(json, "longformname", ApostrophesAsEntities(subtitle));
-    AppendJsonMember(json, "formrequired", required ? "true" : "false");
-    AppendJsonMember(json, "maxcopies", std::to_string(limit));
+    AppendJsonMember(json, "formrequired", copies.required ? "true" : "false");
+    AppendJsonMember(json, "maxcopies", std::to_string(copies.limit));
     AppendJsonMember(json, "modulename", moduleName);
     AppendJsonMember(json, "moduletitle", moduleTitle);
     AppendJsonMember(json, "onlinefillable", forms->HasFormProperty(formId, kOnlineFillable) != 0 ? "true" : "false");
-    AppendJsonMember(json, "disableadd", disableAdd ? "true" : "false");
+    AppendJsonMember(json, "disableadd", listParent.disableAdd ? "true" : "false");
     json += printOff ? ",\"showprint\":\"false\"" : ",\"showprint\":\"true\"";
-    json += ",\"copyinfo\":[";
-    bool first = true;
-    for (const CopyRow& row : rows) {
-        if (!first)
-            json += ',';
-        first = false;
-        json += "{\"desc\":\"" + EncodeDescription(row.description) + "\",\"copyindex\":\"" +
-                std::to_string(row.position) + "\",\"copyid\":\"" + std::to_string(row.copyNumber) + "\"}";
-    }
-    return json + "]}";
+    return json + ",\"copyinfo\":" + CopyInfoJson(copies.rows) + "}";
 }
 
 std::string ParseQuorinQRML::CopyList()

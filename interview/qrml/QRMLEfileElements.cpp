@@ -4,14 +4,13 @@
 
 #include <chrono>
 
-#include "interview/qrml/EfileConnection.h"
+#include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ParseQuorinQRML.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/QuorinProductInfo.h"
-#include "online/http/ServerMode.h"
 
 namespace Quorin {
 
@@ -21,6 +20,9 @@ namespace {
 
 // The e-file print list is the form list of the e-file submission.
 constexpr int kEfilePrintList = 1;
+
+// How long the e-file connection test may block the page being built.
+constexpr std::uint32_t kConnectionTestTimeoutMs = 60000;
 
 // The page scripts of the two layouts, resources of the program.
 constexpr const char* kSubmitScript = "res://QUORIN/%2323/%231621";
@@ -39,10 +41,11 @@ std::string ParseQuorinQRML::MefSubmitLayout()
     std::string json = "{";
     AppendJsonMember(json, "eftestmode",
            federal != nullptr ? EncodeForJsonAttribute(federal->GetNamedTextString("EFTestMode").c_str(), true) : "");
-    AppendJsonMember(json, "showfirewallnote", EfileConnection::Test() ? "false" : "true");
+    const bool connected = MarkupServices().TestEfileConnection(kConnectionTestTimeoutMs);
+    AppendJsonMember(json, "showfirewallnote", connected ? "false" : "true");
     AppendJsonMember(json, "efprodtype", std::to_string(product != nullptr ? product->getReturnType() : 0));
     AppendJsonMember(json, "prep", "1");
-    AppendJsonMember(json, "prodtestmode", ServerMode::instance().isTest() ? "true" : "false");
+    AppendJsonMember(json, "prodtestmode", MarkupServices().IsTestMode() ? "true" : "false");
     AppendJsonMember(json, "jspath", kSubmitScript);
     AppendJsonMember(json, "sgifpath", "IDG_S");
     AppendJsonMember(json, "loadgifpath", "IDG_MEF-LOADING");

@@ -9,10 +9,10 @@
 
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/TagParser.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/returndata/ReturnDataKeys.h"
-#include "online/http/WebLinks.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 namespace Quorin {
@@ -91,8 +91,8 @@ std::string ParseQuorinQRML::Link()
             AppendJsonMember(json, "nostatestring", EncodeValue(""));
         if (TagParser::StartsWithNoCase(type.c_str(), "refer-a-friend"))
             AppendJsonMember(json, "rafcode", EncodeValue(ReferralCode()));
-        if (const int linkId = GetWebLinkId(destination); linkId != 0)
-            AppendJsonMember(json, "regurl", EncodeValue(GetWebLinkPath(linkId, "")));
+        if (const std::string link = MarkupServices().WebLinkAddress(destination); !link.empty())
+            AppendJsonMember(json, "regurl", EncodeValue(link));
         element += json + "}";
     }
     return element + "'>" + content + "</qr-link>";

@@ -4,13 +4,13 @@
 
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
+#include "interview/qrml/MarkupServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/QuorinProductInfo.h"
-#include "online/http/UrlBuilder.h"
 
 namespace Quorin {
 
@@ -135,6 +135,11 @@ std::string EfileStatusWord(int status)
     return status == 0 ? "Not Submitted" : "Submitted";
 }
 
+std::string EfileStatusPageAddress(const std::string& status)
+{
+    return MarkupServices().WebPageAddress("tax_redirect.asp?link=2016_EFSTATUSDESC&status=" + status, false);
+}
+
 // ----- the record -----
 
 std::string ReturnSubmission::Module::GetDisplayName(bool withSuffix) const
@@ -149,9 +154,9 @@ std::string ReturnSubmission::Module::GetStatusLink() const
 {
     if (!included)
         return {};
-    const UrlBuilder link(1, "tax_redirect.asp?link=2016_EFSTATUSDESC&status=" + std::to_string(status), false, false);
+    const std::string address = EfileStatusPageAddress(std::to_string(status));
     const char* type = productCode >= 100 && productCode <= 199 ? "url" : "show-module-ef-status";
-    return std::string("<qr-link type=\"") + type + "\" destination=\"" + Tax::HtmlEscape(link.url) + "\">" +
+    return std::string("<qr-link type=\"") + type + "\" destination=\"" + Tax::HtmlEscape(address) + "\">" +
            Tax::HtmlEscape(EfileStatusWord(status)) + "</qr-link>";
 }
 

@@ -93,5 +93,7 @@ bool HasOnlyDebitCardFee(CTaxModuleManager* host, ISubmissionRecord* record);
 // The status word of an e-file status code ("Accepted", "Rejected", ...);
 // empty for codes without one.
 std::string EfileStatusWord(int status);
+// The web site's page describing an e-file status (its code in digits).
+std::string EfileStatusPageAddress(const std::string& status);
 
 }  // namespace Quorin

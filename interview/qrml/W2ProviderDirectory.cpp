@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 #include "foundation/serial/JsonDocument.h"
-#include "online/http/ServerBuilder.h"
-#include "online/http/ServerMode.h"
-#include "online/http/mfcSendHttpRequest.h"
+#include "interview/qrml/MarkupServices.h"
+#include "interview/qrml/PageBuild.h"
 
 namespace Quorin {
 namespace {
@@ -30,24 +28,6 @@ const Json::Value& NonEmptyArray(const Json::Value& object, const char* name)
     if (!value.isArray() || value.empty())
         throw Json::LogicError("empty list");
     return value;
-}
-
-// The EIN goes into the query as typed, but percent-encoded so that no
-// character of it can change the request.
-std::string QueryValue(const std::string& text)
-{
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -135,33 +115,22 @@ void W2ProviderDirectory::Clear()
 {
     loadedEin.clear();
     info.reset();
+    askedBuild = 0;
 }
 
 void W2ProviderDirectory::Load(const std::string& ein)
 {
+    // Every macro of one page shares the page's one answer, or its failure.
+    const std::uint64_t build = PageBuild::Current();
+    if (build != 0 && build == askedBuild && ein == loadedEin)
+        return;
     Clear();
     loadedEin = ein;
+    askedBuild = build;
     if (ein.empty())
         return;
-    const ServerBuilder server(Service::QuorinApi);
-    std::string path = server.getPath();
-    if (path.empty() || path.front() != '/')
-        path.insert(0, "/");
-    if (path.back() == '/')
-        path.pop_back();
-    path += "/W2Import/IsEinValid?isTest=";
-    path += ServerMode::instance().isTest() ? "true" : "false";
-    path += "&ein=" + QueryValue(ein) + "&olTaxId=0";
-    try {
-        mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), path, nullptr, 0,
-                                             mfcUtils::HttpVerb::Post,
-                                             "Content-Type: application/json; charset=UTF-8\r\n", server.getPort(),
-                                             timeoutMs, 204);
-        if (request.isOk())
-            info = ParseW2ProviderReply(request.getResponse());
-    } catch (...) {
-        // No session at all: the same as an unanswered request.
-    }
+    if (const std::optional<std::string> reply = MarkupServices().AskW2Employer(ein, timeoutMs))
+        info = ParseW2ProviderReply(*reply);
 }
 
 }  // namespace Quorin

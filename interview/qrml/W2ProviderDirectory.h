@@ -32,18 +32,20 @@ std::string W2TargetFor(std::string_view authenticationText);
 std::optional<W2ProviderInfo> ParseW2ProviderReply(std::string_view reply);
 
 // The provider directory of the employer on the current W-2, asked of the
-// W-2 import service when a page first needs it. One for the program: the
-// macros of one page and of the following pages share it.
+// W-2 import service (MarkupServices) when a page first needs it. One for
+// the program: a usable answer serves the macros of this page and of the
+// following pages; a failure serves the rest of this page build only.
 class W2ProviderDirectory {
 public:
-    static constexpr std::uint32_t kTimeoutMs = 60000;
+    // The page waits for the service at most this long.
+    static constexpr std::uint32_t kTimeoutMs = 5000;
 
     static W2ProviderDirectory& Shared();
 
     // A usable provider list for this employer is held.
     bool IsLoaded(const std::string& ein) const { return info && loadedEin == ein; }
-    // Asks the service; a failed request leaves the directory empty, so the
-    // next page asks again.
+    // Asks the service, at most once per page build for one EIN; a failed
+    // request leaves the directory empty, so the next page asks again.
     void Load(const std::string& ein);
     const W2ProviderInfo* Info() const { return info ? &*info : nullptr; }
     void Clear();
@@ -53,6 +55,8 @@ public:
 private:
     std::string loadedEin;
     std::optional<W2ProviderInfo> info;
+    // The page build (PageBuild::Current) that last asked; 0 for none.
+    std::uint64_t askedBuild = 0;
 };
 
 }  // namespace Quorin

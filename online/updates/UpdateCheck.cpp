@@ -30,13 +30,15 @@ void UpdateCheck::CheckForUpdates(bool atStartup)
         settings.WriteProfileInt(kSettings, "UPDATEWARNING", 1);
     }
 
-    host_.SettleOpenReturn(atStartup);
     const std::string list = BuildInstalledModuleList();
 
     const bool connected = host_.IsInternetAvailable();
     if (connected && !host_.IsRestoreInProgress()) {
-        if (host_.IsManualCheck() || host_.IsAutomaticCheck())
+        if (host_.IsManualCheck() || host_.IsAutomaticCheck()) {
+            atStartup_ = atStartup;
             SelectAndLaunchUpdates("1040", list, false);
+            atStartup_ = false;
+        }
     }
     if (!connected && host_.IsManualCheck()) {
         char text[512];
@@ -122,6 +124,11 @@ bool UpdateCheck::SelectAndLaunchUpdates(const std::string& typeName, const std:
         settings.WriteProfileInt(kSettings, "CHECKFORUPDATES", selection.startupCheck);
         std::string updates = fromStateInstall ? offered : selection.selection;
         const std::string arguments = BuildUpdateCommandLine(SanitizeUpdateSite(site), updates, fromStateInstall);
+        // The open return stays as it is unless the update really starts.
+        if (!host_.SaveOpenReturnForUpdate(!atStartup_)) {
+            Tax::Log(2, "UpdateCheck::SelectAndLaunchUpdates the open return was not saved: no update");
+            return true;
+        }
         std::string logged = updates;
         if (!logged.empty() && logged.back() == ',')
             logged.pop_back();

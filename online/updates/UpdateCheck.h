@@ -47,9 +47,11 @@ public:
     virtual bool IsFirmwideEdition() = 0;
     // The program folder lies on a file system shared over the network.
     virtual bool IsProgramOnNetworkShare() = 0;
-    // With a return open: asks whether to save a modified return (not at
-    // start-up), then clears its modified flag whatever the answer.
-    virtual void SettleOpenReturn(bool atStartup) = 0;
+    // Just before the update program starts (this program then closes
+    // without questions): a modified open return is saved (with `ask`, when
+    // the user says so), then its modified flag is cleared. False when it is
+    // still unsaved (the save failed or was cancelled): no update starts.
+    virtual bool SaveOpenReturnForUpdate(bool ask) = 0;
     // The calculation library of a module part ("FED" or a state code) of a
     // return type number is in the program folder.
     virtual bool IsCalcModuleInstalled(const std::string& modulePart, int returnType) = 0;
@@ -90,7 +92,8 @@ public:
     // atStartup: the call made by the program's start-up (no save question).
     void CheckForUpdates(bool atStartup);
     // True when the user confirmed a selection (the update program was then
-    // started, or its start was attempted).
+    // started, or its start was attempted, or the open return could not be
+    // saved for it).
     bool SelectAndLaunchUpdates(const std::string& typeName, const std::string& list, bool fromStateInstall);
     // "CA (1040),NY (1040)," for the installed state modules of one type.
     std::string BuildInstalledStateList(const std::string& typeName);
@@ -100,6 +103,8 @@ public:
 private:
     IUpdateHost& host_;
     IUpdateService& service_;
+    // The check of the program's start-up: the return is saved unasked.
+    bool atStartup_ = false;
 };
 
 }  // namespace Updates

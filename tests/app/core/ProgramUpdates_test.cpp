@@ -234,8 +234,11 @@ TEST_F(ProgramUpdatesTest, AnUnreachableUpdateSiteLeavesTheProgramRunning)
     EXPECT_FALSE(fs::exists(record));
 }
 
-TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingAndThenCountsAsSaved)
+// A modified return keeps its flag through every check that starts no
+// update; only Install Now offers to save it and then counts it as saved.
+TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingOnlyWhenTheUpdateStarts)
 {
+    InstallUpdateProgram();
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     ASSERT_TRUE(StartUp());
     Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);  // a new return
@@ -243,13 +246,39 @@ TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingAndThenCountsAsSaved
     ASSERT_NE(document, nullptr);
     document->SetModifiedFlag(true);
 
-    server.Stop();
+    AnswerVersions("1.0", "1.0");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("You have the latest version of Quorin.", platform::IDOK);
+        app->userInitiatedUpdate = 1;
+        ProgramFrameServices(*app).CheckForUpdates(0);
+    }
+    EXPECT_TRUE(app->GetActiveDocument()->IsModified()) << "nothing newer: still unsaved";
+
+    AnswerVersions("16.2", "1.0");
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CSelectUpdates", platform::IDCANCEL);
+        app->userInitiatedUpdate = 1;
+        ProgramFrameServices(*app).CheckForUpdates(0);
+    }
+    EXPECT_TRUE(app->GetActiveDocument()->IsModified()) << "Install Later: still unsaved";
+    EXPECT_FALSE(fs::exists(record));
+
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CSelectUpdates", platform::IDOK, [](platform::ui::Dialog& d) {
+        auto& select = dynamic_cast<CSelectUpdates&>(d);
+        select.SetRowChecked(0, true);
+        QTest::mouseClick(Controls::FindControlAs<QPushButton>(&select, platform::IDOK), Qt::LeftButton);
+    });
     TestSupport::PromptScript prompts;
-    prompts.Expect("Do you want to save changes in the currently-open return?", platform::IDNO)
-        .Expect("An error occurred while checking for Quorin 2016 updates.", platform::IDOK);
+    prompts.Expect("Do you want to save changes in the currently-open return?", platform::IDNO);
     app->userInitiatedUpdate = 1;
     ProgramFrameServices(*app).CheckForUpdates(0);
-    EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "closing for the update asks nothing more";
+    EXPECT_NE(Record().find("Fed 1040,"), std::string::npos);
+    if (platform::ui::Document* still = app->GetActiveDocument()) {
+        EXPECT_FALSE(still->IsModified()) << "closing for the update asks nothing more";
+    }
 }
 
 TEST_F(ProgramUpdatesTest, AnInstalledStateModuleIsLoadedWithTheNextReturn)

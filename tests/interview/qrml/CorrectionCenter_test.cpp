@@ -1,36 +1,30 @@
-// The correction-centre keyword asks the e-file status service while a page
-// is built: against the fake server answering, down and slower than the
-// time-out; the taxpayer's number travels enciphered in the body only.
+// The keywords that ask a web service while a page is built: the
+// correction centre (the e-file status service) and the prior prepaid card,
+// with injected answers: answering, refusing and unanswered, the taxpayer's
+// number enciphered in the body, and the page's time-out passed on. The
+// requests themselves are tested with the services over the request layer.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "interview/qrml/EfileStatusRequest.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/ParseQuorinConditions.h"
+#include "interview/qrml/PrepaidCardEnrollment.h"
 #include "interview/qrml/QRMLPageContext.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
 #include "tests/interview/qrml/QrmlTestSupport.h"
-#include "tests/support/FakeAppServices.h"
-#include "tests/support/FakeServer.h"
 
 namespace {
-
-using TestSupport::FakeReply;
-using TestSupport::FakeServer;
-
-constexpr const char* kStatusPath = "/secure_ef/16ef_simple_status.asp";
 
 class CorrectionCenter : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(r.Loaded());
-        app.Set("SERVICEADDRESS", "34", server.BaseUrl());
         r.Enter("USWTPINFO", 1, "TaxpayerSSN", "400-00-1234");
         ICalcField* efin = r.host.GetFederalModule()->GetFormManager()->GetNameValuePair("EFIN");
         ASSERT_NE(nullptr, efin);
@@ -48,69 +42,49 @@ protected:
     }
 
     QrmlTest::StandIn1040 r;
-    TestSupport::FakeAppServices app;
-    FakeServer server{FakeServer::Https};
-    TestSupport::TrustFakeServers trust;
+    QrmlTest::FakeMarkupServices services;
 };
 
 TEST_F(CorrectionCenter, AnsweringServiceListsModules)
 {
-    server.Answer("POST", kStatusPath,
-                  FakeReply::Text("<SimpleStatus><Status><Module>Accepted</Module><Module>Rejected</Module></Status>"
-                                  "</SimpleStatus>"));
+    services.statusReply = "<SimpleStatus><Status><Module>Accepted</Module><Module>Rejected</Module></Status>"
+                           "</SimpleStatus>";
     HTMLTextFilter filter;
     filter.m_pModuleManager = &r.host;
     std::string out;
     filter.Filter(out, "<!IFCORRECTIONCENTER>open the correction centre<!ELSE>nothing filed<!ENDIF>");
     EXPECT_EQ("open the correction centre", out);
 
-    ASSERT_EQ(1u, server.RequestCount());
-    const TestSupport::ReceivedRequest request = server.LastRequest();
-    EXPECT_TRUE(request.secure);
-    EXPECT_EQ("", request.query);
-    EXPECT_EQ(std::string::npos, request.body.find("400001234"));
-    EXPECT_NE(std::string::npos, request.body.find("<EFIN>123456</EFIN>"));
-    EXPECT_NE(std::string::npos, request.body.find("<ReturnType>1</ReturnType>"));
-    EXPECT_NE(std::string::npos, request.body.find("<TIN>")) << request.body;
+    ASSERT_EQ(1u, services.Count("status"));
+    const std::string body = services.calls.back().carried;
+    EXPECT_EQ(Quorin::EFileStatusRequest::kTimeoutMs, services.calls.back().timeoutMs);
+    EXPECT_EQ(std::string::npos, body.find("400001234"));
+    EXPECT_NE(std::string::npos, body.find("<EFIN>123456</EFIN>"));
+    EXPECT_NE(std::string::npos, body.find("<ReturnType>1</ReturnType>"));
+    EXPECT_NE(std::string::npos, body.find("<TIN>")) << body;
 }
 
-TEST_F(CorrectionCenter, ReplyWithoutModulesIsFalse)
+TEST_F(CorrectionCenter, ReplyWithoutModulesOrNoReplyIsFalse)
 {
-    server.Answer("POST", kStatusPath, FakeReply::Text("<SimpleStatus><Status></Status></SimpleStatus>"));
+    services.statusReply = "<SimpleStatus><Status></Status></SimpleStatus>";
     EXPECT_FALSE(Ask());
-    server.Answer("POST", kStatusPath, FakeReply::Text("<Modules/>", 500));
-    EXPECT_FALSE(Ask());
-}
-
-TEST_F(CorrectionCenter, ServiceDownIsFalse)
-{
-    server.Stop();
-    EXPECT_FALSE(Ask());
-}
-
-TEST_F(CorrectionCenter, SlowServiceIsCutAtTheTimeOut)
-{
-    FakeReply slow = FakeReply::Text("<SimpleStatus><Status><Module>Accepted</Module></Status></SimpleStatus>");
-    slow.delay = std::chrono::milliseconds(3000);
-    server.Answer("POST", kStatusPath, slow);
-    const auto start = std::chrono::steady_clock::now();
+    services.statusReply.reset();
     EXPECT_FALSE(Ask(300));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(300u, services.calls.back().timeoutMs);
 }
 
 TEST_F(CorrectionCenter, NoNumberNoRequest)
 {
     r.Enter("USWTPINFO", 1, "TaxpayerSSN", "");
     EXPECT_FALSE(Ask());
-    EXPECT_EQ(0u, server.RequestCount());
+    EXPECT_EQ(0u, services.calls.size());
 }
 
-// The prepaid-card partner service: any success is an existing account.
+// The prepaid-card partner service: only success is an existing account.
 class PriorCard : public CorrectionCenter {
 protected:
-    bool AskCard(std::uint32_t timeoutMs = 120000)
+    bool AskCard(std::uint32_t timeoutMs = Quorin::PrepaidCardEnrollment::kTimeoutMs)
     {
-        app.Set("SERVICEADDRESS", "41", server.BaseUrl());
         const char* cursor = "!IFHAVEPRIORAMEXCARD>";
         QRMLPageContext page;
         Quorin::ParseDesktopConditions conditions(&cursor, &r.host, nullptr, page, nullptr);
@@ -119,30 +93,26 @@ protected:
     }
 };
 
-TEST_F(PriorCard, AnsweringDownAndSlow)
+TEST_F(PriorCard, OnlySuccessIsAnAccount)
 {
-    server.SetFallback(FakeReply::Json(R"({"Success":true})"));
-    EXPECT_TRUE(AskCard());
-    const TestSupport::ReceivedRequest request = server.LastRequest();
-    EXPECT_EQ("POST", request.method);
-    EXPECT_TRUE(request.secure);
-    EXPECT_EQ("", request.query);
-    EXPECT_NE(std::string::npos, request.path.find("Amex/ExistingAccount")) << request.path;
-    EXPECT_EQ(std::string::npos, request.body.find("400001234"));
-    EXPECT_EQ("application/json; charset=UTF-8", request.Header("Content-Type"));
+    const struct {
+        int status;
+        bool account;
+    } cases[] = {{200, true}, {503, false}, {500, false}, {0, false}};
+    for (const auto& c : cases) {
+        services.cardStatus = c.status;
+        EXPECT_EQ(c.account, AskCard(300)) << c.status;
+    }
+    ASSERT_EQ(std::size(cases), services.Count("card"));
+    const QrmlTest::FakeMarkupServices::Call& call = services.calls.back();
+    EXPECT_EQ(300u, call.timeoutMs);
+    EXPECT_EQ(std::string::npos, call.carried.find("400001234"));
+    EXPECT_NE(std::string::npos, call.carried.find("\"ReturnType\":1")) << call.carried;
 
-    server.SetFallback(FakeReply::Status(503));
+    r.Enter("USWTPINFO", 1, "TaxpayerSSN", "");
+    services.cardStatus = 200;
     EXPECT_FALSE(AskCard());
-
-    FakeReply slow = FakeReply::Json("{}");
-    slow.delay = std::chrono::milliseconds(3000);
-    server.SetFallback(slow);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(AskCard(300));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
-
-    server.Stop();
-    EXPECT_FALSE(AskCard());
+    EXPECT_EQ(std::size(cases), services.Count("card")) << "no number, no question";
 }
 
 TEST(EfileStatusReply, ModulesCounted)

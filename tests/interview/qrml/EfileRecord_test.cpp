@@ -3,17 +3,15 @@
 // chosen on the e-file options, statuses, errors and fees from named
 // values), the keywords over it and over the states, bookmarks, correction
 // mode and the practice's storage, the status sentences, the print list and
-// the submit layout with its connection test against the fake server.
+// the submit layout with its connection test's answers injected.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "interview/qrml/EfileConnection.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/SubmissionRecord.h"
@@ -22,18 +20,11 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "foundation/strings/HtmlEscape.h"
-#include "online/http/UrlBuilder.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/interview/qrml/QrmlTestSupport.h"
 #include "tests/support/FakeAppServices.h"
-#include "tests/support/FakeServer.h"
 
 namespace {
-
-using TestSupport::FakeReply;
-using TestSupport::FakeServer;
-
-constexpr const char* kConnectionTestPath = "/s_efbilling_api/DesktopTest";
 
 // Public: the keyword table's set-ups call the helpers.
 class EfileRecord : public ::testing::Test {
@@ -89,6 +80,7 @@ public:
     }
 
     TestSupport::FakeAppServices app;
+    QrmlTest::FakeMarkupServices services;
     std::unique_ptr<QrmlTest::StandIn1040> returnHolder;
 };
 
@@ -177,8 +169,7 @@ TEST_F(EfileRecord, KeywordsOverTheReturnTrueAndFalse)
 // The status page of a status code, as the status links give it.
 std::string StatusPage(int status)
 {
-    return Tax::HtmlEscape(
-        UrlBuilder(1, "tax_redirect.asp?link=2016_EFSTATUSDESC&status=" + std::to_string(status), false, false).url);
+    return Tax::HtmlEscape("http://web.test/tax_redirect.asp?link=2016_EFSTATUSDESC&status=" + std::to_string(status));
 }
 
 TEST_F(EfileRecord, LoopsWalkTheModulesChosenForFiling)
@@ -283,8 +274,6 @@ protected:
     void SetUp() override
     {
         EfileRecord::SetUp();
-        app.Set("SERVICEADDRESS", "38", server.BaseUrl());
-        Quorin::EfileConnection::timeoutMs = Quorin::EfileConnection::kTimeoutMs;
         IFormManager* forms = r().host.GetFederalModule()->GetFormManager();
         const std::uint16_t formId = forms->GetFormId("USWEFOPTIONS");
         ICalcForm* options = forms->GetFormCopyAt(formId, 1);
@@ -301,12 +290,6 @@ protected:
         laterMembers = members("sl", "FedEF", "0");
         cancelMembers = members("ce", "FedStateEF", "0");
     }
-    void TearDown() override
-    {
-        Quorin::EfileConnection::timeoutMs = Quorin::EfileConnection::kTimeoutMs;
-        EfileRecord::TearDown();
-    }
-
     static std::string Element(const std::string& attributes, const std::string& firewall, const std::string& fields)
     {
         return "<qr-mef-submit-layout " + attributes + " priv-attrs='{\"eftestmode\":\"\",\"showfirewallnote\":\"" +
@@ -324,42 +307,30 @@ protected:
         "submit-field=\"USWEFOPTIONS.Fed\" submit-later-field=\"USWEFOPTIONS.FedEF\" "
         "cancel-efile-field=\"USWEFOPTIONS.FedStateEF\"";
 
-    FakeServer server{FakeServer::Https};
-    TestSupport::TrustFakeServers trust;
     std::string submitMembers;
     std::string laterMembers;
     std::string cancelMembers;
 };
 
-TEST_F(MefSubmit, ServiceAnsweringShowsNoFirewallNote)
+TEST_F(MefSubmit, TheConnectionTestDecidesTheFirewallNote)
 {
-    server.Answer("POST", kConnectionTestPath, FakeReply::Json("{}"));
+    services.connectionAnswers = true;
     EXPECT_EQ(Element(kAttributes, "false", submitMembers + laterMembers + cancelMembers) + "in.", Page(kSource));
-    ASSERT_EQ(1u, server.RequestCount());
-    EXPECT_EQ("", server.LastRequest().body);
-    EXPECT_TRUE(server.LastRequest().secure);
-}
+    ASSERT_EQ(1u, services.Count("connection"));
+    EXPECT_EQ(60000u, services.calls.back().timeoutMs);
 
-TEST_F(MefSubmit, ServiceDownRefusingOrSlowShowsTheFirewallNote)
-{
-    server.Answer("POST", kConnectionTestPath, FakeReply::Status(500));
+    services.connectionAnswers = false;
     EXPECT_EQ(Element(kAttributes, "true", submitMembers + laterMembers + cancelMembers) + "in.", Page(kSource));
+    EXPECT_EQ(2u, services.Count("connection")) << "once per element";
 
-    FakeReply slow = FakeReply::Json("{}");
-    slow.delay = std::chrono::milliseconds(3000);
-    server.Answer("POST", kConnectionTestPath, slow);
-    Quorin::EfileConnection::timeoutMs = 300;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(std::string::npos, Page(kSource).find("\"showfirewallnote\":\"true\""));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
-
-    server.Stop();
-    EXPECT_NE(std::string::npos, Page(kSource).find("\"showfirewallnote\":\"true\""));
+    // The services' test mode.
+    services.testMode = true;
+    EXPECT_NE(std::string::npos, Page(kSource).find("\"prodtestmode\":\"true\""));
 }
 
 TEST_F(MefSubmit, AttributesFieldsAndTestModeFromTheReturn)
 {
-    server.Answer("POST", kConnectionTestPath, FakeReply::Json("{}"));
+    services.connectionAnswers = true;
     // Without a later-field no such attribute; the other two are written
     // even when missing. A field of a form without a copy adds nothing.
     EXPECT_EQ(Element("submit-field=\"\" cancel-efile-field=\"USDW2.Wages\"", "false", ""),
@@ -373,9 +344,9 @@ TEST_F(MefSubmit, AttributesFieldsAndTestModeFromTheReturn)
     EXPECT_NE(std::string::npos, page.find("\"eftestmode\":\"T&#39;&lt;#QUOT;x\"")) << page;
 
     // No request for an element in a dead branch.
-    const std::size_t asked = server.RequestCount();
+    const std::size_t asked = services.calls.size();
     EXPECT_EQ("", Page("<!IFONLINE>" + std::string(kSource) + "<!ENDIF>"));
-    EXPECT_EQ(asked, server.RequestCount());
+    EXPECT_EQ(asked, services.calls.size());
 }
 
 }  // namespace

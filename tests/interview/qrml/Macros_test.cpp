@@ -67,6 +67,7 @@ protected:
     }
 
     TestSupport::FakeAppServices app;
+    QrmlTest::FakeMarkupServices services;
     StandIn1040 r;
 };
 
@@ -175,7 +176,8 @@ TEST_F(Macros, EfileSummariesAndStatusLinks)
     SetNamed("ClientZipCode", "95814");
     r.Enter("USWTPINFO", 1, "TaxpayerLName", "Zephyrine");
     const std::string summary = Page("<!CONSUMEREFSTATUS>");
-    EXPECT_EQ(0u, summary.find("<h4>E-File Return Summary</h4><br><UL><LI>Federal E-File Status - <A HREF=\"https://"))
+    EXPECT_EQ(0u, summary.find("<h4>E-File Return Summary</h4><br><UL><LI>Federal E-File Status - "
+                               "<A HREF=\"https://web.test/"))
         << summary;
     EXPECT_NE(std::string::npos, summary.find("secure_ef/xt_efstatus.asp?ssn=A1B2C3&amp;")) << summary;
     EXPECT_NE(std::string::npos, summary.find("&amp;zipcode=")) << summary;

@@ -14,7 +14,6 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "online/http/WebLinks.h"
 #include "tests/interview/qrml/QrmlTestSupport.h"
 
 namespace {
@@ -85,6 +84,7 @@ protected:
     StandIn1040 r;
     CurrentInterviewPage page;
     FakeInterview interview;
+    QrmlTest::FakeMarkupServices services;
 };
 
 const char* const kWagesAddress = R"({"modulestring":"FEDERAL","formid":"4","formfieldid":"8","copyid":"1"})";
@@ -367,7 +367,7 @@ TEST_F(PageElements, CopyListWithoutData)
 
 TEST_F(PageElements, Links)
 {
-    const std::string home = GetWebLinkPath(GetWebLinkId("HomePage"), "");
+    const std::string home = services.WebLinkAddress("HomePage");
     const std::string homeLink = R"(<qr-link type="url" destination="homepage" view="new" priv-attrs='{"regurl":")" +
                                  Tax::HtmlEscape(home) + R"("}'>Home</qr-link>)";
     const Golden cases[] = {

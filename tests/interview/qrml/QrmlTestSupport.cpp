@@ -261,4 +261,50 @@ std::unique_ptr<Quorin::MacroProcessor> TestProcessors::MakeMacros(const char** 
     return std::make_unique<TestMacros>(cursor, output);
 }
 
+// ----- the web services -----
+
+std::string FakeMarkupServices::WebPageAddress(const std::string& page, bool secure)
+{
+    return std::string(secure ? "https" : "http") + "://web.test/" + page;
+}
+
+std::string FakeMarkupServices::WebLinkAddress(const std::string& name)
+{
+    return Quorin::TagParser::StartsWithNoCase(name.c_str(), "homepage") && name.size() == 8
+               ? "https://web.test/tax_redirect.asp?link=HomePage"
+               : "";
+}
+
+bool FakeMarkupServices::TestEfileConnection(std::uint32_t timeoutMs)
+{
+    calls.push_back({"connection", "", timeoutMs});
+    return connectionAnswers;
+}
+
+std::optional<std::string> FakeMarkupServices::AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs)
+{
+    calls.push_back({"status", requestXml, timeoutMs});
+    return statusReply;
+}
+
+int FakeMarkupServices::AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs)
+{
+    calls.push_back({"card", requestJson, timeoutMs});
+    return cardStatus;
+}
+
+std::optional<std::string> FakeMarkupServices::AskW2Employer(const std::string& ein, std::uint32_t timeoutMs)
+{
+    calls.push_back({"w2", ein, timeoutMs});
+    return w2Reply;
+}
+
+std::size_t FakeMarkupServices::Count(const std::string& service) const
+{
+    std::size_t count = 0;
+    for (const Call& call : calls)
+        count += call.service == service ? 1 : 0;
+    return count;
+}
+
 }  // namespace QrmlTest

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "interview/qrml/ConditionProcessor.h"
 #include "interview/qrml/InterviewPageText.h"
 #include "interview/qrml/MacroProcessor.h"
+#include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ProcessorFactory.h"
 #include "interview/qrml/TransactionProcessor.h"
 #include "modules/callback/CTaxAppObject.h"
@@ -59,6 +62,43 @@ public:
 
 private:
     Quorin::IInterviewPageText* previous = nullptr;
+};
+
+// The web services as a test answers them, installed for its lifetime:
+// addresses on "web.test" ("homepage" the one web link), each question
+// recorded with what it carried and its time-out, and answered as set
+// (unanswered until set).
+class FakeMarkupServices final : public Quorin::NoMarkupServices {
+public:
+    FakeMarkupServices() { previous = Quorin::SetMarkupServices(this); }
+    ~FakeMarkupServices() override { Quorin::SetMarkupServices(previous); }
+
+    struct Call {
+        std::string service;  // "connection", "status", "card", "w2"
+        std::string carried;  // the body or the EIN
+        std::uint32_t timeoutMs = 0;
+    };
+
+    std::string WebPageAddress(const std::string& page, bool secure) override;
+    std::string WebLinkAddress(const std::string& name) override;
+    bool IsTestMode() override { return testMode; }
+    bool TestEfileConnection(std::uint32_t timeoutMs) override;
+    std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) override;
+    int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) override;
+    std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override;
+
+    // The questions put to one service.
+    std::size_t Count(const std::string& service) const;
+
+    bool testMode = false;
+    bool connectionAnswers = false;
+    std::optional<std::string> statusReply;
+    int cardStatus = 0;
+    std::optional<std::string> w2Reply;
+    std::vector<Call> calls;
+
+private:
+    Quorin::IMarkupServices* previous = nullptr;
 };
 
 // Condition tokens for driver tests: "<!IFTRUE>" and "<!IFFALSE>" open a

@@ -1,11 +1,12 @@
 // The W-2 import macros ask the provider directory of the employer on the
-// current W-2 copy: the reply read, the service answering, down and slower
-// than the time-out, a hostile provider text escaped, and a macro in a dead
-// branch asking nothing.
+// current W-2 copy: the reply read, the service answering and down (one
+// question per page, a short time-out), a hostile provider text escaped, and
+// a macro in a dead branch asking nothing. The service's answers are
+// injected; the request itself is tested with the services over the request
+// layer.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "interview/qrml/HTMLTextFilter.h"
@@ -14,17 +15,11 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "tests/interview/qrml/QrmlTestSupport.h"
-#include "tests/support/FakeAppServices.h"
-#include "tests/support/FakeServer.h"
 
 namespace {
 
 using Quorin::ParseW2ProviderReply;
 using Quorin::W2ProviderDirectory;
-using TestSupport::FakeReply;
-using TestSupport::FakeServer;
-
-constexpr const char* kCheckPath = "/quorinapi/W2Import/IsEinValid";
 
 std::string Reply(const std::string& instruction, const std::string& label, const std::string& help)
 {
@@ -88,7 +83,6 @@ protected:
         w2 = r.AddCopy("USDW2");
         ASSERT_NE(nullptr, w2);
         r.Enter("USDW2", 1, "EIN", "12-3456789");
-        app.Set("SERVICEADDRESS", "45", server.BaseUrl());
         W2ProviderDirectory::Shared().Clear();
         W2ProviderDirectory::Shared().timeoutMs = W2ProviderDirectory::kTimeoutMs;
     }
@@ -111,14 +105,12 @@ protected:
 
     QrmlTest::StandIn1040 r;
     ICalcForm* w2 = nullptr;
-    TestSupport::FakeAppServices app;
-    FakeServer server{FakeServer::Https};
-    TestSupport::TrustFakeServers trust;
+    QrmlTest::FakeMarkupServices services;
 };
 
 TEST_F(W2ProviderMacros, AnsweringServiceGivesInstructionsHelpAndInputs)
 {
-    server.Answer("POST", kCheckPath, FakeReply::Json(Reply("Sign in with your payroll login", "Your SSN", "Ask HR")));
+    services.w2Reply = Reply("Sign in with your payroll login", "Your SSN", "Ask HR");
     EXPECT_EQ("Sign in with your payroll login|Ask HR", Page("<!W2INSTRUCTIONS>|<!W2HELP>"));
     // The stand-in W-2 has no credential fields, so the renderer names the
     // inputs it could not bind; the EIN credential makes no input.
@@ -128,18 +120,15 @@ TEST_F(W2ProviderMacros, AnsweringServiceGivesInstructionsHelpAndInputs)
               "form-field=\"USDW2.Text2\" label-text=\"Box 1 wages\"  </qr-color></qr-main-text>",
               Page("<!W2AUTHENTICATION>"));
 
-    // One request for the page and the next: the directory is held.
-    ASSERT_EQ(1u, server.RequestCount());
-    const TestSupport::ReceivedRequest request = server.LastRequest();
-    EXPECT_TRUE(request.secure);
-    EXPECT_EQ("isTest=false&ein=12-3456789&olTaxId=0", request.query);
-    EXPECT_EQ("", request.body);
+    // One question for the page and the next: the directory is held.
+    ASSERT_EQ(1u, services.Count("w2"));
+    EXPECT_EQ("12-3456789", services.calls.back().carried);
 }
 
 TEST_F(W2ProviderMacros, HostileProviderTextsAreEscaped)
 {
     const std::string hostile = R"(<script>x()</script> \" onmouseover=\"y()\" & more)";
-    server.Answer("POST", kCheckPath, FakeReply::Json(Reply(hostile, hostile, hostile)));
+    services.w2Reply = Reply(hostile, hostile, hostile);
     const std::string escaped = "&lt;script&gt;x()&lt;/script&gt; &quot; onmouseover=&quot;y()&quot; &amp; more";
     EXPECT_EQ(escaped + "|" + escaped, Page("<!W2INSTRUCTIONS>|<!W2HELP>"));
     const std::string inputs = Page("<!W2AUTHENTICATION>");
@@ -147,43 +136,46 @@ TEST_F(W2ProviderMacros, HostileProviderTextsAreEscaped)
     EXPECT_EQ(std::string::npos, inputs.find("\" onmouseover")) << inputs;
 }
 
-TEST_F(W2ProviderMacros, ServiceDownGivesTheFallbacksAndAsksAgainLater)
+// A service that is down costs a page one short wait, however many W-2
+// macros it holds; the next page asks again.
+TEST_F(W2ProviderMacros, ServiceDownIsAskedOncePerPageWithAShortTimeOut)
 {
-    server.Stop();
-    EXPECT_EQ("Error Retreiving authentication fields|Please press back and re-enter your EIN|",
-              Page("<!W2INSTRUCTIONS>|<!W2AUTHENTICATION>|<!W2HELP>"));
+    EXPECT_EQ("no|Error Retreiving authentication fields|Please press back and re-enter your EIN||"
+              "Error Retreiving authentication fields",
+              Page("<!IFALLOWW2IMPORT>yes<!ELSE>no<!ENDIF>|<!W2INSTRUCTIONS>|<!W2AUTHENTICATION>|<!W2HELP>|"
+                   "<!W2INSTRUCTIONS>"));
+    ASSERT_EQ(1u, services.Count("w2"));
+    EXPECT_LE(services.calls[0].timeoutMs, 5000u);
     EXPECT_FALSE(W2ProviderDirectory::Shared().IsLoaded("12-3456789"));
+
+    EXPECT_EQ("Error Retreiving authentication fields", Page("<!W2INSTRUCTIONS>"));
+    EXPECT_EQ(2u, services.Count("w2")) << "the next page asks again";
+
+    // Once the service answers, the answer is held for the later pages.
+    services.w2Reply = Reply("Sign in", "Your SSN", "Ask HR");
+    EXPECT_EQ("Sign in", Page("<!W2INSTRUCTIONS>"));
+    EXPECT_EQ("Sign in", Page("<!W2INSTRUCTIONS>"));
+    EXPECT_EQ(3u, services.Count("w2"));
 }
 
 TEST_F(W2ProviderMacros, RefusedReplyGivesTheFallbacks)
 {
-    server.Answer("POST", kCheckPath, FakeReply::Json(R"({"foundEin":false,"providers":[]})"));
+    services.w2Reply = R"({"foundEin":false,"providers":[]})";
     EXPECT_EQ("Error Retreiving authentication fields", Page("<!W2INSTRUCTIONS>"));
-    server.Answer("POST", kCheckPath, FakeReply::Json(Reply("a", "b", "c"), 500));
+    services.w2Reply = "not json";
     EXPECT_EQ("Please press back and re-enter your EIN", Page("<!W2AUTHENTICATION>"));
-    EXPECT_EQ(2u, server.RequestCount());
-}
-
-TEST_F(W2ProviderMacros, SlowServiceIsCutAtTheTimeOut)
-{
-    FakeReply slow = FakeReply::Json(Reply("late", "Your SSN", "late"));
-    slow.delay = std::chrono::milliseconds(3000);
-    server.Answer("POST", kCheckPath, slow);
-    W2ProviderDirectory::Shared().timeoutMs = 300;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ("Error Retreiving authentication fields", Page("<!W2INSTRUCTIONS>"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(2u, services.Count("w2"));
 }
 
 TEST_F(W2ProviderMacros, NoRequestInADeadBranchWithoutEmployerOrWhenStopped)
 {
-    server.Answer("POST", kCheckPath, FakeReply::Json(Reply("a", "b", "c")));
+    services.w2Reply = Reply("a", "b", "c");
     EXPECT_EQ("", Page("<!IFONLINE><!W2INSTRUCTIONS><!W2AUTHENTICATION><!ENDIF>"));
-    EXPECT_EQ(0u, server.RequestCount());
+    EXPECT_EQ(0u, services.Count("w2"));
 
     r.Enter("USDW2", 1, "EIN", "");
     EXPECT_EQ("Error Retreiving authentication fields", Page("<!W2INSTRUCTIONS>"));
-    EXPECT_EQ(0u, server.RequestCount());
+    EXPECT_EQ(0u, services.Count("w2"));
 
     // Stopped by the return type's switch document.
     r.Enter("USDW2", 1, "EIN", "12-3456789");
@@ -194,31 +186,31 @@ TEST_F(W2ProviderMacros, NoRequestInADeadBranchWithoutEmployerOrWhenStopped)
     const std::string page = Page("<!W2AUTHENTICATION>");
     table = saved;
     EXPECT_EQ("Please press back and re-enter your EIN", page);
-    EXPECT_EQ(0u, server.RequestCount());
+    EXPECT_EQ(0u, services.Count("w2"));
 }
 
 // The host stops the W-2 download for every chosen return type; the
 // interview's pages follow the switch document, which leaves it on.
 TEST_F(W2ProviderMacros, AChosenReturnTypeLeavesTheImportPagesOn)
 {
-    server.Answer("POST", kCheckPath, FakeReply::Json(Reply("Sign in", "Your SSN", "Ask HR")));
+    services.w2Reply = Reply("Sign in", "Your SSN", "Ask HR");
     r.host.GetDisabledFeatures()->setReturnType(1);
     ASSERT_TRUE(r.host.GetDisabledFeatures()->isFeatureDisabled(Tax::xstring("W2IMPORT")));
     EXPECT_EQ("Sign in|Ask HR", Page("<!W2INSTRUCTIONS>|<!W2HELP>"));
-    EXPECT_EQ(1u, server.RequestCount());
+    EXPECT_EQ(1u, services.Count("w2"));
 }
 
 // The keyword is never true; asked in a live token it fetches the provider
 // of the page's W-2, so the page's macros find it held.
 TEST_F(W2ProviderMacros, AllowImportKeywordFetchesTheProviderAhead)
 {
-    server.Answer("POST", kCheckPath, FakeReply::Json(Reply("Sign in", "Your SSN", "Ask HR")));
+    services.w2Reply = Reply("Sign in", "Your SSN", "Ask HR");
     EXPECT_EQ("", Page("<!IFONLINE><!IFALLOWW2IMPORT>x<!ENDIF><!ENDIF>"));
-    EXPECT_EQ(0u, server.RequestCount()) << "not asked in a dead branch";
+    EXPECT_EQ(0u, services.Count("w2")) << "not asked in a dead branch";
 
     EXPECT_EQ("no|Ask HR", Page("<!IFALLOWW2IMPORT>yes<!ELSE>no<!ENDIF>|<!W2HELP>"));
     EXPECT_EQ("Sign in", Page("<!W2INSTRUCTIONS>"));
-    EXPECT_EQ(1u, server.RequestCount());
+    EXPECT_EQ(1u, services.Count("w2"));
 }
 
 }  // namespace

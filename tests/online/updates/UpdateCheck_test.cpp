@@ -28,7 +28,13 @@ public:
     }
     bool IsFirmwideEdition() override { return firmwide; }
     bool IsProgramOnNetworkShare() override { return networkShare; }
-    void SettleOpenReturn(bool atStartup) override { settled.push_back(atStartup); }
+    bool SaveOpenReturnForUpdate(bool ask) override
+    {
+        settled.push_back(ask);
+        events.push_back("save");
+        if (saveWorks) modified = false;
+        return saveWorks;
+    }
     bool IsCalcModuleInstalled(const std::string& part, int type) override
     {
         return libraries.count(part + "/" + std::to_string(type)) != 0;
@@ -48,19 +54,22 @@ public:
     bool LaunchUpdater(const std::string& arguments) override
     {
         launched.push_back(arguments);
+        events.push_back("launch");
         return launchWorks;
     }
     void AddActivityLogEntry(const std::string& entry) override { activity.push_back(entry); }
 
     bool right = true, firmwide = false, networkShare = false, connected = true, restoring = false;
     bool manual = false, automatic = true, launchWorks = true;
+    // The open return: modified until saved for the update.
+    bool modified = true, saveWorks = true;
     std::set<std::string> libraries{"FED/1"};
     int answer = platform::IDOK;
     std::string choose;
     int startupCheck = 1;
     std::vector<bool> rightAsked, settled;
     std::vector<Updates::UpdateSelection> offered;
-    std::vector<std::string> launched, activity;
+    std::vector<std::string> launched, activity, events;
 };
 
 class FakeService : public Updates::IUpdateService {
@@ -138,7 +147,7 @@ TEST_F(UpdateCheckTest, NewerModulesAreOfferedAndInstallNowStartsTheUpdateProgra
     check.CheckForUpdates(true);
 
     EXPECT_EQ(host.rightAsked, std::vector<bool>{true});
-    EXPECT_EQ(host.settled, std::vector<bool>{true});
+    EXPECT_EQ(host.settled, std::vector<bool>{false}) << "saved unasked at start-up";
     EXPECT_EQ(service.asked, (std::vector<std::string>{"Fed 1040", "CA 1040", "NY 1040"}));
     ASSERT_EQ(host.offered.size(), 1u);
     EXPECT_EQ(host.offered[0].updateList, "Fed 1040,CA 1040,");
@@ -233,7 +242,49 @@ TEST_F(UpdateCheckTest, NoConnection)
     host.automatic = false;
     check.CheckForUpdates(false);
     EXPECT_TRUE(service.asked.empty());
-    EXPECT_EQ(host.settled.size(), 2u) << "the open return is settled before the connection test";
+    EXPECT_TRUE(host.settled.empty()) << "no update, so the open return is left as it is";
+}
+
+// The open return is saved and counts as saved only when the update program
+// is about to start; every other outcome leaves its modified flag alone.
+TEST_F(UpdateCheckTest, TheOpenReturnIsSavedOnlyWhenTheUpdateStarts)
+{
+    Install1040();
+    const struct {
+        const char* name;
+        bool connected;
+        const char* federal;
+        int answer;
+        bool saveWorks;
+        const char* message;
+        std::vector<std::string> events;
+        bool modified;
+    } cases[] = {
+        {"no connection", false, "17", platform::IDOK, true, "An error occurred while checking", {}, true},
+        {"nothing newer", true, "16.02", platform::IDOK, true, "You have the latest version", {}, true},
+        {"Install Later", true, "17", platform::IDCANCEL, true, nullptr, {}, true},
+        {"Install Now", true, "17", platform::IDOK, true, nullptr, {"save", "launch"}, false},
+        {"Install Now, save fails", true, "17", platform::IDOK, false, nullptr, {"save"}, true},
+    };
+    for (const auto& c : cases) {
+        host = FakeHost();
+        host.libraries = {"FED/1", "CA/1", "NY/1"};
+        host.manual = true;
+        host.connected = c.connected;
+        host.answer = c.answer;
+        host.saveWorks = c.saveWorks;
+        host.choose = "Fed 1040,";
+        service.versions = {{"Fed 1040", c.federal}, {"CA 1040", "1.0"}, {"NY 1040", "2.0"}};
+        TestSupport::PromptScript prompts;
+        if (c.message != nullptr) prompts.Expect(c.message, platform::IDOK);
+        check.CheckForUpdates(false);
+        EXPECT_EQ(host.events, c.events) << c.name;
+        EXPECT_EQ(host.modified, c.modified) << c.name;
+        if (!c.events.empty()) {
+            EXPECT_EQ(host.settled, std::vector<bool>{true}) << "asked first: " << c.name;
+        }
+    }
+    EXPECT_TRUE(host.activity.empty()) << "an update that does not start is not logged";
 }
 
 TEST_F(UpdateCheckTest, NothingIsQueriedWithoutRightOrFlagsOrDuringARestore)

@@ -1,0 +1,144 @@
+#include "interview/online/OnlineMarkupServices.h"
+
+#include <cctype>
+
+#include "foundation/log/ILogger.h"
+#include "online/http/ServerBuilder.h"
+#include "online/http/ServerMode.h"
+#include "online/http/UrlBuilder.h"
+#include "online/http/WebLinks.h"
+#include "online/http/mfcSendHttpRequest.h"
+
+namespace Quorin {
+
+namespace {
+
+// The service that serves the program's web pages.
+constexpr int kWebService = 1;
+
+constexpr std::string_view kCardApplicationPage = "Amex/Application";
+constexpr const char* kCardExistingAccountPage = "Amex/ExistingAccount";
+
+// The path of a service's page as the request line wants it: from "/".
+std::string RootedPath(std::string path)
+{
+    if (path.empty() || path.front() != '/')
+        path.insert(0, "/");
+    return path;
+}
+
+// A value percent-encoded, so that no character of it can change the request.
+std::string QueryValue(const std::string& text)
+{
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+struct Exchange {
+    bool sent = false;
+    bool ok = false;
+    int status = 0;
+    std::string body;
+};
+
+// One blocking POST to the service; a session that cannot be opened at all
+// is the same as an unanswered request.
+Exchange Post(const ServerBuilder& server, const std::string& path, const std::string& body,
+              const std::string& contentType, std::uint32_t timeoutMs, int extraAcceptedStatus = -1)
+{
+    Exchange exchange;
+    if (server.getHost().empty())
+        return exchange;
+    try {
+        mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), path,
+                                             body.empty() ? nullptr : body.data(),
+                                             static_cast<std::uint32_t>(body.size()), mfcUtils::HttpVerb::Post,
+                                             "Content-Type: " + contentType + "\r\n", server.getPort(), timeoutMs,
+                                             extraAcceptedStatus);
+        exchange.sent = true;
+        exchange.ok = request.isOk();
+        exchange.status = request.getStatusCode();
+        exchange.body = request.getResponse();
+    } catch (...) {
+        // No session at all: the service cannot be reached.
+    }
+    return exchange;
+}
+
+}  // namespace
+
+std::string OnlineMarkupServices::WebPageAddress(const std::string& page, bool secure)
+{
+    return UrlBuilder(kWebService, page, false, secure).url;
+}
+
+std::string OnlineMarkupServices::WebLinkAddress(const std::string& name)
+{
+    const int linkId = GetWebLinkId(name);
+    return linkId != 0 ? GetWebLinkPath(linkId, "") : std::string();
+}
+
+bool OnlineMarkupServices::IsTestMode()
+{
+    return ServerMode::instance().isTest();
+}
+
+bool OnlineMarkupServices::TestEfileConnection(std::uint32_t timeoutMs)
+{
+    const ServerBuilder server(Service::ServerBillingTest);
+    return Post(server, RootedPath(server.getPath()), "", "application/json", timeoutMs).status == 200;
+}
+
+std::optional<std::string> OnlineMarkupServices::AskEfileStatus(const std::string& requestXml,
+                                                                 std::uint32_t timeoutMs)
+{
+    const ServerBuilder server(Service::ServerEFSimpleStatus);
+    Exchange exchange =
+        Post(server, RootedPath(server.getPath()), requestXml, "text/xml; charset=utf-8", timeoutMs);
+    if (!exchange.ok)
+        return std::nullopt;
+    return std::move(exchange.body);
+}
+
+int OnlineMarkupServices::AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs)
+{
+    const ServerBuilder server(Service::ServerAmex);
+    // The existing-account page stands beside the application page of the
+    // service table ("s_efbilling_api/" in production).
+    std::string path = server.getPath();
+    const std::size_t page = path.rfind(kCardApplicationPage);
+    path = page != std::string::npos ? path.substr(0, page) : (path.empty() ? path : path + "/");
+    path += kCardExistingAccountPage;
+    const Exchange exchange =
+        Post(server, RootedPath(path), requestJson, "application/json; charset=UTF-8", timeoutMs);
+    if (exchange.status == 503)
+        Tax::Log(2, "OnlineMarkupServices::AskPriorCardAccount the card service is unavailable (503)");
+    return exchange.status;
+}
+
+std::optional<std::string> OnlineMarkupServices::AskW2Employer(const std::string& ein, std::uint32_t timeoutMs)
+{
+    const ServerBuilder server(Service::QuorinApi);
+    std::string path = RootedPath(server.getPath());
+    if (path.back() == '/')
+        path.pop_back();
+    path += "/W2Import/IsEinValid?isTest=";
+    path += ServerMode::instance().isTest() ? "true" : "false";
+    path += "&ein=" + QueryValue(ein) + "&olTaxId=0";
+    Exchange exchange = Post(server, path, "", "application/json; charset=UTF-8", timeoutMs, 204);
+    if (!exchange.ok)
+        return std::nullopt;
+    return std::move(exchange.body);
+}
+
+}  // namespace Quorin

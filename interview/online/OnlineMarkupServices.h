@@ -1,0 +1,29 @@
+#pragma once
+
+#include "interview/qrml/MarkupServices.h"
+
+namespace Quorin {
+
+// The mark-up's web services over the request layer: each question is one
+// blocking exchange (mfcSendHttpRequest) with the service's address from
+// ServerBuilder, so the "SERVICEADDRESS/<id>" override reaches it. No
+// identity number is ever put into an address: bodies carry them.
+class OnlineMarkupServices : public IMarkupServices {
+public:
+    std::string WebPageAddress(const std::string& page, bool secure) override;
+    std::string WebLinkAddress(const std::string& name) override;
+    bool IsTestMode() override;
+    // One POST with an empty JSON body to the billing service's desktop test
+    // page (service 38).
+    bool TestEfileConnection(std::uint32_t timeoutMs) override;
+    // A POST of the XML to the e-file simple-status page (service 34).
+    std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) override;
+    // A POST of the JSON to the card service's existing-account page, which
+    // stands beside its application page (service 41); a 503 is logged.
+    int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) override;
+    // A POST to "<online API>/W2Import/IsEinValid?isTest=…&ein=…&olTaxId=0"
+    // (service 45), the EIN percent-encoded; 200 and 204 count as answers.
+    std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override;
+};
+
+}  // namespace Quorin

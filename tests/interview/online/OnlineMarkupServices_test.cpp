@@ -1,0 +1,142 @@
+// The mark-up's web services over the request layer, each question against
+// the fake server: the request it sends (page, body, headers, no identity
+// number in the address), and how it ends when the service answers,
+// refuses, is slower than the time-out or drops the connection.
+
+#include "interview/online/OnlineMarkupServices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "online/http/ServerMode.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/FakeServer.h"
+
+namespace {
+
+using TestSupport::FakeReply;
+using TestSupport::FakeServer;
+
+class OnlineMarkupServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* service : {"1", "34", "38", "41", "45"})
+            app.Set("SERVICEADDRESS", service, server.BaseUrl());
+        ServerMode::instance().readAgain();
+    }
+    void TearDown() override { ServerMode::instance().readAgain(); }
+
+    TestSupport::FakeAppServices app;
+    FakeServer server{FakeServer::Https};
+    TestSupport::TrustFakeServers trust;
+    Quorin::OnlineMarkupServices services;
+};
+
+struct Question {
+    const char* name;
+    const char* pathEnd;
+    const char* contentType;
+    // Whether the question counts as answered, with the given time-out.
+    std::function<bool(Quorin::OnlineMarkupServices&, std::uint32_t)> ask;
+};
+
+const Question kQuestions[] = {
+    {"connection test", "/s_efbilling_api/DesktopTest", "application/json",
+     [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.TestEfileConnection(t); }},
+    {"e-file status", "/secure_ef/16ef_simple_status.asp", "text/xml; charset=utf-8",
+     [](Quorin::OnlineMarkupServices& s, std::uint32_t t) {
+         return s.AskEfileStatus("<RequestList/>", t).has_value();
+     }},
+    {"prior card", "/Amex/ExistingAccount", "application/json; charset=UTF-8",
+     [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.AskPriorCardAccount("{}", t) == 200; }},
+    {"W-2 employer", "/quorinapi/W2Import/IsEinValid", "application/json; charset=UTF-8",
+     [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.AskW2Employer("12-3456789", t).has_value(); }},
+};
+
+TEST_F(OnlineMarkupServicesTest, EachQuestionIsOnePostAndEndsWithinItsTimeOut)
+{
+    for (const Question& q : kQuestions) {
+        SCOPED_TRACE(q.name);
+        server.SetFallback(FakeReply::Json("{}"));
+        const std::size_t before = server.RequestCount();
+        EXPECT_TRUE(q.ask(services, 60000));
+        ASSERT_EQ(before + 1, server.RequestCount());
+        const TestSupport::ReceivedRequest request = server.LastRequest();
+        EXPECT_EQ("POST", request.method);
+        EXPECT_TRUE(request.secure);
+        EXPECT_TRUE(request.path.ends_with(q.pathEnd)) << request.path;
+        EXPECT_EQ(q.contentType, request.Header("Content-Type"));
+
+        server.SetFallback(FakeReply::Status(500));
+        EXPECT_FALSE(q.ask(services, 60000));
+
+        FakeReply slow = FakeReply::Json("{}");
+        slow.delay = std::chrono::milliseconds(3000);
+        server.SetFallback(slow);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(q.ask(services, 300));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+
+        FakeReply dropped = FakeReply::Json("{}");
+        dropped.dropConnection = true;
+        server.SetFallback(dropped);
+        EXPECT_FALSE(q.ask(services, 60000));
+    }
+    server.Stop();
+    for (const Question& q : kQuestions)
+        EXPECT_FALSE(q.ask(services, 60000)) << "down: " << q.name;
+}
+
+TEST_F(OnlineMarkupServicesTest, BodiesAndRepliesPassAsGiven)
+{
+    server.SetFallback(FakeReply::Text("<SimpleStatus><Module>Accepted</Module></SimpleStatus>"));
+    EXPECT_EQ("<SimpleStatus><Module>Accepted</Module></SimpleStatus>",
+              services.AskEfileStatus("<RequestList><TIN>AB12</TIN></RequestList>", 60000).value_or("none"));
+    EXPECT_EQ("<RequestList><TIN>AB12</TIN></RequestList>", server.LastRequest().body);
+    EXPECT_EQ("", server.LastRequest().query);
+
+    server.SetFallback(FakeReply::Status(503));
+    EXPECT_EQ(503, services.AskPriorCardAccount(R"({"TaxpayerSSN":"AB12"})", 60000));
+    EXPECT_EQ(R"({"TaxpayerSSN":"AB12"})", server.LastRequest().body);
+    EXPECT_EQ("", server.LastRequest().query);
+
+    server.SetFallback(FakeReply::Status(500));
+    EXPECT_FALSE(services.TestEfileConnection(60000));
+    EXPECT_EQ("", server.LastRequest().body);
+}
+
+TEST_F(OnlineMarkupServicesTest, TheEmployerCheckCarriesTheEinPercentEncodedAndTakesNoContent)
+{
+    server.SetFallback(FakeReply::Json(R"({"foundEin":true})"));
+    EXPECT_EQ(R"({"foundEin":true})", services.AskW2Employer("12-3456789", 60000).value_or("none"));
+    EXPECT_EQ("isTest=false&ein=12-3456789&olTaxId=0", server.LastRequest().query);
+    EXPECT_EQ("", server.LastRequest().body);
+
+    EXPECT_TRUE(services.AskW2Employer("12 3&olTaxId=9#", 60000).has_value());
+    EXPECT_EQ("isTest=false&ein=12%203%26olTaxId%3D9%23&olTaxId=0", server.LastRequest().query);
+
+    server.SetFallback(FakeReply::Status(204));
+    EXPECT_EQ("", services.AskW2Employer("12-3456789", 60000).value_or("none")) << "no content is an answer";
+
+    app.Set("SETTINGS", "TESTMODE", 1);
+    ServerMode::instance().readAgain();
+    EXPECT_TRUE(services.IsTestMode());
+    services.AskW2Employer("1", 60000);
+    EXPECT_TRUE(server.LastRequest().query.starts_with("isTest=true&")) << server.LastRequest().query;
+}
+
+TEST_F(OnlineMarkupServicesTest, AddressesOfTheWebSite)
+{
+    const std::string page = services.WebPageAddress("tax_redirect.asp?link=2016_EFSTATUSDESC&status=8", true);
+    EXPECT_TRUE(page.starts_with("https://")) << page;
+    EXPECT_NE(std::string::npos, page.find("/tax_redirect.asp?link=2016_EFSTATUSDESC&status=8")) << page;
+    EXPECT_NE(std::string::npos, services.WebLinkAddress("HomePage").find("tax_redirect.asp?link=")) << "a web link";
+    EXPECT_EQ("", services.WebLinkAddress("USDW2.Wages")) << "not a link";
+    EXPECT_FALSE(services.IsTestMode());
+}
+
+}  // namespace
