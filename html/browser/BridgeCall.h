@@ -58,7 +58,8 @@ std::string EncodeBridgeResult(const BridgeValue& value);
 inline constexpr std::string_view kBridgePathPrefix = "/~bridge/";
 
 // The dispatch ids of the fixed "CTB_" names (exact case); -1 for any other
-// name. The ids are those the pages' scripts were written against.
+// name. The ids are those the pages' scripts were written against. Both
+// read the one call table (BridgeMethods.h).
 int FindBridgeMethod(std::string_view name);
 // Every fixed name, in id order, for the script that defines them.
 const std::vector<std::string_view>& BridgeMethodNames();

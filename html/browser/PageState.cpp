@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "html/browser/BridgeCall.h"
+
 namespace HtmlBrowser {
 
 bool PageElement::IsTextField() const
@@ -19,6 +21,59 @@ bool PageElement::IsTextField() const
     static constexpr std::array<std::string_view, 9> kTextTypes{
         "", "text", "password", "search", "email", "tel", "url", "number", "date"};
     return std::find(kTextTypes.begin(), kTextTypes.end(), kind) != kTextTypes.end();
+}
+
+namespace {
+
+const BridgeValue& Argument(const BridgeRequest& request, std::size_t index)
+{
+    static const BridgeValue missing;
+    return index < request.arguments.size() ? request.arguments[index] : missing;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void ApplyStateReport(PageState& state, const BridgeRequest& report)
+{
+    const std::string kind = Argument(report, 0).AsText();
+    PageElement element;
+    element.id = Argument(report, 1).AsText();
+    element.tagName = Argument(report, 2).AsText();
+    element.type = Argument(report, 3).AsText();
+    element.value = Argument(report, 4).AsText();
+    element.left = Argument(report, 5).AsInt();
+    element.top = Argument(report, 6).AsInt();
+    element.width = Argument(report, 7).AsInt();
+    element.height = Argument(report, 8).AsInt();
+    element.contentEditable = Argument(report, 11).AsBool();
+    state.selection = Argument(report, 9).AsText();
+    state.documentMode = Argument(report, 10).AsText();
+    if (kind == "menu") {
+        state.contextTarget = element;
+    } else if (kind == "blur") {
+        state.focused = {};
+    } else if (kind == "load") {
+        if (!report.fromFrame) {
+            state.anchorNames = Lines(Argument(report, 12).AsText());
+            state.horizontalScroll = Argument(report, 13).AsBool();
+        }
+        if (!element.tagName.empty() && element.tagName != "BODY") state.focused = element;
+    } else {
+        state.focused = element;
+    }
 }
 
 }  // namespace HtmlBrowser
