@@ -40,6 +40,14 @@ struct BridgeRequest {
     std::string token;
     bool fromFrame = false;
     std::vector<BridgeValue> arguments;
+
+    // The argument at `index`; Missing past the last.
+    const BridgeValue& Argument(std::size_t index) const { return ArgumentAt(arguments, index); }
+    static const BridgeValue& ArgumentAt(const std::vector<BridgeValue>& values, std::size_t index)
+    {
+        static const BridgeValue missing;
+        return index < values.size() ? values[index] : missing;
+    }
 };
 
 // The most arguments a call carries; a request with more is refused.

@@ -45,12 +45,6 @@ BridgeValue Result(bool value)
     return BridgeValue::FromBool(value);
 }
 
-const BridgeValue& ArgumentAt(const std::vector<BridgeValue>& arguments, std::size_t index)
-{
-    static const BridgeValue missing;
-    return index < arguments.size() ? arguments[index] : missing;
-}
-
 // The argument types and the caller of one operation, both from its signature.
 template <auto Method>
 struct Operation;
@@ -68,10 +62,10 @@ struct Operation<Method> {
                               std::index_sequence<I...>)
     {
         if constexpr (std::is_void_v<R>) {
-            (target.*Method)(Parameter<A>::Read(ArgumentAt(arguments, I))...);
+            (target.*Method)(Parameter<A>::Read(BridgeRequest::ArgumentAt(arguments, I))...);
             return BridgeValue::Missing();
         } else {
-            return Result((target.*Method)(Parameter<A>::Read(ArgumentAt(arguments, I))...));
+            return Result((target.*Method)(Parameter<A>::Read(BridgeRequest::ArgumentAt(arguments, I))...));
         }
     }
 };

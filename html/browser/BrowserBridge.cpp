@@ -17,12 +17,6 @@ std::map<std::string, CTaxBrowser*>& Browsers()
     return browsers;
 }
 
-const BridgeValue& Argument(const BridgeRequest& request, std::size_t index)
-{
-    static const BridgeValue missing;
-    return index < request.arguments.size() ? request.arguments[index] : missing;
-}
-
 }  // namespace
 
 PageCallBridge::PageCallBridge(CTaxBrowser& browser)
@@ -50,14 +44,14 @@ BridgeValue PageCallBridge::Handle(const BridgeRequest& request)
     }
     if (request.method == kNavigateCall) {
         // The answer tells a script link whether it may run.
-        return BridgeValue::FromBool(m_browser.LinkMayProceed(Argument(request, 0).AsText(), request.fromFrame));
+        return BridgeValue::FromBool(m_browser.LinkMayProceed(request.Argument(0).AsText(), request.fromFrame));
     }
     if (request.method == kPostCall) {
-        std::string action = Argument(request, 0).AsText();
-        const std::string written = Argument(request, 1).AsText();
+        std::string action = request.Argument(0).AsText();
+        const std::string written = request.Argument(1).AsText();
         // A resolved address may have lost the "[async]" its form was written with.
         if (!IsAsyncPostUrl(action) && IsAsyncPostUrl(written)) action = written;
-        return BridgeValue::FromBool(m_browser.OnPostedForm(action, Argument(request, 2).AsText(), request.fromFrame));
+        return BridgeValue::FromBool(m_browser.OnPostedForm(action, request.Argument(2).AsText(), request.fromFrame));
     }
     return DispatchBridgeMethod(m_browser, request);
 }

@@ -25,12 +25,6 @@ bool PageElement::IsTextField() const
 
 namespace {
 
-const BridgeValue& Argument(const BridgeRequest& request, std::size_t index)
-{
-    static const BridgeValue missing;
-    return index < request.arguments.size() ? request.arguments[index] : missing;
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -48,27 +42,27 @@ std::vector<std::string> Lines(const std::string& text)
 
 void ApplyStateReport(PageState& state, const BridgeRequest& report)
 {
-    const std::string kind = Argument(report, 0).AsText();
+    const std::string kind = report.Argument(0).AsText();
     PageElement element;
-    element.id = Argument(report, 1).AsText();
-    element.tagName = Argument(report, 2).AsText();
-    element.type = Argument(report, 3).AsText();
-    element.value = Argument(report, 4).AsText();
-    element.left = Argument(report, 5).AsInt();
-    element.top = Argument(report, 6).AsInt();
-    element.width = Argument(report, 7).AsInt();
-    element.height = Argument(report, 8).AsInt();
-    element.contentEditable = Argument(report, 11).AsBool();
-    state.selection = Argument(report, 9).AsText();
-    state.documentMode = Argument(report, 10).AsText();
+    element.id = report.Argument(1).AsText();
+    element.tagName = report.Argument(2).AsText();
+    element.type = report.Argument(3).AsText();
+    element.value = report.Argument(4).AsText();
+    element.left = report.Argument(5).AsInt();
+    element.top = report.Argument(6).AsInt();
+    element.width = report.Argument(7).AsInt();
+    element.height = report.Argument(8).AsInt();
+    element.contentEditable = report.Argument(11).AsBool();
+    state.selection = report.Argument(9).AsText();
+    state.documentMode = report.Argument(10).AsText();
     if (kind == "menu") {
         state.contextTarget = element;
     } else if (kind == "blur") {
         state.focused = {};
     } else if (kind == "load") {
         if (!report.fromFrame) {
-            state.anchorNames = Lines(Argument(report, 12).AsText());
-            state.horizontalScroll = Argument(report, 13).AsBool();
+            state.anchorNames = Lines(report.Argument(12).AsText());
+            state.horizontalScroll = report.Argument(13).AsBool();
         }
         if (!element.tagName.empty() && element.tagName != "BODY") state.focused = element;
     } else {

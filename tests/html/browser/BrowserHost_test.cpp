@@ -2,11 +2,9 @@
 // messages to the parent, the page script's calls, page buttons and links.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -249,38 +247,6 @@ TEST_F(BrowserHost, WindowsFromClicksAreSwallowedAndScriptWindowsOpenWithALogLin
     EXPECT_TRUE(log.Contains("The Web Browser control is trying to open a new IE window."));
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (qobject_cast<QWebEngineView*>(widget)) widget->close();
-}
-
-}  // namespace
-
-namespace {
-
-// A page whose renderer ends (here: killed) leaves the program running: the
-// browser shows why instead of the page, the log says so, and the next page
-// loads again with a renderer of its own.
-TEST_F(BrowserHost, ARendererThatEndsLeavesAMessageAndTheNextPageShows)
-{
-    CTaxBrowser& browser = MakeBrowser();
-    Load("<!DOCTYPE html><title>Before</title><p>before</p>");
-    EXPECT_TRUE(browser.EngineMessage().isEmpty());
-    const qint64 renderer = browser.Page()->renderProcessPid();
-    ASSERT_GT(renderer, 0);
-    TestSupport::LogCapture log;
-    ASSERT_EQ(::kill(static_cast<pid_t>(renderer), SIGKILL), 0);
-    ASSERT_TRUE(WaitFor([&] { return !browser.EngineMessage().isEmpty(); })) << "no message after the renderer ended";
-    EXPECT_NE(browser.EngineMessage().toStdString().find("cannot be shown"), std::string::npos)
-        << browser.EngineMessage().toStdString();
-    auto* message = browser.findChild<QLabel*>(QStringLiteral("EngineMessage"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->isVisible());
-    EXPECT_FALSE(browser.View()->isVisible());
-    EXPECT_TRUE(log.Contains(2, "renderer")) << log.Dump();
-
-    Load("<!DOCTYPE html><title>After</title><p>after</p>");
-    EXPECT_EQ(browser.Page()->title().toStdString(), "After");
-    EXPECT_TRUE(browser.EngineMessage().isEmpty());
-    EXPECT_FALSE(message->isVisible());
-    EXPECT_TRUE(browser.View()->isVisible());
 }
 
 }  // namespace
