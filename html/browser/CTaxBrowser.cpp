@@ -27,7 +27,7 @@ namespace {
 
 // The program's "&Program Help\tF1" command.
 constexpr int kProgramHelpCommand = 32951;
-// Context menu commands: the edit menu's and the appointment menu's.
+// The edit menu's commands.
 constexpr int kEditCut = 57635;
 constexpr int kEditCopy = 57634;
 constexpr int kEditPaste = 57637;
