@@ -1,9 +1,7 @@
 #include "html/browser/BridgeCall.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <utility>
 
 #include "foundation/strings/HexDigit.h"
 
@@ -80,51 +78,6 @@ std::optional<double> ParseNumber(std::string_view text)
     return value;
 }
 
-constexpr std::array<std::pair<int, std::string_view>, 43> kMethods{{
-    {1, "CTB_OnFocus"},
-    {2, "CTB_OnButtonClicked"},
-    {3, "CTB_OnCheckboxClicked"},
-    {4, "CTB_FieldHasDetails"},
-    {5, "CTB_OnDetailsClicked"},
-    {6, "CTB_ValidateFieldValue"},
-    {7, "CTB_ValidateKeyPress"},
-    {8, "CTB_ValidateCombo"},
-    {9, "CTB_OnCLClicked"},
-    {10, "CTB_GetAppName"},
-    {11, "CTB_SetTypeDisplayed"},
-    {12, "CTB_HideCalendar"},
-    {13, "CTB_ShowCalendar"},
-    {14, "CTB_IsInterview"},
-    {15, "CTB_DITest"},
-    {16, "CTB_OnQuestionCaptured"},
-    {17, "CTB_PrintHTML"},
-    {18, "CTB_DeleteForms"},
-    {19, "CTB_IsStockAssistant"},
-    {20, "CTB_ShowFontDlg"},
-    {21, "CTB_GetTitle"},
-    {22, "CTB_PrintBlankForm"},
-    {23, "CTB_BrowseDirectory"},
-    {24, "CTB_IsIVDebugMode"},
-    {25, "CTB_SetCustomBool"},
-    {26, "CTB_FieldFromVellumgate"},
-    {27, "CTB_GetDropdownLong"},
-    {28, "CTB_XDomainRequestsAllowed"},
-    {29, "CTB_SetCustomString"},
-    {30, "CTB_LoadHelpUrl"},
-    {31, "CTB_ShowMessage"},
-    {32, "CTB_IsValid"},
-    {33, "CTB_DoAttachmentFunction"},
-    {34, "CTB_ShowBookmark"},
-    {35, "CTB_OnProcessBookmark"},
-    {36, "CTB_SetModified"},
-    {37, "CTB_SetEfProcessingStatus"},
-    {38, "CTB_InInterview"},
-    {39, "CTB_OnContinueBtn"},
-    {40, "CTB_OnBackBtn"},
-    {41, "CTB_OnIframeLoaded"},
-    {42, "CTB_PrintContents"},
-    {44, "CTB_SubmitOfxResponse"},
-}};
 
 }  // namespace
 
@@ -222,23 +175,6 @@ std::string EncodeBridgeResult(const BridgeValue& value)
         break;
     }
     return "u";
-}
-
-int FindBridgeMethod(std::string_view name)
-{
-    for (const auto& [id, methodName] : kMethods)
-        if (methodName == name) return id;
-    return -1;
-}
-
-const std::vector<std::string_view>& BridgeMethodNames()
-{
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> all;
-        for (const auto& entry : kMethods) all.push_back(entry.second);
-        return all;
-    }();
-    return names;
 }
 
 }  // namespace HtmlBrowser

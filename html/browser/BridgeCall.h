@@ -40,6 +40,14 @@ struct BridgeRequest {
     std::string token;
     bool fromFrame = false;
     std::vector<BridgeValue> arguments;
+
+    // The argument at `index`; Missing past the last.
+    const BridgeValue& Argument(std::size_t index) const { return ArgumentAt(arguments, index); }
+    static const BridgeValue& ArgumentAt(const std::vector<BridgeValue>& values, std::size_t index)
+    {
+        static const BridgeValue missing;
+        return index < values.size() ? values[index] : missing;
+    }
 };
 
 // The most arguments a call carries; a request with more is refused.
@@ -58,7 +66,8 @@ std::string EncodeBridgeResult(const BridgeValue& value);
 inline constexpr std::string_view kBridgePathPrefix = "/~bridge/";
 
 // The dispatch ids of the fixed "CTB_" names (exact case); -1 for any other
-// name. The ids are those the pages' scripts were written against.
+// name. The ids are those the pages' scripts were written against. Both
+// read the one call table (BridgeMethods.h).
 int FindBridgeMethod(std::string_view name);
 // Every fixed name, in id order, for the script that defines them.
 const std::vector<std::string_view>& BridgeMethodNames();

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+#include <cstdlib>
 
 #include "foundation/log/ILogger.h"
 #include "html/browser/BridgeCall.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
+#include "html/browser/EngineStart.h"
 #include "html/browser/PageResources.h"
 #include "html/browser/PageSource.h"
 
@@ -99,6 +102,17 @@ EngineState& State()
     return state;
 }
 
+// Before the engine starts in this process: its sandbox off as root (the
+// engine would end the process otherwise) and its diagnostics quiet.
+void PrepareEngineStart()
+{
+    const EngineStartPlan plan =
+        PlanEngineStart(geteuid(), std::getenv(kDisableSandboxVariable), std::getenv(kChromiumFlagsVariable));
+    for (const auto& [name, value] : plan.variables) setenv(name.c_str(), value.c_str(), 1);
+    QLoggingCategory::setFilterRules(QString::fromStdString(plan.loggingRules));
+    for (const std::string& warning : plan.warnings) Tax::Log(2, warning.c_str());
+}
+
 }  // namespace
 
 IEngine* LoadEngineLibrary(const std::string& path, const EngineServices& services, std::string& error)
@@ -132,6 +146,7 @@ IEngine* Engine()
     EngineState& state = State();
     if (state.engine || state.failed) return state.engine;
     if (!QCoreApplication::instance()) return nullptr;
+    PrepareEngineStart();
     // A program that links the library directly (a test) has the factory already.
     if (auto factory = reinterpret_cast<EngineFactory>(dlsym(RTLD_DEFAULT, kEngineFactoryName))) {
         state.engine = factory(&Services());

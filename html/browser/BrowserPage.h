@@ -6,7 +6,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "html/browser/BrowserEngine.h"
+#include "html/browser/EngineInterface.h"
 
 namespace HtmlBrowser {
 

@@ -2,55 +2,39 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <memory>
 #include <cctype>
+#include <memory>
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
-#include "foundation/misc/MiscTextFields.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "html/browser/BridgeScript.h"
 #include "html/browser/BrowserMessage.h"
+#include "html/browser/BrowserPrinting.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/PageFile.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageSource.h"
-#include "platform/core/Prompt.h"
-#include "platform/ui/Dialog.h"
-
-using HtmlBrowser::BridgeRequest;
-using HtmlBrowser::BridgeValue;
 
 namespace {
 
 // The program's "&Program Help\tF1" command.
 constexpr int kProgramHelpCommand = 32951;
-// Context menu commands: the edit menu's and the appointment menu's.
+// The edit menu's commands.
 constexpr int kEditCut = 57635;
 constexpr int kEditCopy = 57634;
 constexpr int kEditPaste = 57637;
-constexpr int kAddAppointment = 3560;
-constexpr int kEditAppointment = 3563;
-constexpr int kDeleteAppointment = 3564;
 // Control ids with their own view set-up and menus.
 constexpr int kDialogBrowserId = 371;
 constexpr int kCalendarBrowserId = 379;
 constexpr int kNoScrollBarsId = 374;
-// How long a stopped load may take to report its end before the next starts.
-constexpr int kStopReportMs = 2000;
-
-std::map<std::string, CTaxBrowser*>& Browsers()
-{
-    static std::map<std::string, CTaxBrowser*> browsers;
-    return browsers;
-}
 
 std::string Lower(std::string text)
 {
@@ -75,22 +59,9 @@ std::string NameInTempFolder(const std::string& path)
     return name.find('/') == std::string::npos ? name : std::string();
 }
 
-// The page text as the browser writes it: with the mark of the web when the
-// setting asks for it.
-std::string PageFileText(const std::string& html)
-{
-    return HtmlBrowser::UseMarkOfTheWeb() ? HtmlBrowser::WithMarkOfTheWeb(html) : html;
-}
-
 std::string UrlText(const QUrl& url)
 {
     return url.toString(QUrl::FullyEncoded).toStdString();
-}
-
-const BridgeValue& Argument(const BridgeRequest& request, std::size_t index)
-{
-    static const BridgeValue missing;
-    return index < request.arguments.size() ? request.arguments[index] : missing;
 }
 
 }  // namespace
@@ -98,7 +69,11 @@ const BridgeValue& Argument(const BridgeRequest& request, std::size_t index)
 struct CTaxBrowser::EngineHost final : HtmlBrowser::IEngineHost {
     explicit EngineHost(CTaxBrowser* owner) : browser(owner) {}
 
-    void EngineLoadStarted() override { browser->m_engineLoading = true; }
+    void EngineLoadStarted() override
+    {
+        browser->m_loads.Started();
+        browser->ShowEngineMessage({});
+    }
     void EngineLoadFinished(bool ok) override { browser->OnLoadFinished(ok); }
 
     bool EngineNavigationRequest(const QUrl& url, bool mainFrame) override
@@ -118,7 +93,7 @@ struct CTaxBrowser::EngineHost final : HtmlBrowser::IEngineHost {
 
     void EngineContextMenu(int contextId, const QPoint& screenPoint) override
     {
-        HtmlBrowser::PageElement element = browser->m_pageState.contextTarget;
+        HtmlBrowser::PageElement element = browser->GetPageState().contextTarget;
         if (contextId == 2 && !element.IsTextField()) element.contentEditable = true;
         browser->ShowContextMenu(contextId, screenPoint, element);
     }
@@ -126,19 +101,26 @@ struct CTaxBrowser::EngineHost final : HtmlBrowser::IEngineHost {
     bool EngineKey(QKeyEvent* event, QObject* target) override { return browser->OnKey(event, target); }
     bool EngineAcceptsDrops() const override { return browser->m_acceptDrops; }
 
+    void EngineRenderProcessEnded(const std::string& reason) override
+    {
+        Tax::Log(2, ("CTaxBrowser: the page's renderer " + reason + "; the page cannot be shown").c_str());
+        browser->ShowEngineMessage("This page cannot be shown: the web engine's page process " + reason +
+                                   ". Open it again to retry.");
+    }
+
     CTaxBrowser* browser;
 };
 
-CTaxBrowser::CTaxBrowser() : platform::ui::Window(this)
+CTaxBrowser::CTaxBrowser()
+    : platform::ui::Window(this), m_bridge(std::make_unique<HtmlBrowser::PageCallBridge>(*this))
 {
-    m_token = Html::RandomText(32, "0123456789abcdef");
-    Browsers()[m_token] = this;
 }
 
 CTaxBrowser::~CTaxBrowser()
 {
-    Browsers().erase(m_token);
-    JoinPostFormWorkers(false);
+    m_bridge.reset();
+    m_postForms.JoinAll();
+    m_loads.SetView(nullptr);
     m_engineView.reset();
 }
 
@@ -149,9 +131,9 @@ CTaxBrowser* CTaxBrowser::CreateObject()
 
 CTaxBrowser* CTaxBrowser::FromBridgeToken(const std::string& token)
 {
-    const auto found = Browsers().find(token);
-    if (found == Browsers().end() || found->second->IsBeingDestroyed() || !found->second->m_engineView) return nullptr;
-    return found->second;
+    CTaxBrowser* browser = HtmlBrowser::PageCallBridge::Find(token);
+    if (!browser || browser->IsBeingDestroyed() || !browser->m_engineView) return nullptr;
+    return browser;
 }
 
 int CTaxBrowser::EventsFor(int controlId)
@@ -192,9 +174,13 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
     if (HtmlBrowser::IEngine* engine = HtmlBrowser::Engine()) {
         m_engineView.reset(engine->MakeView(
             m_host.get(), this,
-            HtmlBrowser::BridgeScriptSource(HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), m_token),
+            HtmlBrowser::BridgeScriptSource(HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), BridgeToken()),
             controlId != kNoScrollBarsId));
+        m_loads.SetView(m_engineView.get());
         layout->addWidget(m_engineView->Widget());
+    } else {
+        ShowEngineMessage("The program's pages cannot be shown: the web engine could not be started. "
+                          "The program's log says why.");
     }
     SetRegisterAsDropTarget(false);
     // Disabled until the first navigation, as the page has nothing to show.
@@ -260,43 +246,28 @@ void CTaxBrowser::Enable()
 
 void CTaxBrowser::LoadUrl(const QUrl& url, const std::string& postData, const std::string& headers)
 {
-    if (!m_engineView) return;
-    HtmlBrowser::EngineLoad request{url, postData, {}};
-    std::size_t start = 0;
-    while (start < headers.size()) {
-        std::size_t end = headers.find('\n', start);
-        if (end == std::string::npos) end = headers.size();
-        std::string line = headers.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0) continue;
-        std::string value = line.substr(colon + 1);
-        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        request.headers.emplace_back(line.substr(0, colon), std::move(value));
+    if (m_engineView) m_loads.Load(HtmlBrowser::MakeEngineLoad(url, postData, headers));
+}
+
+void CTaxBrowser::ShowEngineMessage(const std::string& text)
+{
+    if (text.empty() && !m_message) return;
+    if (!m_message) {
+        m_message = new QLabel(this);
+        m_message->setObjectName(QStringLiteral("EngineMessage"));
+        m_message->setWordWrap(true);
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setMargin(12);
+        layout()->addWidget(m_message);
     }
-    // The engine reports overlapping loads of a page as one: a load started
-    // while another is going gets no start of its own, and when the other
-    // ends first, the end of the new one is never reported (its document
-    // would never complete for the parent). So a load going on is stopped,
-    // and the new one starts once its end has been reported.
-    if (m_engineLoading) {
-        const bool stopping = m_deferredLoad.has_value();
-        m_deferredLoad = request;
-        if (!stopping) {
-            m_engineView->Trigger(HtmlBrowser::EngineAction::Stop);
-            // Should the engine never report the end, the load goes ahead.
-            const unsigned int stop = ++m_stopCount;
-            QTimer::singleShot(kStopReportMs, this, [this, stop] {
-                if (stop != m_stopCount || !m_deferredLoad) return;
-                Tax::Log(2, "CTaxBrowser: the stopped page reported no end; loading the next one anyway");
-                m_engineLoading = false;
-                m_engineView->Load(*std::exchange(m_deferredLoad, std::nullopt));
-            });
-        }
-        return;
-    }
-    m_engineView->Load(request);
+    m_message->setText(QString::fromStdString(text));
+    m_message->setVisible(!text.empty());
+    if (m_engineView) m_engineView->Widget()->setVisible(text.empty());
+}
+
+QString CTaxBrowser::EngineMessage() const
+{
+    return m_message ? m_message->text() : QString();
 }
 
 void CTaxBrowser::Navigate(const std::string& url, int, const std::string&, const std::string& postData,
@@ -343,7 +314,7 @@ void CTaxBrowser::ExecWB(int command, int option)
     case 12: m_engineView->Trigger(EngineAction::Copy); break;
     case 13: m_engineView->Trigger(EngineAction::Paste); break;
     case 17: m_engineView->Trigger(EngineAction::SelectAll); break;
-    case 6: PrintPage({}, {}); break;
+    case 6: PrintWithHeaderFooter({}, {}); break;
     case 63:
         if (option >= 10 && option <= 1000) m_engineView->SetZoom(option / 100.0);
         break;
@@ -379,7 +350,7 @@ void CTaxBrowser::LoadHTML(const std::string& html)
 {
     Enable();
     if (m_pageFileName.empty()) m_pageFileName = MakePageFileName(GetDlgCtrlID());
-    m_pageFile.Write(m_pageFileName, PageFileText(html), "CTaxBrowser::LoadHTML");
+    m_pageFile.Write(m_pageFileName, HtmlBrowser::PageFileText(html), "CTaxBrowser::LoadHTML");
     LoadUrl(HtmlBrowser::PageUrl(m_pageFileName), {}, {});
 }
 
@@ -407,7 +378,7 @@ void CTaxBrowser::ExecScript(const std::string& script, std::function<void(const
 bool CTaxBrowser::ScrollToAnchor(const std::string& name)
 {
     const std::string wanted = Lower(name);
-    const auto& anchors = m_pageState.anchorNames;
+    const auto& anchors = GetPageState().anchorNames;
     const bool found = std::any_of(anchors.begin(), anchors.end(),
                                    [&](const std::string& anchor) { return Lower(anchor) == wanted; });
     if (!found) return false;
@@ -425,7 +396,7 @@ void CTaxBrowser::HighlightNavigationAnchor(const std::string& name)
 
 bool CTaxBrowser::HasHorizontalScroll() const
 {
-    return m_pageState.horizontalScroll;
+    return GetPageState().horizontalScroll;
 }
 
 void CTaxBrowser::ResetHorizontalScroll()
@@ -437,7 +408,8 @@ void CTaxBrowser::ResetHorizontalScroll()
 
 void CTaxBrowser::PrintWithHeaderFooter(const std::string& header, const std::string& footer)
 {
-    PrintPage(header, footer);
+    HtmlBrowser::PrintShownPage(this, m_engineView.get(), header, footer,
+                                [this](const QString& path, bool ok) { PrintDone(path, ok); });
 }
 
 void CTaxBrowser::SetFieldRef(const FormRec* reference)
@@ -447,9 +419,7 @@ void CTaxBrowser::SetFieldRef(const FormRec* reference)
 
 bool CTaxBrowser::WaitForPostForm(int timeoutMs)
 {
-    if (!m_postFormLock.try_lock_for(std::chrono::milliseconds(std::max(timeoutMs, 0)))) return false;
-    m_postFormLock.unlock();
-    return true;
+    return m_postForms.WaitIdle(timeoutMs);
 }
 
 void CTaxBrowser::RunAfterCall(std::function<void()> work)
@@ -461,20 +431,7 @@ void CTaxBrowser::RunAfterCall(std::function<void()> work)
 
 void CTaxBrowser::OnDestroy()
 {
-    JoinPostFormWorkers(false);
-}
-
-void CTaxBrowser::JoinPostFormWorkers(bool finishedOnly)
-{
-    auto keep = m_postFormWorkers.begin();
-    for (auto& worker : m_postFormWorkers) {
-        if (!finishedOnly || worker.done->load()) {
-            if (worker.thread.joinable()) worker.thread.join();
-        } else {
-            *keep++ = std::move(worker);
-        }
-    }
-    m_postFormWorkers.erase(keep, m_postFormWorkers.end());
+    m_postForms.JoinAll();
 }
 
 // Navigation ---------------------------------------------------------------
@@ -521,56 +478,42 @@ bool CTaxBrowser::OnPostedForm(const std::string& action, const std::string& bod
     if (action.find("cc_launch.asp") != std::string::npos) HtmlBrowser::BrowserServices().OpenCorrectionCenter(body);
     HtmlBrowser::PostedFields fields = HtmlBrowser::ParsePostedForm(body);
 
-    std::unique_lock lock(m_postFormLock);
     if (HtmlBrowser::IsAsyncPostUrl(action)) {
         auto* pending = new PendingNavigation{HtmlBrowser::WithoutAsyncMark(action), 0, {}, {}};
         platform::ui::Window* parent = ParentWindow();
         const auto parentHandle = parent ? parent->Handle() : platform::ui::WindowHandle::None;
-        // Workers that have finished are joined as new ones start.
-        JoinPostFormWorkers(true);
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        m_postFormWorkers.push_back(
-            {std::thread(&CTaxBrowser::RunPostFormWorker, this, std::move(fields), parentHandle, pending, done), done});
+        m_postForms.Start([this, fields = std::move(fields), parentHandle, pending]() mutable {
+            RunPostFormCallback(std::move(fields), parentHandle, pending);
+        });
         return false;
     }
-    RunPostFormCallback(this, std::move(fields), platform::ui::WindowHandle::None, nullptr);
-    lock.unlock();
+    m_postForms.Run([&] { RunPostFormCallback(std::move(fields), platform::ui::WindowHandle::None, nullptr); });
     if (BeforeNavigate(action, inFrame) == Decision::Cancel) return false;
     m_decidedUrl = action;
     return true;
 }
 
-void CTaxBrowser::RunPostFormCallback(CTaxBrowser* browser, HtmlBrowser::PostedFields fields,
-                                      platform::ui::WindowHandle parent, PendingNavigation* pending)
+void CTaxBrowser::RunPostFormCallback(HtmlBrowser::PostedFields fields, platform::ui::WindowHandle parent,
+                                      PendingNavigation* pending)
 {
-    std::lock_guard lock(browser->m_postFormLock);
-    browser->OnPostForm(std::move(fields));
-    if (pending) {
-        // Without a parent nothing repeats the navigation.
-        if (parent == platform::ui::WindowHandle::None ||
-            !platform::ui::PostMessage(parent, BrowserMessage::kPostFormDone,
-                                       reinterpret_cast<platform::ui::WPARAM>(pending), 0))
-            delete pending;
-    }
+    OnPostForm(std::move(fields));
+    if (!pending) return;
+    // Without a parent nothing repeats the navigation.
+    if (parent == platform::ui::WindowHandle::None ||
+        !platform::ui::PostMessage(parent, BrowserMessage::kPostFormDone, reinterpret_cast<platform::ui::WPARAM>(pending),
+                                   0))
+        delete pending;
 }
 
-void CTaxBrowser::RunPostFormWorker(CTaxBrowser* browser, HtmlBrowser::PostedFields fields,
-                                    platform::ui::WindowHandle parent, PendingNavigation* pending,
-                                    std::shared_ptr<std::atomic<bool>> done)
+bool CTaxBrowser::LinkMayProceed(const std::string& url, bool inFrame)
 {
-    RunPostFormCallback(browser, std::move(fields), parent, pending);
-    done->store(true);
+    return !Handles(kBeforeNavigate) || BeforeNavigate(url, inFrame) == Decision::Proceed;
 }
 
 void CTaxBrowser::OnLoadFinished(bool)
 {
     const QUrl url = Url();
-    m_engineLoading = false;
-    if (m_deferredLoad) {
-        // The stopped load ends here, unreported: the program's load replaces it.
-        m_engineView->Load(*std::exchange(m_deferredLoad, std::nullopt));
-        return;
-    }
+    if (m_loads.Finished()) return;
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();
         if (!url.isEmpty()) PostToParent(BrowserMessage::kDocumentComplete, 0, 0);
@@ -578,358 +521,13 @@ void CTaxBrowser::OnLoadFinished(bool)
     emit documentCompleted(url.toString());
 }
 
-// The page's calls ----------------------------------------------------------
-
-BridgeValue CTaxBrowser::HandleBridgeCall(const BridgeRequest& request)
-{
-    BridgeValue result;
-    if (IsBeingDestroyed() || !m_engineView) return result;
-    if (request.method == HtmlBrowser::kStateCall) {
-        OnStateReport(request);
-        return result;
-    }
-    if (request.method == HtmlBrowser::kNavigateCall) {
-        // The answer tells a script link whether it may run.
-        const bool proceed =
-            !Handles(kBeforeNavigate) || BeforeNavigate(Argument(request, 0).AsText(), request.fromFrame) == Decision::Proceed;
-        return BridgeValue::FromBool(proceed);
-    }
-    if (request.method == HtmlBrowser::kPostCall) {
-        std::string action = Argument(request, 0).AsText();
-        const std::string written = Argument(request, 1).AsText();
-        // A resolved address may have lost the "[async]" its form was written with.
-        if (!HtmlBrowser::IsAsyncPostUrl(action) && HtmlBrowser::IsAsyncPostUrl(written)) action = written;
-        return BridgeValue::FromBool(OnPostedForm(action, Argument(request, 2).AsText(), request.fromFrame));
-    }
-    const int id = HtmlBrowser::FindBridgeMethod(request.method);
-    if (id < 0) return result;
-    ++m_callDepth;
-    DispatchCall(id, request, result);
-    --m_callDepth;
-    return result;
-}
-
-void CTaxBrowser::OnStateReport(const BridgeRequest& request)
-{
-    const std::string kind = Argument(request, 0).AsText();
-    HtmlBrowser::PageElement element;
-    element.id = Argument(request, 1).AsText();
-    element.tagName = Argument(request, 2).AsText();
-    element.type = Argument(request, 3).AsText();
-    element.value = Argument(request, 4).AsText();
-    element.left = Argument(request, 5).AsInt();
-    element.top = Argument(request, 6).AsInt();
-    element.width = Argument(request, 7).AsInt();
-    element.height = Argument(request, 8).AsInt();
-    element.contentEditable = Argument(request, 11).AsBool();
-    m_pageState.selection = Argument(request, 9).AsText();
-    m_pageState.documentMode = Argument(request, 10).AsText();
-    if (kind == "menu") {
-        m_pageState.contextTarget = element;
-    } else if (kind == "blur") {
-        m_pageState.focused = {};
-    } else if (kind == "load") {
-        if (!request.fromFrame) {
-            m_pageState.anchorNames.clear();
-            const std::string names = Argument(request, 12).AsText();
-            std::size_t start = 0;
-            while (start < names.size()) {
-                std::size_t end = names.find('\n', start);
-                if (end == std::string::npos) end = names.size();
-                m_pageState.anchorNames.push_back(names.substr(start, end - start));
-                start = end + 1;
-            }
-            m_pageState.horizontalScroll = Argument(request, 13).AsBool();
-        }
-        if (!element.tagName.empty() && element.tagName != "BODY") m_pageState.focused = element;
-    } else {
-        m_pageState.focused = element;
-    }
-}
-
-void CTaxBrowser::DispatchCall(int id, const BridgeRequest& request, BridgeValue& result)
-{
-    auto text = [&](std::size_t i) { return Argument(request, i).AsText(); };
-    auto flag = [&](std::size_t i) { return Argument(request, i).AsBool(); };
-    auto number = [&](std::size_t i) { return Argument(request, i).AsInt(); };
-    auto textResult = [&](std::string value) { result = BridgeValue::FromText(std::move(value)); };
-    auto boolResult = [&](bool value) { result = BridgeValue::FromBool(value); };
-
-    switch (id) {
-    case 1: textResult(CTB_OnFocus(text(0))); break;
-    case 2: CTB_OnButtonClicked(text(0), text(1)); break;
-    case 3: CTB_OnCheckboxClicked(text(0), flag(1)); break;
-    case 4: boolResult(CTB_FieldHasDetails(text(0))); break;
-    case 5: boolResult(CTB_OnDetailsClicked(text(0))); break;
-    case 6: textResult(CTB_ValidateFieldValue(text(0), text(1))); break;
-    case 7:
-        textResult(CTB_ValidateKeyPress(text(0), text(1), text(2), number(3), text(4), number(5), number(6)));
-        break;
-    case 8: CTB_ValidateCombo(text(0), number(1)); break;
-    case 9: CTB_OnCLClicked(text(0)); break;
-    case 10: textResult(CTB_GetAppName()); break;
-    case 11: CTB_SetTypeDisplayed(text(0)); break;
-    case 12: CTB_HideCalendar(); break;
-    case 13: CTB_ShowCalendar(text(0)); break;
-    case 14: boolResult(CTB_IsInterview()); break;
-    case 15: boolResult(CTB_DITest(text(0))); break;
-    case 16: CTB_OnQuestionCaptured(text(0)); break;
-    case 17: CTB_PrintHTML(text(0), text(1)); break;
-    case 18: CTB_DeleteForms(Argument(request, 0).AsUInt16(), text(1)); break;
-    case 19: boolResult(CTB_IsStockAssistant()); break;
-    case 20: textResult(CTB_ShowFontDlg()); break;
-    case 21: textResult(CTB_GetTitle()); break;
-    case 22:
-        result = BridgeValue::Missing();
-        CTB_PrintBlankForm(text(0), text(1));
-        break;
-    case 23: textResult(CTB_BrowseDirectory(text(0), text(1))); break;
-    case 24: boolResult(CTB_IsIVDebugMode()); break;
-    case 25: CTB_SetCustomBool(text(0), text(1), flag(2)); break;
-    case 26: boolResult(CTB_FieldFromVellumgate(text(0))); break;
-    case 27: textResult(CTB_GetDropdownLong(text(0))); break;
-    case 28: boolResult(CTB_XDomainRequestsAllowed()); break;
-    case 29: CTB_SetCustomString(text(0), text(1), text(2)); break;
-    case 30: CTB_LoadHelpUrl(text(0)); break;
-    case 31: CTB_ShowMessage(text(0), flag(1)); break;
-    case 32: boolResult(CTB_IsValid()); break;
-    case 33: textResult(CTB_DoAttachmentFunction(text(0), text(1))); break;
-    case 34: textResult(CTB_ShowBookmark()); break;
-    case 35: textResult(CTB_OnProcessBookmark(text(0), text(1), text(2))); break;
-    case 36: CTB_SetModified(); break;
-    case 37: CTB_SetEfProcessingStatus(text(0), number(1)); break;
-    case 38: boolResult(CTB_InInterview()); break;
-    case 39: CTB_OnContinueBtn(); break;
-    case 40: CTB_OnBackBtn(); break;
-    case 41: CTB_OnIframeLoaded(); break;
-    case 42: CTB_PrintContents(text(0), text(1)); break;
-    case 44: CTB_SubmitOfxResponse(text(0)); break;
-    default: break;
-    }
-}
-
-// Defaults of the virtual operations -----------------------------------------
-
-void CTaxBrowser::OnPageLoaded() {}
-void CTaxBrowser::OnPostForm(HtmlBrowser::PostedFields) {}
-bool CTaxBrowser::IsEditFocused()
-{
-    return false;
-}
-void CTaxBrowser::OnFieldValue(const std::string&) {}
-void CTaxBrowser::CTB_SetModified() {}
-std::string CTaxBrowser::CTB_OnFocus(const std::string&)
-{
-    return {};
-}
-void CTaxBrowser::CTB_OnQuestionCaptured(const std::string&) {}
-void CTaxBrowser::CTB_OnCheckboxClicked(const std::string&, bool) {}
-bool CTaxBrowser::CTB_FieldHasDetails(const std::string&)
-{
-    return false;
-}
-bool CTaxBrowser::CTB_FieldFromVellumgate(const std::string&)
-{
-    return false;
-}
-bool CTaxBrowser::CTB_OnDetailsClicked(const std::string&)
-{
-    return false;
-}
-std::string CTaxBrowser::CTB_ValidateFieldValue(const std::string&, const std::string&)
-{
-    return {};
-}
-std::string CTaxBrowser::CTB_ValidateKeyPress(const std::string&, const std::string&, const std::string&, int,
-                                              const std::string&, int, int)
-{
-    return {};
-}
-void CTaxBrowser::CTB_ValidateCombo(const std::string&, int) {}
-void CTaxBrowser::CTB_OnCLClicked(const std::string&) {}
-std::string CTaxBrowser::CTB_GetAppName()
-{
-    return {};
-}
-void CTaxBrowser::CTB_HideCalendar() {}
-
-void CTaxBrowser::CTB_PrintHTML(const std::string& name, const std::string& page)
-{
-    if (!HtmlBrowser::BrowserServices().PrintDocument(page, name)) {
-        QPointer<CTaxBrowser> self(this);
-        const std::string path = HtmlBrowser::BrowserServices().ChoosePdfFile(name);
-        if (path.empty()) {
-            emit printFinished(QString(), false);
-        } else {
-            // The page text is printed from a page file of its own, through the
-            // program's scheme, so its references resolve as on screen.
-            // It goes when the printing has ended (or the browser with it).
-            auto file = std::make_shared<Html::PageFile>();
-            if (!file->Write(MakePageFileName(GetDlgCtrlID()), PageFileText(page), "CTaxBrowser::CTB_PrintHTML")) {
-                emit printFinished(QString::fromStdString(path), false);
-            } else {
-                HtmlBrowser::IEngine* engine = HtmlBrowser::Engine();
-                if (!engine) {
-                    file->Release();
-                    emit printFinished(QString::fromStdString(path), false);
-                } else {
-                    engine->PrintUrlToPdf(this, HtmlBrowser::PageUrl(file->Name()), path,
-                                          [self, file](const QString& pdf, bool ok) {
-                                              file->Release();
-                                              if (self) emit self->printFinished(pdf, ok);
-                                          });
-                }
-            }
-        }
-    }
-    ExecScript("document.body.style.display = 'none'; document.body.style.display = 'block';");
-}
-
-std::string CTaxBrowser::CTB_ShowFontDlg()
-{
-    return {};
-}
-void CTaxBrowser::CTB_ShowCalendar(const std::string&) {}
-std::string CTaxBrowser::CTB_GetDropdownLong(const std::string&)
-{
-    return {};
-}
-bool CTaxBrowser::CTB_IsInterview()
-{
-    return false;
-}
-bool CTaxBrowser::CTB_IsStockAssistant()
-{
-    return false;
-}
-std::string CTaxBrowser::CTB_GetTitle()
-{
-    return {};
-}
-
-void CTaxBrowser::CTB_PrintBlankForm(const std::string& form, const std::string& title)
-{
-    const bool outsideDialog = dynamic_cast<platform::ui::Dialog*>(ParentWindow()) == nullptr;
-    if (HtmlBrowser::BrowserServices().PrintBlankForm(form, title, outsideDialog)) return;
-    // Until forms print from their layouts: a page that names the form.
-    CTB_PrintHTML(title, "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Tax::HtmlEscape(title) +
-                             "</title></head><body><h1>" + Tax::HtmlEscape(title) + "</h1><p>" +
-                             Tax::HtmlEscape(form) + "</p></body></html>\n");
-}
-
-std::string CTaxBrowser::CTB_BrowseDirectory(const std::string& folder, const std::string& title)
-{
-    return platform::ChooseFolder(folder, title);
-}
-bool CTaxBrowser::CTB_DITest(const std::string&)
-{
-    return false;
-}
-void CTaxBrowser::CTB_DeleteForms(std::uint16_t, const std::string&) {}
-
-void CTaxBrowser::CTB_SetCustomBool(const std::string& module, const std::string& field, bool value)
-{
-    HtmlBrowser::BrowserServices().SetCustomBool(module, field, value);
-}
-
-void CTaxBrowser::CTB_SetCustomString(const std::string& module, const std::string& field, const std::string& value)
-{
-    HtmlBrowser::BrowserServices().SetCustomText(module, field, value);
-}
-
-bool CTaxBrowser::CTB_XDomainRequestsAllowed()
-{
-    return false;
-}
-
-void CTaxBrowser::CTB_LoadHelpUrl(const std::string& url)
-{
-    HtmlBrowser::BrowserServices().HandleHelpLink(url);
-}
-
-void CTaxBrowser::CTB_ShowMessage(const std::string& text, bool quiet)
-{
-    if (!quiet) platform::MessageBox(text, "Quorin 2016", platform::MB_OK | platform::MB_ICONINFORMATION);
-}
-
-bool CTaxBrowser::CTB_IsValid()
-{
-    return true;
-}
-std::string CTaxBrowser::CTB_DoAttachmentFunction(const std::string&, const std::string&)
-{
-    return {};
-}
-std::string CTaxBrowser::CTB_ShowBookmark()
-{
-    return {};
-}
-std::string CTaxBrowser::CTB_OnProcessBookmark(const std::string&, const std::string&, const std::string&)
-{
-    return {};
-}
-bool CTaxBrowser::CTB_IsIVDebugMode()
-{
-    return false;
-}
-void CTaxBrowser::CTB_OnIframeLoaded() {}
-void CTaxBrowser::CTB_OnContinueBtn() {}
-void CTaxBrowser::CTB_OnBackBtn() {}
-
-void CTaxBrowser::CTB_PrintContents(const std::string& header, const std::string& footer)
-{
-    PrintWithHeaderFooter(header, footer);
-}
-
-void CTaxBrowser::CTB_SubmitOfxResponse(const std::string& response)
-{
-    auto* dialog = dynamic_cast<platform::ui::Dialog*>(ParentWindow());
-    if (response == "Cancel") {
-        if (dialog) dialog->EndDialog(platform::IDCANCEL);
-        return;
-    }
-    HtmlBrowser::BrowserServices().ImportOfxResponse(response);
-    if (dialog) dialog->EndDialog(platform::IDOK);
-}
-
-void CTaxBrowser::CTB_OnButtonClicked(const std::string& text, const std::string&)
-{
-    std::string pressed = text;
-    if (pressed.rfind("SETFOCUS_", 0) == 0) pressed.erase(0, 9);
-    std::string name;
-    std::string script;
-    Misc::GetDelimitedField(name, pressed.c_str(), 1, ':');
-    Misc::GetDelimitedField(script, pressed.c_str(), 2, ':');
-    BeforeNavigate(HtmlBrowser::MakeButtonUrl(name, script), false);
-}
-
-void CTaxBrowser::CTB_SetEfProcessingStatus(const std::string& module, int status)
-{
-    if (Lower(module) == "fed") HtmlBrowser::BrowserServices().SetFederalProcessingStatus(status);
-}
-
-void CTaxBrowser::CTB_SetTypeDisplayed(const std::string& which)
-{
-    if (which == "1") m_bShowAppts = m_bShowAppts ? 0 : 1;
-    if (which == "2") m_bShowBirthdays = m_bShowBirthdays ? 0 : 1;
-    if (which == "3") m_bShowGeneral = m_bShowGeneral ? 0 : 1;
-    Tax::AppServices().WriteProfileInt("APPTMGR", "SHOWAPPTS", m_bShowAppts);
-    Tax::AppServices().WriteProfileInt("APPTMGR", "SHOWBIRTHDAYS", m_bShowBirthdays);
-    Tax::AppServices().WriteProfileInt("APPTMGR", "SHOWGENERAL", m_bShowGeneral);
-    if (auto* calendar = dynamic_cast<IAppointmentCalendar*>(ParentWindow())) calendar->RefreshView();
-}
-
-bool CTaxBrowser::CTB_InInterview()
-{
-    return HtmlBrowser::BrowserServices().IsInterviewActive();
-}
-
-// Control site: menus, keys, printing ----------------------------------------
+// Control site: menus and keys ----------------------------------------
 
 void CTaxBrowser::ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element)
 {
     if (GetDlgCtrlID() == kCalendarBrowserId) {
-        ShowAppointmentMenu(screenPoint, element);
+        HtmlBrowser::ShowAppointmentMenu(this, screenPoint, element,
+                                         [this](int command) { PostToParent(platform::ui::WM_COMMAND, command, 0); });
     } else if (GetDlgCtrlID() == kDialogBrowserId && (contextId == 2 || element.IsTextField())) {
         ShowEditMenu(screenPoint);
     }
@@ -948,27 +546,6 @@ void CTaxBrowser::ShowEditMenu(const QPoint& screenPoint)
         action->setData(command);
         action->setEnabled((QueryStatusWB(ids.second) & 2) != 0);
         connect(action, &QAction::triggered, this, [this, command] { PostToParent(platform::ui::WM_COMMAND, command, 0); });
-    }
-    menu->popup(screenPoint);
-}
-
-void CTaxBrowser::ShowAppointmentMenu(const QPoint& screenPoint, const HtmlBrowser::PageElement& element)
-{
-    const bool emptyCell = element.id.rfind("EDIT:", 0) == 0;
-    if (!emptyCell && element.id.rfind("HREFEDIT:", 0) != 0) return;
-    Tax::AppServices().WriteProfileString("APPTMGR", "APPTMGRADDLOCATION", element.id);
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("AppointmentMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const std::pair<const char*, int> items[] = {
-        {"&Add Appointment", kAddAppointment}, {"&Edit Appointment", kEditAppointment},
-        {"De&lete Appointment", kDeleteAppointment}};
-    for (const auto& [label, command] : items) {
-        QAction* action = menu->addAction(QString::fromUtf8(label));
-        action->setData(command);
-        action->setEnabled(!(emptyCell && command != kAddAppointment));
-        const int id = command;
-        connect(action, &QAction::triggered, this, [this, id] { PostToParent(platform::ui::WM_COMMAND, id, 0); });
     }
     menu->popup(screenPoint);
 }
@@ -995,39 +572,4 @@ bool CTaxBrowser::OnKey(QKeyEvent* event, QObject* target)
         return true;
     }
     return false;
-}
-
-void CTaxBrowser::PrintPage(const std::string& header, const std::string& footer)
-{
-    if (!m_engineView) return;
-    const std::string path = HtmlBrowser::BrowserServices().ChoosePdfFile(m_engineView->Title().toStdString());
-    if (path.empty()) {
-        emit printFinished(QString(), false);
-        return;
-    }
-    // The header and footer ride on each printed page as fixed elements that
-    // only print, and go again once the PDF is written.
-    std::string markup;
-    if (!header.empty())
-        markup += "<div style=\"position: fixed; top: 0; left: 0; right: 0; text-align: center; font: 9pt sans-serif\">" +
-                  Tax::HtmlEscape(header) + "</div>";
-    if (!footer.empty())
-        markup += "<div style=\"position: fixed; bottom: 0; left: 0; right: 0; text-align: center; font: 9pt sans-serif\">" +
-                  Tax::HtmlEscape(footer) + "</div>";
-    const std::string insert =
-        "(function () { var old = document.getElementById('program-print-frame'); if (old) old.remove();"
-        " var d = document.createElement('div'); d.id = 'program-print-frame';"
-        " var s = document.createElement('style'); s.textContent = '@media screen { #program-print-frame { display: none } }';"
-        " d.appendChild(s); d.insertAdjacentHTML('beforeend', " +
-        HtmlBrowser::JsStringLiteral(markup) + "); (document.body || document.documentElement).appendChild(d); })();";
-    QPointer<CTaxBrowser> self(this);
-    m_engineView->RunScript(insert, [self, path](const QVariant&) {
-        if (!self || !self->m_engineView) return;
-        self->m_engineView->PrintToPdf(path, [self](const QString& pdf, bool ok) {
-            if (!self) return;
-            self->ExecScript("(function () { var d = document.getElementById('program-print-frame');"
-                             " if (d) d.remove(); })();");
-            emit self->printFinished(pdf, ok);
-        });
-    });
 }

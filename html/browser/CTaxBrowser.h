@@ -3,24 +3,28 @@
 // turns page buttons, links and posted forms into messages to its parent
 // (BrowserMessage.h) and calls of virtual operations, and answers the
 // page's `window.external` calls through the same virtual operations, which
-// derived browsers override.
+// derived browsers override. Its collaborators, each in files of its own:
+// the load order (BrowserLoads.h), the page-call bridge (BrowserBridge.h,
+// over the call table of BridgeMethods.h), printing (BrowserPrinting.h),
+// the appointment calendar's calls (AppointmentCalendar.h) and the
+// posted-form callbacks (BrowserPostForms.h).
 #pragma once
 
 #include <QPoint>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-#include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "html/browser/AppointmentCalendar.h"
 #include "html/browser/BridgeCall.h"
+#include "html/browser/BrowserBridge.h"
 #include "html/browser/BrowserEngine.h"
+#include "html/browser/BrowserLoads.h"
+#include "html/browser/BrowserPostForms.h"
+#include "html/browser/PageCalls.h"
 #include "html/browser/PageFile.h"
 #include "html/browser/PageState.h"
 #include "html/browser/PostedForm.h"
@@ -28,22 +32,13 @@
 #include "platform/ui/Window.h"
 
 class QKeyEvent;
+class QLabel;
 class QWebEnginePage;
 class QWebEngineView;
 struct PendingNavigation;
 
 
-// Implemented by a window that shows the appointment calendar, so that a
-// calendar page's switches redraw it.
-class IAppointmentCalendar {
-public:
-    virtual void RefreshView() = 0;
-
-protected:
-    ~IAppointmentCalendar() = default;
-};
-
-class CTaxBrowser : public QWidget, public platform::ui::Window {
+class CTaxBrowser : public QWidget, public platform::ui::Window, public HtmlBrowser::IPageCalls {
     Q_OBJECT
 
 public:
@@ -135,7 +130,10 @@ public:
     bool WaitForPostForm(int timeoutMs);
 
     // The mirror of the page's state, as its script last reported it.
-    const HtmlBrowser::PageState& GetPageState() const { return m_pageState; }
+    const HtmlBrowser::PageState& GetPageState() const { return m_bridge->State(); }
+    // What the browser shows instead of a page when the engine could not
+    // start or its page's renderer ended; empty while it shows pages.
+    QString EngineMessage() const;
     // The last page button pressed (what message 0x81F points to).
     const std::string& ButtonName() const { return m_buttonName; }
     const std::string& ButtonScript() const { return m_buttonScript; }
@@ -159,7 +157,7 @@ public:
     // The browser a page's call names; null when none (or it is going).
     static CTaxBrowser* FromBridgeToken(const std::string& token);
     // The random name the browser's page script calls it by.
-    const std::string& BridgeToken() const { return m_token; }
+    const std::string& BridgeToken() const { return m_bridge->Token(); }
 
     // Virtual operations; derived browsers override what they need.
     virtual void OnPageLoaded();
@@ -173,65 +171,55 @@ public:
     virtual bool IsEditFocused();
     virtual void OnFieldValue(const std::string& value);
 
-    // The page's calls (window.external.CTB_…), with the defaults of a
-    // browser that overrides none.
-    virtual void CTB_SetModified();
-    virtual std::string CTB_OnFocus(const std::string& field);
-    virtual void CTB_OnQuestionCaptured(const std::string& text);
-    virtual void CTB_OnCheckboxClicked(const std::string& field, bool checked);
-    virtual bool CTB_FieldHasDetails(const std::string& field);
-    virtual bool CTB_FieldFromVellumgate(const std::string& field);
-    virtual bool CTB_OnDetailsClicked(const std::string& field);
-    virtual std::string CTB_ValidateFieldValue(const std::string& field, const std::string& value);
-    virtual std::string CTB_ValidateKeyPress(const std::string& field, const std::string& value,
-                                             const std::string& key, int keyCode, const std::string& selection,
-                                             int selectionStart, int selectionEnd);
-    virtual void CTB_ValidateCombo(const std::string& field, int index);
-    virtual void CTB_OnCLClicked(const std::string& text);
-    virtual std::string CTB_GetAppName();
-    virtual void CTB_HideCalendar();
-    // Prints the page text under the name; then the page repaints itself.
-    virtual void CTB_PrintHTML(const std::string& name, const std::string& page);
-    virtual std::string CTB_ShowFontDlg();
-    virtual void CTB_ShowCalendar(const std::string& text);
-    virtual std::string CTB_GetDropdownLong(const std::string& text);
-    virtual bool CTB_IsInterview();
-    virtual bool CTB_IsStockAssistant();
-    virtual std::string CTB_GetTitle();
-    // Prints the empty form (module from the first two letters of `form`).
-    virtual void CTB_PrintBlankForm(const std::string& form, const std::string& title);
-    // The folder the user picks; empty when cancelled.
-    virtual std::string CTB_BrowseDirectory(const std::string& folder, const std::string& title);
-    virtual bool CTB_DITest(const std::string& text);
-    virtual void CTB_DeleteForms(std::uint16_t count, const std::string& forms);
-    virtual void CTB_SetCustomBool(const std::string& module, const std::string& field, bool value);
-    virtual void CTB_SetCustomString(const std::string& module, const std::string& field, const std::string& value);
-    // False: a page of the program may not read other sites' data.
-    virtual bool CTB_XDomainRequestsAllowed();
-    virtual void CTB_LoadHelpUrl(const std::string& url);
-    // An information box with the text unless `quiet`.
-    virtual void CTB_ShowMessage(const std::string& text, bool quiet);
-    virtual bool CTB_IsValid();
-    virtual std::string CTB_DoAttachmentFunction(const std::string& function, const std::string& argument);
-    virtual std::string CTB_ShowBookmark();
-    virtual std::string CTB_OnProcessBookmark(const std::string& first, const std::string& second,
-                                              const std::string& third);
-    virtual bool CTB_IsIVDebugMode();
-    virtual void CTB_OnIframeLoaded();
-    virtual void CTB_OnContinueBtn();
-    virtual void CTB_OnBackBtn();
-    virtual void CTB_PrintContents(const std::string& header, const std::string& footer);
-    // "Cancel" ends the parent dialog with IDCANCEL; any other text is
-    // imported as an OFX reply and ends it with IDOK.
-    virtual void CTB_SubmitOfxResponse(const std::string& response);
-    // Goes to the parent as a page button ("SETFOCUS_" dropped; NAME:SCRIPT).
-    virtual void CTB_OnButtonClicked(const std::string& text, const std::string& unused);
-    virtual void CTB_SetEfProcessingStatus(const std::string& module, int status);
-
-    // "1", "2", "3" toggle the calendar's appointments, birthdays and general
-    // entries; the switches are saved each time.
-    void CTB_SetTypeDisplayed(const std::string& which);
-    bool CTB_InInterview();
+    // The page's calls (window.external.CTB_…, see PageCalls.h), with the
+    // defaults of a browser that overrides none.
+    void CTB_SetModified() override;
+    std::string CTB_OnFocus(const std::string& field) override;
+    void CTB_OnQuestionCaptured(const std::string& text) override;
+    void CTB_OnCheckboxClicked(const std::string& field, bool checked) override;
+    bool CTB_FieldHasDetails(const std::string& field) override;
+    bool CTB_FieldFromVellumgate(const std::string& field) override;
+    bool CTB_OnDetailsClicked(const std::string& field) override;
+    std::string CTB_ValidateFieldValue(const std::string& field, const std::string& value) override;
+    std::string CTB_ValidateKeyPress(const std::string& field, const std::string& value, const std::string& key,
+                                     int keyCode, const std::string& selection, int selectionStart,
+                                     int selectionEnd) override;
+    void CTB_ValidateCombo(const std::string& field, int index) override;
+    void CTB_OnCLClicked(const std::string& text) override;
+    std::string CTB_GetAppName() override;
+    void CTB_HideCalendar() override;
+    void CTB_PrintHTML(const std::string& name, const std::string& page) override;
+    std::string CTB_ShowFontDlg() override;
+    void CTB_ShowCalendar(const std::string& text) override;
+    std::string CTB_GetDropdownLong(const std::string& text) override;
+    bool CTB_IsInterview() override;
+    bool CTB_IsStockAssistant() override;
+    std::string CTB_GetTitle() override;
+    void CTB_PrintBlankForm(const std::string& form, const std::string& title) override;
+    std::string CTB_BrowseDirectory(const std::string& folder, const std::string& title) override;
+    bool CTB_DITest(const std::string& text) override;
+    void CTB_DeleteForms(std::uint16_t count, const std::string& forms) override;
+    void CTB_SetCustomBool(const std::string& module, const std::string& field, bool value) override;
+    void CTB_SetCustomString(const std::string& module, const std::string& field, const std::string& value) override;
+    bool CTB_XDomainRequestsAllowed() override;
+    void CTB_LoadHelpUrl(const std::string& url) override;
+    void CTB_ShowMessage(const std::string& text, bool quiet) override;
+    bool CTB_IsValid() override;
+    std::string CTB_DoAttachmentFunction(const std::string& function, const std::string& argument) override;
+    std::string CTB_ShowBookmark() override;
+    std::string CTB_OnProcessBookmark(const std::string& first, const std::string& second,
+                                      const std::string& third) override;
+    bool CTB_IsIVDebugMode() override;
+    void CTB_OnIframeLoaded() override;
+    void CTB_OnContinueBtn() override;
+    void CTB_OnBackBtn() override;
+    void CTB_PrintContents(const std::string& header, const std::string& footer) override;
+    void CTB_SubmitOfxResponse(const std::string& response) override;
+    void CTB_OnButtonClicked(const std::string& text, const std::string& unused) override;
+    void CTB_SetEfProcessingStatus(const std::string& module, int status) override;
+    // The calendar's switches are saved each time and its window redrawn.
+    void CTB_SetTypeDisplayed(const std::string& which) override;
+    bool CTB_InInterview() override;
 
 signals:
     // The top document finished loading (also when the parent hears nothing).
@@ -260,6 +248,9 @@ private:
     // What the engine's page and view tell the browser.
     struct EngineHost;
     friend struct EngineHost;
+    // The bridge answers the script's links and posts through the
+    // navigation decisions.
+    friend class HtmlBrowser::PageCallBridge;
 
     enum class Decision { Proceed, Cancel };
     enum EventSet { kBeforeNavigate = 1, kDocumentComplete = 2, kNewWindow = 4 };
@@ -268,32 +259,32 @@ private:
 
     // The navigation decision for every URL the page or program goes to.
     Decision BeforeNavigate(const std::string& url, bool inFrame);
+    // A script link or pseudo-link the page asks about; true lets it go on.
+    bool LinkMayProceed(const std::string& url, bool inFrame);
     // A posted form, before its navigation is decided; true lets the
     // browser go on with the post.
     bool OnPostedForm(const std::string& action, const std::string& body, bool inFrame);
     void OnLoadFinished(bool ok);
-    void OnStateReport(const HtmlBrowser::BridgeRequest& request);
     bool OnKey(QKeyEvent* event, QObject* target);
     void ShowEditMenu(const QPoint& screenPoint);
-    void ShowAppointmentMenu(const QPoint& screenPoint, const HtmlBrowser::PageElement& element);
     void PostToParent(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     void LoadUrl(const QUrl& url, const std::string& postData, const std::string& headers);
     void Enable();
-    void DispatchCall(int id, const HtmlBrowser::BridgeRequest& request, HtmlBrowser::BridgeValue& result);
-    static void RunPostFormCallback(CTaxBrowser* browser, HtmlBrowser::PostedFields fields,
-                                    platform::ui::WindowHandle parent, PendingNavigation* pending);
-    static void RunPostFormWorker(CTaxBrowser* browser, HtmlBrowser::PostedFields fields,
-                                  platform::ui::WindowHandle parent, PendingNavigation* pending,
-                                  std::shared_ptr<std::atomic<bool>> done);
-    void PrintPage(const std::string& header, const std::string& footer);
+    void RunPostFormCallback(HtmlBrowser::PostedFields fields, platform::ui::WindowHandle parent,
+                             PendingNavigation* pending);
+    void PrintDone(const QString& path, bool ok) { emit printFinished(path, ok); }
+    // Shows `text` instead of the page (empty: the page again).
+    void ShowEngineMessage(const std::string& text);
 
+    std::unique_ptr<HtmlBrowser::PageCallBridge> m_bridge;
     std::unique_ptr<EngineHost> m_host;
     // The engine's page and view; null before Create and when the engine
-    // could not be loaded (the browser then shows nothing).
+    // could not be loaded (the browser then shows its message).
     std::unique_ptr<HtmlBrowser::IEngineView> m_engineView;
+    HtmlBrowser::LoadSequence m_loads{this};
+    QLabel* m_message = nullptr;
     std::string m_pageFileName;
     Html::PageFile m_pageFile;
-    std::string m_token;
     FormRec m_fieldRef;
     int m_editKeysUsed = 0;
     std::string m_buttonName;
@@ -302,19 +293,5 @@ private:
     // A URL the browser has decided on already (a post that goes on, a
     // local page it loads itself): its navigation goes ahead unasked.
     std::string m_decidedUrl;
-    // The engine is loading a page (it reported a start and no end yet).
-    bool m_engineLoading = false;
-    // The program's load waiting for the end of the one it stopped.
-    std::optional<HtmlBrowser::EngineLoad> m_deferredLoad;
-    unsigned int m_stopCount = 0;
-    HtmlBrowser::PageState m_pageState;
-    // Serialises posted-form callbacks; re-entrant for the thread that holds it.
-    std::recursive_timed_mutex m_postFormLock;
-    struct PostFormWorker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::vector<PostFormWorker> m_postFormWorkers;
-    void JoinPostFormWorkers(bool finishedOnly);
-    int m_callDepth = 0;
+    HtmlBrowser::PostFormRunner m_postForms;
 };

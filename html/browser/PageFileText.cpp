@@ -110,4 +110,9 @@ std::string JsStringLiteral(std::string_view text)
     return out;
 }
 
+std::string PageFileText(std::string_view html)
+{
+    return UseMarkOfTheWeb() ? WithMarkOfTheWeb(html) : std::string(html);
+}
+
 }  // namespace HtmlBrowser

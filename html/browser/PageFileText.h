@@ -18,6 +18,9 @@ std::string WithMarkOfTheWeb(std::string_view html, std::string_view host = kMar
 
 // The setting SETTINGS USEMOTW: page files carry the mark of the web.
 bool UseMarkOfTheWeb();
+// The page text as a browser writes it: with the mark of the web when the
+// setting asks for it.
+std::string PageFileText(std::string_view html);
 
 // A JavaScript string literal (double-quoted) holding `text`: quotes,
 // backslashes, line ends, '<', '>' and '&' (so it is safe inside a script

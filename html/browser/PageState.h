@@ -8,6 +8,8 @@
 
 namespace HtmlBrowser {
 
+struct BridgeRequest;
+
 // One element of the page as the script described it.
 struct PageElement {
     std::string id;
@@ -30,5 +32,11 @@ struct PageState {
     std::vector<std::string> anchorNames;  // names of the document's anchors, in order
     bool horizontalScroll = false;         // the body is wider than its window
 };
+
+// Takes in one report of the page's script (the "_state" call): its kind
+// ("focus", "blur", "input", "menu", "select", "load"), the element and the
+// document's selection and mode; a load of the top document also brings its
+// anchor names and whether it scrolls sideways.
+void ApplyStateReport(PageState& state, const BridgeRequest& report);
 
 }  // namespace HtmlBrowser

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "html/browser/BrowserEngine.h"
+#include "html/browser/EngineInterface.h"
 #include "html/browser/BrowserPage.h"
 
 namespace HtmlBrowser {
@@ -50,6 +50,18 @@ bool IsProgramOrigin(const EngineServices& services, const QUrl& initiator)
 
 class WebEngine;
 WebEngine* theEngine = nullptr;
+
+std::string TerminationText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    const std::string code = " (exit code " + std::to_string(exitCode) + ")";
+    switch (status) {
+    case QWebEnginePage::AbnormalTerminationStatus: return "ended abnormally" + code;
+    case QWebEnginePage::CrashedTerminationStatus: return "crashed" + code;
+    case QWebEnginePage::KilledTerminationStatus: return "was killed" + code;
+    case QWebEnginePage::NormalTerminationStatus: break;
+    }
+    return "ended" + code;
+}
 
 // Serves the program's pages and answers its pages' calls. Requests made by
 // anything but the program's own pages (or the program itself, which starts
@@ -380,6 +392,11 @@ void BrowserPage::Attach(IEngineHost* host, QObject* parent)
     connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindow);
     connect(this, &QWebEnginePage::loadStarted, parent, [host] { host->EngineLoadStarted(); });
     connect(this, &QWebEnginePage::loadFinished, parent, [host](bool ok) { host->EngineLoadFinished(ok); });
+    connect(this, &QWebEnginePage::renderProcessTerminated, parent,
+            [host](RenderProcessTerminationStatus status, int exitCode) {
+                if (status == NormalTerminationStatus) return;
+                host->EngineRenderProcessEnded(TerminationText(status, exitCode));
+            });
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)

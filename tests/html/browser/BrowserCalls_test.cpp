@@ -2,7 +2,10 @@
 // page, the mirror of the page's state, keys and context menus.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QWebEnginePage>
@@ -15,6 +18,7 @@
 #include "platform/core/Prompt.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/FakeAppServices.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -256,6 +260,36 @@ TEST_F(BrowserCalls, RightClickInATextFieldOfADialogOffersTheEditMenu)
     menu->close();
     EXPECT_TRUE(WaitFor([&] { return parent_->Count(platform::ui::WM_COMMAND) == 1; }));
     EXPECT_EQ(parent_->Received(platform::ui::WM_COMMAND)[0].first, "57637");
+}
+
+// A page whose renderer ends (here: killed) leaves the program running: the
+// browser shows why instead of the page, the log says so, and the next page
+// loads again with a renderer of its own. Last of the program's tests: the
+// renderer killed may have served pages made ahead.
+using BrowserRenderer = BrowserCalls;
+
+TEST_F(BrowserRenderer, ARendererThatEndsLeavesAMessageAndTheNextPageShows)
+{
+    Load("<!DOCTYPE html><title>Before</title><p>before</p>");
+    EXPECT_TRUE(browser_->EngineMessage().isEmpty());
+    const qint64 renderer = browser_->Page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    TestSupport::LogCapture log;
+    ASSERT_EQ(::kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return !browser_->EngineMessage().isEmpty(); })) << "no message after the renderer ended";
+    EXPECT_NE(browser_->EngineMessage().toStdString().find("cannot be shown"), std::string::npos)
+        << browser_->EngineMessage().toStdString();
+    auto* message = browser_->findChild<QLabel*>(QStringLiteral("EngineMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(browser_->View()->isVisible());
+    EXPECT_TRUE(log.Contains(2, "renderer")) << log.Dump();
+
+    Load("<!DOCTYPE html><title>After</title><p>after</p>");
+    EXPECT_EQ(browser_->Page()->title().toStdString(), "After");
+    EXPECT_TRUE(browser_->EngineMessage().isEmpty());
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_TRUE(browser_->View()->isVisible());
 }
 
 }  // namespace

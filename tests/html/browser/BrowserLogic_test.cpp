@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "html/browser/BridgeCall.h"
+#include "html/browser/BridgeMethods.h"
 #include "html/browser/BridgeScript.h"
+#include "html/browser/EngineStart.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageSource.h"
 #include "html/browser/PageState.h"
@@ -196,6 +199,201 @@ TEST(BridgeNames, AreExactAndCaseSensitive)
     EXPECT_EQ(FindBridgeMethod("ctb_onfocus"), -1);
     EXPECT_EQ(FindBridgeMethod("CTB_Unknown"), -1);
     EXPECT_EQ(BridgeMethodNames().size(), 43u);
+}
+
+// Records each call it gets as "Name(argument|argument…)".
+class RecordingCalls final : public IPageCalls {
+public:
+    std::string last;
+    std::string Note(const std::string& name, std::initializer_list<std::string> arguments)
+    {
+        last = name + "(";
+        for (const std::string& argument : arguments) last += (&argument == arguments.begin() ? "" : "|") + argument;
+        last += ")";
+        return last;
+    }
+    static std::string B(bool value) { return value ? "true" : "false"; }
+    static std::string N(int value) { return std::to_string(value); }
+
+    void CTB_SetModified() override { Note("SetModified", {}); }
+    std::string CTB_OnFocus(const std::string& f) override { return Note("OnFocus", {f}); }
+    void CTB_OnQuestionCaptured(const std::string& t) override { Note("OnQuestionCaptured", {t}); }
+    void CTB_OnCheckboxClicked(const std::string& f, bool c) override { Note("OnCheckboxClicked", {f, B(c)}); }
+    bool CTB_FieldHasDetails(const std::string& f) override { return !Note("FieldHasDetails", {f}).empty(); }
+    bool CTB_FieldFromVellumgate(const std::string& f) override { return Note("FieldFromVellumgate", {f}).empty(); }
+    bool CTB_OnDetailsClicked(const std::string& f) override { return !Note("OnDetailsClicked", {f}).empty(); }
+    std::string CTB_ValidateFieldValue(const std::string& f, const std::string& v) override
+    {
+        return Note("ValidateFieldValue", {f, v});
+    }
+    std::string CTB_ValidateKeyPress(const std::string& f, const std::string& v, const std::string& k, int c,
+                                     const std::string& s, int a, int b) override
+    {
+        return Note("ValidateKeyPress", {f, v, k, N(c), s, N(a), N(b)});
+    }
+    void CTB_ValidateCombo(const std::string& f, int i) override { Note("ValidateCombo", {f, N(i)}); }
+    void CTB_OnCLClicked(const std::string& t) override { Note("OnCLClicked", {t}); }
+    std::string CTB_GetAppName() override { return Note("GetAppName", {}); }
+    void CTB_HideCalendar() override { Note("HideCalendar", {}); }
+    void CTB_PrintHTML(const std::string& n, const std::string& p) override { Note("PrintHTML", {n, p}); }
+    std::string CTB_ShowFontDlg() override { return Note("ShowFontDlg", {}); }
+    void CTB_ShowCalendar(const std::string& t) override { Note("ShowCalendar", {t}); }
+    std::string CTB_GetDropdownLong(const std::string& t) override { return Note("GetDropdownLong", {t}); }
+    bool CTB_IsInterview() override { return !Note("IsInterview", {}).empty(); }
+    bool CTB_IsStockAssistant() override { return !Note("IsStockAssistant", {}).empty(); }
+    std::string CTB_GetTitle() override { return Note("GetTitle", {}); }
+    void CTB_PrintBlankForm(const std::string& f, const std::string& t) override { Note("PrintBlankForm", {f, t}); }
+    std::string CTB_BrowseDirectory(const std::string& f, const std::string& t) override
+    {
+        return Note("BrowseDirectory", {f, t});
+    }
+    bool CTB_DITest(const std::string& t) override { return !Note("DITest", {t}).empty(); }
+    void CTB_DeleteForms(std::uint16_t c, const std::string& f) override { Note("DeleteForms", {N(c), f}); }
+    void CTB_SetCustomBool(const std::string& m, const std::string& f, bool v) override
+    {
+        Note("SetCustomBool", {m, f, B(v)});
+    }
+    void CTB_SetCustomString(const std::string& m, const std::string& f, const std::string& v) override
+    {
+        Note("SetCustomString", {m, f, v});
+    }
+    bool CTB_XDomainRequestsAllowed() override { return !Note("XDomainRequestsAllowed", {}).empty(); }
+    void CTB_LoadHelpUrl(const std::string& u) override { Note("LoadHelpUrl", {u}); }
+    void CTB_ShowMessage(const std::string& t, bool q) override { Note("ShowMessage", {t, B(q)}); }
+    bool CTB_IsValid() override { return !Note("IsValid", {}).empty(); }
+    std::string CTB_DoAttachmentFunction(const std::string& f, const std::string& a) override
+    {
+        return Note("DoAttachmentFunction", {f, a});
+    }
+    std::string CTB_ShowBookmark() override { return Note("ShowBookmark", {}); }
+    std::string CTB_OnProcessBookmark(const std::string& a, const std::string& b, const std::string& c) override
+    {
+        return Note("OnProcessBookmark", {a, b, c});
+    }
+    bool CTB_IsIVDebugMode() override { return !Note("IsIVDebugMode", {}).empty(); }
+    void CTB_OnIframeLoaded() override { Note("OnIframeLoaded", {}); }
+    void CTB_OnContinueBtn() override { Note("OnContinueBtn", {}); }
+    void CTB_OnBackBtn() override { Note("OnBackBtn", {}); }
+    void CTB_PrintContents(const std::string& h, const std::string& f) override { Note("PrintContents", {h, f}); }
+    void CTB_SubmitOfxResponse(const std::string& r) override { Note("SubmitOfxResponse", {r}); }
+    void CTB_OnButtonClicked(const std::string& t, const std::string& u) override { Note("OnButtonClicked", {t, u}); }
+    void CTB_SetEfProcessingStatus(const std::string& m, int s) override { Note("SetEfProcessingStatus", {m, N(s)}); }
+    void CTB_SetTypeDisplayed(const std::string& w) override { Note("SetTypeDisplayed", {w}); }
+    bool CTB_InInterview() override { return !Note("InInterview", {}).empty(); }
+};
+
+BridgeRequest Call(std::string method, std::vector<BridgeValue> arguments)
+{
+    return BridgeRequest{std::move(method), "token", false, std::move(arguments)};
+}
+
+BridgeValue Number(std::string text)
+{
+    return BridgeValue{BridgeValue::Kind::Number, std::move(text)};
+}
+
+// The one table: every name once, every id once, its argument types read
+// from the operation it runs, and the ids the pages were written against.
+TEST(BridgeTable, OneEntryPerNameWithTheOperationsArgumentTypes)
+{
+    std::set<std::string_view> names;
+    std::set<int> ids;
+    for (const BridgeMethod& method : BridgeMethods()) {
+        EXPECT_TRUE(names.insert(method.name).second) << method.name;
+        EXPECT_TRUE(ids.insert(method.id).second) << method.name;
+        EXPECT_EQ(FindBridgeMethod(method.name), method.id) << method.name;
+        EXPECT_EQ(FindBridgeMethodEntry(method.name), &method) << method.name;
+        EXPECT_EQ(method.name.substr(0, 4), "CTB_");
+    }
+    EXPECT_EQ(names.size(), BridgeMethodNames().size());
+    const struct {
+        const char* name;
+        int id;
+        const char* types;
+    } known[] = {{"CTB_OnFocus", 1, "s"},          {"CTB_ValidateKeyPress", 7, "sssnsnn"},
+                 {"CTB_SetTypeDisplayed", 11, "s"}, {"CTB_DeleteForms", 18, "ws"},
+                 {"CTB_SetCustomBool", 25, "ssb"},  {"CTB_IsValid", 32, ""},
+                 {"CTB_SubmitOfxResponse", 44, "s"}};
+    for (const auto& k : known) {
+        const BridgeMethod* method = FindBridgeMethodEntry(k.name);
+        ASSERT_NE(method, nullptr) << k.name;
+        EXPECT_EQ(method->id, k.id) << k.name;
+        EXPECT_EQ(method->argumentTypes, k.types) << k.name;
+    }
+    EXPECT_EQ(FindBridgeMethodEntry("CTB_Unknown"), nullptr);
+}
+
+// The dispatch reads each argument as its operation's type (missing ones
+// as empty, false or 0) and answers the operation's result with its type.
+TEST(BridgeTable, DispatchReadsArgumentsAsTheOperationTakesThem)
+{
+    RecordingCalls calls;
+    const struct {
+        const char* what;
+        BridgeRequest request;
+        std::string recorded;
+        BridgeValue result;
+    } cases[] = {
+        {"text in, text out", Call("CTB_OnFocus", {BridgeValue::FromText("Line1")}), "OnFocus(Line1)",
+         BridgeValue::FromText("OnFocus(Line1)")},
+        {"seven arguments of three types",
+         Call("CTB_ValidateKeyPress", {BridgeValue::FromText("f"), BridgeValue::FromText("12"),
+                                       BridgeValue::FromText("3"), Number("51.9"), BridgeValue::FromText(""),
+                                       Number("-1"), BridgeValue::FromBool(true)}),
+         "ValidateKeyPress(f|12|3|51||-1|1)", BridgeValue::FromText("ValidateKeyPress(f|12|3|51||-1|1)")},
+        {"a 16-bit count keeps its low bits", Call("CTB_DeleteForms", {Number("65537"), BridgeValue::FromText("W2")}),
+         "DeleteForms(1|W2)", BridgeValue::Missing()},
+        {"only true reads as true", Call("CTB_SetCustomBool", {BridgeValue::FromText("fed"), BridgeValue::FromText("x"),
+                                                                BridgeValue::FromText("true")}),
+         "SetCustomBool(fed|x|false)", BridgeValue::Missing()},
+        {"missing arguments", Call("CTB_ShowMessage", {}), "ShowMessage(|false)", BridgeValue::Missing()},
+        {"a truth value back", Call("CTB_IsValid", {}), "IsValid()", BridgeValue::FromBool(true)},
+        {"extra arguments are ignored", Call("CTB_OnBackBtn", {BridgeValue::FromText("x")}), "OnBackBtn()",
+         BridgeValue::Missing()},
+    };
+    for (const auto& c : cases) {
+        calls.last.clear();
+        const BridgeValue result = DispatchBridgeMethod(calls, c.request);
+        EXPECT_EQ(calls.last, c.recorded) << c.what;
+        EXPECT_EQ(result.kind, c.result.kind) << c.what;
+        EXPECT_EQ(result.text, c.result.text) << c.what;
+    }
+    calls.last.clear();
+    EXPECT_EQ(DispatchBridgeMethod(calls, Call("ctb_isvalid", {})).kind, BridgeValue::Kind::Missing);
+    EXPECT_EQ(calls.last, "") << "a name in another case runs nothing";
+}
+
+// As root the engine starts without its sandbox, which it would otherwise
+// refuse by ending the process; the engine's own chatter is quietened
+// unless the flags name a log level already.
+TEST(EngineStart, RootTurnsTheSandboxOffAndEveryStartIsQuiet)
+{
+    const struct {
+        const char* what;
+        unsigned uid;
+        const char* sandbox;
+        const char* flags;
+        std::vector<std::pair<std::string, std::string>> variables;
+        bool warned;
+    } cases[] = {
+        {"root", 0, nullptr, nullptr,
+         {{kDisableSandboxVariable, "1"}, {kChromiumFlagsVariable, "--log-level=3"}}, true},
+        {"root with an empty variable", 0, "", "--disable-gpu",
+         {{kDisableSandboxVariable, "1"}, {kChromiumFlagsVariable, "--disable-gpu --log-level=3"}}, true},
+        {"root, sandbox off already", 0, "1", "--log-level=0", {}, true},
+        {"a user", 1000, nullptr, nullptr, {{kChromiumFlagsVariable, "--log-level=3"}}, false},
+        {"a user with flags of his own", 1000, nullptr, "--log-level=1 --disable-gpu", {}, false},
+    };
+    for (const auto& c : cases) {
+        const EngineStartPlan plan = PlanEngineStart(c.uid, c.sandbox, c.flags);
+        EXPECT_EQ(plan.variables, c.variables) << c.what;
+        ASSERT_EQ(plan.warnings.size(), c.warned ? 1u : 0u) << c.what;
+        if (c.warned) {
+            EXPECT_NE(plan.warnings[0].find("without its sandbox"), std::string::npos) << c.what;
+        }
+        EXPECT_NE(plan.loggingRules.find("qt.webenginecontext.info=false"), std::string::npos) << c.what;
+        EXPECT_EQ(plan.loggingRules.find("critical"), std::string::npos) << "errors stay visible";
+    }
 }
 
 TEST(BridgeScript, NamesEveryCallAndActsOnlyInProgramPages)

@@ -113,8 +113,8 @@ public:
 };
 
 // Without a usable engine library where the program looks first (beside its
-// own file), browsers are made, stay empty and take every call; the reason
-// is logged once. The search goes no further than that folder.
+// own file), browsers are made, show a message instead of pages and take
+// every call; the reason is logged once. The search goes no further than that folder.
 TEST(EngineLinkage, WithoutTheEngineBrowsersStayEmptyAndTheLogSaysWhy)
 {
     const std::filesystem::path planted =
@@ -139,6 +139,8 @@ TEST(EngineLinkage, WithoutTheEngineBrowsersStayEmptyAndTheLogSaysWhy)
             EXPECT_EQ(browser->QueryStatusWB(12), 0);
             EXPECT_TRUE(browser->Title().isEmpty());
             EXPECT_TRUE(browser->Url().isEmpty());
+            EXPECT_NE(browser->EngineMessage().toStdString().find("pages cannot be shown"), std::string::npos)
+                << "the browser shows no reason";
         }
         CTaxBrowser::WarmUpPage();
         EXPECT_FALSE(CTaxBrowser::WarmPageReady());

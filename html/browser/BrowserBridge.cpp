@@ -1,0 +1,59 @@
+#include "html/browser/BrowserBridge.h"
+
+#include <map>
+
+#include "html/browser/BridgeMethods.h"
+#include "html/browser/CTaxBrowser.h"
+#include "html/browser/PageFile.h"
+#include "html/browser/PostedForm.h"
+
+namespace HtmlBrowser {
+
+namespace {
+
+std::map<std::string, CTaxBrowser*>& Browsers()
+{
+    static std::map<std::string, CTaxBrowser*> browsers;
+    return browsers;
+}
+
+}  // namespace
+
+PageCallBridge::PageCallBridge(CTaxBrowser& browser)
+    : m_browser(browser), m_token(Html::RandomText(32, "0123456789abcdef"))
+{
+    Browsers()[m_token] = &browser;
+}
+
+PageCallBridge::~PageCallBridge()
+{
+    Browsers().erase(m_token);
+}
+
+CTaxBrowser* PageCallBridge::Find(const std::string& token)
+{
+    const auto found = Browsers().find(token);
+    return found == Browsers().end() ? nullptr : found->second;
+}
+
+BridgeValue PageCallBridge::Handle(const BridgeRequest& request)
+{
+    if (request.method == kStateCall) {
+        ApplyStateReport(m_state, request);
+        return BridgeValue::Missing();
+    }
+    if (request.method == kNavigateCall) {
+        // The answer tells a script link whether it may run.
+        return BridgeValue::FromBool(m_browser.LinkMayProceed(request.Argument(0).AsText(), request.fromFrame));
+    }
+    if (request.method == kPostCall) {
+        std::string action = request.Argument(0).AsText();
+        const std::string written = request.Argument(1).AsText();
+        // A resolved address may have lost the "[async]" its form was written with.
+        if (!IsAsyncPostUrl(action) && IsAsyncPostUrl(written)) action = written;
+        return BridgeValue::FromBool(m_browser.OnPostedForm(action, request.Argument(2).AsText(), request.fromFrame));
+    }
+    return DispatchBridgeMethod(m_browser, request);
+}
+
+}  // namespace HtmlBrowser

@@ -1,0 +1,68 @@
+// Shows one page the way the program starts the web engine (the library
+// loaded on first use, nothing set up for tests) and prints what happened:
+// "loaded=<0|1> title=<title> message=<the browser's message>", and each
+// line of the program's log as "log <level>: <text>". Answers 0 when the
+// page was shown.
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "foundation/log/ILogger.h"
+#include "html/browser/BrowserScheme.h"
+#include "html/browser/CTaxBrowser.h"
+
+namespace {
+
+class PrintingLogger : public Tax::ILogger<int> {
+public:
+    void Log(int level, const char* text, const char*, int) override
+    {
+        std::printf("log %d: %s\n", level, text);
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    PrintingLogger logger;
+    Tax::SetDesktopLogger(&logger);
+    HtmlBrowser::PrepareWebEngine();
+    QApplication application(argc, argv);
+    bool loaded = false;
+    {
+        QWidget parent;
+        auto* browser = new CTaxBrowser();
+        browser->Create(&parent, 371, QRect(0, 0, 400, 300));
+        parent.show();
+        QEventLoop loop;
+        QObject::connect(browser, &CTaxBrowser::documentCompleted, &loop, [&] {
+            loaded = browser->Title() == QStringLiteral("Probe");
+            if (loaded) loop.quit();
+        });
+        // A browser that shows why it has no page has answered too.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (!browser->EngineMessage().isEmpty()) loop.quit();
+        });
+        watch.start(100);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        browser->LoadHTML("<!DOCTYPE html><title>Probe</title><p>shown</p>");
+        loop.exec();
+        watch.stop();
+        // The engine ended the process a few seconds in when it refused to
+        // start: the probe stays on past that.
+        QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+        loop.exec();
+        std::printf("loaded=%d title=%s message=%s\n", loaded ? 1 : 0, browser->Title().toStdString().c_str(),
+                    browser->EngineMessage().toStdString().c_str());
+        std::fflush(stdout);
+        delete browser;
+    }
+    HtmlBrowser::ShutDownBrowsers();
+    Tax::SetDesktopLogger(nullptr);
+    return loaded ? 0 : 1;
+}
