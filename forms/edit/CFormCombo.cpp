@@ -5,7 +5,7 @@
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/overrides/OverrideRules.h"
-#include "forms/supporting/SupportingFormDialogs.h"
+#include "forms/validation/FieldEntry.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/ModuleConstants.h"
@@ -30,20 +30,11 @@ void CFormCombo::OnSelectionChange(int index)
             setCurrentIndex(field_->GetListIndex());
         };
         if (Forms::NeedsOverride(*field_)) {
-            COverrideDlg dialog(services_.Host());
-            dialog.m_pField = field_;
-            FormRec address = owner_.GetFormRec();
-            dialog.m_formId = address.formId;
-            const int answer = dialog.DoModal();
-            if (answer == COverrideDlg::kOverrideValue) {
-                field_->SetFlags(FieldFlag::Overridden, 1);
-            } else if (answer == COverrideDlg::kOpenSupportingForm && services_.Host() != nullptr) {
-                address.fieldId = field_->GetFieldId();
-                if (Forms::OpenSupportingFormCopy(*services_.Host(), address)) {
-                    back();
-                    return;
-                }
-            } else {
+            // The choice list keeps the main frame's field state as it was.
+            const Forms::OverrideQuestion question{.reportState = false};
+            if (!Forms::OverrideLetsChangeGoOn(
+                    Forms::AskOverride(*field_, owner_.GetFormRec(), services_.Host(), services_, question),
+                    question)) {
                 back();
                 return;
             }
@@ -59,18 +50,14 @@ void CFormCombo::OnSelectionChange(int index)
         const QSignalBlocker block(this);
         setCurrentIndex(index);
     }
-    ICalcForm* copy = field_ != nullptr ? field_->GetForm() : nullptr;
-    if (field_ == nullptr || ((copy == nullptr || copy->HasFlag(CalcModule::CopyFlag::NoModify) == 0) &&
-                              field_->HasFlag(FieldFlag::NoModify) == 0))
+    if (field_ == nullptr || Forms::EntryModifiesReturn(*field_, field_->GetForm()))
         services_.SetReturnModified();
 }
 
 void CFormCombo::ClearOverride()
 {
-    field_->SetFlags(FieldFlag::Overridden, 0);
+    Forms::SetFieldOverride(field_, false, services_);
     services_.FieldStateChanged(*field_);
-    field_->SetFlags(FieldFlag::UserEntry, 0);
-    field_->Commit();
     owner_.MoveItem(2);
 }
 

@@ -9,7 +9,6 @@
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/overrides/OverrideRules.h"
-#include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/validation/FieldValidation.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -232,25 +231,13 @@ bool CMaskedEdit::DecideOverride(bool typed)
 {
     if (field_ == nullptr || !Forms::NeedsOverride(*field_))
         return true;
-    FormRec address = owner_.GetFormRec();
-    COverrideDlg dialog(services_.Host());
-    dialog.m_pField = field_;
-    dialog.m_formId = address.formId;
-    const int answer = dialog.DoModal();
-    if (answer == COverrideDlg::kOverrideValue) {
-        Forms::SetFieldOverride(field_, true, services_);
-        services_.FieldStateChanged(*field_);
-        return true;
-    }
-    if (answer == COverrideDlg::kOpenSupportingForm && services_.Host() != nullptr) {
-        address.fieldId = field_->GetFieldId();
-        const bool opened = Forms::OpenSupportingFormCopy(*services_.Host(), address);
-        if (!opened)
-            setFocus();
-        return !typed && !opened;
-    }
-    setFocus();
-    return false;
+    // A typed character is dropped when the supporting form was asked for.
+    const Forms::OverrideQuestion question{.goOnWithoutSupportingForm = !typed};
+    const Forms::OverrideAnswer answer =
+        Forms::AskOverride(*field_, owner_.GetFormRec(), services_.Host(), services_, question);
+    if (answer == Forms::OverrideAnswer::NoSupportingForm || answer == Forms::OverrideAnswer::Cancelled)
+        setFocus();
+    return Forms::OverrideLetsChangeGoOn(answer, question);
 }
 
 void CMaskedEdit::OnPaste()

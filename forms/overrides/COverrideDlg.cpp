@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/overrides/OverrideRules.h"
+#include "forms/supporting/SupportingFormDialogs.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleFieldLinks.h"
 #include "modules/host/CTaxModule.h"
@@ -136,3 +138,28 @@ bool CMiniOverrideDlg::OnInitDialog()
         extra->setText(QString::fromStdString(m_extraText));
     return true;
 }
+
+namespace Forms {
+
+OverrideAnswer AskOverride(ICalcField& field, FormRec address, CTaxModuleManager* host,
+                           IFieldStateServices& services, const OverrideQuestion& question)
+{
+    COverrideDlg dialog(host);
+    dialog.m_pField = &field;
+    dialog.m_formId = address.formId;
+    const int answer = dialog.DoModal();
+    if (answer == COverrideDlg::kOverrideValue) {
+        SetFieldOverride(&field, true, services);
+        if (question.reportState)
+            services.FieldStateChanged(field);
+        return OverrideAnswer::Overridden;
+    }
+    if (answer == COverrideDlg::kOpenSupportingForm && host != nullptr) {
+        address.fieldId = field.GetFieldId();
+        return OpenSupportingFormCopy(*host, address) ? OverrideAnswer::SupportingFormOpened
+                                                      : OverrideAnswer::NoSupportingForm;
+    }
+    return OverrideAnswer::Cancelled;
+}
+
+}  // namespace Forms

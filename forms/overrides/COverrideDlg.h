@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "forms/overrides/OverrideRules.h"
+#include "modules/interface/FormRec.h"
 #include "platform/ui/Dialog.h"
 
 class CTaxModuleManager;
@@ -57,3 +59,13 @@ public:
 protected:
     bool OnInitDialog() override;
 };
+
+namespace Forms {
+
+// Shows COverrideDlg for the field of the copy at address (its field id is
+// filled in here); Override Value sets the override (SetFieldOverride), Open
+// Supporting Form opens it through the module host (null host: Cancelled).
+OverrideAnswer AskOverride(ICalcField& field, FormRec address, CTaxModuleManager* host,
+                           IFieldStateServices& services, const OverrideQuestion& question);
+
+}  // namespace Forms

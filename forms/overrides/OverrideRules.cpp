@@ -1,5 +1,6 @@
 #include "forms/overrides/OverrideRules.h"
 
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -10,8 +11,6 @@ namespace Forms {
 namespace {
 
 namespace FieldFlag = CalcModule::FieldFlag;
-constexpr int kCheckKind = 5;
-constexpr int kOptionKind = 6;
 
 }  // namespace
 
@@ -37,9 +36,8 @@ void SetFieldOverride(ICalcField* field, bool on, IFieldStateServices& services)
 {
     if (field == nullptr)
         return;
-    const int kind = field->GetKind();
     ICalcForm* copy = field->GetForm();
-    if ((kind == kCheckKind || kind == kOptionKind) && copy != nullptr &&
+    if (CalcModule::IsChoiceKind(field->GetKind()) && copy != nullptr &&
         copy->HandlesGroupOverride(field->GetFieldId()) > 0) {
         if (on)
             copy->SetGroupOverride(field->GetFieldId());
@@ -98,6 +96,12 @@ int ClearAllEstimates(std::span<IFormManager* const> activeModules, IFieldStateS
         }
     }
     return cleared;
+}
+
+bool OverrideLetsChangeGoOn(OverrideAnswer answer, const OverrideQuestion& question)
+{
+    return answer == OverrideAnswer::Overridden ||
+           (answer == OverrideAnswer::NoSupportingForm && question.goOnWithoutSupportingForm);
 }
 
 }  // namespace Forms

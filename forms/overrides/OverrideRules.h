@@ -61,6 +61,27 @@ void ClearEstimate(ICalcField& field, IFieldStateServices& services);
 // the current view repainted. Answers the number of fields cleared.
 int ClearAllEstimates(std::span<IFormManager* const> activeModules, IFieldStateServices& services);
 
+// The override question asked before a calculated value changes, with what
+// the callers do differently said as options at the call site.
+struct OverrideQuestion {
+    // The user asked for the supporting form and none opened: the change
+    // still goes ahead (a paste, a choice, a click); a typed character is
+    // dropped instead.
+    bool goOnWithoutSupportingForm = true;
+    // After Override Value the main frame is told the field's new state.
+    bool reportState = true;
+};
+
+enum class OverrideAnswer {
+    Overridden,            // Override Value: the override is set
+    SupportingFormOpened,  // the supporting form opened instead
+    NoSupportingForm,      // the supporting form was asked for; none opened
+    Cancelled,             // Cancel, or the dialog would not show
+};
+
+// Whether the change that asked may go ahead after that answer.
+bool OverrideLetsChangeGoOn(OverrideAnswer answer, const OverrideQuestion& question);
+
 // The texts of the warnings.
 namespace OverrideText {
 inline constexpr const char* ClearAllQuestion = "Are you sure you want to clear all estimates on all forms?";

@@ -6,6 +6,7 @@
 #include "foundation/dates/TaxDate.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "forms/validation/FieldValidation.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ModuleConstants.h"
 
@@ -14,6 +15,8 @@ namespace Forms {
 namespace {
 
 namespace FieldFlag = CalcModule::FieldFlag;
+namespace FieldKind = CalcModule::FieldKind;
+namespace TextFormat = CalcModule::TextFormat;
 
 // The whole text of the field; the interface cuts at the buffer's size.
 std::string FieldText(ICalcField& field)
@@ -41,6 +44,13 @@ std::string AfterSevenBlanks(const std::string& text)
     return start == std::string::npos ? std::string() : text.substr(start);
 }
 
+// The text the edit starts with: a taxpayer number shows only its last four
+// digits when the display setting asks for it.
+std::string Shown(int kind, const std::string& text, bool maskSensitive)
+{
+    return maskSensitive && CalcModule::IsTaxpayerNumber(kind, text) ? CalcModule::MaskAllButLastFour(text) : text;
+}
+
 }  // namespace
 
 EditSetup EditSetupFor(ICalcField& field, bool maskSensitive)
@@ -49,19 +59,19 @@ EditSetup EditSetupFor(ICalcField& field, bool maskSensitive)
     const int kind = field.GetKind();
     const bool blank = field.HasValue() <= 0;
     switch (kind) {
-    case EntryKind::Ssn:
-        setup = {"###-##-####", EntryKind::Ssn, 11, MaskSensitiveDigits(FieldText(field), maskSensitive)};
+    case FieldKind::Ssn:
+        setup = {"###-##-####", FieldKind::Ssn, 11, Shown(kind, FieldText(field), maskSensitive)};
         break;
-    case EntryKind::Ein:
-        setup = {"##-#######", EntryKind::Ein, 10, MaskSensitiveDigits(FieldText(field), maskSensitive)};
+    case FieldKind::Ein:
+        setup = {"##-#######", FieldKind::Ein, 10, Shown(kind, FieldText(field), maskSensitive)};
         break;
-    case EntryKind::Amount:
-        setup = {"###########", EntryKind::Amount, 11,
+    case FieldKind::Amount:
+        setup = {"###########", FieldKind::Amount, 11,
                  blank ? std::string()
                        : Cents(field.GetAmount(),
                                field.HasFlag(FieldFlag::WholeDollars) != 0 ? Misc::kCentsDropCents : 0)};
         break;
-    case EntryKind::Decimal: {
+    case FieldKind::Decimal: {
         std::string text;
         if (!blank) {
             int places = field.GetDecimals();
@@ -71,45 +81,44 @@ EditSetup EditSetupFor(ICalcField& field, bool maskSensitive)
             std::snprintf(buffer, sizeof buffer, "%.*f", places, field.GetDouble());
             text = buffer;
         }
-        setup = {"#######", EntryKind::Decimal, 8, text};
+        setup = {"#######", FieldKind::Decimal, 8, text};
         break;
     }
-    case EntryKind::Date: {
+    case FieldKind::Date: {
         const std::int32_t days = field.GetDate();
         std::string text = TaxDate(days).GetText();
         if (days == 0 && field.HasFlag(FieldFlag::Entered) != 0 && field.HasFlag(FieldFlag::DefaultCalc) != 0)
             text = "0";
-        setup = {"##/##/####", EntryKind::Date, 10, text};
+        setup = {"##/##/####", FieldKind::Date, 10, text};
         break;
     }
-    case EntryKind::Phone:
-        setup = {"(###)###-####", EntryKind::Phone, 13, FieldText(field)};
+    case FieldKind::Phone:
+        setup = {"(###)###-####", FieldKind::Phone, 13, FieldText(field)};
         break;
-    case EntryKind::Integer:
-        setup = {"#########", EntryKind::Integer, 9, blank ? std::string() : std::to_string(field.GetInt())};
+    case FieldKind::Integer:
+        setup = {"#########", FieldKind::Integer, 9, blank ? std::string() : std::to_string(field.GetInt())};
         break;
     default: {
         std::string text = FieldText(field);
         if (field.HasFlag(FieldFlag::SpawnLink) != 0)
             text = AfterSevenBlanks(text);
-        if (IsDashedSSN(text))
-            text = MaskSensitiveDigits(text, maskSensitive);
+        text = Shown(kind, text, maskSensitive);
         const int length = field.GetMaxLength();
-        setup = {"", EntryKind::Text, length > 0 ? length : 25, text};
+        setup = {"", FieldKind::Text, length > 0 ? length : 25, text};
         switch (field.GetTextKind()) {
-        case 3:
+        case TextFormat::ZipCode:
             setup.mask = "#####-####";
             setup.limit = 10;
             break;
-        case 6:
+        case TextFormat::Pin:
             setup.mask = "#####";
             setup.limit = 5;
             break;
-        case 9:
+        case TextFormat::Ptin:
             setup.mask = "c########";
             setup.limit = 9;
             break;
-        case 10:
+        case TextFormat::Grouped4x4:
             setup.mask = "xxxx-xxxx-xxxx-xxxx";
             setup.limit = 19;
             break;
@@ -126,14 +135,14 @@ std::string EntryHintText(ICalcField& field, int subCode)
 {
     char buffer[256];
     switch (field.GetKind()) {
-    case EntryKind::Amount:
+    case FieldKind::Amount:
         return "Please enter a dollar amount between $" + Cents(field.GetMinAmount(), 0) + " and $" +
                Cents(field.GetMaxAmount(), 0);
-    case EntryKind::Integer:
+    case FieldKind::Integer:
         std::snprintf(buffer, sizeof buffer, "Please enter a number between %ld and %ld",
                       static_cast<long>(field.GetMinInt()), static_cast<long>(field.GetMaxInt()));
         return buffer;
-    case EntryKind::Date:
+    case FieldKind::Date:
         switch (subCode) {
         case 1:
             return "A month must be between 1 and 12.";
@@ -147,18 +156,18 @@ std::string EntryHintText(ICalcField& field, int subCode)
         default:
             return "Please enter a Date as mm/dd/yyyy";
         }
-    case EntryKind::Decimal:
+    case FieldKind::Decimal:
         std::snprintf(buffer, sizeof buffer, "Please enter a number between %f and %f", field.GetMinDouble(),
                       field.GetMaxDouble());
         return buffer;
-    case EntryKind::Text:
-        // Text kind 8 has no hint.
-        return field.GetTextKind() == 8 ? std::string() : TextKindMessage(field.GetTextKind());
-    case EntryKind::Ssn:
+    case FieldKind::Text:
+        // A password has no hint.
+        return field.GetTextKind() == TextFormat::Password ? std::string() : TextKindMessage(field.GetTextKind());
+    case FieldKind::Ssn:
         return EntryMessage::Ssn;
-    case EntryKind::Ein:
+    case FieldKind::Ein:
         return EntryMessage::Ein;
-    case EntryKind::Phone:
+    case FieldKind::Phone:
         return EntryMessage::Phone;
     default:
         return {};

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "foundation/dates/TaxDate.h"
 #include "foundation/misc/MiscTextEmail.h"
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
+#include "forms/validation/FieldEntry.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/ModuleConstants.h"
@@ -19,7 +22,8 @@ namespace Forms {
 namespace {
 
 namespace FieldFlag = CalcModule::FieldFlag;
-namespace CopyFlag = CalcModule::CopyFlag;
+namespace FieldKind = CalcModule::FieldKind;
+namespace TextFormat = CalcModule::TextFormat;
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
@@ -83,9 +87,9 @@ int NonDigitRules(std::string& text, int& caret, int kind, bool atLiteral)
     const int pos = caret;
     const char t = text[static_cast<std::size_t>(pos - 1)];
     switch (kind) {
-    case EntryKind::Amount:
-    case EntryKind::Integer:
-    case EntryKind::Decimal:
+    case FieldKind::Amount:
+    case FieldKind::Integer:
+    case FieldKind::Decimal:
         if (t == ' ')
             return FormatResult::Accepted;
         if (t == '.') {
@@ -100,7 +104,7 @@ int NonDigitRules(std::string& text, int& caret, int kind, bool atLiteral)
         if (t == '-' && pos == 1)
             return FormatResult::Accepted;
         return FormatResult::Rejected;
-    case EntryKind::Date: {
+    case FieldKind::Date: {
         // A date typed as a word ("Various") is not filtered.
         if (!IsDigit(text[0]))
             return FormatResult::Accepted;
@@ -131,7 +135,7 @@ int NonDigitRules(std::string& text, int& caret, int kind, bool atLiteral)
         }
         return FormatResult::Rejected;
     }
-    case EntryKind::Ssn:
+    case FieldKind::Ssn:
         // "DIED" may be typed into an SSN field.
         return text[0] == 'd' || text[0] == 'D' ? FormatResult::Accepted : FormatResult::Rejected;
     default:
@@ -154,11 +158,11 @@ int DateSeparatorChecks(const std::string& text, int pos)
 bool HasNonZeroValue(ICalcField& field, int kind)
 {
     switch (kind) {
-    case EntryKind::Amount:
+    case FieldKind::Amount:
         return field.GetAmount() != 0;
-    case EntryKind::Date:
+    case FieldKind::Date:
         return field.GetDate() != 0;
-    case EntryKind::Decimal:
+    case FieldKind::Decimal:
         return field.GetDouble() != 0.0;
     default:
         return field.GetInt() != 0;
@@ -185,6 +189,199 @@ bool NormalisePhone(std::string& text)
     return true;
 }
 
+
+// One committed text on its way through the check of its kind. A check may
+// rewrite text (trimmed, put into the kind's written form); what it leaves
+// there decides the marks afterwards.
+struct Entry {
+    std::string& text;
+    ICalcField* field;  // null: check only
+    bool storing;
+    int flags;
+    IEntryServices& services;
+};
+
+// A kind's check: the message of a refusal, or nothing when the text passed
+// (and, when storing, went into the field).
+using KindCheck = std::optional<std::string> (*)(Entry&);
+
+std::optional<std::string> CheckAmount(Entry& e)
+{
+    e.text = Trimmed(e.text);
+    std::int64_t cents = ParseMoneyToCents(e.text.c_str());
+    const std::int64_t low = e.field != nullptr ? e.field->GetMinAmount() : INT64_MIN;
+    const std::int64_t high = e.field != nullptr ? e.field->GetMaxAmount() : INT64_MAX;
+    if (cents < low || cents > high)
+        return "Please enter a dollar amount between $" + PlainCents(low) + " and $" + PlainCents(high);
+    if (e.storing) {
+        // Whole dollars: halves away from zero.
+        if (e.field->HasFlag(FieldFlag::WholeDollars) != 0)
+            cents = cents >= 0 ? (cents / 100 + (cents % 100 >= 50 ? 1 : 0)) * 100
+                               : (cents / 100 - (-(cents % 100) >= 50 ? 1 : 0)) * 100;
+        e.field->SetAmount(cents);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckInteger(Entry& e)
+{
+    e.text = Trimmed(e.text);
+    const long long parsed = std::strtoll(e.text.c_str(), nullptr, 10);
+    const std::int32_t low = e.field != nullptr ? e.field->GetMinInt() : INT32_MIN;
+    const std::int32_t high = e.field != nullptr ? e.field->GetMaxInt() : INT32_MAX;
+    if (parsed < low || parsed > high)
+        return Printf("Please enter a number between %ld and %ld", static_cast<long>(low), static_cast<long>(high));
+    if (e.storing)
+        e.field->SetInt(static_cast<std::int32_t>(parsed));
+    return std::nullopt;
+}
+
+// A date without a year takes the field's default year; a year of three
+// digits is refused unless the whole date was typed out.
+std::optional<std::string> CompleteYear(Entry& e)
+{
+    std::string year;
+    Misc::GetDelimitedField(year, e.text.c_str(), 3, '/');
+    if (!year.empty()) {
+        const int number = LeadingNumber(year);
+        if (e.text.size() != 10 && number >= 100 && number <= 999 && year[0] != '0')
+            return EntryMessage::InvalidYear;
+    } else if (e.field != nullptr && e.field->GetDefaultYear() != 0) {
+        if (IsDigit(e.text.back()))
+            e.text += '/';
+        e.text += std::to_string(e.field->GetDefaultYear());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckDate(Entry& e)
+{
+    if (e.field != nullptr && e.field->HasFlag(FieldFlag::DefaultCalc) != 0 && e.text == "0") {
+        if (e.storing)
+            e.field->SetDate(0);
+        return std::nullopt;
+    }
+    if (auto refused = CompleteYear(e))
+        return refused;
+    TaxDate date;
+    const bool parsed = date.Parse(e.text.c_str());
+    if (date.GetDays() < 0) {  // Various, Inherited, Bankrupt
+        if (e.field != nullptr && e.field->HasFlag(FieldFlag::RealDateOnly) != 0)
+            return EntryMessage::SpecificDate;
+    } else if (!parsed || date.IsBlank()) {
+        return EntryMessage::InvalidDate;
+    } else if (e.field != nullptr) {
+        const std::int32_t low = e.field->GetMinDate();
+        const std::int32_t high = e.field->GetMaxDate();
+        if ((low > 0 && date.GetDays() < low) || (high > 0 && date.GetDays() > high))
+            return "Enter a date between " + TaxDate(low).GetText() + " and " + TaxDate(high).GetText();
+    }
+    // A refused date stores nothing, whatever the flags: the field keeps its
+    // date.
+    if (e.storing)
+        e.field->SetDate(date.GetDays());
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckDecimal(Entry& e)
+{
+    e.text = Trimmed(e.text);
+    double value = std::strtod(e.text.c_str(), nullptr);
+    int places = e.field != nullptr ? e.field->GetDecimals() : 6;
+    if (places <= 0 || places > 6)
+        places = 6;
+    // Round to the field's places the way the value will show.
+    const double nudged = value + (value < 0 ? -1e-8 : 1e-8);
+    value = std::strtod(Printf("%.*f", places, nudged).c_str(), nullptr);
+    const double low = e.field != nullptr ? e.field->GetMinDouble() : -HUGE_VAL;
+    const double high = e.field != nullptr ? e.field->GetMaxDouble() : HUGE_VAL;
+    if (!std::isfinite(value) || value < low || value > high)
+        return Printf("Please enter a number between %f and %f", low, high);
+    if (e.storing)
+        e.field->SetDouble(value);
+    return std::nullopt;
+}
+
+std::optional<std::string> StoreText(Entry& e)
+{
+    if (e.storing)
+        e.field->SetText(e.text.c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckText(Entry& e)
+{
+    std::string why;
+    if (!CheckTextFormat(e.text, e.field != nullptr ? e.field->GetTextKind() : TextFormat::String, why))
+        return why;
+    return StoreText(e);
+}
+
+std::optional<std::string> CheckSsn(Entry& e)
+{
+    std::string& text = e.text;
+    bool valid = true;
+    for (char c : text)
+        valid = valid && (IsDigit(c) || c == '-');
+    if (valid && text.size() == 9 && text.find('-') == std::string::npos)
+        text = text.substr(0, 3) + "-" + text.substr(3, 2) + "-" + text.substr(5);
+    if (text.size() == 11) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            valid = valid && ((i == 3 || i == 6) ? text[i] == '-' : IsDigit(text[i]));
+    }
+    text = Upper(text);
+    if ((text.size() != 11 || !valid) && text != "DIED")
+        return EntryMessage::Ssn;
+    if (e.storing && (e.flags & ValidateFlag::WarnSsn) != 0)
+        e.services.WarnSsnAltered(*e.field);
+    return StoreText(e);
+}
+
+std::optional<std::string> CheckEin(Entry& e)
+{
+    bool valid = e.text.size() == 10;
+    for (std::size_t i = 0; valid && i < e.text.size(); ++i)
+        valid = i == 2 ? e.text[i] == '-' : IsDigit(e.text[i]);
+    if (!valid)
+        return EntryMessage::Ein;
+    return StoreText(e);
+}
+
+// Only a number in the mask's form passes (or ten bare digits, put into it).
+std::optional<std::string> CheckPhone(Entry& e)
+{
+    if (!NormalisePhone(e.text))
+        return EntryMessage::Phone;
+    return StoreText(e);
+}
+
+// The check of each kind; kinds without one (choices, plain lists) pass.
+KindCheck CheckFor(int kind)
+{
+    switch (kind) {
+    case FieldKind::Amount: return CheckAmount;
+    case FieldKind::Integer: return CheckInteger;
+    case FieldKind::Date: return CheckDate;
+    case FieldKind::Decimal: return CheckDecimal;
+    case FieldKind::Text:
+    case FieldKind::TextList: return CheckText;
+    case FieldKind::Ssn: return CheckSsn;
+    case FieldKind::Ein: return CheckEin;
+    case FieldKind::Phone: return CheckPhone;
+    default: return nullptr;
+    }
+}
+
+// The marks of a transfer into the field, set whether or not the text passed.
+void MarkTransfer(ICalcField& field, const std::string& text, int flags)
+{
+    if ((field.HasFlag(FieldFlag::Transferred) != 0 && (flags & ValidateFlag::Transfer) != 0) || text.empty())
+        field.SetFlags(FieldFlag::Transferred, 0);
+    else
+        field.SetFlags(FieldFlag::TransferEntry, 1);
+    field.Commit();
+}
+
 }  // namespace
 
 bool HasOnlyPrintableCharacters(std::string_view text)
@@ -195,28 +392,6 @@ bool HasOnlyPrintableCharacters(std::string_view text)
             return false;
     }
     return true;
-}
-
-std::string MaskSensitiveDigits(std::string_view text, bool mask)
-{
-    std::string out(text);
-    if (!mask || out.size() <= 4)
-        return out;
-    for (std::size_t i = 0; i + 4 < out.size(); ++i) {
-        if (IsDigit(out[i]))
-            out[i] = '*';
-    }
-    return out;
-}
-
-bool IsDashedSSN(std::string_view text)
-{
-    if (text.empty() || text.size() >= 12)
-        return false;
-    std::size_t dashes = 0;
-    for (char c : text)
-        dashes += c == '-' ? 1 : 0;
-    return dashes == 2 && text.find('-') == 3;
 }
 
 bool IsValidBankIdentificationNumber(std::string_view text)
@@ -263,11 +438,11 @@ int FormatFieldInput(std::string& text, std::string_view mask, int& caret, int l
 
     if (!IsMaskPlaceholder(m)) {
         if (t == m)
-            return kind == EntryKind::Date ? DateSeparatorChecks(text, pos) : FormatResult::Accepted;
+            return kind == FieldKind::Date ? DateSeparatorChecks(text, pos) : FormatResult::Accepted;
         if (next == '#') {
             if (!IsDigit(t))
                 return NonDigitRules(text, caret, kind, true);
-            if (kind == EntryKind::Date) {
+            if (kind == FieldKind::Date) {
                 const int checked = DateSeparatorChecks(text, pos);
                 if (checked != FormatResult::Accepted)
                     return checked;
@@ -302,23 +477,23 @@ int FormatFieldInput(std::string& text, std::string_view mask, int& caret, int l
 std::string TextKindMessage(int textKind)
 {
     switch (textKind) {
-    case 1:
+    case TextFormat::NoNumbers:
         return "Numbers are not allowed in this field.  If you are attempting to enter a name suffix, use Roman "
                "Numerals (i.e. III instead of 3rd).";
-    case 2:
-    case 6:
+    case TextFormat::NumbersOnly:
+    case TextFormat::Pin:
         return "Only numbers are allowed in this field.";
-    case 3:
+    case TextFormat::ZipCode:
         return "Please enter a zip code as ##### or #####-####";
-    case 4:
+    case TextFormat::LettersOnly:
         return "Only letters (a-z, A-Z) are allowed in this field.";
-    case 5:
+    case TextFormat::Email:
         return std::string("Please enter a valid email address in the format: ") + EntryMessage::SampleEmail;
-    case 7:
+    case TextFormat::Alphanumeric:
         return "Only letters (a-z, A-Z) and numbers (0-9) are allowed in this field.";
-    case 9:
+    case TextFormat::Ptin:
         return "Please enter a valid PTIN (P########) or SIDN (S########) in this field.";
-    case 10:
+    case TextFormat::Grouped4x4:
         return "Please enter a value in the format XXXX-XXXX-XXXX-XXXX.";
     default:
         return {};
@@ -334,18 +509,18 @@ bool CheckTextFormat(std::string_view text, int textKind, std::string& message)
         return true;
     };
     switch (textKind) {
-    case 1:
+    case TextFormat::NoNumbers:
         if (all([](char c) { return !IsDigit(c); }))
             return true;
         message = TextKindMessage(textKind);
         return false;
-    case 2:
-    case 6:
+    case TextFormat::NumbersOnly:
+    case TextFormat::Pin:
         if (all(IsDigit))
             return true;
         message = TextKindMessage(textKind);
         return false;
-    case 3: {
+    case TextFormat::ZipCode: {
         bool valid = text.size() == 5 || (text.size() == 10 && text[5] == '-');
         for (std::size_t i = 0; valid && i < text.size(); ++i)
             valid = i == 5 ? text[i] == '-' : IsDigit(text[i]);
@@ -354,22 +529,22 @@ bool CheckTextFormat(std::string_view text, int textKind, std::string& message)
         message = TextKindMessage(textKind);
         return false;
     }
-    case 4:
+    case TextFormat::LettersOnly:
         if (all(IsLetter))
             return true;
         message = TextKindMessage(textKind);
         return false;
-    case 5:
+    case TextFormat::Email:
         if (Misc::IsValidEmailAddress(std::string(text).c_str()))
             return true;
         message = TextKindMessage(textKind);
         return false;
-    case 7:
+    case TextFormat::Alphanumeric:
         if (all(IsLetterOrDigit))
             return true;
         message = TextKindMessage(textKind);
         return false;
-    case 9: {
+    case TextFormat::Ptin: {
         bool valid = text.empty() || (text.size() == 9 && (text[0] == 'P' || text[0] == 'S'));
         for (std::size_t i = 1; valid && i < text.size(); ++i)
             valid = IsDigit(text[i]);
@@ -378,7 +553,7 @@ bool CheckTextFormat(std::string_view text, int textKind, std::string& message)
         message = TextKindMessage(textKind);
         return false;
     }
-    case 10: {
+    case TextFormat::Grouped4x4: {
         bool valid = text.empty() || text.size() == 19;
         for (std::size_t i = 0; valid && i < text.size(); ++i)
             valid = (i == 4 || i == 9 || i == 14) ? text[i] == '-' : IsLetterOrDigit(text[i]);
@@ -392,207 +567,42 @@ bool CheckTextFormat(std::string_view text, int textKind, std::string& message)
     }
 }
 
-void ValidateFieldInput(int kind, std::string text, ICalcForm* form, ICalcField* field, std::string& message,
-                        int& ok, int flags, IEntryServices& services)
+EntryResult ValidateFieldInput(int kind, std::string text, ICalcForm* form, ICalcField* field, int flags,
+                               IEntryServices& services)
 {
     const bool storing =
         field != nullptr &&
         (flags & (ValidateFlag::UserEntry | ValidateFlag::Transfer | ValidateFlag::TransferOnly)) != 0;
+    EntryResult result;
     bool warnOnClear = false;
-    // Whether the kind's own check accepted the text and a value may go in.
-    const auto refuse = [&](std::string why) {
-        message = std::move(why);
-        ok = 0;
-    };
-
     if (!HasOnlyPrintableCharacters(text)) {
-        refuse(EntryMessage::InvalidCharacters);
+        result = {false, EntryMessage::InvalidCharacters};
     } else if (text.empty()) {
         if (!storing)
-            return;
-        if (field->HasFlag(FieldFlag::DefaultCalc) != 0 && kind >= EntryKind::Amount && kind <= EntryKind::Decimal)
+            return result;
+        if (field->HasFlag(FieldFlag::DefaultCalc) != 0 && CalcModule::IsNumericKind(kind))
             warnOnClear = services.IsDefaultClearWarningOn();
         field->SetText("");
-    } else {
-        switch (kind) {
-        case EntryKind::Amount: {
-            text = Trimmed(text);
-            std::int64_t cents = ParseMoneyToCents(text.c_str());
-            const std::int64_t low = field != nullptr ? field->GetMinAmount() : INT64_MIN;
-            const std::int64_t high = field != nullptr ? field->GetMaxAmount() : INT64_MAX;
-            if (cents < low || cents > high) {
-                refuse("Please enter a dollar amount between $" + PlainCents(low) + " and $" + PlainCents(high));
-                break;
-            }
-            if (storing) {
-                // Whole dollars: halves away from zero.
-                if (field->HasFlag(FieldFlag::WholeDollars) != 0)
-                    cents = cents >= 0 ? (cents / 100 + (cents % 100 >= 50 ? 1 : 0)) * 100
-                                       : (cents / 100 - (-(cents % 100) >= 50 ? 1 : 0)) * 100;
-                field->SetAmount(cents);
-            }
-            break;
-        }
-        case EntryKind::Integer: {
-            text = Trimmed(text);
-            const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-            const std::int32_t low = field != nullptr ? field->GetMinInt() : INT32_MIN;
-            const std::int32_t high = field != nullptr ? field->GetMaxInt() : INT32_MAX;
-            if (parsed < low || parsed > high) {
-                refuse(Printf("Please enter a number between %ld and %ld", static_cast<long>(low),
-                              static_cast<long>(high)));
-                break;
-            }
-            if (storing)
-                field->SetInt(static_cast<std::int32_t>(parsed));
-            break;
-        }
-        case EntryKind::Date: {
-            if (field != nullptr && field->HasFlag(FieldFlag::DefaultCalc) != 0 && text == "0") {
-                if (storing)
-                    field->SetDate(0);
-                break;
-            }
-            std::string year;
-            Misc::GetDelimitedField(year, text.c_str(), 3, '/');
-            if (!year.empty()) {
-                const int number = LeadingNumber(year);
-                if (text.size() != 10 && number >= 100 && number <= 999 && year[0] != '0') {
-                    refuse(EntryMessage::InvalidYear);
-                    break;
-                }
-            } else if (field != nullptr && field->GetDefaultYear() != 0) {
-                if (IsDigit(text.back()))
-                    text += '/';
-                text += std::to_string(field->GetDefaultYear());
-            }
-            TaxDate date;
-            const bool parsed = date.Parse(text.c_str());
-            if (date.GetDays() < 0) {  // Various, Inherited, Bankrupt
-                if (field != nullptr && field->HasFlag(FieldFlag::RealDateOnly) != 0) {
-                    refuse(EntryMessage::SpecificDate);
-                    break;
-                }
-            } else if (!parsed || date.IsBlank()) {
-                refuse(EntryMessage::InvalidDate);
-                break;
-            } else if (field != nullptr) {
-                const std::int32_t low = field->GetMinDate();
-                const std::int32_t high = field->GetMaxDate();
-                if ((low > 0 && date.GetDays() < low) || (high > 0 && date.GetDays() > high)) {
-                    refuse("Enter a date between " + TaxDate(low).GetText() + " and " + TaxDate(high).GetText());
-                    break;
-                }
-            }
-            // A refused date stores nothing, whatever the flags: the field
-            // keeps its date.
-            if (storing)
-                field->SetDate(date.GetDays());
-            break;
-        }
-        case EntryKind::Decimal: {
-            text = Trimmed(text);
-            double value = std::strtod(text.c_str(), nullptr);
-            int places = field != nullptr ? field->GetDecimals() : 6;
-            if (places <= 0 || places > 6)
-                places = 6;
-            // Round to the field's places the way the value will show.
-            const double nudged = value + (value < 0 ? -1e-8 : 1e-8);
-            value = std::strtod(Printf("%.*f", places, nudged).c_str(), nullptr);
-            const double low = field != nullptr ? field->GetMinDouble() : -HUGE_VAL;
-            const double high = field != nullptr ? field->GetMaxDouble() : HUGE_VAL;
-            if (!std::isfinite(value) || value < low || value > high) {
-                refuse(Printf("Please enter a number between %f and %f", low, high));
-                break;
-            }
-            if (storing)
-                field->SetDouble(value);
-            break;
-        }
-        case EntryKind::Text:
-        case EntryKind::ListText: {
-            std::string why;
-            if (!CheckTextFormat(text, field != nullptr ? field->GetTextKind() : 0, why)) {
-                refuse(why);
-                break;
-            }
-            if (storing)
-                field->SetText(text.c_str());
-            break;
-        }
-        case EntryKind::Ssn: {
-            bool valid = true;
-            for (char c : text)
-                valid = valid && (IsDigit(c) || c == '-');
-            if (valid && text.size() == 9 && text.find('-') == std::string::npos)
-                text = text.substr(0, 3) + "-" + text.substr(3, 2) + "-" + text.substr(5);
-            if (text.size() == 11) {
-                for (std::size_t i = 0; i < text.size(); ++i)
-                    valid = valid && ((i == 3 || i == 6) ? text[i] == '-' : IsDigit(text[i]));
-            }
-            text = Upper(text);
-            if ((text.size() != 11 || !valid) && text != "DIED") {
-                refuse(EntryMessage::Ssn);
-                break;
-            }
-            if (storing) {
-                if ((flags & ValidateFlag::WarnSsn) != 0)
-                    services.WarnSsnAltered(*field);
-                field->SetText(text.c_str());
-            }
-            break;
-        }
-        case EntryKind::Ein: {
-            bool valid = text.size() == 10;
-            for (std::size_t i = 0; valid && i < text.size(); ++i)
-                valid = i == 2 ? text[i] == '-' : IsDigit(text[i]);
-            if (!valid) {
-                refuse(EntryMessage::Ein);
-                break;
-            }
-            if (storing)
-                field->SetText(text.c_str());
-            break;
-        }
-        case EntryKind::Phone:
-            // Only a number in the mask's form passes (or ten bare digits,
-            // put into it); any other text is refused like the other kinds.
-            if (!NormalisePhone(text)) {
-                refuse(EntryMessage::Phone);
-                break;
-            }
-            if (storing)
-                field->SetText(text.c_str());
-            break;
-        default:
-            break;
-        }
+    } else if (const KindCheck check = CheckFor(kind)) {
+        Entry entry{text, field, storing, flags, services};
+        if (std::optional<std::string> refused = check(entry))
+            result = {false, std::move(*refused)};
     }
 
     if (field == nullptr)
-        return;
-    if ((flags & (ValidateFlag::Transfer | ValidateFlag::TransferOnly)) != 0) {
-        if ((field->HasFlag(FieldFlag::Transferred) != 0 && (flags & ValidateFlag::Transfer) != 0) || text.empty())
-            field->SetFlags(FieldFlag::Transferred, 0);
-        else
-            field->SetFlags(FieldFlag::TransferEntry, 1);
-        field->Commit();
-    }
-    if (ok == 0 || (flags & ValidateFlag::UserEntry) == 0)
-        return;
-    field->SetFlags(FieldFlag::UserEntry, 1);
-    if (form != nullptr)
-        form->SetFlags(CopyFlag::Changed, 1);
-    if ((form == nullptr || form->HasFlag(CopyFlag::NoModify) == 0) && field->HasFlag(FieldFlag::NoModify) == 0)
-        services.SetReturnModified();
-    field->Commit();
+        return result;
+    if ((flags & (ValidateFlag::Transfer | ValidateFlag::TransferOnly)) != 0)
+        MarkTransfer(*field, text, flags);
+    if (!result.accepted || (flags & ValidateFlag::UserEntry) == 0)
+        return result;
+    MarkUserEntry(*field, form, services);
     if (!text.empty())
-        return;
+        return result;
     // An emptied field falls back to what the module calculates.
-    field->SetFlags(FieldFlag::UserEntry, 0);
-    field->Commit();
+    ReturnToModule(*field);
     if (warnOnClear && HasNonZeroValue(*field, kind) && services.ShowClearingNotice(EntryMessage::ClearingNotice))
         services.TurnOffDefaultClearWarning();
+    return result;
 }
 
 }  // namespace Forms

@@ -14,21 +14,6 @@ class ICalcForm;
 // line-item details and the interview pages all call these.
 namespace Forms {
 
-// Field kinds as ICalcField::GetKind answers them.
-namespace EntryKind {
-inline constexpr int Amount = 1;
-inline constexpr int Integer = 2;
-inline constexpr int Date = 3;
-inline constexpr int Decimal = 4;
-inline constexpr int Check = 5;
-inline constexpr int Option = 6;
-inline constexpr int Text = 7;
-inline constexpr int Ssn = 8;
-inline constexpr int Ein = 9;
-inline constexpr int Phone = 10;
-inline constexpr int ListText = 12;
-}  // namespace EntryKind
-
 // Answers of FormatFieldInput.
 namespace FormatResult {
 inline constexpr int Accepted = -1;
@@ -85,14 +70,22 @@ public:
 // caller removes the typed character. limit is the control's text limit.
 int FormatFieldInput(std::string& text, std::string_view mask, int& caret, int limit, bool& changed, int kind);
 
-// Checks a committed text by field kind and, with a storing flag, writes it
-// into the field (setter, marks, copy flags, the return marked modified,
-// Commit). ok must be 1 on entry; a bad entry sets it to 0 and gives the
-// message to show, and the field keeps its value. A null field only checks.
-void ValidateFieldInput(int kind, std::string text, ICalcForm* form, ICalcField* field, std::string& message,
-                        int& ok, int flags, IEntryServices& services);
+// What became of a committed text.
+struct EntryResult {
+    bool accepted = true;
+    // Why the entry was refused, to show the user; empty when accepted.
+    std::string message;
+};
 
-// Text kinds (ICalcField::GetTextKind) of text fields, checked on commit.
+// Checks a committed text by field kind (CalcModule::FieldKind) and, with a
+// storing flag, writes it into the field (setter, marks, copy flags, the
+// return marked modified, Commit). A refused entry says why, and the field
+// keeps its value. A null field only checks.
+EntryResult ValidateFieldInput(int kind, std::string text, ICalcForm* form, ICalcField* field, int flags,
+                               IEntryServices& services);
+
+// Text kinds (ICalcField::GetTextKind, CalcModule::TextFormat) of text
+// fields, checked on commit.
 bool CheckTextFormat(std::string_view text, int textKind, std::string& message);
 
 // The message of a text kind's rule; empty for kinds without one.
@@ -100,10 +93,6 @@ std::string TextKindMessage(int textKind);
 
 // Every byte in 0x20..0x7E.
 bool HasOnlyPrintableCharacters(std::string_view text);
-// With mask set, every digit before the last four characters becomes '*'.
-std::string MaskSensitiveDigits(std::string_view text, bool mask);
-// Not empty, under 12 characters, exactly two '-', the first at index 3.
-bool IsDashedSSN(std::string_view text);
 // Exactly 8 characters, each a letter, a digit or one of " -.;".
 bool IsValidBankIdentificationNumber(std::string_view text);
 // The leading digits of the first two characters make 1..12.

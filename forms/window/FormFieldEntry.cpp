@@ -15,12 +15,13 @@
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/supporting/SupportingForms.h"
 #include "forms/validation/EntrySetup.h"
-#include "forms/validation/FieldValidation.h"
+#include "forms/validation/FieldEntry.h"
 #include "forms/window/CFormWnd.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
@@ -31,6 +32,7 @@ namespace {
 
 namespace FieldFlag = CalcModule::FieldFlag;
 namespace CopyFlag = CalcModule::CopyFlag;
+namespace FieldKind = CalcModule::FieldKind;
 using FormLayout::Record;
 using FormLayout::RecordType;
 using platform::ui::LPARAM;
@@ -144,7 +146,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             const bool protectedField = field->HasFlag(FieldFlag::Protected) != 0;
             const bool calculated = field->HasFlag(FieldFlag::Calculated) != 0 &&
                                     field->HasFlag(FieldFlag::DefaultCalc) == 0;
-            if (setup.entryKind == Forms::EntryKind::Date && !Compact() && !protectedField && !calculated)
+            if (setup.entryKind == FieldKind::Date && !Compact() && !protectedField && !calculated)
                 calendar_->ShowForEdit(&window_, edit_, false);
             break;
         }
@@ -225,15 +227,16 @@ bool FormFieldEntry::LeaveDataField(ICalcField* field, bool commit, std::string&
         edit_->setModified(false);
         return true;
     }
-    int ok = 1;
-    int flags = Forms::ValidateFlag::UserEntry;
+    int warn = 0;
     CTaxModule* module = window_.GetModule();
     if (window_.Settings().detailsButton && module != nullptr && module->IsFederal())
-        flags |= Forms::ValidateFlag::WarnSsn;
-    Forms::ValidateFieldInput(field->GetKind(), edit_->text().toStdString(), window_.GetFormCopy(), field, message, ok,
-                              flags, *services_);
-    if (ok == 0)
+        warn = Forms::ValidateFlag::WarnSsn;
+    Forms::EntryResult result =
+        Forms::StoreTypedEntry(*field, window_.GetFormCopy(), edit_->text().toStdString(), *services_, warn);
+    if (!result.accepted) {
+        message = std::move(result.message);
         return false;
+    }
     edit_->setModified(false);
     // The field's text as the module now holds it.
     edit_->setText(QString::fromStdString(Forms::EditSetupFor(*field, false).initialText));
@@ -256,18 +259,7 @@ bool FormFieldEntry::StoreChoice(ICalcField* field)
             index = i;
     if (combo_->currentIndex() < 0)
         index = -1;
-    field->SetListIndex(index);
-    field->SetFlags(FieldFlag::UserEntry, 1);
-    ICalcForm* copy = window_.GetFormCopy();
-    if (copy != nullptr)
-        copy->SetFlags(CopyFlag::Changed, 1);
-    if ((copy == nullptr || copy->HasFlag(CopyFlag::NoModify) == 0) && field->HasFlag(FieldFlag::NoModify) == 0)
-        services_->SetReturnModified();
-    field->Commit();
-    if (index == -1) {
-        field->SetFlags(FieldFlag::UserEntry, 0);
-        field->Commit();
-    }
+    Forms::StoreListEntry(*field, window_.GetFormCopy(), index, *services_);
     combo_->SetChanged(false);
     Stored();
     return true;
@@ -387,7 +379,7 @@ void FormFieldEntry::ShowEntryHint(int subCode, ICalcField* field)
 {
     if (field == nullptr)
         return;
-    if (field->GetKind() == 0) {
+    if (field->GetKind() == FieldKind::None) {
         hint_->hide();
         return;
     }
@@ -395,7 +387,7 @@ void FormFieldEntry::ShowEntryHint(int subCode, ICalcField* field)
     if (!text.empty())
         hint_->setText(QString::fromStdString(text));
     PlaceHint();
-    if (field->GetKind() == Forms::EntryKind::Date && !Compact())
+    if (field->GetKind() == FieldKind::Date && !Compact())
         calendar_->Dismiss();
 }
 
@@ -536,13 +528,12 @@ void FormFieldEntry::ShowChange(const ChangeRecord* change)
     if (change == nullptr || change->field == nullptr || change->formId != window_.GetFormRec().formId)
         return;
     const int kind = change->field->GetKind();
-    if (kind == Forms::EntryKind::Check || kind == Forms::EntryKind::Option) {
+    if (CalcModule::IsChoiceKind(kind)) {
         window_.RefreshFieldRects();
-    } else if (kind == 12 || kind == 13) {
+    } else if (CalcModule::IsIndexedListKind(kind)) {
         if (combo_->isVisible() && combo_->GetField() == change->field)
             combo_->setCurrentIndex(change->listIndex);
-    } else if ((kind >= Forms::EntryKind::Amount && kind <= Forms::EntryKind::Decimal) ||
-               (kind >= Forms::EntryKind::Text && kind <= Forms::EntryKind::Phone)) {
+    } else if (CalcModule::IsTypedKind(kind)) {
         if (edit_->isVisible() && edit_->GetField() == change->field && change->text != nullptr) {
             edit_->setText(QString::fromUtf8(change->text));
             edit_->setModified(true);
@@ -552,17 +543,7 @@ void FormFieldEntry::ShowChange(const ChangeRecord* change)
 
 void FormFieldEntry::ToggleChoice(const Record& record, ICalcField* field)
 {
-    ICalcForm* copy = window_.GetFormCopy();
-    if (!record.groupLink.empty() && copy != nullptr)
-        copy->SelectInGroup(field->GetFieldId(), 1);
-    else
-        field->SetCheck(field->HasValue() == 1 ? 0 : 1);
-    field->SetFlags(FieldFlag::UserEntry, 1);
-    if (copy != nullptr)
-        copy->SetFlags(CopyFlag::Changed, 1);
-    if ((copy == nullptr || copy->HasFlag(CopyFlag::NoModify) == 0) && field->HasFlag(FieldFlag::NoModify) == 0)
-        services_->SetReturnModified();
-    field->Commit();
+    Forms::StoreChoiceEntry(*field, window_.GetFormCopy(), !record.groupLink.empty(), *services_);
     Stored();
     window_.RefreshFieldRects();
     RecordEditChange();
@@ -606,21 +587,11 @@ void FormFieldEntry::OnFormClick(const QPoint& point)
                 return;
             }
             if (Forms::NeedsOverride(*field)) {
-                COverrideDlg dialog(window_.GetModuleHost());
-                dialog.m_pField = field;
-                dialog.m_formId = window_.GetFormRec().formId;
-                const int answer = dialog.DoModal();
-                if (answer == COverrideDlg::kOverrideValue) {
-                    Forms::SetFieldOverride(field, true, *services_);
-                    services_->FieldStateChanged(*field);
-                } else if (answer == COverrideDlg::kOpenSupportingForm && window_.GetModuleHost() != nullptr) {
-                    FormRec address = window_.GetFormRec();
-                    address.fieldId = field->GetFieldId();
-                    if (Forms::OpenSupportingFormCopy(*window_.GetModuleHost(), address))
-                        return;
-                } else {
+                const Forms::OverrideQuestion question;
+                if (!Forms::OverrideLetsChangeGoOn(Forms::AskOverride(*field, window_.GetFormRec(),
+                                                                      window_.GetModuleHost(), *services_, question),
+                                                   question))
                     return;
-                }
             }
             ToggleChoice(record, field);
             return;

@@ -36,7 +36,8 @@ public:
     // changed outside the overlays.
     struct ChangeRecord {
         ICalcField* field = nullptr;
-        // The new text (kinds 1 to 4 and 7 to 10); null when none is given.
+        // The new text (typed kinds, CalcModule::IsTypedKind); null when none
+        // is given.
         const char* text = nullptr;
         // The new choice (lists).
         int listIndex = -1;

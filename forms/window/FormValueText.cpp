@@ -1,12 +1,12 @@
 #include "forms/window/FormValueText.h"
 
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
 #include "forms/window/FormLayout.h"
 #include "foundation/dates/TaxDate.h"
 #include "foundation/misc/MiscTextMoney.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ModuleConstants.h"
 
@@ -38,6 +38,14 @@ std::string ShortText(ICalcField& field)
     return std::string(buffer);
 }
 
+// A taxpayer number shows only its last four digits when maskDigits is set.
+std::string Shown(ICalcField& field, std::string text, bool maskDigits)
+{
+    if (maskDigits && IsTaxpayerNumber(field.GetKind(), text))
+        return MaskAllButLastFour(text);
+    return text;
+}
+
 }  // namespace
 
 std::uint32_t FieldColor(ICalcField& field)
@@ -51,31 +59,6 @@ std::uint32_t FieldColor(ICalcField& field)
     if (field.HasFlag(FieldFlag::Estimate))
         return kEstimateColor;
     return kEnteredColor;
-}
-
-std::string MaskDigits(const std::string& text)
-{
-    std::size_t digits = 0;
-    for (const char c : text)
-        digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
-    std::string out = text;
-    std::size_t seen = 0;
-    for (char& c : out)
-        if (std::isdigit(static_cast<unsigned char>(c)) && ++seen + 4 <= digits)
-            c = '*';
-    return out;
-}
-
-bool IsDashedSsn(const std::string& text)
-{
-    if (text.size() != 11)
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool dash = i == 3 || i == 6;
-        if (dash ? text[i] != '-' : !std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    }
-    return true;
 }
 
 std::string FormatDecimal(double value, int decimals)
@@ -94,9 +77,7 @@ Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigit
     switch (field.GetKind()) {
     case FieldKind::Ssn:
     case FieldKind::Ein:
-        value.text = ShortText(field);
-        if (maskDigits)
-            value.text = MaskDigits(value.text);
+        value.text = Shown(field, ShortText(field), maskDigits);
         value.flags = recordFlags | NoPrefix | WordBreak;
         break;
     case FieldKind::Phone:
@@ -130,9 +111,7 @@ Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigit
         value.flags = Right | NoPrefix | WordBreak | (recordFlags & ~0x3u);
         break;
     default: {
-        value.text = WholeText(field);
-        if (maskDigits && IsDashedSsn(value.text))
-            value.text = MaskDigits(value.text);
+        value.text = Shown(field, WholeText(field), maskDigits);
         if (field.HasFlag(FieldFlag::SpawnLink)) {
             const std::size_t blanks = value.text.find("       ");
             if (blanks != std::string::npos)

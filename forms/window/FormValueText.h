@@ -27,13 +27,9 @@ struct Value {
 
 // The value text of a data field and the flags to draw it with; recordFlags
 // are the layout record's. maskDigits hides all but the last four digits of
-// identifying numbers.
+// taxpayer numbers (CalcModule::IsTaxpayerNumber).
 Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigits);
 
-// Every digit but the last four replaced by '*'.
-std::string MaskDigits(const std::string& text);
-// Three digits, a dash, two digits, a dash, four digits.
-bool IsDashedSsn(const std::string& text);
 // "%#.nf" with n decimals (0 or more than 6 gives 6), the value first moved
 // a hair away from zero so that halves round outward.
 std::string FormatDecimal(double value, int decimals);

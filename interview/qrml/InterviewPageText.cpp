@@ -5,12 +5,15 @@
 #include <cstdlib>
 
 #include "foundation/misc/MiscTextMoney.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 
 namespace Quorin {
 
 namespace {
+
+namespace FieldKind = CalcModule::FieldKind;
 
 IInterviewPageText* installedPage = nullptr;
 
@@ -37,18 +40,9 @@ IInterviewPageText* SetInterviewPageText(IInterviewPageText* page)
     return previous;
 }
 
-bool IsDashedSSN(const std::string& text)
+bool HidesDigits(int kind, const std::string& text)
 {
-    return text.size() < 12 && std::count(text.begin(), text.end(), '-') == 2 && text.find('-') == 3;
-}
-
-void MaskSensitiveDigits(std::string& text)
-{
-    int digitsLeft = static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    for (char& c : text) {
-        if (c >= '0' && c <= '9' && digitsLeft-- > 4)
-            c = '*';
-    }
+    return CalcModule::IsTaxpayerNumber(kind, text, CalcModule::EinFields::Skip);
 }
 
 void FormatFieldPageText(std::string& out, ICalcForm* copy, ICalcField* field, int display)
@@ -56,8 +50,9 @@ void FormatFieldPageText(std::string& out, ICalcForm* copy, ICalcField* field, i
     out.clear();
     if (copy == nullptr || field == nullptr)
         return;
-    switch (field->GetKind()) {
-    case 1: {
+    const int kind = field->GetKind();
+    switch (kind) {
+    case FieldKind::Amount: {
         const std::int64_t cents = field->GetAmount();
         if (cents == 0 && display == 0)
             return;
@@ -66,13 +61,13 @@ void FormatFieldPageText(std::string& out, ICalcForm* copy, ICalcField* field, i
         out = display == 1 ? "$" + amount : amount;
         return;
     }
-    case 2: {
+    case FieldKind::Integer: {
         const std::int32_t value = field->GetInt();
         if (value != 0 || display == 1)
             out = std::to_string(value);
         return;
     }
-    case 4: {
+    case FieldKind::Decimal: {
         const double value = field->GetFloat();
         if (value == 0.0 && display == 0)
             return;
@@ -81,12 +76,8 @@ void FormatFieldPageText(std::string& out, ICalcForm* copy, ICalcField* field, i
         out = buffer;
         return;
     }
-    case 8:
-        out = FieldText(field);
-        MaskSensitiveDigits(out);
-        return;
-    case 12:
-    case 13: {
+    case FieldKind::TextList:
+    case FieldKind::DynamicList: {
         const std::int32_t index = field->GetSelectedIndex();
         if (display == 0) {
             out = std::to_string(index);
@@ -101,9 +92,9 @@ void FormatFieldPageText(std::string& out, ICalcForm* copy, ICalcField* field, i
     }
     default:
         out = FieldText(field);
-        if (IsDashedSSN(out))
-            MaskSensitiveDigits(out);
-        if (field->GetKind() == 7 && field->GetEntryMask() == 6) {
+        if (HidesDigits(kind, out))
+            out = CalcModule::MaskAllButLastFour(out);
+        if (kind == FieldKind::Text && field->GetEntryMask() == CalcModule::TextFormat::Pin) {
             const long pin = std::strtol(out.c_str(), nullptr, 10);
             if (pin == 0) {
                 out.clear();

@@ -28,14 +28,12 @@ IInterviewPageText* SetInterviewPageText(IInterviewPageText* page);
 // The interview page's text of a field by kind: in the input form a zero
 // amount or number is empty and lists of kinds 12 and 13 give the selected
 // index; in the display form amounts carry "$" and those lists the chosen
-// option's text ("None Selected" without one); social security numbers are
-// masked but for their last four digits. Empty without a copy or a field.
+// option's text ("None Selected" without one); taxpayer numbers are masked
+// but for their last four digits (HidesDigits). Empty without a copy or a field.
 void FormatFieldPageText(std::string& out, ICalcForm* copy, ICalcField* field, int display);
 
-// "123-45-6789" style: shorter than 12 characters, exactly two '-', the
-// first at index 3.
-bool IsDashedSSN(const std::string& text);
-// Every digit but the last four becomes '*'.
-void MaskSensitiveDigits(std::string& text);
+// Whether the pages hide a field's value but for its last four digits: a
+// taxpayer number (CalcModule::IsTaxpayerNumber), employer numbers shown.
+bool HidesDigits(int kind, const std::string& text);
 
 }  // namespace Quorin

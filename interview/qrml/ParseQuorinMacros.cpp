@@ -22,6 +22,7 @@
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -82,18 +83,6 @@ std::string BasicEscape(std::string_view text)
         }
     }
     return out;
-}
-
-// Every digit after the fourth from the end becomes the mask character.
-void MaskForPrint(std::string& text, char mask)
-{
-    int digits = 0;
-    for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        if (!IsDigit(*it))
-            continue;
-        if (++digits > 4)
-            *it = mask;
-    }
 }
 
 // Whether the text before the macro leaves an "<input" tag open.
@@ -226,7 +215,7 @@ std::string ParseQuorinMacros::FormField()
     if (!ResolveMacroField(parser.GetTokenAttribute("FIELD"), copy, field))
         return {};
     const std::string mask = parser.GetTokenAttribute("MASK");
-    if (field->GetKind() == 1) {
+    if (field->GetKind() == CalcModule::FieldKind::Amount) {
         std::string amount;
         Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
         if (InsideInputTag(textStart, parser.GetCursor()))
@@ -237,10 +226,10 @@ std::string ParseQuorinMacros::FormField()
     if (mask.size() == 1 && moduleManager != nullptr && moduleManager->GetAppObject() != nullptr) {
         IPrintItem* item = moduleManager->GetAppObject()->GetSelectedPrintItem();
         if (item != nullptr && item->HasFlag(kPrintMasksNumbers) != 0)
-            MaskForPrint(text, mask[0]);
+            text = CalcModule::MaskAllButLastFour(text, mask[0]);
     }
-    if (IsDashedSSN(text))
-        MaskSensitiveDigits(text);
+    if (HidesDigits(field->GetKind(), text))
+        text = CalcModule::MaskAllButLastFour(text);
     // " ISHTML" asks for the text as mark-up, but the text is the user's:
     // it is escaped all the same.
     return basicEscaping ? BasicEscape(text) : Tax::HtmlEscape(text);

@@ -18,6 +18,7 @@
 #include "modules/access/ModuleAccess.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -26,6 +27,8 @@
 namespace Quorin {
 
 namespace {
+
+namespace FieldKind = CalcModule::FieldKind;
 
 constexpr std::uint32_t kRoundPennies = 0x40;
 
@@ -87,19 +90,19 @@ const char* TypeName(int kind, int entryMask)
         "string", "nonumbersallowed", "numbersonly", "zipcode", "alphaonly", "email",
         "pin", "alphanumeric", "password", "ptin", "alphanumeric_4_4_4_4"};
     switch (kind) {
-    case 1: return "currency";
-    case 2: return "number";
-    case 3: return "date";
-    case 4: return "float";
-    case 5: return "radio";
-    case 6: return "checkbox";
-    case 7: return entryMask >= 0 && entryMask < static_cast<int>(kMasks.size()) ? kMasks[static_cast<std::size_t>(entryMask)] : "string";
-    case 8: return "ssn";
-    case 9: return "ein";
-    case 10: return "phone";
-    case 11:
-    case 12: return "picklist";
-    case 13: return "dynapicklist";
+    case FieldKind::Amount: return "currency";
+    case FieldKind::Integer: return "number";
+    case FieldKind::Date: return "date";
+    case FieldKind::Decimal: return "float";
+    case FieldKind::Option: return "radio";
+    case FieldKind::CheckBox: return "checkbox";
+    case FieldKind::Text: return entryMask >= 0 && entryMask < static_cast<int>(kMasks.size()) ? kMasks[static_cast<std::size_t>(entryMask)] : "string";
+    case FieldKind::Ssn: return "ssn";
+    case FieldKind::Ein: return "ein";
+    case FieldKind::Phone: return "phone";
+    case FieldKind::List:
+    case FieldKind::TextList: return "picklist";
+    case FieldKind::DynamicList: return "dynapicklist";
     default: return nullptr;
     }
 }
@@ -272,8 +275,7 @@ bool ParseQuorinQRML::ResolveFieldPath(const std::string& fieldPath, ICalcForm*&
 std::string ParseQuorinQRML::CurrentValueText(ICalcField* field, int display) const
 {
     std::string text;
-    const std::uint16_t kind = field->GetKind();
-    if (kind == 5 || kind == 6) {
+    if (CalcModule::IsChoiceKind(field->GetKind())) {
         text = field->HasValue() != 0 ? "checked" : "0";
     } else if (IInterviewPageText* page = InterviewPageText()) {
         if (!page->GetFieldText(text, field->GetForm(), field, display))
@@ -329,14 +331,14 @@ std::string ParseQuorinQRML::FieldDisplayText(const std::string& fieldPath)
         return "could not get value of:" + fieldPath + " from math";
     if (field == nullptr)
         return {};
-    if (field->GetKind() == 1) {
+    if (field->GetKind() == FieldKind::Amount) {
         std::string amount;
         Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
         return "$" + amount;
     }
     std::string text = FieldText(field, 256);
-    if (IsDashedSSN(text))
-        MaskSensitiveDigits(text);
+    if (HidesDigits(field->GetKind(), text))
+        text = CalcModule::MaskAllButLastFour(text);
     if (parser.GetSimpleTag().find(" ISHTML") == std::string::npos)
         text = Tax::HtmlEscape(text);
     return text;
@@ -433,7 +435,7 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     int kind = field->GetKind();
     const std::int32_t radioGroup = copy->GetRadioGroup(fieldId);
     if (radioGroup != 0)
-        kind = 5;
+        kind = FieldKind::Option;
     const char* typeName = TypeName(kind, field->GetEntryMask());
     if (typeName == nullptr)
         return {};
@@ -451,36 +453,36 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     AppendJsonMember(json, "fieldtypeid", std::to_string(kind));
     AppendJsonMember(json, "fieldtype", typeName);
     AppendJsonMember(json, "hasdetails", hasDetails ? "true" : "false");
-    const bool noDetails = kind == 5 || kind == 6 || kind == 12 || kind == 13;
+    const bool noDetails = CalcModule::IsChoiceKind(kind) || CalcModule::IsIndexedListKind(kind);
     AppendJsonMember(json, "detailsstatus", noDetails ? "0" : hasDetails && store->GetDataSize(key) > 0 ? "2" : "1");
-    if (kind != 6)
+    if (kind != FieldKind::CheckBox)
         AppendJsonMember(json, "maxlength", std::to_string(field->GetMaxLength()));
     switch (kind) {
-    case 5:
+    case FieldKind::Option:
         AppendJsonMember(json, "radiogroupid", std::to_string(radioGroup));
         break;
-    case 4:
+    case FieldKind::Decimal:
         AppendJsonMember(json, "maxval", FloatText(field->GetMaxFloat()));
         AppendJsonMember(json, "minval", FloatText(field->GetMinFloat()));
         AppendJsonMember(json, "defaultmaxfloatlen", "8");
         break;
-    case 1:
+    case FieldKind::Amount:
         AppendJsonMember(json, "maxval", std::to_string(field->GetMaxAmount()));
         AppendJsonMember(json, "minval", std::to_string(field->GetMinAmount()));
         break;
-    case 3: {
+    case FieldKind::Date: {
         const std::int32_t earliest = field->GetMinDate();
         AppendJsonMember(json, "maxval", DateDigits(field->GetMaxDate()));
         AppendJsonMember(json, "minval", earliest == 0 ? "00010101" : DateDigits(earliest));
         break;
     }
-    case 2:
+    case FieldKind::Integer:
         AppendJsonMember(json, "maxval", std::to_string(field->GetMaxInt()));
         AppendJsonMember(json, "minval", std::to_string(field->GetMinInt()));
         break;
-    case 11:
-    case 12:
-    case 13: {
+    case FieldKind::List:
+    case FieldKind::TextList:
+    case FieldKind::DynamicList: {
         json += ",\"picklistoptions\":[";
         const std::int32_t count = field->GetOptionCount();
         for (std::int32_t i = 0; i < count; ++i) {
@@ -528,8 +530,8 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     if (!triggerPath.empty() && ResolveFieldPath(triggerPath, triggerCopy, trigger) && trigger != nullptr) {
         std::int32_t triggerValue = 0;
         switch (trigger->GetKind()) {
-        case 2: triggerValue = trigger->GetInt(); break;
-        case 6: triggerValue = trigger->HasValue(); break;
+        case FieldKind::Integer: triggerValue = trigger->GetInt(); break;
+        case FieldKind::CheckBox: triggerValue = trigger->HasValue(); break;
         default: triggerValue = FieldText(trigger, 256).empty() ? 0 : 1; break;
         }
         AppendJsonMember(json, "dtmodulestring", ModuleNameOf(triggerCopy->GetFormManager()));
@@ -652,7 +654,7 @@ std::string ParseQuorinQRML::ShowField()
     std::string element = "<qr-show-field form-field=\"" + formField + "\" label-text=\"" + label + "\"" +
                           FlagAttribute("equalize", equalize) + FlagAttribute("horizontal", horizontal) +
                           " priv-attrs='{\"curval\":\"" + value;
-    if (field != nullptr && (field->GetKind() == 12 || field->GetKind() == 13))
+    if (field != nullptr && CalcModule::IsIndexedListKind(field->GetKind()))
         element += "\",\"selindex\":\"" + std::to_string(field->GetSelectedIndex());
     return element + "\"}'>";
 }

@@ -157,6 +157,8 @@ inline constexpr std::uint8_t HiddenForms = 5;
 
 // Field kinds answered by ICalcField::GetKind (16 bits).
 namespace FieldKind {
+// No kind: the module does not describe the field.
+inline constexpr std::uint16_t None = 0;
 // Amount in signed 64-bit cents (GetAmount, SetAmount).
 inline constexpr std::uint16_t Amount = 1;
 // Whole number (GetInt, SetInt).

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(InPlaceControls, TypingAnSsnInsertsTheDashes)
 {
-    Place(Forms::EntryKind::Ssn, "###-##-####", 11);
+    Place(CalcModule::FieldKind::Ssn, "###-##-####", 11);
     QTest::keyClicks(&edit, "123456789");
     EXPECT_EQ(edit.text().toStdString(), "123-45-6789");
     EXPECT_TRUE(edit.isModified());
@@ -80,7 +80,7 @@ TEST_F(InPlaceControls, TypingAnSsnInsertsTheDashes)
 
 TEST_F(InPlaceControls, ARefusedKeystrokeIsRemovedAndHinted)
 {
-    Place(Forms::EntryKind::Date, "##/##/####", 10);
+    Place(CalcModule::FieldKind::Date, "##/##/####", 10);
     QTest::keyClicks(&edit, "13/");
     EXPECT_EQ(edit.text().toStdString(), "13");
     EXPECT_EQ(owner.hints, std::vector<int>{Forms::FormatResult::BadMonth});
@@ -90,7 +90,7 @@ TEST_F(InPlaceControls, ARefusedKeystrokeIsRemovedAndHinted)
 
 TEST_F(InPlaceControls, TabEnterAndArrowsMove)
 {
-    Place(Forms::EntryKind::Amount, "###########", 11);
+    Place(CalcModule::FieldKind::Amount, "###########", 11);
     QTest::keyClick(&edit, Qt::Key_Tab);
     QTest::keyClick(&edit, Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(&edit, Qt::Key_Return);
@@ -101,7 +101,7 @@ TEST_F(InPlaceControls, TabEnterAndArrowsMove)
 
 TEST_F(InPlaceControls, EscapeTwiceTogglesBetweenTheStartingAndTheTypedText)
 {
-    Place(Forms::EntryKind::Text, "", 25);
+    Place(CalcModule::FieldKind::Text, "", 25);
     edit.setText("Acme");
     edit.setModified(false);
     QTest::keyClick(&edit, Qt::Key_End);
@@ -114,7 +114,7 @@ TEST_F(InPlaceControls, EscapeTwiceTogglesBetweenTheStartingAndTheTypedText)
 
 TEST_F(InPlaceControls, TypingIntoACalculatedFieldAsksFirst)
 {
-    Place(Forms::EntryKind::Amount, "###########", 11);
+    Place(CalcModule::FieldKind::Amount, "###########", 11);
     field.flags = FieldFlag::Calculated;
     {
         TestSupport::DialogScript dialogs;
@@ -139,7 +139,7 @@ TEST_F(InPlaceControls, TypingIntoACalculatedFieldAsksFirst)
 
 TEST_F(InPlaceControls, ADefaultFieldIsTypedOverWithoutAQuestion)
 {
-    Place(Forms::EntryKind::Amount, "###########", 11);
+    Place(CalcModule::FieldKind::Amount, "###########", 11);
     field.flags = FieldFlag::Calculated | FieldFlag::DefaultCalc;
     QTest::keyClicks(&edit, "42");
     EXPECT_EQ(edit.text().toStdString(), "42");
@@ -148,7 +148,7 @@ TEST_F(InPlaceControls, ADefaultFieldIsTypedOverWithoutAQuestion)
 
 TEST_F(InPlaceControls, ProtectedFieldRefusesTheCharacter)
 {
-    Place(Forms::EntryKind::Text, "", 25);
+    Place(CalcModule::FieldKind::Text, "", 25);
     field.flags = FieldFlag::Protected;
     TestSupport::PromptScript prompts;
     prompts.Expect("You may not modify a protected field", platform::IDOK);
@@ -158,7 +158,7 @@ TEST_F(InPlaceControls, ProtectedFieldRefusesTheCharacter)
 
 TEST_F(InPlaceControls, BackspaceOverAnOverriddenFieldClearsTheOverride)
 {
-    Place(Forms::EntryKind::Amount, "###########", 11);
+    Place(CalcModule::FieldKind::Amount, "###########", 11);
     field.flags = FieldFlag::Calculated | FieldFlag::Overridden | FieldFlag::UserEntry;
     edit.setText("1,000.00");
     edit.selectAll();
@@ -180,7 +180,7 @@ TEST_F(InPlaceControls, ContextMenuStatesFollowTheField)
         delete menu;
         return on;
     };
-    Place(Forms::EntryKind::Amount, "###########", 11);
+    Place(CalcModule::FieldKind::Amount, "###########", 11);
     field.flags = FieldFlag::Calculated;
     EXPECT_TRUE(enabled("O&verride field"));
     EXPECT_FALSE(enabled("C&lear Override"));

@@ -179,4 +179,29 @@ TEST_F(OverridesOnTheModule, ClearAllEstimatesLeavesNone)
     EXPECT_EQ(ClearAllEstimates(modules, services), 0);
 }
 
+// What each caller's question lets through after each answer.
+TEST(OverrideQuestion, WhichAnswersLetTheChangeGoOn)
+{
+    const OverrideQuestion typed{.goOnWithoutSupportingForm = false};
+    const OverrideQuestion click;
+    const OverrideQuestion choice{.reportState = false};
+    struct Row {
+        const char* name;
+        OverrideAnswer answer;
+        bool typedGoesOn, clickGoesOn;
+    };
+    const Row rows[] = {
+        {"overridden", OverrideAnswer::Overridden, true, true},
+        {"supporting form opened", OverrideAnswer::SupportingFormOpened, false, false},
+        {"no supporting form opened", OverrideAnswer::NoSupportingForm, false, true},
+        {"cancelled", OverrideAnswer::Cancelled, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(OverrideLetsChangeGoOn(row.answer, typed), row.typedGoesOn);
+        EXPECT_EQ(OverrideLetsChangeGoOn(row.answer, click), row.clickGoesOn);
+        EXPECT_EQ(OverrideLetsChangeGoOn(row.answer, choice), row.clickGoesOn);
+    }
+}
+
 }  // namespace

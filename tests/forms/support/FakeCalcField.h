@@ -160,6 +160,8 @@ public:
     std::vector<FakeCalcField*> fields;
     std::string description;
     int groupOverrideSet = 0;
+    // Field ids selected in their group, in order.
+    std::vector<std::uint16_t> groupSelections;
     int groupOverrideCleared = 0;
     bool handlesGroupOverride = false;
 
@@ -207,7 +209,12 @@ public:
     }
     void Recalculate() override {}
     std::int32_t GetCheckGroup(std::uint16_t) override { return 0; }
-    std::int32_t SelectInGroup(std::uint16_t, std::int32_t) override { return 0; }
+    std::int32_t SelectInGroup(std::uint16_t id, std::int32_t on) override
+    {
+        if (on != 0)
+            groupSelections.push_back(id);
+        return 0;
+    }
     std::int32_t HandlesGroupOverride(std::uint16_t) override { return handlesGroupOverride ? 1 : 0; }
     void SetGroupOverride(std::uint16_t) override { ++groupOverrideSet; }
     void ClearGroupOverride(std::uint16_t) override { ++groupOverrideCleared; }

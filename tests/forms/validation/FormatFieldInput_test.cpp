@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "forms/validation/FieldValidation.h"
+#include "modules/interface/ModuleConstants.h"
 
 namespace {
 
 using namespace Forms;
+namespace FieldKind = CalcModule::FieldKind;
 
 struct KeyCase {
     const char* name;
@@ -29,45 +31,45 @@ const char* const kDate = "##/##/####";
 
 const std::vector<KeyCase> kCases = {
     // SSN: the dashes go in as the digits are typed.
-    {"SsnDigitAfterThreeGetsDash", EntryKind::Ssn, kSsn, "1234", 4, 11, FormatResult::Accepted, "123-4", 5},
-    {"SsnDigitAfterFiveGetsDash", EntryKind::Ssn, kSsn, "123-456", 7, 11, FormatResult::Accepted, "123-45-6", 8},
-    {"SsnTypedDashKept", EntryKind::Ssn, kSsn, "123-", 4, 11, FormatResult::Accepted, "123-", 4},
-    {"SsnLetterRejected", EntryKind::Ssn, kSsn, "12a", 3, 11, FormatResult::Rejected, "12a", 3},
-    {"SsnDiedMayBeTyped", EntryKind::Ssn, kSsn, "DIE", 3, 11, FormatResult::Accepted, "DIE", 3},
-    {"SsnDiedPastTheDashPosition", EntryKind::Ssn, kSsn, "DIED", 4, 11, FormatResult::Accepted, "DIED", 4},
+    {"SsnDigitAfterThreeGetsDash", FieldKind::Ssn, kSsn, "1234", 4, 11, FormatResult::Accepted, "123-4", 5},
+    {"SsnDigitAfterFiveGetsDash", FieldKind::Ssn, kSsn, "123-456", 7, 11, FormatResult::Accepted, "123-45-6", 8},
+    {"SsnTypedDashKept", FieldKind::Ssn, kSsn, "123-", 4, 11, FormatResult::Accepted, "123-", 4},
+    {"SsnLetterRejected", FieldKind::Ssn, kSsn, "12a", 3, 11, FormatResult::Rejected, "12a", 3},
+    {"SsnDiedMayBeTyped", FieldKind::Ssn, kSsn, "DIE", 3, 11, FormatResult::Accepted, "DIE", 3},
+    {"SsnDiedPastTheDashPosition", FieldKind::Ssn, kSsn, "DIED", 4, 11, FormatResult::Accepted, "DIED", 4},
     // A digit at a dash position of a full text replaces nothing beyond the limit.
-    {"DigitAtLiteralWithTextAtLimit", EntryKind::Ssn, "##-#", "1234", 3, 4, FormatResult::Accepted, "12-4", 3},
+    {"DigitAtLiteralWithTextAtLimit", FieldKind::Ssn, "##-#", "1234", 3, 4, FormatResult::Accepted, "12-4", 3},
     // Numbers: a point first becomes "0.", one point only, a minus first only.
-    {"AmountPointFirstBecomesZeroPoint", EntryKind::Amount, kAmount, ".", 1, 11, FormatResult::Accepted, "0.", 2},
-    {"AmountSecondPointRejected", EntryKind::Amount, kAmount, "1.5.", 4, 11, FormatResult::Rejected, "1.5.", 4},
-    {"AmountPointAfterDigits", EntryKind::Amount, kAmount, "12.", 3, 11, FormatResult::Accepted, "12.", 3},
-    {"AmountMinusFirst", EntryKind::Amount, kAmount, "-", 1, 11, FormatResult::Accepted, "-", 1},
-    {"AmountMinusLaterRejected", EntryKind::Amount, kAmount, "12-", 3, 11, FormatResult::Rejected, "12-", 3},
-    {"AmountBlankAccepted", EntryKind::Integer, "#########", "12 ", 3, 9, FormatResult::Accepted, "12 ", 3},
-    {"AmountLetterRejected", EntryKind::Decimal, "#######", "1a", 2, 8, FormatResult::Rejected, "1a", 2},
+    {"AmountPointFirstBecomesZeroPoint", FieldKind::Amount, kAmount, ".", 1, 11, FormatResult::Accepted, "0.", 2},
+    {"AmountSecondPointRejected", FieldKind::Amount, kAmount, "1.5.", 4, 11, FormatResult::Rejected, "1.5.", 4},
+    {"AmountPointAfterDigits", FieldKind::Amount, kAmount, "12.", 3, 11, FormatResult::Accepted, "12.", 3},
+    {"AmountMinusFirst", FieldKind::Amount, kAmount, "-", 1, 11, FormatResult::Accepted, "-", 1},
+    {"AmountMinusLaterRejected", FieldKind::Amount, kAmount, "12-", 3, 11, FormatResult::Rejected, "12-", 3},
+    {"AmountBlankAccepted", FieldKind::Integer, "#########", "12 ", 3, 9, FormatResult::Accepted, "12 ", 3},
+    {"AmountLetterRejected", FieldKind::Decimal, "#######", "1a", 2, 8, FormatResult::Rejected, "1a", 2},
     // Dates: separators padded and normalised, month and day checked.
-    {"DateSingleDigitMonthPadded", EntryKind::Date, kDate, "5.", 2, 10, FormatResult::Accepted, "05/", 3},
-    {"DateSingleDigitDayPadded", EntryKind::Date, kDate, "05/3-", 5, 10, FormatResult::Accepted, "05/03/", 6},
-    {"DateDigitGetsSlash", EntryKind::Date, kDate, "123", 3, 10, FormatResult::Accepted, "12/3", 4},
-    {"DateDashAtSlashBecomesSlash", EntryKind::Date, kDate, "12-", 3, 10, FormatResult::Accepted, "12/", 3},
-    {"DateMonth13AtSeparator", EntryKind::Date, kDate, "13/", 3, 10, FormatResult::BadMonth, "13/", 3},
-    {"DateMonth13BeforeDigit", EntryKind::Date, kDate, "134", 3, 10, FormatResult::BadMonth, "134", 3},
-    {"DateDay32AtSeparator", EntryKind::Date, kDate, "12/32/", 6, 10, FormatResult::BadDay, "12/32/", 6},
-    {"DateMonthZeroNotPadded", EntryKind::Date, kDate, "0.", 2, 10, FormatResult::Rejected, "0.", 2},
-    {"DateLetterInDigitsRejected", EntryKind::Date, kDate, "1x", 2, 10, FormatResult::Rejected, "1x", 2},
-    {"DateTypedAsWordPasses", EntryKind::Date, kDate, "Va", 2, 10, FormatResult::Accepted, "Va", 2},
+    {"DateSingleDigitMonthPadded", FieldKind::Date, kDate, "5.", 2, 10, FormatResult::Accepted, "05/", 3},
+    {"DateSingleDigitDayPadded", FieldKind::Date, kDate, "05/3-", 5, 10, FormatResult::Accepted, "05/03/", 6},
+    {"DateDigitGetsSlash", FieldKind::Date, kDate, "123", 3, 10, FormatResult::Accepted, "12/3", 4},
+    {"DateDashAtSlashBecomesSlash", FieldKind::Date, kDate, "12-", 3, 10, FormatResult::Accepted, "12/", 3},
+    {"DateMonth13AtSeparator", FieldKind::Date, kDate, "13/", 3, 10, FormatResult::BadMonth, "13/", 3},
+    {"DateMonth13BeforeDigit", FieldKind::Date, kDate, "134", 3, 10, FormatResult::BadMonth, "134", 3},
+    {"DateDay32AtSeparator", FieldKind::Date, kDate, "12/32/", 6, 10, FormatResult::BadDay, "12/32/", 6},
+    {"DateMonthZeroNotPadded", FieldKind::Date, kDate, "0.", 2, 10, FormatResult::Rejected, "0.", 2},
+    {"DateLetterInDigitsRejected", FieldKind::Date, kDate, "1x", 2, 10, FormatResult::Rejected, "1x", 2},
+    {"DateTypedAsWordPasses", FieldKind::Date, kDate, "Va", 2, 10, FormatResult::Accepted, "Va", 2},
     // Literal and letter positions of other masks.
-    {"PhoneParenthesisInserted", EntryKind::Phone, "(###)###-####", "5", 1, 13, FormatResult::Accepted, "(5", 2},
-    {"ZipDashInserted", EntryKind::Text, "#####-####", "123456", 6, 10, FormatResult::Accepted, "12345-6", 7},
-    {"PtinLetterFirst", EntryKind::Text, "c########", "P", 1, 9, FormatResult::Accepted, "P", 1},
-    {"PtinDigitFirstRejected", EntryKind::Text, "c########", "1", 1, 9, FormatResult::Rejected, "1", 1},
-    {"GroupedCodeDashInserted", EntryKind::Text, "xxxx-xxxx-xxxx-xxxx", "ABCDE", 5, 19, FormatResult::Accepted,
+    {"PhoneParenthesisInserted", FieldKind::Phone, "(###)###-####", "5", 1, 13, FormatResult::Accepted, "(5", 2},
+    {"ZipDashInserted", FieldKind::Text, "#####-####", "123456", 6, 10, FormatResult::Accepted, "12345-6", 7},
+    {"PtinLetterFirst", FieldKind::Text, "c########", "P", 1, 9, FormatResult::Accepted, "P", 1},
+    {"PtinDigitFirstRejected", FieldKind::Text, "c########", "1", 1, 9, FormatResult::Rejected, "1", 1},
+    {"GroupedCodeDashInserted", FieldKind::Text, "xxxx-xxxx-xxxx-xxxx", "ABCDE", 5, 19, FormatResult::Accepted,
      "ABCD-E", 6},
-    {"GroupedCodePunctuationRejected", EntryKind::Text, "xxxx-xxxx-xxxx-xxxx", "ABCD!", 5, 19,
+    {"GroupedCodePunctuationRejected", FieldKind::Text, "xxxx-xxxx-xxxx-xxxx", "ABCD!", 5, 19,
      FormatResult::Rejected, "ABCD!", 5},
     // Nothing to filter.
-    {"CaretPastTheMask", EntryKind::Amount, "###", "1234", 4, 11, FormatResult::Accepted, "1234", 4},
-    {"CaretAtStart", EntryKind::Amount, kAmount, "", 0, 11, FormatResult::Accepted, "", 0},
+    {"CaretPastTheMask", FieldKind::Amount, "###", "1234", 4, 11, FormatResult::Accepted, "1234", 4},
+    {"CaretAtStart", FieldKind::Amount, kAmount, "", 0, 11, FormatResult::Accepted, "", 0},
 };
 
 class FormatFieldInputCases : public ::testing::TestWithParam<KeyCase> {};
@@ -94,7 +96,7 @@ TEST(FormatFieldInput, TypingANineDigitSsnKeyByKeyInsertsBothDashes)
         text.insert(static_cast<std::size_t>(caret), 1, key);
         ++caret;
         bool changed = false;
-        ASSERT_EQ(FormatFieldInput(text, "###-##-####", caret, 11, changed, EntryKind::Ssn), FormatResult::Accepted);
+        ASSERT_EQ(FormatFieldInput(text, "###-##-####", caret, 11, changed, FieldKind::Ssn), FormatResult::Accepted);
     }
     EXPECT_EQ(text, "123-45-6789");
     EXPECT_EQ(caret, 11);
@@ -105,12 +107,6 @@ TEST(EntryChecks, SmallHelpers)
     EXPECT_TRUE(HasOnlyPrintableCharacters("Acme, Inc. ~"));
     EXPECT_FALSE(HasOnlyPrintableCharacters("tab\there"));
     EXPECT_FALSE(HasOnlyPrintableCharacters("caf\xc3\xa9"));
-    EXPECT_EQ(MaskSensitiveDigits("123-45-6789", true), "***-**-6789");
-    EXPECT_EQ(MaskSensitiveDigits("123-45-6789", false), "123-45-6789");
-    EXPECT_TRUE(IsDashedSSN("123-45-6789"));
-    EXPECT_FALSE(IsDashedSSN("12-345-6789"));
-    EXPECT_FALSE(IsDashedSSN("123-45-67890"));
-    EXPECT_FALSE(IsDashedSSN(""));
     EXPECT_TRUE(IsValidBankIdentificationNumber("AB-1.2;3"));
     EXPECT_FALSE(IsValidBankIdentificationNumber("AB-1.2;"));
     EXPECT_FALSE(IsValidBankIdentificationNumber("AB_1.2;3"));

@@ -15,6 +15,7 @@ using namespace Forms;
 using FormsTest::FakeCalcField;
 using FormsTest::FakeCalcForm;
 namespace FieldFlag = CalcModule::FieldFlag;
+namespace FieldKind = CalcModule::FieldKind;
 namespace CopyFlag = CalcModule::CopyFlag;
 
 // Counts what storing asked of the program.
@@ -76,15 +77,15 @@ void Unchanged(FakeCalcField& f) { EXPECT_EQ(f.setterCalls, 0); }
 
 const std::vector<CommitCase> kCases = {
     // Amounts.
-    {"AmountWithGroupingAndCents", EntryKind::Amount, " $1,234.56 ", kUser, NoSetup, "",
+    {"AmountWithGroupingAndCents", FieldKind::Amount, " $1,234.56 ", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.amount, 123456); }},
-    {"AmountWholeDollarsRoundsUp", EntryKind::Amount, "1234.567", kUser,
+    {"AmountWholeDollarsRoundsUp", FieldKind::Amount, "1234.567", kUser,
      [](FakeCalcField& f) { f.flags = FieldFlag::WholeDollars; }, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.amount, 123500); }},
-    {"AmountWholeDollarsNegativeHalfAwayFromZero", EntryKind::Amount, "-1234.50", kUser,
+    {"AmountWholeDollarsNegativeHalfAwayFromZero", FieldKind::Amount, "-1234.50", kUser,
      [](FakeCalcField& f) { f.flags = FieldFlag::WholeDollars; }, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.amount, -123500); }},
-    {"AmountBelowTheFieldsMinimum", EntryKind::Amount, "-5", kUser,
+    {"AmountBelowTheFieldsMinimum", FieldKind::Amount, "-5", kUser,
      [](FakeCalcField& f) {
          HoldsAmount(f);
          f.minAmount = 0;
@@ -95,102 +96,102 @@ const std::vector<CommitCase> kCases = {
          Unchanged(f);
          EXPECT_EQ(f.amount, 77700);
      }},
-    {"AmountNegativeBoundShownWithMinus", EntryKind::Amount, "5", kUser,
+    {"AmountNegativeBoundShownWithMinus", FieldKind::Amount, "5", kUser,
      [](FakeCalcField& f) {
          f.minAmount = -250;
          f.maxAmount = 0;
      },
      "Please enter a dollar amount between $-2.50 and $0.00", Unchanged},
     // Integers.
-    {"IntegerStored", EntryKind::Integer, " 7 ", kUser, NoSetup, "",
+    {"IntegerStored", FieldKind::Integer, " 7 ", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.intValue, 7); }},
-    {"IntegerOutOfRange", EntryKind::Integer, "13", kUser,
+    {"IntegerOutOfRange", FieldKind::Integer, "13", kUser,
      [](FakeCalcField& f) {
          f.minInt = 0;
          f.maxInt = 12;
      },
      "Please enter a number between 0 and 12", Unchanged},
     // Dates.
-    {"DateGetsTheDefaultYear", EntryKind::Date, "12/31", kUser, [](FakeCalcField& f) { f.defaultYear = 2016; }, "",
+    {"DateGetsTheDefaultYear", FieldKind::Date, "12/31", kUser, [](FakeCalcField& f) { f.defaultYear = 2016; }, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.date, TaxDate(31, 12, 2016).GetDays()); }},
-    {"DateThreeDigitYear", EntryKind::Date, "1/1/201", kUser, HoldsDate, EntryMessage::InvalidYear, Unchanged},
-    {"DateNotADate", EntryKind::Date, "13/45/2016", kUser, HoldsDate, EntryMessage::InvalidDate,
+    {"DateThreeDigitYear", FieldKind::Date, "1/1/201", kUser, HoldsDate, EntryMessage::InvalidYear, Unchanged},
+    {"DateNotADate", FieldKind::Date, "13/45/2016", kUser, HoldsDate, EntryMessage::InvalidDate,
      [](FakeCalcField& f) {
          Unchanged(f);
          EXPECT_EQ(f.date, TaxDate(15, 4, 2016).GetDays());
      }},
     // Regression: a transferred date that does not parse used to be stored
     // (as a blank date), wiping the one the field held.
-    {"InvalidDateTransferredKeepsTheOldDate", EntryKind::Date, "13/45/2016", kTransfer, HoldsDate,
+    {"InvalidDateTransferredKeepsTheOldDate", FieldKind::Date, "13/45/2016", kTransfer, HoldsDate,
      EntryMessage::InvalidDate,
      [](FakeCalcField& f) {
          Unchanged(f);
          EXPECT_EQ(f.date, TaxDate(15, 4, 2016).GetDays());
      }},
-    {"DateOutsideTheFieldsRange", EntryKind::Date, "01/01/2015", kUser,
+    {"DateOutsideTheFieldsRange", FieldKind::Date, "01/01/2015", kUser,
      [](FakeCalcField& f) {
          f.minDate = TaxDate(1, 1, 2016).GetDays();
          f.maxDate = TaxDate(31, 12, 2016).GetDays();
      },
      "Enter a date between 01/01/2016 and 12/31/2016", Unchanged},
-    {"DateSpecialValueWhereARealDateIsNeeded", EntryKind::Date, "Various", kUser,
+    {"DateSpecialValueWhereARealDateIsNeeded", FieldKind::Date, "Various", kUser,
      [](FakeCalcField& f) { f.flags = FieldFlag::RealDateOnly; }, EntryMessage::SpecificDate, Unchanged},
-    {"DateSpecialValueAllowed", EntryKind::Date, "Various", kUser, NoSetup, "",
+    {"DateSpecialValueAllowed", FieldKind::Date, "Various", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.date, TaxDate::kVarious); }},
-    {"DateZeroOnADefaultField", EntryKind::Date, "0", kUser,
+    {"DateZeroOnADefaultField", FieldKind::Date, "0", kUser,
      [](FakeCalcField& f) {
          HoldsDate(f);
          f.flags = FieldFlag::DefaultCalc;
      },
      "", [](FakeCalcField& f) { EXPECT_EQ(f.date, 0); }},
     // Decimals.
-    {"DecimalRoundedToItsPlaces", EntryKind::Decimal, "3.14159", kUser, [](FakeCalcField& f) { f.length = 2; }, "",
+    {"DecimalRoundedToItsPlaces", FieldKind::Decimal, "3.14159", kUser, [](FakeCalcField& f) { f.length = 2; }, "",
      [](FakeCalcField& f) { EXPECT_DOUBLE_EQ(f.real, 3.14); }},
-    {"DecimalOutOfRange", EntryKind::Decimal, "1.5", kUser,
+    {"DecimalOutOfRange", FieldKind::Decimal, "1.5", kUser,
      [](FakeCalcField& f) {
          f.minReal = 0;
          f.maxReal = 1;
      },
      "Please enter a number between 0.000000 and 1.000000", Unchanged},
     // Texts by text kind.
-    {"TextPlain", EntryKind::Text, "Acme Tools", kUser, NoSetup, "",
+    {"TextPlain", FieldKind::Text, "Acme Tools", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "Acme Tools"); }},
-    {"TextZipNineCharactersFails", EntryKind::Text, "12345-678", kUser,
+    {"TextZipNineCharactersFails", FieldKind::Text, "12345-678", kUser,
      [](FakeCalcField& f) {
          HoldsText(f);
          f.textKind = 3;
      },
      "Please enter a zip code as ##### or #####-####",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "kept"); }},
-    {"TextZipTenCharactersPasses", EntryKind::Text, "12345-6789", kUser, [](FakeCalcField& f) { f.textKind = 3; }, "",
+    {"TextZipTenCharactersPasses", FieldKind::Text, "12345-6789", kUser, [](FakeCalcField& f) { f.textKind = 3; }, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "12345-6789"); }},
-    {"ListTextNameWithDigit", EntryKind::ListText, "Smith 3rd", kUser, [](FakeCalcField& f) { f.textKind = 1; },
+    {"ListTextNameWithDigit", FieldKind::TextList, "Smith 3rd", kUser, [](FakeCalcField& f) { f.textKind = 1; },
      "Numbers are not allowed in this field.  If you are attempting to enter a name suffix, use Roman Numerals "
      "(i.e. III instead of 3rd).",
      Unchanged},
     // Identifying numbers.
-    {"SsnNineDigitsGetTheirDashes", EntryKind::Ssn, "123456789", kUser, NoSetup, "",
+    {"SsnNineDigitsGetTheirDashes", FieldKind::Ssn, "123456789", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "123-45-6789"); }},
-    {"SsnWithALetterInside", EntryKind::Ssn, "123-4A-6789", kUser, HoldsText, EntryMessage::Ssn, Unchanged},
-    {"SsnDashesInTheWrongPlaces", EntryKind::Ssn, "12-345-6789", kUser, HoldsText, EntryMessage::Ssn, Unchanged},
-    {"SsnDiedInAnyCase", EntryKind::Ssn, "died", kUser, NoSetup, "",
+    {"SsnWithALetterInside", FieldKind::Ssn, "123-4A-6789", kUser, HoldsText, EntryMessage::Ssn, Unchanged},
+    {"SsnDashesInTheWrongPlaces", FieldKind::Ssn, "12-345-6789", kUser, HoldsText, EntryMessage::Ssn, Unchanged},
+    {"SsnDiedInAnyCase", FieldKind::Ssn, "died", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "DIED"); }},
-    {"EinValid", EntryKind::Ein, "12-3456789", kUser, NoSetup, "",
+    {"EinValid", FieldKind::Ein, "12-3456789", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "12-3456789"); }},
-    {"EinWithoutDash", EntryKind::Ein, "123456789", kUser, HoldsText, EntryMessage::Ein, Unchanged},
-    {"PhoneAsTheMaskWritesIt", EntryKind::Phone, "(555)123-4567", kUser, NoSetup, "",
+    {"EinWithoutDash", FieldKind::Ein, "123456789", kUser, HoldsText, EntryMessage::Ein, Unchanged},
+    {"PhoneAsTheMaskWritesIt", FieldKind::Phone, "(555)123-4567", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "(555)123-4567"); }},
-    {"PhoneTenDigitsPutIntoForm", EntryKind::Phone, "5551234567", kUser, NoSetup, "",
+    {"PhoneTenDigitsPutIntoForm", FieldKind::Phone, "5551234567", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "(555)123-4567"); }},
     // Regression: any text of 13 characters or more without a blank used
     // to pass as a phone number.
-    {"PhoneLongTextRefused", EntryKind::Phone, "not-a-phone-number", kUser, HoldsText, EntryMessage::Phone,
+    {"PhoneLongTextRefused", FieldKind::Phone, "not-a-phone-number", kUser, HoldsText, EntryMessage::Phone,
      Unchanged},
-    {"PhoneWithBlanksRefused", EntryKind::Phone, "(555) 123-4567", kUser, HoldsText, EntryMessage::Phone, Unchanged},
-    {"PhoneShortRefused", EntryKind::Phone, "555-1234", kUser, HoldsText, EntryMessage::Phone, Unchanged},
+    {"PhoneWithBlanksRefused", FieldKind::Phone, "(555) 123-4567", kUser, HoldsText, EntryMessage::Phone, Unchanged},
+    {"PhoneShortRefused", FieldKind::Phone, "555-1234", kUser, HoldsText, EntryMessage::Phone, Unchanged},
     // Characters outside the printable ASCII range.
-    {"TabRefused", EntryKind::Text, "a\tb", kUser, HoldsText, EntryMessage::InvalidCharacters, Unchanged},
-    {"HighByteRefused", EntryKind::Amount, "12\xc2\xa0", kUser, HoldsAmount, EntryMessage::InvalidCharacters,
+    {"TabRefused", FieldKind::Text, "a\tb", kUser, HoldsText, EntryMessage::InvalidCharacters, Unchanged},
+    {"HighByteRefused", FieldKind::Amount, "12\xc2\xa0", kUser, HoldsAmount, EntryMessage::InvalidCharacters,
      Unchanged},
 };
 
@@ -205,12 +206,10 @@ TEST_P(ValidateFieldInputCases, ChecksAndStoresByKind)
     c.setup(field);
     const std::uint32_t flagsBefore = field.flags;
     RecordingServices services;
-    std::string message;
-    int ok = 1;
-    ValidateFieldInput(c.kind, c.text, &form, &field, message, ok, c.flags, services);
+    const EntryResult result = ValidateFieldInput(c.kind, c.text, &form, &field, c.flags, services);
     const bool accepted = *c.message == '\0';
-    EXPECT_EQ(ok, accepted ? 1 : 0);
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(result.accepted, accepted);
+    EXPECT_EQ(result.message, c.message);
     c.expect(field);
     if (accepted && (c.flags & kUser) != 0) {
         EXPECT_EQ(field.flags & FieldFlag::UserEntry, FieldFlag::UserEntry);
@@ -231,40 +230,37 @@ INSTANTIATE_TEST_SUITE_P(ByKind, ValidateFieldInputCases, ::testing::ValuesIn(kC
 TEST(ValidateFieldInput, WithoutAStoringFlagOnlyChecks)
 {
     FakeCalcForm form;
-    FakeCalcField field(EntryKind::Amount);
+    FakeCalcField field(FieldKind::Amount);
     form.Add(field);
     RecordingServices services;
-    std::string message;
-    int ok = 1;
-    ValidateFieldInput(EntryKind::Amount, "12.00", &form, &field, message, ok, 0, services);
-    EXPECT_EQ(ok, 1);
+    EntryResult result;
+    result = ValidateFieldInput(FieldKind::Amount, "12.00", &form, &field, 0, services);
+    EXPECT_TRUE(result.accepted);
     EXPECT_EQ(field.setterCalls, 0);
     EXPECT_EQ(field.commits, 0);
     EXPECT_EQ(field.flags, 0u);
     // A null field is checked too, and an empty text with it does nothing.
-    ValidateFieldInput(EntryKind::Ssn, "12", nullptr, nullptr, message, ok, kUser, services);
-    EXPECT_EQ(ok, 0);
-    EXPECT_EQ(message, EntryMessage::Ssn);
-    ok = 1;
-    ValidateFieldInput(EntryKind::Amount, "", nullptr, nullptr, message, ok, kUser, services);
-    EXPECT_EQ(ok, 1);
+    result = ValidateFieldInput(FieldKind::Ssn, "12", nullptr, nullptr, kUser, services);
+    EXPECT_FALSE(result.accepted);
+    EXPECT_EQ(result.message, EntryMessage::Ssn);
+    result = ValidateFieldInput(FieldKind::Amount, "", nullptr, nullptr, kUser, services);
+    EXPECT_TRUE(result.accepted);
 }
 
 TEST(ValidateFieldInput, CopiesAndFieldsThatDoNotMarkTheReturnModified)
 {
     RecordingServices services;
-    std::string message;
+    EntryResult result;
     for (int which = 0; which < 2; ++which) {
         FakeCalcForm form;
-        FakeCalcField field(EntryKind::Amount);
+        FakeCalcField field(FieldKind::Amount);
         form.Add(field);
         if (which == 0)
             form.flags = CopyFlag::NoModify;
         else
             field.flags = FieldFlag::NoModify;
-        int ok = 1;
-        ValidateFieldInput(EntryKind::Amount, "5", &form, &field, message, ok, kUser, services);
-        EXPECT_EQ(ok, 1);
+        result = ValidateFieldInput(FieldKind::Amount, "5", &form, &field, kUser, services);
+        EXPECT_TRUE(result.accepted);
         EXPECT_EQ(field.amount, 500);
     }
     EXPECT_EQ(services.modified, 0);
@@ -273,17 +269,15 @@ TEST(ValidateFieldInput, CopiesAndFieldsThatDoNotMarkTheReturnModified)
 TEST(ValidateFieldInput, TransferMarksWithoutUserMarks)
 {
     FakeCalcForm form;
-    FakeCalcField field(EntryKind::Amount);
+    FakeCalcField field(FieldKind::Amount);
     form.Add(field);
     RecordingServices services;
-    std::string message;
-    int ok = 1;
-    ValidateFieldInput(EntryKind::Amount, "10", &form, &field, message, ok, ValidateFlag::TransferOnly, services);
+    ValidateFieldInput(FieldKind::Amount, "10", &form, &field, ValidateFlag::TransferOnly, services);
     EXPECT_EQ(field.amount, 1000);
     EXPECT_EQ(field.flags, FieldFlag::TransferEntry);
     EXPECT_EQ(field.commits, 1);
     // An empty transfer takes the transferred mark away again.
-    ValidateFieldInput(EntryKind::Amount, "", &form, &field, message, ok, ValidateFlag::TransferOnly, services);
+    ValidateFieldInput(FieldKind::Amount, "", &form, &field, ValidateFlag::TransferOnly, services);
     EXPECT_EQ(field.flags & FieldFlag::Transferred, 0u);
     EXPECT_EQ(services.modified, 0);
 }
@@ -291,15 +285,12 @@ TEST(ValidateFieldInput, TransferMarksWithoutUserMarks)
 TEST(ValidateFieldInput, SsnWarningOnlyWhenAsked)
 {
     FakeCalcForm form;
-    FakeCalcField field(EntryKind::Ssn);
+    FakeCalcField field(FieldKind::Ssn);
     form.Add(field);
     RecordingServices services;
-    std::string message;
-    int ok = 1;
-    ValidateFieldInput(EntryKind::Ssn, "123-45-6789", &form, &field, message, ok, kUser, services);
+    ValidateFieldInput(FieldKind::Ssn, "123-45-6789", &form, &field, kUser, services);
     EXPECT_EQ(services.ssnWarnings, 0);
-    ValidateFieldInput(EntryKind::Ssn, "987-65-4321", &form, &field, message, ok, kUser | ValidateFlag::WarnSsn,
-                       services);
+    ValidateFieldInput(FieldKind::Ssn, "987-65-4321", &form, &field, kUser | ValidateFlag::WarnSsn, services);
     EXPECT_EQ(services.ssnWarnings, 1);
     EXPECT_EQ(field.text, "987-65-4321");
 }
@@ -316,18 +307,17 @@ void DefaultIs250(FakeCalcField& f)
 TEST(ValidateFieldInput, ClearingADefaultFieldRestoresItsValueAndShowsTheNoticeUntilTicked)
 {
     FakeCalcForm form;
-    FakeCalcField field(EntryKind::Amount);
+    FakeCalcField field(FieldKind::Amount);
     form.Add(field);
     field.flags = FieldFlag::DefaultCalc;
     field.recalculate = DefaultIs250;
     RecordingServices services;
-    std::string message;
-    int ok = 1;
-    ValidateFieldInput(EntryKind::Amount, "100", &form, &field, message, ok, kUser, services);
+    EntryResult result;
+    result = ValidateFieldInput(FieldKind::Amount, "100", &form, &field, kUser, services);
     ASSERT_EQ(field.amount, 10000);
 
-    ValidateFieldInput(EntryKind::Amount, "", &form, &field, message, ok, kUser, services);
-    EXPECT_EQ(ok, 1);
+    result = ValidateFieldInput(FieldKind::Amount, "", &form, &field, kUser, services);
+    EXPECT_TRUE(result.accepted);
     EXPECT_EQ(field.flags & FieldFlag::UserEntry, 0u);
     EXPECT_EQ(field.amount, 25000);
     ASSERT_EQ(services.notices.size(), 1u);
@@ -335,13 +325,13 @@ TEST(ValidateFieldInput, ClearingADefaultFieldRestoresItsValueAndShowsTheNoticeU
     EXPECT_EQ(services.turnedOff, 0);
 
     services.tickBox = true;
-    ValidateFieldInput(EntryKind::Amount, "", &form, &field, message, ok, kUser, services);
+    result = ValidateFieldInput(FieldKind::Amount, "", &form, &field, kUser, services);
     EXPECT_EQ(services.notices.size(), 2u);
     EXPECT_EQ(services.turnedOff, 1);
 
     // With the setting off the notice stays away.
     services.warningOn = false;
-    ValidateFieldInput(EntryKind::Amount, "", &form, &field, message, ok, kUser, services);
+    result = ValidateFieldInput(FieldKind::Amount, "", &form, &field, kUser, services);
     EXPECT_EQ(services.notices.size(), 2u);
 }
 

@@ -145,6 +145,10 @@ TEST(DataFieldText, IdentifyingNumbersMaskedWhenAsked)
     Field dashed(FieldKind::Text, 0);
     dashed.Text("987-65-4321");
     EXPECT_EQ(FormValueText::DataFieldText(dashed, 0, true).text, "***-**-4321");
+    // A partly typed number is hidden as the interview pages hide it.
+    Field partial(FieldKind::Text, 0);
+    partial.Text("987-65-432");
+    EXPECT_EQ(FormValueText::DataFieldText(partial, 0, true).text, "***-*5-432");
     Field plain(FieldKind::Text, 0);
     plain.Text("Acme 12345");
     EXPECT_EQ(FormValueText::DataFieldText(plain, 0, true).text, "Acme 12345");
