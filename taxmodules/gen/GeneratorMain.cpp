@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         if (!LayoutWriter::BuildAll(catalog, layoutFiles, layouts, error))
             return Fail(args[1], error);
         for (auto& [name, blob] : layouts) {
-            if (!blobs.emplace(name, std::move(blob)).second)
+            if (!blobs.emplace(DatWriter::Key(name), std::move(blob)).second)
                 return Fail(args[1], "the form layout " + name + " has the key of an interview script");
         }
         if (!DatWriter::Write(catalog, args[2], error, blobs))
