@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 namespace LayoutFormat {
@@ -10,121 +11,26 @@ namespace {
 
 // --- the record formats ---
 
-RecordFormat PageHeaderFormat()
-{
-    RecordFormat f{RecordType::PageHeader, kPageHeaderSize};
-    f.font = 2;
-    f.pageSize = 6;
-    f.background = 14;
-    f.textColor = 18;
-    f.secondColor = 22;
-    return f;
-}
-
-RecordFormat TextBlockFormat()
-{
-    RecordFormat f{RecordType::TextBlock, kTextBlockFixedSize};
-    f.frame = 1;
-    f.font = 2;
-    f.formatFlags = 6;
-    f.box = 7;
-    f.leaderEnd = 23;
-    f.visible = 28;
-    f.background = 29;
-    f.textColor = 33;
-    f.textLength = 37;
-    return f;
-}
-
-RecordFormat DataFieldFormat()
-{
-    RecordFormat f{RecordType::DataField, kDataFieldSize};
-    f.frame = 1;
-    f.item = 6;
-    f.formatFlags = 9;
-    f.row = 10;
-    f.box = 12;
-    f.fieldName = 29;
-    f.background = 93;
-    f.textColor = 97;
-    return f;
-}
-
-RecordFormat LineFormat()
-{
-    RecordFormat f{RecordType::Line, kLineSize};
-    f.lineColor = 1;
-    f.ends = 6;
-    return f;
-}
-
-RecordFormat OptionFieldFormat()
-{
-    RecordFormat f{RecordType::OptionField, kOptionFieldSize};
-    f.font = 1;
-    f.visible = 5;
-    f.box = 6;
-    f.row = 22;
-    f.item = 24;
-    f.alignment = 26;
-    f.fieldName = 27;
-    f.label = 91;
-    f.groupLink = 347;
-    f.background = 603;
-    f.textColor = 607;
-    return f;
-}
-
-RecordFormat CheckBoxFieldFormat()
-{
-    RecordFormat f{RecordType::CheckBoxField, kCheckBoxFieldSize};
-    f.font = 1;
-    f.visible = 5;
-    f.boxed = 6;
-    f.box = 7;
-    f.row = 23;
-    f.item = 25;
-    f.alignment = 27;
-    f.fieldName = 28;
-    f.label = 92;
-    f.groupLink = 348;
-    f.textColor = 604;
-    return f;
-}
-
-RecordFormat ComboFieldFormat()
-{
-    RecordFormat f{RecordType::ComboField, kComboFieldSize};
-    f.visible = 5;
-    f.box = 6;
-    f.row = 22;
-    f.item = 24;
-    f.fieldName = 26;
-    f.background = 346;
-    return f;
-}
-
-RecordFormat ShapeFormat()
-{
-    RecordFormat f{RecordType::Shape, kShapeSize};
-    f.shapeKind = 1;
-    f.penStyle = 2;
-    f.penWidth = 3;
-    f.box = 5;
-    f.penColor = 23;
-    f.fillColor = 27;
-    return f;
-}
-
-RecordFormat HotSpotFormat()
-{
-    RecordFormat f{RecordType::HotSpot, kHotSpotSize};
-    f.box = 6;
-    f.row = 22;
-    f.item = 24;
-    f.fieldName = 26;
-    return f;
-}
+// Members in the order RecordFormat declares them.
+const RecordFormat kFormats[] = {
+    {.type = RecordType::PageHeader, .size = kPageHeaderSize, .font = 2, .background = 14, .textColor = 18,
+     .pageSize = 6, .secondColor = 22},
+    {.type = RecordType::TextBlock, .size = kTextBlockFixedSize, .frame = 1, .font = 2, .formatFlags = 6, .box = 7,
+     .visible = 28, .background = 29, .textColor = 33, .leaderEnd = 23, .textLength = 37},
+    {.type = RecordType::DataField, .size = kDataFieldSize, .frame = 1, .formatFlags = 9, .box = 12, .row = 10,
+     .item = 6, .fieldName = 29, .background = 93, .textColor = 97},
+    {.type = RecordType::Line, .size = kLineSize, .ends = 6, .lineColor = 1},
+    {.type = RecordType::OptionField, .size = kOptionFieldSize, .font = 1, .box = 6, .visible = 5, .row = 22,
+     .item = 24, .alignment = 26, .fieldName = 27, .label = 91, .groupLink = 347, .background = 603,
+     .textColor = 607},
+    {.type = RecordType::CheckBoxField, .size = kCheckBoxFieldSize, .font = 1, .box = 7, .visible = 5, .boxed = 6,
+     .row = 23, .item = 25, .alignment = 27, .fieldName = 28, .label = 92, .groupLink = 348, .textColor = 604},
+    {.type = RecordType::ComboField, .size = kComboFieldSize, .box = 6, .visible = 5, .row = 22, .item = 24,
+     .fieldName = 26, .background = 346},
+    {.type = RecordType::Shape, .size = kShapeSize, .box = 5, .shapeKind = 1, .penStyle = 2, .penWidth = 3,
+     .penColor = 23, .fillColor = 27},
+    {.type = RecordType::HotSpot, .size = kHotSpotSize, .box = 6, .row = 22, .item = 24, .fieldName = 26},
+};
 
 // --- little-endian values ---
 
@@ -137,11 +43,6 @@ std::uint32_t U32(const unsigned char* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::int32_t I32(const unsigned char* p)
-{
-    return static_cast<std::int32_t>(U32(p));
 }
 
 void Put16(unsigned char* p, std::uint32_t v)
@@ -162,165 +63,101 @@ std::int32_t Extent(std::int32_t from, std::int32_t to)
     return static_cast<std::int32_t>(std::min<std::int64_t>(extent, INT32_MAX));
 }
 
-// A fixed text array: up to its first NUL, never past its own bytes.
-std::string FixedText(const unsigned char* p, std::size_t bytes)
-{
-    const void* nul = std::memchr(p, 0, bytes);
-    const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p) : bytes;
-    return Cp1252ToUtf8(p, length);
-}
+// --- one walk over the members, for both directions ---
 
-// A fixed text array, cut so that its NUL always fits.
-void PutFixedText(unsigned char* p, std::size_t bytes, const std::string& utf8)
-{
-    const std::string stored = Utf8ToCp1252(utf8);
-    std::memcpy(p, stored.data(), std::min(stored.size(), bytes - 1));
-}
+// Reads members from a stored record; an offset of 0 (not stored) leaves the
+// member alone.
+struct MemberReader {
+    const unsigned char* p;
 
-// --- members shared by several types, each in one place ---
-
-void DecodeCommon(const RecordFormat& f, const unsigned char* p, Record& r)
-{
-    if (f.frame)
-        r.frame = p[f.frame] != 0;
-    if (f.font)
-        r.font = FontSpec::FromValue(U32(p + f.font));
-    if (f.formatFlags)
-        r.formatFlags = p[f.formatFlags];
-    if (f.box) {
-        r.top = I32(p + f.box);
-        r.left = I32(p + f.box + 4);
-        r.height = I32(p + f.box + 8);
-        r.width = I32(p + f.box + 12);
+    void Byte(std::size_t at, std::uint8_t& v) const { if (at) v = p[at]; }
+    void Byte(std::size_t at, std::uint32_t& v) const { if (at) v = p[at]; }
+    void Flag(std::size_t at, bool& v) const { if (at) v = p[at] != 0; }
+    void Short(std::size_t at, std::int16_t& v) const { if (at) v = static_cast<std::int16_t>(U16(p + at)); }
+    void Word(std::size_t at, std::uint32_t& v) const { if (at) v = U32(p + at); }
+    void Word(std::size_t at, std::int32_t& v) const { if (at) v = static_cast<std::int32_t>(U32(p + at)); }
+    void Font(std::size_t at, FontSpec& v) const
+    {
+        if (at) {
+            const FontSpec spec = FontSpec::FromValue(U32(p + at));
+            v = spec;
+        }
     }
-    if (f.visible)
-        r.visible = p[f.visible] != 0;
-    if (f.boxed)
-        r.boxed = p[f.boxed] != 0;
-    if (f.row)
-        r.row = static_cast<std::int16_t>(U16(p + f.row));
-    if (f.item)
-        r.item = static_cast<std::int16_t>(U16(p + f.item));
-    if (f.alignment)
-        r.alignment = p[f.alignment];
-    if (f.fieldName)
-        r.fieldName = FixedText(p + f.fieldName, kFieldNameBytes);
-    if (f.label)
-        r.text = FixedText(p + f.label, kLabelBytes);
-    if (f.groupLink)
-        r.groupLink = FixedText(p + f.groupLink, kLabelBytes);
-    if (f.background)
-        r.background = U32(p + f.background);
-    if (f.textColor)
-        r.textColor = U32(p + f.textColor);
+    // A fixed text array: up to its first NUL, never past its own bytes.
+    void Text(std::size_t at, std::size_t bytes, std::string& v) const
+    {
+        if (!at)
+            return;
+        const void* nul = std::memchr(p + at, 0, bytes);
+        const std::size_t length =
+            nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - (p + at)) : bytes;
+        v = Cp1252ToUtf8(p + at, length);
+    }
+};
+
+// Writes members into a zeroed record.
+struct MemberWriter {
+    unsigned char* p;
+
+    void Byte(std::size_t at, std::uint32_t v) const { if (at) p[at] = static_cast<unsigned char>(v & 0xFF); }
+    void Flag(std::size_t at, bool v) const { if (at) p[at] = v ? 1 : 0; }
+    void Short(std::size_t at, std::int16_t v) const { if (at) Put16(p + at, static_cast<std::uint16_t>(v)); }
+    void Word(std::size_t at, std::uint32_t v) const { if (at) Put32(p + at, v); }
+    void Word(std::size_t at, std::int32_t v) const { if (at) Put32(p + at, static_cast<std::uint32_t>(v)); }
+    void Font(std::size_t at, const FontSpec& v) const { if (at) Put32(p + at, v.Value()); }
+    // A fixed text array, cut so that its NUL always fits.
+    void Text(std::size_t at, std::size_t bytes, const std::string& v) const
+    {
+        if (!at)
+            return;
+        const std::string stored = Utf8ToCp1252(v);
+        std::memcpy(p + at, stored.data(), std::min(stored.size(), bytes - 1));
+    }
+};
+
+// Four 32-bit values in a row, where stored.
+template <typename Io, typename Int>
+void Quad(const Io& io, std::size_t at, Int& a, Int& b, Int& c, Int& d)
+{
+    if (!at)
+        return;
+    io.Word(at, a);
+    io.Word(at + 4, b);
+    io.Word(at + 8, c);
+    io.Word(at + 12, d);
 }
 
-void DecodeOwn(const RecordFormat& f, const unsigned char* p, std::size_t length, Record& r)
+// Every fixed member of a record, read or written (Record or const Record).
+template <typename Io, typename R>
+void Transfer(const RecordFormat& f, R& r, const Io& io)
 {
-    if (f.leaderEnd)
-        r.leaderEnd = I32(p + f.leaderEnd);
-    if (f.textLength) {
-        // The caption ends at a NUL and at the longest caption shown; the
-        // record still takes its whole stored length.
-        r.text = FixedText(p + f.size, std::min(length - f.size, kMaxCaptionBytes));
-    }
+    io.Flag(f.frame, r.frame);
+    io.Font(f.font, r.font);
+    io.Byte(f.formatFlags, r.formatFlags);
+    Quad(io, f.box, r.top, r.left, r.height, r.width);
+    io.Flag(f.visible, r.visible);
+    io.Flag(f.boxed, r.boxed);
+    io.Short(f.row, r.row);
+    io.Short(f.item, r.item);
+    io.Byte(f.alignment, r.alignment);
+    io.Text(f.fieldName, kFieldNameBytes, r.fieldName);
+    io.Text(f.label, kLabelBytes, r.text);
+    io.Text(f.groupLink, kLabelBytes, r.groupLink);
+    io.Word(f.background, r.background);
+    io.Word(f.textColor, r.textColor);
+    io.Word(f.leaderEnd, r.leaderEnd);
     if (f.pageSize) {
-        r.pageHeight = I32(p + f.pageSize);
-        r.pageWidth = I32(p + f.pageSize + 4);
-        r.height = r.pageHeight;
-        r.width = r.pageWidth;
+        io.Word(f.pageSize, r.pageHeight);
+        io.Word(f.pageSize + 4, r.pageWidth);
     }
-    if (f.secondColor)
-        r.secondColor = U32(p + f.secondColor);
-    if (f.ends) {
-        r.y1 = I32(p + f.ends);
-        r.x1 = I32(p + f.ends + 4);
-        r.y2 = I32(p + f.ends + 8);
-        r.x2 = I32(p + f.ends + 12);
-        r.left = std::min(r.x1, r.x2);
-        r.top = std::min(r.y1, r.y2);
-        // Ends far apart would overflow a 32-bit extent.
-        r.width = Extent(r.left, std::max(r.x1, r.x2));
-        r.height = Extent(r.top, std::max(r.y1, r.y2));
-    }
-    if (f.lineColor)
-        r.lineColor = U32(p + f.lineColor);
-    if (f.shapeKind)
-        r.shapeKind = p[f.shapeKind];
-    if (f.penStyle)
-        r.penStyle = p[f.penStyle];
-    if (f.penWidth)
-        r.penWidth = p[f.penWidth];
-    if (f.penColor)
-        r.penColor = U32(p + f.penColor);
-    if (f.fillColor)
-        r.fillColor = U32(p + f.fillColor);
-}
-
-void EncodeCommon(const RecordFormat& f, const Record& r, unsigned char* p)
-{
-    if (f.frame)
-        p[f.frame] = r.frame ? 1 : 0;
-    if (f.font)
-        Put32(p + f.font, r.font.Value());
-    if (f.formatFlags)
-        p[f.formatFlags] = static_cast<unsigned char>(r.formatFlags & 0xFF);
-    if (f.box) {
-        Put32(p + f.box, static_cast<std::uint32_t>(r.top));
-        Put32(p + f.box + 4, static_cast<std::uint32_t>(r.left));
-        Put32(p + f.box + 8, static_cast<std::uint32_t>(r.height));
-        Put32(p + f.box + 12, static_cast<std::uint32_t>(r.width));
-    }
-    if (f.visible)
-        p[f.visible] = r.visible ? 1 : 0;
-    if (f.boxed)
-        p[f.boxed] = r.boxed ? 1 : 0;
-    if (f.row)
-        Put16(p + f.row, static_cast<std::uint16_t>(r.row));
-    if (f.item)
-        Put16(p + f.item, static_cast<std::uint16_t>(r.item));
-    if (f.alignment)
-        p[f.alignment] = r.alignment;
-    if (f.fieldName)
-        PutFixedText(p + f.fieldName, kFieldNameBytes, r.fieldName);
-    if (f.label)
-        PutFixedText(p + f.label, kLabelBytes, r.text);
-    if (f.groupLink)
-        PutFixedText(p + f.groupLink, kLabelBytes, r.groupLink);
-    if (f.background)
-        Put32(p + f.background, r.background);
-    if (f.textColor)
-        Put32(p + f.textColor, r.textColor);
-}
-
-void EncodeOwn(const RecordFormat& f, const Record& r, unsigned char* p)
-{
-    if (f.leaderEnd)
-        Put32(p + f.leaderEnd, static_cast<std::uint32_t>(r.leaderEnd));
-    if (f.pageSize) {
-        Put32(p + f.pageSize, static_cast<std::uint32_t>(r.pageHeight));
-        Put32(p + f.pageSize + 4, static_cast<std::uint32_t>(r.pageWidth));
-    }
-    if (f.secondColor)
-        Put32(p + f.secondColor, r.secondColor);
-    if (f.ends) {
-        Put32(p + f.ends, static_cast<std::uint32_t>(r.y1));
-        Put32(p + f.ends + 4, static_cast<std::uint32_t>(r.x1));
-        Put32(p + f.ends + 8, static_cast<std::uint32_t>(r.y2));
-        Put32(p + f.ends + 12, static_cast<std::uint32_t>(r.x2));
-    }
-    if (f.lineColor)
-        Put32(p + f.lineColor, r.lineColor);
-    if (f.shapeKind)
-        p[f.shapeKind] = r.shapeKind;
-    if (f.penStyle)
-        p[f.penStyle] = r.penStyle;
-    if (f.penWidth)
-        p[f.penWidth] = r.penWidth;
-    if (f.penColor)
-        Put32(p + f.penColor, r.penColor);
-    if (f.fillColor)
-        Put32(p + f.fillColor, r.fillColor);
+    io.Word(f.secondColor, r.secondColor);
+    Quad(io, f.ends, r.y1, r.x1, r.y2, r.x2);
+    io.Word(f.lineColor, r.lineColor);
+    io.Byte(f.shapeKind, r.shapeKind);
+    io.Byte(f.penStyle, r.penStyle);
+    io.Byte(f.penWidth, r.penWidth);
+    io.Word(f.penColor, r.penColor);
+    io.Word(f.fillColor, r.fillColor);
 }
 
 // --- Windows-1252 ---
@@ -404,9 +241,7 @@ bool Record::IsExit() const
 
 const std::vector<RecordFormat>& AllFormats()
 {
-    static const std::vector<RecordFormat> formats = {
-        PageHeaderFormat(), TextBlockFormat(),     DataFieldFormat(),  LineFormat(),   OptionFieldFormat(),
-        CheckBoxFieldFormat(), ComboFieldFormat(), ShapeFormat(),      HotSpotFormat()};
+    static const std::vector<RecordFormat> formats(std::begin(kFormats), std::end(kFormats));
     return formats;
 }
 
@@ -433,28 +268,43 @@ Record Decode(const unsigned char* data, std::size_t length, std::size_t offset)
     r.type = static_cast<RecordType>(data[0]);
     r.offset = offset;
     r.length = length;
-    if (const RecordFormat* format = FormatOf(data[0])) {
-        DecodeCommon(*format, data, r);
-        DecodeOwn(*format, data, length, r);
+    const RecordFormat* f = FormatOf(data[0]);
+    if (f == nullptr)
+        return r;
+    Transfer(*f, r, MemberReader{data});
+    if (f->textLength) {
+        // The caption ends at a NUL and at the longest caption shown; the
+        // record still takes its whole stored length.
+        MemberReader{data}.Text(f->size, std::min(length - f->size, kMaxCaptionBytes), r.text);
+    }
+    if (f->pageSize) {
+        r.height = r.pageHeight;
+        r.width = r.pageWidth;
+    }
+    if (f->ends) {
+        r.left = std::min(r.x1, r.x2);
+        r.top = std::min(r.y1, r.y2);
+        // Ends far apart would overflow a 32-bit extent.
+        r.width = Extent(r.left, std::max(r.x1, r.x2));
+        r.height = Extent(r.top, std::max(r.y1, r.y2));
     }
     return r;
 }
 
 bool Encode(const Record& record, std::vector<unsigned char>& out)
 {
-    const RecordFormat* format = FormatOf(static_cast<std::uint8_t>(record.type));
-    if (format == nullptr)
+    const RecordFormat* f = FormatOf(static_cast<std::uint8_t>(record.type));
+    if (f == nullptr)
         return false;
-    const std::string caption = format->textLength ? Utf8ToCp1252(record.text) : std::string();
+    const std::string caption = f->textLength ? Utf8ToCp1252(record.text) : std::string();
     if (caption.size() > kMaxCaptionBytes)
         return false;
-    std::vector<unsigned char> bytes(format->size + caption.size(), 0);
+    std::vector<unsigned char> bytes(f->size + caption.size(), 0);
     bytes[0] = static_cast<unsigned char>(record.type);
-    EncodeCommon(*format, record, bytes.data());
-    EncodeOwn(*format, record, bytes.data());
-    if (format->textLength) {
-        Put16(bytes.data() + format->textLength, static_cast<std::uint32_t>(caption.size()));
-        std::memcpy(bytes.data() + format->size, caption.data(), caption.size());
+    Transfer(*f, record, MemberWriter{bytes.data()});
+    if (f->textLength) {
+        Put16(bytes.data() + f->textLength, static_cast<std::uint32_t>(caption.size()));
+        std::memcpy(bytes.data() + f->size, caption.data(), caption.size());
     }
     out.insert(out.end(), bytes.begin(), bytes.end());
     return true;
