@@ -66,7 +66,8 @@ int main(int argc, char** argv)
             return Fail(args[1], error);
         for (auto& [name, blob] : layouts) {
             if (!blobs.emplace(DatWriter::Key(name), std::move(blob)).second)
-                return Fail(args[1], "the form layout " + name + " has the key of an interview script");
+                return Fail(args[1], "the form layout " + name + " has the key " + DatWriter::Key(name) +
+                                         " of an interview script or another layout");
         }
         if (!DatWriter::Write(catalog, args[2], error, blobs))
             return Fail(args[2], error);
