@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         }
         if (!DatWriter::Write(catalog, args[2], error, blobs))
             return Fail(args[2], error);
-        if (args.size() == 5 && !ScriptCompiler::WriteDepfile(args[4], args[2], args[3], read, error))
+        if (args.size() >= 5 && !ScriptCompiler::WriteDepfile(args[4], args[2], args[3], read, error))
             return Fail(args[4], error);
         return 0;
     }
