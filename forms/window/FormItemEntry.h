@@ -9,8 +9,11 @@ class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 
-namespace FormLayout {
+namespace LayoutFormat {
 struct Record;
+}
+namespace FormLayout {
+using LayoutFormat::Record;
 }
 
 // What field entry, clicks and keys plug into a form window: the current

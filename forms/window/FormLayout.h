@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "modules/formats/LayoutFormat.h"
+
 // The form layout: the picture of one form (printed text, lines, boxes and
 // the places of its fields) as a plain stream of packed, little-endian
 // records kept under the form's name in the module's data file. Every reader
@@ -12,124 +14,24 @@
 // uses the one walk below, in the order the records are stored.
 namespace FormLayout {
 
-enum class RecordType : std::uint8_t {
-    PageHeader = 0,
-    TextBlock = 1,
-    DataField = 2,
-    Line = 4,
-    OptionField = 8,
-    CheckBoxField = 16,
-    ComboField = 32,
-    Shape = 64,
-    HotSpot = 128,
-};
-
-// Stored lengths; a text block adds its text length to kTextBlockFixedSize.
-inline constexpr std::size_t kPageHeaderSize = 26;
-inline constexpr std::size_t kTextBlockFixedSize = 39;
-inline constexpr std::size_t kDataFieldSize = 101;
-inline constexpr std::size_t kLineSize = 22;
-inline constexpr std::size_t kOptionFieldSize = 611;
-inline constexpr std::size_t kCheckBoxFieldSize = 608;
-inline constexpr std::size_t kComboFieldSize = 350;
-inline constexpr std::size_t kShapeSize = 31;
-inline constexpr std::size_t kHotSpotSize = 354;
-// The longest caption a text block shows; the rest of a longer text is
-// stepped over.
-inline constexpr std::size_t kMaxCaptionBytes = 2047;
-// Field names and labels are fixed arrays of these sizes.
-inline constexpr std::size_t kFieldNameBytes = 64;
-inline constexpr std::size_t kLabelBytes = 256;
-
-// Text format flags of captions and values.
-namespace TextFlag {
-inline constexpr std::uint32_t Center = 1;
-inline constexpr std::uint32_t Right = 2;
-inline constexpr std::uint32_t VCenter = 4;
-inline constexpr std::uint32_t Bottom = 8;
-inline constexpr std::uint32_t WordBreak = 16;
-inline constexpr std::uint32_t SingleLine = 32;
-inline constexpr std::uint32_t NoPrefix = 0x800;
-}  // namespace TextFlag
-
-// A font as four bytes: face, size in points, style bits, weight in hundreds.
-struct FontSpec {
-    enum Face : std::uint8_t { Arial = 0, Symbol = 1, ArrowA = 2, Default = 3, ArrowB = 4 };
-    enum Style : std::uint8_t { Underline = 1, Italic = 2, StrikeOut = 4 };
-
-    std::uint8_t face = Arial;
-    std::uint8_t points = 8;
-    std::uint8_t style = 0;
-    std::uint8_t weight = 4;
-
-    static FontSpec FromValue(std::uint32_t value);
-    std::uint32_t Value() const;
-    bool IsArrow() const { return face == ArrowA || face == ArrowB; }
-    bool IsBold() const { return weight >= 7; }
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
-};
-
-// One decoded record. Members a record type does not carry keep their
-// defaults; every text is UTF-8 (decoded from the stored ANSI text) and ends
-// at the first NUL inside its stored array.
-struct Record {
-    RecordType type = RecordType::PageHeader;
-    // Where the record starts in the blob and how many bytes it takes there.
-    std::size_t offset = 0;
-    std::size_t length = 0;
-
-    // Box: left, top, width, height in layout units (lines use the ends).
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-
-    bool frame = false;
-    bool visible = true;
-    bool boxed = false;
-    FontSpec font;
-    std::uint32_t formatFlags = 0;
-    std::uint8_t alignment = 0;
-    std::uint32_t background = 0xFFFFFF;
-    std::uint32_t textColor = 0;
-    // Text block: the caption; option and check box: the label.
-    std::string text;
-    // Text block: x up to which leader dots are drawn (0 or less: none).
-    std::int32_t leaderEnd = 0;
-
-    // Reachable items: the field and the item number (tab order).
-    std::string fieldName;
-    std::int16_t row = 0;
-    std::int16_t item = 0;
-    std::string groupLink;
-
-    // Page header.
-    std::int32_t pageHeight = 0;
-    std::int32_t pageWidth = 0;
-    std::uint32_t secondColor = 0;
-
-    // Line: the two ends; the colour value is kept but never drawn.
-    std::int32_t x1 = 0;
-    std::int32_t y1 = 0;
-    std::int32_t x2 = 0;
-    std::int32_t y2 = 0;
-    std::uint32_t lineColor = 0;
-
-    // Shape.
-    std::uint8_t shapeKind = 0;
-    std::uint8_t penStyle = 0;
-    std::uint8_t penWidth = 0;
-    std::uint32_t penColor = 0;
-    std::uint32_t fillColor = 0;
-
-    // Data, option, check-box, combo and hot-spot records: the user can tab
-    // to them.
-    bool IsItem() const;
-    // A data field named "Exit" (any case): no field, the back button's place.
-    bool IsExit() const;
-    // Whether the record is bound to a field (items other than "Exit").
-    bool HasField() const { return IsItem() && !IsExit(); }
-};
+// The records and their stored form are defined once, for the generator and
+// this reader (modules/formats/LayoutFormat.h).
+using LayoutFormat::FontSpec;
+using LayoutFormat::Record;
+using LayoutFormat::RecordType;
+namespace TextFlag = LayoutFormat::TextFlag;
+using LayoutFormat::kCheckBoxFieldSize;
+using LayoutFormat::kComboFieldSize;
+using LayoutFormat::kDataFieldSize;
+using LayoutFormat::kFieldNameBytes;
+using LayoutFormat::kHotSpotSize;
+using LayoutFormat::kLabelBytes;
+using LayoutFormat::kLineSize;
+using LayoutFormat::kMaxCaptionBytes;
+using LayoutFormat::kOptionFieldSize;
+using LayoutFormat::kPageHeaderSize;
+using LayoutFormat::kShapeSize;
+using LayoutFormat::kTextBlockFixedSize;
 
 // Why a walk ended.
 enum class WalkEnd {
@@ -156,18 +58,11 @@ struct Layout {
     const Record* FindItem(int item) const;
 };
 
-// Length of the record starting at `data` (size bytes left), or 0 when its
-// type is unknown or it does not fit.
-std::size_t RecordLength(const unsigned char* data, std::size_t size);
-// Decodes the record at `data`, which must hold RecordLength bytes.
-Record DecodeRecord(const unsigned char* data, std::size_t length, std::size_t offset);
 // Walks the whole blob. Never reads outside [data, data + size); a walk ends
 // at an unknown type or a record that does not fit, keeping what came before.
 Layout Read(const unsigned char* data, std::size_t size);
 Layout Read(const std::vector<unsigned char>& blob);
 
-// Stored ANSI text (Windows-1252) to UTF-8.
-std::string AnsiToUtf8(const unsigned char* text, std::size_t length);
 const char* WalkEndName(WalkEnd end);
 
 }  // namespace FormLayout

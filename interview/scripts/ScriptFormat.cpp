@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "modules/formats/ScriptGrammar.h"
+
 namespace InterviewScript {
 
 namespace {
@@ -52,131 +54,65 @@ void ReadList(ScriptBuffer& buffer, QuestionList& list, bool dropLeadingComments
     }
 }
 
-enum class Kind { Text, Single, List };
+using ScriptGrammar::Section;
+using ScriptGrammar::SectionKind;
 
-struct BodyTag {
-    const char* tag;
-    Kind kind;
-    int member;  // text or list index of stQuestion
+// Lists the lazy reader fills, in its order of tests.
+const ScriptGrammar::ListMember kLazyLists[] = {
+    ScriptGrammar::NextQuestion, ScriptGrammar::Conditions, ScriptGrammar::SetFields,
+    ScriptGrammar::ContinueSetFields, ScriptGrammar::Guidance, ScriptGrammar::FaqLinks,
+    ScriptGrammar::Dynamic,
 };
 
-// Tested in this order; the first tag the line holds wins.
-const BodyTag kBodyTags[] = {
-    {"<TEXT>", Kind::Text, 6},
-    {"<INSTRUCTIONS>", Kind::Single, 4},
-    {"<ALERT TYPE>", Kind::Single, 7},
-    {"<NAV>", Kind::Single, 7},
-    {"<SUBNAV>", Kind::Single, 8},
-    {"<FAQLINKS>", Kind::List, 2},
-    {"<CONTROLS>", Kind::Single, 10},
-    {"<WINDOWS>", Kind::Single, 9},
-    {"<CONDITIONS>", Kind::List, 7},
-    {"<NEXT QUESTION>", Kind::List, 6},
-    {"<NEXT AUDIT>", Kind::Single, 3},
-    {"<CONTINUESETFIELD>", Kind::List, 5},
-    {"<SETFIELD>", Kind::List, 4},
-    {"<DYNAMIC>", Kind::List, 3},
-    {"<GUIDANCE>", Kind::List, 1},
-    {"<FORM>", Kind::Single, 11},
-    {"<SEARCHTERMS>", Kind::Single, 5},
-};
-
-// Lists handled by the lazy reader, in its order of tests.
-const BodyTag kListTags[] = {
-    {"<NEXT QUESTION>", Kind::List, 6}, {"<CONDITIONS>", Kind::List, 7}, {"<SETFIELD>", Kind::List, 4},
-    {"<CONTINUESETFIELD>", Kind::List, 5}, {"<GUIDANCE>", Kind::List, 1}, {"<FAQLINKS>", Kind::List, 2},
-    {"<DYNAMIC>", Kind::List, 3},
-};
-
-class Reader {
-public:
-    Reader(const unsigned char* bytes, std::size_t count) : data(bytes), size(count) {}
-    bool Have(std::size_t count) const { return size - at >= count; }
-    std::uint16_t U16(std::size_t offset) const
-    {
-        return static_cast<std::uint16_t>(data[offset] | data[offset + 1] << 8);
-    }
-    bool Text(std::size_t length, std::string& out)
-    {
-        if (!Have(length))
-            return false;
-        out.assign(reinterpret_cast<const char*>(data + at), length);
-        at += length;
-        return true;
-    }
-    bool List(QuestionList& out)
-    {
-        for (;;) {
-            if (!Have(1))
-                return false;
-            const void* end = std::memchr(data + at, 0, size - at);
-            if (end == nullptr)
-                return false;
-            const std::size_t length = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - (data + at));
-            if (length == 0) {
-                ++at;
-                return true;
-            }
-            out.emplace_back(reinterpret_cast<const char*>(data + at), length);
-            at += length + 1;
-        }
-    }
-    void Seek(std::size_t offset) { at = offset; }
-
-private:
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t at = 0;
-};
-
-constexpr std::size_t kHeaderSize = 24;
-
-std::uint32_t RecordSize(const unsigned char* record)
+// Moves the entries a reader keeps into `target`: next-question and condition
+// entries holding "//" are left out, and dynamic entries pass through the
+// filter.
+void KeepEntries(int member, QuestionList& entries, QuestionList& target, const DynamicFilter& filter)
 {
-    return static_cast<std::uint32_t>(record[0]) | static_cast<std::uint32_t>(record[1]) << 8 |
-           static_cast<std::uint32_t>(record[2]) << 16 | static_cast<std::uint32_t>(record[3]) << 24;
+    for (std::string& entry : entries) {
+        if ((member == ScriptGrammar::NextQuestion || member == ScriptGrammar::Conditions) && Contains(entry, "//"))
+            continue;
+        if (member == ScriptGrammar::Dynamic && filter) {
+            entry = filter(entry);
+            if (entry.empty())
+                continue;
+        }
+        target.push_back(std::move(entry));
+    }
 }
 
-// Header order of the lengths and the text members they measure.
-const int kHeaderTexts[] = {2, 3, 4, 5, 7, 8, 9, 11, 10, 6};
-// Order of the texts in the body.
-const int kBodyTexts[] = {2, 3, 4, 5, 6, 7, 8, 9, 11, 10};
-
-bool ReadTextsAndLists(const CompiledRecord& record, stQuestion* texts, QuestionList (&lists)[8])
+void KeepLists(QuestionList (&lists)[ScriptGrammar::kListMembers], stQuestion& question, const DynamicFilter& filter)
 {
-    if (record.data == nullptr || record.size < kHeaderSize)
-        return false;
-    Reader reader(record.data, record.size);
-    std::size_t lengths[12] = {};
-    for (int i = 0; i < 10; ++i)
-        lengths[kHeaderTexts[i]] = reader.U16(4 + 2 * static_cast<std::size_t>(i));
-    reader.Seek(kHeaderSize);
-    std::string ignored;
-    for (int member : kBodyTexts)
-        if (!reader.Text(lengths[member], texts ? texts->Text(member) : ignored))
+    question.CreateLists();
+    for (int i = 0; i < ScriptGrammar::kListMembers; ++i)
+        KeepEntries(i, lists[i], *question.List(i), filter);
+}
+
+// A text section: the lines up to "</TEXT>", each backslash-n a line break; false
+// when the question ends first (a text left open ends with its question).
+bool ReadText(ScriptBuffer& buffer, std::string& text)
+{
+    std::string line;
+    while (buffer.ReadLine(line)) {
+        const std::string end = Upper(line);
+        if (Contains(end, ScriptGrammar::kTextEnd))
+            return true;
+        if (Contains(end, ScriptGrammar::kQuestionEnd))
             return false;
-    for (QuestionList& list : lists)
-        if (!reader.List(list))
-            return false;
+        text += ReplaceAll(line, "\\n", "\r\n");
+        line.clear();
+    }
     return true;
 }
 
-void KeepLists(QuestionList (&lists)[8], stQuestion& question, const DynamicFilter& filter)
+// Gives the question the script's globals it lacks.
+void ApplyGlobals(stQuestion& question, const ScriptGlobals& globals)
 {
-    question.CreateLists();
-    for (int i = 0; i < 8; ++i) {
-        QuestionList& target = *question.List(i);
-        for (std::string& entry : lists[i]) {
-            if ((i == 6 || i == 7) && Contains(entry, "//"))
-                continue;
-            if (i == 3 && filter) {
-                entry = filter(entry);
-                if (entry.empty())
-                    continue;
-            }
-            target.push_back(std::move(entry));
-        }
-    }
+    if (question.m_strSubNav.empty() && !globals.subNav.empty())
+        question.m_strSubNav = globals.subNav;
+    QuestionList& faq = *question.m_faqLinks;
+    for (std::size_t i = 0; faq.size() < ScriptGrammar::kGlobalFaqLinkLimit && i < globals.faqLinks.size(); ++i)
+        faq.push_back(globals.faqLinks[i]);
 }
 
 }  // namespace
@@ -245,14 +181,7 @@ void ScriptBuffer::Reset()
 
 bool ScriptBuffer::ReadLine(std::string& out)
 {
-    if (position >= bytes.size())
-        return false;
-    std::size_t end = position;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\0')
-        ++end;
-    out.append(bytes, position, end - position);
-    position = end + 1;
-    return true;
+    return ScriptGrammar::ReadLine(bytes, position, out);
 }
 
 void ReadGlobalBlock(ScriptBuffer& buffer, ScriptGlobals& globals)
@@ -261,11 +190,11 @@ void ReadGlobalBlock(ScriptBuffer& buffer, ScriptGlobals& globals)
     while (buffer.ReadLine(line)) {
         const std::string tag = Upper(Trim(line));
         line.clear();
-        if (tag == "</GLOBAL>")
+        if (tag == ScriptGrammar::kGlobalEnd)
             return;
-        if (tag == "<SUBNAV>") {
+        if (tag == ScriptGrammar::kGlobalSubNav) {
             globals.subNav = Upper(NextTrimmed(buffer));
-        } else if (tag == "<FAQLINKS>") {
+        } else if (tag == ScriptGrammar::kGlobalFaqLinks) {
             std::string link;
             while (buffer.ReadLine(link)) {
                 link = Trim(link);
@@ -286,11 +215,11 @@ bool FindScriptQuestion(ScriptBuffer& buffer, std::string& name, int index, Scri
     while (buffer.ReadLine(line)) {
         const std::string tag = Upper(Trim(line));
         line.clear();
-        if (tag == "</SCRIPT>")
+        if (tag == ScriptGrammar::kScriptEnd)
             return false;
-        if (tag.find("<GLOBAL>") != std::string::npos) {
+        if (Contains(tag, ScriptGrammar::kGlobalTag)) {
             ReadGlobalBlock(buffer, globals);
-        } else if (tag.find("<NAME>") != std::string::npos) {
+        } else if (Contains(tag, ScriptGrammar::kNameTag)) {
             ++count;
             const std::string found = Upper(NextTrimmed(buffer));
             if ((!wanted.empty() && found == wanted) || (index != 0 && count == index)) {
@@ -314,39 +243,19 @@ std::unique_ptr<stQuestion> ParseQuestion(ScriptBuffer& buffer, const std::strin
     while (!ended && buffer.ReadLine(line)) {
         const std::string tag = Upper(Trim(line));
         line.clear();
-        if (tag.find("</QUESTION>") != std::string::npos)
+        if (Contains(tag, ScriptGrammar::kQuestionEnd))
             break;
-        for (const BodyTag& body : kBodyTags) {
-            if (tag.find(body.tag) == std::string::npos)
-                continue;
-            if (body.kind == Kind::Single) {
-                question->Text(body.member) = NextTrimmed(buffer);
-            } else if (body.kind == Kind::List) {
-                ReadList(buffer, *question->List(body.member), body.member == 7);
-            } else {
-                std::string& text = question->m_strText;
-                std::string textLine;
-                while (buffer.ReadLine(textLine)) {
-                    const std::string end = Upper(textLine);
-                    if (Contains(end, "</TEXT>"))
-                        break;
-                    // A text left open ends with its question.
-                    if (Contains(end, "</QUESTION>")) {
-                        ended = true;
-                        break;
-                    }
-                    text += ReplaceAll(textLine, "\\n", "\r\n");
-                    textLine.clear();
-                }
-            }
-            break;
-        }
+        const Section* section = ScriptGrammar::FindSection(tag, false);
+        if (section == nullptr)
+            continue;
+        if (section->kind == SectionKind::Single)
+            question->Text(section->member) = NextTrimmed(buffer);
+        else if (section->kind == SectionKind::List)
+            ReadList(buffer, *question->List(section->member), ScriptGrammar::DropsLeadingComments(section->member));
+        else
+            ended = !ReadText(buffer, question->Text(section->member));
     }
-    if (question->m_strSubNav.empty() && !globals.subNav.empty())
-        question->m_strSubNav = globals.subNav;
-    QuestionList& faq = *question->m_faqLinks;
-    for (std::size_t i = 0; faq.size() < 3 && i < globals.faqLinks.size(); ++i)
-        faq.push_back(globals.faqLinks[i]);
+    ApplyGlobals(*question, globals);
     return question;
 }
 
@@ -357,24 +266,14 @@ bool ReadQuestionLists(ScriptBuffer& buffer, stQuestion& question, const Dynamic
     while (buffer.ReadLine(line)) {
         const std::string tag = Upper(Trim(line));
         line.clear();
-        if (tag.find("</QUESTION>") != std::string::npos)
+        if (Contains(tag, ScriptGrammar::kQuestionEnd))
             break;
-        for (const BodyTag& body : kListTags) {
-            if (tag.find(body.tag) == std::string::npos)
+        for (const ScriptGrammar::ListMember member : kLazyLists) {
+            if (!Contains(tag, ScriptGrammar::ListTag(member)))
                 continue;
             QuestionList entries;
             ReadList(buffer, entries, false);
-            QuestionList& target = *question.List(body.member);
-            for (std::string& entry : entries) {
-                if ((body.member == 6 || body.member == 7) && Contains(entry, "//"))
-                    continue;
-                if (body.member == 3 && filter) {
-                    entry = filter(entry);
-                    if (entry.empty())
-                        continue;
-                }
-                target.push_back(std::move(entry));
-            }
+            KeepEntries(member, entries, *question.List(member), filter);
             break;
         }
     }
@@ -385,16 +284,17 @@ CompiledRecord FindCompiledQuestion(const unsigned char* blob, std::size_t size,
 {
     if (blob == nullptr)
         return {};
+    constexpr std::size_t kHeader = ScriptGrammar::kCompiledHeaderSize;
     std::size_t at = 0;
     int position = 0;
-    while (at < size && size - at >= kHeaderSize) {
-        const std::size_t recordSize = RecordSize(blob + at);
-        if (recordSize < kHeaderSize || recordSize > size - at)
+    while (at < size && size - at >= kHeader) {
+        const std::size_t recordSize = ScriptGrammar::CompiledRecordSize(blob + at);
+        if (recordSize < kHeader || recordSize > size - at)
             return {};
         ++position;
-        const std::size_t nameLength = static_cast<std::size_t>(blob[at + 4] | blob[at + 5] << 8);
-        if (nameLength <= recordSize - kHeaderSize) {
-            const std::string found(reinterpret_cast<const char*>(blob + at + kHeaderSize), nameLength);
+        const std::size_t nameLength = ScriptGrammar::CompiledNameLength(blob + at);
+        if (nameLength <= recordSize - kHeader) {
+            const std::string found(reinterpret_cast<const char*>(blob + at + kHeader), nameLength);
             if ((!name.empty() && EqualNoCase(found, name)) || (index != 0 && position == index))
                 return {blob + at, recordSize};
         }
@@ -405,24 +305,26 @@ CompiledRecord FindCompiledQuestion(const unsigned char* blob, std::size_t size,
 
 std::unique_ptr<stQuestion> ParseCompiledQuestion(const CompiledRecord& record, const DynamicFilter& filter)
 {
-    auto question = std::make_unique<stQuestion>();
-    QuestionList lists[8];
-    if (!ReadTextsAndLists(record, question.get(), lists))
+    ScriptGrammar::CompiledQuestion compiled;
+    if (!ScriptGrammar::DecodeCompiled(record.data, record.size, compiled))
         return nullptr;
+    auto question = std::make_unique<stQuestion>();
+    for (int member : ScriptGrammar::kBodyTextOrder)
+        question->Text(member) = std::move(compiled.texts[member]);
     question->m_bCompiled = 1;
     question->m_bDone = 1;
     question->m_bLoaded = 1;
     question->m_strText = ReplaceAll(question->m_strText, "\\n", "  ");
-    KeepLists(lists, *question, filter);
+    KeepLists(compiled.lists, *question, filter);
     return question;
 }
 
 bool ReadCompiledLists(const CompiledRecord& record, stQuestion& question, const DynamicFilter& filter)
 {
-    QuestionList lists[8];
-    if (!ReadTextsAndLists(record, nullptr, lists))
+    ScriptGrammar::CompiledQuestion compiled;
+    if (!ScriptGrammar::DecodeCompiled(record.data, record.size, compiled))
         return false;
-    KeepLists(lists, question, filter);
+    KeepLists(compiled.lists, question, filter);
     return true;
 }
 

@@ -51,14 +51,35 @@ std::vector<unsigned char> DatWriter::ToModuleLayout(const std::vector<unsigned 
     return out;
 }
 
+std::string DatWriter::Key(const std::string& name)
+{
+    return UpperKey(name);
+}
+
+bool DatWriter::CheckKeys(const Blobs& extra, std::string& error)
+{
+    std::map<std::string, std::string> seen = {{"CATALOG", "CATALOG"}, {"MODULE", "MODULE"}, {"VERSION", "VERSION"}};
+    for (const auto& entry : extra) {
+        const auto [at, added] = seen.emplace(Key(entry.first), entry.first);
+        if (!added) {
+            error = "the keys " + at->second + " and " + entry.first + " are the same key " + at->first;
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<unsigned char> DatWriter::Build(const Engine::Catalog& catalog, const Blobs& extra)
 {
+    std::string error;
+    if (!CheckKeys(extra, error))
+        return {};
     Tax::DynamicDataMap map;
     SetText(map, "CATALOG", Engine::CatalogJson::Write(catalog), false);
     SetText(map, "MODULE", catalog.module, true);
     SetText(map, "VERSION", catalog.version, true);
     for (const auto& [key, blob] : extra)
-        map.SetData(key.c_str(), blob.data(), blob.size());
+        map.SetData(Key(key), blob.data(), blob.size());
     const std::size_t size = map.GetBufferSize();
     if (size == 0)
         return {};
@@ -71,6 +92,8 @@ std::vector<unsigned char> DatWriter::Build(const Engine::Catalog& catalog, cons
 bool DatWriter::Write(const Engine::Catalog& catalog, const std::string& path, std::string& error,
                       const Blobs& extra)
 {
+    if (!CheckKeys(extra, error))
+        return false;
     const std::vector<unsigned char> bytes = Build(catalog, extra);
     if (bytes.empty()) {
         error = "the catalogue does not fit a module data file";

@@ -65,12 +65,13 @@ int main(int argc, char** argv)
         if (!LayoutWriter::BuildAll(catalog, layoutFiles, layouts, error))
             return Fail(args[1], error);
         for (auto& [name, blob] : layouts) {
-            if (!blobs.emplace(name, std::move(blob)).second)
-                return Fail(args[1], "the form layout " + name + " has the key of an interview script");
+            if (!blobs.emplace(DatWriter::Key(name), std::move(blob)).second)
+                return Fail(args[1], "the form layout " + name + " has the key " + DatWriter::Key(name) +
+                                         " of an interview script or another layout");
         }
         if (!DatWriter::Write(catalog, args[2], error, blobs))
             return Fail(args[2], error);
-        if (args.size() == 5 && !ScriptCompiler::WriteDepfile(args[4], args[2], args[3], read, error))
+        if (args.size() >= 5 && !ScriptCompiler::WriteDepfile(args[4], args[2], args[3], read, error))
             return Fail(args[4], error);
         return 0;
     }

@@ -14,7 +14,8 @@ namespace TaxModulesGen {
 // and check-box fields, combos, shapes and hot spots). Every form of a module
 // gets one under its name in the module data file: forms with a readable
 // layout description (taxmodules/catalog/layouts) are laid out by hand, the
-// rest automatically from the catalogue.
+// rest automatically from the catalogue. The records are stored as the form
+// window reads them (modules/formats/LayoutFormat.h).
 class LayoutBlob {
 public:
     struct Box {

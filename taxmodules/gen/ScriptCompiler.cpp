@@ -5,18 +5,15 @@
 #include <filesystem>
 #include <set>
 
+#include "modules/formats/ScriptGrammar.h"
 #include "taxmodules/gen/OutputFile.h"
 
 namespace TaxModulesGen {
 
 namespace {
 
-struct Question {
-    std::string texts[10];  // name, next audit, instructions, search terms, text, nav, subnav, windows, form, controls
-    std::vector<std::string> lists[8];  // expert help, guidance, FAQ, dynamic, set, continue-set, next, conditions
-};
-
-enum Text { Name, NextAudit, Instructions, SearchTerms, Body, Nav, SubNav, Windows, Form, Controls };
+using ScriptGrammar::CompiledQuestion;
+using ScriptGrammar::SectionKind;
 
 std::string Trim(const std::string& text)
 {
@@ -47,13 +44,9 @@ public:
     explicit Lines(const std::string& text) : source(text) {}
     bool Next(std::string& line)
     {
-        if (at >= source.size())
+        line.clear();
+        if (!ScriptGrammar::ReadLine(source, at, line))
             return false;
-        std::size_t end = at;
-        while (end < source.size() && source[end] != '\n' && source[end] != '\0')
-            ++end;
-        line = source.substr(at, end - at);
-        at = end + 1;
         ++number;
         return true;
     }
@@ -65,31 +58,62 @@ private:
     int number = 0;
 };
 
-// A section tag read as a list entry: the list before it lacks the empty line
-// that ends a list, and would swallow the rest of the question.
-std::string* misplacedTag = nullptr;
-int misplacedLine = 0;
-
-bool IsSectionTag(const std::string& entry)
+std::string NextTrimmed(Lines& lines)
 {
-    for (const char* tag : {"<TEXT>", "<INSTRUCTIONS>", "<ALERT TYPE>", "<NAV>", "<SUBNAV>", "<FAQLINKS>",
-                            "<CONTROLS>", "<WINDOWS>", "<CONDITIONS>", "<NEXT QUESTION>", "<NEXT AUDIT>",
-                            "<CONTINUESETFIELD>", "<SETFIELD>", "<DYNAMIC>", "<GUIDANCE>", "<FORM>", "<SEARCHTERMS>",
-                            "<EXPERTHELP>", "<NAME>", "</QUESTION>", "<QUESTION>"})
-        if (entry.find(tag) != std::string::npos)
-            return true;
-    return false;
+    std::string line;
+    lines.Next(line);
+    return Trim(line);
 }
 
-void ReadList(Lines& lines, std::vector<std::string>& list, bool dropComments)
+// One script compiled question by question; the first fault ends it with
+// `error` naming the line.
+class ScriptParser {
+public:
+    explicit ScriptParser(const std::string& source) : lines(source) {}
+
+    bool Compile(std::vector<unsigned char>& block, std::string& error);
+
+private:
+    void ReadGlobals();
+    bool ReadQuestion(CompiledQuestion& question, std::string& error);
+    void ReadBody(CompiledQuestion& question);
+    void ReadList(std::vector<std::string>& list, bool dropComments);
+    void ReadText(std::string& text, bool& ended);
+
+    Lines lines;
+    std::string globalSubNav;
+    std::vector<std::string> globalFaq;
+    std::set<std::string> names;
+    // A section tag read as a list entry: the list before it lacks the empty
+    // line that ends a list, and would swallow the rest of the question.
+    std::string misplaced;
+    int misplacedLine = 0;
+};
+
+void ScriptParser::ReadGlobals()
+{
+    std::string line;
+    while (lines.Next(line)) {
+        const std::string inner = Upper(Trim(line));
+        if (inner == ScriptGrammar::kGlobalEnd)
+            break;
+        if (inner == ScriptGrammar::kGlobalSubNav)
+            globalSubNav = Upper(NextTrimmed(lines));
+        else if (inner == ScriptGrammar::kGlobalFaqLinks)
+            for (std::string link = NextTrimmed(lines); !link.empty(); link = NextTrimmed(lines))
+                globalFaq.push_back(link);
+    }
+}
+
+void ScriptParser::ReadList(std::vector<std::string>& list, bool dropComments)
 {
     std::string line;
     while (lines.Next(line)) {
         line = Upper(Trim(line));
         if (line.empty())
             return;
-        if (misplacedTag != nullptr && misplacedTag->empty() && IsSectionTag(line)) {
-            *misplacedTag = line;
+        if (misplaced.empty() && ScriptGrammar::HoldsSectionTag(line)) {
+            misplaced = line;
             misplacedLine = lines.Number();
         }
         if (dropComments && line.compare(0, 2, "//") == 0)
@@ -98,46 +122,91 @@ void ReadList(Lines& lines, std::vector<std::string>& list, bool dropComments)
     }
 }
 
-std::string NextTrimmed(Lines& lines)
+void ScriptParser::ReadText(std::string& text, bool& ended)
+{
+    text.clear();
+    std::string line;
+    while (lines.Next(line)) {
+        const std::string end = Upper(line);
+        if (Has(end, ScriptGrammar::kTextEnd))
+            break;
+        if (Has(end, ScriptGrammar::kQuestionEnd)) {
+            ended = true;
+            break;
+        }
+        text += line;
+    }
+}
+
+void ScriptParser::ReadBody(CompiledQuestion& question)
+{
+    bool ended = false;
+    std::string line;
+    while (!ended && lines.Next(line)) {
+        const std::string body = Upper(Trim(line));
+        if (Has(body, ScriptGrammar::kQuestionEnd))
+            break;
+        const ScriptGrammar::Section* section = ScriptGrammar::FindSection(body, true);
+        if (section == nullptr)
+            continue;
+        if (section->kind == SectionKind::Single)
+            question.texts[section->member] = NextTrimmed(lines);
+        else if (section->kind == SectionKind::List)
+            ReadList(question.lists[section->member], ScriptGrammar::DropsLeadingComments(section->member));
+        else
+            ReadText(question.texts[section->member], ended);
+    }
+}
+
+bool ScriptParser::ReadQuestion(CompiledQuestion& question, std::string& error)
+{
+    const int nameLine = lines.Number();
+    std::string& name = question.texts[ScriptGrammar::Name];
+    name = NextTrimmed(lines);
+    if (name.empty() || name.find('_') != std::string::npos) {
+        error = "line " + std::to_string(nameLine) + ": a question needs a name without \"_\"";
+        return false;
+    }
+    if (!names.insert(Upper(name)).second) {
+        error = "line " + std::to_string(nameLine) + ": question " + name + " is named twice";
+        return false;
+    }
+    ReadBody(question);
+    if (!misplaced.empty()) {
+        error = "line " + std::to_string(misplacedLine) + ": " + misplaced +
+                " is read as a list entry; end the list before it with an empty line";
+        return false;
+    }
+    // The globals are settled here: the reader of compiled records adds none.
+    if (question.texts[ScriptGrammar::SubNav].empty())
+        question.texts[ScriptGrammar::SubNav] = globalSubNav;
+    std::vector<std::string>& faq = question.lists[ScriptGrammar::FaqLinks];
+    for (std::size_t i = 0; faq.size() < ScriptGrammar::kGlobalFaqLinkLimit && i < globalFaq.size(); ++i)
+        faq.push_back(globalFaq[i]);
+    return true;
+}
+
+bool ScriptParser::Compile(std::vector<unsigned char>& block, std::string& error)
 {
     std::string line;
-    lines.Next(line);
-    return Trim(line);
-}
-
-void Put16(std::vector<unsigned char>& out, std::size_t at, std::size_t value)
-{
-    out[at] = static_cast<unsigned char>(value & 0xFF);
-    out[at + 1] = static_cast<unsigned char>(value >> 8);
-}
-
-bool Write(const Question& question, std::vector<unsigned char>& block, std::string& error)
-{
-    // Header order of the lengths: name, next audit, instructions, search
-    // terms, nav, subnav, windows, form, controls, text.
-    const Text header[] = {Name, NextAudit, Instructions, SearchTerms, Nav, SubNav, Windows, Form, Controls, Body};
-    std::vector<unsigned char> record(24, 0);
-    for (int i = 0; i < 10; ++i) {
-        const std::string& text = question.texts[header[i]];
-        if (text.size() > 0xFFFF || text.find('\0') != std::string::npos) {
-            error = "question " + question.texts[Name] + ": a text is too long or holds a NUL";
+    while (lines.Next(line)) {
+        const std::string tag = Upper(Trim(line));
+        if (tag == ScriptGrammar::kScriptEnd)
+            break;
+        if (Has(tag, ScriptGrammar::kGlobalTag)) {
+            ReadGlobals();
+            continue;
+        }
+        if (!Has(tag, ScriptGrammar::kNameTag))
+            continue;
+        CompiledQuestion question;
+        if (!ReadQuestion(question, error) || !ScriptGrammar::EncodeCompiled(question, block, error))
             return false;
-        }
-        Put16(record, 4 + 2 * static_cast<std::size_t>(i), text.size());
     }
-    for (const std::string& text : question.texts)
-        record.insert(record.end(), text.begin(), text.end());
-    for (const std::vector<std::string>& list : question.lists) {
-        for (const std::string& entry : list) {
-            record.insert(record.end(), entry.begin(), entry.end());
-            record.push_back(0);
-        }
-        record.push_back(0);
+    if (block.empty()) {
+        error = "the script holds no question";
+        return false;
     }
-    const std::size_t size = record.size();
-    for (int shift = 0; shift < 4; ++shift)
-        record[static_cast<std::size_t>(shift)] = static_cast<unsigned char>(size >> (8 * shift));
-    block.insert(block.end(), record.begin(), record.end());
     return true;
 }
 
@@ -154,115 +223,7 @@ std::string ScriptCompiler::ModuleOfScript(const std::string& scriptName)
 bool ScriptCompiler::Compile(const std::string& source, std::vector<unsigned char>& block, std::string& error)
 {
     block.clear();
-    Lines lines(source);
-    std::string globalSubNav;
-    std::vector<std::string> globalFaq;
-    std::set<std::string> names;
-    std::string misplaced;
-    misplacedTag = &misplaced;
-    struct Reset {
-        ~Reset() { misplacedTag = nullptr; }
-    } reset;
-    std::string line;
-    while (lines.Next(line)) {
-        const std::string tag = Upper(Trim(line));
-        if (tag == "</SCRIPT>")
-            break;
-        if (Has(tag, "<GLOBAL>")) {
-            while (lines.Next(line)) {
-                const std::string inner = Upper(Trim(line));
-                if (inner == "</GLOBAL>")
-                    break;
-                if (inner == "<SUBNAV>")
-                    globalSubNav = Upper(NextTrimmed(lines));
-                else if (inner == "<FAQLINKS>")
-                    for (std::string link = NextTrimmed(lines); !link.empty(); link = NextTrimmed(lines))
-                        globalFaq.push_back(link);
-            }
-            continue;
-        }
-        if (!Has(tag, "<NAME>"))
-            continue;
-        const int nameLine = lines.Number();
-        Question question;
-        question.texts[Name] = NextTrimmed(lines);
-        if (question.texts[Name].empty() || question.texts[Name].find('_') != std::string::npos) {
-            error = "line " + std::to_string(nameLine) + ": a question needs a name without \"_\"";
-            return false;
-        }
-        if (!names.insert(Upper(question.texts[Name])).second) {
-            error = "line " + std::to_string(nameLine) + ": question " + question.texts[Name] + " is named twice";
-            return false;
-        }
-        bool ended = false;
-        while (!ended && lines.Next(line)) {
-            const std::string body = Upper(Trim(line));
-            if (Has(body, "</QUESTION>"))
-                break;
-            if (Has(body, "<TEXT>")) {
-                std::string text;
-                while (lines.Next(line)) {
-                    const std::string end = Upper(line);
-                    if (Has(end, "</TEXT>"))
-                        break;
-                    if (Has(end, "</QUESTION>")) {
-                        ended = true;
-                        break;
-                    }
-                    text += line;
-                }
-                question.texts[Body] = text;
-            } else if (Has(body, "<INSTRUCTIONS>")) {
-                question.texts[Instructions] = NextTrimmed(lines);
-            } else if (Has(body, "<ALERT TYPE>") || Has(body, "<NAV>")) {
-                question.texts[Nav] = NextTrimmed(lines);
-            } else if (Has(body, "<SUBNAV>")) {
-                question.texts[SubNav] = NextTrimmed(lines);
-            } else if (Has(body, "<FAQLINKS>")) {
-                ReadList(lines, question.lists[2], false);
-            } else if (Has(body, "<CONTROLS>")) {
-                question.texts[Controls] = NextTrimmed(lines);
-            } else if (Has(body, "<WINDOWS>")) {
-                question.texts[Windows] = NextTrimmed(lines);
-            } else if (Has(body, "<CONDITIONS>")) {
-                ReadList(lines, question.lists[7], true);
-            } else if (Has(body, "<NEXT QUESTION>")) {
-                ReadList(lines, question.lists[6], false);
-            } else if (Has(body, "<NEXT AUDIT>")) {
-                question.texts[NextAudit] = NextTrimmed(lines);
-            } else if (Has(body, "<CONTINUESETFIELD>")) {
-                ReadList(lines, question.lists[5], false);
-            } else if (Has(body, "<SETFIELD>")) {
-                ReadList(lines, question.lists[4], false);
-            } else if (Has(body, "<DYNAMIC>")) {
-                ReadList(lines, question.lists[3], false);
-            } else if (Has(body, "<GUIDANCE>")) {
-                ReadList(lines, question.lists[1], false);
-            } else if (Has(body, "<FORM>")) {
-                question.texts[Form] = NextTrimmed(lines);
-            } else if (Has(body, "<SEARCHTERMS>")) {
-                question.texts[SearchTerms] = NextTrimmed(lines);
-            } else if (Has(body, "<EXPERTHELP>")) {
-                ReadList(lines, question.lists[0], false);
-            }
-        }
-        if (!misplaced.empty()) {
-            error = "line " + std::to_string(misplacedLine) + ": " + misplaced +
-                    " is read as a list entry; end the list before it with an empty line";
-            return false;
-        }
-        if (question.texts[SubNav].empty())
-            question.texts[SubNav] = globalSubNav;
-        for (std::size_t i = 0; question.lists[2].size() < 3 && i < globalFaq.size(); ++i)
-            question.lists[2].push_back(globalFaq[i]);
-        if (!Write(question, block, error))
-            return false;
-    }
-    if (block.empty()) {
-        error = "the script holds no question";
-        return false;
-    }
-    return true;
+    return ScriptParser(source).Compile(block, error);
 }
 
 bool ScriptCompiler::CompileFolder(const std::string& folder, const std::string& module,

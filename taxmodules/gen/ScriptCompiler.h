@@ -8,9 +8,8 @@ namespace TaxModulesGen {
 
 // Compiles readable interview scripts (".ivs") into the blocks of compiled
 // question records that the module data files keep under the upper-cased
-// script name. Each question becomes one record: its 32-bit size, the 16-bit
-// lengths of ten texts, the texts, then eight lists of NUL-terminated
-// entries each closed by one more NUL.
+// script name. The grammar of both forms is the program readers' too
+// (modules/formats/ScriptGrammar.h).
 //
 // What the compiler settles at build time, so that a compiled script shows
 // what its text form shows: the "<GLOBAL>" sub-navigation and FAQ links are

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 
+#include "modules/formats/ScriptGrammar.h"
 #include "taxmodules/gen/ScriptCompiler.h"
 
 namespace {
@@ -198,6 +199,42 @@ TEST(ScriptText, TheLazyListReaderDropsCommentsAnywhereAndFiltersDynamicEntries)
 
 // The compiled form of the same script, read back. The differences are
 // those of the two readers (and of what the generator settles at build time).
+// The grammar numbers a question's texts and lists as the question record
+// does; both readers and the compiler rely on it.
+TEST(ScriptCompiled, TheGrammarNumbersMembersAsTheQuestionRecord)
+{
+    stQuestion question;
+    question.CreateLists();
+    const std::pair<int, const std::string*> texts[] = {
+        {ScriptGrammar::Name, &question.m_strName},
+        {ScriptGrammar::NextAudit, &question.m_strNextAudit},
+        {ScriptGrammar::Instructions, &question.m_strInstructions},
+        {ScriptGrammar::SearchTerms, &question.m_strSearchTerms},
+        {ScriptGrammar::Body, &question.m_strText},
+        {ScriptGrammar::Nav, &question.m_strNav},
+        {ScriptGrammar::SubNav, &question.m_strSubNav},
+        {ScriptGrammar::Windows, &question.m_strWindows},
+        {ScriptGrammar::Controls, &question.m_strControls},
+        {ScriptGrammar::Form, &question.m_strForm},
+    };
+    for (const auto& [member, text] : texts)
+        EXPECT_EQ(&question.Text(member), text) << member;
+    const std::pair<int, const QuestionList*> lists[] = {
+        {ScriptGrammar::ExpertHelp, question.m_expertHelpTopics.get()},
+        {ScriptGrammar::Guidance, question.m_guidanceTopics.get()},
+        {ScriptGrammar::FaqLinks, question.m_faqLinks.get()},
+        {ScriptGrammar::Dynamic, question.m_dynamic.get()},
+        {ScriptGrammar::SetFields, question.m_setFields.get()},
+        {ScriptGrammar::ContinueSetFields, question.m_continueSetFields.get()},
+        {ScriptGrammar::NextQuestion, question.m_nextConditions.get()},
+        {ScriptGrammar::Conditions, question.m_conditions.get()},
+    };
+    for (const auto& [member, list] : lists)
+        EXPECT_EQ(question.List(member).get(), list) << member;
+    EXPECT_EQ(ScriptGrammar::kTextMembers, stQuestion::kTextCount);
+    EXPECT_EQ(ScriptGrammar::kListMembers, stQuestion::kListCount);
+}
+
 TEST(ScriptCompiled, ReadsBackWhatTheTextFormSaysWithItsDocumentedDifferences)
 {
     const std::vector<unsigned char> block = Compiled(kScript);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/PrivateProfile.h"
 #include "store/keyedfile/KeyedLayout.h"
@@ -47,6 +49,81 @@ TEST(DatWriter, ModuleDataFileOpensAsVersion10)
     std::string catalogText(static_cast<std::size_t>(data.GetDataSize("CATALOG")), '\0');
     ASSERT_EQ(1, data.GetData("CATALOG", catalogText.data()));
     EXPECT_EQ(Engine::CatalogJson::Write(Fixture("federal_v1.json")), catalogText);
+}
+
+// The keys of a module data file as stored, in stored order.
+std::vector<std::string> StoredKeys(const std::string& bytes)
+{
+    std::vector<std::string> keys;
+    std::size_t at = Tax::KeyedLayout::kHeaderSize;
+    while (at < bytes.size() && bytes[at] != '\0') {
+        const std::size_t end = bytes.find('\0', at);
+        if (end == std::string::npos)
+            break;
+        keys.push_back(bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    return keys;
+}
+
+// Form layouts are kept under form names such as "USTopicList": they are
+// stored upper-cased like every other key, and found by any case.
+TEST(DatWriter, StoresEveryKeyUpperCased)
+{
+    const TaxModulesGen::DatWriter::Blobs extra = {{"USTopicList", {1, 2}}, {"iv_usInterview", {3}}};
+    const std::vector<unsigned char> built = TaxModulesGen::DatWriter::Build(Fixture("federal_v1.json"), extra);
+    const std::string bytes(built.begin(), built.end());
+    EXPECT_EQ(StoredKeys(bytes),
+              (std::vector<std::string>{"CATALOG", "IV_USINTERVIEW", "MODULE", "USTOPICLIST", "VERSION"}));
+
+    const auto folder = TestSupport::MakeTempDir("dat");
+    const std::string path = (folder / "1040_FEDERAL.DAT").string();
+    std::string error;
+    ASSERT_TRUE(TaxModulesGen::DatWriter::Write(Fixture("federal_v1.json"), path, error, extra)) << error;
+    Tax::StaticDataManager data;
+    ASSERT_EQ(1, data.Open(path));
+    ASSERT_EQ(2, data.GetDataSize("USTopicList"));
+    unsigned char blob[2] = {};
+    ASSERT_EQ(1, data.GetData("ustopiclist", blob));
+    EXPECT_EQ(2, blob[1]);
+    EXPECT_TRUE(data.KeyExists("IV_USINTERVIEW"));
+}
+
+// Two names that make one key would leave one blob unreadable (or replace the
+// catalogue): the write is refused and names both.
+TEST(DatWriter, RefusesNamesThatMakeOneKey)
+{
+    const struct {
+        const char* name;
+        TaxModulesGen::DatWriter::Blobs extra;
+    } cases[] = {
+        {"layout and script", {{"USTopicList", {1}}, {"USTOPICLIST", {2}}}},
+        {"the catalogue's own key", {{"Catalog", {1}}}},
+        {"the module's own key", {{"module", {1}}}},
+    };
+    const auto folder = TestSupport::MakeTempDir("dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_TRUE(TaxModulesGen::DatWriter::Build(Fixture("federal_v1.json"), c.extra).empty());
+        const std::string path = (folder / "1040_FEDERAL.DAT").string();
+        EXPECT_FALSE(TaxModulesGen::DatWriter::Write(Fixture("federal_v1.json"), path, error, c.extra));
+        EXPECT_NE(std::string::npos, error.find("the same key")) << error;
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+// The generator's own data files (the test modules): every key upper-cased.
+TEST(DatWriter, GeneratedDataFilesStoreUpperCasedKeys)
+{
+    for (const char* file : {"1040_FEDERAL.DAT", "1040_CA.DAT"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> keys =
+            StoredKeys(EngineTest::ReadFile(std::string(ENGINE_TEST_MODULES) + "/" + file));
+        ASSERT_GT(keys.size(), 3u);
+        for (const std::string& key : keys)
+            EXPECT_EQ(Tax::KeyedLayout::UpperKey(key), key);
+    }
 }
 
 TEST(DatWriter, NarrowingRefusesOtherLayouts)

@@ -109,4 +109,32 @@ TEST(Generator, WritesTheModuleInformationFile)
     EXPECT_NE(std::string::npos, text.find("[PrepModules]\r\nCA=1\r\n")) << text;
 }
 
+// A module with hand-made layouts still gets its dependency file, so that the
+// build knows which scripts it read and does not redo the step every time.
+TEST(Generator, WritesTheDependencyFileAlsoWithLayoutDescriptions)
+{
+    const auto folder = TestSupport::MakeTempDir("gen");
+    const auto scripts = folder / "scripts";
+    std::filesystem::create_directory(scripts);
+    std::string error;
+    ASSERT_TRUE(TaxModulesGen::OutputFile::Write((scripts / "IV_USMain.ivs").string(),
+                                                 "<QUESTION>\n<NAME>\nStart\n</QUESTION>\n", error));
+    ASSERT_TRUE(TaxModulesGen::OutputFile::Write(
+        (folder / "USMain.json").string(),
+        R"({"form":"USMain","page":{"width":816,"height":200},"records":[{"type":"field","field":"Wages","box":[10,10,100,20]}]})",
+        error));
+    const auto out = folder / "1040_FEDERAL.DAT";
+    const auto depfile = folder / "1040_FEDERAL.DAT.d";
+    const GeneratorRun run = Generate("dat " + Quoted(EngineTest::DataPath("federal_v1.json")) + " " + Quoted(out) + " " +
+                                          Quoted(scripts) + " " + Quoted(depfile) + " " + Quoted(folder / "USMain.json"),
+                                      folder);
+    ASSERT_EQ(0, run.exitCode) << run.errors;
+    const std::string text = EngineTest::ReadFile(depfile.string());
+    EXPECT_NE(std::string::npos, text.find("IV_USMain.ivs")) << text;
+    Tax::StaticDataManager data;
+    ASSERT_EQ(1, data.Open(out.string()));
+    EXPECT_TRUE(data.KeyExists("IV_USMAIN"));
+    EXPECT_TRUE(data.KeyExists("USMain"));
+}
+
 }  // namespace
