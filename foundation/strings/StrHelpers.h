@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::siz
 std::size_t StrReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // The same on a copy.
 std::string StrReplacedAll(std::string text, std::string_view from, std::string_view to);
+
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF; the caller
+// keeps out surrogates).
+void AppendUtf8(std::string& out, std::uint32_t code);
 
 // Remove leading / trailing / both characters that belong to chars.
 void StrTrimLeft(std::string& text, const char* chars);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -148,6 +150,20 @@ TEST(StrHelpersTest, ContainsAndFindNoCase)
     EXPECT_EQ(3u, StrFindNoCase("ab.AB.ab", "ab", 1));
     EXPECT_EQ(npos, StrFindNoCase("ab", "", 3));
     EXPECT_EQ(2u, StrFindNoCase("ab", "", 2));
+}
+
+TEST(StrHelpersTest, AppendUtf8AtEachLengthBoundary)
+{
+    const std::pair<std::uint32_t, std::string> cases[] = {
+        {0x00, std::string(1, '\0')}, {0x7F, "\x7F"},         {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},          {0x800, "\xE0\xA0\x80"}, {0x2022, "\xE2\x80\xA2"},
+        {0xFFFF, "\xEF\xBF\xBF"},    {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [code, bytes] : cases) {
+        std::string out = "x";
+        AppendUtf8(out, code);
+        EXPECT_EQ("x" + bytes, out) << code;
+    }
 }
 
 TEST(StrHelpersTest, NoCaseComparisons)
