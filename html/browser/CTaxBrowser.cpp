@@ -15,6 +15,7 @@
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/BridgeScript.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/BrowserScheme.h"
@@ -50,12 +51,6 @@ std::map<std::string, CTaxBrowser*>& Browsers()
 {
     static std::map<std::string, CTaxBrowser*> browsers;
     return browsers;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::string TempFolder()
@@ -406,10 +401,10 @@ void CTaxBrowser::ExecScript(const std::string& script, std::function<void(const
 
 bool CTaxBrowser::ScrollToAnchor(const std::string& name)
 {
-    const std::string wanted = Lower(name);
+    const std::string wanted = AsciiLower(name);
     const auto& anchors = m_pageState.anchorNames;
     const bool found = std::any_of(anchors.begin(), anchors.end(),
-                                   [&](const std::string& anchor) { return Lower(anchor) == wanted; });
+                                   [&](const std::string& anchor) { return AsciiLower(anchor) == wanted; });
     if (!found) return false;
     ExecScript("(function (n) { var a = document.getElementsByTagName('a');"
                " for (var i = 0; i < a.length; ++i) if (a[i].name && a[i].name.toLowerCase() === n)"
@@ -498,7 +493,7 @@ CTaxBrowser::Decision CTaxBrowser::BeforeNavigate(const std::string& url, bool i
     if (target.find("navcancl.htm") != std::string::npos) return Decision::Cancel;
     const std::string pageFileUrl =
         m_pageFileName.empty() ? std::string() : UrlText(HtmlBrowser::PageUrl(m_pageFileName));
-    if (!pageFileUrl.empty() && Lower(target) == Lower(pageFileUrl)) return Decision::Proceed;
+    if (!pageFileUrl.empty() && AsciiLower(target) == AsciiLower(pageFileUrl)) return Decision::Proceed;
 
     if (platform::ui::Window* parent = ParentWindow()) {
         const auto answer = parent->SendMessage(BrowserMessage::kBeforeNavigate,
@@ -905,7 +900,7 @@ void CTaxBrowser::CTB_OnButtonClicked(const std::string& text, const std::string
 
 void CTaxBrowser::CTB_SetEfProcessingStatus(const std::string& module, int status)
 {
-    if (Lower(module) == "fed") HtmlBrowser::BrowserServices().SetFederalProcessingStatus(status);
+    if (AsciiLower(module) == "fed") HtmlBrowser::BrowserServices().SetFederalProcessingStatus(status);
 }
 
 void CTaxBrowser::CTB_SetTypeDisplayed(const std::string& which)
