@@ -8,6 +8,7 @@
 
 #include "foundation/log/ErrorLogFile.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "platform/net/InternetSession.h"
 
 namespace mfcUtils {
@@ -56,8 +57,7 @@ mfcSendHttpRequest::mfcSendHttpRequest(bool secure, const std::string& host, con
     std::unique_ptr<platform::InternetSession> session = platform::OpenInternetSession();
 
     std::string server = host;
-    std::transform(server.begin(), server.end(), server.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    AsciiMakeLower(server);
 
     unsigned flags = 0;
     if (secure) {
