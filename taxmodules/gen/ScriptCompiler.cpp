@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/gen/OutputFile.h"
 
 namespace TaxModulesGen {
@@ -28,13 +29,6 @@ std::string Trim(const std::string& text)
     while (end > begin && space(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool Has(const std::string& line, const char* tag)
@@ -85,7 +79,7 @@ void ReadList(Lines& lines, std::vector<std::string>& list, bool dropComments)
 {
     std::string line;
     while (lines.Next(line)) {
-        line = Upper(Trim(line));
+        line = AsciiUpper(Trim(line));
         if (line.empty())
             return;
         if (misplacedTag != nullptr && misplacedTag->empty() && IsSectionTag(line)) {
@@ -147,7 +141,7 @@ std::string ScriptCompiler::ModuleOfScript(const std::string& scriptName)
 {
     if (scriptName.size() < 5)
         return {};
-    const std::string code = Upper(scriptName.substr(3, 2));
+    const std::string code = AsciiUpper(scriptName.substr(3, 2));
     return code == "US" ? "FEDERAL" : code;
 }
 
@@ -165,16 +159,16 @@ bool ScriptCompiler::Compile(const std::string& source, std::vector<unsigned cha
     } reset;
     std::string line;
     while (lines.Next(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = AsciiUpper(Trim(line));
         if (tag == "</SCRIPT>")
             break;
         if (Has(tag, "<GLOBAL>")) {
             while (lines.Next(line)) {
-                const std::string inner = Upper(Trim(line));
+                const std::string inner = AsciiUpper(Trim(line));
                 if (inner == "</GLOBAL>")
                     break;
                 if (inner == "<SUBNAV>")
-                    globalSubNav = Upper(NextTrimmed(lines));
+                    globalSubNav = AsciiUpper(NextTrimmed(lines));
                 else if (inner == "<FAQLINKS>")
                     for (std::string link = NextTrimmed(lines); !link.empty(); link = NextTrimmed(lines))
                         globalFaq.push_back(link);
@@ -190,19 +184,19 @@ bool ScriptCompiler::Compile(const std::string& source, std::vector<unsigned cha
             error = "line " + std::to_string(nameLine) + ": a question needs a name without \"_\"";
             return false;
         }
-        if (!names.insert(Upper(question.texts[Name])).second) {
+        if (!names.insert(AsciiUpper(question.texts[Name])).second) {
             error = "line " + std::to_string(nameLine) + ": question " + question.texts[Name] + " is named twice";
             return false;
         }
         bool ended = false;
         while (!ended && lines.Next(line)) {
-            const std::string body = Upper(Trim(line));
+            const std::string body = AsciiUpper(Trim(line));
             if (Has(body, "</QUESTION>"))
                 break;
             if (Has(body, "<TEXT>")) {
                 std::string text;
                 while (lines.Next(line)) {
-                    const std::string end = Upper(line);
+                    const std::string end = AsciiUpper(line);
                     if (Has(end, "</TEXT>"))
                         break;
                     if (Has(end, "</QUESTION>")) {
@@ -284,7 +278,7 @@ bool ScriptCompiler::CompileFolder(const std::string& folder, const std::string&
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         const std::string script = file.stem().string();
-        if (ModuleOfScript(script) != Upper(module))
+        if (ModuleOfScript(script) != AsciiUpper(module))
             continue;
         read.push_back(file.string());
         std::string source;
@@ -295,7 +289,7 @@ bool ScriptCompiler::CompileFolder(const std::string& folder, const std::string&
             error = file.string() + ": " + error;
             return false;
         }
-        blocks[Upper(script)] = std::move(block);
+        blocks[AsciiUpper(script)] = std::move(block);
     }
     return true;
 }
