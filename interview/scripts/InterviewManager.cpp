@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -14,11 +15,6 @@ using InterviewScript::EqualNoCase;
 using InterviewScript::Upper;
 
 namespace {
-
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 void Log(int level, const std::string& text)
 {
@@ -204,7 +200,7 @@ bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuesti
                 q->m_bBranch = 1;
             const bool link = (IsAlternateMode() && !historyMove) || (IsDesktop() && (flags & LoadFlags::kLink));
             if (link) {
-                if (!Contains(Upper(q->m_strName), "AUDIT-GLUE")) {
+                if (!StrContains(Upper(q->m_strName), "AUDIT-GLUE")) {
                     if (open != nullptr) {
                         if (!m_strReturnTo.empty())
                             from = m_strReturnTo;
@@ -323,7 +319,7 @@ std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromFile(const std::st
                 result = std::move(alert);
                 break;
             }
-            if (!Contains(line, "IV_")) {
+            if (!StrContains(line, "IV_")) {
                 Log(2, "Error in InterviewManager::LoadQuestionFromRes - invalid script reference in alert");
                 continue;
             }
@@ -352,7 +348,7 @@ std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromFile(const std::st
         if (result || !alert)
             break;
         const std::string next = alert->m_strNextAudit;
-        if (Contains(next, "AD_")) {
+        if (StrContains(next, "AD_")) {
             SplitAtLastUnderscore(Upper(next), script, wanted);
             alert->m_formRec = m_curFormRec;
             alert->m_bBranch = 1;
@@ -416,7 +412,7 @@ std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromRes(const std::str
                 result = std::move(alert);
                 break;
             }
-            if (!Contains(line, "IV_")) {
+            if (!StrContains(line, "IV_")) {
                 Log(2, "Error in InterviewManager::LoadQuestionFromRes - invalid script reference in alert");
                 continue;
             }
@@ -446,7 +442,7 @@ std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromRes(const std::str
         if (result || !alert)
             break;
         const std::string next = alert->m_strNextAudit;
-        if (Contains(next, "AD_")) {
+        if (StrContains(next, "AD_")) {
             SplitAtLastUnderscore(Upper(next), script, wanted);
             alert->m_formRec = m_curFormRec;
             alert->m_bBranch = 1;
@@ -767,7 +763,7 @@ bool InterviewManager::MarkBackLinkChain(const stQuestion* question, int value, 
             }
             link = entry->m_strFrom;
             marked = true;
-        } else if (value == 0 && Contains(Upper(full), "AUDIT-GLUE")) {
+        } else if (value == 0 && StrContains(Upper(full), "AUDIT-GLUE")) {
             entry->m_bDone = 1;
         }
     }
@@ -832,7 +828,7 @@ bool InterviewManager::GetControlStatus(const std::string& name)
         Log(2, "Invalid m_pCurQuestion in InterviewManager::GetControlStatus");
         return false;
     }
-    return Contains(m_pCurQuestion->m_strControls, name.c_str());
+    return StrContains(m_pCurQuestion->m_strControls, name.c_str());
 }
 
 bool InterviewManager::GetImageStatus(const std::string& name)
@@ -841,7 +837,7 @@ bool InterviewManager::GetImageStatus(const std::string& name)
         Log(2, "Invalid m_pCurQuestion in InterviewManager::GetImageStatus");
         return false;
     }
-    return Contains(m_pCurQuestion->m_strNav, name.c_str());
+    return StrContains(m_pCurQuestion->m_strNav, name.c_str());
 }
 
 bool InterviewManager::GetWindowStatus(const std::string& name)
@@ -850,7 +846,7 @@ bool InterviewManager::GetWindowStatus(const std::string& name)
         Log(2, "Invalid m_pCurQuestion in InterviewManager::GetWindowStatus");
         return false;
     }
-    return Contains(m_pCurQuestion->m_strWindows, name.c_str());
+    return StrContains(m_pCurQuestion->m_strWindows, name.c_str());
 }
 
 bool InterviewManager::HaveGuidanceTopic()

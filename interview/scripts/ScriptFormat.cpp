@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace InterviewScript {
 
 namespace {
@@ -14,18 +16,6 @@ namespace {
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 // Reads the next line trimmed (empty at the end of the data).
@@ -167,7 +157,7 @@ void KeepLists(QuestionList (&lists)[8], stQuestion& question, const DynamicFilt
     for (int i = 0; i < 8; ++i) {
         QuestionList& target = *question.List(i);
         for (std::string& entry : lists[i]) {
-            if ((i == 6 || i == 7) && Contains(entry, "//"))
+            if ((i == 6 || i == 7) && StrContains(entry, "//"))
                 continue;
             if (i == 3 && filter) {
                 entry = filter(entry);
@@ -194,24 +184,22 @@ std::string Trim(const std::string& text)
 
 std::string Upper(std::string text)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return AsciiUpper(text);
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && Upper(a) == Upper(b);
+    return StrEqualNoCase(a, b);
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+    return StrStartsWithNoCase(text, 0, prefix);
 }
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && EqualNoCase(text.substr(text.size() - suffix.size()), suffix);
+    return StrEndsWithNoCase(text, suffix);
 }
 
 bool ScriptBuffer::Load(const std::string& file)
@@ -328,14 +316,14 @@ std::unique_ptr<stQuestion> ParseQuestion(ScriptBuffer& buffer, const std::strin
                 std::string textLine;
                 while (buffer.ReadLine(textLine)) {
                     const std::string end = Upper(textLine);
-                    if (Contains(end, "</TEXT>"))
+                    if (StrContains(end, "</TEXT>"))
                         break;
                     // A text left open ends with its question.
-                    if (Contains(end, "</QUESTION>")) {
+                    if (StrContains(end, "</QUESTION>")) {
                         ended = true;
                         break;
                     }
-                    text += ReplaceAll(textLine, "\\n", "\r\n");
+                    text += StrReplacedAll(textLine, "\\n", "\r\n");
                     textLine.clear();
                 }
             }
@@ -366,7 +354,7 @@ bool ReadQuestionLists(ScriptBuffer& buffer, stQuestion& question, const Dynamic
             ReadList(buffer, entries, false);
             QuestionList& target = *question.List(body.member);
             for (std::string& entry : entries) {
-                if ((body.member == 6 || body.member == 7) && Contains(entry, "//"))
+                if ((body.member == 6 || body.member == 7) && StrContains(entry, "//"))
                     continue;
                 if (body.member == 3 && filter) {
                     entry = filter(entry);
@@ -412,7 +400,7 @@ std::unique_ptr<stQuestion> ParseCompiledQuestion(const CompiledRecord& record, 
     question->m_bCompiled = 1;
     question->m_bDone = 1;
     question->m_bLoaded = 1;
-    question->m_strText = ReplaceAll(question->m_strText, "\\n", "  ");
+    question->m_strText = StrReplacedAll(question->m_strText, "\\n", "  ");
     KeepLists(lists, *question, filter);
     return question;
 }
