@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/PercentCoding.h"
+#include "foundation/strings/StrHelpers.h"
 #include "online/http/ServerBuilder.h"
 #include "online/http/ServerMode.h"
 #include "online/http/mfcSendHttpRequest.h"
@@ -32,31 +34,11 @@ const Json::Value& NonEmptyArray(const Json::Value& object, const char* name)
     return value;
 }
 
-// The EIN goes into the query as typed, but percent-encoded so that no
-// character of it can change the request.
-std::string QueryValue(const std::string& text)
-{
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string W2TargetFor(std::string_view authenticationText)
 {
-    std::string upper(authenticationText);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string upper = AsciiUpper(authenticationText);
     const auto has = [&](const char* part) { return upper.find(part) != std::string::npos; };
     if (has("FIRST NAME"))
         return "Text4";
@@ -151,7 +133,7 @@ void W2ProviderDirectory::Load(const std::string& ein)
         path.pop_back();
     path += "/W2Import/IsEinValid?isTest=";
     path += ServerMode::instance().isTest() ? "true" : "false";
-    path += "&ein=" + QueryValue(ein) + "&olTaxId=0";
+    path += "&ein=" + Tax::PercentEncode(ein, {.keep = Tax::kUrlUnreservedMarks}) + "&olTaxId=0";
     try {
         mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), path, nullptr, 0,
                                              mfcUtils::HttpVerb::Post,
