@@ -10,6 +10,7 @@
 #include "foundation/misc/MiscTextEmail.h"
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/ModuleConstants.h"
@@ -47,13 +48,6 @@ std::string Trimmed(const std::string& text)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Dollars and two-digit cents, no grouping: "-1234.50".
@@ -530,7 +524,7 @@ void ValidateFieldInput(int kind, std::string text, ICalcForm* form, ICalcField*
                 for (std::size_t i = 0; i < text.size(); ++i)
                     valid = valid && ((i == 3 || i == 6) ? text[i] == '-' : IsDigit(text[i]));
             }
-            text = Upper(text);
+            text = AsciiUpper(text);
             if ((text.size() != 11 || !valid) && text != "DIED") {
                 refuse(EntryMessage::Ssn);
                 break;

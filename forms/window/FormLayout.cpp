@@ -5,6 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace FormLayout {
 
 namespace {
@@ -42,20 +44,6 @@ std::string FixedText(const unsigned char* p, std::size_t bytes)
     const void* nul = std::memchr(p, 0, bytes);
     const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p) : bytes;
     return AnsiToUtf8(p, length);
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Windows-1252 0x80..0x9F; 0 where the code page leaves a hole.
