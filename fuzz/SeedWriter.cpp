@@ -247,6 +247,7 @@ void Texts()
 
     Seed("url_text", "form", FromText("name=J+Doe&city=San%20Jose&note=a%2Fb"));
     Seed("url_text", "broken-escape", FromText("a%2"));
+    Seed("url_text", "tag", FromText("<img alt='a&amp;b' SRC = \"x y.gif\" checked>{\"d\":\"#QUOT;\\t\"}"));
 
     Seed("page_references", "image-address", FromText(Html::ResourceUrl("IDP_QUORIN-LOGO")));
     Seed("page_references", "numbered-address", FromText(Html::NumberedResourceUrl(1411)));

@@ -17,6 +17,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/CHelpCenterDlg.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -396,8 +397,7 @@ bool CTaxApp::DoPromptFileName(std::string& fileName, const std::string& title, 
     if (!open && !ownExtension.empty()) {
         std::filesystem::path path(fileName);
         std::string typed = path.extension().string();
-        std::transform(typed.begin(), typed.end(), typed.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        AsciiMakeLower(typed);
         if (typed != "." + ownExtension) fileName = path.replace_extension(ownExtension).string();
     }
     return true;

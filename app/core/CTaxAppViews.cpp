@@ -14,6 +14,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscTextStates.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -59,8 +60,7 @@ std::string PlainItemText(const QAction& action)
     std::string text = action.text().toStdString();
     text = text.substr(0, text.find('\t'));
     text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    AsciiMakeLower(text);
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace AppointmentReminders {
 
 namespace {
@@ -17,12 +19,6 @@ std::optional<int> Number(const std::string& text)
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -41,7 +37,7 @@ std::optional<std::time_t> AppointmentTime(const std::string& startDate, const s
     if (colon == std::string::npos || startTime.size() < colon + 3) return std::nullopt;
     std::optional<int> hour = Number(startTime.substr(0, colon));
     const std::optional<int> minute = Number(startTime.substr(colon + 1, 2));
-    const std::string suffix = Lower(startTime.substr(startTime.size() - 2));
+    const std::string suffix = AsciiLower(startTime.substr(startTime.size() - 2));
     if (!month || !day || !year || !hour || !minute) return std::nullopt;
     if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *year < 1970 || *hour > 23 || *minute > 59)
         return std::nullopt;

@@ -16,6 +16,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/ModuleConstants.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Forms {
 
@@ -51,13 +52,6 @@ std::string Trimmed(const std::string& text)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Dollars and two-digit cents, no grouping: "-1234.50".
@@ -329,7 +323,7 @@ std::optional<std::string> CheckSsn(Entry& e)
         for (std::size_t i = 0; i < text.size(); ++i)
             valid = valid && ((i == 3 || i == 6) ? text[i] == '-' : IsDigit(text[i]));
     }
-    text = Upper(text);
+    text = AsciiUpper(text);
     if ((text.size() != 11 || !valid) && text != "DIED")
         return EntryMessage::Ssn;
     if (e.storing && (e.flags & ValidateFlag::WarnSsn) != 0)

@@ -2,17 +2,12 @@
 
 #include <strings.h>
 
+#include "foundation/strings/StrHelpers.h"
 #include "store/keyedfile/YearTokens.h"
 
 namespace FormCaption {
 
 namespace {
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 bool TagIs(const std::string& tag, const char* name)
 {
@@ -23,12 +18,12 @@ bool TagIs(const std::string& tag, const char* name)
 
 std::string DecodeEntities(std::string text)
 {
-    ReplaceAll(text, "&bull;", "\u2022");
-    ReplaceAll(text, "&reg;", "\u00AE");
-    ReplaceAll(text, "&copy;", "\u00A9");
-    ReplaceAll(text, "&lt;", "<");
-    ReplaceAll(text, "&gt;", ">");
-    ReplaceAll(text, "&amp;", "&");
+    StrReplaceAll(text, "&bull;", "\u2022");
+    StrReplaceAll(text, "&reg;", "\u00AE");
+    StrReplaceAll(text, "&copy;", "\u00A9");
+    StrReplaceAll(text, "&lt;", "<");
+    StrReplaceAll(text, "&gt;", ">");
+    StrReplaceAll(text, "&amp;", "&");
     return text;
 }
 
@@ -88,7 +83,7 @@ std::vector<Run> Parse(const std::string& text)
         flush();
         if (counter == nullptr) {
             // Not mark-up: the tag's characters are text.
-            pending = "<";
+            pending = '<';
             ++i;
             continue;
         }

@@ -11,6 +11,7 @@
 #include "foundation/constants/GlobalConstants.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
@@ -33,13 +34,6 @@ std::string DataDirectoryStored()
 constexpr mode_t PrivateFolderMode = platform::kPrivateFolderMode;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-std::string UpperCopy(const std::string& text)
-{
-    std::string upper = text;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 void TrimTrailingSpace(std::string& text)
 {
@@ -112,7 +106,7 @@ std::string ExpandEnvironment(const std::string& text)
         }
         const std::string name = text.substr(open + 1, close - open - 1);
         const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
-        if (!value && !name.empty()) value = std::getenv(UpperCopy(name).c_str());
+        if (!value && !name.empty()) value = std::getenv(AsciiUpper(name).c_str());
         if (value) {
             result += value;
             pos = close + 1;
@@ -171,7 +165,7 @@ std::string& ExpandDocumentsPath(std::string& out, const std::string& path)
     // keeps its case, which matters on a case-sensitive file system.
     std::string text = path;
     const std::string& placeholder = Tax::MyDocumentsPlaceholder;
-    const std::string upper = UpperCopy(path);
+    const std::string upper = AsciiUpper(path);
     if (upper.find(placeholder) != std::string::npos) {
         const std::string documents = platform::DocumentsDirectory(true);
         std::string replaced;
@@ -259,7 +253,7 @@ std::string& GetUserIdentity(std::string& out)
         identity += platform::UserName();
     }
     TrimTrailingSpace(identity);
-    for (char& c : identity) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    AsciiMakeLower(identity);
     out = identity;
     return out;
 }
@@ -271,5 +265,5 @@ bool IsUntitledFileName(const std::string& path)
     if (path.empty()) return false;
     std::string name;
     Misc::SplitFileName(path, name, false);
-    return Misc::UpperCopy(name) == "UNTITLED";
+    return AsciiUpper(name) == "UNTITLED";
 }

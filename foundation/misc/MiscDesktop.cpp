@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Folders.h"
 
@@ -62,7 +63,7 @@ bool IsImageFile(const std::string& name)
     static const std::array<const char*, 7> extensions = {".jpg", ".jpeg", ".jpe", ".jfif", ".gif", ".png", ".bmp"};
     const std::string::size_type dot = name.rfind('.');
     std::string ext = dot == std::string::npos ? name : name.substr(dot);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    AsciiMakeLower(ext);
     return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return ext == e; });
 }
 

@@ -20,11 +20,6 @@ constexpr std::string_view kSet2 = "%(){}[]\\:;\",<>`!&'*/=?^|~#$+@_";
 constexpr std::string_view kSet3 = "%(){}[]\\:;\",<>`!&'*/=?^|~#$+-";
 constexpr std::string_view kSet4 = "%(){}[]\\:;\",<>`!&'*/=?^|~#$+";
 
-bool Contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
-
 bool ContainsAnyOf(std::string_view text, std::string_view set)
 {
     return text.find_first_of(set) != std::string_view::npos;
@@ -72,7 +67,7 @@ bool PassesProviderRules(std::string_view local, std::string_view domain)
     }
     if (domain == "SBCGLOBAL.NET" || domain == "ATT.NET")
         return LengthIn(local, 3, 18) && !ContainsAnyOf(local, kSet1);
-    return !Contains(domain, "&");
+    return !StrContains(domain, "&");
 }
 
 }  // namespace
@@ -96,11 +91,11 @@ bool IsWellFormedEmail(const char* text)
     const std::size_t lastPoint = domain.rfind('.');
     if (lastPoint == std::string_view::npos || domain.size() - lastPoint - 1 < 2)
         return false;
-    if (whole.front() == '.' || Contains(domain, "@"))
+    if (whole.front() == '.' || StrContains(domain, "@"))
         return false;
     for (const std::string_view bad : {std::string_view(".."), std::string_view("abuse@"), std::string_view("http:"),
                                        std::string_view("@."), std::string_view(".@"), kSpamReportAddress}) {
-        if (Contains(whole, bad))
+        if (StrContains(whole, bad))
             return false;
     }
     if (whole.starts_with("www."))

@@ -19,19 +19,8 @@ void GetCallArgument(std::string& out, const char* text, int n)
 
 void ReplaceAll(std::string& text, const char* search, const char* replacement)
 {
-    if (search == nullptr || *search == '\0')
-        return;
-    const std::size_t searchLength = std::strlen(search);
-    const char* with = replacement != nullptr ? replacement : "";
-    std::string result;
-    std::size_t from = 0;
-    for (std::size_t hit = text.find(search, from); hit != std::string::npos; hit = text.find(search, from)) {
-        result.append(text, from, hit - from);
-        result += with;
-        from = hit + searchLength;
-    }
-    result.append(text, from, std::string::npos);
-    text = std::move(result);
+    if (search != nullptr)
+        StrReplaceAll(text, search, replacement != nullptr ? replacement : "");
 }
 
 void EscapeHtml(std::string& out, const char* text)

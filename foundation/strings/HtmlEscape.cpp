@@ -1,6 +1,34 @@
 #include "foundation/strings/HtmlEscape.h"
 
+#include <cstdint>
+
+#include "foundation/strings/HexDigit.h"
+#include "foundation/strings/StrHelpers.h"
+
 namespace Tax {
+
+namespace {
+
+// The character of a numeric reference's digits ("39", "x2022"); false for
+// no digits, a non-digit, or a number that is no character.
+bool NumericReference(std::string_view digits, std::uint32_t& code)
+{
+    const bool hex = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+    if (hex)
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    code = 0;
+    for (const char c : digits) {
+        const int value = hex ? HexDigit(c).Value() : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (value < 0)
+            return false;
+        code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
+    }
+    return code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
+}  // namespace
 
 void AppendHtmlEscaped(std::string& out, std::string_view text)
 {
@@ -21,6 +49,42 @@ std::string HtmlEscape(std::string_view text)
 {
     std::string out;
     AppendHtmlEscaped(out, text);
+    return out;
+}
+
+std::string HtmlUnescape(std::string_view text)
+{
+    static constexpr struct {
+        std::string_view name;
+        char c;
+    } kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t semicolon = text[i] == '&' ? text.find(';', i + 1) : std::string_view::npos;
+        // References are short; a far ';' belongs to other text.
+        if (semicolon == std::string_view::npos || semicolon - i > 10) {
+            out += text[i];
+            continue;
+        }
+        const std::string_view body = text.substr(i + 1, semicolon - i - 1);
+        bool done = false;
+        std::uint32_t code = 0;
+        if (!body.empty() && body[0] == '#' && NumericReference(body.substr(1), code)) {
+            AppendUtf8(out, code);
+            done = true;
+        }
+        for (const auto& entity : kNamed) {
+            if (!done && body == entity.name) {
+                out += entity.c;
+                done = true;
+            }
+        }
+        if (done)
+            i = semicolon;
+        else
+            out += text[i];
+    }
     return out;
 }
 

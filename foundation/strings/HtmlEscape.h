@@ -13,4 +13,11 @@ std::string HtmlEscape(std::string_view text);
 // Appends the escaped text, for builders that assemble a page in one buffer.
 void AppendHtmlEscaped(std::string& out, std::string_view text);
 
+// The reverse, as a browser reads an attribute value: "&amp;", "&lt;",
+// "&gt;", "&quot;", "&apos;" and numeric references ("&#39;", "&#x2022;")
+// become their characters (numbers as UTF-8). Anything else after '&' -
+// other names, a missing ';', a number that is no character - stays as
+// written.
+std::string HtmlUnescape(std::string_view text);
+
 }  // namespace Tax

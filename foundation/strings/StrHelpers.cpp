@@ -19,12 +19,106 @@ void StrMakeUpper(std::string& text)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
 }
 
-std::string AsciiUpper(std::string text)
+char AsciiUpperChar(char c)
 {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char AsciiLowerChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void AsciiMakeUpper(std::string& text)
+{
+    for (char& c : text)
+        c = AsciiUpperChar(c);
+}
+
+void AsciiMakeLower(std::string& text)
+{
+    for (char& c : text)
+        c = AsciiLowerChar(c);
+}
+
+std::string AsciiUpper(std::string_view text)
+{
+    std::string out(text);
+    AsciiMakeUpper(out);
+    return out;
+}
+
+std::string AsciiLower(std::string_view text)
+{
+    std::string out(text);
+    AsciiMakeLower(out);
+    return out;
+}
+
+bool StrContains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+bool StrContainsNoCase(std::string_view text, std::string_view part)
+{
+    return StrFindNoCase(text, part) != std::string_view::npos;
+}
+
+bool StrStartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
+{
+    if (pos > text.size() || text.size() - pos < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiUpperChar(text[pos + i]) != AsciiUpperChar(prefix[i]))
+            return false;
+    return true;
+}
+
+bool StrEqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && StrStartsWithNoCase(a, 0, b);
+}
+
+bool StrEndsWithNoCase(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && StrStartsWithNoCase(text, text.size() - suffix.size(), suffix);
+}
+
+std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::size_t from)
+{
+    if (part.empty())
+        return from <= text.size() ? from : std::string_view::npos;
+    for (std::size_t pos = from; pos < text.size() && text.size() - pos >= part.size(); ++pos)
+        if (StrStartsWithNoCase(text, pos, part))
+            return pos;
+    return std::string_view::npos;
+}
+
+std::size_t StrReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return 0;
+    // One pass into a new text, so many hits cost no more than one.
+    std::string out;
+    std::size_t count = 0;
+    std::size_t done = 0;
+    for (std::size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, done)) {
+        out.append(text, done, hit - done);
+        out.append(to);
+        done = hit + from.size();
+        ++count;
     }
+    if (count == 0)
+        return 0;
+    out.append(text, done);
+    text = std::move(out);
+    return count;
+}
+
+std::string StrReplacedAll(std::string text, std::string_view from, std::string_view to)
+{
+    StrReplaceAll(text, from, to);
     return text;
 }
 
@@ -32,6 +126,25 @@ void StrMakeLower(std::string& text)
 {
     for (char& ch : text)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+}
+
+void AppendUtf8(std::string& out, std::uint32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
 }
 
 void StrTrimLeft(std::string& text, const char* chars)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // Free text helpers over std::string behind several Tax::xstring members.
 // Each takes the string to change or fill as its first argument.
@@ -8,8 +11,38 @@
 // toupper / tolower on every byte (C locale).
 void StrMakeUpper(std::string& text);
 void StrMakeLower(std::string& text);
-// A copy with the ASCII letters in upper case, whatever the locale.
-std::string AsciiUpper(std::string text);
+
+// ASCII case: only 'a'-'z' and 'A'-'Z' change, whatever the locale, so the
+// bytes of UTF-8 text pass untouched.
+char AsciiUpperChar(char c);
+char AsciiLowerChar(char c);
+std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
+void AsciiMakeUpper(std::string& text);
+void AsciiMakeLower(std::string& text);
+
+// Searches; "NoCase" ones ignore ASCII case only. An empty part is found
+// everywhere.
+bool StrContains(std::string_view text, std::string_view part);
+bool StrContainsNoCase(std::string_view text, std::string_view part);
+// Whether text at pos begins with prefix (false when pos is past the end).
+bool StrStartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix);
+bool StrEqualNoCase(std::string_view a, std::string_view b);
+bool StrEndsWithNoCase(std::string_view text, std::string_view suffix);
+// Position of part at or after from; npos when absent.
+std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::size_t from = 0);
+
+// Every occurrence of from (case-sensitive) replaced by to, left to right,
+// the search resuming behind each replacement (so "aaa" with "aa" -> "b"
+// gives "ba", and a replacement holding from is not searched again). An
+// empty from changes nothing. Returns the number of replacements.
+std::size_t StrReplaceAll(std::string& text, std::string_view from, std::string_view to);
+// The same on a copy.
+std::string StrReplacedAll(std::string text, std::string_view from, std::string_view to);
+
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF; the caller
+// keeps out surrogates).
+void AppendUtf8(std::string& out, std::uint32_t code);
 
 // Remove leading / trailing / both characters that belong to chars.
 void StrTrimLeft(std::string& text, const char* chars);

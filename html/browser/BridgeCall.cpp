@@ -3,32 +3,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "foundation/strings/HexDigit.h"
+#include "foundation/strings/PercentCoding.h"
 
 namespace HtmlBrowser {
 
 namespace {
-
-// Strict percent-decoding of one query part: "%XY" one byte, anything else
-// as it is; false on a broken escape.
-bool PercentDecode(std::string_view text, std::string& out)
-{
-    out.clear();
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return false;
-        const int high = HexDigit(text[i + 1]).Value();
-        const int low = HexDigit(text[i + 2]).Value();
-        if (high < 0 || low < 0) return false;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return true;
-}
 
 std::optional<BridgeValue> DecodeValue(const std::string& tagged)
 {
@@ -141,7 +120,7 @@ std::optional<BridgeRequest> DecodeBridgeRequest(std::string_view path, std::str
         if (eq == std::string_view::npos) return std::nullopt;
         const std::string_view key = part.substr(0, eq);
         std::string value;
-        if (!PercentDecode(part.substr(eq + 1), value)) return std::nullopt;
+        if (!Tax::PercentDecode(part.substr(eq + 1), value)) return std::nullopt;
         if (key == "t") {
             if (haveToken) return std::nullopt;
             request.token = std::move(value);

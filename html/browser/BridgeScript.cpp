@@ -1,5 +1,6 @@
 #include "html/browser/BridgeScript.h"
 
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/BridgeCall.h"
 
 namespace HtmlBrowser {
@@ -168,15 +169,6 @@ constexpr std::string_view kScript = R"JS((function () {
 })();
 )JS";
 
-void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement)
-{
-    std::size_t at = 0;
-    while ((at = text.find(search, at)) != std::string::npos) {
-        text.replace(at, search.size(), replacement);
-        at += replacement.size();
-    }
-}
-
 }  // namespace
 
 std::string BridgeScriptSource(std::string_view scheme, std::string_view origin, std::string_view token)
@@ -189,13 +181,13 @@ std::string BridgeScriptSource(std::string_view scheme, std::string_view origin,
         names += '\'';
     }
     std::string script(kScript);
-    ReplaceAll(script, "@SCHEME@", scheme);
-    ReplaceAll(script, "@ORIGIN@", origin);
-    ReplaceAll(script, "@TOKEN@", token);
-    ReplaceAll(script, "@NAMES@", names);
-    ReplaceAll(script, "@NAVIGATE@", kNavigateCall);
-    ReplaceAll(script, "@POST@", kPostCall);
-    ReplaceAll(script, "@STATE@", kStateCall);
+    StrReplaceAll(script, "@SCHEME@", scheme);
+    StrReplaceAll(script, "@ORIGIN@", origin);
+    StrReplaceAll(script, "@TOKEN@", token);
+    StrReplaceAll(script, "@NAMES@", names);
+    StrReplaceAll(script, "@NAVIGATE@", kNavigateCall);
+    StrReplaceAll(script, "@POST@", kPostCall);
+    StrReplaceAll(script, "@STATE@", kStateCall);
     return script;
 }
 

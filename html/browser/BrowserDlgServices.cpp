@@ -1,6 +1,7 @@
 #include "html/browser/BrowserDlgServices.h"
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/PercentCoding.h"
 #include "html/browser/PageEnvironment.h"
 #include "modules/product/ProductInfo.h"
 
@@ -9,23 +10,6 @@ namespace Html {
 namespace {
 
 IBrowserDlgServices* g_services = nullptr;
-
-std::string UrlEncode(const std::string& text)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -50,7 +34,8 @@ bool DefaultBrowserDlgServices::ShowLearnMore(QWidget& /*dialog*/, const QRect& 
 
 std::string DefaultBrowserDlgServices::BuildFaqUrl(const std::string& prefix, const std::string& question)
 {
-    return std::string(kMarkOfTheWebAddress) + "faq_redirect.asp?q=" + UrlEncode(prefix + question);
+    return std::string(kMarkOfTheWebAddress) + "faq_redirect.asp?q=" +
+           Tax::PercentEncode(prefix + question, {.keep = Tax::kUrlUnreservedMarks});
 }
 
 void DefaultBrowserDlgServices::OpenHelpLink(const DialogLinks::HelpLink& link)

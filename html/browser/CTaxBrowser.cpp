@@ -22,6 +22,7 @@
 #include "html/browser/PageFile.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageSource.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ constexpr int kEditPaste = 57637;
 constexpr int kDialogBrowserId = 371;
 constexpr int kCalendarBrowserId = 379;
 constexpr int kNoScrollBarsId = 374;
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string TempFolder()
 {
@@ -377,10 +372,10 @@ void CTaxBrowser::ExecScript(const std::string& script, std::function<void(const
 
 bool CTaxBrowser::ScrollToAnchor(const std::string& name)
 {
-    const std::string wanted = Lower(name);
+    const std::string wanted = AsciiLower(name);
     const auto& anchors = GetPageState().anchorNames;
     const bool found = std::any_of(anchors.begin(), anchors.end(),
-                                   [&](const std::string& anchor) { return Lower(anchor) == wanted; });
+                                   [&](const std::string& anchor) { return AsciiLower(anchor) == wanted; });
     if (!found) return false;
     ExecScript("(function (n) { var a = document.getElementsByTagName('a');"
                " for (var i = 0; i < a.length; ++i) if (a[i].name && a[i].name.toLowerCase() === n)"
@@ -455,7 +450,7 @@ CTaxBrowser::Decision CTaxBrowser::BeforeNavigate(const std::string& url, bool i
     if (target.find("navcancl.htm") != std::string::npos) return Decision::Cancel;
     const std::string pageFileUrl =
         m_pageFileName.empty() ? std::string() : UrlText(HtmlBrowser::PageUrl(m_pageFileName));
-    if (!pageFileUrl.empty() && Lower(target) == Lower(pageFileUrl)) return Decision::Proceed;
+    if (!pageFileUrl.empty() && AsciiLower(target) == AsciiLower(pageFileUrl)) return Decision::Proceed;
 
     if (platform::ui::Window* parent = ParentWindow()) {
         const auto answer = parent->SendMessage(BrowserMessage::kBeforeNavigate,

@@ -1,10 +1,8 @@
 #include "html/browser/DialogLinks.h"
 
-#include "html/browser/PageText.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Html::DialogLinks {
-
-using namespace PageText;
 
 namespace {
 
@@ -59,7 +57,7 @@ Decision ForTaxBrowserDlg(std::string_view address)
         return Make(Action::EndDialog, 1);
     if (Has(address, "javascript:OnLearnMore_FromGuide"))
         return Make(Action::LearnMore, 1, address);
-    if (StartsWithNoCase(address, 0, "launchbrowser:"))
+    if (StrStartsWithNoCase(address, 0, "launchbrowser:"))
         return Make(Action::LaunchBrowser, 1, address.substr(14));
     return Make(Action::None, 0);
 }
@@ -102,10 +100,10 @@ Decision ForHelpCenterDlg(std::string_view address)
 std::string SamplePage(std::string_view address, bool retailEdition)
 {
     std::string page(address);
-    RemoveAll(page, "javascript:onShowSample(");
-    RemoveAll(page, ")");
-    RemoveAll(page, "'");
-    RemoveAll(page, ";");
+    StrReplaceAll(page, "javascript:onShowSample(", {});
+    StrReplaceAll(page, ")", {});
+    StrReplaceAll(page, "'", {});
+    StrReplaceAll(page, ";", {});
     const std::size_t slash = page.find('/');
     if (slash != std::string::npos)
         page.erase(0, slash + 1);
@@ -119,7 +117,7 @@ std::string SamplePage(std::string_view address, bool retailEdition)
 std::string LearnMoreTopic(std::string_view address)
 {
     std::string topic = Field(address, '=', 2);
-    ReplaceAll(topic, "%20", " ");
+    StrReplaceAll(topic, "%20", " ");
     if (topic.size() <= 6)
         return {};
     return topic.substr(3, topic.size() - 6);
@@ -137,7 +135,7 @@ std::string GuidePage(std::string_view address)
 HelpLink ParseHelpLink(std::string_view address)
 {
     std::string text(address);
-    ReplaceAll(text, "%20", " ");
+    StrReplaceAll(text, "%20", " ");
     HelpLink result;
     const std::size_t marker = text.find("help_topic=");
     if (marker == std::string::npos)
@@ -146,7 +144,7 @@ HelpLink ParseHelpLink(std::string_view address)
     const std::size_t topicAt = text.find("topic:", start);
     if (topicAt != std::string::npos) {
         const std::string link = UpToQuoteParen(text, topicAt, false);
-        if (link.size() >= 14 && EqualNoCase(std::string_view(link).substr(6, 8), "guidance")) {
+        if (link.size() >= 14 && StrEqualNoCase(std::string_view(link).substr(6, 8), "guidance")) {
             result.kind = HelpLink::Kind::Guidance;
             result.link = link;
         } else if (Has(link, " INSTRUCTIONS/")) {
@@ -155,7 +153,7 @@ HelpLink ParseHelpLink(std::string_view address)
             result.book = link.substr(6, slash - 6);
             result.topic = link.substr(slash + 1);
             for (const char* removed : {"'", ",", ")"})
-                RemoveAll(result.topic, removed);
+                StrReplaceAll(result.topic, removed, {});
         }
         return result;
     }
@@ -164,7 +162,7 @@ HelpLink ParseHelpLink(std::string_view address)
     const std::string topic = slash == std::string::npos ? std::string() : UpToQuoteParen(text, slash + 1, true);
     std::string link = book + "/" + topic;
     for (const char* removed : {"\"", "'", ",", ")"})
-        RemoveAll(link, removed);
+        StrReplaceAll(link, removed, {});
     result.kind = HelpLink::Kind::TopicLink;
     result.link = link;
     return result;
@@ -179,7 +177,7 @@ NavTarget ParseNavClick(std::string_view address, const std::string& stateInterv
     const std::size_t start = marker + 11;
     const std::size_t end = address.find('&', start);
     std::string value(address.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (EqualNoCase(value, "IV_USInterview_OLState"))
+    if (StrEqualNoCase(value, "IV_USInterview_OLState"))
         value = stateInterviewLocation;
     target.found = true;
     target.script = Field(value, '_', 1) + "_" + Field(value, '_', 2);
@@ -189,10 +187,10 @@ NavTarget ParseNavClick(std::string_view address, const std::string& stateInterv
 
 bool MayOpenOnDesktop(std::string_view target, const std::vector<std::string>& documentExtensions)
 {
-    if (StartsWithNoCase(target, 0, "http://") || StartsWithNoCase(target, 0, "https://"))
+    if (StrStartsWithNoCase(target, 0, "http://") || StrStartsWithNoCase(target, 0, "https://"))
         return target.find_first_of(" \t\r\n") == std::string_view::npos;
     std::string_view path = target;
-    if (StartsWithNoCase(path, 0, "file://"))
+    if (StrStartsWithNoCase(path, 0, "file://"))
         path.remove_prefix(7);
     if (path.empty() || path.front() != '/' || Has(path, "?") || Has(path, "#"))
         return false;
@@ -202,7 +200,7 @@ bool MayOpenOnDesktop(std::string_view target, const std::vector<std::string>& d
         return false;
     const std::string_view extension = path.substr(dot);
     for (const std::string& own : documentExtensions)
-        if (EqualNoCase(extension, own))
+        if (StrEqualNoCase(extension, own))
             return true;
     return false;
 }

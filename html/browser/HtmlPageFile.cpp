@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
+#include "foundation/strings/TagAttributes.h"
 #include "html/browser/PageEnvironment.h"
-#include "html/browser/PageText.h"
 #include "html/browser/ResourceReferences.h"
 
 namespace Html {
-
-using namespace PageText;
 
 namespace {
 
@@ -33,19 +32,19 @@ void ResolveImageReferences(std::string& text)
     const std::string walk = text;
     std::size_t pos = 0;
     while (pos < walk.size()) {
-        if (StartsWithNoCase(walk, pos, "<img")) {
+        if (StrStartsWithNoCase(walk, pos, "<img")) {
             std::string value;
             HtmlPageFile::GetTagAttribute(value, std::string_view(walk).substr(pos), "src");
-            std::string name = Upper(value);
+            std::string name = AsciiUpper(value);
             const char* extension = nullptr;
             const char* typeAndPrefix = nullptr;
-            if (Contains(name, ".GIF")) {
+            if (StrContains(name, ".GIF")) {
                 extension = ".GIF";
                 typeAndPrefix = "/GIF/IDG_";
-            } else if (Contains(name, ".PNG")) {
+            } else if (StrContains(name, ".PNG")) {
                 extension = ".PNG";
                 typeAndPrefix = "/PNG/IDP_";
-            } else if (Contains(name, ".JPG")) {
+            } else if (StrContains(name, ".JPG")) {
                 extension = ".JPG";
                 typeAndPrefix = "/JPG/IDJ_";
             }
@@ -55,8 +54,8 @@ void ResolveImageReferences(std::string& text)
             }
             if (std::strcmp(extension, ".PNG") == 0) {
                 // A source written inside a script string carries escaped quotes.
-                RemoveAll(name, "\\");
-                RemoveAll(value, "\\");
+                StrReplaceAll(name, "\\", {});
+                StrReplaceAll(value, "\\", {});
             }
             if (name.find('/', 1) != std::string::npos) {
                 if (name.back() == '/')
@@ -64,18 +63,18 @@ void ResolveImageReferences(std::string& text)
                 if (name.find('/', 1) != std::string::npos)
                     name.erase(0, name.rfind('/') + 1);
             }
-            RemoveAll(name, extension);
+            StrReplaceAll(name, extension, {});
             const std::string address = ImageAddress(typeAndPrefix, name);
             if (!value.empty() && value.back() == '/')
                 value.pop_back();
-            ReplaceAll(text, value, address);
+            StrReplaceAll(text, value, address);
             pos = HtmlPageFile::SkipTag(walk, pos);
-        } else if (StartsWithNoCase(walk, pos, "url(")) {
+        } else if (StrStartsWithNoCase(walk, pos, "url(")) {
             pos += 4;
             const std::size_t close = walk.find(')', pos);
             const std::size_t end = close == std::string::npos ? walk.size() : close;
             const std::string argument = walk.substr(pos, end - pos);
-            std::string name = Upper(argument);
+            std::string name = AsciiUpper(argument);
             if (name.find('/') != std::string::npos)
                 name.erase(0, name.rfind('/') + 1);
             std::string replacement;
@@ -92,7 +91,7 @@ void ResolveImageReferences(std::string& text)
                 break;
             }
             if (!replacement.empty())
-                ReplaceAll(text, argument, replacement);
+                StrReplaceAll(text, argument, replacement);
             pos = end;
         } else {
             ++pos;
@@ -104,12 +103,12 @@ void SwapEditionImages(std::string& text)
 {
     if (Environment().retailEdition) {
         for (const char* image : {"DEPRECIATION", "LIFEEVENTS", "DONATION", "CALCULATOR", "W2IMPORT", "GAINSKEEPER"})
-            ReplaceAll(text, std::string("IDJ_IP_IMAGE_") + image, std::string("IDJ_IP_RETAILIMAGE_") + image);
+            StrReplaceAll(text, std::string("IDJ_IP_IMAGE_") + image, std::string("IDJ_IP_RETAILIMAGE_") + image);
     }
     // The order matters: the first two results carry a "1" that the third does not catch.
-    ReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE-BANNER", "IDP_BRIGHTPATH1-GUIDANCE-BANNER-VANTAGEPREP");
-    ReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE-TOPIC-INDEX", "IDP_BRIGHTPATH1-GUIDANCE-TOPIC-INDEX-VANTAGEPREP");
-    ReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE", "IDP_BRIGHTPATH-GUIDANCE-VANTAGEPREP");
+    StrReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE-BANNER", "IDP_BRIGHTPATH1-GUIDANCE-BANNER-VANTAGEPREP");
+    StrReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE-TOPIC-INDEX", "IDP_BRIGHTPATH1-GUIDANCE-TOPIC-INDEX-VANTAGEPREP");
+    StrReplaceAll(text, "IDP_BRIGHTPATH-GUIDANCE", "IDP_BRIGHTPATH-GUIDANCE-VANTAGEPREP");
 }
 
 }  // namespace
@@ -144,7 +143,7 @@ void HtmlPageFile::InsertScriptResource(int number)
     if (text_.find("<head") == std::string::npos)
         result += element;
     for (std::size_t pos = 0; pos < text_.size(); ++pos) {
-        if (StartsWithNoCase(text_, pos, "<head"))
+        if (StrStartsWithNoCase(text_, pos, "<head"))
             result += element;
         result += text_[pos];
     }
@@ -155,16 +154,16 @@ void HtmlPageFile::ReplaceNoCase(std::string_view search, std::string_view repla
 {
     if (search.empty())
         return;
-    std::size_t pos = FindNoCase(text_, search, 0);
+    std::size_t pos = StrFindNoCase(text_, search, 0);
     while (pos != std::string::npos) {
         text_.replace(pos, search.size(), replacement);
-        pos = FindNoCase(text_, search, pos + replacement.size());
+        pos = StrFindNoCase(text_, search, pos + replacement.size());
     }
 }
 
 void HtmlPageFile::SetIframeSource(const std::string& id, const std::string& source)
 {
-    std::size_t pos = FindNoCase(text_, "<iframe", 0);
+    std::size_t pos = StrFindNoCase(text_, "<iframe", 0);
     while (pos != std::string::npos) {
         std::string frameId;
         GetTagAttribute(frameId, std::string_view(text_).substr(pos), "id");
@@ -175,7 +174,7 @@ void HtmlPageFile::SetIframeSource(const std::string& id, const std::string& sou
                 ReplaceNoCase(old, source);
             return;
         }
-        pos = FindNoCase(text_, "<iframe", pos + 1);
+        pos = StrFindNoCase(text_, "<iframe", pos + 1);
     }
 }
 
@@ -192,8 +191,8 @@ void HtmlPageFile::PrepareTemplate()
 
 void HtmlPageFile::CleanUpTemplate(std::string& text)
 {
-    RemoveAll(text, kWebFontLink);
-    RemoveAll(text, kWebFontImport);
+    StrReplaceAll(text, kWebFontLink, {});
+    StrReplaceAll(text, kWebFontImport, {});
 
     std::string kept;
     kept.reserve(text.size());
@@ -218,55 +217,10 @@ void HtmlPageFile::CleanUpTemplate(std::string& text)
 
 bool HtmlPageFile::GetTagAttribute(std::string& out, std::string_view tag, std::string_view name)
 {
-    out.clear();
-    auto atWordEnd = [&](std::size_t p) { return p >= tag.size() || tag[p] == ' ' || tag[p] == '>'; };
-    std::size_t pos = 0;
-    while (!atWordEnd(pos))
-        ++pos;
-    while (pos < tag.size() && tag[pos] != '>') {
-        while (pos < tag.size() && tag[pos] == ' ')
-            ++pos;
-        if (pos >= tag.size() || tag[pos] == '>')
-            break;
-        if (!name.empty() && StartsWithNoCase(tag, pos, name)) {
-            const std::size_t after = pos + name.size();
-            const bool atEnd = after >= tag.size();
-            const char c = atEnd ? '\0' : tag[after];
-            const bool spaceEquals = !atEnd && c == ' ' && after + 1 < tag.size() && tag[after + 1] == '=';
-            if (atEnd || c == '>')
-                return true;
-            if (c == ' ' && !spaceEquals)
-                return true;
-            if (c == '=' || spaceEquals) {
-                std::size_t at = after;
-                if (tag.substr(at).rfind(" = ", 0) == 0)
-                    at += 3;
-                else if (tag.substr(at).rfind(" =", 0) == 0)
-                    at += 2;
-                else
-                    at += 1;
-                bool quoted = false;
-                while (at < tag.size()) {
-                    const char v = tag[at++];
-                    if (v == '"') {
-                        quoted = !quoted;
-                        continue;
-                    }
-                    if (!quoted && (v == '>' || v == ' '))
-                        break;
-                    out += v;
-                }
-                const std::size_t first = out.find_first_not_of(" \t\r\n");
-                const std::size_t last = out.find_last_not_of(" \t\r\n");
-                out = first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
-                return true;
-            }
-        }
-        // Another attribute: on to the next blank, quotes not honoured.
-        while (!atWordEnd(pos))
-            ++pos;
-    }
-    return false;
+    // Quotes are not honoured while passing other attributes.
+    const Tax::TagAttributeOptions reading{
+        .quotes = Tax::AttributeQuotes::Toggle, .quoteChars = "\"", .skipHonoursQuotes = false};
+    return Tax::ReadTagAttribute(tag, name, out, reading);
 }
 
 std::size_t HtmlPageFile::SkipTag(std::string_view text, std::size_t pos)

@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include "html/browser/PageText.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ModuleExports.h"
@@ -29,7 +29,7 @@ std::optional<std::string> ModuleResources::Find(const ResourceRef& ref)
         if (module == nullptr)
             continue;
         for (void* handle : {module->GetLibraryHandle(), module->GetPrintLibraryHandle()}) {
-            if (handle == nullptr || !PageText::EqualNoCase(LibraryFileName(handle), ref.module))
+            if (handle == nullptr || !StrEqualNoCase(LibraryFileName(handle), ref.module))
                 continue;
             auto find = reinterpret_cast<CalcModule::GetNamedResourceFn>(
                 ::dlsym(handle, CalcModule::GetNamedResourceSymbol));

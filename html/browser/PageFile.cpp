@@ -12,7 +12,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
-#include "html/browser/PageText.h"
+#include "foundation/strings/StrHelpers.h"
 #include "platform/core/Folders.h"
 #include "platform/core/ReplaceFile.h"
 
@@ -71,18 +71,17 @@ std::string MakeFolderUnder(std::string base)
 
 std::string MimeTypeByExtension(std::string_view name)
 {
-    using PageText::EndsWithNoCase;
-    if (EndsWithNoCase(name, ".htm") || EndsWithNoCase(name, ".html"))
+    if (StrEndsWithNoCase(name, ".htm") || StrEndsWithNoCase(name, ".html"))
         return "text/html";
-    if (EndsWithNoCase(name, ".css"))
+    if (StrEndsWithNoCase(name, ".css"))
         return "text/css";
-    if (EndsWithNoCase(name, ".js"))
+    if (StrEndsWithNoCase(name, ".js"))
         return "text/javascript";
-    if (EndsWithNoCase(name, ".png"))
+    if (StrEndsWithNoCase(name, ".png"))
         return "image/png";
-    if (EndsWithNoCase(name, ".gif"))
+    if (StrEndsWithNoCase(name, ".gif"))
         return "image/gif";
-    if (EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".jpeg"))
+    if (StrEndsWithNoCase(name, ".jpg") || StrEndsWithNoCase(name, ".jpeg"))
         return "image/jpeg";
     return "application/octet-stream";
 }

@@ -1,7 +1,7 @@
 #include "html/browser/PageResources.h"
 
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
-#include "html/browser/PageText.h"
 
 namespace Html {
 
@@ -20,7 +20,7 @@ std::optional<std::string_view> FindProgramResource(std::string_view type, std::
 {
     for (std::size_t i = 0; i < kProgramResourceCount; ++i) {
         const ProgramResource& resource = kProgramResources[i];
-        if (PageText::EqualNoCase(type, resource.type) && PageText::EqualNoCase(name, resource.name)) {
+        if (StrEqualNoCase(type, resource.type) && StrEqualNoCase(name, resource.name)) {
             if (mimeType != nullptr)
                 *mimeType = resource.mimeType;
             return std::string_view(reinterpret_cast<const char*>(resource.bytes), resource.size);
@@ -38,17 +38,17 @@ IResourceModules* SetResourceModules(IResourceModules* modules)
 
 std::string ResourceMimeType(std::string_view type, std::string_view name, std::string_view bytes)
 {
-    if (PageText::EqualNoCase(type, "GIF"))
+    if (StrEqualNoCase(type, "GIF"))
         return "image/gif";
-    if (PageText::EqualNoCase(type, "PNG"))
+    if (StrEqualNoCase(type, "PNG"))
         return "image/png";
-    if (PageText::EqualNoCase(type, "JPG"))
+    if (StrEqualNoCase(type, "JPG"))
         return "image/jpeg";
-    if (PageText::EqualNoCase(type, "#2"))
+    if (StrEqualNoCase(type, "#2"))
         return "image/bmp";
-    if (PageText::EndsWithNoCase(name, ".CSS"))
+    if (StrEndsWithNoCase(name, ".CSS"))
         return "text/css";
-    if (PageText::EndsWithNoCase(name, ".JS"))
+    if (StrEndsWithNoCase(name, ".JS"))
         return "text/javascript";
     const std::size_t first = bytes.find_first_not_of(" \t\r\n");
     if (first != std::string_view::npos && bytes[first] == '<')
@@ -58,7 +58,7 @@ std::string ResourceMimeType(std::string_view type, std::string_view name, std::
 
 std::optional<PageBytes> FindResource(const ResourceRef& ref)
 {
-    if (PageText::EqualNoCase(ref.module, Environment().moduleName)) {
+    if (StrEqualNoCase(ref.module, Environment().moduleName)) {
         std::string mime;
         const auto bytes = FindProgramResource(ref.type, ref.name, &mime);
         if (!bytes)

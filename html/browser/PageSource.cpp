@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "foundation/misc/Misc.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace HtmlBrowser {
 
@@ -24,7 +25,7 @@ std::string LowerExtension(std::string_view name)
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return {};
     std::string extension(name.substr(dot + 1));
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    AsciiMakeLower(extension);
     return extension;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "html/browser/BridgeCall.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace HtmlBrowser {
 
@@ -14,8 +15,8 @@ bool PageElement::IsTextField() const
     if (contentEditable) return true;
     std::string tag = tagName;
     std::string kind = type;
-    for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    AsciiMakeUpper(tag);
+    AsciiMakeLower(kind);
     if (tag == "TEXTAREA") return true;
     if (tag != "INPUT") return false;
     static constexpr std::array<std::string_view, 9> kTextTypes{

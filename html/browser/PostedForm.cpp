@@ -1,45 +1,17 @@
 #include "html/browser/PostedForm.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "foundation/misc/MiscTextFields.h"
-#include "foundation/strings/HexDigit.h"
-#include "foundation/strings/UrlDecoder.h"
+#include "foundation/strings/PercentCoding.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace HtmlBrowser {
 
 namespace {
 
-int HexValue(char c)
-{
-    return HexDigit(c).Value();
-}
-
-// Decoded form text; nothing when an escape is broken.
-bool DecodeFormText(const std::string& raw, std::string& out)
-{
-    out.clear();
-    UrlDecoder(raw).Decode(out);
-    // Every byte of a sound text decodes to at least one byte.
-    return raw.empty() || !out.empty();
-}
-
-void ReplaceAllIn(std::string& text, std::string_view search, std::string_view replacement)
-{
-    std::size_t at = 0;
-    while ((at = text.find(search, at)) != std::string::npos) {
-        text.replace(at, search.size(), replacement);
-        at += replacement.size();
-    }
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+// Form data: '+' a blank; a broken escape refuses the text.
+constexpr Tax::PercentDecodeOptions kFormData{.plusAsSpace = true, .badEscape = Tax::BadPercentEscape::Fail};
 
 }  // namespace
 
@@ -61,9 +33,9 @@ PostedFields ParsePostedForm(std::string_view body)
         const std::string rawName(eq == std::string_view::npos ? piece : piece.substr(0, eq));
         const std::string rawValue(eq == std::string_view::npos ? piece : piece.substr(eq + 1));
         std::string name;
-        if (!DecodeFormText(rawName, name)) name = rawName;
+        if (!Tax::PercentDecode(rawName, name, kFormData)) name = rawName;
         std::string value;
-        if (!DecodeFormText(rawValue, value)) value.clear();
+        if (!Tax::PercentDecode(rawValue, value, kFormData)) value.clear();
         fields[Tax::xstring(std::move(name))] = Tax::xstring(std::move(value));
     }
     return fields;
@@ -72,37 +44,13 @@ PostedFields ParsePostedForm(std::string_view body)
 std::string UrlUnescape(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
+    Tax::PercentDecode(text, out, {.plusAsSpace = true, .badEscape = Tax::BadPercentEscape::Keep});
     return out;
 }
 
 std::string UrlEscape(std::string_view text)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) && byte < 0x80) {
-            out += c;
-        } else {
-            out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 0x0F];
-        }
-    }
-    return out;
+    return Tax::PercentEncode(text, {.upperHex = false});
 }
 
 bool IsButtonUrl(std::string_view url)
@@ -113,10 +61,10 @@ bool IsButtonUrl(std::string_view url)
 ButtonPress ParseButtonUrl(std::string_view url)
 {
     std::string text(url);
-    ReplaceAllIn(text, "http://file.", "");
-    ReplaceAllIn(text, "htmlbuttonclicked", "");
-    ReplaceAllIn(text, "/buttonname/", "");
-    ReplaceAllIn(text, "/buttonscript/", ":");
+    StrReplaceAll(text, "http://file.", "");
+    StrReplaceAll(text, "htmlbuttonclicked", "");
+    StrReplaceAll(text, "/buttonname/", "");
+    StrReplaceAll(text, "/buttonscript/", ":");
     std::string name;
     std::string script;
     Misc::GetDelimitedField(name, text.c_str(), 1, ':');
@@ -131,10 +79,10 @@ std::string MakeButtonUrl(std::string_view name, std::string_view script)
 
 std::string LocalPageName(std::string_view url)
 {
-    std::string text = Lower(url);
-    ReplaceAllIn(text, "http://file.", "");
-    ReplaceAllIn(text, ".htm/", ".htm");
-    ReplaceAllIn(text, "/#", "#");
+    std::string text = AsciiLower(url);
+    StrReplaceAll(text, "http://file.", "");
+    StrReplaceAll(text, ".htm/", ".htm");
+    StrReplaceAll(text, "/#", "#");
     if (!text.empty() && text.back() == '/') text.pop_back();
     return text;
 }
@@ -148,7 +96,7 @@ constexpr std::string_view kEncodedAsyncMark = "%5basync%5d";
 template <typename Visit>
 void ForEachAsyncMark(std::string_view url, Visit visit)
 {
-    const std::string lower = Lower(url);
+    const std::string lower = AsciiLower(url);
     std::size_t at = 0;
     while (at < lower.size()) {
         if (lower.compare(at, kAsyncMark.size(), kAsyncMark) == 0) {

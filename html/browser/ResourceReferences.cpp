@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "foundation/strings/PercentCoding.h"
+#include "foundation/strings/StrHelpers.h"
+#include "foundation/strings/TagAttributes.h"
 #include "html/browser/PageEnvironment.h"
-#include "html/browser/PageText.h"
 
 namespace Html {
-
-using namespace PageText;
 
 namespace {
 
@@ -29,17 +29,17 @@ void KeepLastSegment(std::string& text)
 void RemoveImageExtensions(std::string& text)
 {
     for (const char* extension : {".BMP", ".GIF", ".JPG", ".PNG"})
-        RemoveAll(text, extension);
+        StrReplaceAll(text, extension, {});
 }
 
 // GIF, JPG, PNG by the prefix the name carries, empty for a bitmap.
 std::string ImageType(const std::string& text)
 {
-    if (Contains(text, "IDG_"))
+    if (StrContains(text, "IDG_"))
         return "GIF";
-    if (Contains(text, "IDJ_"))
+    if (StrContains(text, "IDJ_"))
         return "JPG";
-    if (Contains(text, "IDP_"))
+    if (StrContains(text, "IDP_"))
         return "PNG";
     return {};
 }
@@ -47,24 +47,24 @@ std::string ImageType(const std::string& text)
 // An image source: the text from "src=" up to the next blank or '>'.
 std::string RewriteSource(std::string_view collected)
 {
-    if (EndsWithNoCase(collected, ".js\""))
+    if (StrEndsWithNoCase(collected, ".js\""))
         return std::string(collected);
-    std::string name = Upper(collected);
-    RemoveAll(name, "\"");
-    RemoveAll(name, "'");
-    RemoveAll(name, "SRC=");
+    std::string name = AsciiUpper(collected);
+    StrReplaceAll(name, "\"", {});
+    StrReplaceAll(name, "'", {});
+    StrReplaceAll(name, "SRC=", {});
     if (name == "IDB_REDALERT" || name == "IDB_GREENALERT" || name == "IDB_YELLOWALERT")
         return "src=\"" + ResourceUrl("IDG_" + name + "_CLEAR") + "\"";
     KeepLastSegment(name);
-    if (!Contains(name, "PHP_")) {
-        if (Contains(name, ".GIF"))
+    if (!StrContains(name, "PHP_")) {
+        if (StrContains(name, ".GIF"))
             name = "IDG_" + name;
-        else if (Contains(name, ".JPG"))
+        else if (StrContains(name, ".JPG"))
             name = "IDJ_" + name;
-        else if (Contains(name, ".PNG"))
+        else if (StrContains(name, ".PNG"))
             name = "IDP_" + name;
     } else {
-        RemoveAll(name, ".GIF");
+        StrReplaceAll(name, ".GIF", {});
     }
     const std::string type = ImageType(name);
     std::string out;
@@ -82,24 +82,25 @@ std::string RewriteSource(std::string_view collected)
 // A style reference: the text from "url(" up to the next ')'.
 std::string RewriteStyleReference(std::string_view collected)
 {
-    std::string text = Upper(collected);
-    RemoveAll(text, "\"");
+    std::string text = AsciiUpper(collected);
+    StrReplaceAll(text, "\"", {});
     KeepLastSegment(text);
-    if (Contains(text, ".GIF"))
+    if (StrContains(text, ".GIF"))
         text = "IDG_" + text;
-    else if (Contains(text, ".JPG"))
+    else if (StrContains(text, ".JPG"))
         text = "IDJ_" + text;
-    else if (Contains(text, ".PNG"))
+    else if (StrContains(text, ".PNG"))
         text = "IDP_" + text;
-    if (!Contains(text, "URL("))
+    if (!StrContains(text, "URL("))
         text = "URL(" + text;
     const std::string type = ImageType(text);
-    const bool resource = (Contains(text, "IDB_") && !Contains(text, "IDB_HTMLROUND")) || Contains(text, "PHP_") ||
-                          Contains(text, "IDG_") || Contains(text, "IDJ_") || Contains(text, "IDP_");
+    const bool resource = (StrContains(text, "IDB_") && !StrContains(text, "IDB_HTMLROUND")) ||
+                          StrContains(text, "PHP_") || StrContains(text, "IDG_") || StrContains(text, "IDJ_") ||
+                          StrContains(text, "IDP_");
     if (!resource)
         return text;
     std::string name = text;
-    RemoveAll(name, "URL(");
+    StrReplaceAll(name, "URL(", {});
     std::string out = "url('res://" + Module() + "/" + (type.empty() ? std::string("%232") : type) + "/" + name + "'";
     RemoveImageExtensions(out);
     return out;
@@ -108,12 +109,12 @@ std::string RewriteStyleReference(std::string_view collected)
 // A bare resource name in the text: up to the next blank, '>', '"' or the end.
 std::string RewriteBareName(std::string_view collected)
 {
-    std::string name = Upper(collected);
-    RemoveAll(name, "\"");
+    std::string name = AsciiUpper(collected);
+    StrReplaceAll(name, "\"", {});
     std::string out = name.rfind("IDG_", 0) == 0 ? "res://" + Module() + "/GIF/" + name
                                                  : "res://" + Module() + "/%232/" + name;
-    RemoveAll(out, ".BMP");
-    RemoveAll(out, ".GIF");
+    StrReplaceAll(out, ".BMP", {});
+    StrReplaceAll(out, ".GIF", {});
     return out;
 }
 
@@ -139,7 +140,7 @@ std::size_t RewriteAnchor(std::string_view text, std::size_t start, std::string&
     while (pos < text.size()) {
         bool ended = false;
         for (std::string_view end : {std::string_view("</a>"), std::string_view("/a>"), std::string_view("/>")}) {
-            if (StartsWithNoCase(text, pos, end)) {
+            if (StrStartsWithNoCase(text, pos, end)) {
                 copy.append(text.substr(pos, end.size()));
                 pos += end.size();
                 ended = true;
@@ -148,7 +149,7 @@ std::size_t RewriteAnchor(std::string_view text, std::size_t start, std::string&
         }
         if (ended)
             break;
-        if (StartsWithNoCase(text, pos, "src=")) {
+        if (StrStartsWithNoCase(text, pos, "src=")) {
             const std::size_t stop = CollectUntil(text, pos, " >");
             copy += RewriteSource(text.substr(pos, stop - pos));
             pos = stop;
@@ -160,31 +161,20 @@ std::size_t RewriteAnchor(std::string_view text, std::size_t start, std::string&
     if (!linkName.empty() && WebLinks() != nullptr) {
         const std::string redirect = WebLinks()->GetWebLinkPath(linkName);
         if (!link.empty())
-            ReplaceAll(copy, link, redirect);
+            StrReplaceAll(copy, link, redirect);
         link = redirect;
     }
-    if (!link.empty() && link.find(':') == std::string::npos && !StartsWithNoCase(link, 0, "www."))
-        ReplaceAll(copy, link, "http://file." + link);
+    if (!link.empty() && link.find(':') == std::string::npos && !StrStartsWithNoCase(link, 0, "www."))
+        StrReplaceAll(copy, link, "http://file." + link);
     out += copy;
     return pos - start;
 }
 
 bool IsBareResourceName(std::string_view text, std::size_t pos)
 {
-    if (StartsWithNoCase(text, pos, "IDB_"))
-        return !StartsWithNoCase(text, pos, "IDB_HTMLROUND");
-    return StartsWithNoCase(text, pos, "PHP_") || StartsWithNoCase(text, pos, "IDG_");
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    if (StrStartsWithNoCase(text, pos, "IDB_"))
+        return !StrStartsWithNoCase(text, pos, "IDB_HTMLROUND");
+    return StrStartsWithNoCase(text, pos, "PHP_") || StrStartsWithNoCase(text, pos, "IDG_");
 }
 
 // Percent-decoding of one segment; nothing for a bad escape or a character
@@ -192,21 +182,11 @@ int HexValue(char c)
 std::optional<std::string> DecodeSegment(std::string_view segment)
 {
     std::string out;
-    for (std::size_t i = 0; i < segment.size(); ++i) {
-        char c = segment[i];
-        if (c == '%') {
-            if (i + 2 >= segment.size())
-                return std::nullopt;
-            const int high = HexValue(segment[i + 1]);
-            const int low = HexValue(segment[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            c = static_cast<char>(high * 16 + low);
-            i += 2;
-        }
+    if (!Tax::PercentDecode(segment, out))
+        return std::nullopt;
+    for (const char c : out) {
         if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return std::nullopt;
-        out += c;
     }
     if (out.empty())
         return std::nullopt;
@@ -226,7 +206,7 @@ std::string NormaliseType(const std::string& type)
 
 std::string ResourceUrl(std::string_view name)
 {
-    const std::string upper = Upper(name);
+    const std::string upper = AsciiUpper(name);
     std::string type = "%232/";
     if (upper.rfind("IDG_", 0) == 0)
         type = "GIF/";
@@ -250,9 +230,9 @@ std::string ResolveResourceReferences(std::string_view html)
     out.reserve(html.size() + html.size() / 8);
     std::size_t pos = 0;
     while (pos < html.size()) {
-        if (StartsWithNoCase(html, pos, "<a ")) {
+        if (StrStartsWithNoCase(html, pos, "<a ")) {
             pos += RewriteAnchor(html, pos, out);
-        } else if (StartsWithNoCase(html, pos, "<qr-image")) {
+        } else if (StrStartsWithNoCase(html, pos, "<qr-image")) {
             // Copied through its own closing '>', counting nested tags.
             std::size_t end = pos + 1;
             int level = 0;
@@ -268,17 +248,17 @@ std::string ResolveResourceReferences(std::string_view html)
             }
             out.append(html.substr(pos, end - pos));
             pos = end;
-        } else if (StartsWithNoCase(html, pos, "<script ")) {
-            const std::size_t close = FindNoCase(html, "</SCRIPT>", pos);
+        } else if (StrStartsWithNoCase(html, pos, "<script ")) {
+            const std::size_t close = StrFindNoCase(html, "</SCRIPT>", pos);
             const std::size_t end = close == std::string_view::npos ? html.size() : close + 9;
             out.append(html.substr(pos, end - pos));
             pos = end;
-        } else if (StartsWithNoCase(html, pos, "url(")) {
+        } else if (StrStartsWithNoCase(html, pos, "url(")) {
             const std::size_t close = html.find(')', pos);
             const std::size_t end = close == std::string_view::npos ? html.size() : close;
             out += RewriteStyleReference(html.substr(pos, end - pos));
             pos = end;
-        } else if (StartsWithNoCase(html, pos, "src=")) {
+        } else if (StrStartsWithNoCase(html, pos, "src=")) {
             const std::size_t end = CollectUntil(html, pos, " >");
             out += RewriteSource(html.substr(pos, end - pos));
             pos = end;
@@ -295,58 +275,7 @@ std::string ResolveResourceReferences(std::string_view html)
 
 bool GetTagAttribute(std::string& value, std::string_view tag, std::string_view name)
 {
-    value.clear();
-    std::size_t pos = CollectUntil(tag, 0, " >");
-    while (pos < tag.size() && tag[pos] != '>') {
-        while (pos < tag.size() && tag[pos] == ' ')
-            ++pos;
-        if (pos >= tag.size() || tag[pos] == '>')
-            break;
-        if (!name.empty() && StartsWithNoCase(tag, pos, name)) {
-            const std::size_t after = pos + name.size();
-            const std::string_view rest = tag.substr(after);
-            std::size_t separator = 0;
-            if (rest.rfind(" = ", 0) == 0)
-                separator = 3;
-            else if (rest.rfind(" =", 0) == 0)
-                separator = 2;
-            else if (rest.rfind('=', 0) == 0)
-                separator = 1;
-            if (separator > 0) {
-                std::size_t at = after + separator;
-                bool quoted = false;
-                std::string raw;
-                while (at < tag.size()) {
-                    const char c = tag[at];
-                    if (c == '"') {
-                        quoted = !quoted;
-                    } else {
-                        if (!quoted && (c == ' ' || c == '>'))
-                            break;
-                        raw += c;
-                    }
-                    ++at;
-                }
-                const std::size_t first = raw.find_first_not_of(" \t\r\n");
-                const std::size_t last = raw.find_last_not_of(" \t\r\n");
-                value = first == std::string::npos ? std::string() : raw.substr(first, last - first + 1);
-                return true;
-            }
-            if (rest.empty() || rest[0] == ' ' || rest[0] == '>')
-                return true;
-        }
-        // Another attribute: skip it, its quoted value whole.
-        bool quoted = false;
-        while (pos < tag.size()) {
-            const char c = tag[pos];
-            if (c == '"')
-                quoted = !quoted;
-            else if (!quoted && (c == ' ' || c == '>'))
-                break;
-            ++pos;
-        }
-    }
-    return false;
+    return Tax::ReadTagAttribute(tag, name, value, {.quotes = Tax::AttributeQuotes::Toggle, .quoteChars = "\""});
 }
 
 std::size_t SkipTag(std::string_view text, std::size_t pos)
@@ -364,7 +293,7 @@ std::size_t SkipTag(std::string_view text, std::size_t pos)
 
 std::optional<ResourceRef> ParseResourceReference(std::string_view url)
 {
-    if (url.size() > kMaxReferenceLength || !StartsWithNoCase(url, 0, "res:"))
+    if (url.size() > kMaxReferenceLength || !StrStartsWithNoCase(url, 0, "res:"))
         return std::nullopt;
     std::string_view rest = url.substr(4);
     if (rest.rfind("//", 0) != 0)
@@ -401,9 +330,9 @@ std::optional<ResourceRef> ParseResourceReference(std::string_view url)
     if (!module || !type || !decodedName)
         return std::nullopt;
     ResourceRef ref;
-    ref.module = Upper(*module);
-    ref.type = NormaliseType(Upper(*type));
-    ref.name = Upper(*decodedName);
+    ref.module = AsciiUpper(*module);
+    ref.type = NormaliseType(AsciiUpper(*type));
+    ref.name = AsciiUpper(*decodedName);
     return ref;
 }
 

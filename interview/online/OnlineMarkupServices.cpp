@@ -1,8 +1,7 @@
 #include "interview/online/OnlineMarkupServices.h"
 
-#include <cctype>
-
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/PercentCoding.h"
 #include "online/http/ServerBuilder.h"
 #include "online/http/ServerMode.h"
 #include "online/http/UrlBuilder.h"
@@ -19,59 +18,28 @@ constexpr int kWebService = 1;
 constexpr std::string_view kCardApplicationPage = "Amex/Application";
 constexpr const char* kCardExistingAccountPage = "Amex/ExistingAccount";
 
-// The path of a service's page as the request line wants it: from "/".
-std::string RootedPath(std::string path)
-{
-    if (path.empty() || path.front() != '/')
-        path.insert(0, "/");
-    return path;
-}
-
-// A value percent-encoded, so that no character of it can change the request.
-std::string QueryValue(const std::string& text)
-{
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 struct Exchange {
-    bool sent = false;
     bool ok = false;
     int status = 0;
     std::string body;
 };
 
-// One blocking POST to the service; a session that cannot be opened at all
-// is the same as an unanswered request.
+// One blocking POST to the service.
 Exchange Post(const ServerBuilder& server, const std::string& path, const std::string& body,
               const std::string& contentType, std::uint32_t timeoutMs, int extraAcceptedStatus = -1)
 {
     Exchange exchange;
     if (server.getHost().empty())
         return exchange;
-    try {
-        mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), path,
-                                             body.empty() ? nullptr : body.data(),
-                                             static_cast<std::uint32_t>(body.size()), mfcUtils::HttpVerb::Post,
-                                             "Content-Type: " + contentType + "\r\n", server.getPort(), timeoutMs,
-                                             extraAcceptedStatus);
-        exchange.sent = true;
-        exchange.ok = request.isOk();
-        exchange.status = request.getStatusCode();
-        exchange.body = request.getResponse();
-    } catch (...) {
-        // No session at all: the service cannot be reached.
-    }
+    // A session that cannot be opened answers status 0, as an unanswered request.
+    mfcUtils::mfcSendHttpRequest request(server.isSecure(), server.getHost(), path,
+                                         body.empty() ? nullptr : body.data(),
+                                         static_cast<std::uint32_t>(body.size()), mfcUtils::HttpVerb::Post,
+                                         "Content-Type: " + contentType + "\r\n", server.getPort(), timeoutMs,
+                                         extraAcceptedStatus);
+    exchange.ok = request.isOk();
+    exchange.status = request.getStatusCode();
+    exchange.body = request.getResponse();
     return exchange;
 }
 
@@ -96,7 +64,7 @@ bool OnlineMarkupServices::IsTestMode()
 bool OnlineMarkupServices::TestEfileConnection(std::uint32_t timeoutMs)
 {
     const ServerBuilder server(Service::ServerBillingTest);
-    return Post(server, RootedPath(server.getPath()), "", "application/json", timeoutMs).status == 200;
+    return Post(server, server.getPath(), "", "application/json", timeoutMs).status == 200;
 }
 
 std::optional<std::string> OnlineMarkupServices::AskEfileStatus(const std::string& requestXml,
@@ -104,7 +72,7 @@ std::optional<std::string> OnlineMarkupServices::AskEfileStatus(const std::strin
 {
     const ServerBuilder server(Service::ServerEFSimpleStatus);
     Exchange exchange =
-        Post(server, RootedPath(server.getPath()), requestXml, "text/xml; charset=utf-8", timeoutMs);
+        Post(server, server.getPath(), requestXml, "text/xml; charset=utf-8", timeoutMs);
     if (!exchange.ok)
         return std::nullopt;
     return std::move(exchange.body);
@@ -120,7 +88,7 @@ int OnlineMarkupServices::AskPriorCardAccount(const std::string& requestJson, st
     path = page != std::string::npos ? path.substr(0, page) : (path.empty() ? path : path + "/");
     path += kCardExistingAccountPage;
     const Exchange exchange =
-        Post(server, RootedPath(path), requestJson, "application/json; charset=UTF-8", timeoutMs);
+        Post(server, path, requestJson, "application/json; charset=UTF-8", timeoutMs);
     if (exchange.status == 503)
         Tax::Log(2, "OnlineMarkupServices::AskPriorCardAccount the card service is unavailable (503)");
     return exchange.status;
@@ -129,12 +97,12 @@ int OnlineMarkupServices::AskPriorCardAccount(const std::string& requestJson, st
 std::optional<std::string> OnlineMarkupServices::AskW2Employer(const std::string& ein, std::uint32_t timeoutMs)
 {
     const ServerBuilder server(Service::QuorinApi);
-    std::string path = RootedPath(server.getPath());
+    std::string path = server.getPath();
     if (path.back() == '/')
         path.pop_back();
     path += "/W2Import/IsEinValid?isTest=";
     path += ServerMode::instance().isTest() ? "true" : "false";
-    path += "&ein=" + QueryValue(ein) + "&olTaxId=0";
+    path += "&ein=" + Tax::PercentEncode(ein, {.keep = Tax::kUrlUnreservedMarks}) + "&olTaxId=0";
     Exchange exchange = Post(server, path, "", "application/json; charset=UTF-8", timeoutMs, 204);
     if (!exchange.ok)
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/strings/StrHelpers.h"
+#include "foundation/strings/TagAttributes.h"
 #include "interview/qrml/ConditionProcessor.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/MacroProcessor.h"
@@ -33,20 +34,6 @@ const char* SkipPastTag(const char* p)
             return p + 1;
     }
     return p;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-bool Contains(const std::string& text, std::string_view part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 void ReplaceEvery(std::string& text, std::string_view from, std::string_view to)
@@ -91,19 +78,20 @@ std::string RewriteImageName(std::string name)
         "GENI04_IRS_OPT",     "GENI05_LAW_OPT",   "GENI06_PLANNING_OPT"};
     for (const char* image : kGuideImages) {
         const std::string base(image);
-        if (Contains(name, base + ".JPEG") || Contains(name, base + ".PNG"))
+        if (StrContains(name, base + ".JPEG") || StrContains(name, base + ".PNG"))
             name = base + ".GIF";
     }
     ReplaceEvery(name, ".BMP", ".GIF");
-    if ((Contains(name, "IDB_REDALERT") || Contains(name, "IDB_YELLOWALERT") || Contains(name, "IDB_GREENALERT")) &&
-        !Contains(name, "GIF"))
+    if ((StrContains(name, "IDB_REDALERT") || StrContains(name, "IDB_YELLOWALERT") ||
+         StrContains(name, "IDB_GREENALERT")) &&
+        !StrContains(name, "GIF"))
         name += "_CLEAR.GIF";
     static constexpr std::array<const char*, 12> kJpegImages = {
         "IDB_WELCOME", "IDB_STEP3", "IDB_STEP4", "IDB_STEP5", "IDB_STEP6", "IDB_STEP7",
         "IDB_ADS-BRIGHTPATH-PEOPLE", "IDB_ADS-REVIEW", "IDB_ADS-HSBC-OFFER", "IDB_ADS-IMPORT",
         "IDB_ADS-ADD-STATE", "IDB_LIFEEVENTS"};
     for (const char* image : kJpegImages) {
-        if (Contains(name, image)) {
+        if (StrContains(name, image)) {
             name += ".JPG";
             break;
         }
@@ -113,15 +101,15 @@ std::string RewriteImageName(std::string name)
         "IDB_STDPITCH_INSIDETOPLEFT",      "IDB_STDPITCH_INSIDETOPRIGHT",      "IDB_STDPITCH_INSIDEBOTTOMLEFT",
         "IDB_STDPITCH_INSIDEBOTTOMRIGHT",  "IDB_STDPITCH_BOTTOMRIGHT"};
     for (const char* image : kBitmapImages) {
-        if (Contains(name, image)) {
+        if (StrContains(name, image)) {
             name += ".BMP";
             break;
         }
     }
-    if (Contains(name, "IDB_ADS-BRIGHTPATH-DEDUCTIONS") || Contains(name, "IDB_ADS-BANK-HSBC") ||
-        Contains(name, "IDB_ADS-BANK-DIRECT-HSBC"))
+    if (StrContains(name, "IDB_ADS-BRIGHTPATH-DEDUCTIONS") || StrContains(name, "IDB_ADS-BANK-HSBC") ||
+        StrContains(name, "IDB_ADS-BANK-DIRECT-HSBC"))
         name += ".GIF";
-    if (Contains(name, "IDB_ALYZ") || Contains(name, "IDB_ANALYZER"))
+    if (StrContains(name, "IDB_ALYZ") || StrContains(name, "IDB_ANALYZER"))
         name += ".GIF";
     return name;
 }
@@ -140,9 +128,9 @@ std::string RewriteImage(const char* tag)
         out = "<img src=\"IDB_EFILE\"";
     else if (name.starts_with("IDB_WELCOME_NOGUARANTEE.JPG"))
         out = "<img src=\"IDJ_WELCOME_NOGUARANTEE\"";
-    else if (Contains(name, "LOGO.GIF"))
+    else if (StrContains(name, "LOGO.GIF"))
         out = "<img src=\"IDB_LOGO\"";
-    else if (Contains(name, "IDB_SAMPLECHECK.GIF"))
+    else if (StrContains(name, "IDB_SAMPLECHECK.GIF"))
         out = "<img src=\"IDB_SAMPLECHECK\"";
     else
         out = "<img src=\"" + name + "\"";
@@ -175,61 +163,7 @@ void HTMLTextFilter::Reset()
 
 bool HTMLTextFilter::GetLegacyAttribute(const char* tag, std::string_view name, std::string& value)
 {
-    value.clear();
-    const char* p = tag;
-    while (*p != '\0' && *p != ' ' && *p != '>')
-        ++p;
-    while (*p != '\0' && *p != '>') {
-        while (*p == ' ')
-            ++p;
-        if (*p == '\0' || *p == '>')
-            break;
-        if (TagParser::StartsWithNoCase(p, name)) {
-            const char* after = p + name.size();
-            const bool withValue = *after == '=' || (after[0] == ' ' && after[1] == '=');
-            if (withValue) {
-                if (*after == ' ')
-                    ++after;
-                ++after;  // the '='
-                if (after[-2] == ' ' && *after == ' ')
-                    ++after;  // " = "
-                bool quoted = false;
-                bool quoteSeen = false;
-                for (; *after != '\0'; ++after) {
-                    if (*after == '"') {
-                        if (quoteSeen)
-                            break;
-                        quoted = true;
-                        quoteSeen = true;
-                        continue;
-                    }
-                    if (!quoted && (*after == ' ' || *after == '>'))
-                        break;
-                    value += *after;
-                }
-                const std::size_t first = value.find_first_not_of(' ');
-                const std::size_t last = value.find_last_not_of(' ');
-                value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-                return true;
-            }
-            if (*after == ' ' || *after == '>' || *after == '\0')
-                return true;
-        }
-        // Pass over this attribute.
-        bool quoted = false;
-        for (; *p != '\0'; ++p) {
-            if (*p == '"') {
-                if (quoted) {
-                    ++p;
-                    break;
-                }
-                quoted = true;
-            } else if (!quoted && (*p == ' ' || *p == '>')) {
-                break;
-            }
-        }
-    }
-    return false;
+    return Tax::ReadTagAttribute(tag, name, value, {.quoteChars = "\"", .trim = " "});
 }
 
 void HTMLTextFilter::Filter(std::string& output, const std::string& text)
@@ -282,7 +216,7 @@ void HTMLTextFilter::Filter(std::string& output, const std::string& text)
                 if (StartsWith(cursor, "<guide")) {
                     std::string type;
                     GetLegacyAttribute(cursor, "TYPE", type);
-                    buffer.Append("<a href=\"#\" onclick=\"showGuide('" + Lower(type) + "');\">");
+                    buffer.Append("<a href=\"#\" onclick=\"showGuide('" + AsciiLower(type) + "');\">");
                 } else {
                     buffer.Append("</a>");
                 }

@@ -11,6 +11,7 @@
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/JsonAttribute.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -147,30 +148,7 @@ std::string IfSet(std::string_view name, const std::string& value)
 // program's one escaping helper.
 std::string EncodeForJsonAttribute(const std::string& text, bool keepControlEscapes)
 {
-    std::string json;
-    json.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            json += "#QUOT;";
-        } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-                   (text[i + 2] == '\x9C' || text[i + 2] == '\x9D')) {
-            // The typographic double quotes.
-            json += "#QUOT;";
-            i += 2;
-        } else if (c == '\\') {
-            json += "#SOL;";
-        } else if (c == '\t') {
-            json += "\\t";
-        } else if (c == '\r' || c == '\n') {
-        } else if (c == '\b' || c == '\f') {
-            if (keepControlEscapes)
-                json += c == '\b' ? "\\b" : "\\f";
-        } else {
-            json += c;
-        }
-    }
-    return Tax::HtmlEscape(json);
+    return Tax::EncodeJsonAttributeText(text, {.keepBackspaceFormFeed = keepControlEscapes, .typographicQuotes = true});
 }
 
 ParseQuorinQRML::ParseQuorinQRML(const char** cursor, ICalcForm* copy, CTaxModuleManager* modules,

@@ -1,13 +1,10 @@
 #include "interview/qrml/TagParser.h"
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Quorin {
 
 namespace {
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsWhiteSpace(char c)
 {
@@ -19,7 +16,7 @@ bool IsWhiteSpace(char c)
 bool TagParser::StartsWithNoCase(const char* position, std::string_view name)
 {
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (position[i] == '\0' || Lower(position[i]) != Lower(name[i]))
+        if (position[i] == '\0' || AsciiLowerChar(position[i]) != AsciiLowerChar(name[i]))
             return false;
     }
     return true;

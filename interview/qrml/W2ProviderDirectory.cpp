@@ -8,6 +8,7 @@
 #include "foundation/serial/JsonDocument.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/PageBuild.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Quorin {
 namespace {
@@ -34,9 +35,7 @@ const Json::Value& NonEmptyArray(const Json::Value& object, const char* name)
 
 std::string W2TargetFor(std::string_view authenticationText)
 {
-    std::string upper(authenticationText);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string upper = AsciiUpper(authenticationText);
     const auto has = [&](const char* part) { return upper.find(part) != std::string::npos; };
     if (has("FIRST NAME"))
         return "Text4";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/PredicateNames.h"
 #include "interview/scripts/ScriptFormat.h"
@@ -17,13 +18,6 @@ using InterviewScript::Trim;
 using InterviewScript::Upper;
 
 namespace {
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 bool StartsWith(const std::string& text, std::size_t pos, const char* prefix)
 {
@@ -74,7 +68,7 @@ void CCompoundCondition::Combine(int& result, std::string& pending, bool& negate
 
 int CCompoundCondition::Evaluate()
 {
-    working = ReplaceAll(ReplaceAll(conditionText, " AND ", " && "), " OR ", " || ");
+    working = StrReplacedAll(StrReplacedAll(conditionText, " AND ", " && "), " OR ", " || ");
     std::size_t end = working.size();
     const std::size_t go = working.find("GOTO");
     if (go != std::string::npos) {

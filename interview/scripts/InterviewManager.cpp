@@ -9,16 +9,12 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "reports/refund/RefundSnapshot.h"
+#include "foundation/strings/StrHelpers.h"
 
 using InterviewScript::EqualNoCase;
 using InterviewScript::Upper;
 
 namespace {
-
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 void Log(int level, const std::string& text)
 {
@@ -228,7 +224,7 @@ void InterviewManager::PlaceQuestion(std::unique_ptr<stQuestion> loaded, const s
             q->m_bBranch = 1;
         const bool link = (IsAlternateMode() && !historyMove) || (IsDesktop() && (flags & LoadFlags::kLink));
         if (link) {
-            if (!Contains(Upper(q->m_strName), "AUDIT-GLUE")) {
+            if (!StrContains(Upper(q->m_strName), "AUDIT-GLUE")) {
                 if (open != nullptr) {
                     if (!m_strReturnTo.empty())
                         from = m_strReturnTo;
@@ -446,7 +442,7 @@ std::unique_ptr<stQuestion> InterviewManager::WalkAlertChain(AlertScriptReader& 
         if (result || !alert)
             break;
         const std::string next = alert->m_strNextAudit;
-        if (!Contains(next, "AD_")) {
+        if (!StrContains(next, "AD_")) {
             wanted = options.upperCaseNextName ? Upper(next) : next;
             continue;
         }
@@ -479,7 +475,7 @@ std::unique_ptr<stQuestion> InterviewManager::ApplyAlert(std::unique_ptr<stQuest
             continue;
         if (line.empty())
             return std::move(alert);
-        if (!Contains(line, "IV_")) {
+        if (!StrContains(line, "IV_")) {
             Log(2, "Error in InterviewManager::LoadQuestionFromRes - invalid script reference in alert");
             continue;
         }
@@ -806,7 +802,7 @@ bool InterviewManager::MarkBackLinkChain(const stQuestion* question, int value, 
             }
             link = entry->m_strFrom;
             marked = true;
-        } else if (value == 0 && Contains(Upper(full), "AUDIT-GLUE")) {
+        } else if (value == 0 && StrContains(Upper(full), "AUDIT-GLUE")) {
             entry->m_bDone = 1;
         }
     }
@@ -871,7 +867,7 @@ bool InterviewManager::GetControlStatus(const std::string& name)
         Log(2, "Invalid m_pCurQuestion in InterviewManager::GetControlStatus");
         return false;
     }
-    return Contains(m_pCurQuestion->m_strControls, name.c_str());
+    return StrContains(m_pCurQuestion->m_strControls, name.c_str());
 }
 
 bool InterviewManager::GetImageStatus(const std::string& name)
@@ -880,7 +876,7 @@ bool InterviewManager::GetImageStatus(const std::string& name)
         Log(2, "Invalid m_pCurQuestion in InterviewManager::GetImageStatus");
         return false;
     }
-    return Contains(m_pCurQuestion->m_strNav, name.c_str());
+    return StrContains(m_pCurQuestion->m_strNav, name.c_str());
 }
 
 bool InterviewManager::GetWindowStatus(const std::string& name)
@@ -889,7 +885,7 @@ bool InterviewManager::GetWindowStatus(const std::string& name)
         Log(2, "Invalid m_pCurQuestion in InterviewManager::GetWindowStatus");
         return false;
     }
-    return Contains(m_pCurQuestion->m_strWindows, name.c_str());
+    return StrContains(m_pCurQuestion->m_strWindows, name.c_str());
 }
 
 bool InterviewManager::HaveGuidanceTopic()

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "modules/formats/ScriptGrammar.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace InterviewScript {
 
@@ -16,18 +17,6 @@ namespace {
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 // Reads the next line trimmed (empty at the end of the data).
@@ -70,7 +59,7 @@ const ScriptGrammar::ListMember kLazyLists[] = {
 void KeepEntries(int member, QuestionList& entries, QuestionList& target, const DynamicFilter& filter)
 {
     for (std::string& entry : entries) {
-        if ((member == ScriptGrammar::NextQuestion || member == ScriptGrammar::Conditions) && Contains(entry, "//"))
+        if ((member == ScriptGrammar::NextQuestion || member == ScriptGrammar::Conditions) && StrContains(entry, "//"))
             continue;
         if (member == ScriptGrammar::Dynamic && filter) {
             entry = filter(entry);
@@ -95,11 +84,11 @@ bool ReadText(ScriptBuffer& buffer, std::string& text)
     std::string line;
     while (buffer.ReadLine(line)) {
         const std::string end = Upper(line);
-        if (Contains(end, ScriptGrammar::kTextEnd))
+        if (StrContains(end, ScriptGrammar::kTextEnd))
             return true;
-        if (Contains(end, ScriptGrammar::kQuestionEnd))
+        if (StrContains(end, ScriptGrammar::kQuestionEnd))
             return false;
-        text += ReplaceAll(line, "\\n", "\r\n");
+        text += StrReplacedAll(line, "\\n", "\r\n");
         line.clear();
     }
     return true;
@@ -130,9 +119,7 @@ std::string Trim(const std::string& text)
 
 std::string Upper(std::string text)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return AsciiUpper(text);
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b)
@@ -217,9 +204,9 @@ bool FindScriptQuestion(ScriptBuffer& buffer, std::string& name, int index, Scri
         line.clear();
         if (tag == ScriptGrammar::kScriptEnd)
             return false;
-        if (Contains(tag, ScriptGrammar::kGlobalTag)) {
+        if (StrContains(tag, ScriptGrammar::kGlobalTag)) {
             ReadGlobalBlock(buffer, globals);
-        } else if (Contains(tag, ScriptGrammar::kNameTag)) {
+        } else if (StrContains(tag, ScriptGrammar::kNameTag)) {
             ++count;
             const std::string found = Upper(NextTrimmed(buffer));
             if ((!wanted.empty() && found == wanted) || (index != 0 && count == index)) {
@@ -243,7 +230,7 @@ std::unique_ptr<stQuestion> ParseQuestion(ScriptBuffer& buffer, const std::strin
     while (!ended && buffer.ReadLine(line)) {
         const std::string tag = Upper(Trim(line));
         line.clear();
-        if (Contains(tag, ScriptGrammar::kQuestionEnd))
+        if (StrContains(tag, ScriptGrammar::kQuestionEnd))
             break;
         const Section* section = ScriptGrammar::FindSection(tag, false);
         if (section == nullptr)
@@ -266,10 +253,10 @@ bool ReadQuestionLists(ScriptBuffer& buffer, stQuestion& question, const Dynamic
     while (buffer.ReadLine(line)) {
         const std::string tag = Upper(Trim(line));
         line.clear();
-        if (Contains(tag, ScriptGrammar::kQuestionEnd))
+        if (StrContains(tag, ScriptGrammar::kQuestionEnd))
             break;
         for (const ScriptGrammar::ListMember member : kLazyLists) {
-            if (!Contains(tag, ScriptGrammar::ListTag(member)))
+            if (!StrContains(tag, ScriptGrammar::ListTag(member)))
                 continue;
             QuestionList entries;
             ReadList(buffer, entries, false);
@@ -314,7 +301,7 @@ std::unique_ptr<stQuestion> ParseCompiledQuestion(const CompiledRecord& record, 
     question->m_bCompiled = 1;
     question->m_bDone = 1;
     question->m_bLoaded = 1;
-    question->m_strText = ReplaceAll(question->m_strText, "\\n", "  ");
+    question->m_strText = StrReplacedAll(question->m_strText, "\\n", "  ");
     KeepLists(compiled.lists, *question, filter);
     return question;
 }

@@ -5,19 +5,13 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace {
 
 bool IsHostCharacter(unsigned char c)
 {
     return std::isalnum(c) || c == '.' || c == '-' || c == '_';
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string Setting(const char* key, const char* fallback)
@@ -34,7 +28,7 @@ std::optional<ServiceAddress> ParseServiceAddress(const std::string& text, std::
     std::size_t last = text.find_last_not_of(" \t");
     std::string rest = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
     ServiceAddress address;
-    const std::string lower = Lower(rest);
+    const std::string lower = AsciiLower(rest);
     if (lower.rfind("https://", 0) == 0) {
         address.scheme = "https";
         rest = rest.substr(8);
@@ -58,7 +52,7 @@ std::optional<ServiceAddress> ParseServiceAddress(const std::string& text, std::
         error = "the host holds characters a server name cannot have";
         return std::nullopt;
     }
-    address.host = Lower(host);
+    address.host = AsciiLower(host);
     if (colon != std::string::npos) {
         std::string digits = rest.substr(colon + 1);
         if (digits.empty() || digits.size() > 5 ||

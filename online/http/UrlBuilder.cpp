@@ -3,28 +3,18 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/strings/StrHelpers.h"
 #include "online/http/BrowserLauncher.h"
 #include "online/http/ReferralCode.h"
 #include "online/http/ServerMode.h"
 #include "online/http/ServiceAddress.h"
 
-namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
-
 UrlBuilder::UrlBuilder(int id, const std::string& page, bool openInBrowser, bool secure) : ServerBuilder(id)
 {
     std::string rest = page;
     if (id == Service::urlFullPath) {
-        const std::string lower = Lower(page);
-        const std::string mainHost = Lower(ServiceHosts::Current().mainWebHost);
+        const std::string lower = AsciiLower(page);
+        const std::string mainHost = AsciiLower(ServiceHosts::Current().mainWebHost);
         secure = lower.find("https:") != std::string::npos;
         const std::string online = mainHost + "/online2016/";
         const std::string site = mainHost + "/";

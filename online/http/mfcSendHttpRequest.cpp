@@ -8,6 +8,7 @@
 #include "foundation/log/ErrorLogFile.h"
 #include "foundation/log/ILogger.h"
 #include "platform/net/InternetSession.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace mfcUtils {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ModuleConstants.h"
 #include "store/keyedfile/StaticDataManager.h"
 #include "taxmodules/engine/EngineText.h"
@@ -476,7 +477,7 @@ CatalogForm ReadForm(const Json::Value& object, const std::string& where, bool& 
         explicitFieldIds.push_back(!fields[i]["id"].isNull());
         if (explicitFieldIds.back())
             field.id = static_cast<std::uint16_t>(GetInt(fields[i], "id", fieldAt, 0, 1, 65535));
-        if (!names.insert(Text::Upper(field.name)).second)
+        if (!names.insert(AsciiUpper(field.name)).second)
             Fail(fieldAt, "the field name \"" + field.name + "\" is used twice");
         form.fields.push_back(std::move(field));
     }
@@ -661,7 +662,7 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
             const std::string at = "forms[" + std::to_string(i) + "]";
             catalog.forms.push_back(ReadForm(forms[i], at, explicitId, explicitFieldIds.back()));
             explicitFormIds.push_back(explicitId);
-            if (!formNames.insert(Text::Upper(catalog.forms.back().name)).second)
+            if (!formNames.insert(AsciiUpper(catalog.forms.back().name)).second)
                 Fail(at, "the form name \"" + catalog.forms.back().name + "\" is used twice");
         }
 
@@ -699,12 +700,12 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
             if (!by.empty() && by != "copy" && by != "row")
                 Fail(at, "\"by\" is \"copy\" or \"row\"");
             entry.byRow = by == "row";
-            if (!namedNames.insert(Text::Upper(entry.name)).second)
+            if (!namedNames.insert(AsciiUpper(entry.name)).second)
                 Fail(at, "the named value \"" + entry.name + "\" is used twice");
             catalog.named.push_back(std::move(entry));
         }
         if (!valuesForm.fields.empty()) {
-            if (formNames.count(Text::Upper(valuesForm.name)) != 0)
+            if (formNames.count(AsciiUpper(valuesForm.name)) != 0)
                 Fail("named", "free named values need the form name \"" + valuesForm.name + "\", which is taken");
             catalog.forms.push_back(std::move(valuesForm));
             explicitFormIds.push_back(false);

@@ -8,17 +8,13 @@
 
 #include "foundation/dates/TaxDate.h"
 #include "foundation/misc/AmountMath.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Engine::Text {
 
 namespace {
 
 constexpr std::int64_t kAmountLimit = 90000000000000000LL;
-
-char Lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 }  // namespace
 
@@ -34,20 +30,7 @@ std::int32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size)
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
-
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return StrEqualNoCase(a, b);
 }
 
 std::string CutUtf8(std::string_view text, std::size_t maxBytes)

@@ -15,7 +15,6 @@ std::int32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size);
 
 // ASCII case-insensitive equality (names are ASCII).
 bool EqualNoCase(std::string_view a, std::string_view b);
-std::string Upper(std::string_view text);
 
 // The first bytes of text, at most maxBytes, never splitting a UTF-8 character.
 std::string CutUtf8(std::string_view text, std::size_t maxBytes);

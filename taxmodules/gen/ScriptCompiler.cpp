@@ -7,6 +7,7 @@
 
 #include "modules/formats/ScriptGrammar.h"
 #include "taxmodules/gen/OutputFile.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace TaxModulesGen {
 
@@ -25,13 +26,6 @@ std::string Trim(const std::string& text)
     while (end > begin && space(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool Has(const std::string& line, const char* tag)
@@ -94,11 +88,11 @@ void ScriptParser::ReadGlobals()
 {
     std::string line;
     while (lines.Next(line)) {
-        const std::string inner = Upper(Trim(line));
+        const std::string inner = AsciiUpper(Trim(line));
         if (inner == ScriptGrammar::kGlobalEnd)
             break;
         if (inner == ScriptGrammar::kGlobalSubNav)
-            globalSubNav = Upper(NextTrimmed(lines));
+            globalSubNav = AsciiUpper(NextTrimmed(lines));
         else if (inner == ScriptGrammar::kGlobalFaqLinks)
             for (std::string link = NextTrimmed(lines); !link.empty(); link = NextTrimmed(lines))
                 globalFaq.push_back(link);
@@ -109,7 +103,7 @@ void ScriptParser::ReadList(std::vector<std::string>& list, bool dropComments)
 {
     std::string line;
     while (lines.Next(line)) {
-        line = Upper(Trim(line));
+        line = AsciiUpper(Trim(line));
         if (line.empty())
             return;
         if (misplaced.empty() && ScriptGrammar::HoldsSectionTag(line)) {
@@ -127,7 +121,7 @@ void ScriptParser::ReadText(std::string& text, bool& ended)
     text.clear();
     std::string line;
     while (lines.Next(line)) {
-        const std::string end = Upper(line);
+        const std::string end = AsciiUpper(line);
         if (Has(end, ScriptGrammar::kTextEnd))
             break;
         if (Has(end, ScriptGrammar::kQuestionEnd)) {
@@ -143,7 +137,7 @@ void ScriptParser::ReadBody(CompiledQuestion& question)
     bool ended = false;
     std::string line;
     while (!ended && lines.Next(line)) {
-        const std::string body = Upper(Trim(line));
+        const std::string body = AsciiUpper(Trim(line));
         if (Has(body, ScriptGrammar::kQuestionEnd))
             break;
         const ScriptGrammar::Section* section = ScriptGrammar::FindSection(body, true);
@@ -167,7 +161,7 @@ bool ScriptParser::ReadQuestion(CompiledQuestion& question, std::string& error)
         error = "line " + std::to_string(nameLine) + ": a question needs a name without \"_\"";
         return false;
     }
-    if (!names.insert(Upper(name)).second) {
+    if (!names.insert(AsciiUpper(name)).second) {
         error = "line " + std::to_string(nameLine) + ": question " + name + " is named twice";
         return false;
     }
@@ -190,7 +184,7 @@ bool ScriptParser::Compile(std::vector<unsigned char>& block, std::string& error
 {
     std::string line;
     while (lines.Next(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = AsciiUpper(Trim(line));
         if (tag == ScriptGrammar::kScriptEnd)
             break;
         if (Has(tag, ScriptGrammar::kGlobalTag)) {
@@ -216,7 +210,7 @@ std::string ScriptCompiler::ModuleOfScript(const std::string& scriptName)
 {
     if (scriptName.size() < 5)
         return {};
-    const std::string code = Upper(scriptName.substr(3, 2));
+    const std::string code = AsciiUpper(scriptName.substr(3, 2));
     return code == "US" ? "FEDERAL" : code;
 }
 
@@ -245,7 +239,7 @@ bool ScriptCompiler::CompileFolder(const std::string& folder, const std::string&
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         const std::string script = file.stem().string();
-        if (ModuleOfScript(script) != Upper(module))
+        if (ModuleOfScript(script) != AsciiUpper(module))
             continue;
         read.push_back(file.string());
         std::string source;
@@ -256,7 +250,7 @@ bool ScriptCompiler::CompileFolder(const std::string& folder, const std::string&
             error = file.string() + ": " + error;
             return false;
         }
-        blocks[Upper(script)] = std::move(block);
+        blocks[AsciiUpper(script)] = std::move(block);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 
 // Resources compiled into this static library are registered on first use;
 // the macro must be called outside any namespace.
@@ -166,9 +167,7 @@ std::string CDIBitmap::ResourceNameOf(const std::string& name)
 
 std::string CDIBitmap::ResourcePath(const std::string& resourceName)
 {
-    std::string upper = resourceName;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string upper = AsciiUpper(resourceName);
     return ":/bitmaps/" + upper + ".bmp";
 }
 

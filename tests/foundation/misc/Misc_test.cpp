@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "platform/core/Folders.h"
 #include "platform/core/SettingsStore.h"
 #include "tests/support/FakeAppServices.h"
@@ -19,12 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 unsigned Mode(const fs::path& path)
 {
@@ -359,7 +354,7 @@ TEST_F(MiscPaths, UserIdentity)
     std::string computer = platform::ComputerName();
     while (!computer.empty() && std::isspace(static_cast<unsigned char>(computer.back()))) computer.pop_back();
     const std::string systemIdentity =
-        Lower((computer.empty() ? std::string() : computer + "\\") + platform::UserName());
+        AsciiLower((computer.empty() ? std::string() : computer + "\\") + platform::UserName());
 
     std::string out;
     EXPECT_EQ(systemIdentity, Misc::GetUserIdentity(out));

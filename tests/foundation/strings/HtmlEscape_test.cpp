@@ -35,4 +35,29 @@ TEST_P(HtmlEscapeTest, EscapesForTextAndAttributes)
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlEscapeTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<EscapeCase>& param) { return param.param.name; });
 
+TEST_P(HtmlEscapeTest, UnescapeReadsTheEscapedTextBack)
+{
+    EXPECT_EQ(Tax::HtmlUnescape(Tax::HtmlEscape(GetParam().text)), GetParam().text);
+}
+
+TEST(HtmlUnescapeTest, ReadsReferencesAndKeepsTheRest)
+{
+    const EscapeCase cases[] = {
+        {"Named", "&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
+        {"Numeric", "&#39;&#x41;&#X2022;&#65;", "'A\xE2\x80\xA2" "A"},
+        {"FourByteCharacter", "&#x1F600;", "\xF0\x9F\x98\x80"},
+        {"ReadOnce", "&amp;lt;", "&lt;"},
+        {"UnknownName", "&nbsp;&copy;", "&nbsp;&copy;"},
+        {"NoSemicolon", "a &amp b", "a &amp b"},
+        {"FarSemicolon", "&amp and later; text", "&amp and later; text"},
+        {"NotACharacter", "&#0;&#xD800;&#x110000;&#;&#x;&#1a;", "&#0;&#xD800;&#x110000;&#;&#x;&#1a;"},
+        {"LoneAmpersand", "a & b &", "a & b &"},
+        {"Empty", "", ""},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.escaped, Tax::HtmlUnescape(c.text));
+    }
+}
+
 }  // namespace

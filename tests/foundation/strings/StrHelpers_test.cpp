@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -93,6 +95,129 @@ TEST(StrHelpersTest, GetFileNameFromPathDropsDriveAndFolders)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.expected, GetFileNameFromPath(c.path, c.withExtension));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StrHelpersTest, AsciiCaseLeavesOtherBytesAlone)
+{
+    const std::string mixed = "Wages w-2 \xC3\xA9\xC3\x89 [@`{]";
+    EXPECT_EQ("WAGES W-2 \xC3\xA9\xC3\x89 [@`{]", AsciiUpper(mixed));
+    EXPECT_EQ("wages w-2 \xC3\xA9\xC3\x89 [@`{]", AsciiLower(mixed));
+    EXPECT_EQ("", AsciiUpper(""));
+    EXPECT_EQ(std::string("A\0B", 3), AsciiUpper(std::string_view("a\0b", 3)));
+
+    std::string inPlace = mixed;
+    AsciiMakeUpper(inPlace);
+    EXPECT_EQ(AsciiUpper(mixed), inPlace);
+    AsciiMakeLower(inPlace);
+    EXPECT_EQ(AsciiLower(mixed), inPlace);
+    EXPECT_EQ('@', AsciiLowerChar('@'));
+    EXPECT_EQ('[', AsciiUpperChar('['));
+}
+
+struct SearchCase {
+    const char* name;
+    std::string_view text;
+    std::string_view part;
+    bool contains;
+    bool containsNoCase;
+    std::size_t findNoCase;
+};
+
+TEST(StrHelpersTest, ContainsAndFindNoCase)
+{
+    constexpr std::size_t npos = std::string_view::npos;
+    const SearchCase cases[] = {
+        {"exact", "IDB_LOGO.GIF", "LOGO.GIF", true, true, 4},
+        {"case differs", "idb_logo.gif", "LOGO.GIF", false, true, 4},
+        {"absent", "IDB_LOGO", "LOGO.GIF", false, false, npos},
+        {"part longer than text", "AB", "ABC", false, false, npos},
+        {"empty part", "abc", "", true, true, 0},
+        {"empty text and part", "", "", true, true, 0},
+        {"empty text", "", "a", false, false, npos},
+        {"at the very end", "xxAb", "aB", false, true, 2},
+        {"non-ASCII compared as is", "\xC3\xA9", "\xC3\x89", false, false, npos},
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.contains, StrContains(c.text, c.part));
+        EXPECT_EQ(c.containsNoCase, StrContainsNoCase(c.text, c.part));
+        EXPECT_EQ(c.findNoCase, StrFindNoCase(c.text, c.part));
+    }
+    EXPECT_EQ(3u, StrFindNoCase("ab.AB.ab", "ab", 1));
+    EXPECT_EQ(npos, StrFindNoCase("ab", "", 3));
+    EXPECT_EQ(2u, StrFindNoCase("ab", "", 2));
+}
+
+TEST(StrHelpersTest, AppendUtf8AtEachLengthBoundary)
+{
+    const std::pair<std::uint32_t, std::string> cases[] = {
+        {0x00, std::string(1, '\0')}, {0x7F, "\x7F"},         {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},          {0x800, "\xE0\xA0\x80"}, {0x2022, "\xE2\x80\xA2"},
+        {0xFFFF, "\xEF\xBF\xBF"},    {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [code, bytes] : cases) {
+        std::string out = "x";
+        AppendUtf8(out, code);
+        EXPECT_EQ("x" + bytes, out) << code;
+    }
+}
+
+TEST(StrHelpersTest, NoCaseComparisons)
+{
+    EXPECT_TRUE(StrEqualNoCase("Src", "SRC"));
+    EXPECT_FALSE(StrEqualNoCase("SRC", "SRCS"));
+    EXPECT_TRUE(StrEqualNoCase("", ""));
+    EXPECT_TRUE(StrStartsWithNoCase("<IMG src", 5, "SRC"));
+    EXPECT_FALSE(StrStartsWithNoCase("<IMG sr", 5, "SRC"));
+    EXPECT_FALSE(StrStartsWithNoCase("abc", 4, ""));
+    EXPECT_TRUE(StrStartsWithNoCase("abc", 3, ""));
+    EXPECT_TRUE(StrEndsWithNoCase("page.HTM", ".htm"));
+    EXPECT_FALSE(StrEndsWithNoCase("htm", ".htm"));
+}
+
+struct ReplaceCase {
+    const char* name;
+    std::string text;
+    std::string_view from;
+    std::string_view to;
+    std::string expected;
+    std::size_t count;
+};
+
+TEST(StrHelpersTest, ReplaceAllResumesBehindEachReplacement)
+{
+    const ReplaceCase cases[] = {
+        {"every hit", "a-b-c", "-", "+", "a+b+c", 2},
+        {"no hit", "abc", "x", "y", "abc", 0},
+        {"empty text", "", "a", "b", "", 0},
+        {"empty from changes nothing", "abc", "", "x", "abc", 0},
+        {"overlapping hits taken left to right", "aaa", "aa", "b", "ba", 1},
+        {"replacement holding the search is not searched again", "a", "a", "aa", "aa", 1},
+        {"growing", "%20%20", "%20", " and ", " and  and ", 2},
+        {"removing", "x1x2x", "x", "", "12", 3},
+        {"whole text", "abc", "abc", "", "", 1},
+        {"case-sensitive", "ABC abc", "abc", "x", "ABC x", 1},
+        {"embedded NUL", std::string("a\0b", 3), std::string_view("\0", 1), "-", "a-b", 1},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        EXPECT_EQ(c.count, StrReplaceAll(text, c.from, c.to));
+        EXPECT_EQ(c.expected, text);
+        EXPECT_EQ(c.expected, StrReplacedAll(c.text, c.from, c.to));
+    }
+}
+
+TEST(StrHelpersTest, ReplaceAllMayTakeItsPartsFromTheText)
+{
+    std::string text = "ab-ab";
+    const std::string_view view(text);
+    EXPECT_EQ(2u, StrReplaceAll(text, view.substr(0, 2), view.substr(2, 1)));
+    EXPECT_EQ("---", text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/strings/StrHelpers.h"
 #include "modules/features/DisabledFeaturesLoader.h"
 #include "tests/modules/features/FakeModule.h"
 #include "tests/support/LogCapture.h"
@@ -20,7 +21,7 @@ protected:
     DisabledFeaturesTest() : federal("FEDERAL", "12/01/2016 1.0", true), features(&tables)
     {
         features.SetModuleLookup([this](const char* name) -> IFormManager* {
-            const std::string wanted = FakeModules::Upper(name);
+            const std::string wanted = AsciiUpper(name);
             if (wanted == "FEDERAL")
                 return federal.Manager();
             if (state && wanted == state->name)

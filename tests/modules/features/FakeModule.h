@@ -12,6 +12,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "tests/modules/interface/ModuleMocks.h"
 
 namespace FakeModules {
@@ -21,14 +22,6 @@ using ::testing::Invoke;
 using ::testing::NiceMock;
 using ::testing::Return;
 using ModuleMocks::WriteText;
-
-inline std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 // A calculation module held in memory, behind the gmock form manager, with
 // forms, copies and text fields. Copies serialise as "FIELD=value;" pairs
@@ -98,7 +91,7 @@ public:
         if (form == nullptr || position < 1 || position > static_cast<int>(form->copies.size()))
             return {};
         const auto& values = form->copies[static_cast<std::size_t>(position - 1)]->values;
-        const auto found = values.find(Upper(field));
+        const auto found = values.find(AsciiUpper(field));
         return found != values.end() ? found->second : std::string();
     }
 
@@ -202,7 +195,7 @@ private:
         auto& slot = copy.fields[fieldId];
         if (!slot) {
             slot = std::make_unique<NiceMock<ModuleMocks::MockCalcField>>();
-            std::string key = Upper(form->fieldNames[index - 1]);
+            std::string key = AsciiUpper(form->fieldNames[index - 1]);
             if (fieldId >= 100)
                 key += "#" + std::to_string(fieldId / 100u);
             Copy* owner = &copy;

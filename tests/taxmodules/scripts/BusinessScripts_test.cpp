@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "store/keyedfile/StaticDataManager.h"
 #include "taxmodules/engine/CatalogJson.h"
@@ -25,13 +26,6 @@ using InterviewScript::ScriptGlobals;
 constexpr std::uint32_t kCalculated = 0x2;
 constexpr std::uint32_t kHiddenField = 0x8;
 constexpr std::uint32_t kHiddenForm = 0x40;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -61,7 +55,7 @@ Script ReadScript(const std::string& path)
         EXPECT_NE(nullptr, question) << name;
         if (question == nullptr)
             break;
-        EXPECT_TRUE(script.questions.emplace(Upper(name), std::move(question)).second) << "twice: " << name;
+        EXPECT_TRUE(script.questions.emplace(AsciiUpper(name), std::move(question)).second) << "twice: " << name;
         script.names.push_back(name);
     }
     return script;
@@ -91,13 +85,13 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
         << error;
     std::map<std::string, const Engine::CatalogForm*> forms;
     for (const Engine::CatalogForm& form : catalog.forms)
-        forms[Upper(form.name)] = &form;
+        forms[AsciiUpper(form.name)] = &form;
     auto hasField = [&](const std::string& formName, const std::string& fieldName) {
-        const auto form = forms.find(Upper(formName));
+        const auto form = forms.find(AsciiUpper(formName));
         if (form == forms.end())
             return false;
         for (const Engine::CatalogField& field : form->second->fields)
-            if (Upper(field.name) == Upper(fieldName))
+            if (AsciiUpper(field.name) == AsciiUpper(fieldName))
                 return true;
         return false;
     };
@@ -110,10 +104,10 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
     std::set<std::string> jumpedTo{"STEP1"};
     for (const std::string& name : script.names) {
         SCOPED_TRACE(name);
-        const stQuestion& question = *script.questions.at(Upper(name));
+        const stQuestion& question = *script.questions.at(AsciiUpper(name));
         ASSERT_NE(nullptr, question.m_conditions);
         // Only the last question ends the road.
-        EXPECT_EQ(Upper(name) == "FINISH", question.m_conditions->empty());
+        EXPECT_EQ(AsciiUpper(name) == "FINISH", question.m_conditions->empty());
         for (const std::string& line : *question.m_conditions) {
             const std::size_t go = line.find("GOTO ");
             ASSERT_NE(std::string::npos, go) << line;
@@ -123,8 +117,8 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
         }
         if (!question.m_strForm.empty()) {
             const std::string formName = question.m_strForm.substr(0, question.m_strForm.find(','));
-            EXPECT_EQ(1u, forms.count(Upper(formName))) << question.m_strForm;
-            reachedForms.insert(Upper(formName));
+            EXPECT_EQ(1u, forms.count(AsciiUpper(formName))) << question.m_strForm;
+            reachedForms.insert(AsciiUpper(formName));
         }
         const std::vector<std::string> references = FieldReferences(question.m_strText);
         for (const std::string& reference : references) {
@@ -133,21 +127,21 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
             std::string fieldName = head.substr(head.find('.') + 1);
             fieldName = fieldName.substr(0, fieldName.find('('));
             EXPECT_TRUE(hasField(formName, fieldName)) << reference;
-            reachedForms.insert(Upper(formName));
+            reachedForms.insert(AsciiUpper(formName));
         }
     }
     // Every question is the target of some jump (or the first).
     for (const std::string& name : script.names)
-        EXPECT_EQ(1u, jumpedTo.count(Upper(name))) << "never reached: " << name;
+        EXPECT_EQ(1u, jumpedTo.count(AsciiUpper(name))) << "never reached: " << name;
     // Every form the user enters data on is asked for somewhere.
     for (const Engine::CatalogForm& form : catalog.forms) {
-        if ((form.properties & kHiddenForm) != 0 && Upper(form.name) != "USTOPICLIST")
+        if ((form.properties & kHiddenForm) != 0 && AsciiUpper(form.name) != "USTOPICLIST")
             continue;
         bool hasInput = false;
         for (const Engine::CatalogField& field : form.fields)
             hasInput = hasInput || (field.flags & (kCalculated | kHiddenField)) == 0;
         if (hasInput) {
-            EXPECT_EQ(1u, reachedForms.count(Upper(form.name))) << "not in the interview: " << form.name;
+            EXPECT_EQ(1u, reachedForms.count(AsciiUpper(form.name))) << "not in the interview: " << form.name;
         }
     }
 
@@ -164,7 +158,7 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
             InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), name, 0);
         const std::unique_ptr<stQuestion> compiled = InterviewScript::ParseCompiledQuestion(record, nullptr);
         ASSERT_NE(nullptr, compiled);
-        const stQuestion& text = *script.questions.at(Upper(name));
+        const stQuestion& text = *script.questions.at(AsciiUpper(name));
         EXPECT_EQ(text.m_strText, compiled->m_strText);
         EXPECT_EQ(text.m_strForm, compiled->m_strForm);
         EXPECT_EQ(*text.m_conditions, *compiled->m_conditions);
