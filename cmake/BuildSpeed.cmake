@@ -57,12 +57,17 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_tax_launcher})
 endif()
 
-# Precompiled headers: one per kind of target, built once by a holder target
-# and reused by every target of that kind (REUSE_FROM), so each header set is
-# compiled once, not once per target. A reusing target must compile with the
-# holder's code-model options, so test programs compile position-independent
-# code like the libraries (-fPIC after CMake's -fPIE).
-option(QUORIN_PCH "Use precompiled headers" ON)
+# Precompiled headers for the test programs: GoogleTest, GoogleMock and the
+# common standard headers, with the common Qt Widgets headers for the tests
+# that link Qt. Each is built once by a holder target and reused by every
+# test program (REUSE_FROM). A reusing target must compile with the holder's
+# code-model options, so test programs compile position-independent code
+# like the holders (-fPIC after CMake's -fPIE).
+# Not for the libraries: at -O2, GCC 12 reports its known false
+# array-bounds warnings inside <string> when the header comes from a
+# precompiled header (the system-header exemption is lost), which -Werror
+# turns into errors; the tests' -O1 does not run that analysis.
+option(QUORIN_PCH "Use precompiled headers for the test programs" ON)
 
 set(_tax_pch_std
   <algorithm> <array> <cstddef> <cstdint> <cstring> <filesystem> <fstream>
@@ -96,8 +101,6 @@ function(tax_declare_pch_holders)
   if(NOT QUORIN_PCH)
     return()
   endif()
-  _tax_pch_holder(tax_pch_std HEADERS ${_tax_pch_std})
-  _tax_pch_holder(tax_pch_qt HEADERS ${_tax_pch_std} ${_tax_pch_qt} LINKS Qt6::Widgets)
   if(QUORIN_BUILD_TESTS)
     _tax_pch_holder(tax_pch_test HEADERS ${_tax_pch_std} ${_tax_pch_test}
       LINKS GTest::gtest GTest::gmock)
@@ -141,23 +144,18 @@ function(_tax_links_qt out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# tax_use_pch(TARGET KIND links...): KIND is "library" or "test"; the links
-# choose the Qt flavour.
-function(tax_use_pch target kind)
-  if(NOT QUORIN_PCH)
+# tax_use_pch(TARGET links...): a test program reuses the test header that
+# suits its links (with Qt or without).
+function(tax_use_pch target)
+  if(NOT QUORIN_PCH OR NOT QUORIN_BUILD_TESTS)
     return()
   endif()
   _tax_links_qt(qt ${ARGN})
-  if(kind STREQUAL "test")
-    set(holder tax_pch_test)
-    # The holder is a library: same code model.
-    target_compile_options(${target} PRIVATE -fPIC)
-  else()
-    set(holder tax_pch_std)
-  endif()
+  set(holder tax_pch_test)
   if(qt)
-    string(REPLACE "tax_pch_std" "tax_pch" holder "${holder}")
-    set(holder "${holder}_qt")
+    set(holder tax_pch_test_qt)
   endif()
+  # The holder is a library: same code model.
+  target_compile_options(${target} PRIVATE -fPIC)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()

@@ -28,7 +28,6 @@ function(add_tax_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   tax_set_warnings(${name})
-  tax_use_pch(${name} library ${ARG_DEPENDS} ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
 # add_tax_test(NAME SOURCES <files...> [DEPENDS <targets...>])
@@ -50,7 +49,7 @@ function(add_tax_test name)
   target_compile_definitions(${name} PRIVATE TAX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${QUORIN_TEST_OPTIMIZE})
   tax_set_warnings(${name})
-  tax_use_pch(${name} test ${ARG_DEPENDS})
+  tax_use_pch(${name} ${ARG_DEPENDS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
