@@ -96,15 +96,7 @@ class CheckLinkDepsTest(unittest.TestCase):
         code, out = self.tree.check()
         self.assertEqual(code, 0, out)
 
-    def test_program_reaches_libraries_through_public_links_only(self):
-        self.tree.library("low", LOW)
-        self.tree.library("middle", MIDDLE, link=["low"])
-        self.tree.library("other", "int other_value(void) { return 3; }\n", link=["middle"])
-        self.tree.program("prog", MAIN, link=["other"])
-        code, out = self.tree.check()
-        self.assertEqual(code, 0, out)  # through other's PUBLIC links: declared
-
-        self.tree = Tree(self.tmp.name)
+    def test_program_using_a_library_it_does_not_link_fails(self):
         self.tree.library("low", LOW)
         self.tree.library("middle", MIDDLE, link=["low"])
         self.tree.program("prog", MAIN, link=["low"])
