@@ -47,7 +47,9 @@ function(add_tax_test name)
   # Fixtures are found from the test's source folder, not from __FILE__,
   # which a compiler cache or a path map may leave relative.
   target_compile_definitions(${name} PRIVATE TAX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_options(${name} PRIVATE ${QUORIN_TEST_OPTIMIZE})
   tax_set_warnings(${name})
+  tax_use_pch(${name} ${ARG_DEPENDS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
