@@ -157,5 +157,9 @@ function(tax_use_pch target)
   endif()
   # The holder is a library: same code model.
   target_compile_options(${target} PRIVATE -fPIC)
+  # GCC 12's false bounds warnings inside <string> also reach test code
+  # whose standard headers come from the precompiled header; the libraries
+  # under test keep these warnings.
+  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
