@@ -140,6 +140,72 @@ std::string IfSet(std::string_view name, const std::string& value)
     return " " + std::string(name) + "=\"" + value + "\"";
 }
 
+// The limits or choices the page checks an entry of this kind against.
+void AppendKindLimits(std::string& json, int kind, ICalcField* field, std::int32_t radioGroup)
+{
+    switch (kind) {
+    case FieldKind::Option:
+        AppendJsonMember(json, "radiogroupid", std::to_string(radioGroup));
+        break;
+    case FieldKind::Decimal:
+        AppendJsonMember(json, "maxval", FloatText(field->GetMaxFloat()));
+        AppendJsonMember(json, "minval", FloatText(field->GetMinFloat()));
+        AppendJsonMember(json, "defaultmaxfloatlen", "8");
+        break;
+    case FieldKind::Amount:
+        AppendJsonMember(json, "maxval", std::to_string(field->GetMaxAmount()));
+        AppendJsonMember(json, "minval", std::to_string(field->GetMinAmount()));
+        break;
+    case FieldKind::Date: {
+        const std::int32_t earliest = field->GetMinDate();
+        AppendJsonMember(json, "maxval", DateDigits(field->GetMaxDate()));
+        AppendJsonMember(json, "minval", earliest == 0 ? "00010101" : DateDigits(earliest));
+        break;
+    }
+    case FieldKind::Integer:
+        AppendJsonMember(json, "maxval", std::to_string(field->GetMaxInt()));
+        AppendJsonMember(json, "minval", std::to_string(field->GetMinInt()));
+        break;
+    case FieldKind::List:
+    case FieldKind::TextList:
+    case FieldKind::DynamicList: {
+        json += ",\"picklistoptions\":[";
+        const std::int32_t count = field->GetOptionCount();
+        for (std::int32_t i = 0; i < count; ++i) {
+            char option[256] = {};
+            field->GetOptionText(i, option, sizeof option);
+            if (i > 0)
+                json += ',';
+            json += '"';
+            json += EncodeForJsonAttribute(option, false);
+            json += '"';
+        }
+        json += ']';
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The names of the field's status flags that are set.
+void AppendFieldStatuses(std::string& json, ICalcField* field)
+{
+    json += ",\"fieldstatuses\":[";
+    bool firstStatus = true;
+    for (const auto& [bit, name] : kFieldStatuses) {
+        if (field->HasFlag(1u << bit) == 0)
+            continue;
+        if (!firstStatus)
+            json += ',';
+        firstStatus = false;
+        json += '"';
+        json += name;
+        json += '"';
+    }
+    json += ']';
+}
+
 }  // namespace
 
 // The JSON side of a value in a JSON string inside a single-quoted attribute:
@@ -393,6 +459,26 @@ std::string ParseQuorinQRML::TwoFieldData(const std::string& firstPath, const st
     return json + "}";
 }
 
+// The field whose value decides whether the details are asked for.
+void ParseQuorinQRML::AppendTriggerData(std::string& json, const std::string& triggerPath)
+{
+    ICalcForm* triggerCopy = nullptr;
+    ICalcField* trigger = nullptr;
+    if (!triggerPath.empty() && ResolveFieldPath(triggerPath, triggerCopy, trigger) && trigger != nullptr) {
+        std::int32_t triggerValue = 0;
+        switch (trigger->GetKind()) {
+        case FieldKind::Integer: triggerValue = trigger->GetInt(); break;
+        case FieldKind::CheckBox: triggerValue = trigger->HasValue(); break;
+        default: triggerValue = FieldText(trigger, 256).empty() ? 0 : 1; break;
+        }
+        AppendJsonMember(json, "dtmodulestring", ModuleNameOf(triggerCopy->GetFormManager()));
+        AppendJsonMember(json, "dtformid", std::to_string(triggerCopy->GetFormId()));
+        AppendJsonMember(json, "dtcopyid", std::to_string(triggerCopy->GetCopyNumber()));
+        AppendJsonMember(json, "dtformfieldid", std::to_string(trigger->GetFieldId()));
+        AppendJsonMember(json, "dtcurval", std::to_string(triggerValue));
+    }
+}
+
 std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const std::string& triggerPath)
 {
     ICalcForm* copy = nullptr;
@@ -435,62 +521,8 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     AppendJsonMember(json, "detailsstatus", noDetails ? "0" : hasDetails && store->GetDataSize(key) > 0 ? "2" : "1");
     if (kind != FieldKind::CheckBox)
         AppendJsonMember(json, "maxlength", std::to_string(field->GetMaxLength()));
-    switch (kind) {
-    case FieldKind::Option:
-        AppendJsonMember(json, "radiogroupid", std::to_string(radioGroup));
-        break;
-    case FieldKind::Decimal:
-        AppendJsonMember(json, "maxval", FloatText(field->GetMaxFloat()));
-        AppendJsonMember(json, "minval", FloatText(field->GetMinFloat()));
-        AppendJsonMember(json, "defaultmaxfloatlen", "8");
-        break;
-    case FieldKind::Amount:
-        AppendJsonMember(json, "maxval", std::to_string(field->GetMaxAmount()));
-        AppendJsonMember(json, "minval", std::to_string(field->GetMinAmount()));
-        break;
-    case FieldKind::Date: {
-        const std::int32_t earliest = field->GetMinDate();
-        AppendJsonMember(json, "maxval", DateDigits(field->GetMaxDate()));
-        AppendJsonMember(json, "minval", earliest == 0 ? "00010101" : DateDigits(earliest));
-        break;
-    }
-    case FieldKind::Integer:
-        AppendJsonMember(json, "maxval", std::to_string(field->GetMaxInt()));
-        AppendJsonMember(json, "minval", std::to_string(field->GetMinInt()));
-        break;
-    case FieldKind::List:
-    case FieldKind::TextList:
-    case FieldKind::DynamicList: {
-        json += ",\"picklistoptions\":[";
-        const std::int32_t count = field->GetOptionCount();
-        for (std::int32_t i = 0; i < count; ++i) {
-            char option[256] = {};
-            field->GetOptionText(i, option, sizeof option);
-            if (i > 0)
-                json += ',';
-            json += '"';
-            json += EncodeForJsonAttribute(option, false);
-            json += '"';
-        }
-        json += ']';
-        break;
-    }
-    default:
-        break;
-    }
-    json += ",\"fieldstatuses\":[";
-    bool firstStatus = true;
-    for (const auto& [bit, name] : kFieldStatuses) {
-        if (field->HasFlag(1u << bit) == 0)
-            continue;
-        if (!firstStatus)
-            json += ',';
-        firstStatus = false;
-        json += '"';
-        json += name;
-        json += '"';
-    }
-    json += ']';
+    AppendKindLimits(json, kind, field, radioGroup);
+    AppendFieldStatuses(json, field);
     AppendJsonMember(json, "curval", CurrentValueText(field, 0));
     AppendJsonMember(json, "modulestring", moduleName);
     AppendJsonMember(json, "formid", std::to_string(formId));
@@ -503,21 +535,7 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     AppendJsonMember(json, "copyid", std::to_string(copy->GetCopyNumber()));
     AppendJsonMember(json, "formfieldid", std::to_string(fieldId));
 
-    ICalcForm* triggerCopy = nullptr;
-    ICalcField* trigger = nullptr;
-    if (!triggerPath.empty() && ResolveFieldPath(triggerPath, triggerCopy, trigger) && trigger != nullptr) {
-        std::int32_t triggerValue = 0;
-        switch (trigger->GetKind()) {
-        case FieldKind::Integer: triggerValue = trigger->GetInt(); break;
-        case FieldKind::CheckBox: triggerValue = trigger->HasValue(); break;
-        default: triggerValue = FieldText(trigger, 256).empty() ? 0 : 1; break;
-        }
-        AppendJsonMember(json, "dtmodulestring", ModuleNameOf(triggerCopy->GetFormManager()));
-        AppendJsonMember(json, "dtformid", std::to_string(triggerCopy->GetFormId()));
-        AppendJsonMember(json, "dtcopyid", std::to_string(triggerCopy->GetCopyNumber()));
-        AppendJsonMember(json, "dtformfieldid", std::to_string(trigger->GetFieldId()));
-        AppendJsonMember(json, "dtcurval", std::to_string(triggerValue));
-    }
+    AppendTriggerData(json, triggerPath);
     AppendJsonMember(json, "fmvstatus", std::to_string(field->GetFmvStatus()));
     AppendJsonMember(json, "printing", printing ? "1" : "0");
     return json + "}";

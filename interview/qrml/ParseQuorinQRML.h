@@ -139,6 +139,7 @@ public:
     // The field's value encoded for a JSON string inside a single-quoted
     // attribute (the page script restores "#QUOT;" and "#SOL;").
     std::string CurrentValueText(ICalcField* field, int display) const;
+    void AppendTriggerData(std::string& json, const std::string& triggerPath);
 
     ICalcForm* GetFormCopy() const { return formCopy; }
     CTaxModuleManager* GetModuleManager() const { return moduleManager; }
