@@ -11,6 +11,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "foundation/strings/JsonAttribute.h"
 
 namespace Quorin {
 
@@ -31,26 +32,6 @@ std::string ApostrophesAsEntities(const std::string& text)
             out += c;
     }
     return out;
-}
-
-// A copy's description inside the JSON of a single-quoted attribute: the
-// page script restores "#QUOT;" and "#SOL;"; line ends and the other
-// control characters go; the rest through the page's escaping (the
-// description is the user's text, such as an employer's name).
-std::string EncodeDescription(const std::string& text)
-{
-    std::string json;
-    for (char c : text) {
-        if (c == '"')
-            json += "#QUOT;";
-        else if (c == '\\')
-            json += "#SOL;";
-        else if (c == '\t')
-            json += "\\t";
-        else if (c != '\r' && c != '\n' && c != '\f' && c != '\b')
-            json += c;
-    }
-    return Tax::HtmlEscape(json);
 }
 
 struct CopyRow {
@@ -167,7 +148,7 @@ std::string CopyInfoJson(const std::vector<CopyRow>& rows)
         if (!first)
             json += ',';
         first = false;
-        json += "{\"desc\":\"" + EncodeDescription(row.description) + "\",\"copyindex\":\"" +
+        json += "{\"desc\":\"" + Tax::EncodeJsonAttributeText(row.description) + "\",\"copyindex\":\"" +
                 std::to_string(row.position) + "\",\"copyid\":\"" + std::to_string(row.copyNumber) + "\"}";
     }
     return json + "]";

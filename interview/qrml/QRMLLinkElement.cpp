@@ -14,6 +14,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/returndata/ReturnDataKeys.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "foundation/strings/JsonAttribute.h"
 
 namespace Quorin {
 
@@ -33,25 +34,9 @@ const char* ReferralCode()
     }
 }
 
-// A value inside the JSON of a single-quoted attribute: the page script
-// restores "#QUOT;" and "#SOL;"; a tab stays a JSON escape, the other
-// control characters go, and the rest is escaped for the page (the source
-// code comes from the return file).
-std::string EncodeValue(const std::string& text)
-{
-    std::string json;
-    for (char c : text) {
-        if (c == '"')
-            json += "#QUOT;";
-        else if (c == '\\')
-            json += "#SOL;";
-        else if (c == '\t')
-            json += "\\\\t";
-        else if (c != '\r' && c != '\n' && c != '\f' && c != '\b')
-            json += c;
-    }
-    return Tax::HtmlEscape(json);
-}
+// Values inside the JSON of the link's single-quoted attribute; a tab is
+// escaped twice so that the page script still sees the escape after parsing.
+constexpr Tax::JsonAttributeOptions kLinkValue{.tab = "\\\\t"};
 
 }  // namespace
 
@@ -83,16 +68,16 @@ std::string ParseQuorinQRML::Link()
         std::string json = "{";
         const std::string sourceCode = ReturnSourceCode();
         if (!sourceCode.empty())
-            AppendJsonMember(json, "ffa", EncodeValue(sourceCode));
+            AppendJsonMember(json, "ffa", Tax::EncodeJsonAttributeText(sourceCode, kLinkValue));
         // The forms-availability notice's address is made by the e-file
         // layer, which is not built yet; until then it is empty, as for a
         // module with every form available.
         if (TagParser::StartsWithNoCase(destination.c_str(), "forms-notification"))
-            AppendJsonMember(json, "nostatestring", EncodeValue(""));
+            AppendJsonMember(json, "nostatestring", Tax::EncodeJsonAttributeText("", kLinkValue));
         if (TagParser::StartsWithNoCase(type.c_str(), "refer-a-friend"))
-            AppendJsonMember(json, "rafcode", EncodeValue(ReferralCode()));
+            AppendJsonMember(json, "rafcode", Tax::EncodeJsonAttributeText(ReferralCode(), kLinkValue));
         if (const std::string link = MarkupServices().WebLinkAddress(destination); !link.empty())
-            AppendJsonMember(json, "regurl", EncodeValue(link));
+            AppendJsonMember(json, "regurl", Tax::EncodeJsonAttributeText(link, kLinkValue));
         element += json + "}";
     }
     return element + "'>" + content + "</qr-link>";
