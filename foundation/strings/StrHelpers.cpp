@@ -19,16 +19,6 @@ void StrMakeUpper(std::string& text)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
 }
 
-char AsciiUpperChar(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char AsciiLowerChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 void AsciiMakeUpper(std::string& text)
 {
     for (char& c : text)
@@ -63,21 +53,6 @@ bool StrContains(std::string_view text, std::string_view part)
 bool StrContainsNoCase(std::string_view text, std::string_view part)
 {
     return StrFindNoCase(text, part) != std::string_view::npos;
-}
-
-bool StrStartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
-{
-    if (pos > text.size() || text.size() - pos < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (AsciiUpperChar(text[pos + i]) != AsciiUpperChar(prefix[i]))
-            return false;
-    return true;
-}
-
-bool StrEqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && StrStartsWithNoCase(a, 0, b);
 }
 
 bool StrEndsWithNoCase(std::string_view text, std::string_view suffix)

@@ -14,8 +14,15 @@ void StrMakeLower(std::string& text);
 
 // ASCII case: only 'a'-'z' and 'A'-'Z' change, whatever the locale, so the
 // bytes of UTF-8 text pass untouched.
-char AsciiUpperChar(char c);
-char AsciiLowerChar(char c);
+// Inline: the mark-up scan and the table lookups fold case at every tag.
+constexpr char AsciiUpperChar(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char AsciiLowerChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 void AsciiMakeUpper(std::string& text);
@@ -26,8 +33,19 @@ void AsciiMakeLower(std::string& text);
 bool StrContains(std::string_view text, std::string_view part);
 bool StrContainsNoCase(std::string_view text, std::string_view part);
 // Whether text at pos begins with prefix (false when pos is past the end).
-bool StrStartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix);
-bool StrEqualNoCase(std::string_view a, std::string_view b);
+inline bool StrStartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
+{
+    if (pos > text.size() || text.size() - pos < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiUpperChar(text[pos + i]) != AsciiUpperChar(prefix[i]))
+            return false;
+    return true;
+}
+inline bool StrEqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && StrStartsWithNoCase(a, 0, b);
+}
 bool StrEndsWithNoCase(std::string_view text, std::string_view suffix);
 // Position of part at or after from; npos when absent.
 std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::size_t from = 0);
