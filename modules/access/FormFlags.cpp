@@ -1,5 +1,7 @@
 #include "modules/access/FormFlags.h"
 
+#include "modules/access/ModuleAccess.h"
+
 #include "modules/interface/FieldLink.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -9,19 +11,7 @@ namespace ModuleAccess {
 
 bool ModuleHasFlaggedCopy(IFormManager* module)
 {
-    if (!module)
-        return false;
-    const std::int32_t forms = module->GetFormCount();
-    for (std::int32_t id = 1; id <= forms && id <= 0xFFFF; ++id) {
-        const auto formId = static_cast<std::uint16_t>(id);
-        const std::int32_t copies = module->GetCopyCount(formId);
-        for (std::int32_t position = 1; position <= copies; ++position) {
-            ICalcForm* copy = module->GetFormCopyAt(formId, position);
-            if (copy && copy->HasFlag(0x20000))
-                return true;
-        }
-    }
-    return false;
+    return module != nullptr && AnyCopy(*module, [](ICalcForm& copy) { return copy.HasFlag(0x20000) != 0; });
 }
 
 bool IsLinkedToFlaggedForm(ICalcField* field, bool flagA, bool flagB)

@@ -246,17 +246,24 @@ int HasMarkedCopies(const CTaxModuleManager& host)
         return 0;
     constexpr std::uint32_t marks =
         CalcModule::CopyFlag::UserModified | CalcModule::CopyFlag::Imported | CalcModule::CopyFlag::ImportCreated;
-    const std::int32_t formCount = manager->GetFormCount();
+    return AnyCopy(*manager, [](ICalcForm& copy) {
+        return copy.HasFlag(marks) && !copy.HasFlag(CalcModule::CopyFlag::Unlisted);
+    }) ? 1 : 0;
+}
+
+bool AnyCopy(IFormManager& manager, const std::function<bool(ICalcForm&)>& test)
+{
+    const std::int32_t formCount = manager.GetFormCount();
     for (std::int32_t id = 1; id <= formCount && id <= 0xFFFF; ++id) {
         const auto formId = static_cast<std::uint16_t>(id);
-        const std::int32_t copies = manager->GetCopyCount(formId);
+        const std::int32_t copies = manager.GetCopyCount(formId);
         for (std::int32_t position = 1; position <= copies; ++position) {
-            ICalcForm* copy = manager->GetFormCopyAt(formId, position);
-            if (copy != nullptr && copy->HasFlag(marks) && !copy->HasFlag(CalcModule::CopyFlag::Unlisted))
-                return 1;
+            ICalcForm* copy = manager.GetFormCopyAt(formId, position);
+            if (copy != nullptr && test(*copy))
+                return true;
         }
     }
-    return 0;
+    return false;
 }
 
 }  // namespace ModuleAccess

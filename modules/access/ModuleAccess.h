@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/strings/xstring.h"
 
 class CTaxModule;
 class CTaxModuleManager;
 class ICalcForm;
+class IFormManager;
 
 // The access layer's questions to a loaded module and to the host: names,
 // titles and attributes as Tax::xstring, print positions and the walks over
@@ -45,5 +47,8 @@ int GetReturnFormKind(const CTaxModuleManager& host);
 // 1 when a listed copy of the federal module was changed by the user,
 // imported or created by an import.
 int HasMarkedCopies(const CTaxModuleManager& host);
+// Whether test answers true for any copy of any form of the module, in form
+// and copy order (the walk stops at the first).
+bool AnyCopy(IFormManager& manager, const std::function<bool(ICalcForm&)>& test);
 
 }  // namespace ModuleAccess
