@@ -8,6 +8,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CReportView.h"
 #include "app/frame/CTaxView.h"
+#include "forms/window/CFormWnd.h"
 #include "foundation/log/ILogger.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -52,6 +53,22 @@ bool ProgramAppServices::OpenFormCopy(const FormRec& copy, int mode, const FormR
     char formName[256] = {};
     forms->GetFormName(formName, sizeof formName, copy.formId);
     return app.OpenForm({std::string(module->GetName()), formName, copyNumber, true});
+}
+
+bool ProgramAppServices::ShownFormCopy(FormRec& shown)
+{
+    auto* forms = app.IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.GetActiveView()) : nullptr;
+    CFormWnd* window = forms != nullptr ? forms->GetFormWindow() : nullptr;
+    if (window == nullptr || window->GetFormCopy() == nullptr)
+        return false;
+    shown = window->GetFormRec();
+    return true;
+}
+
+void ProgramAppServices::ShowMainForm()
+{
+    if (auto* forms = app.IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.GetActiveView()) : nullptr)
+        forms->ShowMainForm();
 }
 
 // --- the main frame ---

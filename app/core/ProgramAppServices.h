@@ -29,6 +29,10 @@ public:
     // --- supporting forms: shown in the forms view through the
     // application's OpenForm; a new linked copy is made under its parent ---
     bool OpenFormCopy(const FormRec& copy, int mode, const FormRec& from) override;
+    // The copy of the forms view's form window while the forms view is the
+    // current view.
+    bool ShownFormCopy(FormRec& shown) override;
+    void ShowMainForm() override;
 
     // --- the main frame (CMainFrame); without one the answers are "no",
     // except that the view may then be left ---

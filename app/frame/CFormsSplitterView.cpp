@@ -84,12 +84,15 @@ void CFormsSplitterView::ShowMainForm()
     }
 }
 
-void CFormsSplitterView::ShowForm(const FormRequest& request)
+bool CFormsSplitterView::ShowForm(const FormRequest& request)
 {
+    // A refused entry keeps the user in the field with its message.
+    if (!CloseShownCopy())
+        return false;
     request_ = request;
-    CloseShownCopy();
     LoadRequested();
     Refresh();
+    return true;
 }
 
 bool CFormsSplitterView::LoadRequested()
@@ -115,17 +118,19 @@ bool CFormsSplitterView::LoadRequested()
     return formWindow_->LoadFormLayout();
 }
 
-void CFormsSplitterView::CloseShownCopy()
+bool CFormsSplitterView::CloseShownCopy(bool force)
 {
     if (formWindow_->GetFormCopy()) {
-        formWindow_->SendMessage(CFormWnd::kCommitEntry, 1, 1);
+        if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 1, 1) == 0 && !force)
+            return false;
         formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
     }
+    return true;
 }
 
 void CFormsSplitterView::OnDestroy()
 {
-    CloseShownCopy();
+    CloseShownCopy(true);
     View::OnDestroy();
 }
 
@@ -145,6 +150,10 @@ platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platf
     // Nothing beside the form shows values yet.
     if (message == kValuesChanged)
         return 0;
+    // The frame's commit before a save, a close or another return: the field
+    // being typed is stored (nonzero), or refused with its message (0).
+    if (message == CFormWnd::kCommitEntry)
+        return formWindow_->GetFormCopy() ? formWindow_->SendMessage(CFormWnd::kCommitEntry, wParam, 1) : 1;
     return View::WindowProc(message, wParam, lParam);
 }
 

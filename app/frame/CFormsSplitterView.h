@@ -31,8 +31,9 @@ public:
     void SetModuleHost(CTaxModuleManager* host);
 
     // Shows the copy (copy 0: a new copy of the form), committing and closing
-    // the one shown before.
-    void ShowForm(const FormRequest& request);
+    // the one shown before; false (and the copy stays) when the entry being
+    // typed was refused.
+    bool ShowForm(const FormRequest& request);
     // The last form asked for; an empty form name until one is.
     const FormRequest& GetRequestedForm() const { return request_; }
     // How often the forms tree was asked to reload.
@@ -40,6 +41,9 @@ public:
     void RefreshTree();
     std::string GetText() const;
     CFormWnd* GetFormWindow() const { return formWindow_; }
+    // Shows copy 1 of the return's main form (the federal module's first
+    // required form).
+    void ShowMainForm();
 
     // Shows the return's main form when nothing was asked for yet.
     void OnInitialUpdate() override;
@@ -53,9 +57,10 @@ protected:
 
 private:
     void Refresh();
-    void ShowMainForm();
     bool LoadRequested();
-    void CloseShownCopy();
+    // Commits and closes the copy shown; a refused entry keeps it unless
+    // force is set (the view goes).
+    bool CloseShownCopy(bool force = false);
 
     QLabel* label_;
     CFormWnd* formWindow_;

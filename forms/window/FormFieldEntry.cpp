@@ -23,6 +23,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
 #include "reports/refund/RefundSnapshot.h"
@@ -117,6 +118,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
 
     const Record* record = window_.FindItem(item);
     bool taken = false;
+    bool passedOver = false;
     QRect box;
     if (record != nullptr && window_.GetFormCopy() != nullptr) {
         ICalcField* field = window_.FieldOfRecord(window_.IndexOf(*record));
@@ -169,8 +171,9 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             if (field == nullptr)
                 break;
             if (field->HasFlag(FieldFlag::Protected) != 0) {
-                // A protected choice is passed over.
-                window_.PostMessage(CFormWnd::kGoToItem, 0, 0);
+                // A protected choice is passed over, in the direction the
+                // user moved.
+                passedOver = true;
                 break;
             }
             taken = true;
@@ -200,7 +203,14 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             break;
         }
     }
-    if (!taken) {
+    if (passedOver) {
+        // The next item in that direction; none there leaves the user where
+        // they were.
+        const int next = item < old ? item - 1 : item + 1;
+        if (next >= 1 && TabToItem(next, scroll, false))
+            return true;
+        window_.SetCurrentItem(old);
+    } else if (!taken) {
         window_.SetCurrentItem(old);
     } else if (scroll) {
         ScrollIntoView(box);
@@ -279,8 +289,14 @@ void FormFieldEntry::RecordEditChange()
     RefundSnapshot* snapshot = host != nullptr ? host->GetRefundSnapshot() : nullptr;
     if (snapshot == nullptr || window_.GetFormCopy() == nullptr)
         return;
-    const std::string title = Forms::GetFormCopyTitle(*host, window_.GetFormCopy());
-    snapshot->RecordChange(RefundSnapshot::MakeChange(kEditFormChange, ("Edit Form - " + title).c_str()));
+    ICalcForm* copy = window_.GetFormCopy();
+    const std::string title = Forms::GetFormCopyTitle(*host, copy);
+    // The form and copy keep edits of different copies in records of their own.
+    char formName[64] = {};
+    if (IFormManager* manager = copy->GetFormManager())
+        manager->GetFormName(formName, sizeof formName, copy->GetFormId());
+    snapshot->RecordChange(RefundSnapshot::MakeFormChange(kEditFormChange, ("Edit Form - " + title).c_str(),
+                                                          formName, copy->GetCopyNumber()));
 }
 
 bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
@@ -353,6 +369,7 @@ LRESULT FormFieldEntry::CommitFieldEntry(CFormWnd&, WPARAM wParam, LPARAM lParam
         BringEditIntoView();
         hint_->setText(QString::fromStdString(message));
         PlaceHint();
+        edit_->setFocus();
     }
     if (accepted && copy != nullptr && !Compact()) {
         if (platform::ui::Window* host = window_.GetHostWindow())

@@ -25,6 +25,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "forms/edit/CMaskedEdit.h"
+#include "forms/overrides/COverrideDlg.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "foundation/misc/Misc.h"
@@ -42,6 +43,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "tests/app/core/AppTestSupport.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -236,6 +238,81 @@ TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveA
     EXPECT_EQ(Amount("USDW2", "FedWH"), 360000);
     EXPECT_EQ(Amount("USF1040", "Tax"), 263800);
     EXPECT_EQ(Amount("USF1040", "Refund"), 96200);
+}
+
+// What is typed and not yet tabbed out of goes into the saved file: the
+// frame's commit reaches the forms view's window.
+TEST_F(FormEntryInProgram, SaveAsKeepsTheFieldBeingTyped)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+    QTest::keyClicks(&Entry()->Edit(), "45000");
+    Pump();
+    const fs::path saved = fs::path(ClientData()) / "Untabbed.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        app->GetMainWnd()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    }
+    EXPECT_EQ(Amount("USDW2", "Wages"), 4500000);
+    ASSERT_TRUE(fs::exists(saved));
+    app->OnFileNew();
+    Pump();
+    ASSERT_NE(app->OpenDocumentFile(saved.string()), nullptr);
+    Pump();
+    EXPECT_EQ(Amount("USDW2", "Wages"), 4500000);
+}
+
+// A refused entry keeps the user in the field with its message, whatever
+// was asked for next; once mended, the next form shows.
+TEST_F(FormEntryInProgram, ARefusedEntryKeepsTheCopyAndItsMessage)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("EIN"));
+    QTest::keyClicks(&Entry()->Edit(), "12345");
+    Pump();
+    app->OpenForm({"FEDERAL", "USF1040", 1, false});
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->GetLayoutName(), "USDW2");
+    EXPECT_EQ(CurrentFieldName(), "EIN");
+    EXPECT_TRUE(Entry()->IsHintVisible());
+    EXPECT_EQ(Entry()->HintText().toStdString(), "Please enter an EIN as ##-#######");
+    EXPECT_EQ(Federal()->GetCopyCount(Federal()->GetFormId("USDW2")), 1);
+
+    QTest::keyClicks(&Entry()->Edit(), "6789");
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USF1040", 1, false}));
+    Pump();
+    EXPECT_EQ(Window()->GetLayoutName(), "USF1040");
+}
+
+// Typing over line 7 of a new 1040: the warning offers the W-2, and the
+// button opens a first W-2 in the forms view.
+TEST_F(FormEntryInProgram, TheWagesWarningOpensTheFirstW2)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USF1040", 1, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+    ASSERT_EQ(Federal()->GetCopyCount(Federal()->GetFormId("USDW2")), 0);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<COverrideDlg>(COverrideDlg::kOpenSupportingForm, [](COverrideDlg& dialog) {
+            EXPECT_TRUE(dialog.IsOpenSupportingFormEnabled());
+        });
+        QTest::keyClicks(&Entry()->Edit(), "5");
+        Pump();
+    }
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->GetLayoutName(), "USDW2");
+    EXPECT_EQ(Federal()->GetCopyCount(Federal()->GetFormId("USDW2")), 1);
 }
 
 }  // namespace
