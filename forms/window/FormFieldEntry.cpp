@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "forms/details/CDetailsDlg.h"
 #include "forms/edit/CFormCombo.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/edit/EntryServices.h"
@@ -17,6 +18,7 @@
 #include "forms/validation/EntrySetup.h"
 #include "forms/validation/FieldEntry.h"
 #include "forms/window/CFormWnd.h"
+#include "forms/window/FormHelp.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -45,6 +47,8 @@ constexpr int kMinimumEditHeight = 20;
 // Change kind of the refund snapshot for an edited form.
 constexpr std::int32_t kEditFormChange = 2;
 constexpr int kOpenSupportingFormCommand = 32776;
+constexpr int kAddLineItemDetailsCommand = 32780;
+constexpr int kFormInstructionsCommand = 148;
 
 bool Reachable(ICalcField* field) { return field != nullptr && field->HasFlag(FieldFlag::Hidden) == 0; }
 
@@ -458,8 +462,41 @@ void FormFieldEntry::PassCommand(int command)
         }
         return;
     }
+    if (command == kAddLineItemDetailsCommand) {
+        OpenDetails();
+        return;
+    }
+    if (command == kFormInstructionsCommand) {
+        IFormManager* manager = window_.GetFormManager();
+        char topic[256] = {};
+        if (manager != nullptr)
+            manager->GetFormInstructionTopic(topic, sizeof topic, window_.GetFormRec().formId);
+        Forms::FormHelp().ShowFormInstructions(topic, window_.GetTitle());
+        return;
+    }
     if (platform::ui::Window* host = window_.GetHostWindow())
         host->PostCommand(static_cast<platform::ui::CommandId>(command));
+}
+
+void FormFieldEntry::OpenDetails()
+{
+    CTaxModuleManager* host = window_.GetModuleHost();
+    ICalcField* field = window_.GetCurrentField();
+    if (host == nullptr || field == nullptr || !window_.CheckCopy())
+        return;
+    // What is being typed goes in first: the dialog starts from the value.
+    if (window_.SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0)
+        return;
+    FormRec address = window_.GetFormRec();
+    address.fieldId = field->GetFieldId();
+    if (Forms::OpenLineItemDetails(*host, address, &window_) != CDetailsBrowserDlg::kSaved)
+        return;
+    if (!window_.CheckCopy())
+        return;
+    // The field takes the lines' total: the entry shows it again.
+    window_.SendMessage(CFormWnd::kGoToItem, 2, 0);
+    Stored();
+    RecordEditChange();
 }
 
 bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -70,6 +70,8 @@ public:
     void HideEntryHint() override;
     FormRec GetFormRec() override;
     void ScrollPage(bool down) override;
+    // 32776 opens a supporting form, 32780 the field's line-item details,
+    // 148 the form's instructions; others go to the host window.
     void PassCommand(int command) override;
 
     // Makes the item current, leaving (with commit: storing) the old one.
@@ -92,6 +94,8 @@ private:
     void ToggleChoice(const FormLayout::Record& record, ICalcField* field);
     void Stored();
     void RecordEditChange();
+    // The details dialog for the current field; the field shows the saved total.
+    void OpenDetails();
     void SetCurrentField(ICalcField* field);
     QRect EditRect(const QRect& deviceBox) const;
     void PlaceHint();
