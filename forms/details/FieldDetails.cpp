@@ -134,6 +134,28 @@ std::string DetailsTotalText(std::int64_t total, int fieldKind)
     return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
 }
 
+std::vector<LineItemDetails::Record> LinesFromPost(const DetailsPost& post, int fieldKind, std::int64_t& total)
+{
+    // Lines in the order of their row numbers, empty rows left out, never
+    // more than a record holds.
+    std::vector<LineItemDetails::Record> lines;
+    total = 0;
+    for (const DetailsPost::Row& row : post.rows) {
+        if (row.IsEmpty())
+            continue;
+        if (lines.size() >= static_cast<std::size_t>(FieldDetails::kMaxLines))
+            break;
+        LineItemDetails::Record line;
+        line.date = row.date.empty() ? 0 : TaxDate(row.date.c_str()).GetDays();
+        line.description = Stored(row.description, FieldDetails::kMaxDescription);
+        line.amount = row.amount.empty() ? 0 : ReadDetailsAmount(row.amount, fieldKind);
+        line.extra = row.imported ? 1 : 0;
+        total = Tax::AmountMath::Add(total, line.amount);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 FieldDetails::FieldDetails(CTaxModuleManager& host, const FormRec& field) : host_(host), address_(field)
 {
     module_ = host_.GetModuleAt(field.moduleIndex);
@@ -324,23 +346,8 @@ bool FieldDetails::SaveFromPost(const DetailsPost& post, bool deleteWhenEmpty, b
     if (!note.empty())
         stored = StoreNote(note);
 
-    // Lines in the order of their row numbers, empty rows left out, never
-    // more than a record holds.
-    std::vector<LineItemDetails::Record> lines;
     std::int64_t total = 0;
-    for (const DetailsPost::Row& row : post.rows) {
-        if (row.IsEmpty())
-            continue;
-        if (lines.size() >= static_cast<std::size_t>(kMaxLines))
-            break;
-        LineItemDetails::Record line;
-        line.date = row.date.empty() ? 0 : TaxDate(row.date.c_str()).GetDays();
-        line.description = Stored(row.description, kMaxDescription);
-        line.amount = row.amount.empty() ? 0 : ReadDetailsAmount(row.amount, kind);
-        line.extra = row.imported ? 1 : 0;
-        total = Tax::AmountMath::Add(total, line.amount);
-        lines.push_back(std::move(line));
-    }
+    const std::vector<LineItemDetails::Record> lines = LinesFromPost(post, kind, total);
     // The earlier lines are replaced whole (an empty record when none is
     // left); with nothing stored, the records go unless attachments are
     // still tied to the field.

@@ -51,6 +51,11 @@ std::int64_t ReadDetailsAmount(const std::string& text, int fieldKind);
 // integers.
 std::string DetailsTotalText(std::int64_t total, int fieldKind);
 
+// The lines a posted page stores: non-empty rows in the order of their
+// numbers, at most a record's worth, texts as stored, amounts by the
+// field's kind; total is their sum (saturating).
+std::vector<LineItemDetails::Record> LinesFromPost(const DetailsPost& post, int fieldKind, std::int64_t& total);
+
 // What saving details asks of the user: the override warning the first time
 // a calculated field would take the lines' total, and a refused total.
 class IDetailsPrompts {
