@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -17,6 +18,7 @@
 #include "forms/supporting/SupportingForms.h"
 #include "forms/validation/EntrySetup.h"
 #include "forms/validation/FieldEntry.h"
+#include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormHelp.h"
 #include "foundation/services/AppServices.h"
@@ -72,9 +74,31 @@ FormFieldEntry::FormFieldEntry(CFormWnd& window)
     hint_->setWordWrap(true);
     hint_->setMaximumWidth(360);
     hint_->hide();
+    detailsButtons_ = new CDetailsWnd(*this, viewport);
+    detailsButtons_->hide();
 }
 
 FormFieldEntry::~FormFieldEntry() = default;
+
+CDetailsWnd& FormFieldEntry::DetailsButtons() const { return *detailsButtons_; }
+
+void FormFieldEntry::PlaceDetailsButtons(const QRect& editBox, ICalcField* field)
+{
+    // Amounts and whole numbers carry details.
+    const int kind = field != nullptr ? field->GetKind() : 0;
+    if (kind != FieldKind::Amount && kind != FieldKind::Integer) {
+        detailsButtons_->hide();
+        return;
+    }
+    const int height = std::max(editBox.height(), 17);
+    detailsButtons_->SetButtonSize(2 * height, height);
+    detailsButtons_->move(editBox.right() + 2, editBox.top());
+    FormRec address = window_.GetFormRec();
+    address.fieldId = field->GetFieldId();
+    detailsButtons_->UpdateState(window_.GetModuleHost(), address);
+    detailsButtons_->show();
+    detailsButtons_->raise();
+}
 
 CMaskedEdit& FormFieldEntry::Edit() const { return *edit_; }
 CFormCombo& FormFieldEntry::Combo() const { return *combo_; }
@@ -146,6 +170,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             if (window_.Settings().showOverlays) {
                 edit_->setGeometry(box);
                 edit_->show();
+                PlaceDetailsButtons(box, field);
             }
             if (TakesFocus())
                 edit_->setFocus();
@@ -165,6 +190,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             SetCurrentField(field);
             edit_->hide();
             editItem_ = 0;
+            detailsButtons_->hide();
             combo_->hide();
             comboItem_ = 0;
             window_.viewport()->update(box.adjusted(-2, -2, 2, 2));
@@ -184,6 +210,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             SetCurrentField(field);
             edit_->hide();
             editItem_ = 0;
+            detailsButtons_->hide();
             combo_->clear();
             char label[256];
             for (int i = 0; i < field->GetListCount(); ++i) {
@@ -489,9 +516,12 @@ void FormFieldEntry::OpenDetails()
         return;
     FormRec address = window_.GetFormRec();
     address.fieldId = field->GetFieldId();
-    if (Forms::OpenLineItemDetails(*host, address, &window_) != CDetailsBrowserDlg::kSaved)
-        return;
+    const int result = Forms::OpenLineItemDetails(*host, address, &window_);
     if (!window_.CheckCopy())
+        return;
+    if (detailsButtons_->isVisible())
+        detailsButtons_->UpdateState(host, address);
+    if (result != CDetailsBrowserDlg::kSaved)
         return;
     // The field takes the lines' total: the entry shows it again.
     window_.SendMessage(CFormWnd::kGoToItem, 2, 0);
@@ -717,8 +747,11 @@ void FormFieldEntry::OnCurrentItemPainted(CFormWnd&, const Record& record, const
     // The overlays follow their item when the page scrolls or zooms.
     if (record.type == RecordType::DataField && editItem_ == record.item && edit_->isVisible()) {
         const QRect wanted = EditRect(deviceBox);
-        if (edit_->geometry() != wanted)
+        if (edit_->geometry() != wanted) {
             edit_->setGeometry(wanted);
+            if (detailsButtons_->isVisible())
+                detailsButtons_->move(wanted.right() + 2, wanted.top());
+        }
     } else if (record.type == RecordType::ComboField && comboItem_ == record.item && combo_->isVisible()) {
         if (combo_->pos() != deviceBox.topLeft())
             combo_->move(deviceBox.topLeft());
@@ -735,6 +768,7 @@ bool FormFieldEntry::OverlayShowsItem(const CFormWnd&, int item) const
 void FormFieldEntry::OnCloseCopy(CFormWnd&)
 {
     HideEntryHint();
+    detailsButtons_->hide();
     edit_->hide();
     edit_->SetField(nullptr, 0, "", 0);
     editItem_ = 0;

@@ -1,5 +1,5 @@
-// Line-item details in the running program: the edit's Add Line Item Details
-// on a W-2's wages opens the details dialog with its real page; three lines
+// Line-item details in the running program: the details button beside a
+// W-2's wages opens the details dialog with its real page; three lines
 // typed into the page and saved make the wages their sum with the details
 // mark, and the lines survive a save and reopen. Form Instructions says it
 // is not available yet.
@@ -13,6 +13,7 @@
 #include "forms/details/CDetailsDlg.h"
 #include "forms/details/FieldDetails.h"
 #include "forms/edit/CMaskedEdit.h"
+#include "forms/window/CDetailsWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "html/browser/CTaxBrowser.h"
 #include "modules/interface/ModuleConstants.h"
@@ -21,6 +22,7 @@
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
+#include "view/controls/CDIBButton.h"
 
 namespace {
 
@@ -73,9 +75,14 @@ TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReo
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != -1; }));
         EXPECT_EQ(dialog.Result(), CDetailsBrowserDlg::kSaved);
     });
-    Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+    // The details button beside the edit, as the user clicks it.
+    CDetailsWnd& buttons = Entry()->DetailsButtons();
+    ASSERT_TRUE(buttons.isVisible());
+    EXPECT_FALSE(buttons.ShowsHasDetails());
+    QTest::mouseClick(buttons.DetailsButton(), Qt::LeftButton);
     Pump();
     EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(buttons.ShowsHasDetails());
 
     ICalcField* wages = W2Field("Wages");
     ASSERT_NE(wages, nullptr);

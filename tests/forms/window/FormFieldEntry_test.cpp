@@ -21,6 +21,8 @@
 #include "forms/edit/IEditOwner.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/supporting/SupportingFormDialogs.h"
+#include "forms/details/FieldDetails.h"
+#include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -33,6 +35,7 @@
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/QtApp.h"
+#include "view/controls/CDIBButton.h"
 
 namespace {
 
@@ -325,6 +328,56 @@ TEST_F(FieldEntryTest, TabbingOntoAProtectedListPassesOverIt)
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(window->GetCurrentItem(), last->item - 1);
+}
+
+// Beside an amount: the details button (its picture says whether the field
+// has any record) and the supporting-form button, sized by the window.
+TEST_F(FieldEntryTest, TheDetailsButtonsFollowTheFieldsRecords)
+{
+    Show("USDW2", "Wages");
+    CDetailsWnd& buttons = entry->DetailsButtons();
+    ASSERT_TRUE(buttons.isVisible());
+    EXPECT_FALSE(buttons.ShowsHasDetails());
+    EXPECT_FALSE(buttons.IsSupportingEnabled());
+    EXPECT_EQ(buttons.ToolTipAt(QPoint(2, 2)), "Add line item details to this field");
+    EXPECT_EQ(buttons.ToolTipAt(QPoint(buttons.width() - 2, 2)), "Open a supporting form");
+
+    FormRec address = window->GetFormRec();
+    Forms::FieldDetails details(modules.host, address);
+    ASSERT_NE(details.Field(), nullptr);
+    // A note alone, or a values record alone, counts as details.
+    ASSERT_TRUE(details.StoreNote("see stubs"));
+    buttons.UpdateState(&modules.host, address);
+    EXPECT_TRUE(buttons.ShowsHasDetails());
+    details.DeleteDetails();
+    buttons.UpdateState(&modules.host, address);
+    EXPECT_FALSE(buttons.ShowsHasDetails());
+    ASSERT_EQ(modules.store.SetData(details.ValuesKey().c_str(), std::vector<unsigned char>{1}), 1);
+    buttons.UpdateState(&modules.host, address);
+    EXPECT_TRUE(buttons.ShowsHasDetails());
+
+    // A field the address does not find leaves the pictures alone.
+    FormRec gone = address;
+    gone.copyNumber = 77;
+    buttons.UpdateState(&modules.host, gone);
+    EXPECT_TRUE(buttons.ShowsHasDetails());
+
+    struct Size {
+        int height;
+        int picture;
+    };
+    for (const Size size : {Size{17, 17}, Size{24, 17}, Size{25, 25}, Size{30, 25}, Size{34, 34}, Size{40, 34}}) {
+        buttons.SetButtonSize(2 * size.height, size.height);
+        EXPECT_EQ(buttons.PictureSize(), size.picture) << size.height;
+        EXPECT_EQ(buttons.SupportingButton()->x(), size.height);
+    }
+
+    // Line 7 of the 1040 has its W-2s as supporting forms; a text field has
+    // no buttons.
+    Show("USF1040", "Wages");
+    EXPECT_TRUE(entry->DetailsButtons().IsSupportingEnabled());
+    Show("USDW2", "EmpName");
+    EXPECT_FALSE(entry->DetailsButtons().isVisible());
 }
 
 // The main frame reads the title of 0x81A as a const char*.
