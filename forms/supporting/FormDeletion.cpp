@@ -37,26 +37,9 @@ constexpr int kImageRole = Qt::UserRole;
 
 std::string Text(const Tax::xstring& text) { return std::string(text.c_str()); }
 
-std::string ModuleTitle(const CTaxModule& module)
-{
-    Tax::xstring text;
-    ModuleAccess::GetModuleTitle(module, text);
-    return Text(text);
-}
-
-std::string FormTitle(const CTaxModule& module, std::uint16_t formId)
-{
-    Tax::xstring text;
-    ModuleAccess::GetFormTitle(module, text, formId);
-    return Text(text);
-}
-
-std::string CopyDescription(ICalcForm* copy)
-{
-    Tax::xstring text;
-    ModuleAccess::GetCopyDescription(text, copy);
-    return Text(text);
-}
+using Forms::CopyDescription;
+using Forms::FormTitle;
+using Forms::ModuleTitle;
 
 // The copy a record names, with its module; null when any part is missing.
 ICalcForm* CopyOf(CTaxModuleManager& host, const FormRec& record, CTaxModule** module = nullptr)
@@ -336,13 +319,19 @@ void CDeleteDlg::AddLinkedCopy(ICalcForm* copy, QTreeWidgetItem* parent)
     parent->setExpanded(true);
     if (copy->HasFlag(Shown) != 0)
         shown_ = true;
+    AddLinkedCopies(copy, item);
+}
+
+void CDeleteDlg::AddLinkedCopies(ICalcForm* copy, QTreeWidgetItem* under)
+{
+    IFormManager* manager = copy->GetFormManager();
     if (manager == nullptr)
         return;
     const int children = manager->GetChildCopyCount(copy);
     for (int j = 1; j <= children; ++j) {
         ICalcForm* child = manager->GetChildCopyAt(copy, j);
         if (child != nullptr && child->HasFlag(Unlisted) == 0)
-            AddLinkedCopy(child, item);
+            AddLinkedCopy(child, under);
     }
 }
 
@@ -353,13 +342,7 @@ bool CDeleteDlg::FillTree()
         IFormManager* manager = copy != nullptr ? copy->GetFormManager() : nullptr;
         if (manager == nullptr)
             return false;
-        QTreeWidgetItem* listed = AddListedCopy(copy, record.formId);
-        const int children = manager->GetChildCopyCount(copy);
-        for (int j = 1; j <= children; ++j) {
-            ICalcForm* child = manager->GetChildCopyAt(copy, j);
-            if (child != nullptr && child->HasFlag(Unlisted) == 0)
-                AddLinkedCopy(child, listed);
-        }
+        AddLinkedCopies(copy, AddListedCopy(copy, record.formId));
     }
     return true;
 }

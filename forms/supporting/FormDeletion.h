@@ -97,6 +97,8 @@ private:
     bool FillTree();
     QTreeWidgetItem* AddListedCopy(ICalcForm* copy, std::uint16_t formId);
     void AddLinkedCopy(ICalcForm* copy, QTreeWidgetItem* parent);
+    // The linked copies under a copy (not the unlisted ones), at every depth.
+    void AddLinkedCopies(ICalcForm* copy, QTreeWidgetItem* under);
     std::string EntryText(ICalcForm* copy, const std::string& moduleTitle, std::uint16_t formId) const;
 
     CTaxModuleManager& host_;

@@ -118,6 +118,30 @@ TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReo
     EXPECT_EQ(W2Field("Wages")->GetAmount(), 131300);
 }
 
+// Escape asks before the typed rows go; Cancel there keeps the dialog, and
+// Enter never closes it. Nothing is saved.
+TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("FedWH"));
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Are you sure you want to close this window?", platform::IDCANCEL);
+    prompts.Expect("Are you sure you want to close this window?", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDOK, [](CDetailsBrowserDlg& dialog) {
+        EXPECT_EQ(dialog.Result(), -1);
+    });
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL);
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL);
+    Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(W2Field("FedWH")->HasFlag(CalcModule::FieldFlag::HasDetails), 0);
+}
+
 TEST_F(DetailsInProgram, FormInstructionsSayTheyAreNotAvailableYet)
 {
     app->SwitchView(ViewKind::Forms);
