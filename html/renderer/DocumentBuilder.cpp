@@ -67,6 +67,7 @@ void HTMLParser::Begin(CSectionList& page, AnchorMap& anchors)
     raw_ = false;
     keepWhite_ = false;
     nesting_ = 0;
+    tableNesting_ = 0;
     steps_ = 0;
     OpenBlock(0, 1);
 }
@@ -623,10 +624,16 @@ void HTMLParser::FinishCell(TableCell* cell, CCellList* row)
 
 void HTMLParser::ParseTable(int level)
 {
+    if (tableNesting_ >= PageLimits::kMaxTableNesting) {
+        page_->NoteLimit("table nesting depth");
+        NextToken();
+        return;
+    }
     if (!Nest()) {
         NextToken();
         return;
     }
+    ++tableNesting_;
     CloseLink();
     const std::size_t savedDepth = fonts_.size();
     const int savedAlign = defaultAlign_;
@@ -772,6 +779,7 @@ void HTMLParser::ParseTable(int level)
     styleFlags_ = savedFlags;
     defaultAlign_ = savedAlign;
     NextToken();
+    --tableNesting_;
     Unnest();
 }
 

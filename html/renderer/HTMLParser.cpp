@@ -440,6 +440,19 @@ void HTMLParser::ParseFile(CSectionList& page, AnchorMap& anchors, const std::st
     ParseBuffer(page, anchors, text.data(), text.size());
 }
 
+CAttributeList HTMLParser::TagAttributes(const std::string& text)
+{
+    HTMLParser parser;
+    CSectionList page;
+    AnchorMap anchors;
+    parser.Begin(page, anchors);
+    parser.cur_ = reinterpret_cast<const unsigned char*>(text.data());
+    parser.end_ = parser.cur_ + text.size();
+    parser.NextChar();
+    parser.NextToken();
+    return parser.attributes_;
+}
+
 std::vector<std::pair<int, std::string>> HTMLParser::Tokens(const std::string& text)
 {
     HTMLParser parser;

@@ -62,7 +62,8 @@ public:
     // Lexical layer, exposed for tests: the tokens of `text` as
     // (token, token text) pairs, up to end of input.
     static std::vector<std::pair<int, std::string>> Tokens(const std::string& text);
-    const CAttributeList& Attributes() const { return attributes_; }
+    // The attributes the first tag of `text` leaves in the attribute list.
+    static CAttributeList TagAttributes(const std::string& text);
     int LinkCounter() const { return linkCounter_; }
 
 private:
@@ -146,6 +147,7 @@ private:
     const unsigned char* cur_ = nullptr;
     const unsigned char* end_ = nullptr;
     int nesting_ = 0;
+    int tableNesting_ = 0;
     long long steps_ = 0;
 };
 

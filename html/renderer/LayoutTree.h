@@ -27,7 +27,10 @@ class HTMLForm;
 struct PageLimits {
     static constexpr int kMaxSectionText = 20001;
     static constexpr int kMaxObjects = 200000;      // layout objects of a page
-    static constexpr int kMaxNesting = 24;          // nested lists and tables
+    static constexpr int kMaxNesting = 24;          // nested lists, blocks and tables
+    // Each table level lays its cells out twice: nested tables are held
+    // lower so layout time stays bounded.
+    static constexpr int kMaxTableNesting = 6;
     static constexpr int kMaxImages = 2000;
     static constexpr int kMaxControls = 200;
     static constexpr int kMaxMaps = 200;
@@ -280,6 +283,7 @@ public:
     int ClearMode() const { return clear_; }
     int IndentLevel() const { return level_; }
     int MarginX() const { return marginX_; }
+    int ItemNumber() const { return itemNumber_; }
 
     // A marked character: 2 a form control, 4 an image.
     static constexpr char kControlMarker = 2;

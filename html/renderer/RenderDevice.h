@@ -1,11 +1,18 @@
-// What the renderer asks of a drawing surface: font metrics and a handful of
-// drawing calls in device pixels. Page text stays 8-bit (Windows-1252) up to
-// here; a surface decodes it where it measures and draws (QtRenderDevice).
+// The renderer's view of a drawing surface: the shared drawing context
+// (Draw::DrawContext) for drawing and its font-metrics seam
+// (Draw::IFontMetrics) for measuring. Page text stays 8-bit (Windows-1252)
+// up to here and is decoded in one place, PageText. Without a context the
+// device only measures (layout, page counts, tests).
 #pragma once
 
+#include <QString>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "html/renderer/RenderSupport.h"
+#include "view/draw/DrawContext.h"
+#include "view/draw/FontMetrics.h"
 
 class CDIBitmap;
 
@@ -23,10 +30,11 @@ struct FontDesc {
     {
         return pixelHeight == o.pixelHeight && flags == o.flags && printing == o.printing && face == o.face;
     }
+    Draw::FontSpec Spec() const;
 };
 
 struct FontMetrics {
-    int height = 0;           // ascent + descent
+    int height = 0;  // ascent + descent
     int externalLeading = 0;
     int descent = 0;
     int overhang = 0;
@@ -41,44 +49,49 @@ struct RRect {
     }
 };
 
+// Page bytes (Windows-1252) as text to draw or measure.
+QString PageText(const char* text, int count);
+
 class RenderDevice {
 public:
-    virtual ~RenderDevice() = default;
-    virtual FontMetrics Metrics(const FontDesc& font) = 0;
-    virtual int TextWidth(const FontDesc& font, const char* text, int count) = 0;
-    virtual bool IsPrinting() const { return false; }
+    // Measures only.
+    explicit RenderDevice(const Draw::IFontMetrics& metrics = Draw::QtFontMetrics::Instance());
+    // Measures through the context's metrics and draws into it.
+    explicit RenderDevice(Draw::DrawContext& context);
+
+    FontMetrics Metrics(const FontDesc& font);
+    int TextWidth(const FontDesc& font, const char* text, int count);
+    bool IsPrinting() const { return printing_; }
+    void SetPrinting(bool printing) { printing_ = printing; }
     // A one-bit printer: frames and rules draw in black.
-    virtual bool IsMonochrome() const { return false; }
+    bool IsMonochrome() const { return monochrome_; }
+    void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+    Draw::DrawContext* Context() const { return context_; }
 
-    // Text with its baseline at y, transparent background.
-    virtual void DrawText(const FontDesc&, COLORREF, int /*x*/, int /*baseline*/, const char*, int /*count*/,
-                          const RRect* /*clip*/)
-    {
-    }
-    virtual void FillRect(const RRect&, COLORREF) {}
-    virtual void DrawLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, COLORREF, int /*width*/) {}
-    virtual void FillEllipse(const RRect&, COLORREF) {}
-    virtual void DrawFocusRect(const RRect&) {}
-    virtual void DrawBitmap(const CDIBitmap&, int /*x*/, int /*y*/, bool /*transparent*/) {}
-    // Restricts drawing to a rectangle; null lifts it.
-    virtual void SetClip(const RRect*) {}
-};
+    // Text with its baseline at y, transparent background, placed with the
+    // same advances TextWidth sums.
+    void DrawText(const FontDesc& font, COLORREF colour, int x, int baseline, const char* text, int count,
+                  const RRect* clip);
+    void FillRect(const RRect& box, COLORREF colour);
+    void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, int width);
+    void FillEllipse(const RRect& box, COLORREF colour);
+    void DrawFocusRect(const RRect& box);
+    void DrawBitmap(const CDIBitmap& bitmap, int x, int y, bool transparent);
 
-// Layout without a display: every glyph of a font is pixelHeight / 2 wide,
-// the font is pixelHeight high with a quarter of it below the baseline, no
-// leading and no overhang. Layout tests assert positions against these.
-class FixedMetricsDevice : public RenderDevice {
-public:
-    FontMetrics Metrics(const FontDesc& font) override
-    {
-        FontMetrics m;
-        m.height = font.pixelHeight;
-        m.descent = font.pixelHeight / 4;
-        return m;
-    }
-    int TextWidth(const FontDesc& font, const char*, int count) override { return count * (font.pixelHeight / 2); }
-    bool IsPrinting() const override { return printing; }
-    bool printing = false;
+private:
+    struct Entry {
+        FontDesc font;
+        FontMetrics metrics;
+        std::array<int, 256> advances;
+    };
+    Entry& Lookup(const FontDesc& font);
+    int Advance(Entry& entry, unsigned char byte);
+
+    const Draw::IFontMetrics& metrics_;
+    Draw::DrawContext* context_ = nullptr;
+    bool printing_ = false;
+    bool monochrome_ = false;
+    std::vector<Entry> cache_;
 };
 
 }  // namespace Render
