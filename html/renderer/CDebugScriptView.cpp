@@ -93,6 +93,26 @@ CHelpTopicWnd::CHelpTopicWnd(QWidget* parent, std::string folder)
     layout->addLayout(buttons);
 }
 
+CHelpTopicWnd* CHelpTopicWnd::s_open = nullptr;
+
+CHelpTopicWnd::~CHelpTopicWnd()
+{
+    if (s_open == this) s_open = nullptr;
+}
+
+CHelpTopicWnd* CHelpTopicWnd::Open(QWidget* parent, const std::string& folder, const std::string& page)
+{
+    if (!s_open) {
+        s_open = new CHelpTopicWnd(parent, folder);
+        s_open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    s_open->show();
+    s_open->raise();
+    s_open->activateWindow();
+    s_open->ShowTopic(page);
+    return s_open;
+}
+
 bool CHelpTopicWnd::ShowTopic(const std::string& address)
 {
     const std::size_t hash = address.find('#');

@@ -44,6 +44,10 @@ class CHelpTopicWnd : public QDialog {
     Q_OBJECT
 public:
     CHelpTopicWnd(QWidget* parent, std::string folder);
+    ~CHelpTopicWnd() override;
+    // The one topic window, made or brought to the front, showing `page`.
+    static CHelpTopicWnd* Open(QWidget* parent, const std::string& folder, const std::string& page);
+    static CHelpTopicWnd* Current() { return s_open; }
     bool ShowTopic(const std::string& page);
     CHTMLWnd& HtmlWindow() const { return *html_; }
     const std::string& CurrentPage() const { return current_; }
@@ -54,6 +58,7 @@ private:
     CHTMLWnd* html_;
     std::string folder_;
     std::string current_;
+    static CHelpTopicWnd* s_open;
 };
 
 }  // namespace Render

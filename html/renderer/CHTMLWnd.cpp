@@ -140,6 +140,7 @@ void CHTMLUrlWnd::keyPressEvent(QKeyEvent* e)
 void CHTMLUrlWnd::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
+    if (e->reason() == Qt::BacktabFocusReason && owner_.TakeBacktabIn(this)) return;
     owner_.ScrollLinkIntoView(this);
     owner_.viewport()->update();
 }
@@ -231,6 +232,7 @@ int CHTMLWnd::NextControlId() const
 std::unique_ptr<IControlWindow> CHTMLWnd::CreateEdit()
 {
     auto* edit = new CHTMLEdit(*this, viewport(), NextControlId());
+    PlaceInTabOrder(edit);
     edits_.push_back(edit);
     QObject::connect(edit, &QObject::destroyed, this, [this, edit] {
         edits_.erase(std::remove(edits_.begin(), edits_.end(), edit), edits_.end());
@@ -238,10 +240,21 @@ std::unique_ptr<IControlWindow> CHTMLWnd::CreateEdit()
     return std::make_unique<EditWindow>(edit);
 }
 
+// Children follow the renderer in the tab order, in the order of the page.
+void CHTMLWnd::PlaceInTabOrder(QWidget* child)
+{
+    const QList<QWidget*> children = Children();
+    QWidget* previous = this;
+    for (QWidget* w : children)
+        if (w != child) previous = w;
+    QWidget::setTabOrder(previous, child);
+}
+
 void CHTMLWnd::CreateLinkWindow(const std::string& url, int linkId, CSection*)
 {
     auto* link = new CHTMLUrlWnd(*this, viewport(), url, linkId, NextControlId());
     link->show();
+    PlaceInTabOrder(link);
     links_.push_back(link);
 }
 
@@ -412,7 +425,27 @@ QList<QWidget*> CHTMLWnd::Children() const
     return out;
 }
 
+bool CHTMLWnd::TakeBacktabIn(QWidget* child)
+{
+    // Shift+Tab from outside comes back to the last child, whichever child
+    // the framework's own search found first.
+    if (tabbing_) return false;
+    const QList<QWidget*> children = Children();
+    if (children.isEmpty() || children.back() == child) return false;
+    tabbing_ = true;
+    children.back()->setFocus(Qt::BacktabFocusReason);
+    tabbing_ = false;
+    return true;
+}
+
 void CHTMLWnd::OnHtmlTab(bool previous, QWidget* sender)
+{
+    tabbing_ = true;
+    MoveTab(previous, sender);
+    tabbing_ = false;
+}
+
+void CHTMLWnd::MoveTab(bool previous, QWidget* sender)
 {
     if (!sender) return;
     const QList<QWidget*> children = Children();
@@ -428,11 +461,11 @@ void CHTMLWnd::OnHtmlTab(bool previous, QWidget* sender)
     if (at < 0) return;
     // Past the last (or before the first) child: on to the control after
     // (before) the renderer in its window.
-    QWidget* w = previous ? static_cast<QWidget*>(this) : (children.isEmpty() ? this : children.back());
+    QWidget* w = this;
     for (int guard = 0; guard < 1000; ++guard) {
         w = previous ? w->previousInFocusChain() : w->nextInFocusChain();
-        if (!w || w == sender) return;
-        if (w == this || isAncestorOf(w)) continue;
+        if (!w || w == this) return;  // round the whole window: nothing else takes focus
+        if (isAncestorOf(w)) continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
             w->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
@@ -499,6 +532,12 @@ bool CHTMLWnd::HitTest(const QPoint& point, CUrlTarget& out)
 {
     RenderDevice device;
     return page_.HitTestLink(device, point.x(), point.y() + verticalScrollBar()->value() - kTopInset, out);
+}
+
+std::string CHTMLWnd::LinkAt(const QPoint& point)
+{
+    CUrlTarget hit;
+    return HitTest(point, hit) ? hit.url : std::string();
 }
 
 void CHTMLWnd::mousePressEvent(QMouseEvent* event)

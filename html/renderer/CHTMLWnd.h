@@ -103,6 +103,8 @@ public:
     const std::vector<CHTMLUrlWnd*>& LinkWindows() const { return links_; }
     const std::vector<CHTMLEdit*>& Edits() const { return edits_; }
     int ScrollY() const;
+    // The URL of the link under a point of the client area; empty when none.
+    std::string LinkAt(const QPoint& point);
 
     // Printing: pages first..last (1-based) of the page into a paged
     // device; returns the number of the last page painted or passed, or
@@ -112,6 +114,8 @@ public:
 
     bool IsFocusedLink(const CUrlTarget& target) const override;
     void OnHtmlTab(bool previous, QWidget* sender);
+    // A child got the focus by Shift+Tab: true when it was moved on.
+    bool TakeBacktabIn(QWidget* child);
     void FollowLink(const std::string& url);
     void EnsureVisible(QWidget* child);
     void ScrollLinkIntoView(CHTMLUrlWnd* link);
@@ -136,6 +140,8 @@ private:
     int NextControlId() const;
     bool HitTest(const QPoint& point, CUrlTarget& out);
     void PlaceChildren();
+    void PlaceInTabOrder(QWidget* child);
+    void MoveTab(bool previous, QWidget* sender);
     QList<QWidget*> Children() const;
 
     CSectionList page_;
@@ -151,6 +157,7 @@ private:
     std::vector<CHTMLUrlWnd*> links_;
     std::vector<CHTMLEdit*> edits_;
     CHTMLUrlWnd* pressed_ = nullptr;
+    bool tabbing_ = false;
 };
 
 }  // namespace Render
