@@ -19,6 +19,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/CHelpCenterDlg.h"
+#include "html/renderer/CDebugScriptView.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeaturesLoader.h"
@@ -412,6 +413,7 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
             .ON_COMMAND(kHelpSearchCommand, &CTaxApp::OnHelpSearch)
+            .ON_COMMAND(kHelpTopicsCommand, &CTaxApp::OnHelpTopics)
             .ON_COMMAND(kFormsCommand, &CTaxApp::OnForms)
             // Backup runs the backup wizard, a later subsystem; until one
             // is installed the command stays disabled.
@@ -443,6 +445,12 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
 void CTaxApp::OnHelpSearch()
 {
     CHelpCenterDlg::Open(GetMainWnd());
+}
+
+void CTaxApp::OnHelpTopics()
+{
+    // The topics ship in the "help" folder beside the program.
+    Render::CHelpTopicWnd::Open(GetMainWnd(), platform::ProgramDirectory() + "help", "Topics.htm");
 }
 
 namespace {

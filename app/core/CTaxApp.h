@@ -342,7 +342,10 @@ public:
     static constexpr platform::ui::CommandId kBackupCommand = 32774;
     // Help > Search: the answer center.
     static constexpr platform::ui::CommandId kHelpSearchCommand = 32882;
+    // Help > Program Topics: the program's own topics in its renderer.
+    static constexpr platform::ui::CommandId kHelpTopicsCommand = 32883;
     void OnHelpSearch();
+    void OnHelpTopics();
     // The application's file picker for return files: every return and
     // backup extension, starting in the client data folder; a name saved
     // with another extension gets the current type's.

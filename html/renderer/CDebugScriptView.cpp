@@ -1,0 +1,149 @@
+#include "html/renderer/CDebugScriptView.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/log/ILogger.h"
+#include "html/renderer/CHTMLWnd.h"
+
+namespace Render {
+
+CDebugScriptView::CDebugScriptView(QWidget* parent, int* debugFlag)
+    : QDialog(parent), edit_(new QPlainTextEdit(this)), html_(new CHTMLWnd(this)), debugFlag_(debugFlag)
+{
+    setWindowTitle(QStringLiteral("Debug Script View"));
+    resize(810, 587);
+    edit_->setReadOnly(true);
+    edit_->setObjectName(QStringLiteral("edit1546"));
+    html_->hide();
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("button1547"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(edit_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}
+
+void CDebugScriptView::SetScriptText(const std::string& text)
+{
+    edit_->setPlainText(QString::fromStdString(text));
+    html_->resize(800, 600);
+    html_->LoadPlainText(text);
+}
+
+int CDebugScriptView::PrintTo(QPagedPaintDevice& device) { return html_->Print(device, 1, 10000); }
+
+void CDebugScriptView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_P && (event->modifiers() & Qt::ControlModifier)) {
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
+        if (dialog.exec() == QDialog::Accepted) {
+            printer.setFullPage(true);
+            PrintTo(printer);
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDebugScriptView::closeEvent(QCloseEvent* event)
+{
+    if (debugFlag_) *debugFlag_ = 0;
+    QDialog::closeEvent(event);
+}
+
+void CDebugScriptView::done(int result)
+{
+    if (debugFlag_) *debugFlag_ = 0;
+    QDialog::done(result);
+}
+
+CHelpTopicWnd::CHelpTopicWnd(QWidget* parent, std::string folder)
+    : QDialog(parent), html_(new CHTMLWnd(this)), folder_(std::move(folder))
+{
+    setWindowTitle(QStringLiteral("Program Topics"));
+    resize(640, 520);
+    html_->SetFolders({folder_});
+    auto* preview = new QPushButton(QStringLiteral("Print Pre&view..."), this);
+    preview->setObjectName(QStringLiteral("printPreview"));
+    preview->setAutoDefault(false);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setAutoDefault(false);
+    connect(preview, &QPushButton::clicked, this, &CHelpTopicWnd::PrintPreview);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(html_, &CHTMLWnd::linkActivated, this, &CHelpTopicWnd::OnLink);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(html_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(preview);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}
+
+CHelpTopicWnd* CHelpTopicWnd::s_open = nullptr;
+
+CHelpTopicWnd::~CHelpTopicWnd()
+{
+    if (s_open == this) s_open = nullptr;
+}
+
+CHelpTopicWnd* CHelpTopicWnd::Open(QWidget* parent, const std::string& folder, const std::string& page)
+{
+    if (!s_open) {
+        s_open = new CHelpTopicWnd(parent, folder);
+        s_open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    s_open->show();
+    s_open->raise();
+    s_open->activateWindow();
+    s_open->ShowTopic(page);
+    return s_open;
+}
+
+bool CHelpTopicWnd::ShowTopic(const std::string& address)
+{
+    const std::size_t hash = address.find('#');
+    const std::string pageName = address.substr(0, hash);
+    const std::string anchor = hash == std::string::npos ? std::string() : address.substr(hash + 1);
+    if (!pageName.empty() && Upper(pageName) != Upper(current_)) {
+        // Only files of the topic folder are shown.
+        const std::string path = ResolvePageFile({folder_}, pageName);
+        if (path.empty() || !html_->LoadFile(path)) {
+            Tax::Log(2, ("CHelpTopicWnd::ShowTopic no topic " + pageName).c_str());
+            return false;
+        }
+        current_ = pageName;
+        if (!html_->DocumentTitle().empty()) setWindowTitle(QString::fromStdString(html_->DocumentTitle()));
+    }
+    if (!anchor.empty()) html_->GoToAnchor(anchor);
+    return true;
+}
+
+void CHelpTopicWnd::OnLink(const QString& url) { ShowTopic(url.toStdString()); }
+
+void CHelpTopicWnd::PrintPreview()
+{
+    QPrinter printer;
+    printer.setFullPage(true);
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+        p->setFullPage(true);
+        html_->Print(*p, 1, 10000);
+    });
+    dialog.exec();
+}
+
+}  // namespace Render

@@ -1,0 +1,64 @@
+// A developer's view of an interview script: the text read-only, Close, and
+// Ctrl+P prints it through the renderer as preformatted lines. Closing the
+// view switches the interview debug mode off.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QPlainTextEdit;
+class QPagedPaintDevice;
+
+namespace Render {
+
+class CHTMLWnd;
+
+class CDebugScriptView : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kEditId = 1546;
+    static constexpr int kCloseId = 1547;
+    // debugFlag: the application's interview debug flag, cleared on close.
+    CDebugScriptView(QWidget* parent, int* debugFlag);
+    void SetScriptText(const std::string& text);
+    QPlainTextEdit* Edit() const { return edit_; }
+    CHTMLWnd& HtmlWindow() const { return *html_; }
+    // Prints every page of the script into a paged device; the page count.
+    int PrintTo(QPagedPaintDevice& device);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    QPlainTextEdit* edit_;
+    CHTMLWnd* html_;
+    int* debugFlag_;
+};
+
+// A program topic in the renderer: links to other topic pages of the same
+// folder navigate, "#name" scrolls, Print Preview shows the pages with
+// their footers.
+class CHelpTopicWnd : public QDialog {
+    Q_OBJECT
+public:
+    CHelpTopicWnd(QWidget* parent, std::string folder);
+    ~CHelpTopicWnd() override;
+    // The one topic window, made or brought to the front, showing `page`.
+    static CHelpTopicWnd* Open(QWidget* parent, const std::string& folder, const std::string& page);
+    static CHelpTopicWnd* Current() { return s_open; }
+    bool ShowTopic(const std::string& page);
+    CHTMLWnd& HtmlWindow() const { return *html_; }
+    const std::string& CurrentPage() const { return current_; }
+    void PrintPreview();
+
+private:
+    void OnLink(const QString& url);
+    CHTMLWnd* html_;
+    std::string folder_;
+    std::string current_;
+    static CHelpTopicWnd* s_open;
+};
+
+}  // namespace Render

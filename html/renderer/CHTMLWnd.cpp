@@ -1,0 +1,661 @@
+#include "html/renderer/CHTMLWnd.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "foundation/log/ILogger.h"
+#include "modules/formats/LayoutFormat.h"
+#include "platform/core/SettingsStore.h"
+#include "view/controls/CDIBitmap.h"
+
+namespace Render {
+
+namespace {
+
+constexpr int kLeftInset = 8;
+constexpr int kTopInset = 4;
+constexpr int kFirstControlId = 100;
+
+// A text area's window: the edit widget seen as the page's control.
+class EditWindow : public IControlWindow {
+public:
+    explicit EditWindow(CHTMLEdit* edit) : edit_(edit) {}
+    ~EditWindow() override { delete edit_.data(); }
+    void SetText(const std::string& text) override
+    {
+        if (!edit_) return;
+        QString decoded = PageText(text.data(), static_cast<int>(text.size()));
+        decoded.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        edit_->setPlainText(decoded);
+        QTextCursor cursor = edit_->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        edit_->setTextCursor(cursor);
+    }
+    std::string Text() const override
+    {
+        if (!edit_) return {};
+        std::string text = LayoutFormat::Utf8ToCp1252(edit_->toPlainText().toStdString());
+        std::string out;
+        for (char c : text) {
+            if (c == '\n') out += "\r\n";
+            else out += c;
+        }
+        return out;
+    }
+    int Width() const override { return edit_ ? edit_->width() : 0; }
+    int Height() const override { return edit_ ? edit_->height() : 0; }
+    void Resize(int w, int h) override
+    {
+        if (edit_) edit_->resize(w, h);
+    }
+    void Move(int x, int y) override
+    {
+        if (edit_ && edit_->pos() != QPoint(x, y)) edit_->move(x, y);
+    }
+    void Show() override
+    {
+        if (edit_ && edit_->isHidden()) edit_->show();
+    }
+    int BorderWidth() const override { return edit_ ? edit_->frameWidth() + 1 : 2; }
+
+private:
+    QPointer<CHTMLEdit> edit_;
+};
+
+bool ReadWholeFile(const std::string& path, std::string& out)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const auto size = static_cast<std::size_t>(std::min<long long>(st.st_size, HTMLParser::kMaxInput));
+    out.assign(size, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
+bool IsRendererChild(const QWidget* w)
+{
+    return qobject_cast<const CHTMLUrlWnd*>(w) || qobject_cast<const CHTMLEdit*>(w);
+}
+
+}  // namespace
+
+// ---- Link windows -------------------------------------------------------
+
+CHTMLUrlWnd::CHTMLUrlWnd(CHTMLWnd& owner, QWidget* parent, std::string url, int linkId, int controlId)
+    : QWidget(parent), owner_(owner), url_(std::move(url)), linkId_(linkId), controlId_(controlId)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(0, -400, 10, 10);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAccessibleName(QString::fromStdString(url_));
+}
+
+bool CHTMLUrlWnd::event(QEvent* e)
+{
+    // Tab goes to the renderer's own order before the framework's.
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            owner_.OnHtmlTab(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier), this);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void CHTMLUrlWnd::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        owner_.FollowLink(url_);
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        QKeyEvent copy(QEvent::KeyPress, e->key(), e->modifiers());
+        QCoreApplication::sendEvent(&owner_, &copy);
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void CHTMLUrlWnd::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    if (e->reason() == Qt::BacktabFocusReason && owner_.TakeBacktabIn(this)) return;
+    owner_.ScrollLinkIntoView(this);
+    owner_.viewport()->update();
+}
+
+void CHTMLUrlWnd::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    owner_.viewport()->update();
+}
+
+// ---- Text areas ---------------------------------------------------------
+
+CHTMLEdit::CHTMLEdit(CHTMLWnd& owner, QWidget* parent, int controlId)
+    : QPlainTextEdit(parent), owner_(owner), controlId_(controlId)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(0, -400, 120, 120);
+    setTabChangesFocus(false);
+    hide();
+}
+
+bool CHTMLEdit::event(QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            owner_.OnHtmlTab(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier), this);
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void CHTMLEdit::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::ControlModifier)) {
+        owner_.OnHtmlTab(false, this);
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ControlModifier)) {
+        insertPlainText(QStringLiteral("\n"));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void CHTMLEdit::focusInEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    owner_.EnsureVisible(this);
+}
+
+// ---- The window ---------------------------------------------------------
+
+CHTMLWnd::CHTMLWnd(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    page_.host = this;
+    page_.SetStyle("Arial", "Courier New", 12, 0, 0, 0xFF0000, 0xFFFFFF);
+    page_.SetControlFont("MS Sans Serif", 10, 0);
+    page_.linkColor = 0x02AF5A07;
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
+    printDate_ = platform::UserSettings().GetInt("Print", "DateTime", 1) == 1;
+}
+
+CHTMLWnd::~CHTMLWnd()
+{
+    Clear();
+    page_.host = nullptr;
+}
+
+int CHTMLWnd::ScrollY() const { return verticalScrollBar()->value(); }
+
+int CHTMLWnd::NextControlId() const
+{
+    int id = kFirstControlId;
+    for (;;) {
+        bool used = false;
+        for (auto* l : links_) used = used || l->ControlId() == id;
+        for (auto* e : edits_) used = used || e->ControlId() == id;
+        if (!used) return id;
+        ++id;
+    }
+}
+
+std::unique_ptr<IControlWindow> CHTMLWnd::CreateEdit()
+{
+    auto* edit = new CHTMLEdit(*this, viewport(), NextControlId());
+    PlaceInTabOrder(edit);
+    edits_.push_back(edit);
+    QObject::connect(edit, &QObject::destroyed, this, [this, edit] {
+        edits_.erase(std::remove(edits_.begin(), edits_.end(), edit), edits_.end());
+    });
+    return std::make_unique<EditWindow>(edit);
+}
+
+// Children follow the renderer in the tab order, in the order of the page.
+void CHTMLWnd::PlaceInTabOrder(QWidget* child)
+{
+    const QList<QWidget*> children = Children();
+    QWidget* previous = this;
+    for (QWidget* w : children)
+        if (w != child) previous = w;
+    QWidget::setTabOrder(previous, child);
+}
+
+void CHTMLWnd::CreateLinkWindow(const std::string& url, int linkId, CSection*)
+{
+    auto* link = new CHTMLUrlWnd(*this, viewport(), url, linkId, NextControlId());
+    link->show();
+    PlaceInTabOrder(link);
+    links_.push_back(link);
+}
+
+void CHTMLWnd::Clear()
+{
+    page_.Reset();
+    anchors_.clear();
+    docHeight_ = docWidth_ = 0;
+    pressed_ = nullptr;
+    title_.clear();
+    for (auto* link : links_) delete link;
+    links_.clear();
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
+}
+
+bool CHTMLWnd::Parse(const std::string& source, bool plain)
+{
+    const std::string text = filter_ ? filter_->Filter(source) : source;
+    bool ok = true;
+    try {
+        HTMLParser parser;
+        if (plain) parser.ParseTextBuffer(page_, anchors_, text.data(), text.size());
+        else parser.ParseBuffer(page_, anchors_, text.data(), text.size());
+    } catch (const std::exception& e) {
+        Tax::Log(2, (std::string("CHTMLWnd::Parse ") + e.what()).c_str());
+        Clear();
+        ok = false;
+    }
+    title_ = page_.title;
+    page_.title.clear();
+    RecalcLayout();
+    return ok;
+}
+
+bool CHTMLWnd::LoadFile(const std::string& path)
+{
+    Clear();
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        RecalcLayout();
+        return false;
+    }
+    return Parse(text, false);
+}
+
+bool CHTMLWnd::LoadText(const std::string& source)
+{
+    Clear();
+    std::string text = source;
+    if (Upper(text.substr(0, 6)) != "<HTML>") {
+        const bool body = Upper(text.substr(0, 6)) == "<BODY>";
+        text = "<HTML>" + std::string(body ? "" : "<BODY>") + text + (body ? "" : "</BODY>") + "</HTML>";
+    }
+    return Parse(text, false);
+}
+
+bool CHTMLWnd::LoadPlainText(const std::string& text)
+{
+    Clear();
+    return Parse(text, true);
+}
+
+void CHTMLWnd::RecalcLayout()
+{
+    docHeight_ = docWidth_ = 0;
+    const QSize client = viewport()->size();
+    if (client.width() > 0 && client.height() > 0) {
+        RenderDevice device;
+        int width = 0, pos = 0;
+        const int height = page_.Layout(device, kTopInset, client.width() - 16, width, pos);
+        if (height > 0) {
+            docHeight_ = height + 8;
+            docWidth_ = width + 16;
+        }
+    }
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    if (docHeight_ > 0 && client.width() < docWidth_) {
+        h->setRange(0, docWidth_ - client.width());
+        h->setPageStep(client.width());
+    } else {
+        h->setRange(0, 0);
+    }
+    if (docHeight_ > 0 && client.height() < docHeight_) {
+        v->setRange(0, docHeight_ - client.height());
+        v->setPageStep(client.height() * 9 / 10);
+        v->setSingleStep(std::max(1, client.height() / 10));
+    } else {
+        v->setRange(0, 0);
+    }
+    h->setSingleStep(std::max(1, client.width() / 10));
+    PlaceChildren();
+    viewport()->update();
+}
+
+void CHTMLWnd::PlaceChildren()
+{
+    // A paint without a surface moves the text areas to their places and
+    // records where lines and images are, for hit testing.
+    RenderDevice device;
+    page_.SetScrollPos(verticalScrollBar()->value());
+    const QSize client = viewport()->size();
+    page_.Paint(device, RRect{0, 0, client.width(), client.height()}, client.width(),
+                kLeftInset - horizontalScrollBar()->value(), kTopInset);
+}
+
+void CHTMLWnd::GoToAnchor(const std::string& name)
+{
+    lastAnchor_ = name;
+    auto it = anchors_.find(Upper(name));
+    if (it == anchors_.end()) return;
+    const int client = viewport()->height();
+    if (client >= docHeight_) return;
+    const int y = std::clamp(it->second->top - 4, 0, docHeight_ - client);
+    verticalScrollBar()->setValue(y);
+    viewport()->update();
+}
+
+void CHTMLWnd::scrollContentsBy(int, int)
+{
+    PlaceChildren();
+    viewport()->update();
+}
+
+void CHTMLWnd::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect r = event->rect();
+    const COLORREF bg = page_.backgroundColor & 0xFFFFFF;
+    painter.fillRect(r, QColor(bg & 0xFF, (bg >> 8) & 0xFF, (bg >> 16) & 0xFF));
+    if (auto bitmap = page_.GetBackgroundBitmap()) {
+        const int w = std::max(1, bitmap->Width()), h = std::max(1, bitmap->Height());
+        for (int y = -(verticalScrollBar()->value() % h); y < viewport()->height(); y += h)
+            for (int x = -(horizontalScrollBar()->value() % w); x < viewport()->width(); x += w)
+                bitmap->Draw(painter, x, y);
+    }
+    Draw::DrawContext context(painter);
+    RenderDevice device(context);
+    page_.SetScrollPos(verticalScrollBar()->value());
+    page_.Paint(device, RRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, viewport()->width(),
+                kLeftInset - horizontalScrollBar()->value(), kTopInset);
+}
+
+void CHTMLWnd::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    RecalcLayout();
+}
+
+void CHTMLWnd::keyPressEvent(QKeyEvent* event)
+{
+    QScrollBar* v = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+}
+
+QList<QWidget*> CHTMLWnd::Children() const
+{
+    QList<QWidget*> out;
+    for (QObject* o : viewport()->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && IsRendererChild(w)) out.push_back(w);
+    return out;
+}
+
+bool CHTMLWnd::TakeBacktabIn(QWidget* child)
+{
+    // Shift+Tab from outside comes back to the last child, whichever child
+    // the framework's own search found first.
+    if (tabbing_) return false;
+    const QList<QWidget*> children = Children();
+    if (children.isEmpty() || children.back() == child) return false;
+    tabbing_ = true;
+    children.back()->setFocus(Qt::BacktabFocusReason);
+    tabbing_ = false;
+    return true;
+}
+
+void CHTMLWnd::OnHtmlTab(bool previous, QWidget* sender)
+{
+    tabbing_ = true;
+    MoveTab(previous, sender);
+    tabbing_ = false;
+}
+
+void CHTMLWnd::MoveTab(bool previous, QWidget* sender)
+{
+    if (!sender) return;
+    const QList<QWidget*> children = Children();
+    const int at = static_cast<int>(children.indexOf(sender));
+    const int step = previous ? -1 : 1;
+    int i = at >= 0 ? at + step : (previous ? static_cast<int>(children.size()) - 1 : 0);
+    for (; i >= 0 && i < children.size(); i += step) {
+        if (children[i]->isEnabled()) {
+            children[i]->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (at < 0) return;
+    // Past the last (or before the first) child: on to the control after
+    // (before) the renderer in its window.
+    QWidget* w = this;
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = previous ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == this) return;  // round the whole window: nothing else takes focus
+        if (isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+            w->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void CHTMLWnd::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason) return;
+    const QList<QWidget*> children = Children();
+    if (children.isEmpty()) return;  // the renderer keeps the focus for scrolling
+    if (event->reason() == Qt::BacktabFocusReason) {
+        children.back()->setFocus(Qt::BacktabFocusReason);
+        return;
+    }
+    for (QWidget* w : children)
+        if (qobject_cast<CHTMLEdit*>(w) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    children.front()->setFocus(Qt::TabFocusReason);
+}
+
+bool CHTMLWnd::IsFocusedLink(const CUrlTarget& target) const
+{
+    auto* link = qobject_cast<CHTMLUrlWnd*>(QApplication::focusWidget());
+    return link && link->parentWidget() == viewport() && link->LinkId() == target.linkId;
+}
+
+void CHTMLWnd::FollowLink(const std::string& url) { emit linkActivated(QString::fromStdString(url)); }
+
+void CHTMLWnd::EnsureVisible(QWidget* child)
+{
+    QScrollBar* v = verticalScrollBar();
+    if (v->maximum() == 0) return;
+    const QRect r = child->geometry();
+    int pos = v->value();
+    if (r.top() < 0) pos = std::max(0, pos + r.top() - 4);
+    else if (r.bottom() > viewport()->height()) pos = std::min(v->maximum(), pos + r.bottom() - viewport()->height() + 4);
+    v->setValue(pos);
+}
+
+void CHTMLWnd::ScrollLinkIntoView(CHTMLUrlWnd* link)
+{
+    QScrollBar* v = verticalScrollBar();
+    if (v->maximum() == 0) return;
+    RenderDevice device;
+    CUrlTarget target;
+    target.linkId = link->LinkId();
+    target.url = link->Url();
+    int top = -1, bottom = -1;
+    page_.GetLinkExtent(device, top, bottom, target);
+    if (top < 0) return;
+    const int visibleTop = v->value(), visibleBottom = v->value() + viewport()->height();
+    int pos = v->value();
+    if (top < visibleTop) pos = std::max(0, top - 4);
+    else if (bottom > visibleBottom) pos = std::min(v->maximum(), pos + bottom - visibleBottom + 4);
+    v->setValue(pos);
+}
+
+bool CHTMLWnd::HitTest(const QPoint& point, CUrlTarget& out)
+{
+    RenderDevice device;
+    return page_.HitTestLink(device, point.x(), point.y() + verticalScrollBar()->value() - kTopInset, out);
+}
+
+std::string CHTMLWnd::LinkAt(const QPoint& point)
+{
+    CUrlTarget hit;
+    return HitTest(point, hit) ? hit.url : std::string();
+}
+
+void CHTMLWnd::mousePressEvent(QMouseEvent* event)
+{
+    CUrlTarget hit;
+    if (event->button() == Qt::LeftButton && HitTest(event->position().toPoint(), hit)) {
+        for (auto* link : links_) {
+            if (link->LinkId() == hit.linkId) {
+                pressed_ = link;
+                link->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CHTMLWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    CUrlTarget hit;
+    CHTMLUrlWnd* pressed = pressed_;
+    pressed_ = nullptr;
+    if (event->button() == Qt::LeftButton && pressed && HitTest(event->position().toPoint(), hit) &&
+        pressed->LinkId() == hit.linkId) {
+        emit linkActivated(QString::fromStdString(hit.url));
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CHTMLWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    CUrlTarget hit;
+    viewport()->setCursor(HitTest(event->position().toPoint(), hit) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+// ---- Printing -----------------------------------------------------------
+
+int CHTMLWnd::GetPageCount(bool landscape)
+{
+    if (page_.IsEmpty()) return 0;
+    CSectionList copy(page_, true);
+    copy.printing = true;
+    RenderDevice device;
+    device.SetPrinting(true);
+    PrintGeometry g = PaperGeometry(landscape);
+    int widest = 0, pos = 0;
+    copy.Layout(device, 0, g.bodyWidth, widest, pos);
+    g = ShrinkToFit(landscape, widest);
+    return static_cast<int>(PaginatePage(copy, device, g).size());
+}
+
+int CHTMLWnd::Print(QPagedPaintDevice& target, int first, int last, bool landscape)
+{
+    if (page_.IsEmpty()) return 0;
+    CSectionList copy(page_, true);
+    copy.printing = true;
+    copy.SetBackgroundColor(0xFFFFFF);
+    RenderDevice measure;
+    measure.SetPrinting(true);
+    PrintGeometry g = PaperGeometry(landscape);
+    int widest = 0, pos = 0;
+    copy.Layout(measure, 0, g.bodyWidth, widest, pos);
+    g = ShrinkToFit(landscape, widest);
+    const std::vector<int> tops = PaginatePage(copy, measure, g, last + 1);
+
+    FooterFacts facts = footerFacts_;
+    facts.title = title_;
+    facts.date.clear();
+    if (printDate_) {
+        char buffer[64];
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(buffer, sizeof buffer, "%m/%d/%y  %I:%M %p", &local);
+        facts.date = buffer;
+    }
+    const std::string footer = FooterText(footerMode_, facts);
+
+    QPainter painter(&target);
+    if (!painter.isActive()) return 0;
+    bool started = false;
+    int i = 1;
+    for (; i <= last && i <= static_cast<int>(tops.size()); ++i) {
+        if (i < first) continue;
+        if (started) target.newPage();
+        started = true;
+        const int y = tops[static_cast<std::size_t>(i - 1)];
+        Draw::DrawContext context(painter);
+        context.SetMapMode(Draw::MapMode::Anisotropic);
+        context.SetWindowExt(g.unitsPerInch, g.unitsPerInch);
+        context.SetViewportExt(target.logicalDpiX(), target.logicalDpiY());
+        context.SetWindowOrg(0, y - g.top);
+        const int saved = context.Save();
+        context.IntersectClipRect(Draw::Rect{0, y - 1, g.paperWidth, y + g.bodyHeight + 2});
+        RenderDevice device(context);
+        device.SetPrinting(true);
+        copy.Paint(device, RRect{g.left, y, g.left + g.bodyWidth, y + g.bodyHeight}, g.bodyWidth, g.left, 0);
+        context.Restore(saved);
+        context.SetWindowOrg(0, 0);
+        if (!footer.empty()) {
+            Draw::FontSpec font;
+            font.face = "Courier New";
+            font.height = -12;
+            font.weight = 700;
+            context.SelectFont(font);
+            context.SetTextColor(Draw::kBlack);
+            context.SetBkMode(Draw::BackgroundMode::Transparent);
+            const int baseline = g.top + g.bodyHeight + 40;
+            context.SetTextAlign(Draw::Align::Left | Draw::Align::Bottom);
+            context.TextOut(50, baseline, PageText(footer.data(), static_cast<int>(footer.size())));
+            context.SetTextAlign(Draw::Align::Right | Draw::Align::Bottom);
+            context.TextOut(g.paperWidth - 50, baseline, QStringLiteral("Page %1").arg(i));
+        }
+    }
+    if (static_cast<int>(tops.size()) > last) return last + 1;
+    return static_cast<int>(tops.size());
+}
+
+}  // namespace Render

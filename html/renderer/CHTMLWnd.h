@@ -1,0 +1,163 @@
+// The window of the program's own HTML renderer: loads a page from a file
+// or text, lays it out for its width, paints and scrolls it, and offers
+// its links as small focusable child windows (in the tab order: Tab walks
+// them, Enter or Space follows one). Links are announced with linkActivated;
+// the owner decides what a link means.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPlainTextEdit>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "html/renderer/HTMLParser.h"
+#include "html/renderer/LayoutTree.h"
+#include "html/renderer/PagePrinting.h"
+
+class QPagedPaintDevice;
+
+namespace Render {
+
+class CHTMLWnd;
+
+// One link of the page: a focusable child window outside the visible area.
+class CHTMLUrlWnd : public QWidget {
+    Q_OBJECT
+public:
+    CHTMLUrlWnd(CHTMLWnd& owner, QWidget* parent, std::string url, int linkId, int controlId);
+    int LinkId() const { return linkId_; }
+    const std::string& Url() const { return url_; }
+    int ControlId() const { return controlId_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    CHTMLWnd& owner_;
+    std::string url_;
+    int linkId_;
+    int controlId_;
+};
+
+// The multi-line edit of a text area: Tab and Enter move on, Ctrl+Enter
+// breaks the line.
+class CHTMLEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    CHTMLEdit(CHTMLWnd& owner, QWidget* parent, int controlId);
+    int ControlId() const { return controlId_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    CHTMLWnd& owner_;
+    int controlId_;
+};
+
+// Filters a page's text before it is parsed (the mark-up driver's filter
+// when the program installs one).
+class IPageFilter {
+public:
+    virtual ~IPageFilter() = default;
+    virtual std::string Filter(const std::string& text) = 0;
+};
+
+class CHTMLWnd : public QAbstractScrollArea, private IPageHost {
+    Q_OBJECT
+public:
+    explicit CHTMLWnd(QWidget* parent = nullptr);
+    ~CHTMLWnd() override;
+
+    bool LoadFile(const std::string& path);
+    bool LoadText(const std::string& text);
+    // Plain text shown as preformatted lines (the script view's printout).
+    bool LoadPlainText(const std::string& text);
+    void Clear();
+    void RecalcLayout();
+    void GoToAnchor(const std::string& name);
+    void SetPageFilter(IPageFilter* filter) { filter_ = filter; }
+    // Folders whose files the page may name (images, linked pages).
+    void SetFolders(std::vector<std::string> folders) { page_.folders = std::move(folders); }
+
+    void SetBackgroundColor(COLORREF colour) { page_.SetBackgroundColor(colour); }
+    void SetLinkColor(COLORREF colour) { page_.linkColor = colour | kPaletteFlag; }
+    void SetTextColor(COLORREF colour) { page_.textColor = colour | kPaletteFlag; }
+    void SetFaceName(const std::string& face) { page_.face = face; }
+    void SetBaseSize(int size) { page_.baseSize = size; }
+    void SetStyleFlags(int flags) { page_.defaultFlags = flags; }
+    void SetFooterMode(int mode) { footerMode_ = mode; }
+    void SetFooterFacts(FooterFacts facts) { footerFacts_ = std::move(facts); }
+    void SetPrintDate(bool on) { printDate_ = on; }
+
+    const std::string& DocumentTitle() const { return title_; }
+    int DocumentHeight() const { return docHeight_; }
+    int DocumentWidth() const { return docWidth_; }
+    CSectionList& Page() { return page_; }
+    const std::vector<CHTMLUrlWnd*>& LinkWindows() const { return links_; }
+    const std::vector<CHTMLEdit*>& Edits() const { return edits_; }
+    int ScrollY() const;
+    // The URL of the link under a point of the client area; empty when none.
+    std::string LinkAt(const QPoint& point);
+
+    // Printing: pages first..last (1-based) of the page into a paged
+    // device; returns the number of the last page painted or passed, or
+    // last + 1 when the content goes on. manage: new pages between pages.
+    int Print(QPagedPaintDevice& device, int first, int last, bool landscape = false);
+    int GetPageCount(bool landscape = false);
+
+    bool IsFocusedLink(const CUrlTarget& target) const override;
+    void OnHtmlTab(bool previous, QWidget* sender);
+    // A child got the focus by Shift+Tab: true when it was moved on.
+    bool TakeBacktabIn(QWidget* child);
+    void FollowLink(const std::string& url);
+    void EnsureVisible(QWidget* child);
+    void ScrollLinkIntoView(CHTMLUrlWnd* link);
+
+signals:
+    void linkActivated(const QString& url);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    std::unique_ptr<IControlWindow> CreateEdit() override;
+    void CreateLinkWindow(const std::string& url, int linkId, CSection* block) override;
+    bool Parse(const std::string& text, bool plain);
+    int NextControlId() const;
+    bool HitTest(const QPoint& point, CUrlTarget& out);
+    void PlaceChildren();
+    void PlaceInTabOrder(QWidget* child);
+    void MoveTab(bool previous, QWidget* sender);
+    QList<QWidget*> Children() const;
+
+    CSectionList page_;
+    AnchorMap anchors_;
+    std::string title_;
+    std::string lastAnchor_;
+    int docHeight_ = 0;
+    int docWidth_ = 0;
+    int footerMode_ = 1;
+    bool printDate_ = true;
+    FooterFacts footerFacts_;
+    IPageFilter* filter_ = nullptr;
+    std::vector<CHTMLUrlWnd*> links_;
+    std::vector<CHTMLEdit*> edits_;
+    CHTMLUrlWnd* pressed_ = nullptr;
+    bool tabbing_ = false;
+};
+
+}  // namespace Render

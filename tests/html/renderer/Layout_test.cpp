@@ -1,0 +1,333 @@
+// Layout with fixed font measures: at base size 12 text is 16 pixels high
+// and 8 pixels a character, so every position below is worked by hand.
+#include <gtest/gtest.h>
+
+#include "html/renderer/PagePrinting.h"
+#include "tests/html/renderer/RendererTestSupport.h"
+
+using namespace Render;
+using RendererTest::LayOut;
+using RendererTest::Parse;
+using RendererTest::SectionAt;
+using RendererTest::TableAt;
+
+namespace {
+
+struct LineView {
+    std::string text;
+    int x;
+};
+
+std::vector<LineView> LinesOf(const CSection& s)
+{
+    std::vector<LineView> out;
+    for (const LineBox& line : s.Lines())
+        out.push_back({s.Text().substr(static_cast<std::size_t>(line.start), static_cast<std::size_t>(line.count)),
+                       line.x});
+    return out;
+}
+
+std::string Texts(const std::vector<LineView>& lines)
+{
+    std::string out;
+    for (const LineView& l : lines) out += "[" + l.text + "]";
+    return out;
+}
+
+}  // namespace
+
+TEST(RendererTextFlowTest, LineBreaks)
+{
+    struct Case {
+        const char* name;
+        const char* markup;
+        int width;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"BreakAfterTheSpaceThatFits", "aaaa bbbb cccc", 80, "[aaaa bbbb ][cccc]"},
+        {"BreakAtTheLastSpaceBefore", "aaaa bbbb cccc", 100, "[aaaa bbbb ][cccc]"},
+        {"WordWiderThanTheLineOverflows", "aaaaaaaaaaaaaaaaaaaa bb", 80, "[aaaaaaaaaaaaaaaaaaaa ][bb]"},
+        {"EverythingFits", "aa bb", 800, "[aa bb]"},
+        {"TrailingSpacesStayOnTheLine", "aaaa bbbb ", 72, "[aaaa ][bbbb ]"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = Parse(c.markup);
+        LayOut(*parsed->page, c.width);
+        EXPECT_EQ(c.lines, Texts(LinesOf(*SectionAt(*parsed->page, 0)))) << c.name;
+    }
+}
+
+TEST(RendererTextFlowTest, AlignedLinesArePlacedWithoutTrailingSpaces)
+{
+    auto parsed = Parse("<CENTER>ab </CENTER><DIV ALIGN=right>ab </DIV>");
+    LayOut(*parsed->page, 100);
+    EXPECT_EQ(42, SectionAt(*parsed->page, 0)->Lines()[0].x);  // (100 - 16) / 2
+    EXPECT_EQ(84, SectionAt(*parsed->page, 1)->Lines()[0].x);  // 100 - 16
+}
+
+TEST(RendererTextFlowTest, SectionHeightsAndTops)
+{
+    auto parsed = Parse("<H1>T</H1><P>aaaa bbbb cccc<HR>");
+    const int height = LayOut(*parsed->page, 80);
+    // heading 16 + line 24 (relative size 24: 32 pixels high) ... by parts:
+    // space 16, "T" 32, space 16, paragraph 14, two lines 32, rule 20.
+    EXPECT_EQ(16 + 32 + 16 + 14 + 32 + 20, height);
+    CSection* text = SectionAt(*parsed->page, 1);
+    EXPECT_EQ(16 + 32 + 16 + 14, text->top);
+}
+
+TEST(RendererTextFlowTest, SpacingObjectsFollowTheBaseSize)
+{
+    std::vector<int> heights;
+    CSectionList page;
+    for (int level = 1; level <= 6; ++level) {
+        CHeadingSpace space(level);
+        space.SetPage(&page);
+        heights.push_back(space.height);
+    }
+    EXPECT_EQ((std::vector<int>{16, 12, 10, 8, 6, 4}), heights);
+    CParagraphSpace paragraph;
+    paragraph.SetPage(&page);
+    EXPECT_EQ(14, paragraph.height);
+    CAttributeList none;
+    CHorzLine rule(none);
+    rule.SetPage(&page);
+    EXPECT_EQ(20, rule.height);
+    CAttributeList sizes;
+    sizes.Add(CAttribute{kAttrSize, 25, "25"});
+    sizes.Add(CAttribute{kAttrWidth, 150, "150%"});
+    CHorzLine odd(sizes);
+    EXPECT_EQ(2, odd.size);
+    EXPECT_EQ(-1, odd.width);
+}
+
+TEST(RendererTextFlowTest, NestedListItemsIndentBy35PerLevel)
+{
+    auto parsed = Parse("<UL><LI>a<UL><LI>b</UL></UL>");
+    LayOut(*parsed->page, 600);
+    EXPECT_EQ(35, SectionAt(*parsed->page, 0)->Lines()[0].x);
+    EXPECT_EQ(70, SectionAt(*parsed->page, 1)->Lines()[0].x);
+}
+
+TEST(RendererTextFlowTest, LeftFloatingImageNarrowsLinesUntilItsBottom)
+{
+    // 40 by 30 placeholder, 5 pixels of space: lines at y 0 and 16 start at
+    // 45, the line at 32 is below the image.
+    auto parsed = Parse("<IMG ALIGN=LEFT WIDTH=40 HEIGHT=30>aaaa bbbb cccc dddd");
+    LayOut(*parsed->page, 85);
+    const auto lines = LinesOf(*SectionAt(*parsed->page, 0));
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(45, lines[0].x);
+    EXPECT_EQ(45, lines[1].x);
+    EXPECT_EQ("bbbb ", lines[1].text);
+    EXPECT_EQ(0, lines[2].x);
+    EXPECT_EQ("cccc dddd", lines[2].text);
+}
+
+TEST(RendererTextFlowTest, ClearMovesBelowTheFloat)
+{
+    auto parsed = Parse("<IMG ALIGN=LEFT WIDTH=40 HEIGHT=100>x<BR CLEAR=ALL>y");
+    LayOut(*parsed->page, 300);
+    CSection* after = SectionAt(*parsed->page, 1);
+    ASSERT_EQ(2u, after->Lines().size());
+    EXPECT_EQ(16, after->top);
+    EXPECT_EQ(85, after->Lines()[0].textHeight);  // down to one past the float's bottom
+    EXPECT_EQ(0, after->Lines()[1].x);
+}
+
+TEST(RendererTextFlowTest, PlaceholderImagesAreSizedFromAltText)
+{
+    auto parsed = Parse("<IMG ALT=abcd><IMG SRC=missing.bmp WIDTH=50 HEIGHT=60>");
+    LayOut(*parsed->page, 600);
+    const auto& images = SectionAt(*parsed->page, 0)->Images();
+    ASSERT_EQ(2u, images.size());
+    // 8-point Arial is 11 pixels: 6 a character, 4 characters 24 wide.
+    EXPECT_EQ(24 + 26, images[0]->boxWidth);
+    EXPECT_EQ(24, images[0]->boxHeight);
+    EXPECT_EQ(50, images[1]->boxWidth);
+    EXPECT_EQ(60, images[1]->boxHeight);
+}
+
+TEST(RendererTextFlowTest, PreformattedTextIsNotWrappedAndCountsAtMost500)
+{
+    auto parsed = Parse("<PRE>" + std::string(100, 'x') + "</PRE>");
+    RenderDevice device(RendererTest::Fixed());
+    LayOut(*parsed->page, 200);
+    auto* pre = dynamic_cast<CPreformated*>(parsed->page->At(parsed->page->Count() - 1));
+    ASSERT_NE(nullptr, pre);
+    EXPECT_EQ(1u, pre->Lines().size());
+    int minimum = 0, maximum = 0;
+    pre->GetMinMaxWidth(device, minimum, maximum);
+    EXPECT_EQ(800, maximum);  // Courier New of 13 pixels: 8 a character
+    EXPECT_EQ(500, minimum);
+}
+
+TEST(RendererTableTest, PaddingAndSpacingAreStoredPlusOne)
+{
+    EXPECT_EQ(4, TableAt(*Parse("<TABLE CELLPADDING=4><TD>a</TABLE>")->page)->Padding());
+    EXPECT_EQ(5, TableAt(*Parse("<TABLE BORDER CELLPADDING=4><TD>a</TABLE>")->page)->Padding());
+    EXPECT_EQ(50, TableAt(*Parse("<TABLE BORDER CELLPADDING=100><TD>a</TABLE>")->page)->Padding());
+    EXPECT_EQ(40, TableAt(*Parse("<TABLE CELLSPACING=100><TD>a</TABLE>")->page)->Spacing());
+}
+
+TEST(RendererTableTest, PercentColumnsShareTheTarget)
+{
+    auto parsed = Parse("<TABLE WIDTH=100%><TR><TD WIDTH=30%>a<TD WIDTH=70%>b</TABLE>");
+    LayOut(*parsed->page, 600);
+    CHTMLTable* table = TableAt(*parsed->page);
+    ASSERT_EQ(2, table->ColumnCount());
+    // Target 600 - 3 = 597: 30% is 179, 70% is 418.
+    EXPECT_EQ(179, table->ColumnWidth(0));
+    EXPECT_EQ(418, table->ColumnWidth(1));
+    EXPECT_EQ(600, table->TableWidth());
+}
+
+TEST(RendererTableTest, ColumnsWithoutWidthTakeTheirMaximum)
+{
+    // Overhead per cell: spacing 3 + 2 * padding 1 - 1 = 4.
+    auto parsed = Parse("<TABLE><TR><TD>aaa<TD>bb bb</TABLE>");
+    LayOut(*parsed->page, 600);
+    CHTMLTable* table = TableAt(*parsed->page);
+    EXPECT_EQ(24 + 4, table->ColumnWidth(0));
+    EXPECT_EQ(40 + 4, table->ColumnWidth(1));
+    EXPECT_EQ(3 + 28 + 44, table->TableWidth());
+    // Too narrow for the maximum: each column between its minimum and maximum.
+    auto narrow = Parse("<TABLE><TR><TD>aaa<TD>bb bb</TABLE>");
+    // Target 60 against minimums 28 + 20 and maximums 28 + 44: the second
+    // column gets 20 + 24 * 12 / 24.
+    LayOut(*narrow->page, 63);
+    CHTMLTable* t = TableAt(*narrow->page);
+    EXPECT_EQ(28, t->ColumnWidth(0));
+    EXPECT_EQ(32, t->ColumnWidth(1));
+}
+
+TEST(RendererTableTest, MinimumWiderThanTheTargetOverflows)
+{
+    auto parsed = Parse("<TABLE><TR><TD>aaaaaaaaaa<TD>bbbbbbbbbb</TABLE>");
+    LayOut(*parsed->page, 100);
+    CHTMLTable* table = TableAt(*parsed->page);
+    EXPECT_EQ(84, table->ColumnWidth(0));
+    EXPECT_EQ(84, table->ColumnWidth(1));
+    EXPECT_GT(table->TableWidth(), 100);
+}
+
+TEST(RendererTableTest, SpansMakeTheGrid)
+{
+    auto colspan = Parse("<TABLE><TR><TD COLSPAN=3>a<TR><TD>b<TD>c</TABLE>");
+    LayOut(*colspan->page, 600);
+    CHTMLTable* wide = TableAt(*colspan->page);
+    EXPECT_EQ(3, wide->ColumnCount());
+    EXPECT_EQ(3u, wide->Rows()[0]->cells.size());
+    EXPECT_EQ(2u, wide->Rows()[1]->cells.size());
+
+    auto rowspan = Parse("<TABLE><TR><TD ROWSPAN=5>a<TD>b<TR><TD>c</TABLE>");
+    LayOut(*rowspan->page, 600);
+    CHTMLTable* tall = TableAt(*rowspan->page);
+    EXPECT_EQ(2, tall->Rows()[0]->cells[0]->rowSpan);
+    // The second row gets a placeholder under the spanning cell.
+    ASSERT_EQ(2u, tall->Rows()[1]->cells.size());
+    EXPECT_TRUE(tall->Rows()[1]->cells[0]->IsPlaceholder());
+}
+
+TEST(RendererTableTest, ManyColumnsAreCutAtTheLimit)
+{
+    std::string markup = "<TABLE><TR>";
+    for (int i = 0; i < 100; ++i) markup += "<TD>x";
+    markup += "</TABLE>";
+    auto parsed = Parse(markup);
+    LayOut(*parsed->page, 600);
+    EXPECT_EQ(PageLimits::kMaxColumns, TableAt(*parsed->page)->ColumnCount());
+}
+
+TEST(RendererTableTest, LeftFloatingTableLetsTextFlowBesideIt)
+{
+    auto parsed = Parse("<TABLE ALIGN=LEFT><TR><TD>abc</TABLE>xyz");
+    LayOut(*parsed->page, 600);
+    CHTMLTable* table = TableAt(*parsed->page);
+    EXPECT_EQ(0, table->height);
+    // Table 3 + 24 + 4 = 31 wide, HSPACE 5 and one pixel.
+    EXPECT_EQ(31 + 5 + 1, SectionAt(*parsed->page, 0)->Lines()[0].x);
+}
+
+TEST(RendererHitTest, LinksUnderPoints)
+{
+    auto parsed = Parse("aa <A HREF=one>bb</A> cc<BR><A HREF=two>dd</A>");
+    LayOut(*parsed->page, 600);
+    RenderDevice device(RendererTest::Fixed());
+    parsed->page->Paint(device, RRect{0, 0, 600, 600}, 600, 0, 0);
+    struct Case {
+        int x, y;
+        std::string url;
+    };
+    const Case cases[] = {{4, 4, ""}, {28, 4, "one"}, {39, 15, "one"}, {41, 4, ""}, {4, 20, "two"}, {20, 20, ""}};
+    for (const Case& c : cases) {
+        CUrlTarget target;
+        parsed->page->HitTestLink(device, c.x, c.y, target);
+        EXPECT_EQ(c.url, target.url) << c.x << "," << c.y;
+    }
+}
+
+TEST(RendererPrintTest, PagesBreakBetweenLines)
+{
+    RenderDevice device(RendererTest::Fixed());
+    const PrintGeometry g = PaperGeometry(false);
+    EXPECT_EQ(816 - 2 * 96 - 16, g.bodyWidth);
+    EXPECT_EQ(864, g.bodyHeight);
+
+    std::string lines;
+    for (int i = 0; i < 150; ++i) lines += "line<BR>";
+    auto parsed = Parse(lines);
+    LayOut(*parsed->page, g.bodyWidth);
+    EXPECT_EQ((std::vector<int>{0, 864, 1728}), PaginatePage(*parsed->page, device, g));
+
+    // A paragraph space first: the line crossing 864 moves whole.
+    auto shifted = Parse("<P>" + lines);
+    LayOut(*shifted->page, g.bodyWidth);
+    EXPECT_EQ(862, PaginatePage(*shifted->page, device, g)[1]);
+}
+
+TEST(RendererPrintTest, PageElementBreaksUnlessAtTheTop)
+{
+    RenderDevice device(RendererTest::Fixed());
+    const PrintGeometry g = PaperGeometry(false);
+    auto parsed = Parse("a<PAGE>b");
+    LayOut(*parsed->page, g.bodyWidth);
+    EXPECT_EQ((std::vector<int>{0, 16}), PaginatePage(*parsed->page, device, g));
+    auto atTop = Parse("<PAGE>b");
+    LayOut(*atTop->page, g.bodyWidth);
+    EXPECT_EQ(1u, PaginatePage(*atTop->page, device, g).size());
+}
+
+TEST(RendererPrintTest, TableInTheLowerHalfMovesWhole)
+{
+    RenderDevice device(RendererTest::Fixed());
+    const PrintGeometry g = PaperGeometry(false);
+    std::string markup;
+    for (int i = 0; i < 50; ++i) markup += "line<BR>";  // 800 pixels
+    markup += "<TABLE><TR><TD>a<TR><TD>b<TR><TD>c<TR><TD>d</TABLE>";
+    auto parsed = Parse(markup);
+    LayOut(*parsed->page, g.bodyWidth);
+    const auto tops = PaginatePage(*parsed->page, device, g);
+    ASSERT_EQ(2u, tops.size());
+    EXPECT_EQ(TableAt(*parsed->page)->top, tops[1]);
+}
+
+TEST(RendererPrintTest, WideContentShrinks)
+{
+    const PrintGeometry g = ShrinkToFit(false, 2 * 608);
+    EXPECT_EQ(192, g.unitsPerInch);
+    EXPECT_EQ(96, ShrinkToFit(false, 608).unitsPerInch);
+}
+
+TEST(RendererPrintTest, FooterText)
+{
+    FooterFacts facts{"Title", "Ann Lee", "12-3456789", true, "01/02/17  03:04 PM"};
+    EXPECT_EQ("Title - Ann Lee - 01/02/17  03:04 PM", FooterText(3, facts));
+    EXPECT_EQ("Title - 01/02/17  03:04 PM", FooterText(1, facts));
+    facts.is1040 = false;
+    EXPECT_EQ("Title - Ann Lee (EIN: 12-3456789) - 01/02/17  03:04 PM", FooterText(3, facts));
+    facts.date.clear();
+    EXPECT_EQ("", FooterText(0, facts));
+    EXPECT_EQ("Ann Lee (EIN: 12-3456789)", FooterText(2, facts));
+}
