@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/MarkupServices.h"
@@ -152,10 +153,7 @@ std::string EfileStatusPageAddress(const std::string& status)
 
 std::string ReturnSubmission::Module::GetDisplayName(bool withSuffix) const
 {
-    std::string shown = kind == kFederalKind ? std::string("Federal") : (title.empty() ? name : title);
-    if (withSuffix)
-        shown += " Return";
-    return shown;
+    return withSuffix ? displayWithSuffix : display;
 }
 
 std::string ReturnSubmission::Module::GetStatusLink() const
@@ -170,38 +168,59 @@ std::string ReturnSubmission::Module::GetStatusLink() const
 
 ReturnSubmission& ReturnSubmission::For(CTaxModuleManager* host)
 {
-    static ReturnSubmission record;
-    if (record.host != host) {
-        record.host = host;
-        record.modules.clear();
-        record.cursor = -1;
+    static ReturnSubmission view;
+    if (view.host != host) {
+        view.host = host;
+        view.modules.clear();
     }
-    return record;
+    return view;
 }
+
+namespace {
+
+QuorinTransactionManager* RecordOf(CTaxModuleManager* host)
+{
+    if (host == nullptr)
+        return nullptr;
+    QuorinTransactionManager* record = host->GetTransactionManager();
+    return record != nullptr ? record : &QuorinTransactionManager::Program();
+}
+
+}  // namespace
 
 void ReturnSubmission::Rebuild()
 {
     modules.clear();
-    if (host == nullptr)
+    QuorinTransactionManager* record = RecordOf(host);
+    if (record == nullptr)
         return;
+    // A record bound to another return is built again for this one.
+    if (record->GetModuleHost() != host) {
+        record->Initialize(host);
+        record->StoreEFSubmissionSnapshot();
+    } else
+        record->RefreshIfChanged({}, {}, host);
     const Tax::QuorinProductInfo* product = host->GetProductInfo();
-    for (int position = 1; position <= host->GetModuleCount(); ++position) {
-        CTaxModule* source = host->GetModuleAt(position);
-        if (source == nullptr || !source->IsActive())
-            continue;
+    for (int i = 0; i < record->GetModuleCount(); ++i) {
+        const TransactionModule* item = record->GetModuleAt(i);
         Module module;
-        module.name = source->GetName().c_str();
-        module.kind = source->IsFederal() ? kFederalKind : kStateKind;
-        module.included = ChosenForEfile(host, source);
-        module.status = source->GetNamedInt(module.kind == kFederalKind ? "FedEFStatus" : "EFStatus");
-        module.error = source->GetNamedTextString("EFErrorText").c_str();
-        module.fee = source->GetNamedAmount("EFFee");
-        module.feePaid = source->GetNamedInt("EFFeePaid") != 0;
+        module.kind = item->GetKind();
+        module.display = item->GetDisplayName(false);
+        module.displayWithSuffix = item->GetDisplayName(true);
+        module.status = item->GetEfStatus();
+        module.price = item->IsNoCharge() ? 0 : item->GetPrice();
         module.productCode = product != nullptr ? product->getProductCode() : 0;
-        if (IFormManager* forms = source->GetFormManager()) {
-            char title[64] = {};
-            forms->GetModuleTitle(title, sizeof title);
-            module.title = title;
+        module.name = item->GetName();
+        CTaxModule* source = item->GetCalcModule();
+        module.included = item->IsSelected() && (source == nullptr ? !item->IsFederal() && !item->IsState()
+                                                                    : source->IsFederal() || source->IsActive());
+        if (source != nullptr) {
+            module.name = source->GetName().c_str();
+            if (module.status == 0)
+                module.status = source->GetNamedInt(source->IsFederal() ? "FedEFStatus" : "EFStatus");
+            module.error = source->GetNamedTextString("EFErrorText").c_str();
+            module.fee = source->GetNamedAmount("EFFee");
+            module.feePaid = source->GetNamedInt("EFFeePaid") != 0;
         }
         modules.push_back(std::move(module));
     }
@@ -210,30 +229,31 @@ void ReturnSubmission::Rebuild()
 void ReturnSubmission::ResetModuleIterator()
 {
     Rebuild();
-    cursor = -1;
+    if (QuorinTransactionManager* record = RecordOf(host))
+        record->ResetCursor();
 }
 
 ISubmissionModule* ReturnSubmission::NextModule(int kind)
 {
-    const int count = static_cast<int>(modules.size());
-    while (cursor < count) {
-        ++cursor;
-        if (cursor < count && (kind == 0 || modules[static_cast<std::size_t>(cursor)].kind == kind))
-            break;
-    }
+    QuorinTransactionManager* record = RecordOf(host);
+    if (record == nullptr)
+        return nullptr;
+    record->GetNextModule(kind);
     return GetCurrentModule();
 }
 
 ISubmissionModule* ReturnSubmission::GetCurrentModule()
 {
-    return cursor >= 0 && cursor < static_cast<int>(modules.size()) ? &modules[static_cast<std::size_t>(cursor)]
-                                                                     : nullptr;
+    QuorinTransactionManager* record = RecordOf(host);
+    if (record == nullptr || record->GetCurrentModule() == nullptr)
+        return nullptr;
+    return GetModuleAt(record->GetCursor());
 }
 
 int ReturnSubmission::GetModuleCount()
 {
     // A walk by index reads the return as it is now; the cursor keeps its
-    // place (the module list only changes when the return does).
+    // place (the item list only changes when the return does).
     Rebuild();
     return static_cast<int>(modules.size());
 }

@@ -1,0 +1,13 @@
+// The texts of the e-file status codes (0 to 45) a submission item carries.
+#pragma once
+
+#include <string>
+
+namespace Misc {
+
+// The status text of the code; empty for codes without one.
+std::string GetEFStatusText(int code);
+// The code as text: its leading decimal digits (0 when none).
+std::string GetEFStatusText(const std::string& code);
+
+}  // namespace Misc
