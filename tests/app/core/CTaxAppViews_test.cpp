@@ -44,6 +44,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/Prompt.h"
@@ -1143,8 +1144,9 @@ TEST_F(CTaxAppViews, AnOpenedReturnsEfileChoicesBecomeTheSubmissionRecord)
     IFormManager* forms = federal->GetFormManager();
     const std::uint16_t options = forms->GetFormId("USWEFOPTIONS");
     ASSERT_NE(options, 0);
-    if (forms->GetFormCopy(options, 1) == nullptr)
+    if (forms->GetFormCopy(options, 1) == nullptr) {
         ASSERT_NE(forms->AddFormCopy(options, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
     ICalcForm* copy = forms->GetFormCopy(options, 1);
     ICalcField* fed = copy->GetField(forms->GetFieldId(options, "Fed", 0));
     ASSERT_NE(fed, nullptr);
