@@ -75,4 +75,18 @@ std::string GetEFStatusText(const std::string& code)
     return GetEFStatusText(value);
 }
 
+std::string GetEFStatusSummaryText(int code)
+{
+    switch (code) {
+    case 0: return {};
+    case 21: return "Printed Paper Return";
+    case 23: return "IRS Processing Stopped";
+    case 31: return "Unknown - Check Website";
+    default: break;
+    }
+    if (code > 41)
+        return "Unknown - Check Website";
+    return GetEFStatusText(code);
+}
+
 }  // namespace Misc
