@@ -1,14 +1,16 @@
-// Replies of the e-file status service: the module statuses read out of the
-// reply text.
+// Replies of the e-file status service: the module statuses and the
+// correction error texts read out of the reply text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "efile/status/EfileStatusReply.h"
 #include "interview/qrml/EfileStatusRequest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string reply(reinterpret_cast<const char*>(data), size);
     (void)Quorin::EFileStatusRequest::ParseStatuses(reply);
+    (void)Quorin::ParseStatusReply(reply);
     return 0;
 }

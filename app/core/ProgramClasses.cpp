@@ -10,6 +10,7 @@
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "efile/manager/QuorinTransactionManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
@@ -75,11 +76,12 @@ void InstallModifiedHandler()
 
 void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMaker makeFrame)
 {
-    // The attached documents, the e-file transaction manager, the preparer
-    // data and Send Mail come with their own work; until then the
+    // The attached documents, the preparer data and Send Mail come with
+    // their own work; until then the
     // document's services answer for them (ProgramDocumentServices).
     app.Install(std::make_unique<Program>(app, std::move(services), std::move(makeFrame)));
     InstallModifiedHandler();
+    theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
     app.InstallTaxTemplate();
 }
 

@@ -1,7 +1,10 @@
 #include "app/core/ProgramDocumentServices.h"
 
 #include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "efile/manager/QuorinTransactionManager.h"
+#include "foundation/log/ILogger.h"
 #include "platform/ui/FrameWindow.h"
 
 ProgramDocumentServices::ProgramDocumentServices(CTaxApp& application) : app(application) {}
@@ -86,6 +89,15 @@ void ProgramDocumentServices::UpdateReturnDeviceData()
     app.SetReturnDeviceInfo();
 }
 
-void ProgramDocumentServices::RecomputeEfile() {}
+// The opened return's submission record is built from its e-file choices.
+void ProgramDocumentServices::RecomputeEfile()
+{
+    try {
+        Quorin::QuorinTransactionManager::Program().Initialize(&theModuleManager);
+        Quorin::QuorinTransactionManager::Program().StoreEFSubmissionSnapshot();
+    } catch (const char* message) {
+        Tax::Log(2, (std::string("ProgramDocumentServices::RecomputeEfile ") + message).c_str());
+    }
+}
 
 void ProgramDocumentServices::UpdatePrepData(const std::string&) {}

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/CMainFrame.h"
+#include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/services/AppServices.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -228,6 +229,11 @@ void CTaxView::RenderCurrentQuestion()
 {
     stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr;
     if (question == nullptr) return;
+    // The submission record follows the return's e-file choices and is
+    // rebuilt on the filing step before its pages read it.
+    if (host_ != nullptr)
+        if (Quorin::QuorinTransactionManager* record = host_->GetTransactionManager())
+            record->RefreshIfChanged(question->m_strScript, question->m_strName, host_);
     HTMLTextFilter filter;
     filter.m_pModuleManager = host_;
     filter.m_bRewriteFonts = true;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/MarkupServices.h"
@@ -16,10 +17,13 @@ namespace Quorin {
 
 namespace {
 
-// States whose individual returns the program files electronically.
+// States whose individual returns the program files electronically: every
+// state with a return of its own (New Hampshire and Tennessee tax interest
+// and dividends).
 constexpr std::string_view kEfileStates1040[] = {
-    "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "IA", "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI",
-    "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NJ", "NM", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "UT", "VA", "VT", "WI", "WV"};
+    "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
+    "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ",
+    "NM", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "TN", "UT", "VA", "VT", "WI", "WV"};
 
 constexpr int kFederalKind = 1;
 constexpr int kStateKind = 2;
@@ -64,14 +68,19 @@ bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module)
     if (name == "FEDERAL")
         return true;
     const Tax::QuorinProductInfo* product = host != nullptr ? host->GetProductInfo() : nullptr;
-    if (product != nullptr && product->is1040()) {
-        for (std::string_view state : kEfileStates1040) {
-            if (name == state)
-                return true;
-        }
-        return false;
-    }
+    if (product != nullptr && product->is1040())
+        return FilesState1040Electronically(name);
     return module->GetNamedTextString("SupportMef") == "1";
+}
+
+bool FilesState1040Electronically(std::string_view code)
+{
+    const std::string upper = AsciiUpper(code);
+    for (std::string_view state : kEfileStates1040) {
+        if (upper == state)
+            return true;
+    }
+    return false;
 }
 
 int CountEfileStates(CTaxModuleManager* host, bool efile)
@@ -144,10 +153,7 @@ std::string EfileStatusPageAddress(const std::string& status)
 
 std::string ReturnSubmission::Module::GetDisplayName(bool withSuffix) const
 {
-    std::string shown = kind == kFederalKind ? std::string("Federal") : (title.empty() ? name : title);
-    if (withSuffix)
-        shown += " Return";
-    return shown;
+    return withSuffix ? displayWithSuffix : display;
 }
 
 std::string ReturnSubmission::Module::GetStatusLink() const
@@ -162,38 +168,59 @@ std::string ReturnSubmission::Module::GetStatusLink() const
 
 ReturnSubmission& ReturnSubmission::For(CTaxModuleManager* host)
 {
-    static ReturnSubmission record;
-    if (record.host != host) {
-        record.host = host;
-        record.modules.clear();
-        record.cursor = -1;
+    static ReturnSubmission view;
+    if (view.host != host) {
+        view.host = host;
+        view.modules.clear();
     }
-    return record;
+    return view;
 }
+
+namespace {
+
+QuorinTransactionManager* RecordOf(CTaxModuleManager* host)
+{
+    if (host == nullptr)
+        return nullptr;
+    QuorinTransactionManager* record = host->GetTransactionManager();
+    return record != nullptr ? record : &QuorinTransactionManager::Program();
+}
+
+}  // namespace
 
 void ReturnSubmission::Rebuild()
 {
     modules.clear();
-    if (host == nullptr)
+    QuorinTransactionManager* record = RecordOf(host);
+    if (record == nullptr)
         return;
+    // A record bound to another return is built again for this one.
+    if (record->GetModuleHost() != host) {
+        record->Initialize(host);
+        record->StoreEFSubmissionSnapshot();
+    } else
+        record->RefreshIfChanged({}, {}, host);
     const Tax::QuorinProductInfo* product = host->GetProductInfo();
-    for (int position = 1; position <= host->GetModuleCount(); ++position) {
-        CTaxModule* source = host->GetModuleAt(position);
-        if (source == nullptr || !source->IsActive())
-            continue;
+    for (int i = 0; i < record->GetModuleCount(); ++i) {
+        const TransactionModule* item = record->GetModuleAt(i);
         Module module;
-        module.name = source->GetName().c_str();
-        module.kind = source->IsFederal() ? kFederalKind : kStateKind;
-        module.included = ChosenForEfile(host, source);
-        module.status = source->GetNamedInt(module.kind == kFederalKind ? "FedEFStatus" : "EFStatus");
-        module.error = source->GetNamedTextString("EFErrorText").c_str();
-        module.fee = source->GetNamedAmount("EFFee");
-        module.feePaid = source->GetNamedInt("EFFeePaid") != 0;
+        module.kind = item->GetKind();
+        module.display = item->GetDisplayName(false);
+        module.displayWithSuffix = item->GetDisplayName(true);
+        module.status = item->GetEfStatus();
+        module.price = item->IsNoCharge() ? 0 : item->GetPrice();
         module.productCode = product != nullptr ? product->getProductCode() : 0;
-        if (IFormManager* forms = source->GetFormManager()) {
-            char title[64] = {};
-            forms->GetModuleTitle(title, sizeof title);
-            module.title = title;
+        module.name = item->GetName();
+        CTaxModule* source = item->GetCalcModule();
+        module.included = item->IsSelected() && (source == nullptr ? !item->IsFederal() && !item->IsState()
+                                                                    : source->IsFederal() || source->IsActive());
+        if (source != nullptr) {
+            module.name = source->GetName().c_str();
+            if (module.status == 0)
+                module.status = source->GetNamedInt(source->IsFederal() ? "FedEFStatus" : "EFStatus");
+            module.error = source->GetNamedTextString("EFErrorText").c_str();
+            module.fee = source->GetNamedAmount("EFFee");
+            module.feePaid = source->GetNamedInt("EFFeePaid") != 0;
         }
         modules.push_back(std::move(module));
     }
@@ -202,30 +229,31 @@ void ReturnSubmission::Rebuild()
 void ReturnSubmission::ResetModuleIterator()
 {
     Rebuild();
-    cursor = -1;
+    if (QuorinTransactionManager* record = RecordOf(host))
+        record->ResetCursor();
 }
 
 ISubmissionModule* ReturnSubmission::NextModule(int kind)
 {
-    const int count = static_cast<int>(modules.size());
-    while (cursor < count) {
-        ++cursor;
-        if (cursor < count && (kind == 0 || modules[static_cast<std::size_t>(cursor)].kind == kind))
-            break;
-    }
+    QuorinTransactionManager* record = RecordOf(host);
+    if (record == nullptr)
+        return nullptr;
+    record->GetNextModule(kind);
     return GetCurrentModule();
 }
 
 ISubmissionModule* ReturnSubmission::GetCurrentModule()
 {
-    return cursor >= 0 && cursor < static_cast<int>(modules.size()) ? &modules[static_cast<std::size_t>(cursor)]
-                                                                     : nullptr;
+    QuorinTransactionManager* record = RecordOf(host);
+    if (record == nullptr || record->GetCurrentModule() == nullptr)
+        return nullptr;
+    return GetModuleAt(record->GetCursor());
 }
 
 int ReturnSubmission::GetModuleCount()
 {
     // A walk by index reads the return as it is now; the cursor keeps its
-    // place (the module list only changes when the return does).
+    // place (the item list only changes when the return does).
     Rebuild();
     return static_cast<int>(modules.size());
 }
@@ -268,6 +296,52 @@ bool HasEfileFee(CTaxModuleManager* host, ISubmissionRecord* record)
         }
     }
     return HasBankProduct(host, record);
+}
+
+std::int64_t UnpaidFees(ISubmissionRecord* record)
+{
+    std::int64_t due = 0;
+    if (record == nullptr)
+        return 0;
+    for (int i = 0; i < record->GetModuleCount(); ++i) {
+        ISubmissionModule* module = record->GetModuleAt(i);
+        if (module != nullptr && module->IsIncluded() && module->GetDueFee() > 0)
+            due += module->GetDueFee();
+    }
+    return due;
+}
+
+bool ModuleHasFilingFee(ISubmissionRecord* record, const std::string& name)
+{
+    if (record == nullptr || name.empty())
+        return false;
+    const auto federalName = [](const std::string& text) {
+        const std::string upper = AsciiUpper(text);
+        return upper == "FEDERAL" ? std::string("FED") : upper;
+    };
+    const std::string wanted = federalName(name);
+    record->ResetModuleIterator();
+    while (ISubmissionModule* module = record->NextModule(0)) {
+        if (module->IsIncluded() && federalName(module->GetModuleName()) == wanted && module->GetDueFee() != 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+MefAttachmentQuery installedMefQuery = nullptr;
+}  // namespace
+
+bool QueryMefAttachments(const std::string& query, CTaxModuleManager* host)
+{
+    return installedMefQuery != nullptr && host != nullptr && installedMefQuery(query, host);
+}
+
+MefAttachmentQuery SetMefAttachmentQuery(MefAttachmentQuery query)
+{
+    const MefAttachmentQuery previous = installedMefQuery;
+    installedMefQuery = query;
+    return previous;
 }
 
 bool HasOnlyDebitCardFee(CTaxModuleManager* host, ISubmissionRecord* record)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interview/qrml/SubmissionRecord.h"
@@ -16,6 +17,9 @@ namespace Quorin {
 // program files that state; a business state when its named value
 // "SupportMef" is "1".
 bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module);
+// Whether the program files the individual return of the state (its code,
+// any case) electronically.
+bool FilesState1040Electronically(std::string_view code);
 // The active state modules that do (efile set) or do not support e-filing.
 int CountEfileStates(CTaxModuleManager* host, bool efile);
 
@@ -26,13 +30,16 @@ int CountEfileStates(CTaxModuleManager* host, bool efile);
 // company returns as well.
 bool ChosenForEfile(CTaxModuleManager* host, CTaxModule* module);
 
-// The e-file submission as the open return keeps it until the e-file layer
-// keeps its own record: one module for each active module of the host in
-// load order (kind 1 the federal return, 2 a state return), included when
-// chosen for e-filing; status, error and fee from the module's named values
-// ("FedEFStatus" of the federal module, "EFStatus" of a state; "EFErrorText",
-// "EFFee" in cents, "EFFeePaid"). Read afresh at every reset of the cursor
-// and every count, so a loop or a keyword sees the return as it is now.
+// The mark-up's view of the program's one submission record
+// (Quorin::QuorinTransactionManager, bound to the host): one module per item
+// in record order (kind 1 the federal return, 2 a state return, others as
+// the record gives them), included when the item is selected for filing and
+// its calculation module is active. The record is refreshed from the return
+// at every reset of the cursor and every count, so a loop or a keyword sees
+// the return as it is now. Status, error and fee come from the item and its
+// calculation module's named values ("FedEFStatus" of the federal module,
+// "EFStatus" of a state, where the item has no status yet; "EFErrorText";
+// "EFFee" in cents unless "EFFeePaid", plus the item's own price).
 class ReturnSubmission final : public ISubmissionRecord {
 public:
     class Module final : public ISubmissionModule {
@@ -43,23 +50,24 @@ public:
         std::string GetErrorText() const override { return error; }
         std::string GetDisplayName(bool withSuffix) const override;
         std::string GetStatusLink() const override;
-        std::int64_t GetDueFee() const override { return feePaid ? 0 : fee; }
+        std::int64_t GetDueFee() const override { return feePaid ? price : fee + price; }
         std::string GetModuleName() const override { return name; }
 
         int kind = 0;
         bool included = false;
         int status = 0;
         std::string name;
-        std::string title;
+        std::string display;
+        std::string displayWithSuffix;
         std::string error;
         std::int64_t fee = 0;
+        std::int64_t price = 0;
         bool feePaid = false;
         // The product code decides how the status link opens.
         int productCode = 0;
     };
 
-    // The one record of the program, bound to the host of the pass that
-    // asks for it.
+    // The view bound to the host of the pass that asks for it.
     static ReturnSubmission& For(CTaxModuleManager* host);
 
     void ResetModuleIterator() override;
@@ -68,13 +76,12 @@ public:
     int GetModuleCount() override;
     ISubmissionModule* GetModuleAt(int index) override;
 
-    // Reads the modules from the return again (the reset does this too).
+    // Brings the record up to date with the return and reads its items.
     void Rebuild();
 
 private:
     CTaxModuleManager* host = nullptr;
     std::vector<Module> modules;
-    int cursor = -1;
 };
 
 // A bank product is chosen: with the federal return selected for filing its
@@ -89,6 +96,23 @@ bool HasEfileFee(CTaxModuleManager* host, ISubmissionRecord* record);
 // with its debit card ("BankProdDebitCardSelected" or
 // "StateBankProdDebitCardSelected").
 bool HasOnlyDebitCardFee(CTaxModuleManager* host, ISubmissionRecord* record);
+
+// The fees that selected returns still owe, in cents.
+std::int64_t UnpaidFees(ISubmissionRecord* record);
+// Whether the record holds a module chosen for filing of the name ("FED" or "FEDERAL" for the
+// federal return, a state's code) that owes a fee. Walks with the record's
+// shared cursor, so it moves a loop standing on the record.
+bool ModuleHasFilingFee(ISubmissionRecord* record, const std::string& name);
+
+// The MeF attachment questions of pages and scripts, given the query text
+// ("HAVEMEFREQUIREDATTACHMENTS(", "HAVEMEFOPTIONALATTACHMENTSALLMODULES(",
+// "MISSINGMEFREQUIREDATTACHMENTS(", "HAVEMEFORPHANEDATTACHMENTS(", ...).
+// The attachments layer installs the answer; without it no return has
+// attachments.
+using MefAttachmentQuery = bool (*)(const std::string& query, CTaxModuleManager* host);
+bool QueryMefAttachments(const std::string& query, CTaxModuleManager* host);
+// Installs the answer; gives back the one installed before.
+MefAttachmentQuery SetMefAttachmentQuery(MefAttachmentQuery query);
 
 // The status word of an e-file status code ("Accepted", "Rejected", ...);
 // empty for codes without one.

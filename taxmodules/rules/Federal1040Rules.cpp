@@ -8,6 +8,7 @@
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
 #include "taxmodules/rules/EarnedIncomeCredit.h"
+#include "taxmodules/rules/EfileSubmissionRules.h"
 #include "taxmodules/rules/FederalTaxTables.h"
 #include "taxmodules/rules/PreparerForms.h"
 #include "taxmodules/rules/Rounding.h"
@@ -252,6 +253,7 @@ void Federal1040Rules::Recalculate(Module& module)
     if (attachState.empty() && module.CopyCount("USDW2") > 0)
         attachState = RuleSupport::Code(module.Text("USDW2", "St", 1, 0));
     module.SetNamedText("AutoAttachState", attachState);
+    ComputeEfileSubmission(module);
 
     PreparerForms::ApplyFederalDefaults(module);
 

@@ -35,12 +35,16 @@
 #include "app/frame/CTaxView.h"
 #include "forms/window/CFormWnd.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "efile/manager/QuorinTransactionManager.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "foundation/misc/Misc.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/Prompt.h"
@@ -973,8 +977,7 @@ TEST_F(CTaxAppViews, TheDeviceIdentifierIsWrittenOnceAndKeepsTheReturnUnmodified
     Start();
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ASSERT_NE(federal, nullptr);
-    std::string identifier;
-    GetDeviceIdentifier(identifier);
+    const std::string identifier = DeviceIdentifier::Get();
     EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceID").c_str()), identifier)
         << "the new return of start-up records this computer";
     EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceType").c_str()), "0");
@@ -1126,3 +1129,42 @@ TEST_F(CTaxAppViews, ThePopupCalendarFollowsTheFrameAndGoesWithTheClientManager)
 }
 
 }  // namespace
+
+// ---- the submission record ----
+
+// The program binds its one submission record to the module host; an opened
+// return's e-file choices become its items, which the interview pages read.
+TEST_F(CTaxAppViews, AnOpenedReturnsEfileChoicesBecomeTheSubmissionRecord)
+{
+    Start();
+    Quorin::QuorinTransactionManager& record = Quorin::QuorinTransactionManager::Program();
+    EXPECT_EQ(theModuleManager.GetTransactionManager(), &record);
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_NE(federal, nullptr);
+    IFormManager* forms = federal->GetFormManager();
+    const std::uint16_t options = forms->GetFormId("USWEFOPTIONS");
+    ASSERT_NE(options, 0);
+    if (forms->GetFormCopy(options, 1) == nullptr) {
+        ASSERT_NE(forms->AddFormCopy(options, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    ICalcForm* copy = forms->GetFormCopy(options, 1);
+    ICalcField* fed = copy->GetField(forms->GetFieldId(options, "Fed", 0));
+    ASSERT_NE(fed, nullptr);
+    ASSERT_NE(fed->SetText("X"), 0);
+    fed->Commit();
+    SaveAs("Filer.qa6");
+    const std::string saved = Doc()->GetPathName();
+    app->OnFileNew();
+    EXPECT_EQ(record.GetModuleCount(), 0) << "the new return chose nothing";
+
+    ASSERT_NE(app->OpenDocumentFile(saved), nullptr);
+    ASSERT_EQ(record.GetModuleCount(), 1);
+    EXPECT_EQ(record.GetModuleAt(0)->GetName(), "FED");
+    EXPECT_TRUE(record.HasSelectedFederalModule());
+
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = &theModuleManager;
+    std::string page;
+    filter.Filter(page, "<!REALTIMESTATUSES>");
+    EXPECT_NE(page.find("<b>Federal Return Status:</b>"), std::string::npos) << page;
+}

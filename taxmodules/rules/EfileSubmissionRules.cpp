@@ -1,0 +1,35 @@
+#include "taxmodules/rules/EfileSubmissionRules.h"
+
+#include <string>
+
+#include "taxmodules/engine/Module.h"
+
+namespace TaxModules {
+
+void ComputeEfileSubmission(Engine::Module& federal)
+{
+    const auto chosen = [&](const char* box) {
+        return federal.CopyCount("USWEFOPTIONS") > 0 && federal.Checked("USWEFOPTIONS", box);
+    };
+    const bool withFederal = chosen("Fed") || chosen("FedEF") || chosen("FedStateEF");
+    const std::string link = withFederal ? "1" : "0";
+    std::string entries;
+    const auto add = [&](const std::string& entry) {
+        if (!entries.empty())
+            entries += "|";
+        entries += entry;
+    };
+    if (withFederal)
+        add("FED;0;0;0;;0");
+    if (chosen("CA"))
+        add("CA;0;0;" + link + ";;0");
+    else if (chosen("CAP"))
+        add("CA;4;0;" + link + ";;0");
+    if (chosen("NY"))
+        add("NY;0;0;" + link + ";;0");
+    if (chosen("NYSLLC"))
+        add("NY;1;0;" + link + ";LLC;0");
+    federal.SetNamedText("EFSubmission", entries);
+}
+
+}  // namespace TaxModules
