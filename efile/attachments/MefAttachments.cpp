@@ -245,7 +245,7 @@ void MefDesktopAttachmentsMgr::LoadStoredAttachments()
             store_->LoadAttachments();
             store_->DeleteAttachment(key);
             store_->DeleteData(key);
-            store_->ClearAttachments();
+            ReleaseArea();
             continue;
         }
         AttachmentDescriptor descriptor;
@@ -358,12 +358,12 @@ int MefDesktopAttachmentsMgr::AddFromBytes(const std::string& module, const std:
     const std::vector<unsigned char> record = descriptor.Encode();
     const int stored = store_->SetAttachment(newKey, bytes.data(), bytes.size(), record.data(), record.size());
     if (stored != 1) {
-        store_->ClearAttachments();
+        ReleaseArea();
         return GeneralError;
     }
     key = newKey;
     AfterChange(module, irsName, true);
-    store_->ClearAttachments();
+    ReleaseArea();
     return Success;
 }
 
@@ -374,11 +374,11 @@ int MefDesktopAttachmentsMgr::RemoveAttachment(const std::string& module, const 
         return DeleteFailed;
     const bool removed = store_->DeleteAttachment(storageId) == 1;
     if (!removed) {
-        store_->ClearAttachments();
+        ReleaseArea();
         return DeleteFailed;
     }
     AfterChange(module, irsName, false);
-    store_->ClearAttachments();
+    ReleaseArea();
     return Success;
 }
 
@@ -391,6 +391,13 @@ void MefDesktopAttachmentsMgr::AfterChange(const std::string& module, const std:
         ModuleAccess::SetFieldValue(host_->GetFederalModule(), "Modified", 1, 0);
 }
 
+void MefDesktopAttachmentsMgr::ReleaseArea()
+{
+    // Without a save the change lives only in the loaded area: keep it.
+    if (save_)
+        store_->ClearAttachments();
+}
+
 int MefDesktopAttachmentsMgr::ViewAttachment(const std::string& storageId, const std::string& folder,
                                              std::string& writtenPath)
 {
@@ -400,11 +407,11 @@ int MefDesktopAttachmentsMgr::ViewAttachment(const std::string& storageId, const
     unsigned char* bytes = nullptr;
     std::size_t size = 0;
     if (!store_->GetAttachment(storageId, bytes, size)) {
-        store_->ClearAttachments();
+        ReleaseArea();
         return Success;
     }
     std::unique_ptr<unsigned char, decltype(&std::free)> held(bytes, &std::free);
-    store_->ClearAttachments();
+    ReleaseArea();
     std::string name = storageId.substr(storageId.find('_') + 1);
     AsciiMakeLower(name);
     // The key comes from the return file: only its own name is used.

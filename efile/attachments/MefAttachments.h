@@ -138,6 +138,7 @@ private:
     void RecordCurrentAttachment(const std::string& module, const std::string& irsName, bool add);
     void SyncCurrentAttachments();
     void AfterChange(const std::string& module, const std::string& irsName, bool add);
+    void ReleaseArea();
 
     CTaxModuleManager* host_;
     Tax::DesktopDataManager* store_;

@@ -44,8 +44,9 @@ namespace Misc {
 
 namespace {
 
-constexpr const char* kPaymentCardFields[] = {"CC_Number",        "CC_CCVNumber",       "VPSCC_Number",
-                                              "VPSCC_CCVNumber",  "AuthVPSCC_Number",   "AuthVPSCC_CCVNumber"};
+// The card fields of the worksheets (the field names of the module's forms).
+constexpr const char* kPaymentCardFields[] = {"CCNumber",       "CCCCVNumber",     "VPSCCNumber",
+                                              "VPSCCCCVNumber", "AuthVPSCCNumber", "AuthVPSCCCCVNumber"};
 constexpr const char* kDebitCardFields[] = {"DebitCardNumber"};
 
 bool MakePrivateFolder(const std::string& folder)
