@@ -409,7 +409,7 @@ void CTaxApp::PlaceMainWindowOnFirstStart()
 {
     if (GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0) return;
     // The computer's identifier, recorded with every return from now on.
-    DeviceIdentifier();
+    DeviceIdentifier().Compute();
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!wideScreen || !frame) return;
     const int x = (StartupServices().PrimaryScreenWidth() - kFirstStartWidth) / 2;

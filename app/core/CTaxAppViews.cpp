@@ -478,9 +478,8 @@ void CTaxApp::SetCreateReturnDeviceID()
     std::string stored = federal->GetNamedTextString("CreateReturnDeviceID").c_str();
     stored.erase(std::remove(stored.begin(), stored.end(), ' '), stored.end());
     if (!stored.empty()) return;
-    DeviceIdentifier();
-    std::string identifier;
-    GetDeviceIdentifier(identifier);
+    DeviceIdentifier().Compute();
+    const std::string identifier = DeviceIdentifier::Get();
     SetBookkeepingText(federal, "CreateReturnDeviceID", identifier);
 }
 
@@ -502,9 +501,8 @@ void CTaxApp::SetBookkeepingText(CTaxModule* module, const char* field, const st
 
 void CTaxApp::SetReturnDeviceInfo()
 {
-    DeviceIdentifier();
-    std::string identifier;
-    GetDeviceIdentifier(identifier);
+    DeviceIdentifier().Compute();
+    const std::string identifier = DeviceIdentifier::Get();
     TaxApp::IDeviceRecord& record = Program().DeviceRecord();
     record.RecordDeviceInfo(identifier, record.NetworkInfo());
 }

@@ -547,10 +547,15 @@ bool ParseQuorinConditions::handleIfHasOnlyDebitCardFeeTag()
     return HasOnlyDebitCardFee(moduleManager, transactions);
 }
 
-// The MeF attachment manager belongs to the attachments layer, which is not
-// built: no return has attachments yet.
-bool ParseQuorinConditions::handleIfHaveMefRequiredAttachmentsTag() { return false; }
-bool ParseQuorinConditions::handleIfHaveMefOptionalAttachmentsTag() { return false; }
+bool ParseQuorinConditions::handleIfHaveMefRequiredAttachmentsTag()
+{
+    return QueryMefAttachments("HAVEMEFREQUIREDATTACHMENTS(", moduleManager);
+}
+
+bool ParseQuorinConditions::handleIfHaveMefOptionalAttachmentsTag()
+{
+    return QueryMefAttachments("HAVEMEFOPTIONALATTACHMENTS(", moduleManager);
+}
 
 bool ParseQuorinConditions::handleIfBookmarksTag()
 {

@@ -16,10 +16,13 @@ namespace Quorin {
 
 namespace {
 
-// States whose individual returns the program files electronically.
+// States whose individual returns the program files electronically: every
+// state with a return of its own (New Hampshire and Tennessee tax interest
+// and dividends).
 constexpr std::string_view kEfileStates1040[] = {
-    "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "IA", "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI",
-    "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NJ", "NM", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "UT", "VA", "VT", "WI", "WV"};
+    "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
+    "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ",
+    "NM", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "TN", "UT", "VA", "VT", "WI", "WV"};
 
 constexpr int kFederalKind = 1;
 constexpr int kStateKind = 2;
@@ -64,14 +67,19 @@ bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module)
     if (name == "FEDERAL")
         return true;
     const Tax::QuorinProductInfo* product = host != nullptr ? host->GetProductInfo() : nullptr;
-    if (product != nullptr && product->is1040()) {
-        for (std::string_view state : kEfileStates1040) {
-            if (name == state)
-                return true;
-        }
-        return false;
-    }
+    if (product != nullptr && product->is1040())
+        return FilesState1040Electronically(name);
     return module->GetNamedTextString("SupportMef") == "1";
+}
+
+bool FilesState1040Electronically(std::string_view code)
+{
+    const std::string upper = AsciiUpper(code);
+    for (std::string_view state : kEfileStates1040) {
+        if (upper == state)
+            return true;
+    }
+    return false;
 }
 
 int CountEfileStates(CTaxModuleManager* host, bool efile)
@@ -268,6 +276,52 @@ bool HasEfileFee(CTaxModuleManager* host, ISubmissionRecord* record)
         }
     }
     return HasBankProduct(host, record);
+}
+
+std::int64_t UnpaidFees(ISubmissionRecord* record)
+{
+    std::int64_t due = 0;
+    if (record == nullptr)
+        return 0;
+    for (int i = 0; i < record->GetModuleCount(); ++i) {
+        ISubmissionModule* module = record->GetModuleAt(i);
+        if (module != nullptr && module->IsIncluded() && module->GetDueFee() > 0)
+            due += module->GetDueFee();
+    }
+    return due;
+}
+
+bool ModuleHasFilingFee(ISubmissionRecord* record, const std::string& name)
+{
+    if (record == nullptr || name.empty())
+        return false;
+    const auto federalName = [](const std::string& text) {
+        const std::string upper = AsciiUpper(text);
+        return upper == "FEDERAL" ? std::string("FED") : upper;
+    };
+    const std::string wanted = federalName(name);
+    record->ResetModuleIterator();
+    while (ISubmissionModule* module = record->NextModule(0)) {
+        if (module->IsIncluded() && federalName(module->GetModuleName()) == wanted && module->GetDueFee() != 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+MefAttachmentQuery installedMefQuery = nullptr;
+}  // namespace
+
+bool QueryMefAttachments(const std::string& query, CTaxModuleManager* host)
+{
+    return installedMefQuery != nullptr && host != nullptr && installedMefQuery(query, host);
+}
+
+MefAttachmentQuery SetMefAttachmentQuery(MefAttachmentQuery query)
+{
+    const MefAttachmentQuery previous = installedMefQuery;
+    installedMefQuery = query;
+    return previous;
 }
 
 bool HasOnlyDebitCardFee(CTaxModuleManager* host, ISubmissionRecord* record)

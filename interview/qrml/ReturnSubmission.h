@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interview/qrml/SubmissionRecord.h"
@@ -16,6 +17,9 @@ namespace Quorin {
 // program files that state; a business state when its named value
 // "SupportMef" is "1".
 bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module);
+// Whether the program files the individual return of the state (its code,
+// any case) electronically.
+bool FilesState1040Electronically(std::string_view code);
 // The active state modules that do (efile set) or do not support e-filing.
 int CountEfileStates(CTaxModuleManager* host, bool efile);
 
@@ -89,6 +93,23 @@ bool HasEfileFee(CTaxModuleManager* host, ISubmissionRecord* record);
 // with its debit card ("BankProdDebitCardSelected" or
 // "StateBankProdDebitCardSelected").
 bool HasOnlyDebitCardFee(CTaxModuleManager* host, ISubmissionRecord* record);
+
+// The fees that selected returns still owe, in cents.
+std::int64_t UnpaidFees(ISubmissionRecord* record);
+// Whether the record holds a module chosen for filing of the name ("FED" or "FEDERAL" for the
+// federal return, a state's code) that owes a fee. Walks with the record's
+// shared cursor, so it moves a loop standing on the record.
+bool ModuleHasFilingFee(ISubmissionRecord* record, const std::string& name);
+
+// The MeF attachment questions of pages and scripts, given the query text
+// ("HAVEMEFREQUIREDATTACHMENTS(", "HAVEMEFOPTIONALATTACHMENTSALLMODULES(",
+// "MISSINGMEFREQUIREDATTACHMENTS(", "HAVEMEFORPHANEDATTACHMENTS(", ...).
+// The attachments layer installs the answer; without it no return has
+// attachments.
+using MefAttachmentQuery = bool (*)(const std::string& query, CTaxModuleManager* host);
+bool QueryMefAttachments(const std::string& query, CTaxModuleManager* host);
+// Installs the answer; gives back the one installed before.
+MefAttachmentQuery SetMefAttachmentQuery(MefAttachmentQuery query);
 
 // The status word of an e-file status code ("Accepted", "Rejected", ...);
 // empty for codes without one.

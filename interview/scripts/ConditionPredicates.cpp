@@ -68,6 +68,12 @@ public:
     InterviewManager& Manager() const { return condition.manager; }
     const std::string& GotoTarget() const { return condition.gotoTarget; }
     int CopyOfLine() const { return condition.CopyOfLine(); }
+    // The module the question's form belongs to; null when it names none.
+    CTaxModule* QuestionModule() const
+    {
+        const std::uint8_t index = condition.question.m_formRec.moduleIndex;
+        return index != 0 && condition.question.m_formRec.formId != 0 ? host->GetModuleAt(index) : nullptr;
+    }
     // Puts the state's code into the target's "??"; 1 when it did.
     int ReplacePlaceholder(const std::string& state) const { return condition.ReplacePlaceholder(state) ? 1 : 0; }
 
@@ -291,6 +297,37 @@ int InvalidDetails(Call& call)
 }
 
 // ---- electronic filing, bank products and the remote feature switches
+
+// The fees and attachments answer from the one submission record, as the
+// page keywords do.
+int HasEfileFilingFee(Call& call)
+{
+    return Quorin::HasEfileFee(call.host, Quorin::SubmissionRecordFor(call.host)) ? 1 : 0;
+}
+
+int HasOnlyDebitCardFee(Call& call)
+{
+    return Quorin::HasOnlyDebitCardFee(call.host, Quorin::SubmissionRecordFor(call.host)) ? 1 : 0;
+}
+
+int HasUnpaidFee(Call& call)
+{
+    return Quorin::UnpaidFees(Quorin::SubmissionRecordFor(call.host)) > 0 ? 1 : 0;
+}
+
+int ModuleHasFilingFee(Call& call)
+{
+    CTaxModule* module = call.QuestionModule();
+    return module != nullptr &&
+                   Quorin::ModuleHasFilingFee(Quorin::SubmissionRecordFor(call.host), module->GetName().c_str())
+               ? 1
+               : 0;
+}
+
+int QueryMefAttachments(Call& call)
+{
+    return Quorin::QueryMefAttachments(call.text, call.host) ? 1 : 0;
+}
 
 int HasBankFee(Call& call)
 {

@@ -23,11 +23,11 @@
     X("HAVEUSWRECSTATE", HaveRecommendedState)                       \
     X("HAVEINVALIDEMAIL", HaveInvalidEmail)                          \
     X("ALLOWFFAIMPORT", AnswerNo)                                    \
-    X("HASUNPAIDFEE", NothingToFile)                                 \
+    X("HASUNPAIDFEE", HasUnpaidFee)                                  \
     X("UPDATEBANKSTATUS", AnswerNo)                                  \
-    X("HASEFFILINGFEE", NothingToFile)                               \
-    X("HASONLYDEBITCARDFEE", NothingToFile)                          \
-    X("MODULEHASFILINGFEE", NothingToFile)                           \
+    X("HASEFFILINGFEE", HasEfileFilingFee)                           \
+    X("HASONLYDEBITCARDFEE", HasOnlyDebitCardFee)                    \
+    X("MODULEHASFILINGFEE", ModuleHasFilingFee)                      \
     X("ISSTOPEFILE", IsStopEfile)                                    \
     X("ISSTOPPRINT", IsStopPrint)                                    \
     X("ISSTOPVIEW", IsStopView)                                      \
@@ -59,12 +59,12 @@
     X("HASK1IMPORTFILE", NothingImported)                            \
     X("HAVEPRIORAMEXCARD", HavePriorCard)                            \
     X("HASAMEXINFORMATIONCHANGED", CardHolderChanged)                \
-    X("HAVEMEFREQUIREDATTACHMENTS", NothingToFile)                   \
-    X("HAVEMEFOPTIONALATTACHMENTS", NothingToFile)                   \
-    X("HAVEMEFREQUIREDATTACHMENTSALLMODULES", NothingToFile)         \
-    X("HAVEMEFOPTIONALATTACHMENTSALLMODULES", NothingToFile)         \
-    X("MISSINGMEFREQUIREDATTACHMENTS", NothingToFile)                \
-    X("HAVEMEFORPHANEDATTACHMENTS", NothingToFile)                   \
+    X("HAVEMEFREQUIREDATTACHMENTS", QueryMefAttachments)             \
+    X("HAVEMEFOPTIONALATTACHMENTS", QueryMefAttachments)             \
+    X("HAVEMEFREQUIREDATTACHMENTSALLMODULES", QueryMefAttachments)   \
+    X("HAVEMEFOPTIONALATTACHMENTSALLMODULES", QueryMefAttachments)   \
+    X("MISSINGMEFREQUIREDATTACHMENTS", QueryMefAttachments)          \
+    X("HAVEMEFORPHANEDATTACHMENTS", QueryMefAttachments)             \
     X("ISQUICKENTRYALLOWED", AnswerYes)                              \
     X("PASSESEFALERTS", PassesEfileAlerts)                           \
     X("CLEARSSPIN", ClearSelfSelectPin)                              \

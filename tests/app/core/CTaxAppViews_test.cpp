@@ -973,8 +973,7 @@ TEST_F(CTaxAppViews, TheDeviceIdentifierIsWrittenOnceAndKeepsTheReturnUnmodified
     Start();
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ASSERT_NE(federal, nullptr);
-    std::string identifier;
-    GetDeviceIdentifier(identifier);
+    const std::string identifier = DeviceIdentifier::Get();
     EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceID").c_str()), identifier)
         << "the new return of start-up records this computer";
     EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceType").c_str()), "0");

@@ -1,0 +1,172 @@
+// The script predicates on e-file fees and MeF attachments answer from the
+// same submission record as the page keywords: on every return the two
+// agree, and each is true on one return and false on another.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "interview/qrml/HTMLTextFilter.h"
+#include "interview/qrml/ReturnSubmission.h"
+#include "interview/scripts/CompoundCondition.h"
+#include "interview/scripts/Question.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/IFormManager.h"
+#include "tests/interview/scripts/InterviewFixture.h"
+
+namespace {
+
+class EfilePredicates : public InterviewTest::InterviewFixture {
+public:
+    void SetUp() override
+    {
+        InterviewFixture::SetUp();
+        ASSERT_EQ(AddCopy("USWEFOPTIONS"), 1);
+        Activate("CA");  // active, chosen only where a case chooses it
+        question.m_strScript = "IV_USSTEP6";
+        question.m_strName = "FEES";
+    }
+
+    bool Predicate(const std::string& call)
+    {
+        CCompoundCondition condition("IF " + call + " GOTO T", manager, &real.host, question, 0, false);
+        const int result = condition.Evaluate();
+        EXPECT_EQ(0, condition.GetErrorCode()) << call << ": " << condition.GetErrorText();
+        return result == 1;
+    }
+    bool Keyword(const std::string& keyword)
+    {
+        HTMLTextFilter filter;
+        filter.m_pModuleManager = &real.host;
+        std::string out;
+        filter.Filter(out, "<" + keyword + ">T<!ELSE>F<!ENDIF>");
+        return out == "T";
+    }
+    void SetNamed(const char* module, const char* name, const char* text)
+    {
+        CTaxModule* found = real.host.FindModule(module);
+        ASSERT_NE(nullptr, found) << module;
+        ICalcField* field = found->GetFormManager()->GetNameValuePair(name);
+        ASSERT_NE(nullptr, field) << name;
+        ASSERT_NE(0, field->SetText(text)) << name;
+        field->Commit();
+    }
+    void Activate(const char* state) { real.host.FindModule(state)->SetActive(1); }
+    void Choose(const char* option) { Enter("USWEFOPTIONS", 1, option, "X"); }
+    // The question stands on a form of the module.
+    void QuestionOn(const char* moduleName)
+    {
+        for (int i = 1; i <= real.host.GetModuleCount(); ++i) {
+            if (std::string(real.host.GetModuleAt(i)->GetName().c_str()) == moduleName) {
+                question.m_formRec.moduleIndex = static_cast<std::uint8_t>(i);
+                question.m_formRec.formId = 1;
+                question.m_formRec.copyNumber = 1;
+            }
+        }
+    }
+
+    stQuestion question;
+};
+
+using Arrange = std::function<void(EfilePredicates&)>;
+
+TEST_F(EfilePredicates, FeePredicatesAgreeWithThePageKeywords)
+{
+    struct Case {
+        const char* label;
+        Arrange arrange;
+        bool filingFee;
+        bool onlyDebitCard;
+        bool unpaid;
+    };
+    const Case cases[] = {
+        {"nothing chosen", [](EfilePredicates&) {}, false, false, false},
+        {"federal owes its fee",
+         [](EfilePredicates& t) { t.Choose("Fed"); t.SetNamed("FEDERAL", "EFFee", "25.00"); }, true, false, true},
+        {"federal fee paid",
+         [](EfilePredicates& t) {
+             t.Choose("Fed");
+             t.SetNamed("FEDERAL", "EFFee", "25.00");
+             t.SetNamed("FEDERAL", "EFFeePaid", "1");
+         },
+         false, false, false},
+        {"fee of a state not chosen",
+         [](EfilePredicates& t) { t.Activate("CA"); t.SetNamed("CA", "EFFee", "10.00"); }, false, false, false},
+        {"state alone with a debit card",
+         [](EfilePredicates& t) {
+             t.Activate("CA");
+             t.Choose("CA");
+             t.SetNamed("FEDERAL", "BankProdStateRPT", "1");
+             t.SetNamed("FEDERAL", "BankProdDebitCardSelected", "1");
+         },
+         true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange(*this);
+        EXPECT_EQ(c.filingFee, Predicate("HASEFFILINGFEE()"));
+        EXPECT_EQ(c.filingFee, Keyword("!IFHASEFFILINGFEE"));
+        EXPECT_EQ(c.onlyDebitCard, Predicate("HASONLYDEBITCARDFEE()"));
+        EXPECT_EQ(c.onlyDebitCard, Keyword("!IFHASONLYDEBITCARDFEE"));
+        EXPECT_EQ(c.unpaid, Predicate("HASUNPAIDFEE()"));
+        Enter("USWEFOPTIONS", 1, "Fed", "");
+        Enter("USWEFOPTIONS", 1, "CA", "");
+        SetNamed("FEDERAL", "EFFee", "0");
+        SetNamed("FEDERAL", "EFFeePaid", "0");
+        SetNamed("FEDERAL", "BankProdStateRPT", "0");
+        SetNamed("FEDERAL", "BankProdDebitCardSelected", "0");
+        SetNamed("CA", "EFFee", "0");
+    }
+}
+
+// The question's form names the module whose fee is asked about.
+TEST_F(EfilePredicates, ModuleFeeOfTheQuestionsModule)
+{
+    Activate("CA");
+    Choose("CA");
+    SetNamed("CA", "EFFee", "10.00");
+    QuestionOn("CA");
+    EXPECT_TRUE(Predicate("MODULEHASFILINGFEE()"));
+    QuestionOn("FEDERAL");
+    EXPECT_FALSE(Predicate("MODULEHASFILINGFEE()")) << "the federal return owes nothing";
+    SetNamed("FEDERAL", "EFFee", "25.00");
+    EXPECT_FALSE(Predicate("MODULEHASFILINGFEE()")) << "a fee of a return not chosen is not due";
+    Choose("Fed");
+    EXPECT_TRUE(Predicate("MODULEHASFILINGFEE()"));
+    question.m_formRec = FormRec{};
+    EXPECT_FALSE(Predicate("MODULEHASFILINGFEE()")) << "a question on no form names no module";
+}
+
+std::vector<std::string> asked;
+bool RequiredOnly(const std::string& query, CTaxModuleManager*)
+{
+    asked.push_back(query);
+    return query.rfind("HAVEMEFREQUIREDATTACHMENTS(", 0) == 0;
+}
+
+TEST_F(EfilePredicates, AttachmentQuestionsReachTheInstalledAnswer)
+{
+    EXPECT_FALSE(Predicate("HAVEMEFREQUIREDATTACHMENTS()")) << "no attachments layer, no attachments";
+    EXPECT_FALSE(Keyword("!IFHAVEMEFREQUIREDATTACHMENTS"));
+
+    asked.clear();
+    const Quorin::MefAttachmentQuery before = Quorin::SetMefAttachmentQuery(&RequiredOnly);
+    EXPECT_TRUE(Predicate("HAVEMEFREQUIREDATTACHMENTS()"));
+    EXPECT_TRUE(Keyword("!IFHAVEMEFREQUIREDATTACHMENTS"));
+    EXPECT_FALSE(Predicate("HAVEMEFOPTIONALATTACHMENTSALLMODULES()"));
+    EXPECT_FALSE(Keyword("!IFHAVEMEFOPTIONALATTACHMENTS"));
+    EXPECT_FALSE(Predicate("HAVEMEFORPHANEDATTACHMENTS()"));
+    Quorin::SetMefAttachmentQuery(before);
+
+    ASSERT_EQ(5u, asked.size());
+    EXPECT_EQ(0u, asked[0].find("HAVEMEFREQUIREDATTACHMENTS("));
+    EXPECT_EQ("HAVEMEFREQUIREDATTACHMENTS(", asked[1]);
+    EXPECT_EQ(0u, asked[2].find("HAVEMEFOPTIONALATTACHMENTSALLMODULES("));
+    EXPECT_EQ("HAVEMEFOPTIONALATTACHMENTS(", asked[3]);
+    EXPECT_EQ(0u, asked[4].find("HAVEMEFORPHANEDATTACHMENTS("));
+}
+
+}  // namespace
