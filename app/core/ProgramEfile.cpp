@@ -112,8 +112,8 @@ void RecordPreSubmission(CTaxModuleManager& host)
         SetInt(name, 0);
     if (!CheckReturningOnlineUser(host))
         QueryTrustedCustomerCode(host, "");
-    std::string device;
-    if (!GetDeviceIdentifier(device).empty())
+    const std::string device = DeviceIdentifier::Get();
+    if (!device.empty())
         SetText("DeviceID", device);
 }
 
