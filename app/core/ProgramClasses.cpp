@@ -7,6 +7,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramDocumentServices.h"
+#include "app/core/ProgramEfile.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
@@ -82,6 +83,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     app.Install(std::make_unique<Program>(app, std::move(services), std::move(makeFrame)));
     InstallModifiedHandler();
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
+    ProgramEfile::Install(app);
     app.InstallTaxTemplate();
 }
 

@@ -50,15 +50,19 @@ CTaxView::CTaxView(QWidget* parent)
       label_(new QLabel(this)),
       page_(new QTextBrowser(this)),
       backButton_(new QPushButton(tr("Back"), this)),
-      continueButton_(new QPushButton(tr("Continue"), this))
+      continueButton_(new QPushButton(tr("Continue"), this)),
+      submitButton_(new QPushButton(tr("Submit"), this))
 {
     label_->setWordWrap(true);
     page_->setReadOnly(true);
     page_->setOpenLinks(false);
     backButton_->setObjectName("interviewBack");
     continueButton_->setObjectName("interviewContinue");
+    submitButton_->setObjectName("IDC_CREATEEFFILE");
+    submitButton_->setVisible(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(submitButton_);
     buttons->addWidget(backButton_);
     buttons->addWidget(continueButton_);
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +71,33 @@ CTaxView::CTaxView(QWidget* parent)
     layout->addLayout(buttons);
     connect(continueButton_, &QPushButton::clicked, this, [this] { Continue(); });
     connect(backButton_, &QPushButton::clicked, this, [this] { Back(); });
+    connect(submitButton_, &QPushButton::clicked, this, [this] { OnHtmlButton("IDC_CREATEEFFILE", ""); });
     Refresh();
+}
+
+namespace {
+
+CTaxView::PageButtonHandler& InstalledPageButtons()
+{
+    static CTaxView::PageButtonHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+CTaxView::PageButtonHandler CTaxView::SetPageButtonHandler(PageButtonHandler handler)
+{
+    PageButtonHandler previous = std::move(InstalledPageButtons());
+    InstalledPageButtons() = std::move(handler);
+    return previous;
+}
+
+void CTaxView::OnHtmlButton(const std::string& button, const std::string& script)
+{
+    // Copied: the handler may install another while it runs.
+    const PageButtonHandler handler = InstalledPageButtons();
+    if (handler)
+        handler(*this, button, script);
 }
 
 CTaxView::~CTaxView()
@@ -246,6 +276,7 @@ void CTaxView::RenderCurrentQuestion()
     filter.Filter(pageHtml_, question->m_strText);
     shownQuestion_ = question->FullName();
     page_->setHtml(QString::fromStdString(pageHtml_));
+    submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
 }
 
 void CTaxView::OnInterviewMessage(unsigned, std::uintptr_t, const void*)

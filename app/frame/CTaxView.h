@@ -4,6 +4,7 @@
 // and Back buttons that move the interview manager.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "interview/qrml/InterviewPageText.h"
@@ -58,6 +59,18 @@ public:
 
     QPushButton* ContinueButton() const { return continueButton_; }
     QPushButton* BackButton() const { return backButton_; }
+    // The filing page's Submit button: shown while the question on screen
+    // carries the submit layout (the page element of that name).
+    QPushButton* SubmitButton() const { return submitButton_; }
+
+    // A page button ("IDC_CREATEEFFILE" ...) with its script text. The
+    // buttons belong to the subsystems that answer them: the handler
+    // installed by the program (the e-file page buttons); without one
+    // nothing happens. The handler moves the interview on itself
+    // (Continue) when the button says so.
+    using PageButtonHandler = std::function<void(CTaxView& view, const std::string& button, const std::string& script)>;
+    static PageButtonHandler SetPageButtonHandler(PageButtonHandler handler);
+    void OnHtmlButton(const std::string& button, const std::string& script);
 
     void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
     const platform::ui::MessageMap& GetMessageMap() const override;
@@ -83,6 +96,7 @@ private:
     QTextBrowser* page_;
     QPushButton* backButton_;
     QPushButton* continueButton_;
+    QPushButton* submitButton_;
     DesktopInterviewManager* manager_ = nullptr;
     CTaxModuleManager* host_ = nullptr;
     std::string startQuestion_ = "IV_USInterview_Step1";

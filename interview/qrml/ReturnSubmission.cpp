@@ -133,15 +133,31 @@ bool ChosenForEfile(CTaxModuleManager* host, CTaxModule* module)
 
 std::string EfileStatusWord(int status)
 {
+    // The e-file status service's codes and the texts the status pages show.
     switch (status) {
+    case 0: return "None";
+    case 1: return "Received Return";
+    case 2: return "Received Invalid Return";
+    case 3: case 4: case 7: return "Awaiting Acceptance";
     case 8: return "Accepted";
     case 9: case 20: case 22: case 30: return "Rejected";
-    case 31: case 38: case 39: return {};
-    default: break;
+    case 10: return "Duplicate Return";
+    case 11: case 16: case 17: return "Awaiting IRS Acceptance";
+    case 12: case 18: case 19: return "Awaiting State Acceptance";
+    case 13: return "Account Suspended";
+    case 14: return "No State Return Received";
+    case 21: return "Missed Bank Processing Deadline";
+    case 23: return "IRS Shut Down";
+    case 24: case 25: return "Resubmission Required";
+    case 26: return "Voided Transmission";
+    case 27: return "Missed Efile Deadline";
+    case 32: case 33: return "Restricted Processing";
+    case 34: case 35: return "Previously Accepted Return";
+    case 40: case 41: return "IRS Not Processing Returns";
+    case 42: case 43: return "Incomplete Verification Information";
+    case 44: case 45: return "Debit Card Application Not Approved";
+    default: return {};
     }
-    if (status < 0 || status > 45)
-        return {};
-    return status == 0 ? "Not Submitted" : "Submitted";
 }
 
 std::string EfileStatusPageAddress(const std::string& status)

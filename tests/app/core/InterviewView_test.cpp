@@ -16,6 +16,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "efile/attachments/MefAttachments.h"
 #include "interview/qrml/W2ProviderDirectory.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
@@ -25,6 +26,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
@@ -33,10 +35,14 @@
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/AppTestSupport.h"
+#include "online/updates/ui/CHTTPTransferDlg.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
+#include "view/controls/DialogControls.h"
 
 namespace {
 
@@ -323,6 +329,143 @@ TEST_F(InterviewInTheProgram, TheFilingPageListsTheFormsOfTheReturnsChosenForFil
     html = Interview()->GetPageHtml();
     EXPECT_NE(html.find("{\"Federal Return\":[\"1|USF1040|Form 1040\""), std::string::npos) << html;
     EXPECT_NE(html.find("A filing fee applies"), std::string::npos) << html;
+}
+
+// Filing from the running program: the filing page's Submit button sends a
+// 1040 with New York through the fake e-file services.
+class FilingInTheProgram : public InterviewInTheProgram {
+protected:
+    void SetUp() override
+    {
+        InterviewInTheProgram::SetUp();
+        if (IsSkipped()) return;
+        app->WriteProfileString("SERVICEADDRESS", "22", transfer.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "19", upload.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "45", customers.BaseUrl());
+        customers.Answer("POST", "/quorinapi/Quorin/IsReturningOnlineUser", TestSupport::FakeReply::Text("true"));
+        folder = TestSupport::MakeTempDir("filing");
+        app->WriteProfileString("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
+    }
+
+    // A 1040 with New York, both chosen for e-filing, a PDF statement
+    // attached, saved to its file.
+    void PrepareReturn()
+    {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        theModuleManager.FindModule("NY")->SetActive(1);
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        Enter("USWEFOPTIONS", "Fed", "X");
+        Enter("USWEFOPTIONS", "NY", "X");
+        Enter("USWTPINFO", "TaxpayerSSN", "123-45-6789");
+        std::string pdf = "%PDF-1.4\n";
+        for (std::uint32_t state = 7; pdf.size() < 8000;) {
+            state = state * 1103515245u + 12345u;
+            pdf += static_cast<char>(state >> 24);
+        }
+        const std::string statement = (folder / "statement.pdf").string();
+        ASSERT_TRUE(platform::WriteFileAtomically(statement, pdf));
+        {
+            MefAttachments::MefDesktopAttachmentsMgr attachments(&theModuleManager, &theDataManager,
+                                                                 MefAttachments::ModuleSource::ActiveModules, {});
+            std::string key;
+            ASSERT_EQ(attachments.AddFromFile("FEDERAL", "D1", "0", "Statement", statement, key, true), 0);
+        }
+        returnPath = (folder / "Filer.qa6").string();
+        ASSERT_TRUE(app->GetActiveDocument()->DoSave(returnPath));
+        app->GotoInterviewQuestion("IV_USSTEP7", "Submit");
+        ASSERT_EQ(Shown(), "IV_USSTEP7_SUBMIT");
+        ASSERT_TRUE(Interview()->SubmitButton()->isVisible());
+    }
+    static int FederalInt(const char* name) { return theModuleManager.GetFederalModule()->GetNamedInt(name); }
+
+    TestSupport::TrustFakeServers trust;
+    TestSupport::FakeServer transfer{TestSupport::FakeServer::Https};
+    TestSupport::FakeServer upload{TestSupport::FakeServer::Https};
+    TestSupport::FakeServer customers{TestSupport::FakeServer::Https};
+    fs::path folder;
+    std::string returnPath;
+};
+
+TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemReceived)
+{
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    TestSupport::FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+    PrepareReturn();
+    Click(Interview()->SubmitButton());
+
+    ASSERT_EQ(transfer.RequestCount(), 1u);
+    EXPECT_EQ(upload.RequestCount(), 0u);
+    EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS");
+    const std::string html = Interview()->GetPageHtml();
+    const auto federal = html.find("Federal Return Status:");
+    const auto newYork = html.find("Return Status:", federal + 1);
+    ASSERT_NE(federal, std::string::npos) << html;
+    ASSERT_NE(newYork, std::string::npos) << html;
+    EXPECT_NE(html.find("Received Return", federal), std::string::npos) << html;
+    EXPECT_NE(html.find("Received Return", newYork), std::string::npos) << html;
+    EXPECT_EQ(FederalInt("EFiledFinal"), 1);
+    EXPECT_EQ(FederalInt("EFileISAPIOK"), 1);
+
+    // The copy is gone, its name never shows the taxpayer number, and the
+    // returning-customer answer is kept.
+    EXPECT_TRUE(fs::is_empty(folder / "efiles"));
+    const std::string body = transfer.LastRequest().body;
+    EXPECT_NE(body.find(".efr"), std::string::npos);
+    EXPECT_EQ(body.find("123456789"), std::string::npos);
+    EXPECT_EQ(std::string(theModuleManager.GetFederalModule()->GetNamedTextString("TrustedCustomerCd")), "1");
+}
+
+TEST_F(FilingInTheProgram, WithTheTransferServiceDownTheUploadDeliversTheFile)
+{
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll", TestSupport::FakeReply::Status(500));
+    upload.SetFallback(TestSupport::FakeReply::Status(201));
+    PrepareReturn();
+    TestSupport::DialogScript dialogs;
+    bool progressShown = false;
+    dialogs.Expect("CHTTPTransferDlg", platform::IDOK, [&](platform::ui::Dialog& dialog) {
+        progressShown = dynamic_cast<CHTTPTransferDlg&>(dialog).Progress() != nullptr;
+        QTest::mouseClick(Controls::FindControlAs<QPushButton>(&dialog, CHTTPTransferDlg::kTransferButton),
+                          Qt::LeftButton);
+    });
+    Click(Interview()->SubmitButton());
+
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"CHTTPTransferDlg"});
+    ASSERT_GE(upload.RequestCount(), 1u);
+    const TestSupport::ReceivedRequest delivered = upload.LastRequest();
+    EXPECT_EQ(delivered.method, "PUT");
+    EXPECT_EQ(delivered.path.rfind("/effiles/2016_Efiles/1040_", 0), 0u) << delivered.path;
+    EXPECT_EQ(delivered.path.find("123456789"), std::string::npos) << delivered.path;
+    EXPECT_TRUE(delivered.body.rfind("Quorin Encrypted Data 15E", 0) == 0);
+    EXPECT_EQ(FederalInt("EFileFTPOK"), 1);
+    EXPECT_EQ(FederalInt("EFiledFinal"), 1);
+    EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS");
+}
+
+TEST_F(FilingInTheProgram, AFailedSubmissionLeavesTheReturnAndItsFileAsTheyWere)
+{
+    // The file as it is while the transfer service is asked: the Submit
+    // button has saved the return before it.
+    std::string atTransfer;
+    transfer.SetHandler([&](const TestSupport::ReceivedRequest&) -> std::optional<TestSupport::FakeReply> {
+        atTransfer = platform::ReadWholeFile(returnPath).value_or("");
+        return TestSupport::FakeReply::Text("Transfer Successful,SUB1,FED,2,1,CA,2,1");
+    });
+    PrepareReturn();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("could not be read", platform::IDOK);
+    Click(Interview()->SubmitButton());
+
+    EXPECT_EQ(Shown(), "IV_USSTEP7_SUBMIT") << "the page stays for another try";
+    EXPECT_EQ(FederalInt("EFiledFinal"), 0);
+    EXPECT_EQ(FederalInt("EFileISAPIOK"), 0);
+    EXPECT_EQ(FederalInt("SubmittedFedRet"), 0);
+    EXPECT_EQ(upload.RequestCount(), 0u);
+    EXPECT_TRUE(fs::is_empty(folder / "efiles"));
+    ASSERT_FALSE(atTransfer.empty());
+    EXPECT_TRUE(platform::ReadWholeFile(returnPath).value_or("") == atTransfer) << "the file is not written again";
 }
 
 }  // namespace

@@ -1,0 +1,254 @@
+// The e-file state tests and stamps, and the MeF attachments kept in the
+// return, over the stand-in 1040.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "efile/attachments/MefAttachments.h"
+#include "efile/submit/StateTests.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/IFormManager.h"
+#include "platform/core/FileOps.h"
+#include "tests/efile/submit/SubmitFixture.h"
+
+namespace {
+
+using MefAttachments::MefDesktopAttachmentsMgr;
+using MefAttachments::ModuleSource;
+
+TEST(StateTests, StatesThatFileElectronically)
+{
+    EfileTest::SavedReturn r;
+    CTaxModuleManager* host = &r.ret->host;
+    struct Case {
+        const char* name;
+        bool mef;
+    };
+    const Case cases[] = {{"FEDERAL", true}, {"federal", true}, {"NY", true},      {"NH", true},
+                          {"TN", true},      {"CO", true},      {"TX", false},     {"FL", false},
+                          {"NEW YORK", true}, {"new hampshire", true}, {"TEXAS", false}, {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Misc::SupportsMef(host, c.name, nullptr), c.mef) << c.name;
+
+    // New York is active (the fixture); California loaded but not active is
+    // counted by neither; Florida files on paper.
+    EXPECT_EQ(Misc::CountMefStateModules(host), 1);
+    EXPECT_EQ(Misc::CountNonMefStateModules(host), 0);
+    EXPECT_TRUE(Misc::HasMefState(host));
+    EXPECT_FALSE(Misc::HasMultipleMefStates(host));
+    host->FindModule("FL")->SetActive(1);
+    host->FindModule("CA")->SetActive(1);
+    EXPECT_EQ(Misc::CountMefStateModules(host), 2);
+    EXPECT_EQ(Misc::CountNonMefStateModules(host), 1);
+    EXPECT_TRUE(Misc::HasMultipleMefStates(host));
+}
+
+TEST(StateTests, StampsOfTheSubmittedItems)
+{
+    EfileTest::SavedReturn r;
+    Tax::DesktopDataManager& store = r.ret->store;
+    Misc::StoreEFileStamps(&r.ret->host, store, {{"NY", 2, 2, 1}, {"AUDIT", 5, 2, 1}, {"BANK", 15, 2, 1}}, 0);
+    EXPECT_FALSE(Misc::HasEFileStamp(&store, "FEDERAL")) << "a state item alone stamps no federal return";
+    EXPECT_TRUE(Misc::HasEFileStamp(&store, "NY"));
+    EXPECT_FALSE(store.KeyExists("MODEFILE_AUDIT"));
+    EXPECT_FALSE(store.KeyExists("MODEFILE_BANK"));
+    std::vector<unsigned char> stamp;
+    ASSERT_EQ(1, store.GetData("MODEFILE_NY", stamp));
+    EXPECT_EQ(stamp.size(), 23u) << "\"MM/DD/YYYY HH:MM:SS AM\" and its zero byte";
+    EXPECT_EQ(stamp.back(), 0);
+
+    Misc::StorePrintStamp(&r.ret->host, store, "FEDERAL", 0);
+    EXPECT_TRUE(Misc::HasPrintStamp(&store, "FEDERAL"));
+    EXPECT_TRUE(Misc::HasFiledStamp(&store, "US"));
+    store.SetData("MODPRINT_CA", std::vector<unsigned char>{});
+    EXPECT_FALSE(Misc::HasFiledStamp(&store, "CA")) << "an empty stamp counts as none";
+    EXPECT_FALSE(Misc::HasFiledStamp(nullptr, "US"));
+}
+
+class AttachmentsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(r.ret->Loaded());
+        ASSERT_TRUE(r.Save());
+        SetNamed("FEDERAL", "RequiredAttachments", "D1;Form8332;Release of claim;Attach the signed form|D2;Stmt;A");
+        SetNamed("FEDERAL", "AllowedAttachments", "D3 ; Letter ; Explanation ; Any letter ||D4;Other;Other;<b>x</b>");
+    }
+    void SetNamed(const char* module, const char* name, const char* text)
+    {
+        ICalcField* field = r.ret->host.FindModule(module)->GetFormManager()->GetNameValuePair(name);
+        ASSERT_NE(field, nullptr) << name;
+        field->SetText(text);
+        field->Commit();
+    }
+    std::string Pdf(const char* name, std::size_t size, const char* head = "%PDF")
+    {
+        std::string bytes(head);
+        bytes.resize(size, 'p');
+        const std::string path = (r.folder / name).string();
+        EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
+        return path;
+    }
+    std::string Current(const char* module)
+    {
+        return r.ret->host.FindModule(module)->GetNamedTextString("CurrentAttachments");
+    }
+    void Save() { ASSERT_TRUE(r.ret->store.Save() == 1); }
+
+    EfileTest::SavedReturn r;
+    int saves = 0;
+};
+
+TEST_F(AttachmentsTest, DefinitionsFromTheModulesFields)
+{
+    MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, r.road.items);
+    EXPECT_TRUE(manager.HasDefinitionsOfKind(1));
+    EXPECT_TRUE(manager.HasDefinitionsOfKind(2));
+    const auto& definitions = manager.Definitions();
+    EXPECT_EQ(definitions.count("D2"), 0u) << "a definition of three fields is ignored";
+    ASSERT_EQ(definitions.count("D3"), 1u);
+    ASSERT_EQ(definitions.count("D4"), 1u);
+    EXPECT_EQ(definitions.at("D3").types.at(0).irsName, "Letter") << "fields are trimmed";
+    EXPECT_EQ(definitions.at("D3").storageId, "unused_FEDERAL_2_0");
+    EXPECT_EQ(definitions.at("D4").storageId, "unused_FEDERAL_2_1") << "the empty piece is skipped";
+    EXPECT_EQ(definitions.at("D1").category, 1);
+    EXPECT_TRUE(manager.IsRequiredAttachmentMissing());
+    EXPECT_FALSE(manager.HasOrphanedAttachments());
+
+    // The active modules: the federal module with index 0 only, a state with 0 and 3 to 8.
+    MefDesktopAttachmentsMgr all(&r.ret->host, &r.ret->store, ModuleSource::ActiveModules, {});
+    std::vector<std::string> listed;
+    for (const auto& entry : all.Modules())
+        listed.push_back(entry.module + "/" + entry.specialIndex);
+    EXPECT_EQ(listed, (std::vector<std::string>{"FEDERAL/0", "NY/0", "NY/3", "NY/4", "NY/5", "NY/6", "NY/7",
+                                                 "NY/8"}));
+}
+
+TEST_F(AttachmentsTest, FilesAreCheckedBeforeTheyAreKept)
+{
+    MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, r.road.items,
+                                     [this] { ++saves; });
+    struct Case {
+        std::string path;
+        int code;
+    };
+    const Case cases[] = {
+        {Pdf("limit.pdf", MefAttachments::kMaxAttachmentBytes), MefAttachments::TooLarge},
+        {Pdf("lower.pdf", 100, "%pdf"), MefAttachments::NotPdf},
+        {Pdf("short.pdf", 3, "%PD"), MefAttachments::NotPdf},
+        {(r.folder / "missing.pdf").string(), MefAttachments::OpenFailed},
+        {r.folder.string(), MefAttachments::OpenFailed},
+        {Pdf("fits.pdf", MefAttachments::kMaxAttachmentBytes - 1), MefAttachments::Success},
+    };
+    for (const Case& c : cases) {
+        std::string key = "old";
+        EXPECT_EQ(manager.AddFromFile("FEDERAL", "D1", "0", "Form8332", c.path, key, false), c.code) << c.path;
+        EXPECT_EQ(key.empty(), c.code != MefAttachments::Success) << c.path;
+    }
+    EXPECT_EQ(saves, 1) << "only the kept file saves the return";
+    EXPECT_EQ(Current("FEDERAL"), "Form8332,");
+    EXPECT_EQ(MefAttachments::ErrorText(MefAttachments::NotPdf),
+              "The file you've selected is not a PDF file.  Please verify you are loading the correct file and try "
+              "again.");
+    EXPECT_EQ(MefAttachments::ErrorText(0), "");
+    EXPECT_EQ(MefAttachments::ErrorText(7), "");
+}
+
+TEST_F(AttachmentsTest, KeysCountUpUnlessReplacedAndTheModulesListFollows)
+{
+    const std::string pdf = Pdf("a.pdf", 500);
+    {
+        MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, r.road.items);
+        std::string key;
+        std::vector<std::string> keys;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(manager.AddFromFile("FEDERAL", "D1", "0", "Form8332", pdf, key, false), 0);
+            keys.push_back(key);
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{"EFATTACH_FEDERAL_0_FORM8332", "EFATTACH_FEDERAL_0_FORM8332_0",
+                                                   "EFATTACH_FEDERAL_0_FORM8332_1"}));
+        ASSERT_EQ(manager.AddFromFile("FEDERAL", "D1", "0", "Form8332", pdf, key, true), 0);
+        EXPECT_EQ(key, "EFATTACH_FEDERAL_0_FORM8332");
+        EXPECT_EQ(Current("FEDERAL"), "Form8332,") << "each IRS name once";
+
+        // Removing one of several documents of a name drops the name until
+        // the manager goes, which writes it back.
+        EXPECT_EQ(manager.RemoveAttachment("FEDERAL", "EFATTACH_FEDERAL_0_FORM8332_0", "Form8332"), 0);
+        EXPECT_EQ(Current("FEDERAL"), "");
+        EXPECT_EQ(manager.RemoveAttachment("FEDERAL", "EFATTACH_FEDERAL_0_NONE", "Form8332"),
+                  MefAttachments::DeleteFailed);
+        EXPECT_TRUE(manager.HasAttachedAttachments());
+        EXPECT_FALSE(manager.IsRequiredAttachmentMissing());
+    }
+    EXPECT_EQ(Current("FEDERAL"), "Form8332,Form8332,");
+
+    // Viewing writes the document under the key's own name.
+    MefDesktopAttachmentsMgr viewer(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, r.road.items);
+    std::string written;
+    ASSERT_EQ(viewer.ViewAttachment("EFATTACH_FEDERAL_0_FORM8332_1", r.folder.string(), written), 0);
+    EXPECT_EQ(written, (r.folder / "federal_0_form8332_1").string());
+    EXPECT_EQ(platform::ReadWholeFile(written).value_or(""), std::string("%PDF").append(496, 'p'));
+}
+
+TEST_F(AttachmentsTest, OrphansAndDamagedEntries)
+{
+    Tax::DesktopDataManager& store = r.ret->store;
+    ASSERT_EQ(1, store.LoadAttachments());
+    const std::string pdf = "%PDF-1.4";
+    const auto keep = [&](const char* key, const MefAttachments::AttachmentDescriptor& descriptor) {
+        const std::vector<unsigned char> record = descriptor.Encode();
+        ASSERT_EQ(1, store.SetAttachment(key, pdf.data(), pdf.size(), record.data(), record.size()));
+    };
+    keep("EFATTACH_FEDERAL_0_WRONG", {"FEDERAL", "0", "D1", "Wrong"});   // not a type of D1
+    keep("EFATTACH_CA_0_X", {"CA", "0", "C1", "X"});                    // a module not listed
+    const std::vector<unsigned char> damaged(1347, 0);
+    ASSERT_EQ(1, store.SetAttachment("EFATTACH_FEDERAL_0_BAD", pdf.data(), pdf.size(), damaged.data(),
+                                     damaged.size()));
+    {
+        MefDesktopAttachmentsMgr manager(&r.ret->host, &store, ModuleSource::SubmissionItems, r.road.items);
+        EXPECT_TRUE(manager.HasOrphanedAttachments());
+        const MefAttachments::AttachmentDefinition& d1 = manager.Definitions().at("D1");
+        EXPECT_EQ(d1.category, 3);
+        EXPECT_EQ(d1.orphanHoldCategory, 1);
+        EXPECT_EQ(d1.orphanName, "Wrong");
+        EXPECT_EQ(manager.Definitions().count("C1"), 0u) << "not shown";
+    }
+    EXPECT_FALSE(store.KeyExists("EFATTACH_FEDERAL_0_BAD")) << "a damaged entry is dropped";
+    EXPECT_TRUE(store.KeyExists("EFATTACH_CA_0_X")) << "nor deleted";
+
+    EXPECT_TRUE(MefDesktopAttachmentsMgr::EvaluateCondition("HAVEMEFORPHANEDATTACHMENTS(x)", &r.ret->host, &store,
+                                                            r.road.items));
+    // The one required definition is an orphan now: it is listed as an
+    // invalid attachment, not as a missing one.
+    EXPECT_FALSE(MefDesktopAttachmentsMgr::EvaluateCondition("MISSINGMEFREQUIREDATTACHMENTS(", &r.ret->host, &store,
+                                                             r.road.items));
+    EXPECT_TRUE(MefDesktopAttachmentsMgr::EvaluateCondition("HAVEMEFOPTIONALATTACHMENTSALLMODULES(", &r.ret->host,
+                                                            &store, {}));
+    EXPECT_FALSE(MefDesktopAttachmentsMgr::EvaluateCondition(" HAVEMEFORPHANEDATTACHMENTS(", &r.ret->host, &store,
+                                                             r.road.items));
+    EXPECT_FALSE(MefDesktopAttachmentsMgr::EvaluateCondition("HAVEMEFREQUIREDATTACHMENTS(", &r.ret->host, &store,
+                                                             {}))
+        << "nothing submitted lists no module";
+}
+
+TEST(AttachmentDescriptor, FixedFieldsAndTheirLimits)
+{
+    const MefAttachments::AttachmentDescriptor descriptor{"NY", "3", "D1", "Form"};
+    const std::vector<unsigned char> bytes = descriptor.Encode();
+    ASSERT_EQ(bytes.size(), 1348u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[0])), "NY");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[32])), "3");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[64])), "D1");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[1088])), "Form");
+    MefAttachments::AttachmentDescriptor read;
+    ASSERT_TRUE(MefAttachments::AttachmentDescriptor::Decode(bytes, read));
+    EXPECT_EQ(read.irsName, "Form");
+    EXPECT_FALSE(MefAttachments::AttachmentDescriptor::Decode(std::vector<unsigned char>(1347), read));
+    EXPECT_FALSE((MefAttachments::AttachmentDescriptor{std::string(32, 'M'), "0", "D", "F"}.Fits()));
+    EXPECT_FALSE((MefAttachments::AttachmentDescriptor{"M", "0", "D", std::string(260, 'F')}.Fits()));
+    EXPECT_TRUE((MefAttachments::AttachmentDescriptor{"M", "0", "D", std::string(259, 'F')}.Fits()));
+}
+
+}  // namespace

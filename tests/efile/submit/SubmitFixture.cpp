@@ -1,0 +1,92 @@
+#include "tests/efile/submit/SubmitFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "efile/attachments/MefAttachments.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/returndata/ReturnData.h"
+#include "platform/core/FileOps.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace EfileTest {
+
+bool FakeRoad::SaveReturn()
+{
+    return store != nullptr && store->Save() == 1;
+}
+
+int FakeRoad::RunUpload(const std::string& localPath, const std::string& remotePath, const Misc::EFUploadSettings&)
+{
+    uploads.push_back(remotePath);
+    uploadedBytes.push_back(platform::ReadWholeFile(localPath).value_or(""));
+    if (uploadAnswers.empty())
+        return 0;
+    const int answer = uploadAnswers.front();
+    uploadAnswers.erase(uploadAnswers.begin());
+    return answer;
+}
+
+SavedReturn::SavedReturn()
+{
+    folder = TestSupport::MakeTempDir("efreturn");
+    app.Set("MASTERFORM", "PREPDATAPATH", (folder / "data").string() + "/");
+    app.Set("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
+    ret = std::make_unique<QrmlTest::StandIn1040>();
+    ret->host.FindModule("NY")->SetActive(1);
+    ret->AddCopy("USWEFOPTIONS");
+    ret->AddCopy("USWEFWKSHT");
+    ret->AddCopy("USWDEBITCARD");
+    ret->Enter("USWEFOPTIONS", 1, "Fed", "X");
+    ret->Enter("USWEFOPTIONS", 1, "NY", "X");
+    path = (folder / "Return.qa6").string();
+    ret->store.Create(path);
+    road.store = &ret->store;
+    road.returnPath = path;
+    road.items = {{"FED", 1, 2, 1}, {"NY", 2, 2, 1}};
+}
+
+SavedReturn::~SavedReturn()
+{
+    ret.reset();
+}
+
+bool SavedReturn::Save()
+{
+    return ReturnData::Save(ret->host) == 1 && ret->store.Save() == 1;
+}
+
+std::string SavedReturn::FileBytes() const
+{
+    return platform::ReadWholeFile(path).value_or("");
+}
+
+void SavedReturn::Enter(const char* form, const char* field, const char* text)
+{
+    ret->Enter(form, 1, field, text);
+}
+
+std::string SavedReturn::Text(const char* form, const char* field) const
+{
+    return FormLocator(&ret->host, form, 1, true).GetText(field, 0);
+}
+
+bool SavedReturn::AttachPdf(std::size_t size)
+{
+    std::string pdf = "%PDF-1.4\n";
+    std::uint32_t state = 12345;
+    while (pdf.size() < size) {
+        state = state * 1103515245u + 12345u;
+        pdf += static_cast<char>(state >> 24);
+    }
+    const std::string file = (folder / "statement.pdf").string();
+    if (!platform::WriteFileAtomically(file, pdf))
+        return false;
+    MefAttachments::MefDesktopAttachmentsMgr manager(&ret->host, &ret->store,
+                                                     MefAttachments::ModuleSource::ActiveModules, {});
+    std::string key;
+    return manager.AddFromFile("FEDERAL", "D1", "0", "Statement", file, key, true) == 0 && !key.empty();
+}
+
+}  // namespace EfileTest
