@@ -10,6 +10,7 @@
 #include "taxmodules/rules/EarnedIncomeCredit.h"
 #include "taxmodules/rules/FederalTaxTables.h"
 #include "taxmodules/rules/PreparerForms.h"
+#include "taxmodules/rules/PrintNames.h"
 #include "taxmodules/rules/Rounding.h"
 #include "taxmodules/rules/RuleSupport.h"
 
@@ -252,6 +253,8 @@ void Federal1040Rules::Recalculate(Module& module)
     if (attachState.empty() && module.CopyCount("USDW2") > 0)
         attachState = RuleSupport::Code(module.Text("USDW2", "St", 1, 0));
     module.SetNamedText("AutoAttachState", attachState);
+    // The filer's names as PDF copies of the return are named.
+    module.SetNamedText("CombNames", PrintNames::CombinedNames(module));
 
     PreparerForms::ApplyFederalDefaults(module);
 

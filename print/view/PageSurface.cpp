@@ -1,0 +1,153 @@
+#include "print/view/PageSurface.h"
+
+#include <QFont>
+#include <QPainter>
+#include <vector>
+
+#include "forms/window/CFormWnd.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/IPrintElement.h"
+#include "modules/interface/IPrintItem.h"
+#include "modules/interface/IPrintManager.h"
+#include "modules/interface/ModuleConstants.h"
+
+namespace PrintView {
+
+namespace {
+
+constexpr double kLayoutUnitsPerInch = 96.0;
+constexpr double kPageDotsPerInch = 300.0;
+constexpr int kDotsPerColumn = 30;
+constexpr int kDotsPerRow = 50;
+
+std::string ItemName(IPrintItem& item)
+{
+    std::string name(static_cast<std::size_t>(std::max(0, item.GetFileNameLength())) + 1, '\0');
+    item.GetFileName(name.data(), static_cast<std::uint32_t>(name.size()));
+    name.resize(std::strlen(name.c_str()));
+    return name;
+}
+
+std::string ItemWatermark(IPrintItem& item)
+{
+    char text[128] = {};
+    item.GetWatermark(text, sizeof text);
+    return text;
+}
+
+CTaxModule* ModuleOf(CTaxModuleManager& host, IPrintItem& item)
+{
+    IPrintManager* print = item.GetPrintManager();
+    return print != nullptr ? host.FindModuleByFormManager(print->GetFormManager()) : nullptr;
+}
+
+// A form window that is never shown, loaded with the item's copy (or with
+// the layout alone for a blank form).
+bool LoadForm(CFormWnd& window, CTaxModuleManager& host, IPrintItem& item)
+{
+    CTaxModule* module = ModuleOf(host, item);
+    if (module == nullptr || module->GetFormManager() == nullptr)
+        return false;
+    window.SetModuleHost(&host);
+    window.Settings().notifyTitle = false;
+    window.Settings().showOverlays = false;
+    window.Settings().whiteBackground = true;
+    if (ICalcForm* copy = item.GetForm()) {
+        FormRec rec;
+        rec.moduleIndex = static_cast<std::uint8_t>(host.GetModuleIndex(module->GetName().c_str()));
+        rec.formId = copy->GetFormId();
+        rec.copyNumber = copy->GetCopyNumber();
+        window.SetFormRec(rec);
+        return window.LoadFormLayout();
+    }
+    const std::string name = ItemName(item);
+    Tax::StaticDataManager& data = module->GetStaticData();
+    const std::int32_t size = data.GetDataSize(name);
+    if (size <= 0)
+        return false;
+    std::vector<unsigned char> blob(static_cast<std::size_t>(size), 0);
+    if (!data.GetData(name, blob.data()))
+        return false;
+    window.LoadLayoutBlob(std::move(blob), name);
+    return true;
+}
+
+class DefaultPageSurface final : public IPageSurface {
+public:
+    int FormPageCount(CTaxModuleManager& host, IPrintItem& item) override
+    {
+        // A form's layout is one printed page.
+        CFormWnd window;
+        return LoadForm(window, host, item) ? 1 : 0;
+    }
+
+    void DrawFormPage(QPainter& painter, CTaxModuleManager& host, IPrintItem& item, int page, bool /*toPdf*/) override
+    {
+        CFormWnd window;
+        if (page != 1 || !LoadForm(window, host, item))
+            return;
+        painter.save();
+        painter.scale(kPageDotsPerInch / kLayoutUnitsPerInch, kPageDotsPerInch / kLayoutUnitsPerInch);
+        window.PaintLayout(painter, QRectF(0, 0, 8.5 * kLayoutUnitsPerInch, 11 * kLayoutUnitsPerInch), 0, 0, true);
+        painter.restore();
+        if (item.HasFlag(CalcModule::PrintItemFlag::Watermark))
+            DrawWatermark(painter, ItemWatermark(item), false);
+    }
+
+    void DrawElementPage(QPainter& painter, IPrintItem& item, int page, bool /*preview*/, bool watermark) override
+    {
+        painter.save();
+        QFont font("Liberation Sans");
+        font.setPixelSize(36);
+        for (std::int32_t i = 0; i < item.GetElementCount(); ++i) {
+            IPrintElement* element = item.GetElement(i);
+            if (element == nullptr || element->GetPage() != page || element->GetText() == nullptr)
+                continue;
+            font.setBold(element->HasFlag(CalcModule::PrintElementFlag::Bold) != 0);
+            painter.setFont(font);
+            const QRect box((element->GetColumn() - 1) * kDotsPerColumn, (element->GetRow() - 1) * kDotsPerRow,
+                            std::max(1, element->GetWidth()) * kDotsPerColumn, kDotsPerRow);
+            int align = Qt::AlignLeft;
+            if (element->HasFlag(CalcModule::PrintElementFlag::AlignRight))
+                align = Qt::AlignRight;
+            else if (element->HasFlag(CalcModule::PrintElementFlag::AlignCentre))
+                align = Qt::AlignHCenter;
+            painter.drawText(box, align | Qt::AlignBottom | Qt::TextDontClip, QString::fromUtf8(element->GetText()));
+        }
+        painter.restore();
+        if (watermark || item.HasFlag(CalcModule::PrintItemFlag::Watermark))
+            DrawWatermark(painter, ItemWatermark(item).empty() ? "Do Not File" : ItemWatermark(item),
+                          item.HasFlag(CalcModule::PrintItemFlag::Landscape) != 0);
+    }
+};
+
+}  // namespace
+
+void DrawWatermark(QPainter& painter, const std::string& text, bool landscape)
+{
+    if (text.empty())
+        return;
+    const QRect page = landscape ? QRect(0, 0, 3300, 2550) : QRect(0, 0, 2550, 3300);
+    painter.save();
+    QFont font("Liberation Sans");
+    font.setPixelSize(200);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(160, 160, 160));
+    painter.translate(page.center());
+    painter.rotate(-45);
+    QString lines = QString::fromUtf8(text);
+    lines.replace('|', '\n');
+    painter.drawText(QRect(-2000, -600, 4000, 1200), Qt::AlignCenter, lines);
+    painter.restore();
+}
+
+std::unique_ptr<IPageSurface> MakeDefaultPageSurface()
+{
+    return std::make_unique<DefaultPageSurface>();
+}
+
+}  // namespace PrintView
