@@ -50,7 +50,7 @@ namespace {
 namespace fs = std::filesystem;
 using ViewKind = CTaxApp::ViewKind;
 
-std::string Run(const std::string& command)
+std::string RunCommand(const std::string& command)
 {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -208,14 +208,14 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    const std::string info = Run("pdfinfo -f 1 -l 999 '" + file.string() + "'");
+    const std::string info = RunCommand("pdfinfo -f 1 -l 999 '" + file.string() + "'");
     std::size_t pages = 0;
     for (std::size_t at = info.find(" size: "); at != std::string::npos; at = info.find(" size: ", at + 1)) {
         ++pages;
         EXPECT_EQ(info.compare(at, 24, " size: 612 x 792 pts (le"), 0) << info;
     }
     EXPECT_GE(pages, 2u) << info;
-    const std::string text = Run("pdftotext -layout '" + file.string() + "' -");
+    const std::string text = RunCommand("pdftotext -layout '" + file.string() + "' -");
     EXPECT_TRUE(text.find("31,000") != std::string::npos || text.find("31000") != std::string::npos) << text;
     EXPECT_TRUE(text.find("2,638") != std::string::npos || text.find("2638") != std::string::npos) << text;
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);

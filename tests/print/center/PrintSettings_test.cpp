@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ListCase{"LastPieceWithoutSeparatorIsAnItem", "|| A||B", {"A", "B"}},
                     ListCase{"ItemsKeepTheirBlanks", "|| New York||North Dakota||", {"New York", "North Dakota"}},
                     ListCase{"OwnSeparator", "#SEPARATOR# a\nb#SEPARATOR#c#SEPARATOR#", {"a\nb", "c"}}),
-    [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ListCase>& c) { return c.param.name; });
 
 TEST(ListText, EmptyItemsAreLeftOutWhenWrittenAndTheListReadsBack)
 {
@@ -128,7 +128,7 @@ protected:
         if (!real.Loaded())
             GTEST_SKIP() << "the stand-in 1040 modules are not built";
     }
-    void SetSsn(const char* ssn) { real.Enter("USF1040", 1, "TPSSN", ssn); }
+    void SetSsn(const char* ssn) { real.Enter("USWTPINFO", 1, "TaxpayerSSN", ssn); }
 
     TestSupport::FakeAppServices services;
     EndToEnd::RealModuleHost real{1, EndToEnd::Files1040()};
@@ -247,16 +247,16 @@ TEST_F(PrintSettingsStore, AnAnswerThatDoesNotPostTheStoredReportListEmptiesItUn
 
 TEST_F(PrintSettingsStore, DefaultPdfNamesKeepLettersDigitsAndBlanksOfTheFilersName)
 {
-    real.Enter("USF1040", 1, "TPFirstName", "John");
-    const std::string names = real.host.GetFederalModule()->GetNamedTextString("CombNames");
-    const std::string name = GetDefaultPdfName(&real.host, "Tax Return");
-    EXPECT_EQ(name.substr(name.size() - std::string(" 2016 Tax Return.pdf").size()), " 2016 Tax Return.pdf");
-    for (const char c : name.substr(0, name.size() - 4))
-        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == ' ') << name;
+    EXPECT_EQ(GetDefaultPdfName(&real.host, "Tax Return"), " 2016 Tax Return.pdf");
+    real.Enter("USWTPINFO", 1, "TaxpayerFName", "John");
+    real.Enter("USWTPINFO", 1, "TaxpayerLName", "O'Brien-Smith");
+    real.Enter("USWTPINFO", 1, "FilingStatus", "2");
+    real.Enter("USWTPINFO", 1, "SpouseFName", "Mary");
+    EXPECT_EQ(real.host.GetFederalModule()->GetNamedTextString("CombNames"), "John and Mary O'Brien-Smith");
+    EXPECT_EQ(GetDefaultPdfName(&real.host, "Tax Return"), "John and Mary OBrienSmith 2016 Tax Return.pdf");
     EXPECT_EQ(SanitizePdfFileName("A/B#C:D*E?F\"G<H>I|J%K+L\\M.pdf"), "ABCDEFGHIJKLM.pdf");
     EXPECT_EQ(GetSettingsTitle(10), "K-1 Copies");
     EXPECT_EQ(GetSettingsTitle(11), "");
-    (void)names;
 }
 
 }  // namespace

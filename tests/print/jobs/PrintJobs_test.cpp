@@ -12,6 +12,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/IPrintItem.h"
+#include "modules/interface/IPrintManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "print/center/PrintSettings.h"
 #include "print/jobs/PrintJobs.h"

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 
@@ -27,7 +28,7 @@ using namespace PrintFakes;
 namespace Kind = CalcModule::PrintItemKind;
 using CalcModule::PrintItemFlag::Landscape;
 
-std::string Run(const std::string& command)
+std::string RunCommand(const std::string& command)
 {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -44,18 +45,14 @@ bool HavePoppler()
     return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
 }
 
-// "Page    2 size: 792 x 612 pts (letter)" lines of pdfinfo, as "792x612".
+// The page sizes pdfinfo reports, as "792x612", in page order.
 std::vector<std::string> PageSizes(const fs::path& pdf)
 {
     std::vector<std::string> sizes;
-    const std::string info = Run("pdfinfo -f 1 -l 999 '" + pdf.string() + "' 2>/dev/null");
-    std::size_t at = 0;
-    while ((at = info.find(" size: ", at)) != std::string::npos) {
-        at += 7;
-        const std::size_t x = info.find(" x ", at);
-        const std::size_t pts = info.find(" pts", x);
-        sizes.push_back(info.substr(at, x - at) + "x" + info.substr(x + 3, pts - x - 3));
-    }
+    const std::string info = RunCommand("pdfinfo -f 1 -l 999 '" + pdf.string() + "' 2>/dev/null");
+    static const std::regex line(R"(Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts)");
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), line); it != std::sregex_iterator(); ++it)
+        sizes.push_back((*it)[1].str() + "x" + (*it)[2].str());
     return sizes;
 }
 
@@ -177,48 +174,45 @@ TEST_F(PageRendererTest, APdfOfPortraitAndLandscapePagesIsLetterSizedPrivateAndS
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(PageSizes(file), (std::vector<std::string>{"612x792", "612x792", "792x612", "612x792"}));
-    const std::string text = Run("pdftotext -layout '" + file.string() + "' - 2>/dev/null");
+    const std::string text = RunCommand("pdftotext -layout '" + file.string() + "' - 2>/dev/null");
     EXPECT_NE(text.find("item first page 2"), std::string::npos) << text;
     EXPECT_NE(text.find("item wide page 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Quarterly estimate 1,234"), std::string::npos) << text;
     EXPECT_TRUE(app.items.empty());
 }
 
-TEST_F(PageRendererTest, AFailedWriteLeavesTheOldFileSaysWhyAndEmptiesTheItems)
+TEST_F(PageRendererTest, AFailedWriteLeavesWhatWasThereSaysWhyAndEmptiesTheItems)
 {
     FakeItem page(20, 1, 0, "page");
-    Add(page);
-    const fs::path folder = TestSupport::MakeTempDir("pdf");
-    const fs::path file = folder / "kept.pdf";
-    {
-        std::FILE* old = std::fopen(file.c_str(), "w");
-        std::fputs("the earlier copy", old);
-        std::fclose(old);
-    }
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     TestSupport::PromptScript prompts;
-    prompts.Expect("Unable to close PDF file " + file.string(), platform::IDOK);
-    PrintCenter::PrintJobOptions options = PdfOptions(file);
-    const bool written = PrintView::WritePdf(renderer, "Tax Return", options);
-    fs::permissions(folder, fs::perms::owner_all);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into a read-only folder";
-    EXPECT_FALSE(written);
-    EXPECT_EQ(prompts.Pending(), 0u);
+
+    // A folder that is not there: no file, the user is told.
+    const fs::path folder = TestSupport::MakeTempDir("pdf");
+    const fs::path missing = folder / "gone" / "Smith.pdf";
+    Add(page);
+    prompts.Expect("Unable to close PDF file " + missing.string(), platform::IDOK);
+    PrintCenter::PrintJobOptions options = PdfOptions(missing);
+    EXPECT_FALSE(PrintView::WritePdf(renderer, "Tax Return", options));
+    EXPECT_FALSE(fs::exists(folder / "gone"));
     EXPECT_TRUE(app.items.empty());
-    std::FILE* old = std::fopen(file.c_str(), "r");
-    char text[32] = {};
-    std::fgets(text, sizeof text, old);
-    std::fclose(old);
-    EXPECT_STREQ(text, "the earlier copy");
+
+    // A name taken by a folder: the folder stays as it was, no stray file.
+    const fs::path taken = folder / "Taken.pdf";
+    fs::create_directory(taken);
+    Add(page);
+    prompts.Expect("Unable to close PDF file " + taken.string(), platform::IDOK);
+    options = PdfOptions(taken);
+    EXPECT_FALSE(PrintView::WritePdf(renderer, "Tax Return", options));
+    EXPECT_TRUE(fs::is_directory(taken));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
-    // No file name: nothing written, the user is told.
+    // No file name: nothing written.
     Add(page);
     prompts.Expect("Unable to create PDF file", platform::IDOK);
     options.pdfFileName.clear();
     EXPECT_FALSE(PrintView::WritePdf(renderer, "Tax Return", options));
     EXPECT_TRUE(app.items.empty());
+    EXPECT_EQ(prompts.Pending(), 0u);
 }
 
 }  // namespace

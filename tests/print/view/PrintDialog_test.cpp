@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, PdfFilePaths,
                                          PathCase{"OtherExtensionGetsPdf", "/Smith.txt", "/", "Smith.txt.pdf"},
                                          PathCase{"Blanks", "/John Smith 2016 Tax Return.pdf", "/",
                                                   "John Smith 2016 Tax Return.pdf"}),
-                         [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PathCase>& c) { return c.param.name; });
 
 TEST_F(PrintDialogTest, AMissingFolderIsCreatedPrivateOnlyWhenTheUserSaysSo)
 {

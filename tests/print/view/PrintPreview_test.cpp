@@ -30,7 +30,10 @@ std::vector<std::string> MediaBoxes(const QByteArray& pdf)
     const QByteArray key = "/MediaBox [";
     for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + 1)) {
         const qsizetype end = pdf.indexOf(']', at);
-        boxes.push_back(pdf.mid(at + key.size(), end - at - key.size()).trimmed().toStdString());
+        std::string box;
+        for (const QByteArray& number : pdf.mid(at + key.size(), end - at - key.size()).simplified().split(' '))
+            box += (box.empty() ? "" : " ") + std::to_string(static_cast<int>(number.toDouble()));
+        boxes.push_back(box);
     }
     return boxes;
 }
