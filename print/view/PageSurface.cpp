@@ -22,6 +22,8 @@ constexpr double kLayoutUnitsPerInch = 96.0;
 constexpr double kPageDotsPerInch = 300.0;
 constexpr int kDotsPerColumn = 30;
 constexpr int kDotsPerRow = 50;
+constexpr double kPageWidthDots = 2550;
+constexpr double kPageHeightDots = 3300;
 
 std::string ItemName(IPrintItem& item)
 {
@@ -89,9 +91,15 @@ public:
         CFormWnd window;
         if (page != 1 || !LoadForm(window, host, item))
             return;
+        // A form's layout is one page: drawn at its size, or shrunk to fit
+        // a layout taller or wider than the paper.
+        const QSize size = window.PageDeviceSize();
+        const double width = std::max(8.5 * kLayoutUnitsPerInch, static_cast<double>(size.width()));
+        const double height = std::max(11.0 * kLayoutUnitsPerInch, static_cast<double>(size.height()));
+        const double scale = std::min(kPageWidthDots / width, kPageHeightDots / height);
         painter.save();
-        painter.scale(kPageDotsPerInch / kLayoutUnitsPerInch, kPageDotsPerInch / kLayoutUnitsPerInch);
-        window.PaintLayout(painter, QRectF(0, 0, 8.5 * kLayoutUnitsPerInch, 11 * kLayoutUnitsPerInch), 0, 0, true);
+        painter.scale(scale, scale);
+        window.PaintLayout(painter, QRectF(0, 0, width, height), 0, 0, true);
         painter.restore();
         if (item.HasFlag(CalcModule::PrintItemFlag::Watermark))
             DrawWatermark(painter, ItemWatermark(item), false);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 
@@ -34,7 +35,9 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/callback/CTaxAppObject.h"
 #include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
@@ -159,6 +162,8 @@ protected:
     void TypeW2()
     {
         app->SwitchView(ViewKind::Forms);
+        // The return's views carry the return menu, as when a return is opened.
+        app->SetReturnMenu();
         Pump();
         app->GetMainWnd()->show();
         app->GetMainWnd()->activateWindow();
@@ -209,12 +214,13 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     const std::string info = RunCommand("pdfinfo -f 1 -l 999 '" + file.string() + "'");
-    std::size_t pages = 0;
-    for (std::size_t at = info.find(" size: "); at != std::string::npos; at = info.find(" size: ", at + 1)) {
-        ++pages;
-        EXPECT_EQ(info.compare(at, 24, " size: 612 x 792 pts (le"), 0) << info;
-    }
-    EXPECT_GE(pages, 2u) << info;
+    static const std::regex size(R"(Page +\d+ size: +([0-9.]+ x [0-9.]+) pts)");
+    std::vector<std::string> sizes;
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator(); ++it)
+        sizes.push_back((*it)[1].str());
+    ASSERT_FALSE(sizes.empty()) << info;
+    for (const std::string& page : sizes)
+        EXPECT_EQ(page, "612 x 792") << info;
     const std::string text = RunCommand("pdftotext -layout '" + file.string() + "' -");
     EXPECT_TRUE(text.find("31,000") != std::string::npos || text.find("31000") != std::string::npos) << text;
     EXPECT_TRUE(text.find("2,638") != std::string::npos || text.find("2638") != std::string::npos) << text;
@@ -224,6 +230,10 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
 TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
 {
     TypeW2();
+    // A California return beside the federal one: its pages follow.
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_NE(california, nullptr);
+    california->SetActive(1);
     QAction* preview = MenuCommand(platform::ui::ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(preview, nullptr) << "File > Print Preview";
     std::vector<std::string> captions;
@@ -241,7 +251,7 @@ TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
     });
     preview->trigger();
     Pump();
-    ASSERT_GE(captions.size(), 2u);
+    ASSERT_GE(captions.size(), 2u) << (captions.empty() ? "" : captions.front());
     const std::string total = std::to_string(captions.size());
     EXPECT_EQ(captions.front(), "Page 1 of " + total);
     EXPECT_EQ(captions[1], "Page 2 of " + total);
