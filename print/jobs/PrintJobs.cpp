@@ -126,7 +126,7 @@ bool OutputPrintItems(PrintCenter::PrintJobOptions& options, const std::string& 
     std::unique_ptr<PrintView::IPageSurface> own;
     PrintView::IPageSurface* surface = environment.surface;
     if (surface == nullptr) {
-        own = PrintView::MakeDefaultPageSurface();
+        own = PrintView::MakeDefaultPageSurface(options.appObject);
         surface = own.get();
     }
     PrintView::PageRenderer renderer(*options.moduleHost, *options.appObject, *surface);

@@ -235,6 +235,7 @@ bool PrintWithView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& o
     } else {
         result = PrintPages(renderer, options, title);
     }
+    ReportProblems(renderer);
     renderer.FreeCapturedPages();
     renderer.App().ClearPrintItems();
     return result;

@@ -1,11 +1,9 @@
 #include "print/view/PageRenderer.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTextDocument>
 #include <cstring>
 #include <fstream>
@@ -20,9 +18,10 @@
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
-#include "platform/core/ReplaceFile.h"
 #include "print/center/PrintCenterLists.h"
+#include "print/surface/CTaxPrinter.h"
 #include "print/view/PageSurface.h"
+#include "view/draw/DrawContext.h"
 
 namespace PrintView {
 
@@ -246,6 +245,18 @@ std::string DefaultPdfPath(CTaxModuleManager* host, const std::string& folder, c
     return folder + PrintCenter::GetDefaultPdfName(host, name);
 }
 
+void ReportProblems(PageRenderer& renderer)
+{
+    const std::vector<std::string> problems = renderer.Surface().TakeProblems();
+    if (problems.empty())
+        return;
+    std::string text = "Some items could not be printed as the return asked:";
+    for (const std::string& problem : problems)
+        text += "\n\n" + problem;
+    Tax::Log(2, ("PrintView::ReportProblems " + text).c_str());
+    platform::MessageBox(text, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 bool WritePdf(PageRenderer& renderer, const std::string& title, PrintCenter::PrintJobOptions& options)
 {
     const std::string path = options.PdfPath();
@@ -260,46 +271,28 @@ bool WritePdf(PageRenderer& renderer, const std::string& title, PrintCenter::Pri
         app.ClearPrintItems();
         return false;
     };
-    if (options.pdfFileName.empty())
-        return fail("Unable to create PDF file %s.", "");
-
-    renderer.PreparePages();
-    // The document is made in memory and replaces the file in one step, so
+    // The document is built in memory and replaces the file in one step, so
     // no half-written PDF ever stands under the user's name.
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        writer.setTitle(QString::fromUtf8(title));
-        writer.setCreator("Quorin 2016");
-        const int total = renderer.TotalPageCount();
-        auto layoutFor = [](bool landscape) {
-            return QPageLayout(QPageSize(QPageSize::Letter),
-                               landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-        };
-        writer.setPageLayout(layoutFor(total > 0 && renderer.PageIsLandscape(1)));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail("Unable to create PDF file %s.", "");
-        for (int n = 1; n <= total; ++n) {
-            const bool landscape = renderer.PageIsLandscape(n);
-            if (n > 1) {
-                writer.setPageLayout(layoutFor(landscape));
-                writer.newPage();
-            }
-            MapPageSpace(painter, writer.width(), writer.height(), landscape);
-            renderer.RenderJobPage(painter, n, false, options);
+    Print::CTaxPrinter document;
+    if (options.pdfFileName.empty() || !document.OpenPdf(path, title))
+        return fail("Unable to create PDF file %s.", document.LastPdfError());
+    renderer.PreparePages();
+    const int total = renderer.TotalPageCount();
+    for (int n = 1; n <= total; ++n) {
+        const bool landscape = renderer.PageIsLandscape(n);
+        Draw::DrawContext* page = document.StartPdfPage(landscape);
+        if (page == nullptr) {
+            document.ReleasePdf();
+            return fail("Unable to close PDF file %s.", document.LastPdfError());
         }
-        if (!painter.end())
-            return fail("Unable to close PDF file %s.", "");
+        // The page's device is the page space itself (300 dots per inch).
+        renderer.RenderJobPage(page->Painter(), n, false, options);
+        document.AddPdfPage(page, landscape);
     }
     renderer.FreeCapturedPages();
-    const platform::ReplaceResult written =
-        platform::ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!written.ok)
-        return fail("Unable to close PDF file %s.", written.message);
+    if (document.ClosePdf() == 0)
+        return fail("Unable to close PDF file %s.", document.LastPdfError());
+    ReportProblems(renderer);
     if (options.view && !platform::ShellOpen(path))
         platform::MessageBox("Unable to open PDF file. Please ensure that a pdf reader is installed on the computer.",
                              "Quorin", platform::MB_OK | platform::MB_ICONERROR);

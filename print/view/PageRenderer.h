@@ -57,6 +57,7 @@ public:
     void FreeCapturedPages();
 
     CTaxModuleManager& Host() const { return host_; }
+    IPageSurface& Surface() const { return surface_; }
     ITaxAppObject& App() const { return app_; }
 
 private:
@@ -76,6 +77,9 @@ void MapPageSpace(QPainter& painter, int deviceWidth, int deviceHeight, bool lan
 
 // The folder followed by the default PDF file name for the name.
 std::string DefaultPdfPath(CTaxModuleManager* host, const std::string& folder, const std::string& name);
+
+// Tells the user what the surface could not draw as the return asked.
+void ReportProblems(PageRenderer& renderer);
 
 // Writes every page of the job as one PDF file (the options' folder and
 // file name), 612 x 792 points a page (landscape 792 x 612), private to the

@@ -9,10 +9,11 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
-#include "modules/interface/IPrintElement.h"
 #include "modules/interface/IPrintItem.h"
 #include "modules/interface/IPrintManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "print/surface/CTaxPrinter.h"
+#include "view/draw/DrawContext.h"
 
 namespace PrintView {
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr double kLayoutUnitsPerInch = 96.0;
 constexpr double kPageDotsPerInch = 300.0;
-constexpr int kDotsPerColumn = 30;
-constexpr int kDotsPerRow = 50;
 constexpr double kPageWidthDots = 2550;
 constexpr double kPageHeightDots = 3300;
 
@@ -105,31 +104,31 @@ public:
             DrawWatermark(painter, ItemWatermark(item), false);
     }
 
-    void DrawElementPage(QPainter& painter, IPrintItem& item, int page, bool /*preview*/, bool watermark) override
+    void DrawElementPage(QPainter& painter, IPrintItem& item, int page, bool preview, bool watermark) override
     {
-        painter.save();
-        QFont font("Liberation Sans");
-        font.setPixelSize(36);
-        for (std::int32_t i = 0; i < item.GetElementCount(); ++i) {
-            IPrintElement* element = item.GetElement(i);
-            if (element == nullptr || element->GetPage() != page || element->GetText() == nullptr)
-                continue;
-            font.setBold(element->HasFlag(CalcModule::PrintElementFlag::Bold) != 0);
-            painter.setFont(font);
-            const QRect box((element->GetColumn() - 1) * kDotsPerColumn, (element->GetRow() - 1) * kDotsPerRow,
-                            std::max(1, element->GetWidth()) * kDotsPerColumn, kDotsPerRow);
-            int align = Qt::AlignLeft;
-            if (element->HasFlag(CalcModule::PrintElementFlag::AlignRight))
-                align = Qt::AlignRight;
-            else if (element->HasFlag(CalcModule::PrintElementFlag::AlignCentre))
-                align = Qt::AlignHCenter;
-            painter.drawText(box, align | Qt::AlignBottom | Qt::TextDontClip, QString::fromUtf8(element->GetText()));
-        }
-        painter.restore();
-        if (watermark || item.HasFlag(CalcModule::PrintItemFlag::Watermark))
-            DrawWatermark(painter, ItemWatermark(item).empty() ? "Do Not File" : ItemWatermark(item),
-                          item.HasFlag(CalcModule::PrintItemFlag::Landscape) != 0);
+        Draw::DrawContext dc(painter);
+        printer_.RenderPage(dc, &item, page, preview ? 1 : 0, watermark ? 1 : 0);
     }
+
+    std::vector<std::string> TakeProblems() override
+    {
+        std::vector<std::string> problems;
+        const std::vector<std::string>& all = printer_.Problems();
+        problems.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(reported_, all.size())), all.end());
+        reported_ = all.size();
+        return problems;
+    }
+
+    explicit DefaultPageSurface(ITaxAppObject* app)
+    {
+        printer_.SetAppObject(app);
+        printer_.BeginPrint();
+    }
+    ~DefaultPageSurface() override { printer_.EndPrint(); }
+
+private:
+    Print::CTaxPrinter printer_;
+    std::size_t reported_ = 0;
 };
 
 }  // namespace
@@ -153,9 +152,9 @@ void DrawWatermark(QPainter& painter, const std::string& text, bool landscape)
     painter.restore();
 }
 
-std::unique_ptr<IPageSurface> MakeDefaultPageSurface()
+std::unique_ptr<IPageSurface> MakeDefaultPageSurface(ITaxAppObject* app)
 {
-    return std::make_unique<DefaultPageSurface>();
+    return std::make_unique<DefaultPageSurface>(app);
 }
 
 }  // namespace PrintView

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTaxModuleManager;
 class IPrintItem;
+class ITaxAppObject;
 class QPainter;
 
 // What draws one page of a print item onto a painter already mapped to the
@@ -23,12 +25,17 @@ public:
     virtual void DrawFormPage(QPainter& painter, CTaxModuleManager& host, IPrintItem& item, int page, bool toPdf) = 0;
     // Page (from 1) of an item the module lays out itself.
     virtual void DrawElementPage(QPainter& painter, IPrintItem& item, int page, bool preview, bool watermark) = 0;
+    // What could not be drawn as the return asked (a barcode whose data its
+    // symbology cannot hold, a picture that cannot be played) since the last
+    // call, one message each; the caller tells the user.
+    virtual std::vector<std::string> TakeProblems() { return {}; }
 };
 
-// The program's surface: forms through the form window's painters, element
-// pages as their texts on the module's grid (30 dots a column, 50 a row),
-// and the item's watermark across every page that carries one.
-std::unique_ptr<IPageSurface> MakeDefaultPageSurface();
+// The program's surface: forms through the form window's painters, with
+// the item's watermark across every page that carries one; the pages the
+// modules lay out element by element through the print surface (texts,
+// labels, pictures, barcodes), with the callback object's pictures.
+std::unique_ptr<IPageSurface> MakeDefaultPageSurface(ITaxAppObject* app);
 
 // Draws a watermark ("|" separates two lines) across the page.
 void DrawWatermark(QPainter& painter, const std::string& text, bool landscape);

@@ -215,4 +215,26 @@ TEST_F(PageRendererTest, AFailedWriteLeavesWhatWasThereSaysWhyAndEmptiesTheItems
     EXPECT_EQ(prompts.Pending(), 0u);
 }
 
+TEST_F(PageRendererTest, PagesTheModulesLayOutAreDrawnByThePrintSurfaceWhichReportsWhatItCouldNotDraw)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    FakeItem laidOut(20, 1, 0, "laid out");
+    laidOut.elements.emplace_back(4, 10, 1, 20, "ADJUSTED GROSS INCOME");
+    // Code 39 holds no small letters: a problem, never a wrong symbol.
+    laidOut.elements.emplace_back(45, 2, 2, 0, "Tp 123");
+    Add(laidOut);
+    std::unique_ptr<PrintView::IPageSurface> program = PrintView::MakeDefaultPageSurface(&app);
+    PrintView::PageRenderer own(host, app, *program);
+    const fs::path file = TestSupport::MakeTempDir("pdf") / "Laid out.pdf";
+    PrintCenter::PrintJobOptions options = PdfOptions(file);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The Code 39 barcode cannot hold the character \"p\"", platform::IDOK);
+    ASSERT_TRUE(PrintView::WritePdf(own, "Tax Return", options));
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(PageSizes(file), std::vector<std::string>{"612x792"});
+    const std::string text = RunCommand("pdftotext '" + file.string() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("ADJUSTED GROSS INCOME"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include "modules/interface/IPrintElement.h"
 #include "modules/interface/IPrintItem.h"
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
@@ -17,6 +18,29 @@
 // page surface that writes what it draws as text, so tests read a page back
 // from its PDF.
 namespace PrintFakes {
+
+// One drawing element: type, grid row and column, width in columns, text.
+class FakeElement final : public IPrintElement {
+public:
+    FakeElement(std::uint16_t type, int row, int column, int width, std::string text)
+        : type_(type), row_(row), column_(column), width_(width), text_(std::move(text))
+    {
+    }
+    std::uint16_t GetType() override { return type_; }
+    std::int32_t HasFlag(std::uint32_t) override { return 0; }
+    std::int32_t GetPage() override { return 1; }
+    std::int32_t GetRow() override { return row_; }
+    std::int32_t GetColumn() override { return column_; }
+    std::int32_t GetWidth() override { return width_; }
+    const char* GetText() override { return text_.c_str(); }
+
+private:
+    std::uint16_t type_;
+    int row_;
+    int column_;
+    int width_;
+    std::string text_;
+};
 
 class FakeItem final : public IPrintItem {
 public:
@@ -28,8 +52,11 @@ public:
     std::uint16_t GetKind() override { return kind_; }
     std::int32_t HasFlag(std::uint32_t bits) override { return (flags_ & bits) != 0 ? 1 : 0; }
     std::int32_t GetPageCount() override { return pages_; }
-    std::int32_t GetElementCount() override { return 0; }
-    IPrintElement* GetElement(std::int32_t) override { return nullptr; }
+    std::int32_t GetElementCount() override { return static_cast<std::int32_t>(elements.size()); }
+    IPrintElement* GetElement(std::int32_t i) override
+    {
+        return i >= 0 && i < GetElementCount() ? &elements[static_cast<std::size_t>(i)] : nullptr;
+    }
     ICalcForm* GetForm() override { return nullptr; }
     void* GetWindow() override { return nullptr; }
     void SetWindow(void*) override {}
@@ -50,6 +77,8 @@ public:
             buffer[0] = '\0';
         return 0;
     }
+
+    std::vector<FakeElement> elements;
 
 private:
     std::uint16_t kind_;
