@@ -415,6 +415,9 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kHelpSearchCommand, &CTaxApp::OnHelpSearch)
             .ON_COMMAND(kHelpTopicsCommand, &CTaxApp::OnHelpTopics)
             .ON_COMMAND(kFormsCommand, &CTaxApp::OnForms)
+            .ON_COMMAND(platform::ui::ID_FILE_PRINT, &CTaxApp::OnFilePrint)
+            .ON_COMMAND(platform::ui::ID_FILE_PRINT_PREVIEW, &CTaxApp::OnFilePrintPreview)
+            .ON_COMMAND(kPrintToPdfCommand, &CTaxApp::OnFilePrintPdf)
             // Backup runs the backup wizard, a later subsystem; until one
             // is installed the command stays disabled.
             .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)

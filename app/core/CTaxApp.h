@@ -356,6 +356,16 @@ public:
     void OnFilePasswordChange();
     void OnUpdateBackup(platform::ui::CmdUI& ui);
 
+    // File > Print Return, Print Preview and Print to PDF (CTaxAppPrint.cpp):
+    // the open return through the print dialog, the preview, or the dialog
+    // set to PDF output. PrintOpenReturn answers the job's result.
+    static constexpr platform::ui::CommandId kPrintToPdfCommand = 32990;
+    enum class PrintRoad { Dialog, Preview, Pdf };
+    bool PrintOpenReturn(PrintRoad road);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintPdf();
+
     // The Online menu (CTaxAppOnline.cpp). Check for Updates has the ids of
     // both menu variants, the toolbar button and a command without an item.
     static constexpr platform::ui::CommandId kCheckForUpdatesCommand = 3609;

@@ -31,6 +31,7 @@ constexpr CommandId ID_FILE_CLOSE = 0xE102;
 constexpr CommandId ID_FILE_SAVE = 0xE103;
 constexpr CommandId ID_FILE_SAVE_AS = 0xE104;
 constexpr CommandId ID_FILE_PRINT = 0xE107;
+constexpr CommandId ID_FILE_PRINT_PREVIEW = 0xE109;
 constexpr CommandId ID_FILE_MRU_FILE1 = 0xE110;
 constexpr CommandId ID_FILE_MRU_FILE16 = 0xE11F;
 constexpr CommandId ID_EDIT_COPY = 0xE122;

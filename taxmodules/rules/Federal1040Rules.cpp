@@ -11,6 +11,7 @@
 #include "taxmodules/rules/EfileSubmissionRules.h"
 #include "taxmodules/rules/FederalTaxTables.h"
 #include "taxmodules/rules/PreparerForms.h"
+#include "taxmodules/rules/PrintNames.h"
 #include "taxmodules/rules/Rounding.h"
 #include "taxmodules/rules/RuleSupport.h"
 
@@ -254,6 +255,8 @@ void Federal1040Rules::Recalculate(Module& module)
         attachState = RuleSupport::Code(module.Text("USDW2", "St", 1, 0));
     module.SetNamedText("AutoAttachState", attachState);
     ComputeEfileSubmission(module);
+    // The filer's names as PDF copies of the return are named.
+    module.SetNamedText("CombNames", PrintNames::CombinedNames(module));
 
     PreparerForms::ApplyFederalDefaults(module);
 

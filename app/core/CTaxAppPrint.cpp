@@ -1,0 +1,88 @@
+// File > Print Return, Print Preview and Print to PDF: the open return's
+// federal and state returns through the print dialog and the print job of
+// the return page.
+
+#include <QDialog>
+#include <string>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "foundation/misc/Misc.h"
+#include "modules/callback/CTaxAppObject.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/ui/FrameWindow.h"
+#include "practice/services/ReturnRecords.h"
+#include "print/center/PrintSettings.h"
+#include "print/center/PrintSettingsSerializer.h"
+#include "print/jobs/PrintJobs.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "print/view/PageRenderer.h"
+
+namespace {
+
+// The folder PDF output goes to: the one last chosen, else "PDF" in the
+// client data folder.
+std::string PdfFolder()
+{
+    std::string folder = PrintCenter::GetPrintPdfDir();
+    if (folder.empty()) {
+        Misc::GetClientDataPath(folder);
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        folder += "PDF/";
+    }
+    return folder;
+}
+
+}  // namespace
+
+bool CTaxApp::PrintOpenReturn(PrintRoad road)
+{
+    if (theModuleManager.GetFederalModule() == nullptr)
+        return false;
+    PrintCenter::PrintReturnSettings settings(&theModuleManager);
+    PrintCenter::RegistryPrintSettingsSerializer stored(&theModuleManager, false);
+    settings.load(stored);
+    settings.setContext(0, nullptr);
+
+    PrintCenter::PrintJobOptions options(&theModuleManager, &theAppObject);
+    QWidget* parent = GetMainWnd();
+    if (road == PrintRoad::Preview) {
+        options.outputToPdf = false;
+        options.view = true;
+    } else {
+        CTaxPrinterDlg dialog(parent);
+        dialog.setTitle("Print Tax Return");
+        dialog.options().watermarkChoice = true;
+        dialog.setCopies(GetProfileInt("Print", "PrintCopies", 1));
+        dialog.setPdfPath(PrintView::DefaultPdfPath(&theModuleManager, PdfFolder(), "Tax Return"));
+        if (road == PrintRoad::Pdf)
+            dialog.startInPdfMode();
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.BuildJobOptions(options);
+        // The dialog's copies are the copies of the return and its states.
+        settings.federal = options.copies;
+        settings.state = options.copies;
+    }
+    PrintJobs::Environment environment;
+    environment.parent = parent;
+    environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
+    environment.switchProduct = [this](int returnType) { return SwitchProduct(returnType); };
+    return PrintJobs::RunJob(settings, options, environment);
+}
+
+void CTaxApp::OnFilePrint()
+{
+    PrintOpenReturn(PrintRoad::Dialog);
+}
+
+void CTaxApp::OnFilePrintPreview()
+{
+    PrintOpenReturn(PrintRoad::Preview);
+}
+
+void CTaxApp::OnFilePrintPdf()
+{
+    PrintOpenReturn(PrintRoad::Pdf);
+}

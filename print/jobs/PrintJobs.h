@@ -1,0 +1,82 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "print/center/PrintSettings.h"
+
+class CTaxModule;
+class CTaxModuleManager;
+class ITaxAppObject;
+class QWidget;
+
+// Print jobs: one print request turned into pages. A job has the modules'
+// print managers queue what is to be printed into the callback object's
+// print-item list, then hands the items to the printer (with optional
+// preview) or to one PDF file through OutputPrintItems.
+namespace PrintView {
+class IPageSurface;
+}
+
+namespace PrintJobs {
+
+// What the jobs ask of the program around them.
+struct Environment {
+    // The surface that draws form and element pages; the program's own when
+    // null.
+    PrintView::IPageSurface* surface = nullptr;
+    // Parent of the windows a job shows.
+    QWidget* parent = nullptr;
+    // One entry of the firm's activity log.
+    std::function<void(const std::string&)> activityLog;
+    // Switches the program to another return type (blank forms of another
+    // type); false when it could not.
+    std::function<bool(int returnType)> switchProduct;
+    // The local time now (the Texas forms rule).
+    std::function<std::time_t()> now;
+};
+
+// Copies read from settings are honoured up to this many.
+inline constexpr int kMaxCopies = 16;
+
+// The single exit of queued output. PDF: writes the file (false when nothing
+// is queued) and records its name in the options' produced files. Printer:
+// prints or previews, unless pdfOnly, which leaves the items queued.
+bool OutputPrintItems(PrintCenter::PrintJobOptions& options, const std::string& title, bool pdfOnly,
+                      Environment& environment);
+
+// A state module prints when it is active, is the settings' state module
+// whenever that is set, and is not in the no-print list.
+bool IsStatePrintable(CTaxModule* module, CTaxModule* stateModule, const std::vector<std::string>& noPrint);
+
+// The Texas rule: a TX return printed after 1 January 2018 01:00 carries
+// "Do Not File".
+bool TexasFormsOutdated(std::time_t now);
+
+// The queue steps the jobs share.
+void QueueConsumerReturn(CTaxModuleManager& host, int federalCopies, int stateCopies, CTaxModule* stateModule,
+                         const std::vector<std::string>& noPrint, bool details, std::time_t now);
+void QueueCustomForms(CTaxModuleManager& host, const PrintCenter::PrintCustomReportSettings& settings, bool details);
+void QueueNamedReport(CTaxModuleManager& host, CTaxModule* module, const std::string& name);
+bool QueueInstructionItems(CTaxModuleManager& host, const PrintCenter::PrintInstructionsSettings& settings);
+
+// The print center's jobs.
+bool PrintReturnJob(PrintCenter::PrintReturnSettings& settings, PrintCenter::PrintJobOptions& options,
+                    Environment& environment);
+bool PrintPrepReturnJob(PrintCenter::PrintPrepReturnSettings& settings, PrintCenter::PrintJobOptions& options,
+                        Environment& environment);
+bool PrintInstructionsJob(PrintCenter::PrintInstructionsSettings& settings, PrintCenter::PrintJobOptions& options,
+                          Environment& environment);
+bool PrintCustomFormsJob(PrintCenter::PrintCustomReportSettings& settings, PrintCenter::PrintJobOptions& options,
+                         Environment& environment);
+bool PrintBlankFormsJob(PrintCenter::PrintBlankFormsSettings& settings, PrintCenter::PrintJobOptions& options,
+                        Environment& environment);
+bool PrintK1CopiesJob(PrintCenter::PrintK1Settings& settings, PrintCenter::PrintJobOptions& options,
+                      Environment& environment);
+// Runs the job of the settings' kind; false for kinds without a job here.
+bool RunJob(PrintCenter::PrintSettingsObject& settings, PrintCenter::PrintJobOptions& options,
+            Environment& environment);
+
+}  // namespace PrintJobs

@@ -1,0 +1,312 @@
+#include "print/view/CTaxPrintView.h"
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
+#include "modules/features/DisabledFeatures.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ITaxAppObject.h"
+#include "platform/core/Prompt.h"
+#include "print/view/PageRenderer.h"
+#include "print/view/PrinterPort.h"
+
+namespace PrintView {
+
+namespace {
+
+// The preview draws pages at this fraction of the 300-dots page space when
+// fitted; the two zoom steps enlarge it.
+constexpr double kFittedScale = 0.25;
+constexpr double kZoomScales[] = {kFittedScale, 0.4, 0.6};
+
+QPageLayout LetterLayout(bool landscape)
+{
+    return QPageLayout(QPageSize(QPageSize::Letter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+bool PrintPages(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title)
+{
+    std::unique_ptr<QPagedPaintDevice> device = PrinterPort().OpenPrinter(title);
+    if (device == nullptr) {
+        platform::MessageBox("Unable to load the printer driver.\n\nPlease check the printer's installation.",
+                             "Quorin", platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    const int total = renderer.TotalPageCount();
+    if (total == 0)
+        return false;
+    // The printer turns only where the orientation changes between pages,
+    // and not at all when it prints landscape by default.
+    const bool followItems = PrinterPort().DefaultOrientation() != 2;
+    bool landscape = followItems && renderer.PageIsLandscape(1);
+    device->setPageLayout(LetterLayout(landscape));
+    QPainter painter;
+    if (!painter.begin(device.get())) {
+        platform::MessageBox("Unable to load the printer driver.\n\nPlease check the printer's installation.",
+                             "Quorin", platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    for (int n = 1; n <= total; ++n) {
+        if (n > 1) {
+            const bool next = followItems && renderer.PageIsLandscape(n);
+            if (next != landscape) {
+                landscape = next;
+                device->setPageLayout(LetterLayout(landscape));
+            }
+            device->newPage();
+        }
+        const QRect page = device->pageLayout().fullRectPixels(device->logicalDpiX());
+        MapPageSpace(painter, page.width(), page.height(), landscape);
+        renderer.RenderJobPage(painter, n, false, options);
+    }
+    return painter.end();
+}
+
+CPrintPreviewView::CPrintPreviewView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options,
+                                     std::string title, QWidget* parent)
+    : QDialog(parent), renderer_(renderer), options_(options), title_(std::move(title))
+{
+    setWindowTitle(QString::fromStdString(title_.empty() ? std::string("Print Preview") : title_));
+    total_ = renderer_.TotalPageCount();
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto* print = new QPushButton("&Print...", this);
+    next_ = new QPushButton("&Next Page", this);
+    previous_ = new QPushButton("Pre&v Page", this);
+    auto* twoPages = new QPushButton("&Two Page", this);
+    auto* close = new QPushButton("&Close", this);
+    print->setObjectName("previewPrint");
+    next_->setObjectName("previewNext");
+    previous_->setObjectName("previewPrevious");
+    twoPages->setObjectName("previewTwoPages");
+    close->setObjectName("previewClose");
+    twoPages->setCheckable(true);
+    for (QPushButton* button : {print, next_, previous_, twoPages, close})
+        bar->addWidget(button);
+    caption_ = new QLabel(this);
+    caption_->setObjectName("previewCaption");
+    bar->addWidget(caption_);
+    bar->addStretch();
+    layout->addLayout(bar);
+    scroll_ = new QScrollArea(this);
+    pages_ = new QLabel;
+    pages_->setObjectName("previewPages");
+    pages_->setAlignment(Qt::AlignCenter);
+    pages_->installEventFilter(this);
+    scroll_->setWidget(pages_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(scroll_);
+    connect(next_, &QPushButton::clicked, this, &CPrintPreviewView::nextPage);
+    connect(previous_, &QPushButton::clicked, this, &CPrintPreviewView::previousPage);
+    connect(twoPages, &QPushButton::toggled, this, &CPrintPreviewView::setTwoPages);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(print, &QPushButton::clicked, this, [this] {
+        printed_ = PrintPages(renderer_, options_, title_);
+        if (printed_)
+            accept();
+    });
+    resize(900, 1000);
+    render();
+}
+
+QString CPrintPreviewView::caption() const
+{
+    if (twoPages_ && page_ < total_)
+        return QString("Pages %1-%2 of %3").arg(page_).arg(page_ + 1).arg(total_);
+    return QString("Page %1 of %2").arg(page_).arg(total_);
+}
+
+void CPrintPreviewView::showPage(int page)
+{
+    page_ = std::clamp(page, 1, std::max(1, total_));
+    render();
+}
+
+void CPrintPreviewView::nextPage()
+{
+    showPage(page_ + (twoPages_ ? 2 : 1));
+}
+
+void CPrintPreviewView::previousPage()
+{
+    showPage(page_ - (twoPages_ ? 2 : 1));
+}
+
+void CPrintPreviewView::setTwoPages(bool on)
+{
+    twoPages_ = on;
+    render();
+}
+
+void CPrintPreviewView::cycleZoom()
+{
+    zoom_ = (zoom_ + 1) % 3;
+    render();
+}
+
+QImage CPrintPreviewView::pageImage(int page, double scale) const
+{
+    const bool landscape = renderer_.PageIsLandscape(page);
+    const int width = static_cast<int>((landscape ? kPageHeight : kPageWidth) * scale);
+    const int height = static_cast<int>((landscape ? kPageWidth : kPageHeight) * scale);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    MapPageSpace(painter, width, height, landscape);
+    renderer_.RenderJobPage(painter, page, true, options_);
+    return image;
+}
+
+void CPrintPreviewView::render()
+{
+    caption_->setText(caption());
+    next_->setEnabled(page_ + (twoPages_ ? 2 : 1) <= total_);
+    previous_->setEnabled(page_ > 1);
+    if (total_ == 0) {
+        pages_->setPixmap({});
+        return;
+    }
+    const double scale = kZoomScales[zoom_];
+    QImage first = pageImage(page_, scale);
+    if (twoPages_ && page_ < total_) {
+        const QImage second = pageImage(page_ + 1, scale);
+        QImage both(first.width() + second.width() + 20, std::max(first.height(), second.height()),
+                    QImage::Format_RGB32);
+        both.fill(Qt::gray);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, first);
+        painter.drawImage(first.width() + 20, 0, second);
+        painter.end();
+        first = both;
+    }
+    pages_->setPixmap(QPixmap::fromImage(first));
+    pages_->setCursor(zoom_ < 2 ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+bool CPrintPreviewView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pages_ && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            // Zoom around the clicked point: keep it where it was on the page.
+            const double before = kZoomScales[zoom_];
+            const QPointF point = mouse->position();
+            cycleZoom();
+            const double ratio = kZoomScales[zoom_] / before;
+            scroll_->horizontalScrollBar()->setValue(static_cast<int>(point.x() * ratio - scroll_->width() / 2.0));
+            scroll_->verticalScrollBar()->setValue(static_cast<int>(point.y() * ratio - scroll_->height() / 2.0));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool PrintWithView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title,
+                   QWidget* parent)
+{
+    renderer.PreparePages();
+    bool result = false;
+    if (options.view) {
+        CPrintPreviewView preview(renderer, options, title, parent);
+        preview.exec();
+        result = true;
+    } else {
+        result = PrintPages(renderer, options, title);
+    }
+    ReportProblems(renderer);
+    renderer.FreeCapturedPages();
+    renderer.App().ClearPrintItems();
+    return result;
+}
+
+std::string UnavailableFormsText(CTaxModuleManager& host, bool listDisabledForms, bool listStoppedModules)
+{
+    std::string disabled;
+    if (listDisabledForms && host.GetDisabledFeatures()->isPrintBlocked())
+        disabled = host.GetDisabledFeatures()->getPrintStopSummary();
+    std::string stopped;
+    if (listStoppedModules) {
+        for (int m = 1; m <= host.GetActiveModuleCount(); ++m) {
+            CTaxModule* module = host.GetActiveModuleAt(m);
+            IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+            if (forms == nullptr || forms->GetNamedInt("StopPrint") == 0)
+                continue;
+            const std::string name = module->GetName();
+            std::string text = module->GetNamedTextString("NoFormText");
+            StrReplaceAll(text, ", ", ",} " + name + " - ");
+            if (!stopped.empty())
+                stopped += ",} ";
+            stopped += name + " - " + text;
+        }
+    }
+    if (disabled.empty())
+        return stopped;
+    if (stopped.empty())
+        return disabled;
+    return disabled + ",} " + stopped;
+}
+
+bool CheckUnavailableForms(CTaxModuleManager& host, bool listDisabledForms, bool listStoppedModules, QWidget* parent)
+{
+    std::string list = UnavailableFormsText(host, listDisabledForms, listStoppedModules);
+    if (list.empty())
+        return true;
+    StrReplaceAll(list, ",} ", "\r\n");
+    QDialog dialog(parent);
+    dialog.setWindowTitle("Print Return");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("WARNING FOR UNAVAILABLE FORMS", &dialog));
+    auto* text = new QLabel("This return contains forms or instructions that are not available for printing at this "
+                            "time.  These forms will be included in a future program update when they are made "
+                            "available.",
+                            &dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    layout->addWidget(new QLabel("Here are the unavailable forms:", &dialog));
+    auto* forms = new QPlainTextEdit(QString::fromStdString(list), &dialog);
+    forms->setObjectName("unavailableForms");
+    forms->setReadOnly(true);
+    layout->addWidget(forms);
+    layout->addWidget(new QLabel("DO NOT FILE THIS RETURN until all necessary forms are available.", &dialog));
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* print = buttons->addButton("&Print Return", QDialogButtonBox::AcceptRole);
+    QPushButton* updates = buttons->addButton("&Check For Updates", QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    print->setObjectName("printAnyway");
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    bool checkUpdates = false;
+    QObject::connect(updates, &QPushButton::clicked, &dialog, [&] {
+        checkUpdates = true;
+        dialog.reject();
+    });
+    const bool printAnyway = dialog.exec() == QDialog::Accepted;
+    if (checkUpdates)
+        Tax::AppServices().PostCommand(3609);
+    return printAnyway;
+}
+
+}  // namespace PrintView

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "print/center/PrintSettings.h"
+
+class CTaxModuleManager;
+class QLabel;
+class QPagedPaintDevice;
+class QPushButton;
+class QScrollArea;
+
+// Printing to paper and the on-screen preview of the queued print items.
+namespace PrintView {
+
+class PageRenderer;
+
+// Prints every page of the job on the printer port's device, switching the
+// page orientation where the items change it. False when no printer context
+// can be made (the user is told) or there is nothing to print.
+bool PrintPages(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title);
+
+// The preview window: one page (or two side by side) at a time, with its
+// caption "Page 3 of 7" ("Pages 3-4 of 7"), paging, click zoom in three
+// steps, and Print, which prints the same pages.
+class CPrintPreviewView : public QDialog {
+    Q_OBJECT
+
+public:
+    CPrintPreviewView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, std::string title,
+                      QWidget* parent = nullptr);
+
+    int currentPage() const { return page_; }
+    int pageCount() const { return total_; }
+    // The caption of the pages shown.
+    QString caption() const;
+    void showPage(int page);
+    void nextPage();
+    void previousPage();
+    void setTwoPages(bool on);
+    // 0 fitted, 1 first zoom, 2 second zoom.
+    int zoomState() const { return zoom_; }
+    void cycleZoom();
+    // True when Print was pressed and the pages printed.
+    bool printed() const { return printed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+    QImage pageImage(int page, double scale) const;
+
+    PageRenderer& renderer_;
+    const PrintCenter::PrintJobOptions& options_;
+    std::string title_;
+    int page_ = 1;
+    int total_ = 0;
+    bool twoPages_ = false;
+    int zoom_ = 0;
+    bool printed_ = false;
+    QLabel* caption_ = nullptr;
+    QLabel* pages_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* previous_ = nullptr;
+};
+
+// Prints or previews the queued items: with the options' view flag the
+// preview, else straight to the printer. The print items are emptied
+// afterwards. False when nothing could be printed or the user cancelled.
+bool PrintWithView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title,
+                   QWidget* parent);
+
+// Asks before printing a return whose forms are not all available yet
+// (disabled forms, modules that stop printing); true when printing may go on.
+bool CheckUnavailableForms(CTaxModuleManager& host, bool listDisabledForms, bool listStoppedModules,
+                           QWidget* parent);
+// The list text of the unavailable forms (items separated by ",} ").
+std::string UnavailableFormsText(CTaxModuleManager& host, bool listDisabledForms, bool listStoppedModules);
+
+}  // namespace PrintView

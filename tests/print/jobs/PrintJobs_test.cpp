@@ -1,0 +1,240 @@
+// The print jobs over the stand-in 1040 modules: what each job queues, the
+// copies cap, the state filter, the files a job writes and their names.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/IPrintItem.h"
+#include "modules/interface/IPrintManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "print/center/PrintSettings.h"
+#include "print/jobs/PrintJobs.h"
+#include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+class PrintJobsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    void SetUp() override
+    {
+        if (!real.Loaded())
+            GTEST_SKIP() << "the stand-in 1040 modules are not built";
+        environment.activityLog = [this](const std::string& entry) { log.push_back(entry); };
+        // Before the Texas forms went out of date.
+        environment.now = [] { return std::time_t{1480000000}; };
+    }
+    PrintCenter::PrintJobOptions PdfOptions(const std::string& name)
+    {
+        PrintCenter::PrintJobOptions options(&real.host, &real.app);
+        options.pdfFolder = folder.string() + "/";
+        options.pdfFileName = name;
+        return options;
+    }
+    // Items queued now, by module and kind, as "FEDERAL:USF1040".
+    Texts Queued()
+    {
+        Texts names;
+        for (int i = 0; i < real.app.GetPrintItemCount(); ++i) {
+            IPrintItem* item = real.app.SelectPrintItem(i);
+            char name[256] = {};
+            item->GetFileName(name, sizeof name);
+            char module[64] = {};
+            if (item->GetPrintManager() != nullptr && item->GetPrintManager()->GetFormManager() != nullptr)
+                item->GetPrintManager()->GetFormManager()->GetModuleName(module, sizeof module);
+            names.push_back(std::string(module) + ":" + name);
+        }
+        return names;
+    }
+    int CountOf(const Texts& items, const std::string& name)
+    {
+        return static_cast<int>(std::count(items.begin(), items.end(), name));
+    }
+
+    TestSupport::FakeAppServices services;
+    EndToEnd::RealModuleHost real{1, EndToEnd::Files1040()};
+    PrintJobs::Environment environment;
+    Texts log;
+    fs::path folder = TestSupport::MakeTempDir("pdf");
+};
+
+TEST_F(PrintJobsTest, TheStateFilterTakesActiveStatesOfTheJobOutsideTheNoPrintList)
+{
+    CTaxModule* ca = real.host.FindModule("CA");
+    CTaxModule* ny = real.host.FindModule("NY");
+    CTaxModule* federal = real.host.GetFederalModule();
+    ca->SetActive(1);
+    ny->SetActive(0);
+    struct Case {
+        CTaxModule* module;
+        CTaxModule* stateModule;
+        Texts noPrint;
+        bool printable;
+    };
+    for (const Case& c : {Case{ca, nullptr, {}, true}, Case{ny, nullptr, {}, false}, Case{federal, nullptr, {}, false},
+                          Case{ca, nullptr, {"CA"}, false}, Case{ca, nullptr, {"ca"}, true}, Case{ca, ny, {}, false},
+                          Case{ca, ca, {}, true}, Case{nullptr, nullptr, {}, false}})
+        EXPECT_EQ(PrintJobs::IsStatePrintable(c.module, c.stateModule, c.noPrint), c.printable)
+            << (c.module ? std::string(c.module->GetName()) : "none");
+}
+
+TEST_F(PrintJobsTest, CopiesOfTheReturnStopAtSixteenAndEachStateFollowsItsFederalCopies)
+{
+    real.host.FindModule("CA")->SetActive(1);
+    PrintJobs::QueueConsumerReturn(real.host, 1, 0, nullptr, {}, false, environment.now());
+    const Texts one = Queued();
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(CountOf(one, "FEDERAL:USF1040"), 1);
+    real.app.ClearPrintItems();
+
+    PrintJobs::QueueConsumerReturn(real.host, 20, 20, nullptr, {}, false, environment.now());
+    const Texts many = Queued();
+    EXPECT_EQ(CountOf(many, "FEDERAL:USF1040"), 16);
+    EXPECT_EQ(many.size() % 16, 0u);
+    std::set<std::string> modules;
+    for (const std::string& item : many)
+        modules.insert(item.substr(0, item.find(':')));
+    EXPECT_EQ(modules, (std::set<std::string>{"FEDERAL", "CA"}));
+    real.app.ClearPrintItems();
+
+    PrintJobs::QueueConsumerReturn(real.host, 0, 1, nullptr, {"CA"}, false, environment.now());
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(PrintJobsTest, TexasPagesAfterTheirFormsWentOutOfDateCarryDoNotFile)
+{
+    EXPECT_FALSE(PrintJobs::TexasFormsOutdated(1480000000));
+    EXPECT_TRUE(PrintJobs::TexasFormsOutdated(1600000000));
+}
+
+TEST_F(PrintJobsTest, TheReturnJobWritesOnePdfNamesItAndLogsThePrint)
+{
+    real.AddFederalCopy("USDW2");
+    real.Enter("USDW2", 1, "Wages", "31000");
+    PrintCenter::PrintReturnSettings settings(&real.host);
+    settings.state = 0;
+    PrintCenter::PrintJobOptions options = PdfOptions("Return.pdf");
+    ASSERT_TRUE(PrintJobs::RunJob(settings, options, environment));
+    EXPECT_TRUE(fs::exists(folder / "Return.pdf"));
+    EXPECT_EQ(options.producedFiles, Texts{"Return.pdf"});
+    EXPECT_EQ(log, Texts{"Printing return."});
+    EXPECT_EQ(real.app.GetPrintItemCount(), 0);
+
+    // Nothing queued: no file and no message on PDF output.
+    settings.federal = 0;
+    options = PdfOptions("Nothing.pdf");
+    EXPECT_FALSE(PrintJobs::RunJob(settings, options, environment));
+    EXPECT_FALSE(fs::exists(folder / "Nothing.pdf"));
+}
+
+TEST_F(PrintJobsTest, OnThePrinterAPdfOnlyStepLeavesItsItemsQueuedForTheOneRunAtTheEnd)
+{
+    PrintCenter::PrintJobOptions options(&real.host, &real.app);
+    options.outputToPdf = false;
+    real.host.GetFederalModule()->GetPrintManager()->QueueReturn();
+    const int queued = real.app.GetPrintItemCount();
+    ASSERT_GT(queued, 0);
+    EXPECT_FALSE(PrintJobs::OutputPrintItems(options, "Tax Return", true, environment));
+    EXPECT_EQ(real.app.GetPrintItemCount(), queued);
+}
+
+TEST_F(PrintJobsTest, APreparersReturnGoesToThreeFilesNamedAfterTheirParts)
+{
+    PrintCenter::PrintPrepReturnSettings settings(&real.host);
+    settings.prepFedCopies = 1;
+    settings.clientFedCopies = 1;
+    settings.state = 0;
+    settings.stateInstructionLetter = 0;
+    PrintCenter::PrintJobOptions options = PdfOptions("Smith 2016 Tax Return.pdf");
+    ASSERT_TRUE(PrintJobs::RunJob(settings, options, environment));
+    EXPECT_EQ(options.producedFiles,
+              (Texts{"Smith 2016 Tax Return.pdf", "Smith 2016 Preparer Copy.pdf", "Smith 2016 Client Copy.pdf"}));
+    for (const std::string& name : options.producedFiles)
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+
+    options = PdfOptions("smith.pdf");
+    ASSERT_TRUE(PrintJobs::RunJob(settings, options, environment));
+    EXPECT_EQ(options.producedFiles,
+              (Texts{"smith.pdf", "smith.pdf - Preparer Copy.pdf", "smith.pdf - Client Copy.pdf"}));
+    // The watermark and masking are reset before the job hands over.
+    real.host.GetFederalModule()->GetPrintManager()->QueueReturn();
+    char watermark[128] = {};
+    real.app.SelectPrintItem(0)->GetWatermark(watermark, sizeof watermark);
+    EXPECT_STREQ(watermark, "");
+}
+
+TEST_F(PrintJobsTest, CustomFormsSkipACopyThatIsGoneAndPrintTheOthers)
+{
+    IFormManager* forms = real.host.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    real.AddFederalCopy("USDW2");
+    real.AddFederalCopy("USDW2");
+    real.AddFederalCopy("USDW2");
+    ICalcForm* second = forms->GetFormCopyAt(w2, 2);
+    const std::uint16_t first = forms->GetFormCopyAt(w2, 1)->GetCopyNumber();
+    const std::uint16_t gone = second->GetCopyNumber();
+    const std::uint16_t third = forms->GetFormCopyAt(w2, 3)->GetCopyNumber();
+    ASSERT_NE(forms->DeleteFormCopy(second, 0), 0);
+
+    PrintCenter::PrintCustomReportSettings settings(&real.host);
+    settings.forms = {{"FEDERAL", w2, first}, {"FEDERAL", w2, gone}, {"FEDERAL", w2, third}, {"ZZ", w2, 1}};
+    settings.copies = 2;
+    PrintJobs::QueueCustomForms(real.host, settings, false);
+    EXPECT_EQ(Queued(), (Texts{"FEDERAL:USDW2", "FEDERAL:USDW2", "FEDERAL:USDW2", "FEDERAL:USDW2"}));
+    std::set<std::uint16_t> copies;
+    for (int i = 0; i < real.app.GetPrintItemCount(); ++i)
+        copies.insert(real.app.SelectPrintItem(i)->GetForm()->GetCopyNumber());
+    EXPECT_EQ(copies, (std::set<std::uint16_t>{first, third}));
+
+    // Nothing printable: the user is told, nothing is written.
+    real.app.ClearPrintItems();
+    settings.forms = {{"FEDERAL", w2, gone}};
+    TestSupport::PromptScript prompts;
+    prompts.Expect("This form is not available for printing at this time.", platform::IDOK);
+    PrintCenter::PrintJobOptions options = PdfOptions("Custom.pdf");
+    EXPECT_FALSE(PrintJobs::RunJob(settings, options, environment));
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+TEST_F(PrintJobsTest, BlankFormsOfTheOpenTypeGoToOneFileNamedAfterTheType)
+{
+    PrintCenter::PrintBlankFormsSettings settings(&real.host);
+    settings.forms = {"USSCHA(1040)", "USF1040"};
+    PrintCenter::PrintJobOptions options = PdfOptions("ignored.pdf");
+    ASSERT_TRUE(PrintJobs::RunJob(settings, options, environment));
+    EXPECT_EQ(options.producedFiles, Texts{"2016 1040 Blank Forms.pdf"});
+    EXPECT_TRUE(fs::exists(folder / "2016 1040 Blank Forms.pdf"));
+    EXPECT_EQ(log, Texts{"Printing blank forms."});
+}
+
+TEST_F(PrintJobsTest, InstructionsNamingAStateThatIsNotLoadedQueueNothingAndSaySo)
+{
+    PrintCenter::PrintInstructionsSettings settings(&real.host);
+    settings.items = {"Ohio Paper Filing Instructions"};
+    TestSupport::PromptScript prompts;
+    prompts.Expect("There are no reports to print.", platform::IDOK);
+    PrintCenter::PrintJobOptions options = PdfOptions("Instructions.pdf");
+    EXPECT_FALSE(PrintJobs::RunJob(settings, options, environment));
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    settings.items = {"New York Paper Filing Instructions", "Federal Paper Filing Instructions"};
+    PrintJobs::QueueInstructionItems(real.host, settings);
+    EXPECT_EQ(Queued(), (Texts{"NY:NY instructions/NYFilingInst.htm",
+                               "FEDERAL:Federal Instructions/USWFilingInst.htm"}));
+}
+
+}  // namespace
