@@ -74,6 +74,9 @@ public:
 
     // The services are kept by reference and must outlive the frame.
     explicit CMainFrame(const MainFrameServices& services);
+    // What the frame asks of the application (the views reach the popup
+    // calendar and the forms through it).
+    IFrameApplication& FrameApplication() const { return application_; }
     ~CMainFrame() override;
 
     // The frame the application shows (its main window), null when none.

@@ -1,14 +1,22 @@
 #include "app/frame/CTaxView.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/frame/CMainFrame.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/services/AppServices.h"
+#include "forms/edit/EntryServices.h"
+#include "foundation/log/ILogger.h"
+#include "html/browser/PageFileText.h"
+#include "interview/pages/navigation/InterviewSteps.h"
+#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
@@ -18,7 +26,11 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/Document.h"
+#include "platform/core/Prompt.h"
 #include "platform/ui/MessageMapBuilder.h"
+#include "view/controls/CCalendarWnd.h"
+#include "view/controls/CDIBButton.h"
+#include "view/controls/IControlsHost.h"
 
 using namespace platform::ui;
 
@@ -43,7 +55,68 @@ int PreviousQuestionEntry(const InterviewManager& manager)
     return -1;
 }
 
+// The step buttons' captions and the sub-step tabs' first command.
+const char* const kStepCaptions[] = {"Start", "Guidance", "Income", "State", "Review", "File", "Next Year"};
+constexpr int kStepCommandBase = 480;
+constexpr int kFirstTabCommand = 487;
+constexpr int kMaxTabs = 15;
+
+CTaxView::DetailsOpener g_detailsOpener = nullptr;
+
+// While a page browser is shown, a date picked in the popup calendar goes
+// into the page's focused input; the rest is the program's host.
+class PageCalendarHost : public IControlsHost {
+public:
+    explicit PageCalendarHost(QRMLInterviewBrowser* browser) : browser_(browser), previous_(SetControlsHost(this)) {}
+    ~PageCalendarHost() override { SetControlsHost(previous_); }
+    PageCalendarHost(const PageCalendarHost&) = delete;
+    PageCalendarHost& operator=(const PageCalendarHost&) = delete;
+
+    void SetPageDateText(const std::string& text) override
+    {
+        if (browser_ != nullptr) browser_->SetFocusedDate(text);
+    }
+    bool IsCalendarEnabled() override { return Previous().IsCalendarEnabled(); }
+    bool IsMainView(const QWidget* window) override { return Previous().IsMainView(window); }
+    bool IsFormsView(const QWidget* window) override { return Previous().IsFormsView(window); }
+    QWidget* MainWindow() override { return Previous().MainWindow(); }
+    bool IsEdition(int code) override { return Previous().IsEdition(code); }
+    std::string ProductType() override { return Previous().ProductType(); }
+    std::string ReturnTypeName(int type) override { return Previous().ReturnTypeName(type); }
+    std::string PreparerEditionName() override { return Previous().PreparerEditionName(); }
+    std::string WebSiteHost() override { return Previous().WebSiteHost(); }
+    void RequestUpdateCheck() override { Previous().RequestUpdateCheck(); }
+
+private:
+    IControlsHost& Previous()
+    {
+        static IControlsHost defaults;
+        return previous_ != nullptr ? *previous_ : defaults;
+    }
+    QRMLInterviewBrowser* browser_;
+    IControlsHost* previous_;
+};
+
+std::unique_ptr<PageCalendarHost> g_calendarHost;
+
+CCalendarWnd* PopupCalendar()
+{
+    CMainFrame* frame = CMainFrame::GetMainFrame();
+    return frame != nullptr ? frame->FrameApplication().GetPopupCalendar() : nullptr;
+}
+
 }  // namespace
+
+bool CTaxView::UsesPageBrowser()
+{
+    // The program prepares the engine before its application exists.
+    return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void CTaxView::SetDetailsOpener(DetailsOpener opener)
+{
+    g_detailsOpener = opener;
+}
 
 CTaxView::CTaxView(QWidget* parent)
     : View(parent),
@@ -65,8 +138,37 @@ CTaxView::CTaxView(QWidget* parent)
     buttons->addWidget(submitButton_);
     buttons->addWidget(backButton_);
     buttons->addWidget(continueButton_);
+    stepBar_ = new QWidget(this);
+    stepBar_->setObjectName("interviewSteps");
+    auto* steps = new QHBoxLayout(stepBar_);
+    steps->setContentsMargins(0, 0, 0, 0);
+    for (int step = 1; step <= 7; ++step) {
+        auto* button = new CDIBButton(stepBar_);
+        button->CreateWithCaption(0, 0, stepBar_, kStepCommandBase + step, "IDB_SLDKBTN", 31,
+                                  kStepCaptions[step - 1], 1);
+        button->setObjectName(QString("interviewStep%1").arg(step));
+        connect(button, &QAbstractButton::clicked, this, [this, step] {
+            if (host_ == nullptr) return;
+            const std::vector<SubStep> list = InterviewSteps(*host_).GetSubSteps(step);
+            for (const SubStep& entry : list)
+                if (!entry.scriptId.empty()) {
+                    GoToScriptId(entry.scriptId);
+                    break;
+                }
+        });
+        steps->addWidget(button);
+        stepButtons_.push_back(button);
+    }
+    steps->addStretch();
+    tabBar_ = new QWidget(this);
+    tabBar_->setObjectName("interviewSubSteps");
+    auto* tabs = new QHBoxLayout(tabBar_);
+    tabs->setContentsMargins(0, 0, 0, 0);
+    tabs->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
+    layout->addWidget(stepBar_);
+    layout->addWidget(tabBar_);
     layout->addWidget(page_, 1);
     layout->addLayout(buttons);
     connect(continueButton_, &QPushButton::clicked, this, [this] { Continue(); });
@@ -102,6 +204,9 @@ void CTaxView::OnHtmlButton(const std::string& button, const std::string& script
 
 CTaxView::~CTaxView()
 {
+    if (model_) model_->SetHost(nullptr);
+    if (browser_ != nullptr) browser_->SetPageModel(nullptr);
+    g_calendarHost.reset();
     if (manager_ != nullptr && manager_->GetNotifyWindow() == this)
         manager_->SetNotifyWindow(nullptr);
     if (Quorin::InterviewPageText() == this)
@@ -115,6 +220,11 @@ void CTaxView::SetInterview(DesktopInterviewManager* manager, CTaxModuleManager*
     if (manager_ != nullptr)
         manager_->SetNotifyWindow(this);
     Quorin::SetInterviewPageText(this);
+    if (host_ != nullptr) {
+        model_ = std::make_unique<QRMLInterview>(*host_, manager_);
+        model_->SetHost(this);
+        if (browser_ != nullptr) browser_->SetPageModel(model_.get());
+    }
 }
 
 std::string CTaxView::ReturnTypeName(int returnType)
@@ -151,8 +261,8 @@ void CTaxView::Refresh()
     std::string file;
     if (document) file = document->GetPathName().empty() ? document->GetTitle() : document->GetPathName();
     text += "File: " + (file.empty() ? std::string("(not saved)") : file) + "\n";
-    text += "Question: " + (shownQuestion_.empty() ? startQuestion_ : shownQuestion_) + "\n";
-    text += "The interview pages are not built yet: the question is shown as text.";
+    text += "Question: " + (shownQuestion_.empty() ? startQuestion_ : shownQuestion_);
+    if (browser_ == nullptr) text += "\nThe question is shown as text.";
     label_->setText(QString::fromStdString(text));
     backButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty() && PreviousQuestionEntry(*manager_) >= 0);
     continueButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty());
@@ -199,6 +309,9 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
 bool CTaxView::Continue()
 {
     if (manager_ == nullptr) return false;
+    // A value typed on the page and not yet left is stored first; a refused
+    // one keeps the question on screen with its message.
+    if (browser_ != nullptr && model_ && model_->ValidateFocusedField() == 0) return false;
     if (manager_->NextQuestion(0) == 0) {
         // The end of the interview's road: the main frame takes over.
         if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(kInterviewEndMessage, 0, 0);
@@ -264,6 +377,18 @@ void CTaxView::RenderCurrentQuestion()
     if (host_ != nullptr)
         if (Quorin::QuorinTransactionManager* record = host_->GetTransactionManager())
             record->RefreshIfChanged(question->m_strScript, question->m_strName, host_);
+    shownQuestion_ = question->FullName();
+    UpdateStepBar(*question);
+    submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
+    if (UsesPageBrowser() && model_) {
+        const bool shellLoadedNow = EnsurePageBrowser();
+        // A question without a form of its own is built over the federal module.
+        FormRec formRec = question->m_formRec;
+        if (formRec.moduleIndex == 0) formRec.moduleIndex = 1;
+        pageHtml_ = model_->ShowQuestion(question->m_strText.c_str(), &formRec, question);
+        if (!shellLoadedNow) browser_->ReloadFrame("iviframe");
+        return;
+    }
     HTMLTextFilter filter;
     filter.m_pModuleManager = host_;
     filter.m_bRewriteFonts = true;
@@ -274,9 +399,105 @@ void CTaxView::RenderCurrentQuestion()
                 filter.m_pFormCopy = forms->GetFormCopy(question->m_formRec.formId, question->m_formRec.copyNumber);
             }
     filter.Filter(pageHtml_, question->m_strText);
-    shownQuestion_ = question->FullName();
     page_->setHtml(QString::fromStdString(pageHtml_));
-    submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
+}
+
+bool CTaxView::EnsurePageBrowser()
+{
+    if (browser_ == nullptr) {
+        browser_ = new QRMLInterviewBrowser;
+        browser_->setObjectName("interviewPage");
+        browser_->SetPageModel(model_.get());
+        browser_->Create(this, QRMLInterviewBrowser::kControlId);
+        if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout())) layout->replaceWidget(page_, browser_);
+        page_->hide();
+        browser_->show();
+        g_calendarHost = std::make_unique<PageCalendarHost>(browser_);
+    }
+    if (browser_->IsShellLoaded()) return false;
+    browser_->LoadShellPage();
+    browser_->SetShellLoaded(true);
+    return true;
+}
+
+void CTaxView::UpdateStepBar(const stQuestion& question)
+{
+    const std::string image = InterviewScript::Trim(question.m_strNav.substr(0, question.m_strNav.find(',')));
+    const int step = InterviewSteps::GetStepIndex(image, currentStep_);
+    if (step != currentStep_) {
+        currentStep_ = step;
+        BuildSubStepTabs();
+    }
+    for (std::size_t i = 0; i < stepButtons_.size(); ++i)
+        stepButtons_[i]->SetCheck(static_cast<int>(i) + 1 == currentStep_);
+    // The tab of the question's sub-step is pressed; a state's own
+    // questions name none and press their state's tab.
+    std::string subStep = InterviewScript::Trim(question.m_strSubNav);
+    if (currentStep_ == 4 && subStep.empty() && host_ != nullptr)
+        if (CTaxModule* module = host_->GetModuleAt(question.m_formRec.moduleIndex))
+            if (IFormManager* forms = module->GetFormManager()) {
+                char title[128] = {};
+                forms->GetModuleTitle(title, sizeof title);
+                subStep = title;
+            }
+    if (InterviewScript::Upper(subStep) == "NONE") return;
+    currentSubStep_ = -1;
+    for (std::size_t i = 0; i < tabCaptions_.size(); ++i) {
+        const bool pressed = currentSubStep_ < 0 && InterviewScript::Upper(tabCaptions_[i]) == InterviewScript::Upper(subStep);
+        if (pressed) currentSubStep_ = static_cast<int>(i);
+        tabButtons_[i]->SetCheck(pressed);
+    }
+}
+
+void CTaxView::BuildSubStepTabs()
+{
+    for (CDIBButton* button : tabButtons_) button->deleteLater();
+    tabButtons_.clear();
+    tabCaptions_.clear();
+    currentSubStep_ = -1;
+    if (host_ == nullptr || currentStep_ < 1) return;
+    const std::vector<SubStep> list = InterviewSteps(*host_).GetSubSteps(currentStep_);
+    auto* layout = static_cast<QHBoxLayout*>(tabBar_->layout());
+    for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < kMaxTabs; ++i) {
+        auto* tab = new CDIBButton(tabBar_);
+        tab->CreateTabButton(0, 0, tabBar_, kFirstTabCommand + static_cast<int>(i), "IDB_SLDKBTN", 31, list[i].label,
+                             i == 0, 1);
+        tab->setObjectName(QString("interviewSubStep%1").arg(i));
+        connect(tab, &QAbstractButton::clicked, this, [this, i] { OnSubStepClicked(static_cast<int>(i)); });
+        layout->insertWidget(static_cast<int>(i), tab);
+        tabButtons_.push_back(tab);
+        tabCaptions_.push_back(list[i].label);
+    }
+}
+
+std::vector<std::string> CTaxView::SubStepCaptions() const
+{
+    return tabCaptions_;
+}
+
+void CTaxView::OnSubStepClicked(int position)
+{
+    if (host_ == nullptr || currentStep_ < 1) return;
+    const std::vector<SubStep> list = InterviewSteps(*host_).GetSubSteps(currentStep_);
+    if (position < 0 || position >= static_cast<int>(list.size())) return;
+    const SubStep& entry = list[static_cast<std::size_t>(position)];
+    if (entry.scriptId.empty()) {
+        // "Install State" and "Select State" belong to the application's
+        // state commands; the tab stays as it was.
+        Tax::Log(2, ("CTaxView::OnSubStepClicked " + entry.label + " is the state commands' work").c_str());
+        if (position < static_cast<int>(tabButtons_.size())) tabButtons_[static_cast<std::size_t>(position)]->SetCheck(false);
+        return;
+    }
+    currentSubStep_ = position;
+    GoToScriptId(entry.scriptId);
+}
+
+void CTaxView::GoToScriptId(const std::string& scriptId)
+{
+    std::string script, question;
+    if (!InterviewSteps::SplitScriptId(scriptId, script, question) || manager_ == nullptr) return;
+    if (manager_->LoadQuestion(script + "_" + question, LoadFlags::kLink)) ShowCurrentQuestion();
+    Refresh();
 }
 
 void CTaxView::OnInterviewMessage(unsigned, std::uintptr_t, const void*)
@@ -326,4 +547,146 @@ bool CTaxView::GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field
     if (!IsCurrentView()) return false;
     Quorin::FormatFieldPageText(out, copy, field, display);
     return true;
+}
+
+// ---------------------------------------------------------------- page host
+
+bool CTaxView::IsInterviewViewActive()
+{
+    return IsCurrentView();
+}
+
+void CTaxView::FieldChanged(const FieldChangeNotice&, int)
+{
+    // The forms view refreshes its own window when it is shown again.
+}
+
+void CTaxView::FieldFocused(std::uint16_t, std::uint16_t)
+{
+}
+
+void CTaxView::OpenQuestion(const PageQuestionRequest& request)
+{
+    if (manager_ == nullptr) return;
+    // The page's own call is still under way: the question opens after it.
+    const PageQuestionRequest copy = request;
+    QTimer::singleShot(0, this, [this, copy] {
+        if (!manager_->LoadQuestion(copy.script + "_" + copy.question, LoadFlags::kLink)) {
+            Refresh();
+            return;
+        }
+        if (stQuestion* question = manager_->GetCurrentQuestion(); question != nullptr) {
+            if (copy.formRec.formId != 0)
+                manager_->SetFormRec(question, &copy.formRec);
+            else if (!question->m_strForm.empty())
+                SetUpFormRec(*question);
+        }
+        RenderCurrentQuestion();
+        Refresh();
+    });
+}
+
+void CTaxView::ViewCommand(int command)
+{
+    if (command == kContinueCommand)
+        Continue();
+    else if (command == kGoBackCommand)
+        QTimer::singleShot(0, this, [this] { Back(); });
+}
+
+void CTaxView::PageLoaded()
+{
+}
+
+Forms::IEntryServices& CTaxView::EntryServices()
+{
+    static Forms::NullEntryServices none;
+    if (host_ == nullptr) return none;
+    static Forms::ProgramEntryServices program(nullptr);
+    program.SetHost(host_);
+    return program;
+}
+
+HtmlBrowser::PageElement CTaxView::ActiveElement()
+{
+    return browser_ != nullptr ? browser_->GetPageState().focused : HtmlBrowser::PageElement{};
+}
+
+void CTaxView::SetActiveElementValue(const std::string& value)
+{
+    if (browser_ == nullptr) return;
+    browser_->ExecScript("(function(){var e=document.activeElement;if(e&&e.tagName==='INPUT'){e.value=" +
+                         HtmlBrowser::JsStringLiteral(value) + ";}})();");
+}
+
+void CTaxView::ExecScript(const std::string& script)
+{
+    if (browser_ != nullptr) browser_->ExecScript(script);
+}
+
+void CTaxView::BrowserScreenOrigin(int& x, int& y)
+{
+    const QPoint origin = browser_ != nullptr ? browser_->mapToGlobal(QPoint(0, 0)) : QPoint();
+    x = origin.x();
+    y = origin.y();
+}
+
+bool CTaxView::CalendarEnabled()
+{
+    // The page's calendar opens only when the user asks for it by its link.
+    return PopupCalendar() != nullptr;
+}
+
+bool CTaxView::CalendarShown()
+{
+    CCalendarWnd* calendar = PopupCalendar();
+    return calendar != nullptr && calendar->IsOpen();
+}
+
+void CTaxView::ShowCalendar(int x, int y, const std::string& date)
+{
+    QTimer::singleShot(0, this, [this, x, y, date] {
+        if (CCalendarWnd* calendar = PopupCalendar(); calendar != nullptr && browser_ != nullptr)
+            calendar->ShowForPage(browser_, x, y, date, true);
+    });
+}
+
+void CTaxView::DismissCalendar()
+{
+    if (CCalendarWnd* calendar = PopupCalendar()) calendar->Dismiss();
+}
+
+bool CTaxView::AskYesNo(const std::string& text)
+{
+    return platform::MessageBox(text, "Quorin", platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+bool CTaxView::Is1040Return()
+{
+    return Tax::AppServices().GetReturnType() == Tax::ReturnType::Form1040;
+}
+
+void CTaxView::ShowDetails(const DetailsRequest& request)
+{
+    // The dialog opens after the page's call has returned, and the page
+    // learns the field's state when it closes.
+    QTimer::singleShot(0, this, [this, request] {
+        if (g_detailsOpener == nullptr) {
+            Tax::Log(2, "CTaxView::ShowDetails has no details dialog to open");
+            return;
+        }
+        const bool hasDetails = g_detailsOpener(this, request.field, request.amount);
+        if (browser_ != nullptr && host_ != nullptr)
+            if (CTaxModule* module = host_->GetModuleAt(request.field.moduleIndex))
+                browser_->DetailsClosed("FTXT_" + InterviewScript::Upper(module->GetName()) + "_" +
+                                            std::to_string(request.field.formId) + "_" +
+                                            std::to_string(request.field.copyNumber) + "_" +
+                                            std::to_string(request.field.fieldId),
+                                        hasDetails);
+    });
+}
+
+void CTaxView::OpenDonationAssistant()
+{
+    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(platform::ui::WM_COMMAND, 1051, 0);
 }

@@ -1,24 +1,35 @@
-// The interview view. Until the interview pages arrive it is a placeholder:
-// a line with the open return and the question, the question's mark-up as
-// the mark-up driver renders it, shown as read-only rich text, and Continue
-// and Back buttons that move the interview manager.
+// The interview view: a line with the open return and the question, the
+// step bar (seven step buttons and a tab per sub-step of the current step),
+// the question as a page the user answers in the interview browser, and
+// Continue and Back buttons that move the interview manager. Where the web
+// engine was not prepared (batch runs, tests of other subsystems) the
+// question shows as read-only rich text instead.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "interview/pages/qrml/InterviewPageHost.h"
 #include "interview/qrml/InterviewPageText.h"
 #include "interview/scripts/InterviewView.h"
 #include "platform/ui/View.h"
 
+class CDIBButton;
 class CTaxModuleManager;
 class DesktopInterviewManager;
+class QRMLInterview;
+class QRMLInterviewBrowser;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
 struct stQuestion;
 
-class CTaxView : public platform::ui::View, public IInterviewView, public Quorin::IInterviewPageText {
+class CTaxView : public platform::ui::View,
+                 public IInterviewView,
+                 public Quorin::IInterviewPageText,
+                 public IInterviewPageHost {
     Q_OBJECT
 
 public:
@@ -72,6 +83,23 @@ public:
     static PageButtonHandler SetPageButtonHandler(PageButtonHandler handler);
     void OnHtmlButton(const std::string& button, const std::string& script);
 
+    // The page browser and its page model; null while the question shows as
+    // text.
+    QRMLInterviewBrowser* PageBrowser() const { return browser_; }
+    QRMLInterview* PageModel() const { return model_.get(); }
+    // Whether questions show as pages: the program prepared the web engine.
+    static bool UsesPageBrowser();
+
+    // --- the step bar ---
+    // The step the question on screen belongs to (1..7), -1 before one.
+    int CurrentStep() const { return currentStep_; }
+    // The captions of the sub-step tabs, in order, and the pressed one (-1: none).
+    std::vector<std::string> SubStepCaptions() const;
+    int CurrentSubStep() const { return currentSubStep_; }
+    // A click on the tab at that position (0-based): opens its question or
+    // runs its action.
+    void OnSubStepClicked(int position);
+
     void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -83,6 +111,34 @@ public:
     // --- the renderer's page: a field's current value ---
     bool GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display) override;
 
+    // --- what the page model asks of the view and its browser ---
+    bool IsInterviewViewActive() override;
+    PageViewState& ViewState() override { return viewState_; }
+    void FieldChanged(const FieldChangeNotice& notice, int wParam) override;
+    void FieldFocused(std::uint16_t fieldId, std::uint16_t formId) override;
+    void OpenQuestion(const PageQuestionRequest& request) override;
+    void ViewCommand(int command) override;
+    void PageLoaded() override;
+    Forms::IEntryServices& EntryServices() override;
+    HtmlBrowser::PageElement ActiveElement() override;
+    void SetActiveElementValue(const std::string& value) override;
+    void ExecScript(const std::string& script) override;
+    void BrowserScreenOrigin(int& x, int& y) override;
+    bool CalendarEnabled() override;
+    bool CalendarShown() override;
+    void ShowCalendar(int x, int y, const std::string& date) override;
+    void DismissCalendar() override;
+    bool AskYesNo(const std::string& text) override;
+    bool Is1040Return() override;
+    void ShowDetails(const DetailsRequest& request) override;
+    void OpenDonationAssistant() override;
+
+    // The line-item details popup of a field (the forms' details dialog);
+    // replaceable until the forms provide it. Answers whether the field has
+    // details afterwards.
+    using DetailsOpener = bool (*)(QWidget* owner, const FormRec& field, bool amount);
+    static void SetDetailsOpener(DetailsOpener opener);
+
 private:
     platform::ui::LRESULT OnCommitField(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnIdleUpdate(platform::ui::WPARAM, platform::ui::LPARAM);
@@ -91,9 +147,25 @@ private:
     void ShowCurrentQuestion();
     void RenderCurrentQuestion();
     void Refresh();
+    // Makes the page browser and loads its shell; true when it was loaded now.
+    bool EnsurePageBrowser();
+    // Presses the step of the question on screen and rebuilds its tabs.
+    void UpdateStepBar(const stQuestion& question);
+    void BuildSubStepTabs();
+    void GoToScriptId(const std::string& scriptId);
 
     QLabel* label_;
     QTextBrowser* page_;
+    QRMLInterviewBrowser* browser_ = nullptr;
+    std::unique_ptr<QRMLInterview> model_;
+    PageViewState viewState_;
+    QWidget* stepBar_ = nullptr;
+    QWidget* tabBar_ = nullptr;
+    std::vector<CDIBButton*> stepButtons_;
+    std::vector<CDIBButton*> tabButtons_;
+    std::vector<std::string> tabCaptions_;
+    int currentStep_ = -1;
+    int currentSubStep_ = -1;
     QPushButton* backButton_;
     QPushButton* continueButton_;
     QPushButton* submitButton_;

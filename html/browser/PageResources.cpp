@@ -1,5 +1,7 @@
 #include "html/browser/PageResources.h"
 
+#include <fstream>
+
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
 
@@ -56,13 +58,49 @@ std::string ResourceMimeType(std::string_view type, std::string_view name, std::
     return "text/plain";
 }
 
+std::optional<std::string> ReadSystemLibrary(std::string_view name, std::string* path)
+{
+    // The public page libraries are Debian's packages, read where they are
+    // installed; the program carries no copy of them.
+    static const std::pair<const char*, const char*> kLibraries[] = {
+        {"#1811", "/usr/share/javascript/jquery/jquery.min.js"},
+        {"#1943", "/usr/share/javascript/angular.js/angular.min.js"},
+        {"#1946", "/usr/share/javascript/bootstrap/js/bootstrap.min.js"},
+        {"bootstrap.min.css", "/usr/share/javascript/bootstrap/css/bootstrap.min.css"},
+    };
+    for (const auto& [resource, file] : kLibraries) {
+        if (!StrEqualNoCase(name, resource))
+            continue;
+        if (path != nullptr)
+            *path = file;
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        // A library is a few hundred kilobytes; more is not one of them.
+        constexpr std::size_t kLimit = 4 * 1024 * 1024;
+        std::string bytes(kLimit + 1, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kLimit)
+            return std::nullopt;
+        return bytes;
+    }
+    return std::nullopt;
+}
+
 std::optional<PageBytes> FindResource(const ResourceRef& ref)
 {
     if (StrEqualNoCase(ref.module, Environment().moduleName)) {
         std::string mime;
         const auto bytes = FindProgramResource(ref.type, ref.name, &mime);
-        if (!bytes)
-            return std::nullopt;
+        if (!bytes) {
+            if (ref.type != "#23")
+                return std::nullopt;
+            auto library = ReadSystemLibrary(ref.name, nullptr);
+            if (!library)
+                return std::nullopt;
+            return PageBytes{std::move(*library), "text/javascript"};
+        }
         return PageBytes{std::string(*bytes), mime};
     }
     if (g_modules == nullptr)

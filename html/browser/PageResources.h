@@ -49,6 +49,12 @@ IResourceModules* SetResourceModules(IResourceModules* modules);
 // The MIME type of a resource by its type, HTML resources by their first bytes.
 std::string ResourceMimeType(std::string_view type, std::string_view name, std::string_view bytes);
 
+// The bytes of a public page library the pages load (jQuery #1811, AngularJS
+// #1943, Bootstrap's script #1946 and its style sheet "bootstrap.min.css"),
+// read from where Debian installs it; nothing when it is not installed.
+// `path` gets the file it reads.
+std::optional<std::string> ReadSystemLibrary(std::string_view name, std::string* path = nullptr);
+
 // A parsed res: address answered: the program's resource when the module is
 // the program (PageEnvironment::moduleName, any case), else a module's.
 std::optional<PageBytes> FindResource(const ResourceRef& ref);

@@ -1,0 +1,259 @@
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+
+#include "foundation/strings/StrHelpers.h"
+#include "html/browser/PageEnvironment.h"
+#include "html/browser/PageFileText.h"
+#include "html/browser/PageResources.h"
+#include "interview/pages/qrml/QRMLInterview.h"
+#include "modules/interface/ICalcField.h"
+#include "platform/core/Prompt.h"
+
+namespace {
+
+bool g_debugMode = false;
+
+// The shell writes res: addresses as its pages were written; '#' goes as
+// "%23" so the engine does not read it as a fragment.
+std::string EncodeResourceHashes(std::string page)
+{
+    StrReplaceAll(page, "/#23/#", "/%2323/%23");
+    return page;
+}
+
+}  // namespace
+
+QRMLInterviewBrowser::QRMLInterviewBrowser() = default;
+
+QRMLInterviewBrowser::~QRMLInterviewBrowser() = default;
+
+void QRMLInterviewBrowser::SetDebugMode(bool on)
+{
+    g_debugMode = on;
+}
+
+void QRMLInterviewBrowser::WriteStyleSheets()
+{
+    styleSheets_.clear();
+    const auto write = [this](const std::string& name, const std::string& text) {
+        auto sheet = std::make_unique<Html::HtmlPageFile>();
+        sheet->Append(text);
+        if (sheet->WriteToTempFile(name)) styleSheets_.push_back(std::move(sheet));
+    };
+    const auto resource = [](int number) {
+        Html::HtmlPageFile file;
+        file.LoadFromResource(number);
+        return file.GetText();
+    };
+    write("quorin.min.css", resource(1938));
+    write("prevent-responsiveness.css", resource(1934));
+    write("inverticons.css", resource(1939));
+    write("bootstrap.min.css", Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+}
+
+void QRMLInterviewBrowser::LoadShellPage()
+{
+    interview_ = true;
+    SetPageFileName("iv-shell.htm");
+    MakeDataFramePath(1951);
+    WriteStyleSheets();
+    shellPage_.Clear();
+    shellPage_.LoadFromResource(1951);
+    shellPage_.ReplaceNoCase("<%=AppName%>", Html::Environment().moduleName);
+    shellPage_.ReplaceNoCase("<%=DataframePath%>", dataFrame_);
+    pagesLoaded_ = 0;
+    LoadHTML(EncodeResourceHashes(shellPage_.GetText()));
+}
+
+void QRMLInterviewBrowser::MakeDataFramePath(int seed)
+{
+    dataFrame_ = CTaxBrowser::MakePageFileName(seed);
+    if (model_ != nullptr) model_->SetDataFrameName(dataFrame_);
+}
+
+void QRMLInterviewBrowser::ReloadFrame(const std::string& frame)
+{
+    // The page file under that name was replaced; the frame asks for it again.
+    ExecScript("(function(){var f=document.getElementById(" + HtmlBrowser::JsStringLiteral(frame) +
+               ");if(f&&f.tagName==='IFRAME'){f.src=" + HtmlBrowser::JsStringLiteral(dataFrame_) +
+               "+'?p='+(new Date().getTime());}})();");
+}
+
+void QRMLInterviewBrowser::SetFocusedDate(const std::string& date)
+{
+    if (model_ == nullptr) return;
+    model_->SetFocusedDate(date);
+    model_->ValidateFocusedField();
+}
+
+int QRMLInterviewBrowser::ValidateFocusedField()
+{
+    return model_ != nullptr ? model_->ValidateFocusedField() : 1;
+}
+
+void QRMLInterviewBrowser::DetailsClosed(const std::string& elementId, bool hasDetails)
+{
+    ExecScript("if(window.onDetailsState){onDetailsState(" + HtmlBrowser::JsStringLiteral(elementId) + "," +
+               (hasDetails ? "true" : "false") + ");}");
+}
+
+void QRMLInterviewBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    const auto find = [&fields](const char* name) -> const std::string* {
+        for (const auto& [key, value] : fields)
+            if (key == name) return &value;
+        return nullptr;
+    };
+    if (const std::string* action = find("action")) {
+        // Printing lists of forms belongs to the printing subsystem; an
+        // interview page posts none yet.
+        (void)action;
+        return;
+    }
+    bool hasAction = false;
+    for (const auto& field : fields)
+        if (StrEqualNoCase(field.first, "hidaction")) hasAction = true;
+    if (hasAction) {
+        std::vector<std::pair<std::string, std::string>> posted(fields.begin(), fields.end());
+        if (model_ != nullptr) model_->OnPostForm(posted);
+        return;
+    }
+    platform::MessageBox("No action tied to form submit", "Quorin", platform::MB_OK);
+}
+
+void QRMLInterviewBrowser::ShowContextMenu(int contextId, const QPoint& screenPoint,
+                                           const HtmlBrowser::PageElement& element)
+{
+    // The view shows the field menu (its commands act on the focused field);
+    // the page's own menu never shows.
+    if (model_ == nullptr || model_->Host() == nullptr) return;
+    const std::array<int, 4> status{QueryStatusWB(12), QueryStatusWB(11), QueryStatusWB(13), QueryStatusWB(15)};
+    const FieldMenuState menu = model_->ContextMenuState(contextId, element, GetDlgCtrlID() == kControlId, status);
+    if (menu.show) emit fieldMenuRequested(screenPoint);
+}
+
+bool QRMLInterviewBrowser::IsEditFocused()
+{
+    return GetPageState().focused.IsTextField();
+}
+
+void QRMLInterviewBrowser::CTB_SetModified()
+{
+    pageModified_ = true;
+}
+
+std::string QRMLInterviewBrowser::CTB_OnFocus(const std::string& field)
+{
+    return model_ != nullptr ? model_->OnFieldFocus(field) : std::string();
+}
+
+void QRMLInterviewBrowser::CTB_OnCheckboxClicked(const std::string& field, bool checked)
+{
+    if (model_ != nullptr) model_->OnCheckboxClicked(field, checked);
+}
+
+bool QRMLInterviewBrowser::CTB_OnDetailsClicked(const std::string& field)
+{
+    return model_ != nullptr && model_->OnDetailsClicked(field) != 0;
+}
+
+std::string QRMLInterviewBrowser::CTB_ValidateFieldValue(const std::string& field, const std::string& value)
+{
+    return model_ != nullptr ? model_->ValidateFieldValue(field, value) : std::string();
+}
+
+std::string QRMLInterviewBrowser::CTB_ValidateKeyPress(const std::string& field, const std::string& key,
+                                                       const std::string& text, int maxLength,
+                                                       const std::string& mask, int start, int end)
+{
+    return model_ != nullptr ? model_->ValidateKeyPress(field, key, text, maxLength, mask, start, end)
+                             : std::string();
+}
+
+void QRMLInterviewBrowser::CTB_ValidateCombo(const std::string& field, int index)
+{
+    if (model_ != nullptr) model_->ValidateCombo(field, index);
+}
+
+void QRMLInterviewBrowser::CTB_OnCLClicked(const std::string& text)
+{
+    if (model_ == nullptr) return;
+    model_->OnCollapsibleListClicked(text);
+}
+
+std::string QRMLInterviewBrowser::CTB_GetAppName()
+{
+    return Html::Environment().moduleName;
+}
+
+void QRMLInterviewBrowser::CTB_HideCalendar()
+{
+    if (model_ != nullptr) model_->HideCalendar();
+}
+
+void QRMLInterviewBrowser::CTB_ShowCalendar(const std::string& field)
+{
+    if (model_ != nullptr) model_->ShowCalendar(field);
+}
+
+bool QRMLInterviewBrowser::CTB_IsInterview()
+{
+    return interview_;
+}
+
+bool QRMLInterviewBrowser::CTB_IsStockAssistant()
+{
+    return false;
+}
+
+bool QRMLInterviewBrowser::CTB_DITest(const std::string& text)
+{
+    if (model_ == nullptr) return false;
+    const ResolvedField target = model_->ResolveFieldRef(text);
+    return target.field != nullptr && target.field->HasValue() != 0;
+}
+
+bool QRMLInterviewBrowser::CTB_IsValid()
+{
+    return true;
+}
+
+std::string QRMLInterviewBrowser::CTB_ShowBookmark()
+{
+    return model_ != nullptr ? model_->ShowBookmark() : std::string();
+}
+
+std::string QRMLInterviewBrowser::CTB_OnProcessBookmark(const std::string& first, const std::string& second,
+                                                        const std::string& action)
+{
+    return model_ != nullptr ? model_->OnProcessBookmark(first, second, action) : std::string();
+}
+
+bool QRMLInterviewBrowser::CTB_IsIVDebugMode()
+{
+    return g_debugMode;
+}
+
+void QRMLInterviewBrowser::CTB_OnIframeLoaded()
+{
+    ++pagesLoaded_;
+    if (model_ != nullptr && model_->Host() != nullptr) model_->Host()->PageLoaded();
+    emit questionPageLoaded();
+}
+
+void QRMLInterviewBrowser::CTB_OnContinueBtn()
+{
+    if (model_ != nullptr && model_->Host() != nullptr)
+        model_->Host()->ViewCommand(IInterviewPageHost::kContinueCommand);
+}
+
+void QRMLInterviewBrowser::CTB_OnBackBtn()
+{
+    if (model_ != nullptr && model_->Host() != nullptr)
+        model_->Host()->ViewCommand(IInterviewPageHost::kGoBackCommand);
+}
+
+void QRMLInterviewBrowser::CTB_OnButtonClicked(const std::string& name, const std::string& id)
+{
+    if (model_ != nullptr) model_->OnButtonClicked(name, id);
+    CTaxBrowser::CTB_OnButtonClicked(name, id);
+}

@@ -1,0 +1,104 @@
+// The browser the interview view shows its questions in. It loads the fixed
+// shell page once; each question page is written by the page model under
+// the data-frame name, which the shell's hidden frame "iviframe" loads and
+// whose question the shell's script copies into the visible page. The
+// page's calls go to the page model the owner hands over.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "html/browser/CTaxBrowser.h"
+#include "html/browser/HtmlPageFile.h"
+
+class QRMLInterview;
+
+class QRMLInterviewBrowser : public CTaxBrowser {
+    Q_OBJECT
+
+public:
+    // The control id of the main view's interview window.
+    static constexpr int kControlId = 373;
+    // Posted to the parent when a question page finished loading in the shell.
+    static constexpr unsigned int kPageLoadedMessage = 0x83E;
+    // Posted to the parent when a collapsible-list link continues the interview.
+    static constexpr unsigned int kContinueMessage = 0x843;
+
+    QRMLInterviewBrowser();
+    ~QRMLInterviewBrowser() override;
+
+    // The page model the page's calls reach; null: only the bookmark calls
+    // answer (through `bookmarks`), the others do nothing.
+    void SetPageModel(QRMLInterview* model) { model_ = model; }
+    QRMLInterview* PageModel() const { return model_; }
+
+    bool IsShellLoaded() const { return shellLoaded_; }
+    void SetShellLoaded(bool loaded) { shellLoaded_ = loaded; }
+    // Writes the shell page with its style sheets and shows it.
+    void LoadShellPage();
+    // A fresh data-frame name: eight random letters and ".html", no live
+    // page file's.
+    void MakeDataFramePath(int seed);
+    const std::string& GetDataFramePath() const { return dataFrame_; }
+    // Reloads the shell's frame of that name (the page written anew).
+    void ReloadFrame(const std::string& frame);
+    // The date picked in the popup calendar into the focused input, then
+    // validated.
+    void SetFocusedDate(const std::string& date);
+    int ValidateFocusedField();
+    // Tells the page the details popup of a field closed.
+    void DetailsClosed(const std::string& elementId, bool hasDetails);
+    // The number of question pages the shell has shown since it loaded.
+    int PagesLoaded() const { return pagesLoaded_; }
+
+    // The interview debug switch (the shell's debug displays).
+    static void SetDebugMode(bool on);
+
+    void OnPostForm(HtmlBrowser::PostedFields fields) override;
+    void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element) override;
+    bool IsEditFocused() override;
+
+    void CTB_SetModified() override;
+    std::string CTB_OnFocus(const std::string& field) override;
+    void CTB_OnCheckboxClicked(const std::string& field, bool checked) override;
+    bool CTB_OnDetailsClicked(const std::string& field) override;
+    std::string CTB_ValidateFieldValue(const std::string& field, const std::string& value) override;
+    std::string CTB_ValidateKeyPress(const std::string& field, const std::string& key, const std::string& text,
+                                     int maxLength, const std::string& mask, int start, int end) override;
+    void CTB_ValidateCombo(const std::string& field, int index) override;
+    void CTB_OnCLClicked(const std::string& text) override;
+    std::string CTB_GetAppName() override;
+    void CTB_HideCalendar() override;
+    void CTB_ShowCalendar(const std::string& field) override;
+    bool CTB_IsInterview() override;
+    bool CTB_IsStockAssistant() override;
+    bool CTB_DITest(const std::string& text) override;
+    bool CTB_IsValid() override;
+    std::string CTB_ShowBookmark() override;
+    std::string CTB_OnProcessBookmark(const std::string& first, const std::string& second,
+                                      const std::string& action) override;
+    bool CTB_IsIVDebugMode() override;
+    void CTB_OnIframeLoaded() override;
+    void CTB_OnContinueBtn() override;
+    void CTB_OnBackBtn() override;
+    void CTB_OnButtonClicked(const std::string& name, const std::string& id) override;
+
+signals:
+    // A field's context menu is asked for at a screen point.
+    void fieldMenuRequested(const QPoint& screenPoint);
+    // The shell copied a question page out of its frame.
+    void questionPageLoaded();
+
+private:
+    void WriteStyleSheets();
+
+    QRMLInterview* model_ = nullptr;
+    bool shellLoaded_ = false;
+    bool interview_ = false;
+    bool pageModified_ = false;
+    int pagesLoaded_ = 0;
+    std::string dataFrame_;
+    Html::HtmlPageFile shellPage_;
+    std::vector<std::unique_ptr<Html::HtmlPageFile>> styleSheets_;
+};

@@ -1,0 +1,98 @@
+// The page application of the interview pages: every qr-input element of a
+// question becomes the desktop control of its field, whose events call the
+// shell's desktop form events. The controls carry their handlers as
+// attributes, so they keep working once the shell copies the question out
+// of its hidden frame.
+function qrDecodeAttrs(text) {
+    if (!text) return null;
+    try {
+        var attrs = JSON.parse(text);
+        var decode = function (value) {
+            return typeof value === 'string' ? value.replace(/#QUOT;/g, '"').replace(/#SOL;/g, '\\') : value;
+        };
+        for (var key in attrs) {
+            if (Object.prototype.toString.call(attrs[key]) === '[object Array]') {
+                for (var i = 0; i < attrs[key].length; ++i) attrs[key][i] = decode(attrs[key][i]);
+            } else {
+                attrs[key] = decode(attrs[key]);
+            }
+        }
+        return attrs;
+    } catch (e) {
+        return null;
+    }
+}
+
+function qrEscape(text) {
+    return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+        .replace(/"/g, '&quot;').replace(/'/g, '&#39;');
+}
+
+// Input masks by field kind: social security, employer and phone numbers
+// and dates.
+var qrMasks = { 3: '##/##/####', 8: '###-##-####', 9: '##-#######', 10: '(###)###-####' };
+
+function qrRenderInput(element) {
+    if (element.getAttribute('data-qr-done')) return;
+    element.setAttribute('data-qr-done', '1');
+    var attrs = qrDecodeAttrs(element.getAttribute('priv-attrs'));
+    if (!attrs) return;
+    var kind = parseInt(attrs.fieldtypeid, 10);
+    var field = String(attrs.modulestring || '').toUpperCase() + '_' + attrs.formid + '_' + attrs.copyid + '_' +
+        attrs.formfieldid;
+    var label = element.getAttribute('label-text') || '';
+    var value = attrs.curval || '';
+    var html = '<div class="form-group qr-field">';
+    if (kind === 6) {
+        var id = 'FCHK_' + field;
+        html += '<div class="checkbox"><label><input type="checkbox" id="' + id + '" name="' + id + '" data-field="' +
+            field + '" onfocus="onFocus(this)" onclick="onCheckboxClicked(this)"' +
+            (value === 'checked' ? ' checked="checked"' : '') + '> ' + qrEscape(label) + '</label></div>';
+    } else if (kind === 5) {
+        var radio = 'FRAD_' + field;
+        html += '<div class="radio"><label><input type="radio" id="' + radio + '" name="FRADGROUP_' +
+            qrEscape(attrs.radiogroupid || field) + '" value="' + radio + '" data-field="' + field +
+            '" onfocus="onFocus(this)" onclick="onCheckboxClicked(this)"' +
+            (value === 'checked' ? ' checked="checked"' : '') + '> ' + qrEscape(label) + '</label></div>';
+    } else if (kind === 12 || kind === 13) {
+        var list = 'FLST_' + field;
+        var options = attrs.picklistoptions || [];
+        var chosen = parseInt(value, 10);
+        html += '<label for="' + list + '">' + qrEscape(label) + '</label><select class="form-control" id="' + list +
+            '" name="' + list + '" data-field="' + field + '" onfocus="onFocus(this)" onchange="validateCombo(this)">' +
+            '<option id="OPTION_' + list + '_-1">None Selected</option>';
+        for (var i = 0; i < options.length; ++i)
+            html += '<option id="OPTION_' + list + '_' + i + '"' + (i === chosen ? ' selected="selected"' : '') + '>' +
+                qrEscape(options[i]) + '</option>';
+        html += '</select>';
+    } else {
+        var text = 'FTXT_' + field;
+        var mask = qrMasks[kind] || '';
+        html += '<label for="' + text + '">' + qrEscape(label) + '</label><input type="text" class="form-control" id="' +
+            text + '" name="' + text + '" data-field="' + field + '" value="' + qrEscape(value) + '" maxlength="' +
+            qrEscape(attrs.maxlength || '255') + '" data-mask="' + qrEscape(mask) +
+            '" onfocus="onFocus(this)" onblur="validateOnBlur(this)" onkeypress="return validateKeyPress(event, this)"' +
+            ' onkeydown="return validateKeyDown(event, this)">';
+        if (kind === 1 || kind === 2)
+            html += '<a href="#" id="details_' + text + '" class="' + (attrs.hasdetails === 'true' ? 'view-details has-details' : 'add-details') +
+                '" onclick="onDetailsClicked(\'' + text + '\');return false;">Details</a>';
+        if (kind === 3)
+            html += '<a href="#" class="qr-calendar" onclick="document.getElementById(\'' + text + '\').focus();ShowCalendar(\'' +
+                text + '\');return false;">Calendar</a>';
+    }
+    element.innerHTML = html + '</div>';
+}
+
+function qrRenderPage(root) {
+    var inputs = (root || document).getElementsByTagName('qr-input');
+    for (var i = 0; i < inputs.length; ++i) qrRenderInput(inputs[i]);
+}
+
+if (window.angular) {
+    angular.module('qrml', [])
+        .controller('qrmlcontroller', ['$scope', function ($scope) { $scope.desktop = true; }])
+        .directive('qrInput', function () {
+            return { restrict: 'E', link: function (scope, element) { qrRenderInput(element[0]); } };
+        });
+}
+document.addEventListener('DOMContentLoaded', function () { qrRenderPage(document); });

@@ -1,0 +1,86 @@
+// The interview shell: Continue and Back, and the copy of each question page
+// out of the hidden frame into the visible shell.
+function qrExternal() { return window.external; }
+
+function continueBtn() {
+    var active = document.activeElement;
+    if (active && active.id && typeof validateOnBlur === 'function' && active.tagName === 'INPUT') {
+        if (!validateOnBlur(active)) return;
+    }
+    qrExternal().CTB_OnContinueBtn();
+}
+
+function backBtn() {
+    var button = document.getElementById('CONTINUE');
+    if (button) button.disabled = false;
+    if (window.jQuery && jQuery.fn.popover) jQuery('#continue_wrapper').popover('destroy');
+    qrExternal().CTB_OnBackBtn();
+}
+
+function isIVDebugMode() { return qrExternal().CTB_IsIVDebugMode(); }
+
+function frameInput(doc, id) {
+    var input = doc.getElementById(id);
+    return input ? input.value : '';
+}
+
+function onIframeLoaded2(frame) {
+    var doc = null;
+    try { doc = frame.contentWindow.document; } catch (e) { return; }
+    if (!doc) return;
+    var content = doc.getElementById('question-content');
+    if (!content) return;
+    var debug = isIVDebugMode();
+    document.getElementById('livedom').style.display = debug ? '' : 'none';
+    document.getElementById('pgloadstats').style.display = debug ? '' : 'none';
+    document.getElementById('question-content').innerHTML = content.innerHTML;
+    var build = frameInput(doc, 'hidbuildtype');
+    var nameBox = document.querySelector('#question-name b');
+    if (nameBox) nameBox.textContent = (build === 'debug' || build === 'nodebug')
+        ? 'Script: [' + frameInput(doc, 'hidscriptname') + '] Question: [' + frameInput(doc, 'hidquestionname') + ']' : '';
+    var tab = parseInt(frameInput(doc, 'first-tabindex-after-iview'), 10);
+    if (!isNaN(tab)) {
+        document.getElementById('CONTINUE').tabIndex = tab;
+        document.getElementById('BACK').tabIndex = tab + 1;
+    }
+    var continueButton = document.getElementById('CONTINUE');
+    continueButton.disabled = frameInput(doc, 'hiddisablecontinue') === '1';
+    document.getElementById('BACK').disabled = frameInput(doc, 'hiddisableback') === '1';
+    if (window.jQuery && jQuery.fn.popover) {
+        jQuery('[data-toggle="popover"]').popover({ html: true, trigger: 'hover click', container: 'body', delay: { hide: 200 } });
+    }
+    if (debug) {
+        var timing = frame.contentWindow.performance ? frame.contentWindow.performance.timing : null;
+        if (timing) document.getElementById('pgloadstats').textContent = 'Load Timing Stats (in ms): total ' +
+            (timing.loadEventStart - timing.navigationStart);
+        startLiveDom();
+    }
+    setFocusToFirstDesktopElement();
+    qrExternal().CTB_OnIframeLoaded();
+}
+
+function setFocusToFirstDesktopElement() {
+    try {
+        var content = document.getElementById('question-content');
+        var details = content.querySelectorAll('.line-details');
+        for (var i = 0; i < details.length; ++i) details[i].style.display = 'none';
+        var button = content.querySelector('button[set-focus="true"]');
+        if (button) { button.focus(); return; }
+        var fields = content.querySelectorAll('input, select');
+        for (var j = 0; j < fields.length; ++j) {
+            var f = fields[j];
+            var type = (f.type || '').toLowerCase();
+            if (f.tagName === 'SELECT' || (type !== 'hidden' && type !== 'checkbox' && type !== 'radio')) {
+                f.focus();
+                if (f.select && f.tagName === 'INPUT') f.select();
+                return;
+            }
+            if (f.id && f.id.indexOf('FFOCUS_') >= 0) onFocus(f);
+        }
+        var link = content.querySelector('a[href]');
+        if (link) { link.focus(); return; }
+        var continueButton = document.getElementById('CONTINUE');
+        if (continueButton && !continueButton.disabled) continueButton.focus();
+    } catch (e) {
+    }
+}

@@ -1,0 +1,174 @@
+// Bookmarks kept in the return: slots, names, the stored record, the list
+// the page shows and following a bookmark back to its question.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "interview/pages/navigation/BookmarkRecord.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/interview/pages/PagesFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PromptScript.h"
+
+namespace PagesTest {
+namespace {
+
+class Bookmarks : public PagesFixture {
+protected:
+    void SetUp() override
+    {
+        PagesFixture::SetUp();
+        Show("Step1");
+    }
+    CBookmarkMgr Manager() { return CBookmarkMgr(real.host, manager); }
+    BookmarkRecord Read(int slot)
+    {
+        BookmarkRecord record;
+        Manager().ReadBookmark(slot, record);
+        return record;
+    }
+};
+
+TEST(BookmarkRecordLayout, FieldsSitAtTheirFixedOffsets)
+{
+    BookmarkRecord record;
+    record.name = "Mine";
+    record.location = "IV_USInterview_Step1";
+    record.note = "n";
+    record.module = "FEDERAL";
+    record.form = "USWTPINFO";
+    record.copyNumber = 0x0102;
+    record.slot = 7;
+    const auto bytes = record.Encode();
+    ASSERT_EQ(296u, bytes.size());
+    EXPECT_EQ('M', bytes[0]);
+    EXPECT_EQ('I', bytes[61]);
+    EXPECT_EQ('n', bytes[112]);
+    EXPECT_EQ('F', bytes[193]);
+    EXPECT_EQ('U', bytes[225]);
+    EXPECT_EQ(0, bytes[289]);
+    EXPECT_EQ(0x02, bytes[290]);
+    EXPECT_EQ(0x01, bytes[291]);
+    EXPECT_EQ(7, bytes[292]);
+    const auto back = BookmarkRecord::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ("IV_USInterview", back->Script());
+    EXPECT_EQ("Step1", back->Question());
+    EXPECT_EQ(0x0102, back->copyNumber);
+    EXPECT_FALSE(BookmarkRecord::Decode(std::string(295, 'x')).has_value());
+}
+
+TEST(BookmarkRecordLayout, OnlyPlainLocationsNameAScript)
+{
+    for (const char* good : {"IV_USInterview_Step1", "IV_CA-x_Q1"}) EXPECT_TRUE(IsSafeBookmarkLocation(good)) << good;
+    for (const char* bad : {"", "../etc_passwd", "IV_US Interview_Q", "IV_US/x_Q", "IV_US\\x_Q"})
+        EXPECT_FALSE(IsSafeBookmarkLocation(bad)) << bad;
+}
+
+TEST_F(Bookmarks, SlotsFillLowestFirstAndAFreedSlotIsReused)
+{
+    for (const char* name : {"one", "two", "three", "four"}) ASSERT_NE("", Manager().ProcessAddBookmark(name, ""));
+    EXPECT_EQ(4, Manager().CountBookmarks());
+    EXPECT_TRUE(Manager().DeleteByIndex(3));
+    Manager().ProcessAddBookmark("five", "");
+    EXPECT_EQ("five", Read(3).name);
+    EXPECT_EQ(3, Read(3).slot);
+}
+
+TEST_F(Bookmarks, NamesAreMadeUniqueShortAndWithoutQuotes)
+{
+    Manager().ProcessAddBookmark("my  page", "");
+    Manager().ProcessAddBookmark("my page", "");
+    Manager().ProcessAddBookmark("my page", "");
+    EXPECT_EQ("my page", Read(1).name);
+    EXPECT_EQ("my page 2", Read(2).name);
+    EXPECT_EQ("my page 3", Read(3).name);
+    Manager().ProcessAddBookmark(std::string(70, 'a'), "");
+    EXPECT_EQ(std::string(57, 'a') + "...", Read(4).name);
+    Manager().ProcessAddBookmark("say \"hi\" it's", "");
+    EXPECT_EQ("say hi its", Read(5).name);
+}
+
+TEST_F(Bookmarks, TheTwentyFirstIsRefusedWithItsMessage)
+{
+    for (int i = 1; i <= 20; ++i) Manager().ProcessAddBookmark("b" + std::to_string(i), "");
+    EXPECT_EQ(20, Manager().CountBookmarks());
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Maximum number of bookmarks hit", platform::IDOK);
+    const std::string list = Manager().ProcessAddBookmark("b21", "");
+    EXPECT_NE(std::string::npos, list.find("b20"));
+    EXPECT_EQ(20, Manager().CountBookmarks());
+}
+
+TEST_F(Bookmarks, ADamagedRecordIsDroppedWithALogLine)
+{
+    TestSupport::LogCapture log;
+    real.store.SetData(BookmarkKey(2), std::vector<unsigned char>(100, 'x'));
+    EXPECT_EQ(0, Manager().CountBookmarks());
+    BookmarkRecord record;
+    EXPECT_FALSE(Manager().ReadBookmark(2, record));
+    EXPECT_FALSE(real.store.KeyExists(BookmarkKey(2)));
+    EXPECT_TRUE(log.Contains("dropped the damaged record BM_2")) << log.Dump();
+}
+
+TEST_F(Bookmarks, TheListIsHelpWhenEmptyAndEscapesNamesAndNotes)
+{
+    EXPECT_EQ(0u, Manager().BuildBookmarkList().find("<p class=\"lead\">We couldn't find any bookmarks for you.</p>\n"));
+    Manager().ProcessAddBookmark("Tom's <b>&", "");
+    const std::string list = Manager().BuildBookmarkList();
+    EXPECT_EQ(0u, list.find("<ul id=\"bookmarks\" class=\"bookmarks\">\n  <li><a href=\"#\" onclick=\"onBookmark('"));
+    EXPECT_EQ(std::string::npos, list.find("<b>"));
+    EXPECT_NE(std::string::npos, list.find(">Toms &lt;b&gt;&amp;</a>")) << list;
+    EXPECT_NE(std::string::npos, list.find("deleteBookmark(this, '1');return false; \">Delete</a></li>\r\n</ul>\n"));
+}
+
+TEST_F(Bookmarks, ABookmarkIsFollowedToItsQuestionAndCopy)
+{
+    Manager().ProcessAddBookmark("start", "note");
+    page.opened.clear();
+    EXPECT_EQ("", model.OnProcessBookmark("start", "", "3"));
+    ASSERT_EQ(1u, page.opened.size());
+    EXPECT_EQ("IV_USInterview", page.opened[0].script);
+    EXPECT_EQ("Step1", page.opened[0].question);
+    EXPECT_EQ(model.CurrentFormRec().copyNumber, page.opened[0].formRec.copyNumber);
+    EXPECT_EQ(0x11, page.opened[0].flags);
+    // Following leaves the return unmodified; adding and removing mark it.
+    const int modified = page.entry.modified;
+    model.OnProcessBookmark("'start'", "", "3");
+    EXPECT_EQ(modified, page.entry.modified);
+    model.OnProcessBookmark("start", "", "2");
+    EXPECT_EQ(modified + 1, page.entry.modified);
+}
+
+TEST_F(Bookmarks, ALocationThatIsNoScriptNameIsNeitherListedNorFollowed)
+{
+    BookmarkRecord record;
+    record.name = "evil";
+    record.location = "../../x_y_z";
+    record.module = "FEDERAL";
+    record.form = "USWTPINFO";
+    record.copyNumber = 1;
+    record.slot = 1;
+    const auto bytes = record.Encode();
+    real.store.SetData(BookmarkKey(1), bytes.data(), bytes.size());
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(Manager().GoToBookmark("evil").has_value());
+    EXPECT_TRUE(log.Contains("CBookmarkMgr::GoToBookmark refused")) << log.Dump();
+    EXPECT_EQ(std::string::npos, Manager().BuildBookmarkList().find("evil"));
+    EXPECT_FALSE(real.store.KeyExists(BookmarkKey(1)));
+}
+
+TEST(BookmarkRules, QuestionsOfTheFilingAndSummaryStepsCannotBeBookmarked)
+{
+    EXPECT_TRUE(CBookmarkMgr::CanBookmark("IV_USW2", "Q1", "+ID_CONTINUE"));
+    EXPECT_FALSE(CBookmarkMgr::CanBookmark("IV_USW2", "Q1", "idb_filing_s"));
+    EXPECT_FALSE(CBookmarkMgr::CanBookmark("iv_usinterview", "Q1", ""));
+    EXPECT_FALSE(CBookmarkMgr::CanBookmark("AD_USReview", "Q1", ""));
+    EXPECT_FALSE(CBookmarkMgr::CanBookmark("IV_USW2", "consentusefull", ""));
+    EXPECT_FALSE(CBookmarkMgr::CanBookmark("IV_USStep3_x", "SUMMARYA", ""));
+    EXPECT_TRUE(CBookmarkMgr::CanBookmark("IV_USStep3_x", "Other", ""));
+}
+
+}  // namespace
+}  // namespace PagesTest
