@@ -36,6 +36,7 @@
 #include "html/browser/ResourceReferences.h"
 #include "modules/callback/LineItemDetails.h"
 #include "modules/formats/MetafileWriter.h"
+#include "taxmodules/engine/ElementPages.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -498,23 +499,8 @@ void FormLayouts()
 // The modules' pictures as the stand-in print managers write them.
 void ModulePictures()
 {
-    PictureFormat::MetafileWriter logo(1000, 500);
-    logo.SetWindowOrg(0, 0);
-    logo.SetWindowExt(2000, 1000);
-    logo.CreatePen(0, 4, 0x000000);
-    logo.SelectObject(0);
-    logo.CreateBrush(0, 0xC0C0C0);
-    logo.SelectObject(1);
-    logo.Rectangle(0, 0, 2000, 1000);
-    logo.Ellipse(100, 100, 900, 900);
-    logo.MoveTo(0, 500);
-    logo.LineTo(2000, 500);
-    logo.CreateFont(-200, 700, false, "Arial");
-    logo.SelectObject(2);
-    logo.TextOut(1000, 300, "2016");
-    logo.ExtTextOut(1000, 600, "FORM", {120, 120, 120, 120});
-    const std::vector<std::uint8_t> bytes = logo.Finish();
-    Seed("module_picture", "logo", Bytes(bytes.begin(), bytes.end()));
+    const std::vector<std::uint8_t> bytes = Engine::ElementPages::Picture("US_2016_SEAL");
+    Seed("module_picture", "seal", Bytes(bytes.begin(), bytes.end()));
     PictureFormat::MetafileWriter ocr(8500, 11000);
     ocr.CreateFont(-50, 400, false, "SSSOCRA");
     ocr.SelectObject(0);

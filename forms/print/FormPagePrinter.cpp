@@ -12,9 +12,6 @@ namespace {
 
 using Draw::MulDiv;
 
-// The layout's units on paper: 670 of them across 8 inches.
-constexpr int kUnitsPerInch = 83;
-
 void DrawWatermark(Draw::DrawContext& dc, const std::string& watermark)
 {
     std::string text = watermark.substr(0, 63);
@@ -44,18 +41,20 @@ void DrawWatermark(Draw::DrawContext& dc, const std::string& watermark)
     dc.Restore(level);
 }
 
-void DrawDateStamp(Draw::DrawContext& dc, const std::tm& now)
+void DrawDateStamp(Draw::DrawContext& dc, const std::tm& now, int span)
 {
     char text[64] = {};
     std::strftime(text, sizeof text, "%m/%d/%y  %I:%M%p", &now);
     const int level = dc.Save();
-    dc.SetWindowOrg(0, -870);
+    // Under the page: 870 units of 670 down, across the middle.
+    const int x = dc.WindowExt().cx / 2;
+    dc.SetWindowOrg(0, -Draw::MulDiv(870, span, FormPagePrinter::kPageWidthUnits));
     dc.ResetClip();
     dc.SelectFont({"Courier New", -MulDiv(8, 96, 72), 400});
     dc.SetTextColor(Draw::kBlack);
     dc.SetBkMode(Draw::BackgroundMode::Transparent);
     dc.SetTextAlign(Draw::Align::Center | Draw::Align::Bottom);
-    dc.TextOut(335, 0, QString::fromLatin1(text));
+    dc.TextOut(x, 0, QString::fromLatin1(text));
     dc.Restore(level);
 }
 
@@ -81,23 +80,28 @@ bool FormPagePrinter::PrintPage(Draw::DrawContext& dc, int page, const FormPrint
     if (!loaded_ || page < 1 || page > PageCount())
         return false;
     const int level = dc.Save();
+    // 670 layout units across 8 inches; a layout drawn wider than that (the
+    // form window's 96 units an inch) is fitted into the same 8 inches.
+    const int span = std::max(kPageWidthUnits, window_->GetLayout().pageWidth);
+    const int margin = MulDiv(25, span, kPageWidthUnits);
+    const int top40 = MulDiv(40, span, kPageWidthUnits);
     if (options.fixedPage) {
         // The page space the caller mapped, seen in layout units.
         const Draw::Point corner = dc.LPtoDP({0, 0});
         const Draw::Point far = dc.LPtoDP({2550, 3300});
-        const int pageUnits = MulDiv(2550, kUnitsPerInch, 300);
-        const int xOrigin = (pageUnits - kPageWidthUnits) / 2 + 25;
+        const int pageUnits = MulDiv(2550, span, 2400);
+        const int xOrigin = (pageUnits - span) / 2 + margin;
         dc.SetMapMode(Draw::MapMode::Anisotropic);
-        dc.SetWindowOrg(-xOrigin, -40);
-        dc.SetWindowExt(pageUnits, MulDiv(3300, kUnitsPerInch, 300));
+        dc.SetWindowOrg(-xOrigin, -top40);
+        dc.SetWindowExt(pageUnits, MulDiv(3300, span, 2400));
         dc.SetViewportOrg(corner.x, corner.y);
         dc.SetViewportExt(far.x - corner.x, far.y - corner.y);
     } else {
-        const int width = MulDiv(options.printableWidthPixels, kUnitsPerInch, std::max(1, options.pixelsPerInchX));
-        const int xOrigin = (width - kPageWidthUnits) / 2 + 25;
+        const int width = MulDiv(options.printableWidthPixels, span, 8 * std::max(1, options.pixelsPerInchX));
+        const int xOrigin = (width - span) / 2 + margin;
         dc.SetMapMode(Draw::MapMode::Anisotropic);
-        dc.SetWindowOrg(-xOrigin, -40);
-        dc.SetWindowExt(kPageWidthUnits, kPageWidthUnits);
+        dc.SetWindowOrg(-xOrigin, -top40);
+        dc.SetWindowExt(span, span);
         dc.SetViewportOrg(0, 0);
         dc.SetViewportExt(8 * options.pixelsPerInchX, 8 * options.pixelsPerInchY);
     }
@@ -116,7 +120,7 @@ bool FormPagePrinter::PrintPage(Draw::DrawContext& dc, int page, const FormPrint
     if (!options.watermark.empty())
         DrawWatermark(dc, options.watermark);
     if (options.dateStamp)
-        DrawDateStamp(dc, options.now);
+        DrawDateStamp(dc, options.now, span);
     dc.Restore(level);
     return true;
 }

@@ -111,46 +111,36 @@ QTransform DrawContext::Mapping() const
     return QTransform(sx, 0, 0, sy, s.viewportOrg.x - s.windowOrg.x * sx, s.viewportOrg.y - s.windowOrg.y * sy);
 }
 
-double DrawContext::ScaleX() const
+// Device units per logical unit on each axis.
+QPointF DrawContext::Scales() const
 {
     const State& s = state_;
+    const QPaintDevice* device = painter_.device();
+    const double dpiX = device ? device->logicalDpiX() : 96;
+    const double dpiY = device ? device->logicalDpiY() : 96;
     switch (s.mode) {
-    case MapMode::Text: return 1.0;
-    case MapMode::HiMetric: return painter_.device() ? painter_.device()->logicalDpiX() / 2540.0 : 96 / 2540.0;
-    case MapMode::Twips: return painter_.device() ? painter_.device()->logicalDpiX() / 1440.0 : 96 / 1440.0;
+    case MapMode::Text: return {1.0, 1.0};
+    case MapMode::HiMetric: return {dpiX / 2540.0, -dpiY / 2540.0};
+    case MapMode::Twips: return {dpiX / 1440.0, -dpiY / 1440.0};
     case MapMode::Anisotropic:
-        return s.windowExt.cx == 0 ? 1.0 : static_cast<double>(s.viewportExt.cx) / s.windowExt.cx;
-    case MapMode::Isotropic: {
-        if (s.windowExt.cx == 0 || s.windowExt.cy == 0)
-            return 1.0;
-        const double ax = static_cast<double>(s.viewportExt.cx) / s.windowExt.cx;
-        const double ay = static_cast<double>(s.viewportExt.cy) / s.windowExt.cy;
-        const double m = std::min(std::abs(ax), std::abs(ay));
-        return ax < 0 ? -m : m;
+    case MapMode::Isotropic: break;
     }
-    }
-    return 1.0;
+    const double ax = static_cast<double>(s.viewportExt.cx) / s.windowExt.cx;
+    const double ay = static_cast<double>(s.viewportExt.cy) / s.windowExt.cy;
+    if (s.mode == MapMode::Anisotropic)
+        return {ax, ay};
+    const double m = std::min(std::abs(ax), std::abs(ay));
+    return {ax < 0 ? -m : m, ay < 0 ? -m : m};
+}
+
+double DrawContext::ScaleX() const
+{
+    return Scales().x();
 }
 
 double DrawContext::ScaleY() const
 {
-    const State& s = state_;
-    switch (s.mode) {
-    case MapMode::Text: return 1.0;
-    case MapMode::HiMetric: return -(painter_.device() ? painter_.device()->logicalDpiY() / 2540.0 : 96 / 2540.0);
-    case MapMode::Twips: return -(painter_.device() ? painter_.device()->logicalDpiY() / 1440.0 : 96 / 1440.0);
-    case MapMode::Anisotropic:
-        return s.windowExt.cy == 0 ? 1.0 : static_cast<double>(s.viewportExt.cy) / s.windowExt.cy;
-    case MapMode::Isotropic: {
-        if (s.windowExt.cx == 0 || s.windowExt.cy == 0)
-            return 1.0;
-        const double ax = static_cast<double>(s.viewportExt.cx) / s.windowExt.cx;
-        const double ay = static_cast<double>(s.viewportExt.cy) / s.windowExt.cy;
-        const double m = std::min(std::abs(ax), std::abs(ay));
-        return ay < 0 ? -m : m;
-    }
-    }
-    return 1.0;
+    return Scales().y();
 }
 
 void DrawContext::ApplyMapping()

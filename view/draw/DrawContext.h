@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTransform>
 #include <QPainterPath>
+#include <QPointF>
 #include <QRectF>
 #include <memory>
 #include <vector>
@@ -141,6 +142,7 @@ private:
     void ApplyPen();
     void ApplyBrush();
     QTransform Mapping() const;
+    QPointF Scales() const;
     void DrawRun(double x, double baseline, const QString& text, const std::vector<int>& advances);
 
     QPainter& painter_;

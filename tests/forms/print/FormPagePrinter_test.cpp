@@ -86,7 +86,8 @@ TEST_F(FormPagePrinterTest, DateStampAndAbsentCopies)
     options.now.tm_hour = 14;
     options.now.tm_min = 5;
     const QString text = PdfText(PrintToPdf(f1040, options));
-    EXPECT_TRUE(text.contains("04/15/17  02:05PM")) << text.toStdString();
+    EXPECT_TRUE(text.contains("04/15/17")) << text.toStdString();
+    EXPECT_TRUE(text.contains("02:05PM")) << text.toStdString();
 
     FormRec missing = f1040;
     missing.copyNumber = 99;

@@ -11,36 +11,14 @@
 
 #include "modules/interface/IPrintElement.h"
 #include "modules/interface/IPrintItem.h"
+#include "taxmodules/engine/ElementPages.h"
 #include "tests/modules/interface/ModuleMocks.h"
 
 namespace PrintTest {
 
-// One drawing element as a row of a test's table.
-struct Element {
-    std::uint16_t type = 0;
-    std::int32_t row = 1;
-    std::int32_t column = 1;
-    std::int32_t width = 0;
-    std::optional<std::string> text;
-    std::uint32_t flags = 0;
-    std::int32_t page = 1;
-};
-
-class FakeElement final : public IPrintElement {
-public:
-    explicit FakeElement(Element e) : e_(std::move(e)) {}
-    std::uint16_t GetType() override { return e_.type; }
-    // Every bit of the value set, so the value 5 is not read as 4.
-    std::int32_t HasFlag(std::uint32_t value) override { return (e_.flags & value) == value ? 1 : 0; }
-    std::int32_t GetPage() override { return e_.page; }
-    std::int32_t GetRow() override { return e_.row; }
-    std::int32_t GetColumn() override { return e_.column; }
-    std::int32_t GetWidth() override { return e_.width; }
-    const char* GetText() override { return e_.text ? e_.text->c_str() : nullptr; }
-
-private:
-    Element e_;
-};
+// One drawing element as a row of a test's table: the stand-in modules' own
+// element (every bit of a flag value must be set).
+using Element = Engine::ElementSpec;
 
 // A module's print manager and form manager: its name and its pictures.
 class FakeModule {
@@ -109,7 +87,7 @@ private:
     std::uint32_t flags_;
     std::string watermark_;
     ICalcForm* form_;
-    std::vector<FakeElement> elements_;
+    std::vector<Engine::PrintElement> elements_;
 };
 
 // Pixels darker than mid grey within a box of the picture.
