@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "efile/manager/EfileSteps.h"
 #include "efile/manager/SubmissionEnvironment.h"
 #include "efile/record/EfileStatusText.h"
 #include "foundation/crypto/CipherKeys.h"
@@ -428,13 +429,8 @@ std::string QuorinTransactionManager::GetModuleNameList(const std::string& separ
             continue;
         }
         std::string name = item->GetName();
-        const std::int32_t type = item->GetReturnType();
-        if (TransactionModule::InReturnTypeRange3To17(type) && name.size() == 2) {
-            if (type == 12)
-                name += "X";
-            else if (type != 5 && type != 7 && type != 11 && type != 17)
-                name += "P";
-        }
+        if (TransactionModule::InReturnTypeRange3To17(item->GetReturnType()))
+            Misc::AppendReturnTypeSuffix(name, item->GetReturnType());
         list += (list.empty() ? "" : separator) + name;
     }
     return list;

@@ -1,0 +1,43 @@
+// Steps of the submission road over the submission record: the transfer
+// service's reply applied to the record, the return-type suffix of state
+// codes and the return's submission entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CTaxModuleManager;
+
+namespace Quorin {
+class TransactionManager;
+}
+
+namespace Misc {
+
+// Appends the return type's letter to a two-letter state code: "X" for 2
+// and 12; "P" for 3, 4, 6, 8, 9, 10, 13, 14, 15 and 16; nothing otherwise.
+// Other texts are left as they are.
+void AppendReturnTypeSuffix(std::string& text, int returnType);
+
+// What a transfer reply did to the record.
+enum class TransferReplyOutcome {
+    Applied,          // every status triple named an item of the record
+    NotAccepted,      // no "Transfer Successful": nothing applied
+    UnknownItem,      // a triple named an item that was not submitted
+    Malformed,        // a triple's type or status is not a number
+};
+
+// The reply line of an accepted transfer: "Transfer Successful" in a comma
+// list whose second field is the submission text and whose fields from the
+// third on are triples (item name, return type, status code). Sets each
+// named item's status and the federal "ReceivedEFStatus" when a status is
+// not "0". A reply naming an item not submitted, or a triple that is not
+// numbers, is no success: the caller shows it as a failure (the statuses of
+// the other items are still taken).
+TransferReplyOutcome ProcessTransferReply(CTaxModuleManager* host, Quorin::TransactionManager& record,
+                                          const std::string& reply, std::string& submissionText);
+
+// The entries of the return's "EFSubmission" field: "name;type;value3".
+void GetSubmissionEntries(CTaxModuleManager* host, std::vector<std::string>& entries);
+
+}  // namespace Misc
