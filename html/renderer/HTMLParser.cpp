@@ -453,22 +453,4 @@ CAttributeList HTMLParser::TagAttributes(const std::string& text)
     return parser.attributes_;
 }
 
-std::vector<std::pair<int, std::string>> HTMLParser::Tokens(const std::string& text)
-{
-    HTMLParser parser;
-    CSectionList page;
-    AnchorMap anchors;
-    parser.Begin(page, anchors);
-    parser.cur_ = reinterpret_cast<const unsigned char*>(text.data());
-    parser.end_ = parser.cur_ + text.size();
-    parser.NextChar();
-    std::vector<std::pair<int, std::string>> out;
-    for (;;) {
-        parser.NextToken();
-        if (parser.token_ == kEof) break;
-        out.emplace_back(parser.token_, parser.tokenText_);
-    }
-    return out;
-}
-
 }  // namespace Render
