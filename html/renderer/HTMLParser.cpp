@@ -376,7 +376,7 @@ void HTMLParser::Run(bool html)
     Finish();
 }
 
-void HTMLParser::ParseBuffer(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length)
+void HTMLParser::BeginInput(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length)
 {
     if (length > kMaxInput) {
         page.NoteLimit("page size");
@@ -385,6 +385,11 @@ void HTMLParser::ParseBuffer(CSectionList& page, AnchorMap& anchors, const char*
     Begin(page, anchors);
     cur_ = reinterpret_cast<const unsigned char*>(text);
     end_ = cur_ + length;
+}
+
+void HTMLParser::ParseBuffer(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length)
+{
+    BeginInput(page, anchors, text, length);
     Run(true);
 }
 
@@ -409,13 +414,7 @@ void HTMLParser::ParseLines(CSectionList& page, AnchorMap& anchors, const std::v
 
 void HTMLParser::ParseTextBuffer(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length)
 {
-    if (length > kMaxInput) {
-        page.NoteLimit("page size");
-        length = kMaxInput;
-    }
-    Begin(page, anchors);
-    cur_ = reinterpret_cast<const unsigned char*>(text);
-    end_ = cur_ + length;
+    BeginInput(page, anchors, text, length);
     raw_ = true;  // plain text: no comments, no tags
     Run(false);
     raw_ = false;

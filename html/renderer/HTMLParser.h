@@ -65,6 +65,8 @@ public:
 
 private:
     void Begin(CSectionList& page, AnchorMap& anchors);
+    // Begin over a memory range, cut at kMaxInput.
+    void BeginInput(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length);
     void Run(bool html);
     void Finish();
 
