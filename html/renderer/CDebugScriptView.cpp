@@ -106,10 +106,11 @@ CHelpTopicWnd* CHelpTopicWnd::Open(QWidget* parent, const std::string& folder, c
         s_open = new CHelpTopicWnd(parent, folder);
         s_open->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // The page first, so the focus that comes with showing finds its links.
+    s_open->ShowTopic(page);
     s_open->show();
     s_open->raise();
     s_open->activateWindow();
-    s_open->ShowTopic(page);
     return s_open;
 }
 

@@ -157,9 +157,10 @@ CHTMLEdit::CHTMLEdit(CHTMLWnd& owner, QWidget* parent, int controlId)
     : QPlainTextEdit(parent), owner_(owner), controlId_(controlId)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Shown from the start, out of sight until the layout places it, so the
+    // focus can reach it wherever it is on the page.
     setGeometry(0, -400, 120, 120);
     setTabChangesFocus(false);
-    hide();
 }
 
 bool CHTMLEdit::event(QEvent* e)
@@ -353,12 +354,14 @@ void CHTMLWnd::RecalcLayout()
 
 void CHTMLWnd::PlaceChildren()
 {
-    // A paint without a surface moves the text areas to their places and
-    // records where lines and images are, for hit testing.
+    // A paint of the whole page without a surface moves every text area to
+    // its place (out of sight ones too) and records where lines and images
+    // are, for hit testing.
     RenderDevice device;
     page_.SetScrollPos(verticalScrollBar()->value());
     const QSize client = viewport()->size();
-    page_.Paint(device, RRect{0, 0, client.width(), client.height()}, client.width(),
+    constexpr int kEverywhere = 1 << 29;
+    page_.Paint(device, RRect{0, -kEverywhere, client.width(), kEverywhere}, client.width(),
                 kLeftInset - horizontalScrollBar()->value(), kTopInset);
 }
 
@@ -476,7 +479,9 @@ void CHTMLWnd::MoveTab(bool previous, QWidget* sender)
 void CHTMLWnd::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason) return;
+    // A click keeps the focus here, for scrolling by keys; any other way in
+    // goes on to the page's own controls.
+    if (event->reason() == Qt::MouseFocusReason) return;
     const QList<QWidget*> children = Children();
     if (children.isEmpty()) return;  // the renderer keeps the focus for scrolling
     if (event->reason() == Qt::BacktabFocusReason) {

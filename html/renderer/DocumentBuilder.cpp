@@ -2,6 +2,7 @@
 // lists, tables, preformatted text, maps, scripts, text areas, fonts and
 // links, building the layout tree as the tokens come.
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "foundation/log/ILogger.h"
@@ -27,6 +28,27 @@ int HeadingSize(int level)
     case 6: return 8;
     default: return 12;
     }
+}
+
+// Tokens that HandleTag takes in body content and in lists alike (TABLE is
+// body content's own: a list makes room for it first).
+bool IsInlineToken(int t)
+{
+    using P = HTMLParser;
+    static const auto table = [] {
+        std::array<bool, P::kTokenCount> in{};
+        for (int tag : {P::P, P::B, P::STRONG, P::I, P::EM, P::CITE, P::VAR, P::U, P::S, P::STRIKE, P::SUB, P::SUP,
+                        P::TT, P::CODE, P::KBD, P::SAMP, P::FONT, P::BIG, P::SMALL, P::H, P::ADDRESS, P::A, P::FORM,
+                        P::TEXTAREA}) {
+            in[P::Start(tag)] = true;
+            in[P::End(tag)] = true;
+        }
+        for (int tag : {P::BR, P::BASEFONT, P::PRE, P::IMG, P::INPUT, P::SELECT, P::MAP, P::PAGE, P::SCRIPT})
+            in[P::Start(tag)] = true;
+        in[P::kText] = true;
+        return in;
+    }();
+    return t >= 0 && t < P::kTokenCount && table[static_cast<std::size_t>(t)];
 }
 
 int AlignmentOf(const std::string& value, int otherwise)
@@ -323,21 +345,11 @@ void HTMLParser::ParseBody(int level)
         case Start(DIV):
             ParseCenter(level);
             break;
-        case kText:
-        case Start(P): case End(P): case Start(BR):
-        case Start(B): case End(B): case Start(STRONG): case End(STRONG):
-        case Start(I): case End(I): case Start(EM): case End(EM): case Start(CITE): case End(CITE):
-        case Start(VAR): case End(VAR): case Start(U): case End(U): case Start(S): case End(S):
-        case Start(STRIKE): case End(STRIKE): case Start(SUB): case End(SUB): case Start(SUP): case End(SUP):
-        case Start(TT): case End(TT): case Start(CODE): case End(CODE): case Start(KBD): case End(KBD):
-        case Start(SAMP): case End(SAMP): case Start(FONT): case End(FONT): case Start(BASEFONT):
-        case Start(BIG): case End(BIG): case Start(SMALL): case End(SMALL): case Start(H): case End(H):
-        case Start(ADDRESS): case End(ADDRESS): case Start(PRE): case Start(A): case End(A): case Start(IMG):
-        case Start(TABLE): case Start(FORM): case End(FORM): case Start(TEXTAREA): case End(TEXTAREA):
-        case Start(INPUT): case Start(SELECT): case Start(MAP): case Start(PAGE): case Start(SCRIPT):
-            HandleTag(level);
-            break;
         default:
+            if (IsInlineToken(token_) || token_ == Start(TABLE)) {
+                HandleTag(level);
+                break;
+            }
             if (Expected(token_)) return;
             NextToken();
             break;
@@ -585,21 +597,11 @@ void HTMLParser::ParseList(int level, int listToken)
             if (block_) block_->EnsureText();
             ParseTable(level);
             break;
-        case kText:
-        case Start(BR): case Start(P): case End(P):
-        case Start(B): case End(B): case Start(STRONG): case End(STRONG):
-        case Start(I): case End(I): case Start(EM): case End(EM): case Start(CITE): case End(CITE):
-        case Start(VAR): case End(VAR): case Start(U): case End(U): case Start(S): case End(S):
-        case Start(STRIKE): case End(STRIKE): case Start(SUB): case End(SUB): case Start(SUP): case End(SUP):
-        case Start(TT): case End(TT): case Start(CODE): case End(CODE): case Start(KBD): case End(KBD):
-        case Start(SAMP): case End(SAMP): case Start(FONT): case End(FONT): case Start(BASEFONT):
-        case Start(BIG): case End(BIG): case Start(SMALL): case End(SMALL): case Start(H): case End(H):
-        case Start(ADDRESS): case End(ADDRESS): case Start(PRE): case Start(A): case End(A): case Start(IMG):
-        case Start(FORM): case End(FORM): case Start(TEXTAREA): case End(TEXTAREA): case Start(INPUT):
-        case Start(SELECT): case Start(MAP): case Start(PAGE): case Start(SCRIPT):
-            HandleTag(level);
-            break;
         default:
+            if (IsInlineToken(token_)) {
+                HandleTag(level);
+                break;
+            }
             if (Expected(token_)) {
                 AppendBlock();
                 Unnest();

@@ -376,7 +376,7 @@ void HTMLParser::Run(bool html)
     Finish();
 }
 
-void HTMLParser::ParseBuffer(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length)
+void HTMLParser::BeginInput(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length)
 {
     if (length > kMaxInput) {
         page.NoteLimit("page size");
@@ -385,6 +385,11 @@ void HTMLParser::ParseBuffer(CSectionList& page, AnchorMap& anchors, const char*
     Begin(page, anchors);
     cur_ = reinterpret_cast<const unsigned char*>(text);
     end_ = cur_ + length;
+}
+
+void HTMLParser::ParseBuffer(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length)
+{
+    BeginInput(page, anchors, text, length);
     Run(true);
 }
 
@@ -409,13 +414,7 @@ void HTMLParser::ParseLines(CSectionList& page, AnchorMap& anchors, const std::v
 
 void HTMLParser::ParseTextBuffer(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length)
 {
-    if (length > kMaxInput) {
-        page.NoteLimit("page size");
-        length = kMaxInput;
-    }
-    Begin(page, anchors);
-    cur_ = reinterpret_cast<const unsigned char*>(text);
-    end_ = cur_ + length;
+    BeginInput(page, anchors, text, length);
     raw_ = true;  // plain text: no comments, no tags
     Run(false);
     raw_ = false;
@@ -451,24 +450,6 @@ CAttributeList HTMLParser::TagAttributes(const std::string& text)
     parser.NextChar();
     parser.NextToken();
     return parser.attributes_;
-}
-
-std::vector<std::pair<int, std::string>> HTMLParser::Tokens(const std::string& text)
-{
-    HTMLParser parser;
-    CSectionList page;
-    AnchorMap anchors;
-    parser.Begin(page, anchors);
-    parser.cur_ = reinterpret_cast<const unsigned char*>(text.data());
-    parser.end_ = parser.cur_ + text.size();
-    parser.NextChar();
-    std::vector<std::pair<int, std::string>> out;
-    for (;;) {
-        parser.NextToken();
-        if (parser.token_ == kEof) break;
-        out.emplace_back(parser.token_, parser.tokenText_);
-    }
-    return out;
 }
 
 }  // namespace Render

@@ -59,15 +59,14 @@ public:
     void ParseTextLines(CSectionList& page, AnchorMap& anchors, const std::vector<std::string>& lines);
     void ParseTextBuffer(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length);
 
-    // Lexical layer, exposed for tests: the tokens of `text` as
-    // (token, token text) pairs, up to end of input.
-    static std::vector<std::pair<int, std::string>> Tokens(const std::string& text);
     // The attributes the first tag of `text` leaves in the attribute list.
     static CAttributeList TagAttributes(const std::string& text);
     int LinkCounter() const { return linkCounter_; }
 
 private:
     void Begin(CSectionList& page, AnchorMap& anchors);
+    // Begin over a memory range, cut at kMaxInput.
+    void BeginInput(CSectionList& page, AnchorMap& anchors, const char* text, std::size_t length);
     void Run(bool html);
     void Finish();
 

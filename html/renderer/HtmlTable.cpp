@@ -211,15 +211,21 @@ void CHTMLTable::BuildGrid()
     gridBuilt_ = true;
 }
 
-void CHTMLTable::MeasureColumns(RenderDevice& device, int denominator, int& minTotal, int& maxTotal)
+int CHTMLTable::ClearColumns()
 {
     colMin_.fill(0);
     colMax_.fill(0);
     colPercent_.fill(0);
-    const int t = spacing_ + 2 * padding_ - 1;
     int maxSpan = 1;
     for (auto& row : rows_)
         for (auto& cell : row->cells) maxSpan = std::max(maxSpan, cell->colSpan);
+    return maxSpan;
+}
+
+void CHTMLTable::MeasureColumns(RenderDevice& device, int denominator, int& minTotal, int& maxTotal)
+{
+    const int t = spacing_ + 2 * padding_ - 1;
+    const int maxSpan = ClearColumns();
     for (int s = 1; s <= maxSpan; ++s) {
         for (auto& row : rows_) {
             for (std::size_t i = 0; i < row->cells.size() && static_cast<int>(i) < columns_; ++i) {
@@ -282,13 +288,8 @@ void CHTMLTable::MeasureColumns(RenderDevice& device, int denominator, int& minT
 
 void CHTMLTable::MeasureFixedColumns(RenderDevice& device, int& minTotal, int& maxTotal)
 {
-    colMin_.fill(0);
-    colMax_.fill(0);
-    colPercent_.fill(0);
     const int t = spacing_ + 2 * padding_ - 1;
-    int maxSpan = 1;
-    for (auto& row : rows_)
-        for (auto& cell : row->cells) maxSpan = std::max(maxSpan, cell->colSpan);
+    const int maxSpan = ClearColumns();
     for (int s = 1; s <= maxSpan; ++s) {
         for (auto& row : rows_) {
             for (std::size_t i = 0; i < row->cells.size() && static_cast<int>(i) < columns_; ++i) {

@@ -69,6 +69,8 @@ public:
 
 private:
     void BuildGrid();
+    // Empties the column measures; the widest column span.
+    int ClearColumns();
     // Fills minimum, maximum and percentage per column; returns the totals.
     void MeasureColumns(RenderDevice& device, int denominator, int& minTotal, int& maxTotal);
     void MeasureFixedColumns(RenderDevice& device, int& minTotal, int& maxTotal);

@@ -296,6 +296,9 @@ protected:
     int RunIndexAt(int pos) const;
     // End of the text piece that starts at pos (font change, marker or end).
     int PieceEnd(int pos, int end) const;
+    // Adds the text piece [at, pieceEnd) to width when it fits; otherwise
+    // moves at past the characters that fit and answers false.
+    bool FitPiece(RenderDevice& device, int& at, int pieceEnd, int available, int& width);
     ImageObject* ImageAt(int pos) const;
     CFormControl* ControlAt(int pos) const;
     void AddLine(RenderDevice& device, CIndentManager& indent, int start, int count, int& y, int floatHeight,

@@ -156,10 +156,23 @@ int CPreformated::Layout(RenderDevice& device, int y, CIndentManager& indent, in
     return h;
 }
 
+bool CSection::FitPiece(RenderDevice& device, int& at, int pieceEnd, int available, int& width)
+{
+    const FontRun& run = RunAt(at);
+    const FontDesc font = run.font.Desc(page_ && page_->printing);
+    const int n = pieceEnd - at;
+    const int fits = FitTextExtent(device, font, available - width, n, text_.data() + at, run.overhang);
+    if (fits < n) {
+        at += fits;
+        return false;
+    }
+    width += device.TextWidth(font, text_.data() + at, n) - run.overhang;
+    return true;
+}
+
 int CSection::FitChars(RenderDevice& device, CIndentManager& indent, int available, int start, int count, int y,
                        int& floatHeight, std::vector<ImageObject*>& deferred)
 {
-    const bool printing = page_ && page_->printing;
     int width = 0;
     bool atLineStart = true;
     const int end = start + count;
@@ -193,12 +206,7 @@ int CSection::FitChars(RenderDevice& device, CIndentManager& indent, int availab
             continue;
         }
         const int pieceEnd = PieceEnd(i, end);
-        const FontRun& run = RunAt(i);
-        const FontDesc font = run.font.Desc(printing);
-        const int n = pieceEnd - i;
-        const int fits = FitTextExtent(device, font, available - width, n, text_.data() + i, run.overhang);
-        if (fits < n) return i + fits - start;
-        width += device.TextWidth(font, text_.data() + i, n) - run.overhang;
+        if (!FitPiece(device, i, pieceEnd, available, width)) return i - start;
         atLineStart = false;
         i = pieceEnd;
     }
@@ -207,7 +215,6 @@ int CSection::FitChars(RenderDevice& device, CIndentManager& indent, int availab
 
 int CSection::FitCharsAt(RenderDevice& device, int available, int start, int count)
 {
-    const bool printing = page_ && page_->printing;
     int width = 0;
     const int end = start + count;
     int i = start;
@@ -227,12 +234,7 @@ int CSection::FitCharsAt(RenderDevice& device, int available, int start, int cou
             continue;
         }
         const int pieceEnd = PieceEnd(i, end);
-        const FontRun& run = RunAt(i);
-        const FontDesc font = run.font.Desc(printing);
-        const int n = pieceEnd - i;
-        const int fits = FitTextExtent(device, font, available - width, n, text_.data() + i, run.overhang);
-        if (fits < n) return i + fits - start;
-        width += device.TextWidth(font, text_.data() + i, n) - run.overhang;
+        if (!FitPiece(device, i, pieceEnd, available, width)) return i - start;
         i = pieceEnd;
     }
     return i - start;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -269,4 +271,52 @@ TEST_F(RendererWindowTest, ScriptViewShowsAndPrintsTheScript)
     view.show();
     view.close();
     EXPECT_EQ(0, debugFlag);
+}
+
+// Painting with the real faces against small pictures kept beside the test
+// (data/*.png): list markers, a rule, link underlines, a table's frames.
+TEST_F(RendererWindowTest, PaintsLikeTheGoldenPictures)
+{
+    struct Case {
+        const char* name;
+        const char* markup;
+    };
+    const Case cases[] = {
+        {"lists", "<OL TYPE=i><LI>one<LI>two</OL><UL><LI>dot</UL><HR><A HREF=x>link</A> <B>bold</B>"},
+        {"table", "<TABLE BORDER CELLPADDING=2><TR><TH>Tax<TH>Due<TR><TD>Federal<TD ALIGN=right>1,204</TABLE>"},
+    };
+    for (const Case& c : cases) {
+        CSectionList page;
+        page.SetStyle("Arial", "Courier New", 12, 0, 0, 0xFF0000, 0xFFFFFF);
+        AnchorMap anchors;
+        HTMLParser parser;
+        parser.ParseBuffer(page, anchors, c.markup, std::strlen(c.markup));
+        RenderDevice measure;
+        int width = 0, pos = 0;
+        page.Layout(measure, 4, 184, width, pos);
+        QImage image(200, 140, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            Draw::DrawContext context(painter);
+            RenderDevice device(context);
+            page.Paint(device, RRect{0, 0, 200, 140}, 200, 8, 4);
+        }
+        const QString golden = QStringLiteral(TAX_TEST_SOURCE_DIR "/data/%1.png").arg(c.name);
+        QImage expected(golden);
+        if (expected.isNull()) {
+            image.save(QStringLiteral("/tmp/renderer-%1.png").arg(c.name));
+            ADD_FAILURE() << "no golden picture " << golden.toStdString();
+            continue;
+        }
+        expected = expected.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(expected.size(), image.size()) << c.name;
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != expected.pixel(x, y)) ++differing;
+        // Anti-aliasing may move a few edge pixels between font builds.
+        EXPECT_LT(differing, 60) << c.name;
+        if (differing >= 60) image.save(QStringLiteral("/tmp/renderer-%1-actual.png").arg(c.name));
+    }
 }

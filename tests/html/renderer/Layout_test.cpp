@@ -2,7 +2,11 @@
 // and 8 pixels a character, so every position below is worked by hand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "html/renderer/PagePrinting.h"
+#include "tests/support/TestEnvironment.h"
+#include "view/controls/CDIBitmap.h"
 #include "tests/html/renderer/RendererTestSupport.h"
 
 using namespace Render;
@@ -330,4 +334,42 @@ TEST(RendererPrintTest, FooterText)
     facts.date.clear();
     EXPECT_EQ("", FooterText(0, facts));
     EXPECT_EQ("Ann Lee (EIN: 12-3456789)", FooterText(2, facts));
+}
+
+TEST(RendererImageTest, BitmapsComeFromResourcesAndThePageFoldersOnly)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = TestSupport::MakeTempDir("images");
+    fs::create_directories(root / "pages" / "Pics");
+    fs::copy_file(fs::path(QUORIN_BITMAP_DIR) / "IDB_SLDKBTN.bmp", root / "pages" / "Pics" / "Logo.BMP",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(QUORIN_BITMAP_DIR) / "IDB_SLDKBTN.bmp", root / "outside.bmp",
+                  fs::copy_options::overwrite_existing);
+
+    auto parsed = Parse("<IMG SRC=IDG_CMATTACH-ZOOMIN><IMG SRC=idg_cmattach-zoomin>"
+                        "<IMG SRC=\"no/such/IDB_QUORIN.gif\"><IMG SRC=\"pics/logo.bmp\"><IMG SRC=\"../outside.bmp\">");
+    parsed->page->folders = {(root / "pages").string()};
+    LayOut(*parsed->page, 600);
+    const auto& images = SectionAt(*parsed->page, 0)->Images();
+    ASSERT_EQ(5u, images.size());
+    // IDG_ names a bitmap resource of the same name with IDB_, dashes dropped;
+    // the second image of that name is the cached one.
+    ASSERT_NE(nullptr, images[0]->bitmap);
+    EXPECT_EQ(images[0]->bitmap, images[1]->bitmap);
+    // A file that is not there falls back to the resource of its base name.
+    ASSERT_NE(nullptr, images[2]->bitmap);
+    EXPECT_FALSE(images[2]->IsPlaceholder());
+    // A file inside the page's folders, named in another case.
+    ASSERT_NE(nullptr, images[3]->bitmap);
+    EXPECT_EQ(images[3]->bitmap->Width(), images[3]->boxWidth);
+    // Never outside them.
+    EXPECT_EQ(nullptr, images[4]->bitmap);
+    EXPECT_TRUE(images[4]->IsPlaceholder());
+    EXPECT_EQ(3u, parsed->page->Cache().Size());
+
+    parsed->page->imagesEnabled = false;
+    auto off = Parse("<IMG SRC=IDB_QUORIN>");
+    off->page->imagesEnabled = false;
+    LayOut(*off->page, 600);
+    EXPECT_TRUE(SectionAt(*off->page, 0)->Images()[0]->IsPlaceholder());
 }
