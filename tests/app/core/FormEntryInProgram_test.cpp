@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+#include <QTreeWidgetItem>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -24,6 +27,10 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
+#include "forms/explorer/CExpBar.h"
+#include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "forms/toolbar/CFormBar.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
@@ -236,6 +243,92 @@ TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveA
     EXPECT_EQ(Amount("USDW2", "FedWH"), 360000);
     EXPECT_EQ(Amount("USF1040", "Tax"), 263800);
     EXPECT_EQ(Amount("USF1040", "Refund"), 96200);
+}
+
+}  // namespace
+
+namespace {
+
+// The forms explorer and the form toolbar on the program's forms view: a W-2
+// added from the explorer and a second from the toolbar, both typed; the
+// 1040 sums them, the explorer lists both, the toolbar walks between them
+// and a module filter hides a state.
+TEST_F(FormEntryInProgram, TheExplorerAndToolbarAddW2sThatTheReturnSums)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    CFormsSplitterView* view = FormsView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsTreeShown());
+    CFormsTreeView* explorer = view->GetTreeView();
+    CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+    FormRec w2;
+    w2.moduleIndex = 1;
+    w2.formId = Federal()->GetFormId("USDW2");
+    QTreeWidgetItem* w2Form = explorer->FindItem(w2);
+    ASSERT_NE(w2Form, nullptr);
+    ASSERT_EQ(w2Form->childCount(), 1) << "a new return: only Add Copy";
+
+    // Add Copy, then Enter in the explorer.
+    w2Form->setExpanded(true);
+    tree->scrollToItem(w2Form->child(0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(w2Form->child(0)).center());
+    QTest::keyClick(tree, Qt::Key_Return);
+    Pump();
+    ASSERT_NE(Window()->GetFormCopy(), nullptr);
+    ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
+    ICalcForm* first = Window()->GetFormCopy();
+    ASSERT_TRUE(TabTo("Wages"));
+    Type("31000");
+
+    // The toolbar's New Copy: a second W-2.
+    QToolButton* newCopy = view->GetFormBar()->Button(CFormBar::kNewCopy);
+    ASSERT_TRUE(newCopy->isEnabled());
+    QTest::mouseClick(newCopy, Qt::LeftButton);
+    Pump();
+    ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
+    ICalcForm* second = Window()->GetFormCopy();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(TabTo("Wages"));
+    Type("12000");
+    EXPECT_EQ(Amount("USDW2", "Wages", 1), 3100000);
+    EXPECT_EQ(Amount("USDW2", "Wages", 2), 1200000);
+    EXPECT_EQ(Amount("USF1040", "Wages"), 4300000);
+
+    // The explorer lists both copies and marks the one shown.
+    w2Form = explorer->FindItem(w2);
+    ASSERT_EQ(w2Form->childCount(), 3);
+    FormRec shown = w2;
+    shown.copyNumber = second->GetCopyNumber();
+    EXPECT_EQ(tree->GetCaret(), explorer->FindItem(shown));
+
+    // Previous Copy walks back; Next is offered again there.
+    EXPECT_FALSE(view->GetFormBar()->Button(CFormBar::kNextCopy)->isEnabled());
+    QTest::mouseClick(view->GetFormBar()->Button(CFormBar::kPreviousCopy), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(Window()->GetFormCopy(), first);
+    EXPECT_TRUE(view->GetFormBar()->Button(CFormBar::kNextCopy)->isEnabled());
+    EXPECT_FALSE(view->GetFormBar()->Button(CFormBar::kPreviousCopy)->isEnabled());
+
+    // A state joins the return; the module filter hides it again.
+    if (theModuleManager.FindModule("CA") == nullptr) {
+        ASSERT_EQ(1, theModuleManager.AddModule("CA"));
+    }
+    theModuleManager.FindModule("CA")->SetActive(1);
+    view->RefreshTree();
+    auto topTexts = [tree] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            texts.push_back(tree->topLevelItem(i)->text(0).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "California", "Attachments"}));
+    QComboBox* modules = explorer->GetExplorerBar()->ModuleCombo();
+    modules->setCurrentIndex(modules->findText("Federal"));
+    emit modules->activated(modules->currentIndex());
+    EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "Attachments"}));
 }
 
 }  // namespace
