@@ -273,6 +273,13 @@ void Texts()
     Seed("browser_requests", "button-url", FromText(HtmlBrowser::MakeButtonUrl("Continue", "IV_USInterview:Step1")));
     Seed("browser_requests", "local-page", FromText("http://file.Help.htm/#Top"));
     Seed("browser_requests", "async-post", FromText("quorin://app/save.htm%5Basync%5D"));
+    Seed("details_post", "saved-rows",
+         FromText("cmdAction=%2Fsave%26assocCount%3D0&nRows=20&InitTotal=0.00&txtNote=From+stubs"
+                  "&txtDate_1=01%2F15%2F2016&txtDescr_1=Salary+%26+bonus&txtAmount_1=1%2C000.50&txtImported_1=0"
+                  "&txtDate_2=&txtDescr_2=Tips%2Bextras&txtAmount_2=12.5&txtImported_2=1"
+                  "&txtDate_3=&txtDescr_3=&txtAmount_3=&txtImported_3=0"));
+    Seed("details_post", "huge-row-count", FromText("cmdAction=/save&nRows=2147483647&txtAmount_999999=-99999999999999"));
+    Seed("details_post", "close", FromText("cmdAction=%2FcloseDetails%26assocCount%3D2"));
 }
 
 void Records()

@@ -9,6 +9,8 @@
 #include "app/frame/CReportView.h"
 #include "app/frame/CTaxView.h"
 #include "forms/explorer/CFormsTreeView.h"
+#include "forms/supporting/FormDeletion.h"
+#include "forms/window/CFormWnd.h"
 #include "foundation/log/ILogger.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
@@ -89,14 +91,33 @@ bool ProgramAppServices::StartQna(const FormRec&, const std::string& script, con
     return app.GotoInterviewQuestion(whole.substr(0, cut), whole.substr(cut + 1));
 }
 
-bool ProgramAppServices::DeleteForms(const std::vector<FormRec>&)
+bool ProgramAppServices::DeleteForms(const std::vector<FormRec>& copies)
 {
-    return false;
+    Forms::FormRecList list;
+    for (const FormRec& copy : copies)
+        list.Add(copy);
+    return Forms::DeleteFormsWithDependents(theModuleManager, list);
 }
 
 void ProgramAppServices::LeaveForms()
 {
     app.ReturnToInterview();
+}
+
+bool ProgramAppServices::ShownFormCopy(FormRec& shown)
+{
+    auto* forms = app.IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.GetActiveView()) : nullptr;
+    CFormWnd* window = forms != nullptr ? forms->GetFormWindow() : nullptr;
+    if (window == nullptr || window->GetFormCopy() == nullptr)
+        return false;
+    shown = window->GetFormRec();
+    return true;
+}
+
+void ProgramAppServices::ShowMainForm()
+{
+    if (auto* forms = app.IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.GetActiveView()) : nullptr)
+        forms->ShowMainForm();
 }
 
 // --- the main frame ---

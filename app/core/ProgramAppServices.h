@@ -31,12 +31,16 @@ public:
     // --- supporting forms: shown in the forms view through the
     // application's OpenForm; a new linked copy is made under its parent ---
     bool OpenFormCopy(const FormRec& copy, int mode, const FormRec& from) override;
+    // The copy of the forms view's form window while the forms view is the
+    // current view.
+    bool ShownFormCopy(FormRec& shown) override;
+    void ShowMainForm() override;
 
     // --- the forms view's explorer and toolbar: copies open through the
     // application's OpenForm, a form's Q&A through the interview ---
     bool OpenForm(const FormRec& form) override;
     bool StartQna(const FormRec& form, const std::string& script, const std::string& question) override;
-    // Deleting forms is not built yet: nothing is deleted.
+    // Through the one deletion of form copies, which asks the user.
     bool DeleteForms(const std::vector<FormRec>& copies) override;
     void LeaveForms() override;
 

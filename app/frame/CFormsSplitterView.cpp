@@ -131,14 +131,17 @@ void CFormsSplitterView::ShowMainForm()
     }
 }
 
-void CFormsSplitterView::ShowForm(const FormRequest& request)
+bool CFormsSplitterView::ShowForm(const FormRequest& request)
 {
+    // A refused entry keeps the user in the field with its message.
+    if (!CloseShownCopy())
+        return false;
     request_ = request;
-    CloseShownCopy();
     LoadRequested();
     Refresh();
     ShowCopyInTree();
     UpdateFormBar();
+    return true;
 }
 
 bool CFormsSplitterView::LoadRequested()
@@ -164,12 +167,14 @@ bool CFormsSplitterView::LoadRequested()
     return formWindow_->LoadFormLayout();
 }
 
-void CFormsSplitterView::CloseShownCopy()
+bool CFormsSplitterView::CloseShownCopy(bool force)
 {
     if (formWindow_->GetFormCopy()) {
-        formWindow_->SendMessage(CFormWnd::kCommitEntry, 1, 1);
+        if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 1, 1) == 0 && !force)
+            return false;
         formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
     }
+    return true;
 }
 
 void CFormsSplitterView::ShowCopyInTree()
@@ -182,7 +187,7 @@ void CFormsSplitterView::ShowCopyInTree()
 
 void CFormsSplitterView::OnDestroy()
 {
-    CloseShownCopy();
+    CloseShownCopy(true);
     Tax::AppServices().WriteProfileString("SETTINGS", "LAST VIEW OPENED", "Formview");
     View::OnDestroy();
 }
@@ -362,6 +367,10 @@ platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platf
         tree_->DropVanishedCopies();
         UpdateFormBar();
         return 0;
+    // The frame's commit before a save, a close or another return: the field
+    // being typed is stored (nonzero), or refused with its message (0).
+    case CFormWnd::kCommitEntry:
+        return formWindow_->GetFormCopy() ? formWindow_->SendMessage(CFormWnd::kCommitEntry, wParam, 1) : 1;
     case CFormWnd::kGetFormRec: return formWindow_->SendMessage(CFormWnd::kGetFormRec, wParam, lParam);
     case kModuleOfForm:
         return formWindow_->GetModule() != nullptr ? reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule())

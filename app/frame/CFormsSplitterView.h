@@ -49,8 +49,9 @@ public:
     void SetServices(IFormsViewServices* services) { services_ = services; }
 
     // Shows the copy (copy 0: a new copy of the form), committing and closing
-    // the one shown before; the explorer lists and marks it.
-    void ShowForm(const FormRequest& request);
+    // the one shown before; false (and the copy stays) when the entry being
+    // typed was refused.
+    bool ShowForm(const FormRequest& request);
     // The last form asked for; an empty form name until one is.
     const FormRequest& GetRequestedForm() const { return request_; }
     // How often the forms tree was asked to reload.
@@ -70,6 +71,9 @@ public:
     void OnFormCommand(int id);
     // New Copy, Next and Previous as the shown copy allows, zoom by level.
     void UpdateFormBar();
+    // Shows copy 1 of the return's main form (the federal module's first
+    // required form).
+    void ShowMainForm();
 
     // Shows the return's main form when nothing was asked for yet.
     void OnInitialUpdate() override;
@@ -92,9 +96,10 @@ protected:
 
 private:
     void Refresh();
-    void ShowMainForm();
     bool LoadRequested();
-    void CloseShownCopy();
+    // Commits and closes the copy shown; a refused entry keeps it unless
+    // force is set (the view goes).
+    bool CloseShownCopy(bool force = false);
     void ShowCopyInTree();
     void Zoom(int step);
 

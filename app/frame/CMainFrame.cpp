@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "app/frame/CClientManager.h"
+#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -362,8 +363,10 @@ bool CMainFrame::ShowClientManager(int tab)
 
 bool CMainFrame::SendToActiveView(WPARAM wParam, LPARAM lParam)
 {
-    // The forms explorer's form pane answers the same way once it exists.
-    if (auto* view = dynamic_cast<CTaxView*>(GetActiveView()))
+    // The interview view and the forms view commit the field being typed;
+    // other views have nothing to commit.
+    View* view = GetActiveView();
+    if (dynamic_cast<CTaxView*>(view) != nullptr || dynamic_cast<CFormsSplitterView*>(view) != nullptr)
         return view->SendMessage(FrameMessage::CommitField, wParam, lParam) != 0;
     return true;
 }

@@ -26,15 +26,21 @@ void CFormCombo::OnSelectionChange(int index)
 {
     if (field_ != nullptr) {
         const auto back = [this] {
+            if (field_ == nullptr)
+                return;
             const QSignalBlocker block(this);
             setCurrentIndex(field_->GetListIndex());
         };
         if (Forms::NeedsOverride(*field_)) {
             // The choice list keeps the main frame's field state as it was.
             const Forms::OverrideQuestion question{.reportState = false};
-            if (!Forms::OverrideLetsChangeGoOn(
-                    Forms::AskOverride(*field_, owner_.GetFormRec(), services_.Host(), services_, question),
-                    question)) {
+            const Forms::OverrideAnswer answer =
+                Forms::AskOverride(*field_, owner_.GetFormRec(), services_.Host(), services_, question);
+            // Opening the supporting form may have closed this copy (and
+            // taken the field away): nothing is left to choose in.
+            if (field_ == nullptr)
+                return;
+            if (!Forms::OverrideLetsChangeGoOn(answer, question)) {
                 back();
                 return;
             }

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "forms/supporting/FormDeletion.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/xstring.h"
 #include "modules/access/ModuleAccess.h"
@@ -197,15 +198,16 @@ void COrigFormDlg::OnDeleteForm()
     const Forms::TreeItem* item = SelectedItem();
     if (item == nullptr || !delete_->isEnabled())
         return;
-    CTaxModule* module = host_.GetModuleAt(item->entry.moduleIndex);
-    IFormManager* manager = module != nullptr ? module->GetFormManager() : nullptr;
-    ICalcForm* copy = manager != nullptr ? manager->GetFormCopy(item->entry.formId, item->entry.copyNumber) : nullptr;
-    if (copy == nullptr)
-        return;
-    if (platform::MessageBox("Are you sure you want to delete " + item->text + "?", "Delete Form",
-                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
-        return;
-    if (module->DeleteFormCopy(copy, 0) == 0)
+    // The one deletion: required copies, linked copies, the refund history
+    // and the return's modified mark.
+    Forms::FormRecList list;
+    FormRec copy;
+    copy.moduleIndex = item->entry.moduleIndex;
+    copy.category = item->entry.folderKind;
+    copy.formId = item->entry.formId;
+    copy.copyNumber = item->entry.copyNumber;
+    list.Add(copy);
+    if (!Forms::DeleteFormsWithDependents(host_, list))
         return;
     Fill(false);
 }

@@ -22,6 +22,12 @@ class IFormOpener {
 public:
     virtual ~IFormOpener() = default;
     virtual bool OpenFormCopy(const FormRec& copy, int mode, const FormRec& from) = 0;
+    // The copy the forms view shows while it is the current view; false
+    // when another view is current or nothing is shown.
+    virtual bool ShownFormCopy(FormRec& /*shown*/) { return false; }
+    // Shows copy 1 of the return's main form in the forms view (before the
+    // copy it shows goes).
+    virtual void ShowMainForm() {}
 };
 // Installs the opener (null: none) and answers the one before.
 IFormOpener* SetFormOpener(IFormOpener* opener);

@@ -21,13 +21,6 @@ namespace CopyFlag = CalcModule::CopyFlag;
 
 std::string Text(const Tax::xstring& text) { return std::string(text); }
 
-std::string ModuleTitle(const CTaxModule& module)
-{
-    Tax::xstring text;
-    ModuleAccess::GetModuleTitle(module, text);
-    return Text(text);
-}
-
 // "Form title - subtitle".
 std::string FormHeading(const CTaxModule& module, std::uint16_t formId)
 {
@@ -37,13 +30,6 @@ std::string FormHeading(const CTaxModule& module, std::uint16_t formId)
     ModuleAccess::GetFormSubtitle(module, subtitle, formId);
     // A form without a subtitle shows its title alone.
     return subtitle.empty() ? Text(title) : Text(title) + " - " + Text(subtitle);
-}
-
-std::string CopyDescription(ICalcForm* copy)
-{
-    Tax::xstring text;
-    ModuleAccess::GetCopyDescription(text, copy);
-    return Text(text);
 }
 
 void AddForms(std::vector<TreeItem>& items, const CTaxModule& module, const std::vector<std::uint16_t>& forms)
@@ -72,6 +58,27 @@ std::vector<std::uint16_t> ListForms(IFormManager& manager, Count count, At at, 
 }
 
 }  // namespace
+
+std::string ModuleTitle(const CTaxModule& module)
+{
+    Tax::xstring text;
+    ModuleAccess::GetModuleTitle(module, text);
+    return Text(text);
+}
+
+std::string FormTitle(const CTaxModule& module, std::uint16_t formId)
+{
+    Tax::xstring text;
+    ModuleAccess::GetFormTitle(module, text, formId);
+    return Text(text);
+}
+
+std::string CopyDescription(ICalcForm* copy)
+{
+    Tax::xstring text;
+    ModuleAccess::GetCopyDescription(text, copy);
+    return Text(text);
+}
 
 std::uint8_t FolderKindOf(CTaxModuleManager& host, int moduleIndex, std::uint16_t formId)
 {

@@ -7,6 +7,7 @@
 
 #include "modules/interface/FormRec.h"
 
+class CTaxModule;
 class CTaxModuleManager;
 class ICalcForm;
 
@@ -70,6 +71,12 @@ std::uint8_t FolderKindOf(CTaxModuleManager& host, int moduleIndex, std::uint16_
 inline constexpr int kCannotOpenDirectly = 0;
 inline constexpr int kFormRecreated = 1;
 std::vector<TreeItem> FillRelatedForms(CTaxModuleManager& host, const FormRec& form, int mode);
+
+// A module's title ("Federal", "California"), a form's title, a copy's
+// description (empty when it has none), as the module answers them.
+std::string ModuleTitle(const CTaxModule& module);
+std::string FormTitle(const CTaxModule& module, std::uint16_t formId);
+std::string CopyDescription(ICalcForm* copy);
 
 // The display title of a copy: module title (unless the copy is one of the
 // undeletable ones), form title, and " - " with the description or

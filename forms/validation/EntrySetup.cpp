@@ -1,5 +1,6 @@
 #include "forms/validation/EntrySetup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -65,12 +66,17 @@ EditSetup EditSetupFor(ICalcField& field, bool maskSensitive)
     case FieldKind::Ein:
         setup = {"##-#######", FieldKind::Ein, 10, Shown(kind, FieldText(field), maskSensitive)};
         break;
-    case FieldKind::Amount:
-        setup = {"###########", FieldKind::Amount, 11,
+    case FieldKind::Amount: {
+        // Room for the largest amount the field allows as it is shown, with
+        // its separators, cents and sign.
+        const int limit = static_cast<int>(
+            std::max(Cents(field.GetMaxAmount(), 0).size(), Cents(field.GetMinAmount(), 0).size()));
+        setup = {std::string(static_cast<std::size_t>(limit), '#'), FieldKind::Amount, limit,
                  blank ? std::string()
                        : Cents(field.GetAmount(),
                                field.HasFlag(FieldFlag::WholeDollars) != 0 ? Misc::kCentsDropCents : 0)};
         break;
+    }
     case FieldKind::Decimal: {
         std::string text;
         if (!blank) {

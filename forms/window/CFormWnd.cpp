@@ -141,7 +141,7 @@ bool CFormWnd::LoadFormLayout()
     ModuleAccess::GetFormTitle(*module, formTitle, formRec_.formId);
     title_ = copy_->HasFlag(CopyFlag::Undeletable) ? std::string(formTitle) : moduleTitle + " " + formTitle;
     if (settings_.notifyTitle && mainWindow_)
-        mainWindow_->SendMessage(kFormTitleMessage, 0, reinterpret_cast<LPARAM>(&title_));
+        mainWindow_->SendMessage(kFormTitleMessage, 0, reinterpret_cast<LPARAM>(title_.c_str()));
 
     currentItem_ = 0;
     if (entry_) {

@@ -47,8 +47,8 @@ public:
     // Sent to the host window after values changed (refresh what depends
     // on them).
     static constexpr unsigned int kValuesChangedMessage = 0x80A;
-    // Sent to the main window with the loaded form's title (lParam: a
-    // std::string*).
+    // Sent to the main window with the loaded form's title (lParam: the
+    // title as a const char*, as the main frame reads it).
     static constexpr unsigned int kFormTitleMessage = 0x81A;
 
     // Set by a host before it loads a copy.

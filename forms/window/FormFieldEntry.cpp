@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
+#include "forms/details/CDetailsDlg.h"
 #include "forms/edit/CFormCombo.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/edit/EntryServices.h"
@@ -16,13 +18,16 @@
 #include "forms/supporting/SupportingForms.h"
 #include "forms/validation/EntrySetup.h"
 #include "forms/validation/FieldEntry.h"
+#include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
+#include "forms/window/FormHelp.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
 #include "reports/refund/RefundSnapshot.h"
@@ -44,6 +49,8 @@ constexpr int kMinimumEditHeight = 20;
 // Change kind of the refund snapshot for an edited form.
 constexpr std::int32_t kEditFormChange = 2;
 constexpr int kOpenSupportingFormCommand = 32776;
+constexpr int kAddLineItemDetailsCommand = 32780;
+constexpr int kFormInstructionsCommand = 148;
 
 bool Reachable(ICalcField* field) { return field != nullptr && field->HasFlag(FieldFlag::Hidden) == 0; }
 
@@ -67,9 +74,31 @@ FormFieldEntry::FormFieldEntry(CFormWnd& window)
     hint_->setWordWrap(true);
     hint_->setMaximumWidth(360);
     hint_->hide();
+    detailsButtons_ = new CDetailsWnd(*this, viewport);
+    detailsButtons_->hide();
 }
 
 FormFieldEntry::~FormFieldEntry() = default;
+
+CDetailsWnd& FormFieldEntry::DetailsButtons() const { return *detailsButtons_; }
+
+void FormFieldEntry::PlaceDetailsButtons(const QRect& editBox, ICalcField* field)
+{
+    // Amounts and whole numbers carry details.
+    const int kind = field != nullptr ? field->GetKind() : 0;
+    if (kind != FieldKind::Amount && kind != FieldKind::Integer) {
+        detailsButtons_->hide();
+        return;
+    }
+    const int height = std::max(editBox.height(), 17);
+    detailsButtons_->SetButtonSize(2 * height, height);
+    detailsButtons_->move(editBox.right() + 2, editBox.top());
+    FormRec address = window_.GetFormRec();
+    address.fieldId = field->GetFieldId();
+    detailsButtons_->UpdateState(window_.GetModuleHost(), address);
+    detailsButtons_->show();
+    detailsButtons_->raise();
+}
 
 CMaskedEdit& FormFieldEntry::Edit() const { return *edit_; }
 CFormCombo& FormFieldEntry::Combo() const { return *combo_; }
@@ -117,6 +146,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
 
     const Record* record = window_.FindItem(item);
     bool taken = false;
+    bool passedOver = false;
     QRect box;
     if (record != nullptr && window_.GetFormCopy() != nullptr) {
         ICalcField* field = window_.FieldOfRecord(window_.IndexOf(*record));
@@ -140,6 +170,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             if (window_.Settings().showOverlays) {
                 edit_->setGeometry(box);
                 edit_->show();
+                PlaceDetailsButtons(box, field);
             }
             if (TakesFocus())
                 edit_->setFocus();
@@ -159,6 +190,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             SetCurrentField(field);
             edit_->hide();
             editItem_ = 0;
+            detailsButtons_->hide();
             combo_->hide();
             comboItem_ = 0;
             window_.viewport()->update(box.adjusted(-2, -2, 2, 2));
@@ -169,14 +201,16 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             if (field == nullptr)
                 break;
             if (field->HasFlag(FieldFlag::Protected) != 0) {
-                // A protected choice is passed over.
-                window_.PostMessage(CFormWnd::kGoToItem, 0, 0);
+                // A protected choice is passed over, in the direction the
+                // user moved.
+                passedOver = true;
                 break;
             }
             taken = true;
             SetCurrentField(field);
             edit_->hide();
             editItem_ = 0;
+            detailsButtons_->hide();
             combo_->clear();
             char label[256];
             for (int i = 0; i < field->GetListCount(); ++i) {
@@ -200,7 +234,14 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             break;
         }
     }
-    if (!taken) {
+    if (passedOver) {
+        // The next item in that direction; none there leaves the user where
+        // they were.
+        const int next = item < old ? item - 1 : item + 1;
+        if (next >= 1 && TabToItem(next, scroll, false))
+            return true;
+        window_.SetCurrentItem(old);
+    } else if (!taken) {
         window_.SetCurrentItem(old);
     } else if (scroll) {
         ScrollIntoView(box);
@@ -279,8 +320,14 @@ void FormFieldEntry::RecordEditChange()
     RefundSnapshot* snapshot = host != nullptr ? host->GetRefundSnapshot() : nullptr;
     if (snapshot == nullptr || window_.GetFormCopy() == nullptr)
         return;
-    const std::string title = Forms::GetFormCopyTitle(*host, window_.GetFormCopy());
-    snapshot->RecordChange(RefundSnapshot::MakeChange(kEditFormChange, ("Edit Form - " + title).c_str()));
+    ICalcForm* copy = window_.GetFormCopy();
+    const std::string title = Forms::GetFormCopyTitle(*host, copy);
+    // The form and copy keep edits of different copies in records of their own.
+    char formName[64] = {};
+    if (IFormManager* manager = copy->GetFormManager())
+        manager->GetFormName(formName, sizeof formName, copy->GetFormId());
+    snapshot->RecordChange(RefundSnapshot::MakeFormChange(kEditFormChange, ("Edit Form - " + title).c_str(),
+                                                          formName, copy->GetCopyNumber()));
 }
 
 bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
@@ -353,6 +400,7 @@ LRESULT FormFieldEntry::CommitFieldEntry(CFormWnd&, WPARAM wParam, LPARAM lParam
         BringEditIntoView();
         hint_->setText(QString::fromStdString(message));
         PlaceHint();
+        edit_->setFocus();
     }
     if (accepted && copy != nullptr && !Compact()) {
         if (platform::ui::Window* host = window_.GetHostWindow())
@@ -441,8 +489,44 @@ void FormFieldEntry::PassCommand(int command)
         }
         return;
     }
+    if (command == kAddLineItemDetailsCommand) {
+        OpenDetails();
+        return;
+    }
+    if (command == kFormInstructionsCommand) {
+        IFormManager* manager = window_.GetFormManager();
+        char topic[256] = {};
+        if (manager != nullptr)
+            manager->GetFormInstructionTopic(topic, sizeof topic, window_.GetFormRec().formId);
+        Forms::FormHelp().ShowFormInstructions(topic, window_.GetTitle());
+        return;
+    }
     if (platform::ui::Window* host = window_.GetHostWindow())
         host->PostCommand(static_cast<platform::ui::CommandId>(command));
+}
+
+void FormFieldEntry::OpenDetails()
+{
+    CTaxModuleManager* host = window_.GetModuleHost();
+    ICalcField* field = window_.GetCurrentField();
+    if (host == nullptr || field == nullptr || !window_.CheckCopy())
+        return;
+    // What is being typed goes in first: the dialog starts from the value.
+    if (window_.SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0)
+        return;
+    FormRec address = window_.GetFormRec();
+    address.fieldId = field->GetFieldId();
+    const int result = Forms::OpenLineItemDetails(*host, address, &window_);
+    if (!window_.CheckCopy())
+        return;
+    if (detailsButtons_->isVisible())
+        detailsButtons_->UpdateState(host, address);
+    if (result != CDetailsBrowserDlg::kSaved)
+        return;
+    // The field takes the lines' total: the entry shows it again.
+    window_.SendMessage(CFormWnd::kGoToItem, 2, 0);
+    Stored();
+    RecordEditChange();
 }
 
 bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -663,8 +747,11 @@ void FormFieldEntry::OnCurrentItemPainted(CFormWnd&, const Record& record, const
     // The overlays follow their item when the page scrolls or zooms.
     if (record.type == RecordType::DataField && editItem_ == record.item && edit_->isVisible()) {
         const QRect wanted = EditRect(deviceBox);
-        if (edit_->geometry() != wanted)
+        if (edit_->geometry() != wanted) {
             edit_->setGeometry(wanted);
+            if (detailsButtons_->isVisible())
+                detailsButtons_->move(wanted.right() + 2, wanted.top());
+        }
     } else if (record.type == RecordType::ComboField && comboItem_ == record.item && combo_->isVisible()) {
         if (combo_->pos() != deviceBox.topLeft())
             combo_->move(deviceBox.topLeft());
@@ -681,6 +768,7 @@ bool FormFieldEntry::OverlayShowsItem(const CFormWnd&, int item) const
 void FormFieldEntry::OnCloseCopy(CFormWnd&)
 {
     HideEntryHint();
+    detailsButtons_->hide();
     edit_->hide();
     edit_->SetField(nullptr, 0, "", 0);
     editItem_ = 0;

@@ -25,6 +25,8 @@ class ProgramEntryServices;
 // user-entry marks), the entry hint, and the clicks and keys of the window.
 // Every stored change goes to the host window (0x80A, and 0x83C with the
 // copy), the main frame (0x80F, the field's state) and the refund snapshot.
+class CDetailsWnd;
+
 class FormFieldEntry final : public IFormItemEntry, public Forms::IEditOwner {
 public:
     // Messages to the host window.
@@ -70,6 +72,8 @@ public:
     void HideEntryHint() override;
     FormRec GetFormRec() override;
     void ScrollPage(bool down) override;
+    // 32776 opens a supporting form, 32780 the field's line-item details,
+    // 148 the form's instructions; others go to the host window.
     void PassCommand(int command) override;
 
     // Makes the item current, leaving (with commit: storing) the old one.
@@ -83,6 +87,8 @@ public:
 
     CMaskedEdit& Edit() const;
     CFormCombo& Combo() const;
+    // The details and supporting-form buttons beside the edit.
+    CDetailsWnd& DetailsButtons() const;
     bool IsHintVisible() const;
     QString HintText() const;
 
@@ -92,6 +98,10 @@ private:
     void ToggleChoice(const FormLayout::Record& record, ICalcField* field);
     void Stored();
     void RecordEditChange();
+    // The details dialog for the current field; the field shows the saved total.
+    void OpenDetails();
+    // Places the details buttons beside the edit's box, for the field.
+    void PlaceDetailsButtons(const QRect& editBox, ICalcField* field);
     void SetCurrentField(ICalcField* field);
     QRect EditRect(const QRect& deviceBox) const;
     void PlaceHint();
@@ -105,6 +115,7 @@ private:
     QPointer<CMaskedEdit> edit_;
     QPointer<CFormCombo> combo_;
     QPointer<QLabel> hint_;
+    QPointer<CDetailsWnd> detailsButtons_;
     std::unique_ptr<CCalendarWnd> calendar_;
     // Item whose overlay is placed (0: none).
     int editItem_ = 0;

@@ -180,6 +180,15 @@ RefundChangeEvent RefundSnapshot::MakeChange(std::int32_t type, const Tax::xstri
     return event;
 }
 
+RefundChangeEvent RefundSnapshot::MakeFormChange(std::int32_t type, const Tax::xstring& description,
+                                                 const Tax::xstring& formName, std::uint16_t copyNumber)
+{
+    RefundChangeEvent event = MakeChange(type, description);
+    event.formName = formName;
+    event.formCopyID = copyNumber;
+    return event;
+}
+
 int RefundSnapshot::RecordChange(const RefundChangeEvent& event)
 {
     if (event.description.empty())

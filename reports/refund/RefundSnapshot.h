@@ -38,6 +38,10 @@ public:
 
     // An event of the kind with no form.
     static RefundChangeEvent MakeChange(std::int32_t type, const Tax::xstring& description);
+    // An event about one form copy (by form name and copy number), so that
+    // changes to different copies are kept apart.
+    static RefundChangeEvent MakeFormChange(std::int32_t type, const Tax::xstring& description,
+                                            const Tax::xstring& formName, std::uint16_t copyNumber);
 
     // Measures every module's refund against the last one seen and records
     // the difference: merged into the last record when the action continues

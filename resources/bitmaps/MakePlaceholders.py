@@ -125,6 +125,42 @@ def zoom_strip(plus):
     return pixel
 
 
+# Beside the field being edited: the details button (lines, with a blue mark
+# when the field has details) and the supporting-form button (a page), each
+# a strip of three square states (normal, pressed, disabled) in three sizes.
+DETAIL_FRAMES = [((60, 60, 60), (250, 250, 250)), ((20, 20, 20), (214, 214, 216)), ((168, 168, 168), (236, 236, 236))]
+
+
+def field_button(size, kind):
+    def pixel(x, y):
+        frame, fy = divmod(y, size)
+        ink, ground = DETAIL_FRAMES[frame]
+        if x in (0, size - 1) or fy in (0, size - 1):
+            return (150, 150, 150)
+        u, v = x / size, fy / size
+        if kind == "page":
+            if 0.25 <= u <= 0.75 and 0.18 <= v <= 0.82 and (abs(u - 0.25) < 0.07 or abs(u - 0.75) < 0.07 or
+                                                            abs(v - 0.18) < 0.07 or abs(v - 0.82) < 0.07):
+                return ink
+            return ground
+        if kind == "has" and u > 0.62 and v < 0.38:
+            return BLUE if frame != 2 else ink
+        for line in (0.3, 0.5, 0.7):
+            if abs(v - line) < 0.06 and 0.2 <= u <= 0.8:
+                return ink
+        return ground
+    return pixel
+
+
+FIELD_BUTTONS = [
+    # name, size, kind, number
+    ("IDB_DETAILS_HAS_S", 17, "has", 160), ("IDB_DETAILS_HAS_M", 25, "has", 895), ("IDB_DETAILS_HAS_L", 34, "has", 896),
+    ("IDB_DETAILS_NONE_S", 17, "none", 158), ("IDB_DETAILS_NONE_M", 25, "none", 897),
+    ("IDB_DETAILS_NONE_L", 34, "none", 898),
+    ("IDB_SUPPORTING_S", 17, "page", 159), ("IDB_SUPPORTING_M", 25, "page", 894), ("IDB_SUPPORTING_L", 34, "page", 893),
+]
+
+
 def app_icon(x, y):
     d = math.hypot(x - 15.5, y - 15.5)
     if 7 <= d <= 11:
@@ -139,3 +175,5 @@ if __name__ == "__main__":
     write_bmp24("IDR_MAINFRAME.bmp", 32, 32, app_icon)
     write_bmp24("IDB_CMATTACHZOOMIN.bmp", ZOOM_SIZE, ZOOM_SIZE * len(ZOOM_FRAMES), zoom_strip(True))
     write_bmp24("IDB_CMATTACHZOOMOUT.bmp", ZOOM_SIZE, ZOOM_SIZE * len(ZOOM_FRAMES), zoom_strip(False))
+    for name, size, kind, _ in FIELD_BUTTONS:
+        write_bmp24(name + ".bmp", size, size * len(DETAIL_FRAMES), field_button(size, kind))

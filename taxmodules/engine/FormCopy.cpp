@@ -22,6 +22,13 @@ std::string NameOf(IFormManager* manager)
     return buffer;
 }
 
+// Copies of a form the return always holds carry the required copy flag,
+// so the program refuses to delete them.
+std::uint32_t RequiredMark(const CatalogForm& form)
+{
+    return (form.properties & FormProperty::Required) != 0 ? CopyFlag::Required : 0;
+}
+
 }  // namespace
 
 FormCopy::FormCopy(Module& module, const CatalogForm& definition, std::uint16_t number)
@@ -149,7 +156,7 @@ void FormCopy::ApplyDefaults()
 
 void FormCopy::Clear()
 {
-    flags = 0;
+    flags = RequiredMark(form);
     for (const auto& field : fields)
         field->Clear();
 }
@@ -382,7 +389,7 @@ std::int32_t FormCopy::LoadData(std::span<const unsigned char> data)
         else if (record.tag == 3)
             field->RestoreText(record.text);
     }
-    flags = saved.flags;
+    flags = saved.flags | RequiredMark(form);
     // The saved number keeps per-field records keyed by copy number with
     // their copy; a number another copy already has stays as numbered.
     if (saved.copyNumber != 0 && !owner.CopyNumberInUse(form.id, saved.copyNumber, this))

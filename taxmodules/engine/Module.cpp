@@ -812,9 +812,27 @@ std::int32_t Module::DeleteFormCopy(ICalcForm* copy, std::int32_t moreToFollow)
     if (own == nullptr)
         return 0;
     DeleteCopyTree(own);
-    if (moreToFollow == 0)
+    if (moreToFollow == 0) {
+        RecreateForms();
         Recalc();
+    }
     return 1;
+}
+
+void Module::RecreateForms()
+{
+    // A form whose recreating forms still hold a copy comes back at once.
+    for (const CatalogForm& form : catalog.forms) {
+        if (form.recreatedBy.empty() || !copies[form.id - 1u].empty())
+            continue;
+        for (const std::string& name : form.recreatedBy) {
+            const std::uint16_t id = GetFormId(name.c_str());
+            if (id != 0 && !copies[id - 1u].empty()) {
+                NewCopy(form, AddCopyMode::New, nullptr, false);
+                break;
+            }
+        }
+    }
 }
 
 std::int32_t Module::IsModuleCopiedForm(std::uint16_t formId)

@@ -211,6 +211,9 @@ private:
     ICalcField* FederalField(std::string_view form, std::string_view field, int position, int row) const;
     FormCopy* NewCopy(const CatalogForm& form, std::int32_t mode, ICalcForm* parent, bool recalc);
     void DeleteCopyTree(FormCopy* copy);
+    // After a deletion: a form listed with recreating forms that hold a
+    // copy gets its copy back.
+    void RecreateForms();
     void UnlinkForeignChildren(ICalcForm* parent);
     ICalcForm* RebuildCopy(const char* formName, std::span<const unsigned char> formMap,
                            std::span<const unsigned char> formData);

@@ -80,7 +80,7 @@ TEST_F(SupportingForms, RefillAfterADeletionListsTheFormAndItsCopies)
 TEST_F(SupportingForms, AFieldWithoutSupportingFormsFillsNothing)
 {
     FormRec wages = otherIncome;
-    wages.fieldId = federal->GetFieldId(main->GetFormId(), "Wages", 0);
+    wages.fieldId = federal->GetFieldId(main->GetFormId(), "Tax", 0);
     const ChooserContents contents = FillSupportingFormChooser(r.host, wages, true);
     EXPECT_FALSE(contents.chosenAtOnce);
     EXPECT_TRUE(contents.items.empty());
@@ -243,15 +243,19 @@ TEST_F(SupportingFormChooser, ListsEachFormWithItsCopiesAndAnAddCopyEntry)
     EXPECT_EQ(entry.create, 1);
 }
 
+// The chooser's Delete Form is the one deletion: the question names the
+// copy, and the deletion marks the return modified.
 TEST_F(SupportingFormChooser, DeletingACopyRefillsTheTree)
 {
     ICalcForm* van = AddWorksheet("Delivery van");
     ASSERT_NE(van, nullptr);
+    ASSERT_EQ(r.FederalAmount("Modified"), 0);
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<COrigFormDlg>(platform::IDCANCEL, [](COrigFormDlg& dialog) {
         ASSERT_TRUE(dialog.SelectItem("Delivery van"));
         TestSupport::PromptScript prompts;
-        prompts.Expect("Are you sure you want to delete Delivery van?", platform::IDYES);
+        prompts.Expect("Do you wish to delete California California Depreciation Worksheet - Delivery van?",
+                       platform::IDYES);
         dialog.OnDeleteForm();
         EXPECT_EQ(dialog.TreeLines(),
                   (std::vector<std::string>{"California Depreciation Worksheet", "  Add Copy",
@@ -259,6 +263,7 @@ TEST_F(SupportingFormChooser, DeletingACopyRefillsTheTree)
     });
     EXPECT_FALSE(OpenSupportingFormCopy(r.host, field));
     EXPECT_EQ(ca->GetCopyCount(ca->GetFormId("CAWDEPR")), 0);
+    EXPECT_NE(r.FederalAmount("Modified"), 0);
 }
 
 }  // namespace

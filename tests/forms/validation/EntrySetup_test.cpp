@@ -39,7 +39,7 @@ TEST(EditSetup, MaskKindLimitAndStartingTextByFieldKind)
              f.amount = 123456;
              f.hasValue = true;
          },
-         "###########", FieldKind::Amount, 11, "1,234.56"},
+         "##################", FieldKind::Amount, 18, "1,234.56"},
         {"whole-dollar amount",
          [](FakeCalcField& f) {
              f.kind = FieldKind::Amount;
@@ -47,9 +47,19 @@ TEST(EditSetup, MaskKindLimitAndStartingTextByFieldKind)
              f.amount = 123400;
              f.hasValue = true;
          },
-         "###########", FieldKind::Amount, 11, "1,234"},
-        {"blank amount", [](FakeCalcField& f) { f.kind = FieldKind::Amount; }, "###########", FieldKind::Amount, 11,
-         ""},
+         "##################", FieldKind::Amount, 18, "1,234"},
+        {"blank amount", [](FakeCalcField& f) { f.kind = FieldKind::Amount; }, "##################", FieldKind::Amount, 18, ""},
+        // The limit holds the largest amount the field allows with its
+        // separators: a million and more is never cut.
+        {"amount of millions",
+         [](FakeCalcField& f) {
+             f.kind = FieldKind::Amount;
+             f.minAmount = 0;
+             f.maxAmount = 999999999999;
+             f.amount = 123456789;
+             f.hasValue = true;
+         },
+         "################", FieldKind::Amount, 16, "1,234,567.89"},
         {"decimal",
          [](FakeCalcField& f) {
              f.kind = FieldKind::Decimal;

@@ -15,8 +15,14 @@
 #include <strings.h>
 #include <vector>
 
+#include "forms/edit/CFormCombo.h"
 #include "forms/edit/CMaskedEdit.h"
+#include "forms/edit/EntryServices.h"
+#include "forms/edit/IEditOwner.h"
 #include "forms/overrides/COverrideDlg.h"
+#include "forms/supporting/SupportingFormDialogs.h"
+#include "forms/details/FieldDetails.h"
+#include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -25,9 +31,11 @@
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/Window.h"
 #include "reports/refund/RefundSnapshot.h"
+#include "tests/forms/support/FakeCalcField.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/QtApp.h"
+#include "view/controls/CDIBButton.h"
 
 namespace {
 
@@ -77,11 +85,12 @@ protected:
         window->show();
     }
 
-    // Shows copy 1 of a federal form (added when missing), on the field.
-    void Show(const char* form, const char* field = nullptr)
+    // Shows copy `position` of a federal form (added when missing), on the
+    // field.
+    void Show(const char* form, const char* field = nullptr, int position = 1)
     {
         const std::uint16_t formId = federal->GetFormId(form);
-        ICalcForm* copy = federal->GetFormCopyAt(formId, 1);
+        ICalcForm* copy = federal->GetFormCopyAt(formId, position);
         if (copy == nullptr)
             copy = federal->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
         ASSERT_NE(copy, nullptr) << form;
@@ -127,7 +136,8 @@ TEST_F(FieldEntryTest, TypedWagesAreStoredOnTabAndTheReturnRecalculates)
     ASSERT_NE(wages, nullptr);
     EXPECT_EQ(window->GetCurrentItem(), wages->item);
     ASSERT_TRUE(entry->Edit().isVisible());
-    EXPECT_EQ(entry->Edit().GetMask(), "###########");
+    // Room for the largest amount a W-2 takes, with its separators.
+    EXPECT_GE(entry->Edit().maxLength(), static_cast<int>(std::string("99,999,999,999.99").size()));
     const std::int64_t taxBefore = Amount("USF1040", "Tax");
 
     Type("52000");
@@ -249,6 +259,150 @@ TEST_F(FieldEntryTest, TypingOverACalculatedLineAsksAndCancelChangesNothing)
     Tab();
     EXPECT_EQ(Amount("USF1040", "Wages"), before);
     EXPECT_EQ(Field("USF1040", "Wages")->HasFlag(FieldFlag::Overridden), 0);
+}
+
+TEST_F(FieldEntryTest, AmountsOfAMillionAndMoreKeepEveryDigit)
+{
+    Show("USDW2", "Wages");
+    Type("1234567.89");
+    Tab();
+    EXPECT_EQ(Amount("USDW2", "Wages"), 123456789);
+    // Back on the field, the edit shows the whole amount, and leaving it
+    // unchanged stores nothing else.
+    window->SendMessage(CFormWnd::kGoToItem, 1, 0);
+    EXPECT_EQ(entry->Edit().text().toStdString(), "1,234,567.89");
+    Type("0");
+    entry->Edit().setText(QStringLiteral("1,234,567.89"));
+    Tab();
+    EXPECT_EQ(Amount("USDW2", "Wages"), 123456789);
+}
+
+TEST_F(FieldEntryTest, EditsOfTwoCopiesAreRecordedApart)
+{
+    ASSERT_NE(federal->AddFormCopy(federal->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    ASSERT_NE(federal->AddFormCopy(federal->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    RefundSnapshot* snapshot = modules.host.GetRefundSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    const std::size_t before = snapshot->GetHistory().size();
+    Show("USDW2", "Wages", 1);
+    Type("30000");
+    Tab();
+    Show("USDW2", "Wages", 2);
+    Type("20000");
+    Tab();
+    const auto& history = snapshot->GetHistory();
+    ASSERT_EQ(history.size(), before + 2);
+    EXPECT_EQ(std::string(history[before].formName.c_str()), "USDW2");
+    EXPECT_EQ(history[before].formCopyID, 1);
+    EXPECT_EQ(std::string(history[before + 1].formName.c_str()), "USDW2");
+    EXPECT_EQ(history[before + 1].formCopyID, 2);
+}
+
+// A protected list is passed over in the direction of the move, and at the
+// end of the form the user stays where they were; nothing keeps moving.
+TEST_F(FieldEntryTest, TabbingOntoAProtectedListPassesOverIt)
+{
+    Show("USWDEPENDENTS");
+    const Record* list = RecordOf("DepRelation");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->type, RecordType::ComboField);
+    Field("USWDEPENDENTS", "DepRelation")->SetFlags(FieldFlag::Protected, 1);
+    ASSERT_TRUE(entry->TabTo(*window, list->item - 1, false));
+    window->SendMessage(CFormWnd::kGoToItem, 0, 0);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(window->GetCurrentItem(), list->item + 1);
+    EXPECT_FALSE(entry->Combo().isVisible());
+    EXPECT_TRUE(entry->Edit().isVisible());
+    window->SendMessage(CFormWnd::kGoToItem, 1, 0);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(window->GetCurrentItem(), list->item - 1);
+
+    Show("USWTPINFO");
+    const Record* last = RecordOf("FilingStatus");
+    ASSERT_NE(last, nullptr);
+    Field("USWTPINFO", "FilingStatus")->SetFlags(FieldFlag::Protected, 1);
+    ASSERT_TRUE(entry->TabTo(*window, last->item - 1, false));
+    window->SendMessage(CFormWnd::kGoToItem, 0, 0);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(window->GetCurrentItem(), last->item - 1);
+}
+
+// Beside an amount: the details button (its picture says whether the field
+// has any record) and the supporting-form button, sized by the window.
+TEST_F(FieldEntryTest, TheDetailsButtonsFollowTheFieldsRecords)
+{
+    Show("USDW2", "Wages");
+    CDetailsWnd& buttons = entry->DetailsButtons();
+    ASSERT_TRUE(buttons.isVisible());
+    EXPECT_FALSE(buttons.ShowsHasDetails());
+    EXPECT_FALSE(buttons.IsSupportingEnabled());
+    EXPECT_EQ(buttons.ToolTipAt(QPoint(2, 2)), "Add line item details to this field");
+    EXPECT_EQ(buttons.ToolTipAt(QPoint(buttons.width() - 2, 2)), "Open a supporting form");
+
+    FormRec address = window->GetFormRec();
+    Forms::FieldDetails details(modules.host, address);
+    ASSERT_NE(details.Field(), nullptr);
+    // A note alone, or a values record alone, counts as details.
+    ASSERT_TRUE(details.StoreNote("see stubs"));
+    buttons.UpdateState(&modules.host, address);
+    EXPECT_TRUE(buttons.ShowsHasDetails());
+    details.DeleteDetails();
+    buttons.UpdateState(&modules.host, address);
+    EXPECT_FALSE(buttons.ShowsHasDetails());
+    ASSERT_EQ(modules.store.SetData(details.ValuesKey().c_str(), std::vector<unsigned char>{1}), 1);
+    buttons.UpdateState(&modules.host, address);
+    EXPECT_TRUE(buttons.ShowsHasDetails());
+
+    // A field the address does not find leaves the pictures alone.
+    FormRec gone = address;
+    gone.copyNumber = 77;
+    buttons.UpdateState(&modules.host, gone);
+    EXPECT_TRUE(buttons.ShowsHasDetails());
+
+    struct Size {
+        int height;
+        int picture;
+    };
+    for (const Size size : {Size{17, 17}, Size{24, 17}, Size{25, 25}, Size{30, 25}, Size{34, 34}, Size{40, 34}}) {
+        buttons.SetButtonSize(2 * size.height, size.height);
+        EXPECT_EQ(buttons.PictureSize(), size.picture) << size.height;
+        EXPECT_EQ(buttons.SupportingButton()->x(), size.height);
+    }
+
+    // Line 7 of the 1040 has its W-2s as supporting forms; a text field has
+    // no buttons.
+    Show("USF1040", "Wages");
+    EXPECT_TRUE(entry->DetailsButtons().IsSupportingEnabled());
+    Show("USDW2", "EmpName");
+    EXPECT_FALSE(entry->DetailsButtons().isVisible());
+}
+
+// The main frame reads the title of 0x81A as a const char*.
+class TitleRecorder : public QWidget, public platform::ui::Window {
+public:
+    TitleRecorder() : Window(this) {}
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override
+    {
+        if (message == CFormWnd::kFormTitleMessage && lParam != 0)
+            titles.emplace_back(reinterpret_cast<const char*>(lParam));
+        return Window::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::string> titles;
+};
+
+TEST_F(FieldEntryTest, TheFormTitleReachesTheMainWindowAsText)
+{
+    TitleRecorder main;
+    window->SetMainWindow(&main);
+    Show("USDW2");
+    ASSERT_FALSE(main.titles.empty());
+    EXPECT_EQ(main.titles.back(), window->GetTitle());
+    EXPECT_EQ(main.titles.back(), "Federal Form W-2");
+    window->SetMainWindow(nullptr);
 }
 
 }  // namespace

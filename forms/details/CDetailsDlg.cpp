@@ -1,0 +1,304 @@
+#include "forms/details/CDetailsDlg.h"
+
+#include "forms/edit/EntryServices.h"
+#include "forms/overrides/COverrideDlg.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/AmountMath.h"
+#include "html/browser/PageFile.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/core/Prompt.h"
+
+namespace {
+
+namespace FieldFlag = CalcModule::FieldFlag;
+namespace FieldKind = CalcModule::FieldKind;
+
+constexpr const char* kFrameName = "frmDetails.htm";
+
+// The page's own script: the frame's table and note are taken into the
+// form, the running total follows the amounts, rows are added up to the
+// most a field keeps, and the buttons post the form with their action.
+constexpr const char* kPageTemplate = R"PAGE(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Details</title>
+<style>
+body { font-family: sans-serif; font-size: 13px; margin: 8px; }
+table.details_table { border-collapse: collapse; }
+table.details_table th { text-align: left; padding: 2px 4px; }
+table.details_table td { padding: 1px 2px; }
+.details-field-amount { text-align: right; }
+#totalLine { margin: 6px 0; font-weight: bold; }
+#buttons { margin-top: 8px; }
+</style>
+<script>
+var bDesktop = true;
+var nKind = %KIND%;
+function amountOf(text) {
+  var t = String(text).replace(/[$,\s]/g, '');
+  if (t === '' || t === '-' || t === '.') return 0;
+  var negative = t.charAt(0) === '-';
+  if (negative) t = t.substring(1);
+  var parts = t.split('.');
+  var whole = parseInt(parts[0] || '0', 10) || 0;
+  var cents = nKind == 2 ? 0 : parseInt(((parts[1] || '') + '00').substring(0, 2), 10) || 0;
+  var value = whole * 100 + cents;
+  return negative ? -value : value;
+}
+function formatTotal(cents) {
+  if (nKind == 2) return String(Math.trunc(cents / 100));
+  var negative = cents < 0; if (negative) cents = -cents;
+  var whole = Math.floor(cents / 100), rest = cents % 100;
+  var text = String(whole).replace(/\B(?=(\d{3})+(?!\d))/g, ',') + '.' + (rest < 10 ? '0' : '') + rest;
+  return (negative ? '-' : '') + text;
+}
+function calcTotal() {
+  var sum = 0;
+  var inputs = document.querySelectorAll('input.details-field-amount');
+  for (var i = 0; i < inputs.length; ++i) sum += amountOf(inputs[i].value);
+  document.getElementById('total').textContent = formatTotal(sum);
+}
+function rowCount() { return document.querySelectorAll('#tableArea tr[id^=body]').length; }
+function addRow() {
+  var n = rowCount();
+  if (n >= %MAXLINES%) return;
+  var last = document.getElementById('body' + n);
+  if (!last) return;
+  var row = last.cloneNode(true);
+  row.id = 'body' + (n + 1);
+  var inputs = row.querySelectorAll('input');
+  for (var i = 0; i < inputs.length; ++i) {
+    inputs[i].name = inputs[i].name.replace(/_\d+$/, '_' + (n + 1));
+    if (inputs[i].id) inputs[i].id = inputs[i].name;
+    inputs[i].value = '';
+  }
+  last.parentNode.appendChild(row);
+  document.getElementById('nRows').value = n + 1;
+}
+function onFieldFocus(e) {
+  var row = e.target.closest ? e.target.closest('tr') : null;
+  if (row && row.id === 'body' + rowCount()) addRow();
+}
+function loadFrame() {
+  var frame = document.getElementById('detailsFrame');
+  var doc = frame.contentDocument;
+  if (doc) {
+    var table = doc.getElementById('detailsDiv');
+    if (table) document.getElementById('tableArea').innerHTML = table.outerHTML;
+    var rows = doc.getElementById('nRows');
+    if (rows) document.getElementById('nRows').value = rows.value;
+    var note = doc.getElementById('details-comments');
+    if (note) document.getElementById('txtNote').value = note.value;
+  }
+  var area = document.getElementById('tableArea');
+  area.addEventListener('input', calcTotal);
+  area.addEventListener('focusin', onFieldFocus);
+  calcTotal();
+  var first = document.querySelector('#tableArea input[type=text]');
+  if (first) first.focus(); else document.getElementById('txtNote').focus();
+  document.body.setAttribute('data-ready', '1');
+}
+function postDetails(action) {
+  var count = window.external && window.external.CTB_DoAttachmentFunction
+      ? window.external.CTB_DoAttachmentFunction('assocCount', '') : '0';
+  document.getElementById('cmdAction').value = action + '&assocCount=' + (count || '0');
+  var form = document.getElementById('frmDetails');
+  form.action = 'DetailsFrame.htm' + action;
+  form.submit();
+}
+function suppressValidation() { document.getElementById('suppressValidation').value = 'true'; }
+</script></head>
+<body onload="loadFrame()">
+<form id="frmDetails" name="frmDetails" method="post" action="DetailsFrame.htm/save" onsubmit="return true;">
+<input type="hidden" name="cmdAction" id="cmdAction" value="">
+<input type="hidden" name="nRows" id="nRows" value="20">
+<input type="hidden" name="InitTotal" id="InitTotal" value="%INITTOTAL%">
+<input type="hidden" name="hidCurFieldType" value="%KIND%">
+<input type="hidden" name="suppressValidation" id="suppressValidation" value="false">
+<div id="fieldName">%FIELD%</div>
+<div id="tableArea"></div>
+<div id="totalLine">Total: <span id="total"></span></div>
+<div><label for="txtNote">Note</label><br>
+<textarea id="txtNote" name="txtNote" rows="4" cols="76" maxlength="2048"></textarea></div>
+<div id="buttons">
+<button type="button" id="btnSave" onclick="postDetails('/save')">Save and Close</button>
+<button type="button" id="btnCancel" onclick="postDetails('/closeDetails')">Cancel</button>
+<button type="button" id="btnHelp" onclick="postDetails('/Help')">Help</button>
+</div>
+</form>
+<iframe id="detailsFrame" src="frmDetails.htm" style="display:none"></iframe>
+</body></html>
+)PAGE";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The details dialog's questions to the user.
+class DialogPrompts : public Forms::IDetailsPrompts {
+public:
+    explicit DialogPrompts(QWidget* parent) : parent_(parent) {}
+    void ShowOverrideWarning() override
+    {
+        CMiniOverrideDlg warning(parent_);
+        warning.DoModal();
+    }
+    void ShowMessage(const std::string& text) override
+    {
+        platform::MessageBox(text, "Quorin", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace
+
+CDetailsBrowser::CDetailsBrowser(CDetailsBrowserDlg& dialog, CTaxModuleManager& host) : dialog_(dialog), host_(host)
+{
+}
+
+void CDetailsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    const Forms::DetailsPost post = Forms::ReadDetailsPost(fields);
+    if (post.action == "/closeDetails") {
+        dialog_.EndDialog(2);
+        return;
+    }
+    if (post.action == "/Help") {
+        Tax::Log(2, "CDetailsBrowser::OnPostForm help for line-item details is not available yet");
+        platform::MessageBox("Help for line-item details is not available yet.", "Quorin",
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    Forms::FieldDetails details(host_, dialog_.FieldRef());
+    if (details.Field() == nullptr)
+        return;
+    // Details tied to attachments stay when every line and the note go.
+    const bool deleteWhenEmpty = post.attachmentCount <= 0;
+    Forms::ProgramEntryServices services(&host_);
+    DialogPrompts prompts(&dialog_);
+    if (details.SaveFromPost(post, deleteWhenEmpty, overrideAcknowledged_, prompts, services, services))
+        dialog_.EndDialog(CDetailsBrowserDlg::kSaved);
+}
+
+std::string CDetailsBrowser::CTB_DoAttachmentFunction(const std::string& function, const std::string&)
+{
+    if (function == "CheckOverride") {
+        Forms::FieldDetails details(host_, dialog_.FieldRef());
+        ICalcField* field = details.Field();
+        if (field == nullptr)
+            return {};
+        const int kind = field->GetKind();
+        const bool needs = field->HasFlag(FieldFlag::Calculated) != 0 &&
+                           field->HasFlag(FieldFlag::DefaultCalc | FieldFlag::Overridden) == 0 &&
+                           (kind == FieldKind::Amount || kind == FieldKind::Integer);
+        return needs && !overrideAcknowledged_ ? "True" : "";
+    }
+    // No attachment is tied to a field until the attachment manager exists.
+    if (function == "assocCount")
+        return "0";
+    return {};
+}
+
+CDetailsBrowserDlg::CDetailsBrowserDlg(CTaxModuleManager& host, const FormRec& field, QWidget* parent)
+    : CTaxBrowserDlg(parent), host_(host), field_(field)
+{
+    setObjectName(QStringLiteral("CDetailsBrowserDlg"));
+    m_strTitle = "Details";
+    m_bPrintButton = false;
+    m_bCloseButton = false;
+    SetMinTrackSize(740, 790);
+}
+
+CDetailsBrowserDlg::~CDetailsBrowserDlg() = default;
+
+CTaxBrowser* CDetailsBrowserDlg::CreateBrowser() { return new CDetailsBrowser(*this, host_); }
+
+CDetailsBrowser* CDetailsBrowserDlg::Browser() { return static_cast<CDetailsBrowser*>(GetBrowser()); }
+
+bool CDetailsBrowserDlg::OnInitDialog()
+{
+    GetBrowser()->SetFieldRef(&field_);
+    return CTaxBrowserDlg::OnInitDialog();
+}
+
+void CDetailsBrowserDlg::OnOK() {}
+
+void CDetailsBrowserDlg::OnCancel()
+{
+    if (platform::MessageBox("Are you sure you want to close this window? \r\nIn order to ensure your Details data is "
+                             "saved properly, please use the \"Close\" button.\r\n\r\n Press OK to continue, or "
+                             "Cancel to stay on the current page.",
+                             "Details", platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
+        return;
+    GetBrowser()->ExecScript("suppressValidation();");
+    CTaxBrowserDlg::OnCancel();
+}
+
+int CDetailsBrowserDlg::OnBeforeNavigate(const std::string& address, int)
+{
+    if (address == "about:blank")
+        return 1;
+    if (address.find("closeDetails") != std::string::npos) {
+        if (IsRunningModal() && Result() == 2)
+            EndDialog(kClosed);
+        return 1;
+    }
+    if (address.find("Help") != std::string::npos || address.find("save") != std::string::npos)
+        return 1;
+    return 0;
+}
+
+namespace Forms {
+
+std::string DetailsPageHtml(const FieldDetails& details)
+{
+    ICalcField* field = details.Field();
+    const int kind = field != nullptr ? field->GetKind() : 0;
+    std::int64_t total = 0;
+    for (const LineItemDetails::Record& line : details.ReadLines())
+        total = Tax::AmountMath::Add(total, line.amount);
+    std::string page = kPageTemplate;
+    page = Replace(page, "%KIND%", std::to_string(kind));
+    page = Replace(page, "%MAXLINES%", std::to_string(FieldDetails::kMaxLines));
+    page = Replace(page, "%INITTOTAL%", kind == FieldKind::Amount || kind == FieldKind::Integer
+                                            ? DetailsTotalText(total, kind)
+                                            : std::string());
+    page = Replace(page, "%FIELD%", "");
+    return page;
+}
+
+int OpenLineItemDetails(CTaxModuleManager& host, const FormRec& fieldRef, QWidget* parent)
+{
+    FieldDetails details(host, fieldRef);
+    ICalcField* field = details.Field();
+    if (field == nullptr)
+        return 0;
+    if (field->HasFlag(FieldFlag::Protected) != 0) {
+        platform::MessageBox("You may not attach details to a protected field", "Quorin",
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return 0;
+    }
+    const int kind = field->GetKind();
+    const bool table = kind == FieldKind::Amount || kind == FieldKind::Integer;
+    Html::PageFile frame;
+    if (!frame.Write(kFrameName, details.BuildDetailsHtml(table, false), "Forms::OpenLineItemDetails"))
+        return 0;
+    CDetailsBrowserDlg dialog(host, fieldRef, parent);
+    dialog.m_strHtml = DetailsPageHtml(details);
+    const int result = dialog.DoModal();
+    if (result == CDetailsBrowserDlg::kSaved) {
+        if (ICalcForm* copy = details.Copy())
+            copy->SetFlags(CalcModule::CopyFlag::Changed, 1);
+        ProgramEntryServices services(&host);
+        services.SetReturnModified();
+        services.FieldStateChanged(*field);
+    }
+    return result;
+}
+
+}  // namespace Forms

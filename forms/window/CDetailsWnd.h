@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "modules/interface/FormRec.h"
+#include "platform/ui/Window.h"
+
+class CDIBButton;
+class CTaxModuleManager;
+class ICalcField;
+
+namespace Forms {
+class IEditOwner;
+}
+
+// The two buttons beside the field being edited: the field's line-item
+// details (its picture says whether the field has any) and a supporting
+// form (enabled when the field has one). Clicks go to the form window as
+// its commands "Add Line Item Details" (32780) and "Open a supporting form"
+// (32776).
+class CDetailsWnd : public QWidget, public platform::ui::Window {
+    Q_OBJECT
+
+public:
+    static constexpr int kDetailsButton = 32832;
+    static constexpr int kSupportingButton = 32776;
+    static constexpr int kAddLineItemDetails = 32780;
+
+    CDetailsWnd(Forms::IEditOwner& owner, QWidget* parent);
+    ~CDetailsWnd() override;
+
+    // Both buttons side by side, each half the width and the full height.
+    void SetButtonSize(int width, int height);
+    // The pictures and the supporting-form button for the field (the
+    // address of its copy, fieldId its id); a field that cannot be found
+    // leaves them as they are.
+    void UpdateState(CTaxModuleManager* host, const FormRec& field);
+
+    // What the buttons show, for the program and its tests.
+    bool ShowsHasDetails() const { return hasDetails_; }
+    // 17, 25 or 34: the picture size the window's height picks.
+    int PictureSize() const;
+    bool IsSupportingEnabled() const;
+    // The tip of the button under the point (window coordinates); empty
+    // over neither.
+    std::string ToolTipAt(const QPoint& point) const;
+    CDIBButton* DetailsButton() const { return details_; }
+    CDIBButton* SupportingButton() const { return supporting_; }
+
+    bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void LoadPictures();
+
+    Forms::IEditOwner& owner_;
+    CDIBButton* details_ = nullptr;
+    CDIBButton* supporting_ = nullptr;
+    bool hasDetails_ = false;
+    bool supportingEnabled_ = false;
+};

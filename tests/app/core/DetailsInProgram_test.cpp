@@ -1,0 +1,169 @@
+// Line-item details in the running program: the details button beside a
+// W-2's wages opens the details dialog with its real page; three lines
+// typed into the page and saved make the wages their sum with the details
+// mark, and the lines survive a save and reopen. Form Instructions says it
+// is not available yet.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+
+#include "forms/details/CDetailsDlg.h"
+#include "forms/details/FieldDetails.h"
+#include "forms/edit/CMaskedEdit.h"
+#include "forms/window/CDetailsWnd.h"
+#include "forms/window/FormFieldEntry.h"
+#include "html/browser/CTaxBrowser.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/ui/StandardIds.h"
+#include "tests/app/core/FormsProgramFixture.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "view/controls/CDIBButton.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ViewKind = CTaxApp::ViewKind;
+
+class DetailsInProgram : public FormsProgramTest::FormsProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    ICalcField* W2Field(const char* name) const
+    {
+        IFormManager* forms = Federal();
+        const std::uint16_t formId = forms->GetFormId("USDW2");
+        ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
+        return copy != nullptr ? copy->GetField(forms->GetFieldId(formId, name, 0)) : nullptr;
+    }
+};
+
+TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReopening)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDOK, [](CDetailsBrowserDlg& dialog) {
+        CTaxBrowser& browser = *dialog.GetBrowser();
+        // The page has taken the frame's twenty rows into its form.
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
+                       .toString() == "1";
+        }));
+        EXPECT_EQ(BrowserTest::RunScript(browser, "document.querySelectorAll('#tableArea tr[id^=body]').length")
+                      .toInt(),
+                  20);
+        BrowserTest::RunScript(browser,
+                               "var set = function(n, v) { var e = document.getElementsByName(n)[0]; e.value = v;"
+                               "  e.dispatchEvent(new Event('input', {bubbles: true})); };"
+                               "set('txtDescr_1', 'Salary & bonus'); set('txtAmount_1', '1,000.50');"
+                               "set('txtDescr_2', 'Tips+extras'); set('txtAmount_2', '12.5');"
+                               "set('txtDescr_4', 'Back pay'); set('txtAmount_4', '300');"
+                               "document.getElementById('txtNote').value = 'From pay stubs';"
+                               "document.getElementById('total').textContent");
+        EXPECT_EQ(BrowserTest::RunScript(browser, "document.getElementById('total').textContent").toString(),
+                  "1,313.00");
+        BrowserTest::RunScript(browser, "setTimeout(function() { postDetails('/save'); }, 0); 1");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != -1; }));
+        EXPECT_EQ(dialog.Result(), CDetailsBrowserDlg::kSaved);
+    });
+    // The details button beside the edit, as the user clicks it.
+    CDetailsWnd& buttons = Entry()->DetailsButtons();
+    ASSERT_TRUE(buttons.isVisible());
+    EXPECT_FALSE(buttons.ShowsHasDetails());
+    QTest::mouseClick(buttons.DetailsButton(), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(buttons.ShowsHasDetails());
+
+    ICalcField* wages = W2Field("Wages");
+    ASSERT_NE(wages, nullptr);
+    EXPECT_EQ(wages->GetAmount(), 131300);
+    EXPECT_NE(wages->HasFlag(CalcModule::FieldFlag::HasDetails), 0);
+    EXPECT_EQ(Entry()->Edit().text().toStdString(), "1,313.00");
+    EXPECT_TRUE(Doc()->IsModified());
+
+    const fs::path saved = fs::path(ClientData()) / "Details.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        app->GetMainWnd()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    }
+    app->OnFileNew();
+    Pump();
+    ASSERT_NE(app->OpenDocumentFile(saved.string()), nullptr);
+    Pump();
+    FormRec address;
+    address.moduleIndex = 1;
+    address.formId = Federal()->GetFormId("USDW2");
+    address.copyNumber = 1;
+    address.fieldId = Federal()->GetFieldId(address.formId, "Wages", 0);
+    Forms::FieldDetails details(theModuleManager, address);
+    const std::vector<LineItemDetails::Record> lines = details.ReadLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].description, "Salary & bonus");
+    EXPECT_EQ(lines[0].amount, 100050);
+    EXPECT_EQ(lines[1].description, "Tips&#43;extras");
+    EXPECT_EQ(lines[1].amount, 1250);
+    EXPECT_EQ(lines[2].amount, 30000);
+    EXPECT_EQ(details.ReadNote(), "From pay stubs");
+    EXPECT_EQ(W2Field("Wages")->GetAmount(), 131300);
+}
+
+// Escape asks before the typed rows go; Cancel there keeps the dialog, and
+// Enter never closes it. Nothing is saved.
+TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("FedWH"));
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Are you sure you want to close this window?", platform::IDCANCEL);
+    prompts.Expect("Are you sure you want to close this window?", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDOK, [](CDetailsBrowserDlg& dialog) {
+        EXPECT_EQ(dialog.Result(), -1);
+    });
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL);
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL);
+    Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(W2Field("FedWH")->HasFlag(CalcModule::FieldFlag::HasDetails), 0);
+}
+
+TEST_F(DetailsInProgram, FormInstructionsSayTheyAreNotAvailableYet)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The instructions for Federal Form W-2 are not available yet.", platform::IDOK);
+    Entry()->PassCommand(CMaskedEdit::kFormInstructions);
+}
+
+TEST_F(DetailsInProgram, AProtectedFieldTakesNoDetails)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+    W2Field("Wages")->SetFlags(CalcModule::FieldFlag::Protected, 1);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("You may not attach details to a protected field", platform::IDOK);
+    Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+}
+
+}  // namespace
