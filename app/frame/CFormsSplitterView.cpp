@@ -11,6 +11,7 @@
 #include "forms/supporting/SupportingForms.h"
 #include "forms/toolbar/CFormBar.h"
 #include "forms/toolbar/CopyNavigation.h"
+#include "forms/toolbar/FormZoom.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "foundation/services/AppServices.h"
@@ -290,15 +291,9 @@ void CFormsSplitterView::OnFormCommand(int id)
 
 void CFormsSplitterView::Zoom(int step)
 {
-    const int level = CFormWnd::GetApplicationZoomLevel();
-    const int next = std::clamp(level + step, 0, 7);
-    if (next == level)
+    if (!StepFormZoom(*formWindow_, step))
         return;
-    CFormWnd::SetApplicationZoomLevel(next);
-    formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
-    formWindow_->viewport()->update();
     formWindow_->setFocus();
-    Tax::AppServices().WriteProfileInt("FORMSTREE", "FORMZOOMLEVEL", next);
     UpdateFormBar();
 }
 
