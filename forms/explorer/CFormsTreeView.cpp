@@ -200,10 +200,15 @@ QTreeWidgetItem* CFormsTreeView::FindItem(const FormRec& record) const
 void CFormsTreeView::FillCopies(QTreeWidgetItem* formItem)
 {
     const QSignalBlocker quiet(tree_);
+    // The caret and the anchor may be among the entries about to go.
     const bool caretHere = tree_->GetCaret() != nullptr && tree_->GetCaret()->parent() == formItem;
-    qDeleteAll(formItem->takeChildren());
-    if (caretHere)
+    if (tree_->GetAnchor() != nullptr && tree_->GetAnchor()->parent() == formItem)
+        tree_->ForgetAnchor();
+    if (caretHere) {
         tree_->setCurrentItem(formItem);
+        tree_->SetItemMark(formItem, true);
+    }
+    qDeleteAll(formItem->takeChildren());
     if (host_ == nullptr)
         return;
     for (const Explorer::Entry& entry :

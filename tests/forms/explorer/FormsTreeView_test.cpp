@@ -275,9 +275,16 @@ TEST_F(FormsTreeViewTest, TheTreeFollowsCopiesAddedAndDeletedElsewhere)
     ASSERT_EQ(Item("USDW2")->childCount(), 2);
     EXPECT_NE(Item("USDW2", copy->GetCopyNumber()), nullptr);
     EXPECT_EQ(Item("USDW2")->data(0, CFormsTreeView::kImageRole).toInt(), Explorer::Image::FormWithCopies);
+    // The caret on the copy that goes moves up to its form.
+    Item("USDW2")->setExpanded(true);
+    Click(Item("USDW2", copy->GetCopyNumber()));
+    Click(AddCopyItem("USDW2"), Qt::ShiftModifier);
     ASSERT_EQ(1, r.host.GetFederalModule()->DeleteFormCopy(copy, 0));
     view.DropVanishedCopies();
     EXPECT_EQ(Item("USDW2")->childCount(), 1);
+    EXPECT_EQ(Tree().GetCaret(), Item("USDW2"));
+    EXPECT_TRUE(CFormsTreeCtrl::IsMarked(Item("USDW2")));
+    EXPECT_EQ(Tree().GetAnchor(), nullptr);
     EXPECT_EQ(Item("USDW2")->data(0, CFormsTreeView::kImageRole).toInt(), Explorer::Image::Folder);
 }
 
