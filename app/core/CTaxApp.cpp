@@ -482,7 +482,12 @@ private:
 
 void CTaxApp::OnForms()
 {
-    if (!IsFormsViewActive()) SwitchView(ViewKind::Forms);
+    // In the forms view the command shows or hides the forms explorer.
+    constexpr unsigned int kToggleFormsTree = 0x839;
+    if (!IsFormsViewActive())
+        SwitchView(ViewKind::Forms);
+    else if (platform::ui::View* view = GetActiveView())
+        view->SendMessage(kToggleFormsTree, 0, 0);
 }
 
 void CTaxApp::OnFilePasswordAdd()

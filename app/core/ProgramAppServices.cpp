@@ -8,8 +8,11 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CReportView.h"
 #include "app/frame/CTaxView.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "forms/supporting/FormDeletion.h"
 #include "forms/window/CFormWnd.h"
 #include "foundation/log/ILogger.h"
+#include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
@@ -25,12 +28,21 @@ using TaxApp::ViewKind;
 ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application)
 {
     previousOpener = Forms::SetFormOpener(this);
+    // A module that asks to show a copy has the forms explorer list it.
+    theAppObject.SetFormsViewHandler([](ICalcForm* copy) -> std::int32_t {
+        auto* forms = dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView());
+        return forms != nullptr
+                   ? static_cast<std::int32_t>(forms->SendMessage(CFormsTreeView::kShowFormInTree,
+                                                                  reinterpret_cast<platform::ui::WPARAM>(copy), 0))
+                   : 0;
+    });
 }
 
 ProgramAppServices::~ProgramAppServices()
 {
     if (Forms::FormOpener() == this)
         Forms::SetFormOpener(previousOpener);
+    theAppObject.SetFormsViewHandler({});
 }
 
 bool ProgramAppServices::OpenFormCopy(const FormRec& copy, int mode, const FormRec& from)
@@ -53,6 +65,43 @@ bool ProgramAppServices::OpenFormCopy(const FormRec& copy, int mode, const FormR
     char formName[256] = {};
     forms->GetFormName(formName, sizeof formName, copy.formId);
     return app.OpenForm({std::string(module->GetName()), formName, copyNumber, true});
+}
+
+// --- the forms view ---
+
+bool ProgramAppServices::OpenForm(const FormRec& form)
+{
+    CTaxModule* module = theModuleManager.GetModuleAt(form.moduleIndex);
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    char name[64] = {};
+    if (forms == nullptr || forms->GetFormName(name, sizeof name, form.formId) <= 0)
+        return false;
+    return app.OpenForm({std::string(module->GetName()), name, form.copyNumber, true});
+}
+
+// A Q&A entry names one question of a script as "<script>_<question>"; the
+// explorer hands it over cut at its first '_', the script name holds one
+// too, so the question is what follows the last '_'.
+bool ProgramAppServices::StartQna(const FormRec&, const std::string& script, const std::string& question)
+{
+    const std::string whole = question + "_" + script;
+    const std::size_t cut = whole.rfind('_');
+    if (cut == 0 || cut + 1 >= whole.size())
+        return false;
+    return app.GotoInterviewQuestion(whole.substr(0, cut), whole.substr(cut + 1));
+}
+
+bool ProgramAppServices::DeleteForms(const std::vector<FormRec>& copies)
+{
+    Forms::FormRecList list;
+    for (const FormRec& copy : copies)
+        list.Add(copy);
+    return Forms::DeleteFormsWithDependents(theModuleManager, list);
+}
+
+void ProgramAppServices::LeaveForms()
+{
+    app.ReturnToInterview();
 }
 
 bool ProgramAppServices::ShownFormCopy(FormRec& shown)
@@ -132,6 +181,7 @@ platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
     case ViewKind::Forms: {
         auto* forms = new CFormsSplitterView(parent);
         forms->SetModuleHost(&theModuleManager);
+        forms->SetServices(this);
         return forms;
     }
     case ViewKind::Report: return new CReportView(parent);

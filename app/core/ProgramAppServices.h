@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/TaxAppRoles.h"
+#include "app/frame/FormsViewServices.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 
 class CTaxApp;
@@ -18,7 +19,8 @@ class ProgramAppServices : public TaxApp::IMainWindow,
                            public TaxApp::IReturnPages,
                            public TaxApp::IDeviceRecord,
                            public TaxApp::IStartupServices,
-                           public Forms::IFormOpener {
+                           public Forms::IFormOpener,
+                           public IFormsViewServices {
 public:
     // Installs itself as the opener of supporting forms while it lives.
     explicit ProgramAppServices(CTaxApp& app);
@@ -33,6 +35,14 @@ public:
     // current view.
     bool ShownFormCopy(FormRec& shown) override;
     void ShowMainForm() override;
+
+    // --- the forms view's explorer and toolbar: copies open through the
+    // application's OpenForm, a form's Q&A through the interview ---
+    bool OpenForm(const FormRec& form) override;
+    bool StartQna(const FormRec& form, const std::string& script, const std::string& question) override;
+    // Through the one deletion of form copies, which asks the user.
+    bool DeleteForms(const std::vector<FormRec>& copies) override;
+    void LeaveForms() override;
 
     // --- the main frame (CMainFrame); without one the answers are "no",
     // except that the view may then be left ---

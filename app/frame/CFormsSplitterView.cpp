@@ -1,8 +1,17 @@
 #include "app/frame/CFormsSplitterView.h"
 
 #include <QLabel>
+#include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "app/frame/FormsViewServices.h"
+#include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "forms/supporting/SupportingForms.h"
+#include "forms/toolbar/CFormBar.h"
+#include "forms/toolbar/CopyNavigation.h"
+#include "forms/toolbar/FormZoom.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "foundation/services/AppServices.h"
@@ -11,17 +20,40 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "platform/core/Prompt.h"
 
 namespace {
 
 // Form windows ask the host to refresh what depends on values.
 constexpr unsigned int kValuesChanged = CFormWnd::kValuesChangedMessage;
+// The form pane keeps at least this width; the explorer gives way.
+constexpr int kMinimumFormWidth = 300;
+
+// The explorer's width the first time it is shown, by the view's width.
+int DefaultTreeWidth(int clientWidth)
+{
+    if (clientWidth < 900)
+        return 140;
+    return clientWidth >= 1100 ? 450 : 350;
+}
 
 }  // namespace
 
 CFormsSplitterView::CFormsSplitterView(QWidget* parent)
-    : View(parent), label_(new QLabel(this)), formWindow_(new CFormWnd(this))
+    : View(parent),
+      splitter_(new QSplitter(Qt::Horizontal, this)),
+      tree_(new CFormsTreeView(splitter_)),
+      formPane_(new QWidget(splitter_)),
+      formBar_(new CFormBar(formPane_)),
+      label_(new QLabel(formPane_)),
+      formWindow_(new CFormWnd(formPane_))
 {
+    splitter_->setObjectName(QStringLiteral("FormsSplitter"));
+    splitter_->setChildrenCollapsible(true);
+    splitter_->setCollapsible(1, false);
+    formPane_->setObjectName(QStringLiteral("FormsViewPane"));
+    formPane_->setMinimumWidth(kMinimumFormWidth);
+    tree_->SetExplorerHost(this);
     label_->setObjectName(QStringLiteral("FormsViewLabel"));
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
@@ -34,10 +66,21 @@ CFormsSplitterView::CFormsSplitterView(QWidget* parent)
     CFormWnd::SetApplicationZoomLevel(settings.GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1));
     CFormWnd::SetApplicationBackground(
         static_cast<std::uint32_t>(settings.GetProfileInt("FORMSTREE", "FORMBGCOLOR", 0x2FFFFFF)));
+    connect(formBar_, &CFormBar::command, this, &CFormsSplitterView::OnFormCommand);
+    auto* pane = new QVBoxLayout(formPane_);
+    pane->setContentsMargins(0, 0, 0, 0);
+    pane->setSpacing(0);
+    pane->addWidget(formBar_);
+    pane->addWidget(label_);
+    pane->addWidget(formWindow_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label_);
-    layout->addWidget(formWindow_, 1);
+    layout->addWidget(splitter_);
+    splitter_->setStretchFactor(1, 1);
+    // The explorer starts at its remembered width; none keeps it hidden
+    // until it is shown.
+    const int width = std::max(0, settings.GetProfileInt("FORMSTREE", "FORMSSPLITTERWIDTH", 0));
+    splitter_->setSizes({width, std::max(kMinimumFormWidth, 800 - width)});
     Refresh();
 }
 
@@ -47,6 +90,7 @@ void CFormsSplitterView::SetModuleHost(CTaxModuleManager* host)
 {
     host_ = host;
     formWindow_->SetModuleHost(host);
+    tree_->SetModuleHost(host);
 }
 
 void CFormsSplitterView::OnInitialUpdate()
@@ -54,6 +98,9 @@ void CFormsSplitterView::OnInitialUpdate()
     View::OnInitialUpdate();
     if (request_.formName.empty())
         ShowMainForm();
+    tree_->Reload();
+    if (!IsTreeShown() && Tax::AppServices().GetProfileInt("FORMSTREE", "SHOWFORMSTREE", 1) != 0)
+        OnShowTree(1);
 }
 
 void CFormsSplitterView::OnUpdate(platform::ui::View* sender, std::intptr_t hint)
@@ -64,6 +111,7 @@ void CFormsSplitterView::OnUpdate(platform::ui::View* sender, std::intptr_t hint
         request_ = FormRequest{};
         ShowMainForm();
     }
+    tree_->Reload();
 }
 
 void CFormsSplitterView::ShowMainForm()
@@ -92,6 +140,8 @@ bool CFormsSplitterView::ShowForm(const FormRequest& request)
     request_ = request;
     LoadRequested();
     Refresh();
+    ShowCopyInTree();
+    UpdateFormBar();
     return true;
 }
 
@@ -128,15 +178,25 @@ bool CFormsSplitterView::CloseShownCopy(bool force)
     return true;
 }
 
+void CFormsSplitterView::ShowCopyInTree()
+{
+    // A copy closed on the way (an empty one is deleted) leaves the tree too.
+    tree_->DropVanishedCopies();
+    if (ICalcForm* copy = formWindow_->GetFormCopy())
+        tree_->OnShowFormInTree(copy);
+}
+
 void CFormsSplitterView::OnDestroy()
 {
     CloseShownCopy(true);
+    Tax::AppServices().WriteProfileString("SETTINGS", "LAST VIEW OPENED", "Formview");
     View::OnDestroy();
 }
 
 void CFormsSplitterView::RefreshTree()
 {
     ++treeRefreshes_;
+    tree_->Reload();
 }
 
 std::string CFormsSplitterView::GetText() const
@@ -144,17 +204,182 @@ std::string CFormsSplitterView::GetText() const
     return label_->text().toStdString();
 }
 
+// --- the explorer's column ---
+
+bool CFormsSplitterView::IsTreeShown() const
+{
+    const QList<int> sizes = splitter_->sizes();
+    return !sizes.isEmpty() && sizes.front() > 0;
+}
+
+void CFormsSplitterView::OnShowTree(int how)
+{
+    const QList<int> sizes = splitter_->sizes();
+    const int total = std::max(sizes.value(0) + sizes.value(1), width());
+    const bool shown = IsTreeShown();
+    if (how == 1 || (how == 0 && !shown)) {
+        const int stored = Tax::AppServices().GetProfileInt("FORMSTREE", "FORMSSPLITTERWIDTH", DefaultTreeWidth(width()));
+        const int tree = std::clamp(stored > 0 ? stored : DefaultTreeWidth(width()), 0,
+                                    std::max(0, total - kMinimumFormWidth));
+        splitter_->setSizes({tree, total - tree});
+        if (how == 0)
+            tree_->GetTreeCtrl()->setFocus();
+    } else {
+        splitter_->setSizes({0, total});
+        formWindow_->setFocus();
+    }
+}
+
+void CFormsSplitterView::HideTree()
+{
+    OnShowTree(2);
+}
+
+// --- the form toolbar and the forms view's commands ---
+
+void CFormsSplitterView::UpdateFormBar()
+{
+    IFormManager* forms = formWindow_->GetFormManager();
+    ICalcForm* copy = formWindow_->GetFormCopy();
+    formBar_->SetCopyCommands(forms != nullptr && copy != nullptr ? FormBarLogic::ComputeCopyCommands(*forms, copy)
+                                                                  : FormBarLogic::CopyCommands{});
+    formBar_->SetZoomLevel(CFormWnd::GetApplicationZoomLevel());
+    std::string title = formWindow_->GetTitle();
+    if (title.empty() && copy != nullptr && host_ != nullptr)
+        title = Forms::GetFormCopyTitle(*host_, copy);
+    formBar_->SetTitle(copy != nullptr ? title : std::string());
+}
+
+void CFormsSplitterView::OnFormCommand(int id)
+{
+    IFormManager* forms = formWindow_->GetFormManager();
+    ICalcForm* copy = formWindow_->GetFormCopy();
+    switch (id) {
+    case CFormBar::kNewCopy:
+    case CFormBar::kNextCopy:
+    case CFormBar::kPreviousCopy: {
+        if (!CommitPendingEntry() || forms == nullptr || copy == nullptr)
+            return;
+        // The commit may have recalculated the copy away.
+        if (!formWindow_->CheckCopy())
+            return;
+        copy = formWindow_->GetFormCopy();
+        ICalcForm* target = id == CFormBar::kNewCopy ? FormBarLogic::AddCopyLike(*forms, copy)
+                                                     : FormBarLogic::NeighbourCopy(*forms, copy, id == CFormBar::kNextCopy);
+        if (target == nullptr)
+            return;
+        FormRec rec = formWindow_->GetFormRec();
+        rec.copyNumber = target->GetCopyNumber();
+        rec.fieldId = 0;
+        OpenForm(rec);
+        return;
+    }
+    case CFormBar::kZoomIn: Zoom(1); return;
+    case CFormBar::kZoomOut: Zoom(-1); return;
+    case CFormBar::kClose:
+        if (!CommitPendingEntry())
+            return;
+        if (services_ != nullptr)
+            services_->LeaveForms();
+        return;
+    case CFormBar::kPrintCopy:
+        platform::MessageBox(kPrintNotAvailableText, "Form Not Available", platform::MB_OK);
+        return;
+    default: platform::MessageBox(kNotAvailableText, "Quorin 2016", platform::MB_OK); return;
+    }
+}
+
+void CFormsSplitterView::Zoom(int step)
+{
+    if (!StepFormZoom(*formWindow_, step))
+        return;
+    formWindow_->setFocus();
+    UpdateFormBar();
+}
+
+// --- what the explorer asks ---
+
+FormRec CFormsSplitterView::ShownForm()
+{
+    return formWindow_->GetFormCopy() != nullptr ? formWindow_->GetFormRec() : FormRec{};
+}
+
+bool CFormsSplitterView::CommitPendingEntry()
+{
+    if (formWindow_->GetFormCopy() == nullptr)
+        return true;
+    if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 1) != 0)
+        return true;
+    // Refused: the user stays in the field with its message.
+    formWindow_->SendMessage(CFormWnd::kGoToItem, 2, 0);
+    return false;
+}
+
+void CFormsSplitterView::OpenForm(const FormRec& form)
+{
+    if (services_ != nullptr) {
+        services_->OpenForm(form);
+        return;
+    }
+    CTaxModule* module = host_ != nullptr ? host_->GetModuleAt(form.moduleIndex) : nullptr;
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr)
+        return;
+    char name[64] = {};
+    forms->GetFormName(name, sizeof name, form.formId);
+    ShowForm({module->GetName().c_str(), name, form.copyNumber, false});
+}
+
+void CFormsSplitterView::StartQna(const FormRec& form, const Explorer::QnaEntry& entry, bool)
+{
+    if (services_ == nullptr || !services_->StartQna(form, entry.script, entry.question))
+        platform::MessageBox(kNotAvailableText, "Quorin 2016", platform::MB_OK);
+}
+
+bool CFormsSplitterView::DeleteCopies(const std::vector<FormRec>& copies)
+{
+    return services_ != nullptr && services_->DeleteForms(copies);
+}
+
+void CFormsSplitterView::CopiesDeleted()
+{
+    // The shown copy may be among those deleted: the main form takes its place.
+    if (formWindow_->GetFormCopy() == nullptr || !formWindow_->CheckCopy()) {
+        request_ = FormRequest{};
+        ShowMainForm();
+    }
+    formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
+    UpdateFormBar();
+}
+
 platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                                      platform::ui::LPARAM lParam)
 {
-    // Nothing beside the form shows values yet.
-    if (message == kValuesChanged)
+    switch (message) {
+    case kValuesChanged:
+        // A stored value may have made or removed copies (supporting forms,
+        // the module's own copies): the explorer and the copy commands follow.
+        tree_->DropVanishedCopies();
+        UpdateFormBar();
         return 0;
     // The frame's commit before a save, a close or another return: the field
     // being typed is stored (nonzero), or refused with its message (0).
-    if (message == CFormWnd::kCommitEntry)
+    case CFormWnd::kCommitEntry:
         return formWindow_->GetFormCopy() ? formWindow_->SendMessage(CFormWnd::kCommitEntry, wParam, 1) : 1;
-    return View::WindowProc(message, wParam, lParam);
+    case CFormWnd::kGetFormRec: return formWindow_->SendMessage(CFormWnd::kGetFormRec, wParam, lParam);
+    case kModuleOfForm:
+        return formWindow_->GetModule() != nullptr ? reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule())
+                                                   : 1;
+    case kShowTree: OnShowTree(static_cast<int>(wParam)); return 0;
+    case CFormsTreeView::kShowFormInTree: return tree_->SendMessage(message, wParam, lParam);
+    case CFormsTreeView::kDropVanishedCopies: tree_->DropVanishedCopies(); return 1;
+    case CFormsTreeView::kCopyTitleChanged:
+        if (wParam != 0)
+            tree_->OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam));
+        return 1;
+    case CFormsTreeView::kRefreshAttachments: return 1;
+    default: return View::WindowProc(message, wParam, lParam);
+    }
 }
 
 void CFormsSplitterView::Refresh()
@@ -165,7 +390,7 @@ void CFormsSplitterView::Refresh()
                 "\nCopy: " + std::to_string(request_.copy);
     const bool shown = formWindow_->GetFormCopy() != nullptr;
     if (!shown)
-        text += "\n\nThe forms explorer is not built yet.";
+        text += "\n\nNo form copy is shown.";
     label_->setText(QString::fromStdString(text));
     label_->setVisible(!shown);
     formWindow_->setVisible(shown);

@@ -1,17 +1,24 @@
-// The forms view: shows a form copy of the open return in a form window (the
-// facsimile drawn from the form's layout). The forms explorer tree beside it
-// is not built yet.
+// The forms view: the forms explorer (the tree of every copy of the return)
+// beside the form pane, which shows one copy in a form window under the form
+// toolbar. The splitter between them keeps its width in the settings.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "forms/explorer/ExplorerHost.h"
 #include "platform/ui/View.h"
 
+class CFormBar;
 class CFormWnd;
+class CFormsTreeView;
 class CTaxModuleManager;
+class ICalcForm;
+class IFormsViewServices;
 class QLabel;
+class QSplitter;
 
-class CFormsSplitterView : public platform::ui::View {
+class CFormsSplitterView : public platform::ui::View, public Explorer::IExplorerHost {
     Q_OBJECT
 
 public:
@@ -23,12 +30,23 @@ public:
         bool addHistory = false;
     };
 
+    // Private messages of the forms view family.
+    static constexpr unsigned int kModuleOfForm = 0x80B;
+    // wParam 0 toggles the explorer, 1 shows it, anything else hides it.
+    static constexpr unsigned int kShowTree = 0x839;
+    // Unavailable commands say so.
+    static constexpr const char* kNotAvailableText = "This command is not available yet.";
+    static constexpr const char* kPrintNotAvailableText =
+        "This form is not currently available for printing.\n\nLook for it in a program update of Quorin 2016!";
+
     explicit CFormsSplitterView(QWidget* parent = nullptr);
     ~CFormsSplitterView() override;
 
     // The module host whose copies the view shows; without one the view shows
     // only what was asked for.
     void SetModuleHost(CTaxModuleManager* host);
+    // Kept, not owned; may be null.
+    void SetServices(IFormsViewServices* services) { services_ = services; }
 
     // Shows the copy (copy 0: a new copy of the form), committing and closing
     // the one shown before; false (and the copy stays) when the entry being
@@ -38,9 +56,21 @@ public:
     const FormRequest& GetRequestedForm() const { return request_; }
     // How often the forms tree was asked to reload.
     int GetTreeRefreshCount() const { return treeRefreshes_; }
+    // Rebuilds the explorer (modules or copies changed outside the view).
     void RefreshTree();
     std::string GetText() const;
     CFormWnd* GetFormWindow() const { return formWindow_; }
+    CFormsTreeView* GetTreeView() const { return tree_; }
+    CFormBar* GetFormBar() const { return formBar_; }
+    QSplitter* GetSplitter() const { return splitter_; }
+
+    // The explorer's column: shown or hidden (0x839).
+    void OnShowTree(int how);
+    bool IsTreeShown() const;
+    // The commands of the form toolbar and the forms view's menu.
+    void OnFormCommand(int id);
+    // New Copy, Next and Previous as the shown copy allows, zoom by level.
+    void UpdateFormBar();
     // Shows copy 1 of the return's main form (the federal module's first
     // required form).
     void ShowMainForm();
@@ -52,6 +82,15 @@ public:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;
 
+    // --- what the explorer asks of the view ---
+    FormRec ShownForm() override;
+    bool CommitPendingEntry() override;
+    void OpenForm(const FormRec& form) override;
+    void StartQna(const FormRec& form, const Explorer::QnaEntry& entry, bool w2c) override;
+    bool DeleteCopies(const std::vector<FormRec>& copies) override;
+    void CopiesDeleted() override;
+    void HideTree() override;
+
 protected:
     void OnDestroy() override;
 
@@ -61,10 +100,17 @@ private:
     // Commits and closes the copy shown; a refused entry keeps it unless
     // force is set (the view goes).
     bool CloseShownCopy(bool force = false);
+    void ShowCopyInTree();
+    void Zoom(int step);
 
+    QSplitter* splitter_;
+    CFormsTreeView* tree_;
+    QWidget* formPane_;
+    CFormBar* formBar_;
     QLabel* label_;
     CFormWnd* formWindow_;
     CTaxModuleManager* host_ = nullptr;
+    IFormsViewServices* services_ = nullptr;
     FormRequest request_;
     int treeRefreshes_ = 0;
 };

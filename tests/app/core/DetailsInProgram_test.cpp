@@ -45,6 +45,9 @@ protected:
 TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReopening)
 {
     app->SwitchView(ViewKind::Forms);
+    // Wide enough beside the forms explorer for the W-2's wages and the
+    // buttons right of them to show without scrolling.
+    app->GetMainWnd()->resize(1600, 1000);
     Pump();
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();

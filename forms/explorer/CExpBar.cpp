@@ -1,0 +1,212 @@
+#include "forms/explorer/CExpBar.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+
+#include "foundation/misc/MiscTextStates.h"
+#include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+
+namespace {
+
+constexpr int kFolderComboWidth = 146;
+constexpr int kModuleComboWidth = 67;
+
+std::string ChoiceKey(const char* name)
+{
+    return std::string(name) + "_ComboLastChoice";
+}
+
+}  // namespace
+
+CExpBar::CExpBar(bool withFilters, QWidget* parent) : QWidget(parent), Window(this)
+{
+    setObjectName(QStringLiteral("ExplorerBar"));
+    setAutoFillBackground(true);
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(0x1F, 0x3A, 0x6B));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    setPalette(dark);
+    open_ = MakeButton("ExpOpen", tr("Open"), tr("Open the currently-selected form"), kOpenCommand);
+    openQna_ = MakeButton("ExpOpenQna", tr("Open Q&&A"), tr("Open a Q&A process for the currently-selected form"),
+                          kOpenQnaCommand);
+    delete_ = MakeButton("ExpDelete", tr("Delete"), tr("Delete the currently-selected form"), kDeleteCommand);
+    print_ = MakeButton("ExpPrint", tr("Print"), tr("Print the currently-open report"), kPrintReportCommand);
+    close_ = MakeButton("ExpClose", QStringLiteral("\u00D7"), tr("Close"), kCloseCommand);
+    print_->hide();
+    if (withFilters) {
+        folderCombo_ = new QComboBox(this);
+        folderCombo_->setObjectName(QString::fromLatin1(kFolderComboName));
+        folderCombo_->setFixedWidth(kFolderComboWidth);
+        moduleCombo_ = new QComboBox(this);
+        moduleCombo_->setObjectName(QString::fromLatin1(kModuleComboName));
+        moduleCombo_->setFixedWidth(kModuleComboWidth);
+        folderCombo_->setFocusPolicy(Qt::ClickFocus);
+        moduleCombo_->setFocusPolicy(Qt::ClickFocus);
+        // A choice the user makes is remembered and applied at once.
+        for (auto [combo, name] : {std::pair{folderCombo_, kFolderComboName}, {moduleCombo_, kModuleComboName}}) {
+            connect(combo, &QComboBox::activated, this, [this, combo = combo, name = name](int) {
+                Tax::AppServices().WriteProfileString("Settings", ChoiceKey(name), combo->currentText().toStdString());
+                ApplyFilter(true);
+            });
+        }
+    }
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("ExpCaption"));
+    setFixedHeight(open_->sizeHint().height() + 8);
+}
+
+QToolButton* CExpBar::MakeButton(const char* name, const QString& text, const QString& tip, int commandId)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    // Tab stays with the form window's fields.
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, commandId] { emit command(commandId); });
+    return button;
+}
+
+void CExpBar::FillFilters(CTaxModuleManager& host)
+{
+    if (folderCombo_ == nullptr)
+        return;
+    folderCombo_->clear();
+    moduleCombo_->clear();
+    folderCombo_->addItems({tr("All Documents"), tr("Forms and Schedules"), tr("Documents Received"),
+                            tr("Worksheets")});
+    moduleCombo_->addItems({tr("All"), tr("Federal")});
+    for (int i = 1; i <= host.GetModuleCount(); ++i) {
+        CTaxModule* module = host.GetModuleAt(i);
+        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+        if (forms == nullptr || module->IsFederal() != 0 || module->IsActive() == 0)
+            continue;
+        char title[256] = {};
+        forms->GetModuleTitle(title, sizeof title);
+        std::string code;
+        Misc::StateNameToAbbreviation(code, title);
+        if (!code.empty())
+            moduleCombo_->addItem(QString::fromStdString(code));
+    }
+    if (Explorer::IsIndividualReturn(host))
+        folderCombo_->addItem(tr("State Planners"));
+    folderCombo_->addItem(tr("My Forms"));
+    RestoreChoice(folderCombo_, kFolderComboName);
+    RestoreChoice(moduleCombo_, kModuleComboName);
+}
+
+void CExpBar::RestoreChoice(QComboBox* combo, const char* name)
+{
+    const std::string last = Tax::AppServices().GetProfileString("Settings", ChoiceKey(name), "DEFAULT");
+    const int at = combo->findText(QString::fromStdString(last));
+    combo->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void CExpBar::ApplyFilter(bool refresh)
+{
+    if (folderCombo_ == nullptr || folderCombo_->currentIndex() < 0 || moduleCombo_->currentIndex() < 0)
+        return;
+    const int folder = Explorer::FolderFilterFromName(folderCombo_->currentText().toStdString());
+    if (folder != Explorer::Filter::Unknown)
+        filters_.folder = folder;
+    const std::string module = moduleCombo_->currentText().toStdString();
+    if (module == "All" || module == "Federal")
+        filters_.module = module;
+    else
+        Misc::StateAbbreviationToName(filters_.module, module.c_str());
+    if (refresh)
+        emit filtersChanged();
+}
+
+void CExpBar::OnViewCommand(std::string_view word)
+{
+    const std::string upper = AsciiUpper(word);
+    if (upper == "REPORT_VIEW" || upper == "EXPLORER_VIEW") {
+        const bool report = upper == "REPORT_VIEW";
+        open_->setVisible(!report);
+        openQna_->setVisible(!report);
+        delete_->setVisible(!report);
+        print_->setVisible(report);
+        LayOut();
+    } else if (upper == "ENABLE_OPEN" || upper == "DISABLE_OPEN") {
+        open_->setEnabled(upper == "ENABLE_OPEN");
+    } else if (upper == "ENABLE_OPENQNA" || upper == "DISABLE_OPENQNA") {
+        openQna_->setEnabled(upper == "ENABLE_OPENQNA");
+    } else if (upper == "ENABLE_DELETE" || upper == "DISABLE_DELETE") {
+        delete_->setEnabled(upper == "ENABLE_DELETE");
+    } else if (upper == "PERFORM_DELETE") {
+        if (delete_->isEnabled())
+            emit command(kDeleteCommand);
+    }
+}
+
+void CExpBar::SetCaption(const std::string& text)
+{
+    caption_->setText(QString::fromStdString(text));
+    LayOut();
+}
+
+platform::ui::LRESULT CExpBar::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                          platform::ui::LPARAM lParam)
+{
+    if (message == kViewCommandMessage) {
+        if (const auto* word = reinterpret_cast<const char*>(lParam))
+            OnViewCommand(word);
+        return 1;
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}
+
+void CExpBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void CExpBar::LayOut()
+{
+    const int width = this->width();
+    const int top = 0;
+    int closeReserve = 0;
+    const QSize closeSize = close_->sizeHint();
+    close_->setGeometry(width - 6 - closeSize.width(), (height() - closeSize.height()) / 2, closeSize.width(),
+                        closeSize.height());
+    closeReserve = closeSize.width() + 14;
+    // Open and Print take turns on the same spot.
+    int x = 0;
+    for (QToolButton* button : {open_, print_}) {
+        const QSize size = button->sizeHint();
+        button->setGeometry(x, top, size.width(), size.height());
+    }
+    x += std::max(open_->isVisible() ? open_->sizeHint().width() : 0,
+                  print_->isVisible() ? print_->sizeHint().width() : 0);
+    for (QToolButton* button : {openQna_, delete_}) {
+        if (!button->isVisibleTo(this))
+            continue;
+        const QSize size = button->sizeHint();
+        button->setGeometry(x, top, size.width(), size.height());
+        x += size.width();
+    }
+    const int combos = folderCombo_ != nullptr ? kFolderComboWidth + kModuleComboWidth : 0;
+    const int free = width - x - closeReserve - combos;
+    if (folderCombo_ != nullptr) {
+        const int gap = free > 0 ? std::min(free / 3, 15) : 0;
+        moduleCombo_->move(x + gap, top + 1);
+        x += gap + kModuleComboWidth;
+        const int step = std::max(gap, 4);
+        folderCombo_->move(x + step, top + 1);
+        x += step + kFolderComboWidth;
+    }
+    // The caption is centred between the last control and the close button.
+    const int left = x + 10;
+    const int right = width - closeReserve - 10;
+    const int textWidth = caption_->sizeHint().width();
+    const int at = std::max(left, (width - textWidth) / 2);
+    caption_->setGeometry(at, 0, std::max(0, std::min(textWidth, right - at)), height());
+}

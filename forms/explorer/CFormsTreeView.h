@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/explorer/ExplorerTree.h"
+#include "platform/ui/Window.h"
+
+class CExpBar;
+class CFormsTreeCtrl;
+class CTaxModuleManager;
+class ICalcForm;
+class QMenu;
+class QTreeWidgetItem;
+
+namespace Explorer {
+class IExplorerHost;
+}
+
+// The forms explorer: the explorer bar over a tree of every form of the
+// open return by module and folder, with each form's copies and an "Add
+// Copy" entry, and the attachments root. It follows copies added, deleted
+// and retitled anywhere in the program through the messages below (sent on
+// by the forms splitter view) and runs the commands on the caret entry.
+class CFormsTreeView : public QWidget, public platform::ui::Window {
+    Q_OBJECT
+
+public:
+    // Private messages (wParam: an ICalcForm* where one is named).
+    static constexpr unsigned int kShowFormInTree = 0x83A;
+    static constexpr unsigned int kDropVanishedCopies = 0x83B;
+    static constexpr unsigned int kCopyTitleChanged = 0x83C;
+    static constexpr unsigned int kRefreshAttachments = 0x83D;
+    static constexpr unsigned int kOpenCopyPosted = 0x81B;
+    // Commands of the context menus.
+    static constexpr int kExpandFolderCommand = 32816;
+    static constexpr int kCollapseFolderCommand = 32817;
+    // Item data roles: the record index (-1 none), the entry kind, the image.
+    static constexpr int kRecordRole = Qt::UserRole;
+    static constexpr int kKindRole = Qt::UserRole + 2;
+    static constexpr int kImageRole = Qt::UserRole + 3;
+
+    // Messages of the commands.
+    static constexpr const char* kCannotOpenDirectlyText =
+        "The %s cannot be opened directly. This form requires additional entries on one of the related forms "
+        "listed below. Please open one of the forms listed below through the forms view, make the necessary "
+        "entries and this form will be automatically populated as needed.";
+    static constexpr const char* kEnterDataFirstText =
+        "You cannot open this form until you've entered data on your current form.";
+    static constexpr const char* kNewAttachmentDeleteText = "You cannot delete the New Attachment item.";
+    static constexpr const char* kAttachmentsNotAvailableText =
+        "Attaching documents to a return is not available yet.";
+
+    explicit CFormsTreeView(QWidget* parent = nullptr);
+    ~CFormsTreeView() override;
+
+    // Both must outlive the view.
+    void SetModuleHost(CTaxModuleManager* host);
+    void SetExplorerHost(Explorer::IExplorerHost* host) { explorerHost_ = host; }
+
+    // Refills the filters from the modules and rebuilds (initial update, a
+    // new return, states added or removed).
+    void Reload();
+    void BuildTree(bool expand);
+    // Makes the form's entry exist (at its place in print order) and refills
+    // its copies.
+    void SelectForm(const FormRec& record);
+    // Refills the copies of every form whose copies changed (copies deleted
+    // or added elsewhere in the program).
+    void DropVanishedCopies();
+    void RefreshCopyTitles();
+    void ExpandToCurrentForm();
+    void OnShowFormInTree(ICalcForm* copy);
+    void OnCopyTitleChanged(ICalcForm* copy);
+    void UpdateCommandState();
+
+    // The commands on the caret entry.
+    void OnOpenCopy();
+    void OnOpenQnA();
+    void OnDeleteCopy();
+
+    // The entry whose record has the module, form and copy (the first four
+    // levels, depth-first; a copy of 0 finds the form entry); null for none.
+    QTreeWidgetItem* FindItem(const FormRec& record) const;
+    // The record of an entry; null for the attachment entries.
+    const FormRec* RecordOf(const QTreeWidgetItem* item) const;
+    static Explorer::EntryKind KindOf(const QTreeWidgetItem* item);
+
+    CFormsTreeCtrl* GetTreeCtrl() const { return tree_; }
+    CExpBar* GetExplorerBar() const { return bar_; }
+    const Explorer::CommandState& GetCommandState() const { return state_; }
+    // The context menu for an entry as it would open (the caller owns it).
+    QMenu* MakeContextMenu(QTreeWidgetItem* item);
+
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTreeWidgetItem* MakeItem(const Explorer::Entry& entry, QTreeWidgetItem* parent, int index = -1);
+    void SetImage(QTreeWidgetItem* item, int image, int selectedImage);
+    void FillCopies(QTreeWidgetItem* formItem);
+    void UpdateFormImage(QTreeWidgetItem* formItem);
+    void OnBarCommand(int id);
+    void ShowContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
+    bool OpenRelatedFormsInstead(const FormRec& record);
+    // Which copies of the form the tree lists against what the module holds.
+    bool CopiesChanged(QTreeWidgetItem* formItem) const;
+
+    CExpBar* bar_;
+    CFormsTreeCtrl* tree_;
+    CTaxModuleManager* host_ = nullptr;
+    Explorer::IExplorerHost* explorerHost_ = nullptr;
+    Explorer::Tree model_;
+    Explorer::CommandState state_;
+    std::map<int, QIcon> icons_;
+};

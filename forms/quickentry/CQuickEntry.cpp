@@ -1,0 +1,157 @@
+#include "forms/quickentry/CQuickEntry.h"
+
+#include <QVBoxLayout>
+#include <string>
+
+#include "forms/quickentry/W2StateWageCheck.h"
+#include "forms/supporting/SupportingForms.h"
+#include "forms/supporting/SupportingFormDialogs.h"
+#include "forms/toolbar/CFormBar.h"
+#include "forms/toolbar/FormZoom.h"
+#include "forms/window/CFormWnd.h"
+#include "forms/window/FormFieldEntry.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/StandardIds.h"
+
+CQuickEntry::CQuickEntry(CTaxModuleManager& host, QWidget* parent)
+    : Dialog(parent, IDD), host_(host), formBar_(new CFormBar(this)), formWindow_(new CFormWnd(this))
+{
+    setObjectName(QStringLiteral("CQuickEntry"));
+    setWindowTitle(tr("Quick Entry"));
+    formWindow_->setObjectName(QStringLiteral("QuickEntry"));
+    // A dialog host: overlays take the focus, the details buttons show.
+    formWindow_->Settings().hostFlags = 9;
+    formWindow_->Settings().detailsButton = true;
+    formWindow_->Settings().zoom = true;
+    formWindow_->SetModuleHost(&host_);
+    formWindow_->SetHostWindow(this);
+    formWindow_->SetEntry(std::make_unique<FormFieldEntry>(*formWindow_));
+    formBar_->ShowZoomButtons(false);
+    formBar_->ShowCloseButton(false);
+    formBar_->SetCopyCommands({});
+    formBar_->SetZoomLevel(CFormWnd::GetApplicationZoomLevel());
+    connect(formBar_, &CFormBar::command, this, &CQuickEntry::OnBarCommand);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(formBar_);
+    layout->addWidget(formWindow_, 1);
+    resize(900, 700);
+}
+
+CQuickEntry::~CQuickEntry() = default;
+
+bool CQuickEntry::OnInitDialog()
+{
+    CTaxModule* module = host_.GetModuleAt(m_form.moduleIndex);
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    ICalcForm* copy = nullptr;
+    if (forms != nullptr && m_form.formId != 0) {
+        copy = m_form.copyNumber != 0 ? forms->GetFormCopy(m_form.formId, m_form.copyNumber) : nullptr;
+        // A child form's copy needs a parent, which quick entry has not.
+        if (copy == nullptr && forms->IsChildForm(m_form.formId) == 0)
+            copy = forms->AddFormCopy(m_form.formId, CalcModule::AddCopyMode::New, nullptr);
+    }
+    if (copy == nullptr) {
+        EndDialog(platform::IDCANCEL);
+        return false;
+    }
+    m_form.copyNumber = copy->GetCopyNumber();
+    formWindow_->SetFormRec(m_form);
+    if (!formWindow_->LoadFormLayout()) {
+        EndDialog(platform::IDCANCEL);
+        return false;
+    }
+    formBar_->SetTitle(Forms::GetFormCopyTitle(host_, copy));
+    return true;
+}
+
+FormRec CQuickEntry::GetFormRec() const
+{
+    return formWindow_->GetFormRec();
+}
+
+bool CQuickEntry::CloseCopy()
+{
+    if (formWindow_->GetFormCopy() != nullptr && formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0)
+        return false;
+    const W2StateWageCheck check(formWindow_->GetFormManager(), formWindow_->GetFormCopy());
+    if (check.GetResult() == 1 &&
+        platform::MessageBox(check.GetMessage() + kContinueText, "Quorin 2016",
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return false;
+    // The view beneath shows the same copy: it keeps it.
+    FormRec shown;
+    const FormRec mine = formWindow_->GetFormRec();
+    Forms::IFormOpener* opener = Forms::FormOpener();
+    const bool sameAsView = opener != nullptr && opener->ShownFormCopy(shown) &&
+                            shown.moduleIndex == mine.moduleIndex && shown.formId == mine.formId &&
+                            shown.copyNumber == mine.copyNumber;
+    if (!sameAsView && formWindow_->GetFormCopy() != nullptr)
+        formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+    closed_ = true;
+    return true;
+}
+
+void CQuickEntry::OnCancel()
+{
+    if (closed_ || CloseCopy())
+        EndDialog(platform::IDCANCEL);
+}
+
+void CQuickEntry::Zoom(int step)
+{
+    if (StepFormZoom(*formWindow_, step))
+        formBar_->SetZoomLevel(CFormWnd::GetApplicationZoomLevel());
+}
+
+void CQuickEntry::OnZoomIn()
+{
+    Zoom(1);
+}
+
+void CQuickEntry::OnZoomOut()
+{
+    Zoom(-1);
+}
+
+void CQuickEntry::OnPrintCopy()
+{
+    platform::MessageBox(kPrintNotAvailableText, "Quorin 2016", platform::MB_OK);
+}
+
+void CQuickEntry::OnBarCommand(int id)
+{
+    switch (id) {
+    case CFormBar::kZoomIn: OnZoomIn(); break;
+    case CFormBar::kZoomOut: OnZoomOut(); break;
+    case CFormBar::kPrintCopy: OnPrintCopy(); break;
+    default: platform::MessageBox("This command is not available yet.", "Quorin 2016", platform::MB_OK); break;
+    }
+}
+
+platform::ui::LRESULT CQuickEntry::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                              platform::ui::LPARAM lParam)
+{
+    if (message == CFormWnd::kGetFormRec)
+        return formWindow_->SendMessage(CFormWnd::kGetFormRec, wParam, lParam);
+    if (message == CFormWnd::kValuesChangedMessage)
+        return 0;
+    return Dialog::WindowProc(message, wParam, lParam);
+}
+
+namespace Forms {
+
+int RunQuickEntry(CTaxModuleManager& host, const FormRec& form, QWidget* parent)
+{
+    CQuickEntry dialog(host, parent);
+    dialog.m_form = form;
+    return dialog.DoModal();
+}
+
+}  // namespace Forms

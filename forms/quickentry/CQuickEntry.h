@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "modules/interface/FormRec.h"
+#include "platform/ui/Dialog.h"
+
+class CFormBar;
+class CFormWnd;
+class CTaxModuleManager;
+
+// Quick entry: one form copy filled in a modal window over the interview,
+// with the form toolbar (print, instructions, calculator, attach; zoom
+// through its commands). Enter does not close it; closing commits the
+// field being typed (a refused value keeps the window open) and, for a W-2
+// with wages but no state or local amounts, asks before it goes.
+class CQuickEntry : public platform::ui::Dialog {
+    Q_OBJECT
+
+public:
+    static constexpr int IDD = 1178;
+    static constexpr const char* kContinueText = " Continue?";
+    static constexpr const char* kPrintNotAvailableText = "Printing forms is not available yet.";
+
+    explicit CQuickEntry(CTaxModuleManager& host, QWidget* parent = nullptr);
+    ~CQuickEntry() override;
+
+    // Set before DoModal: module, form, copy (0 makes a new copy) and field.
+    FormRec m_form;
+
+    // The copy shown (message 0x809).
+    FormRec GetFormRec() const;
+    CFormWnd* GetFormWindow() const { return formWindow_; }
+    CFormBar* GetFormBar() const { return formBar_; }
+    // Set once the form window let go of its copy (or left it to the view
+    // that shows it too).
+    bool IsClosed() const { return closed_; }
+
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnPrintCopy();
+    // Escape, the close box and Cancel: closes when the copy may go.
+    void OnCancel() override;
+    // Enter does not close the window.
+    void OnOK() override {}
+
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override;
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    // Commits, asks the W-2 question, closes the copy; false keeps the window.
+    bool CloseCopy();
+    void OnBarCommand(int id);
+    void Zoom(int step);
+
+    CTaxModuleManager& host_;
+    CFormBar* formBar_;
+    CFormWnd* formWindow_;
+    bool closed_ = false;
+};
+
+namespace Forms {
+// Runs quick entry of the form copy (copy 0: a new one); the dialog's result.
+int RunQuickEntry(CTaxModuleManager& host, const FormRec& form, QWidget* parent);
+}  // namespace Forms

@@ -1,0 +1,125 @@
+// The forms explorer and the form toolbar on the program's own main window:
+// copies added from the explorer and the toolbar, typed, summed by the 1040,
+// listed, walked, deleted from the explorer, and a state hidden by a filter.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <string>
+#include <vector>
+
+#include "forms/explorer/CExpBar.h"
+#include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "forms/toolbar/CFormBar.h"
+#include "tests/app/core/FormsProgramFixture.h"
+#include "tests/support/PromptScript.h"
+
+namespace {
+
+using ViewKind = CTaxApp::ViewKind;
+using FormEntryInProgram = FormsProgramTest::FormsProgram;
+
+// A W-2 added from the explorer and a second from the toolbar, both typed;
+// the 1040 sums them, the explorer lists both, the toolbar walks between
+// them, the explorer deletes the second and a module filter hides a state.
+TEST_F(FormEntryInProgram, TheExplorerAndToolbarAddW2sThatTheReturnSums)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    CFormsSplitterView* view = FormsView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsTreeShown());
+    CFormsTreeView* explorer = view->GetTreeView();
+    CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+    FormRec w2;
+    w2.moduleIndex = 1;
+    w2.formId = Federal()->GetFormId("USDW2");
+    QTreeWidgetItem* w2Form = explorer->FindItem(w2);
+    ASSERT_NE(w2Form, nullptr);
+    ASSERT_EQ(w2Form->childCount(), 1) << "a new return: only Add Copy";
+
+    // Add Copy, then Enter in the explorer.
+    w2Form->setExpanded(true);
+    tree->scrollToItem(w2Form->child(0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(w2Form->child(0)).center());
+    QTest::keyClick(tree, Qt::Key_Return);
+    Pump();
+    ASSERT_NE(Window()->GetFormCopy(), nullptr);
+    ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
+    ICalcForm* first = Window()->GetFormCopy();
+    ASSERT_TRUE(TabTo("Wages"));
+    Type("31000");
+
+    // The toolbar's New Copy: a second W-2.
+    QToolButton* newCopy = view->GetFormBar()->Button(CFormBar::kNewCopy);
+    ASSERT_TRUE(newCopy->isEnabled());
+    QTest::mouseClick(newCopy, Qt::LeftButton);
+    Pump();
+    ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
+    ICalcForm* second = Window()->GetFormCopy();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(TabTo("Wages"));
+    Type("12000");
+    EXPECT_EQ(Amount("USDW2", "Wages", 1), 3100000);
+    EXPECT_EQ(Amount("USDW2", "Wages", 2), 1200000);
+    EXPECT_EQ(Amount("USF1040", "Wages"), 4300000);
+
+    // The explorer lists both copies and marks the one shown.
+    w2Form = explorer->FindItem(w2);
+    ASSERT_EQ(w2Form->childCount(), 3);
+    FormRec shown = w2;
+    shown.copyNumber = second->GetCopyNumber();
+    EXPECT_EQ(tree->GetCaret(), explorer->FindItem(shown));
+
+    // Previous Copy walks back; Next is offered again there.
+    EXPECT_FALSE(view->GetFormBar()->Button(CFormBar::kNextCopy)->isEnabled());
+    QTest::mouseClick(view->GetFormBar()->Button(CFormBar::kPreviousCopy), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(Window()->GetFormCopy(), first);
+    EXPECT_TRUE(view->GetFormBar()->Button(CFormBar::kNextCopy)->isEnabled());
+    EXPECT_FALSE(view->GetFormBar()->Button(CFormBar::kPreviousCopy)->isEnabled());
+
+    // The second W-2 deleted from the explorer: the total drops.
+    QTreeWidgetItem* secondItem = explorer->FindItem(shown);
+    ASSERT_NE(secondItem, nullptr);
+    tree->scrollToItem(secondItem);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(secondItem).center());
+    EXPECT_TRUE(explorer->GetExplorerBar()->DeleteButton()->isEnabled());
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Do you wish to delete", platform::IDYES);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        Pump();
+    }
+    EXPECT_EQ(Federal()->GetCopyCount(w2.formId), 1);
+    EXPECT_EQ(Amount("USF1040", "Wages"), 3100000);
+    EXPECT_EQ(explorer->FindItem(w2)->childCount(), 2) << "one copy and Add Copy";
+    EXPECT_EQ(explorer->FindItem(shown), nullptr);
+    EXPECT_EQ(Window()->GetFormCopy(), first) << "the copy shown stays";
+
+    // A state joins the return; the module filter hides it again.
+    if (theModuleManager.FindModule("CA") == nullptr) {
+        ASSERT_EQ(1, theModuleManager.AddModule("CA"));
+    }
+    theModuleManager.FindModule("CA")->SetActive(1);
+    view->RefreshTree();
+    auto topTexts = [tree] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            texts.push_back(tree->topLevelItem(i)->text(0).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "California", "Attachments"}));
+    QComboBox* modules = explorer->GetExplorerBar()->ModuleCombo();
+    modules->setCurrentIndex(modules->findText("Federal"));
+    emit modules->activated(modules->currentIndex());
+    EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "Attachments"}));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "forms/quickentry/CQuickEntry.h"
+#include "forms/quickentry/W2StateWageCheck.h"
+#include "forms/window/CFormWnd.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using EndToEnd::RealModuleHost;
+
+class QuickEntryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(r.Loaded());
+        ASSERT_EQ(1, r.host.InitModuleForms());
+        forms = r.host.GetFederalModule()->GetFormManager();
+    }
+    ICalcForm* Add(const char* form)
+    {
+        return forms->AddFormCopy(forms->GetFormId(form), CalcModule::AddCopyMode::New, nullptr);
+    }
+    void Write(ICalcForm* copy, const char* field, std::uint16_t row, std::int64_t cents)
+    {
+        ICalcField* f = copy->GetField(forms->GetFieldId(copy->GetFormId(), field, row));
+        ASSERT_NE(f, nullptr) << field;
+        // As a user's entry is stored: the value with its marks.
+        f->SetAmount(cents);
+        f->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+        copy->SetFlags(CalcModule::CopyFlag::HoldsEntries, 1);
+        f->Commit();
+    }
+
+    RealModuleHost r{1, EndToEnd::Files1040(false)};
+    IFormManager* forms = nullptr;
+};
+
+TEST_F(QuickEntryTest, TheW2CheckAsksOnlyForWagesWithoutStateOrLocalAmounts)
+{
+    struct Case {
+        const char* name;
+        const char* field;  // a state or local amount, or none
+        std::uint16_t row;
+        bool wages;
+        int result;
+    };
+    const Case cases[] = {
+        {"wages alone", nullptr, 0, true, 1},
+        {"state wages on the last row", "STWages", 7, true, 0},
+        {"state withholding", "STWH", 0, true, 0},
+        {"local wages", "LocWages", 3, true, 0},
+        {"local withholding", "LocWH", 0, true, 0},
+        {"no wages", nullptr, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        ICalcForm* w2 = Add("USDW2");
+        ASSERT_NE(w2, nullptr) << c.name;
+        if (c.wages)
+            Write(w2, "Wages", 0, 2500000);
+        if (c.field != nullptr)
+            Write(w2, c.field, c.row, 10000);
+        const W2StateWageCheck check(forms, w2);
+        EXPECT_EQ(check.GetResult(), c.result) << c.name;
+        EXPECT_EQ(check.GetMessage(), c.result == 1 ? W2StateWageCheck::kMessage : "") << c.name;
+        const W2StateWageCheck byName(forms, "USDW2", w2->GetCopyNumber());
+        EXPECT_EQ(byName.GetResult(), c.result) << c.name;
+    }
+    // Another form is never asked about.
+    EXPECT_EQ(W2StateWageCheck(forms, Add("USD1099INT")).GetResult(), 0);
+    EXPECT_EQ(W2StateWageCheck(forms, nullptr).GetResult(), 0);
+}
+
+TEST_F(QuickEntryTest, ClosingAW2WithWagesAsksAndNoKeepsTheWindow)
+{
+    CQuickEntry dialog(r.host);
+    dialog.m_form.moduleIndex = 1;
+    dialog.m_form.formId = forms->GetFormId("USDW2");
+    ASSERT_TRUE(dialog.Create()) << "a new copy is made";
+    ICalcForm* copy = dialog.GetFormWindow()->GetFormCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(forms->GetCopyCount(dialog.m_form.formId), 1);
+    Write(copy, "Wages", 0, 4000000);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("You have not entered state wages/witholding data. Continue?", platform::IDNO);
+        dialog.OnCancel();
+    }
+    EXPECT_FALSE(dialog.IsClosed());
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Continue?", platform::IDYES);
+        dialog.OnCancel();
+    }
+    EXPECT_TRUE(dialog.IsClosed());
+    EXPECT_EQ(forms->GetCopyCount(dialog.m_form.formId), 1) << "a copy with entries stays";
+}
+
+TEST_F(QuickEntryTest, AnEmptyCopyGoesAndZoomStopsAtItsEnds)
+{
+    CQuickEntry dialog(r.host);
+    dialog.m_form.moduleIndex = 1;
+    dialog.m_form.formId = forms->GetFormId("USD1099INT");
+    ASSERT_TRUE(dialog.Create());
+    CFormWnd::SetApplicationZoomLevel(7);
+    dialog.OnZoomIn();
+    EXPECT_EQ(CFormWnd::GetApplicationZoomLevel(), 7);
+    CFormWnd::SetApplicationZoomLevel(0);
+    dialog.OnZoomOut();
+    EXPECT_EQ(CFormWnd::GetApplicationZoomLevel(), 0);
+    dialog.OnZoomIn();
+    EXPECT_EQ(CFormWnd::GetApplicationZoomLevel(), 1);
+    dialog.OnCancel();
+    EXPECT_TRUE(dialog.IsClosed());
+    EXPECT_EQ(forms->GetCopyCount(dialog.m_form.formId), 0) << "the empty copy was closed away";
+}
+
+TEST_F(QuickEntryTest, AChildFormWithoutItsParentDoesNotOpen)
+{
+    CQuickEntry dialog(r.host);
+    dialog.m_form.moduleIndex = 1;
+    dialog.m_form.formId = forms->GetFormId("USDW2C");
+    EXPECT_FALSE(dialog.Create());
+    EXPECT_EQ(forms->GetCopyCount(dialog.m_form.formId), 0);
+}
+
+}  // namespace
