@@ -441,6 +441,12 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND_RANGE(kTechnicalSupportCommand, kTechnicalSupportCommand, &CTaxApp::OnWebPage)
             .ON_COMMAND_RANGE(kReleaseDatesCommand, kReleaseDatesCommand, &CTaxApp::OnWebPage)
             .ON_COMMAND_RANGE(kFeedbackCommand, kFeedbackCommand, &CTaxApp::OnWebPage)
+            // The filing commands (CTaxAppEfile.cpp).
+            .ON_COMMAND(kFileElectronicallyCommand, &CTaxApp::OnFileElectronically)
+            .ON_COMMAND(kFileElectronicallyButton, &CTaxApp::OnFileElectronically)
+            .ON_COMMAND(kFilePaperCommand, &CTaxApp::OnFilePaper)
+            .ON_COMMAND(kCheckEfileStatusOnlineCommand, &CTaxApp::OnCheckEfileStatusOnline)
+            .ON_COMMAND(kCheckEfileStatusCommand, &CTaxApp::OnCheckEfileStatus)
             .Build();
     return map;
 }

@@ -396,6 +396,23 @@ public:
     // The web page of one of the page commands above, in the user's browser.
     void OnWebPage(platform::ui::CommandId id);
 
+    // The filing commands of the Return menu (CTaxAppEfile.cpp).
+    static constexpr platform::ui::CommandId kFileElectronicallyCommand = 32789;
+    static constexpr platform::ui::CommandId kFileElectronicallyButton = 32856;
+    static constexpr platform::ui::CommandId kFilePaperCommand = 32788;
+    static constexpr platform::ui::CommandId kCheckEfileStatusOnlineCommand = 33002;
+    static constexpr platform::ui::CommandId kCheckEfileStatusCommand = 3486;
+    // "EFAlerted" and "PiggyBackN" set, then the e-file step of the interview.
+    void OnFileElectronically();
+    void OnFilePaper();
+    // The status web page of the return type.
+    void OnCheckEfileStatusOnline();
+    // Asks the status lookup (service 51) and shows its page.
+    void OnCheckEfileStatus();
+    // The status lookup's request body for the open return.
+    static std::string EfileStatusRequestBody(const std::string& ssn, const std::string& zip,
+                                              const std::string& lastName, int returnType);
+
     // --- navigation history of the open return ---
 
     // Drops earlier years' history keys and, after a clean end of the last

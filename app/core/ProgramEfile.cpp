@@ -10,6 +10,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
+#include "efile/attachments/MefAttachments.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "efile/transfer/EfileLog.h"
 #include "foundation/crypto/CipherKeys.h"
@@ -143,6 +144,35 @@ void Submit(CTaxApp& app, CTaxView& view)
         return;
     SaveDocument(app);
     view.Continue();
+}
+
+// "definition|special index|IRS name" in the script: one PDF from a file
+// dialog is kept for the definition of the federal return, replacing one of
+// the same name.
+void AddAttachment(CTaxApp& app, CTaxView& view, const std::string& script)
+{
+    platform::FileDialogRequest request;
+    request.title = "Attach E-File Document";
+    request.filter = "E-File Attachment|*.pdf;|";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty())
+        return;
+    std::vector<Tax::xstring> parts;
+    Tax::xstring(script).Split("|", parts);
+    if (parts.size() < 3)
+        return;
+    ProgramSubmissionHost road(app, theModuleManager);
+    MefAttachments::MefDesktopAttachmentsMgr manager(&theModuleManager, &theDataManager,
+                                                     MefAttachments::ModuleSource::SubmissionItems, road.Items(),
+                                                     [&app] { SaveDocument(app); });
+    CTaxModule* federal = Federal();
+    const std::string module = federal ? std::string(federal->GetName()) : std::string("FEDERAL");
+    std::string key;
+    const int code = manager.AddFromFile(module, parts[0], parts[1], parts[2], chosen.front(), key, true);
+    if (code == MefAttachments::Success)
+        view.Continue();
+    else
+        platform::MessageBox(MefAttachments::ErrorText(code), kCaption, platform::MB_OK);
 }
 
 bool ValidEfin(const std::string& efin)
@@ -321,7 +351,7 @@ void QueryTrustedCustomerCode(CTaxModuleManager& host, const std::string& prepId
         ModuleAccess::SetFieldText(federal, "TrustedCustomerCd", answer->c_str(), 0);
 }
 
-void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const std::string&)
+void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const std::string& script)
 {
     if (button == "IDC_CREATEEFFILE" || button == "IDC_CREATETRANSEFFILE") {
         Submit(app, view);
@@ -348,6 +378,8 @@ void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const
         SetText("efspsspin", "");
         SetText("efdate", Today());
         view.Continue();
+    } else if (button == "IDC_ADDEFATTACHMENT") {
+        AddAttachment(app, view, script);
     } else if (button == "IDC_EFQUALIFY") {
         view.Continue();
     } else if (button == "IDC_CANCELEFILE" || button == "IDC_CHECKEFSTATES") {

@@ -56,19 +56,13 @@ bool FitsField(const std::string& text, std::size_t width)
     return text.size() < width && text.find('\0') == std::string::npos;
 }
 
+// The pieces between the separators, empty ones skipped.
 std::vector<std::string> SplitSkippingEmpty(const std::string& text, char separator)
 {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    std::vector<Tax::xstring> pieces;
+    const char delimiter[2] = {separator, '\0'};
+    Tax::xstring(text).Split(delimiter, pieces);
+    return std::vector<std::string>(pieces.begin(), pieces.end());
 }
 
 std::string TrimBlanks(const std::string& text)

@@ -3,6 +3,8 @@
 // clicks on the interview view's buttons.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenuBar>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "efile/attachments/MefAttachments.h"
+#include "html/browser/CTaxBrowserDlg.h"
 #include "interview/qrml/W2ProviderDirectory.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
@@ -466,6 +469,59 @@ TEST_F(FilingInTheProgram, AFailedSubmissionLeavesTheReturnAndItsFileAsTheyWere)
     EXPECT_TRUE(fs::is_empty(folder / "efiles"));
     ASSERT_FALSE(atTransfer.empty());
     EXPECT_TRUE(platform::ReadWholeFile(returnPath).value_or("") == atTransfer) << "the file is not written again";
+}
+
+// The filing commands of the Return menu, chosen from the menu bar.
+TEST_F(FilingInTheProgram, TheReturnMenusFilingCommands)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    QAction* fileElectronically = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), 32789);
+    ASSERT_NE(fileElectronically, nullptr);
+    fileElectronically->trigger();
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
+    EXPECT_EQ(FederalInt("EFAlerted"), 1);
+    EXPECT_EQ(FederalInt("PiggyBackN"), 1);
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown().rfind("IV_USSTEP7_", 0), 0u) << Shown();
+
+    QAction* paper = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), 32788);
+    ASSERT_NE(paper, nullptr);
+    paper->trigger();
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_PAPER");
+
+    // The status lookup: the taxpayer number in the body only, a 404
+    // answered with the not-found page.
+    TestSupport::FakeServer status{TestSupport::FakeServer::Https};
+    app->WriteProfileString("SERVICEADDRESS", "51", status.BaseUrl());
+    status.Answer("POST", "/quorinapi/api/secureproxy/efstatuslookup/0", TestSupport::FakeReply::Status(404));
+    Enter("USWTPINFO", "TaxpayerSSN", "123-45-6789");
+    Enter("USWTPINFO", "TaxpayerLName", "Filer");
+    std::string shownPage;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CTaxBrowserDlg>(platform::IDCANCEL, [&](CTaxBrowserDlg& dialog) {
+        shownPage = dialog.m_strHtml;
+        EXPECT_EQ(dialog.m_strTitle, "Check E-file Return Status");
+    });
+    QAction* check = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), 3486);
+    ASSERT_NE(check, nullptr);
+    check->trigger();
+    Pump();
+    ASSERT_EQ(status.RequestCount(), 1u);
+    EXPECT_EQ(status.LastRequest().body,
+              "{\"Ssn\": \"123456789\", \"ZipCode\": \"\", \"LastName\": \"Filer\", \"ProductType\": 1, "
+              "\"Year\": 2016, \"Source\": \"Desktop\"}");
+    EXPECT_EQ(status.LastRequest().target.find("123"), std::string::npos);
+    EXPECT_NE(shownPage.find("An electronically filed return was not found."), std::string::npos) << shownPage;
+
+    // The service out of reach: the message, no page.
+    status.Stop();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Unable to check efile status at this time", platform::IDOK);
+    check->trigger();
+    Pump();
 }
 
 }  // namespace

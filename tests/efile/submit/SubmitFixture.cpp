@@ -6,11 +6,46 @@
 #include "efile/attachments/MefAttachments.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/core/Folders.h"
 #include "modules/returndata/ReturnData.h"
 #include "platform/core/FileOps.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace EfileTest {
+
+StandIn1040::StandIn1040() : folder(TestSupport::MakeTempDir("program"))
+{
+    for (const char* file : {"1040_FEDRULE.so", "1040_FEDPAGES.so", "1040_FEDERAL.DAT", "1040PrepModuleInfo16.ini",
+                             "1040_CARULE.so", "1040_CA.DAT", "1040_NYRULE.so", "1040_NY.DAT", "1040_FLRULE.so",
+                             "1040_FL.DAT"})
+        std::filesystem::copy_file(std::filesystem::path(QUORIN_MODULE_DIR) / file, folder / file);
+    platform::SetProgramDirectory(folder.string());
+    app.SetModuleManager(&host);
+    host.SetAppObject(&app);
+    host.SetDataManager(&store);
+    loaded = host.LoadFederal(1, "") == 1 && host.InitModuleForms() == 1;
+}
+
+StandIn1040::~StandIn1040()
+{
+    host.UnloadAll();
+    store.Close(true);
+    platform::SetProgramDirectory("");
+}
+
+ICalcForm* StandIn1040::AddCopy(const char* formName)
+{
+    IFormManager* forms = host.GetFederalModule()->GetFormManager();
+    return forms->AddFormCopy(forms->GetFormId(formName), CalcModule::AddCopyMode::New, nullptr);
+}
+
+void StandIn1040::Enter(const char* formName, int position, const char* fieldName, const char* text)
+{
+    FormLocator(&host, formName, static_cast<std::uint16_t>(position), true).SetText(fieldName, 0, text);
+}
 
 bool FakeRoad::SaveReturn()
 {
@@ -33,7 +68,7 @@ SavedReturn::SavedReturn()
     folder = TestSupport::MakeTempDir("efreturn");
     app.Set("MASTERFORM", "PREPDATAPATH", (folder / "data").string() + "/");
     app.Set("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
-    ret = std::make_unique<QrmlTest::StandIn1040>();
+    ret = std::make_unique<StandIn1040>();
     ret->host.FindModule("NY")->SetActive(1);
     ret->AddCopy("USWEFOPTIONS");
     ret->AddCopy("USWEFWKSHT");

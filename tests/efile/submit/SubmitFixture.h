@@ -8,10 +8,37 @@
 #include <vector>
 
 #include "efile/submit/Submission.h"
-#include "tests/interview/qrml/QrmlTestSupport.h"
+#include "modules/callback/CTaxAppObject.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "store/desktopdata/DesktopDataManager.h"
 #include "tests/support/FakeAppServices.h"
 
+class ICalcForm;
+
 namespace EfileTest {
+
+// The stand-in 1040 modules of the build's program folder, loaded for a new
+// return over their own store.
+class StandIn1040 {
+public:
+    StandIn1040();
+    ~StandIn1040();
+    StandIn1040(const StandIn1040&) = delete;
+    StandIn1040& operator=(const StandIn1040&) = delete;
+
+    bool Loaded() const { return loaded; }
+    ICalcForm* AddCopy(const char* formName);
+    // A field of the federal form's copy at the 1-based position, as the user enters it.
+    void Enter(const char* formName, int position, const char* fieldName, const char* text);
+
+    CTaxAppObject app;
+    Tax::DesktopDataManager store;
+    CTaxModuleManager host;
+
+private:
+    std::filesystem::path folder;
+    bool loaded = false;
+};
 
 class FakeRoad : public Efile::ISubmissionHost {
 public:
@@ -76,7 +103,7 @@ public:
     TestSupport::FakeAppServices app;
     std::filesystem::path folder;
     std::string path;
-    std::unique_ptr<QrmlTest::StandIn1040> ret;
+    std::unique_ptr<StandIn1040> ret;
     FakeRoad road;
 };
 
