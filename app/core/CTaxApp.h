@@ -428,6 +428,9 @@ public:
     // A new or other return starts without the last one's history (the
     // interview manager's history and visited questions go too).
     void FreeNavigationHistory();
+    // Writes the interview's question history into the return's store
+    // ("AppP16PtrArray"), the record LoadHistoryArray reads.
+    void SaveNavigationHistory();
     // The interview requests restored from the return; the interview
     // manager's history list holds them too.
     const std::vector<stQuestion>& GetNavigationHistory() const { return navigationHistory; }

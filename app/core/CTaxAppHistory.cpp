@@ -34,6 +34,26 @@ int CTaxApp::LoadHistoryArray()
     return 1;
 }
 
+void CTaxApp::SaveNavigationHistory()
+{
+    std::vector<stQuestion> entries;
+    for (int index = 0; index < theInterviewManager.GetHistoryCount(); ++index) {
+        const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(index);
+        if (entry != nullptr && entry->kind == InterviewHistoryEntry::kQuestion && entry->question) {
+            stQuestion request = MakeQuestionRequest(entry->question->m_strScript, entry->question->m_strName);
+            request.m_formRec = entry->question->m_formRec;
+            entries.push_back(std::move(request));
+        }
+    }
+    const Tax::xstring key(NavigationHistory::kHistoryKey);
+    if (entries.empty()) {
+        theDataManager.DeleteData(key);
+        return;
+    }
+    if (theDataManager.SetData(key, NavigationHistory::Serialize(entries)) != 1)
+        Tax::Log(2, "CTaxApp::SaveNavigationHistory could not store the navigation history");
+}
+
 void CTaxApp::FreeNavigationHistory()
 {
     navigationHistory.clear();

@@ -60,6 +60,11 @@ bool ProgramDocumentServices::LoadHistory()
     return app.LoadNavigationHistory();
 }
 
+void ProgramDocumentServices::SaveHistory()
+{
+    app.SaveNavigationHistory();
+}
+
 void ProgramDocumentServices::MarkQnaRestarted(CTaxDoc& document)
 {
     document.MarkQnaRestarted();

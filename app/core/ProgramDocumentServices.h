@@ -36,6 +36,7 @@ public:
     // restart marks the document's own ---
     void FreeHistory() override;
     bool LoadHistory() override;
+    void SaveHistory() override;
     void MarkQnaRestarted(CTaxDoc& document) override;
     void RestartQnaAfterOpen(CTaxDoc& document) override;
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -57,7 +58,7 @@ int PreviousQuestionEntry(const InterviewManager& manager)
 
 // The step buttons' captions and the sub-step tabs' first command.
 const char* const kStepCaptions[] = {"Start", "Guidance", "Income", "State", "Review", "File", "Next Year"};
-constexpr int kStepCommandBase = 480;
+constexpr int kStepCommandBase = 470;
 constexpr int kFirstTabCommand = 487;
 constexpr int kMaxTabs = 15;
 
@@ -409,6 +410,9 @@ bool CTaxView::EnsurePageBrowser()
         browser_->setObjectName("interviewPage");
         browser_->SetPageModel(model_.get());
         browser_->Create(this, QRMLInterviewBrowser::kControlId);
+        // Queued: the menu opens after the page's report of the click has returned.
+        connect(browser_, &QRMLInterviewBrowser::fieldMenuRequested, this, &CTaxView::ShowFieldMenu,
+                Qt::QueuedConnection);
         if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout())) layout->replaceWidget(page_, browser_);
         page_->hide();
         browser_->show();
@@ -418,6 +422,34 @@ bool CTaxView::EnsurePageBrowser()
     browser_->LoadShellPage();
     browser_->SetShellLoaded(true);
     return true;
+}
+
+// The Edit menu's field commands for the page's focused field; they go to
+// this view, whose command handlers act on that field.
+void CTaxView::ShowFieldMenu(const QPoint& screenPoint)
+{
+    if (browser_ == nullptr) return;
+    const FieldMenuState& state = browser_->LastFieldMenu();
+    QMenu menu(this);
+    const auto add = [&](const std::string& text, int command, bool enabled, bool checked = false) {
+        QAction* action = menu.addAction(QString::fromStdString(text));
+        action->setEnabled(enabled);
+        action->setCheckable(checked);
+        action->setChecked(checked);
+        connect(action, &QAction::triggered, this, [this, command] { PostMessage(platform::ui::WM_COMMAND, command, 0); });
+    };
+    add("&Mark as Estimate", 32779, state.estimateEnabled, state.estimateChecked);
+    add("O&verride field", 32777, state.overrideEnabled);
+    add("C&lear Override", 32778, state.clearOverrideEnabled);
+    add("&Open Supporting Form\tCtrl+M", 32776, false);
+    menu.addSeparator();
+    add("Cu&t", 57635, state.cutEnabled);
+    add("&Copy", 57634, state.copyEnabled);
+    add("&Paste", 57637, state.pasteEnabled);
+    add("&Undo", 32866, state.undoEnabled);
+    menu.addSeparator();
+    add(state.calendarText, 3409, state.calendarEnabled);
+    menu.exec(screenPoint);
 }
 
 void CTaxView::UpdateStepBar(const stQuestion& question)

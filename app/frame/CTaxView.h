@@ -153,6 +153,7 @@ private:
     void UpdateStepBar(const stQuestion& question);
     void BuildSubStepTabs();
     void GoToScriptId(const std::string& scriptId);
+    void ShowFieldMenu(const QPoint& screenPoint);
 
     QLabel* label_;
     QTextBrowser* page_;

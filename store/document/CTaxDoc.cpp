@@ -354,6 +354,7 @@ void CTaxDoc::FoldUsageIntoReturn()
 bool CTaxDoc::WriteReturn(const std::string& path, bool firstSave)
 {
     if (ReturnData::Save(*host) != 1) return false;
+    roles.interview.SaveHistory();
     if (store->Save(firstSave ? path.c_str() : nullptr) != 1) return false;
     ReturnData::DeleteModuleKeys(*host);
     return true;

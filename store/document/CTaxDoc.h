@@ -58,6 +58,9 @@ public:
         virtual void FreeHistory() = 0;
         // Reads the opened return's navigation history; false fails the open.
         virtual bool LoadHistory() = 0;
+        // Writes the navigation history into the return's store; each save
+        // does it before the store is written.
+        virtual void SaveHistory() = 0;
         // The interview restart marks of a 1040 return (the document's own:
         // MarkQnaRestarted, RestartQnaAfterOpen).
         virtual void MarkQnaRestarted(CTaxDoc& document) = 0;

@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "forms/validation/FieldValidation.h"
 #include "html/browser/PageState.h"
 #include "modules/interface/FormRec.h"
 
 class ICalcField;
-namespace Forms {
-class IEntryServices;
-}
 
 // The record sent with "field changed" (0x811): the field, the new value
 // text (null: the receiver re-reads the field), the new list choice of a
@@ -104,4 +102,35 @@ public:
     virtual void ShowDetails(const DetailsRequest& request) = 0;
     // Command 1051 to the main window (the donation assistant).
     virtual void OpenDonationAssistant() = 0;
+};
+
+// A page with no view behind it: the interview view is active, every
+// message is dropped, nothing is asked, no calendar and no popup (batch
+// work, benchmarks, fuzzing).
+class NullInterviewPageHost : public IInterviewPageHost {
+public:
+    bool IsInterviewViewActive() override { return true; }
+    PageViewState& ViewState() override { return state; }
+    void FieldChanged(const FieldChangeNotice&, int) override {}
+    void FieldFocused(std::uint16_t, std::uint16_t) override {}
+    void OpenQuestion(const PageQuestionRequest&) override {}
+    void ViewCommand(int) override {}
+    void PageLoaded() override {}
+    Forms::IEntryServices& EntryServices() override { return entry; }
+    HtmlBrowser::PageElement ActiveElement() override { return element; }
+    void SetActiveElementValue(const std::string& value) override { element.value = value; }
+    void ExecScript(const std::string&) override {}
+    void BrowserScreenOrigin(int& x, int& y) override { x = y = 0; }
+    bool CalendarEnabled() override { return false; }
+    bool CalendarShown() override { return false; }
+    void ShowCalendar(int, int, const std::string&) override {}
+    void DismissCalendar() override {}
+    bool AskYesNo(const std::string&) override { return false; }
+    bool Is1040Return() override { return true; }
+    void ShowDetails(const DetailsRequest&) override {}
+    void OpenDonationAssistant() override {}
+
+    PageViewState state;
+    Forms::NullEntryServices entry;
+    HtmlBrowser::PageElement element;
 };

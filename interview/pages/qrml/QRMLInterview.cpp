@@ -239,10 +239,15 @@ ResolvedField QRMLInterview::ResolveElementId(const std::string& id) const
 
 ResolvedField QRMLInterview::ResolveFieldRef(const std::string& reference) const
 {
+    return ResolveFieldRefOn(formRec_, reference);
+}
+
+ResolvedField QRMLInterview::ResolveFieldRefOn(const FormRec& page, const std::string& reference) const
+{
     ResolvedField result;
-    if (formRec_.moduleIndex == 0) return result;
+    if (page.moduleIndex == 0) return result;
     const std::string upper = AsciiUpper(reference);
-    CTaxModule* module = host_.GetModuleAt(formRec_.moduleIndex);
+    CTaxModule* module = host_.GetModuleAt(page.moduleIndex);
     IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
     if (forms == nullptr) return result;
     const std::size_t dot = upper.find('.');
@@ -263,8 +268,8 @@ ResolvedField QRMLInterview::ResolveFieldRef(const std::string& reference) const
     const std::uint16_t fieldId = forms->GetFieldId(formId, fieldPart.c_str(), static_cast<std::uint16_t>(index));
     if (fieldId == 0) return result;
     if (copyPart.empty() || copyPart == "CURRENTCOPY") {
-        result.copy = formRec_.copyNumber != 0 && formRec_.formId == formId
-                          ? forms->GetFormCopy(formId, formRec_.copyNumber)
+        result.copy = page.copyNumber != 0 && page.formId == formId
+                          ? forms->GetFormCopy(formId, page.copyNumber)
                           : forms->GetFormCopyAt(formId, 1);
     } else {
         long copyNumber = Number(copyPart);
@@ -337,11 +342,9 @@ int QRMLInterview::ValidateOptions(ICalcField& field, bool federal) const
     if (field.HasFlag(CalcModule::FieldFlag::Transferred) != 0) options |= Forms::ValidateFlag::Transfer;
     if (federal) {
         // The SSN warning only while the return's invalid-SSN mark is clear.
-        QRMLInterview& self = const_cast<QRMLInterview&>(*this);
-        const FormRec saved = self.formRec_;
-        if (self.formRec_.moduleIndex == 0) self.formRec_.moduleIndex = 1;
-        const ResolvedField invalid = ResolveFieldRef("usw1040supp.invalidssn");
-        self.formRec_ = saved;
+        FormRec federalPage = formRec_;
+        federalPage.moduleIndex = 1;
+        const ResolvedField invalid = ResolveFieldRefOn(federalPage, "usw1040supp.invalidssn");
         if (invalid.field != nullptr && invalid.field->HasValue() == 0) options |= Forms::ValidateFlag::WarnSsn;
     }
     return options;

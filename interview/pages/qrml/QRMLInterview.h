@@ -120,6 +120,8 @@ public:
 private:
     void Commit(ICalcField& field, ICalcForm& copy, const FieldChangeNotice& extra);
     // A resolved field the page may write: one it was built with, not calculated.
+    // A field reference read as on a page of that form copy.
+    ResolvedField ResolveFieldRefOn(const FormRec& page, const std::string& reference) const;
     bool MayWrite(const std::string& id, const ResolvedField& target, const char* caller) const;
     void RecordShownFields(const std::string& markup);
     void RecordRefundChange();

@@ -127,8 +127,8 @@ void QRMLInterviewBrowser::ShowContextMenu(int contextId, const QPoint& screenPo
     // the page's own menu never shows.
     if (model_ == nullptr || model_->Host() == nullptr) return;
     const std::array<int, 4> status{QueryStatusWB(12), QueryStatusWB(11), QueryStatusWB(13), QueryStatusWB(15)};
-    const FieldMenuState menu = model_->ContextMenuState(contextId, element, GetDlgCtrlID() == kControlId, status);
-    if (menu.show) emit fieldMenuRequested(screenPoint);
+    lastMenu_ = model_->ContextMenuState(contextId, element, GetDlgCtrlID() == kControlId, status);
+    if (lastMenu_.show) emit fieldMenuRequested(screenPoint);
 }
 
 bool QRMLInterviewBrowser::IsEditFocused()

@@ -11,8 +11,7 @@
 
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/HtmlPageFile.h"
-
-class QRMLInterview;
+#include "interview/pages/qrml/QRMLInterview.h"
 
 class QRMLInterviewBrowser : public CTaxBrowser {
     Q_OBJECT
@@ -49,6 +48,8 @@ public:
     int ValidateFocusedField();
     // Tells the page the details popup of a field closed.
     void DetailsClosed(const std::string& elementId, bool hasDetails);
+    // The field menu last asked for (what fieldMenuRequested shows).
+    const FieldMenuState& LastFieldMenu() const { return lastMenu_; }
     // The number of question pages the shell has shown since it loaded.
     int PagesLoaded() const { return pagesLoaded_; }
 
@@ -101,4 +102,5 @@ private:
     std::string dataFrame_;
     Html::HtmlPageFile shellPage_;
     std::vector<std::unique_ptr<Html::HtmlPageFile>> styleSheets_;
+    FieldMenuState lastMenu_;
 };

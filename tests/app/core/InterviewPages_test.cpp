@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/NavigationHistory.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
@@ -33,84 +34,17 @@
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "tests/app/core/AppTestSupport.h"
+#include "store/document/CTaxDoc.h"
+#include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class InterviewFirst : public Tax::LocalPreparerData {
-public:
-    InterviewFirst() : previous(Tax::SetPreparerData(this)) {}
-    ~InterviewFirst() override { Tax::SetPreparerData(previous); }
-    InterviewFirst(const InterviewFirst&) = delete;
-    InterviewFirst& operator=(const InterviewFirst&) = delete;
-    Tax::PrepPreferences GetPrepPrefs(const std::string& caller) override
-    {
-        Tax::PrepPreferences prefs = LocalPreparerData::GetPrepPrefs(caller);
-        prefs.initialReturnView = 1;
-        return prefs;
-    }
-
-private:
-    Tax::IPreparerData* previous;
-};
-
-class InterviewPagesInTheProgram : public testing::Test {
+class InterviewPagesInTheProgram : public InterviewProgramTest::InterviewProgram {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
 
-    void SetUp() override
-    {
-        const fs::path source = QUORIN_MODULE_DIR;
-        if (!fs::exists(source / "1040_FEDRULE.so")) GTEST_SKIP() << "the stand-in modules are not built in " << source;
-        program = TestSupport::MakeTempDir("program");
-        platform::SetProgramDirectory(program.string());
-        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
-        platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
-        AppTest::StageType(source, program, "1040");
-        fs::create_directories(program / "menus");
-        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
-        app = std::make_unique<CTaxApp>();
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
-            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
-        }
-        AppTest::InstallProgram(*app);
-        ProgramClasses::Install(*app);
-        ASSERT_TRUE(app->InitInstance());
-        Pump();
-    }
-    void TearDown() override
-    {
-        if (app) app->ExitInstance();
-        app.reset();
-        for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
-        theInterviewManager.DeallocateHistoryList();
-        theModuleManager.UnloadAll();
-        theDataManager.Close(true);
-        platform::SetProgramDirectory("");
-        platform::SetSettingsRoot({});
-        platform::SetWindowsDirectory("");
-    }
-
-    static void Pump()
-    {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
-    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }
-    CTaxView* Interview() const { return Frame() ? dynamic_cast<CTaxView*>(Frame()->GetActiveView()) : nullptr; }
-    void NewReturn()
-    {
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
-        Pump();
-    }
-    std::string Shown() const
-    {
-        return Interview() ? InterviewScript::Upper(Interview()->GetShownQuestion()) : std::string();
-    }
     // Waits until the shell shows its n-th question page.
     bool WaitForPage(int count)
     {
@@ -136,9 +70,6 @@ protected:
         return text;
     }
 
-    InterviewFirst preparer;
-    fs::path program;
-    std::unique_ptr<CTaxApp> app;
 };
 
 TEST_F(InterviewPagesInTheProgram, ANewReturnShowsItsFirstQuestionAsAPageAndContinueMovesOn)
@@ -175,6 +106,26 @@ TEST_F(InterviewPagesInTheProgram, ANewReturnShowsItsFirstQuestionAsAPageAndCont
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_STEP1"; }));
     ASSERT_TRUE(WaitForPage(3));
     EXPECT_EQ("Robin", PageScript("document.getElementById('" + first + "').value"));
+}
+
+TEST_F(InterviewPagesInTheProgram, SavingAReturnKeepsItsNavigationHistory)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(Interview()->Continue());
+    ASSERT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    auto* document = dynamic_cast<CTaxDoc*>(Interview()->GetDocument());
+    ASSERT_NE(document, nullptr);
+    const std::string path = (TestSupport::MakeTempDir("returns") / "History.q16").string();
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    std::vector<unsigned char> blob;
+    ASSERT_EQ(1, theDataManager.GetData(Tax::xstring(NavigationHistory::kHistoryKey), blob));
+    std::vector<stQuestion> entries;
+    ASSERT_TRUE(NavigationHistory::Parse(blob, entries));
+    ASSERT_EQ(2u, entries.size());
+    // The scripts' jumps name their targets upper-cased.
+    EXPECT_EQ("IV_USINTERVIEW_STEP1", InterviewScript::Upper(entries[0].FullName()));
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", InterviewScript::Upper(entries[1].FullName()));
 }
 
 TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)

@@ -35,6 +35,7 @@ public:
 
     void FreeHistory() override {}
     bool LoadHistory() override { return true; }
+    void SaveHistory() override {}
     void MarkQnaRestarted(CTaxDoc& document) override { document.MarkQnaRestarted(); }
     void RestartQnaAfterOpen(CTaxDoc& document) override { document.RestartQnaAfterOpen(); }
 

@@ -1,0 +1,154 @@
+// The interview page model on a 1040 return of 200 form copies (100 W-2s,
+// 100 Forms 1099-INT), over the stand-in federal module:
+//   - a withholding amount typed on the W-2 page and committed: validated,
+//     stored, the return recalculated and the refund read again (what the
+//     refund box shows after the commit);
+//   - the W-2 question built into its page and written for the browser's
+//     frame (the program's side of Continue; the engine's load of the page
+//     is the browser's own page-load figure, browser_bench).
+// The module files are copied into a private program folder first.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/support/StandInModules.h"
+#include "forms/validation/FieldValidation.h"
+#include "html/browser/HtmlPageFile.h"
+#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/InterviewView.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/core/Folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEachForm = 100;
+
+class SilentView final : public IInterviewView {
+public:
+    void OnInterviewMessage(unsigned, std::uintptr_t, const void*) override {}
+    bool IsCurrentView() const override { return true; }
+    void SetUpFormRec(stQuestion&) override {}
+};
+
+
+class Pages {
+public:
+    Pages()
+    {
+        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
+        if (!error.empty()) return;
+        Html::HtmlPageFile::SetPageFolderBase(folder.string());
+        host.SetAppObject(&app);
+        if (host.LoadFederal(1, "") == 0) {
+            error = "the 1040 federal module did not load";
+            return;
+        }
+        forms = host.GetFederalModule()->GetFormManager();
+        app.federal = forms;
+        host.InitModuleForms();
+        int copies = 0;
+        for (const char* form : {"USDW2", "USD1099INT"}) {
+            const std::uint16_t formId = forms->GetFormId(form);
+            for (int i = 0; i < kEachForm; ++i)
+                if (forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr) != nullptr) ++copies;
+        }
+        if (copies != 2 * kEachForm) {
+            error = "the return did not take 200 copies";
+            return;
+        }
+        manager = std::make_unique<DesktopInterviewManager>(&host);
+        manager->SetScriptFolders(folder.string(), folder.string());
+        manager->SetNotifyWindow(&view);
+        model = std::make_unique<QRMLInterview>(host, manager.get());
+        model->SetHost(&page);
+        model->SetDataFrameName("question.html");
+        if (!manager->LoadQuestion("IV_USInterview_W2Entry", 1)) {
+            error = "the W-2 question did not load";
+            return;
+        }
+        question = manager->GetCurrentQuestion();
+        formRec.moduleIndex = 1;
+        formRec.formId = forms->GetFormId("USDW2");
+        formRec.copyNumber = forms->GetFormCopyAt(formRec.formId, 1)->GetCopyNumber();
+        manager->SetFormRec(question, &formRec);
+        if (model->ShowQuestion(question->m_strText.c_str(), &formRec, question).empty()) {
+            error = "the W-2 page was not built";
+            return;
+        }
+        withholding = "FTXT_FEDERAL_" + std::to_string(formRec.formId) + "_" + std::to_string(formRec.copyNumber) +
+                      "_" + std::to_string(forms->GetFieldId(formRec.formId, "FedWH", 0));
+    }
+    ~Pages()
+    {
+        model.reset();
+        manager.reset();
+        host.UnloadAll();
+        platform::SetProgramDirectory("");
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+
+    std::string error;
+    fs::path folder;
+    Bench::QuietAppObject app;
+    CTaxModuleManager host;
+    IFormManager* forms = nullptr;
+    SilentView view;
+    NullInterviewPageHost page;
+    std::unique_ptr<DesktopInterviewManager> manager;
+    std::unique_ptr<QRMLInterview> model;
+    stQuestion* question = nullptr;
+    FormRec formRec;
+    std::string withholding;
+};
+
+Pages& Shared()
+{
+    static Pages pages;
+    return pages;
+}
+
+void BM_CommitToRefund(benchmark::State& state)
+{
+    Pages& pages = Shared();
+    if (!pages.error.empty()) {
+        state.SkipWithError(pages.error.c_str());
+        return;
+    }
+    long cents = 100000;
+    for (auto _ : state) {
+        pages.page.state.edited = true;
+        const std::string answer = pages.model->ValidateFieldValue(pages.withholding, std::to_string(cents++ / 100));
+        benchmark::DoNotOptimize(answer);
+        benchmark::DoNotOptimize(pages.host.GetFederalModule()->GetNamedAmount("RefundOwe"));
+    }
+}
+BENCHMARK(BM_CommitToRefund)->Unit(benchmark::kMillisecond);
+
+void BM_QuestionPageWritten(benchmark::State& state)
+{
+    Pages& pages = Shared();
+    if (!pages.error.empty()) {
+        state.SkipWithError(pages.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const std::string page = pages.model->ShowQuestion(pages.question->m_strText.c_str(), &pages.formRec, pages.question);
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_QuestionPageWritten)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

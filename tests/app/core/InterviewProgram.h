@@ -1,0 +1,129 @@
+// The real program's main window over the stand-in 1040 modules, offscreen,
+// with a preparer whose returns open in the interview: what the tests of the
+// interview in the running program share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramClasses.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxView.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/ScriptFormat.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/ui/MenuResources.h"
+#include "platform/ui/StandardIds.h"
+#include "practice/services/PreparerData.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/app/core/AppTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace InterviewProgramTest {
+
+namespace fs = std::filesystem;
+
+// A preparer whose returns open in the interview.
+class InterviewFirst : public Tax::LocalPreparerData {
+public:
+    InterviewFirst() : previous(Tax::SetPreparerData(this)) {}
+    ~InterviewFirst() override { Tax::SetPreparerData(previous); }
+    InterviewFirst(const InterviewFirst&) = delete;
+    InterviewFirst& operator=(const InterviewFirst&) = delete;
+    Tax::PrepPreferences GetPrepPrefs(const std::string& caller) override
+    {
+        Tax::PrepPreferences prefs = LocalPreparerData::GetPrepPrefs(caller);
+        prefs.initialReturnView = 1;
+        return prefs;
+    }
+
+private:
+    Tax::IPreparerData* previous;
+};
+
+class InterviewProgram : public testing::Test {
+protected:
+
+    void SetUp() override
+    {
+        const fs::path source = QUORIN_MODULE_DIR;
+        if (!fs::exists(source / "1040_FEDRULE.so")) GTEST_SKIP() << "the stand-in modules are not built in " << source;
+        program = TestSupport::MakeTempDir("program");
+        platform::SetProgramDirectory(program.string());
+        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
+        platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
+        AppTest::StageType(source, program, "1040");
+        fs::create_directories(program / "menus");
+        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
+        app = std::make_unique<CTaxApp>();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
+            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
+        }
+        AppTest::InstallProgram(*app);
+        ProgramClasses::Install(*app);
+        ASSERT_TRUE(app->InitInstance());
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (app) app->ExitInstance();
+        app.reset();
+        for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
+        theInterviewManager.DeallocateHistoryList();
+        theModuleManager.UnloadAll();
+        theDataManager.Close(true);
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        platform::SetWindowsDirectory("");
+    }
+
+    static void Pump()
+    {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }
+    CTaxView* Interview() const { return Frame() ? dynamic_cast<CTaxView*>(Frame()->GetActiveView()) : nullptr; }
+    // A new return through the File menu's command, as the user starts one.
+    void NewReturn()
+    {
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+        Pump();
+    }
+    static void Enter(const char* form, const char* field, const char* text)
+    {
+        FormLocator(&theModuleManager, form, 1, true).SetText(field, 0, text);
+    }
+    void Click(QPushButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        Pump();
+    }
+    // The question on screen, upper-cased (the scripts' jumps name their
+    // targets so).
+    std::string Shown() const
+    {
+        return Interview() ? InterviewScript::Upper(Interview()->GetShownQuestion()) : std::string();
+    }
+
+    InterviewFirst preparer;
+    fs::path program;
+    std::unique_ptr<CTaxApp> app;
+};
+
+}  // namespace InterviewProgramTest
