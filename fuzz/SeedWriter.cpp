@@ -35,6 +35,7 @@
 #include "html/browser/PostedForm.h"
 #include "html/browser/ResourceReferences.h"
 #include "modules/callback/LineItemDetails.h"
+#include "modules/formats/MetafileWriter.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -487,6 +488,34 @@ void FormLayouts()
     Seed("form_layout", "CA540", california["CA540"]);
 }
 
+// The modules' pictures as the stand-in print managers write them.
+void ModulePictures()
+{
+    PictureFormat::MetafileWriter logo(1000, 500);
+    logo.SetWindowOrg(0, 0);
+    logo.SetWindowExt(2000, 1000);
+    logo.CreatePen(0, 4, 0x000000);
+    logo.SelectObject(0);
+    logo.CreateBrush(0, 0xC0C0C0);
+    logo.SelectObject(1);
+    logo.Rectangle(0, 0, 2000, 1000);
+    logo.Ellipse(100, 100, 900, 900);
+    logo.MoveTo(0, 500);
+    logo.LineTo(2000, 500);
+    logo.CreateFont(-200, 700, false, "Arial");
+    logo.SelectObject(2);
+    logo.TextOut(1000, 300, "2016");
+    logo.ExtTextOut(1000, 600, "FORM", {120, 120, 120, 120});
+    const std::vector<std::uint8_t> bytes = logo.Finish();
+    Seed("module_picture", "logo", Bytes(bytes.begin(), bytes.end()));
+    PictureFormat::MetafileWriter ocr(8500, 11000);
+    ocr.CreateFont(-50, 400, false, "SSSOCRA");
+    ocr.SelectObject(0);
+    ocr.TextOut(100, 3000, "123456789");
+    const std::vector<std::uint8_t> ocrBytes = ocr.Finish();
+    Seed("module_picture", "ocr-text", Bytes(ocrBytes.begin(), ocrBytes.end()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -503,6 +532,7 @@ int main(int argc, char** argv)
     Refunds();
     Modules();
     FormLayouts();
+    ModulePictures();
     SettingsFiles();
     InterviewScripts();
     OnlineUpdates();

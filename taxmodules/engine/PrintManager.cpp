@@ -9,6 +9,7 @@
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/CatalogJson.h"
+#include "taxmodules/engine/ElementPages.h"
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/PrintItem.h"
 #include "taxmodules/engine/Rules.h"
@@ -57,9 +58,17 @@ std::int32_t PrintManager::Queue(std::uint16_t kind, std::uint32_t flags, ICalcF
     return 1;
 }
 
+std::int32_t PrintManager::QueueElementPage(ElementPage page)
+{
+    elementItems.push_back(std::make_unique<ElementPrintItem>(*this, std::move(page), watermark));
+    if (app != nullptr)
+        app->AddPrintItem(elementItems.back().get());
+    return 1;
+}
+
 std::int32_t PrintManager::GetItemCount()
 {
-    return static_cast<std::int32_t>(items.size());
+    return static_cast<std::int32_t>(items.size() + elementItems.size());
 }
 
 std::int32_t PrintManager::QueueReturn()
@@ -76,12 +85,19 @@ std::int32_t PrintManager::QueueReturn()
             order.emplace_back(sequence, formId);
     }
     std::stable_sort(order.begin(), order.end());
+    std::vector<ElementPage> pages = ElementPages::ForReturn(*formManager);
     std::int32_t queued = 0;
+    for (ElementPage& page : pages)
+        if (page.beforeForms)
+            queued += QueueElementPage(std::move(page));
     for (const auto& [sequence, formId] : order) {
         const std::int32_t copies = formManager->GetCopyCount(formId);
         for (std::int32_t position = 1; position <= copies; ++position)
             queued += QueueFormCopy(formManager->GetFormCopyAt(formId, position));
     }
+    for (ElementPage& page : pages)
+        if (!page.beforeForms && !page.name.empty())
+            queued += QueueElementPage(std::move(page));
     return queued;
 }
 
@@ -174,6 +190,7 @@ std::int32_t PrintManager::RunPrintCommand(const char* command, std::int32_t arg
 void PrintManager::ClearPrintItems()
 {
     items.clear();
+    elementItems.clear();
 }
 
 void PrintManager::SetWatermark(const char* text)
@@ -215,14 +232,20 @@ std::int32_t PrintManager::GetNamedList(const char* listName, std::span<char> bu
     return 1;
 }
 
-std::uint32_t PrintManager::GetPictureSize(const char* /*name*/)
+std::uint32_t PrintManager::GetPictureSize(const char* name)
 {
-    return 0;
+    return name != nullptr ? static_cast<std::uint32_t>(ElementPages::Picture(name).size()) : 0;
 }
 
-std::int32_t PrintManager::GetPicture(const char* /*name*/, std::span<unsigned char> /*buffer*/)
+std::int32_t PrintManager::GetPicture(const char* name, std::span<unsigned char> buffer)
 {
-    return 0;
+    if (name == nullptr)
+        return 0;
+    const std::vector<std::uint8_t> bytes = ElementPages::Picture(name);
+    if (bytes.empty() || buffer.size() < bytes.size())
+        return 0;
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
+    return 1;
 }
 
 IPrintManager* MakePrintManager(const std::string& dataFilePath)

@@ -12,6 +12,8 @@
 namespace Engine {
 
 class PrintItem;
+class ElementPrintItem;
+struct ElementPage;
 
 // The print manager of a stand-in module: queues form copies and HTML pages
 // as print items, keeps them until ClearPrintItems, and reports each one to
@@ -56,6 +58,7 @@ private:
     ~PrintManager() override;
 
     std::int32_t Queue(std::uint16_t kind, std::uint32_t flags, ICalcForm* form, std::string name);
+    std::int32_t QueueElementPage(ElementPage page);
     std::vector<char> NamedListBytes(const char* listName) const;
 
     std::string dataFile;
@@ -66,6 +69,8 @@ private:
     IPrintManager* federalPrint = nullptr;
     ITaxAppObject* app = nullptr;
     std::vector<std::unique_ptr<PrintItem>> items;
+    // Pages the module lays out itself (ElementPages).
+    std::vector<std::unique_ptr<ElementPrintItem>> elementItems;
     std::string watermark;
     bool maskIds = false;
 };
