@@ -42,6 +42,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "tests/app/core/AppTestSupport.h"
+#include "tests/app/core/ProgramWindowFixture.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -51,98 +52,9 @@ namespace {
 namespace fs = std::filesystem;
 using ViewKind = CTaxApp::ViewKind;
 
-class FormEntryInProgram : public testing::Test {
+class FormEntryInProgram : public AppTest::ProgramWindowTest {
 protected:
-    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
-
-    void SetUp() override
-    {
-        const fs::path source = QUORIN_MODULE_DIR;
-        if (!fs::exists(source / "1040_FEDRULE.so"))
-            GTEST_SKIP() << "the stand-in modules are not built in " << source;
-        program = TestSupport::MakeTempDir("program");
-        platform::SetProgramDirectory(program.string());
-        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
-        platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
-        fs::create_directories(program / "menus");
-        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
-        app = std::make_unique<CTaxApp>();
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
-            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
-        }
-        // The forms start in the forms view; no calendar pops up over dates.
-        ProgramClasses::Install(*app, std::make_unique<ProgramAppServices>(*app));
-        AppTest::StageType(source, program, "1040");
-        ASSERT_TRUE(app->InitInstance());
-        Pump();
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->ExitInstance();
-        app.reset();
-        theModuleManager.UnloadAll();
-        theDataManager.Close(true);
-        for (int id : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906})
-            platform::ui::MenuResources::Unregister(id);
-        platform::SetProgramDirectory("");
-        platform::SetSettingsRoot({});
-        platform::SetWindowsDirectory("");
-    }
-
-    static void Pump()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
     CTaxDoc* Doc() const { return dynamic_cast<CTaxDoc*>(app->GetActiveDocument()); }
-    CFormsSplitterView* FormsView() const { return dynamic_cast<CFormsSplitterView*>(app->GetActiveView()); }
-    CFormWnd* Window() const
-    {
-        CFormsSplitterView* view = FormsView();
-        return view != nullptr ? view->findChild<CFormWnd*>() : nullptr;
-    }
-    FormFieldEntry* Entry() const
-    {
-        CFormWnd* window = Window();
-        return window != nullptr ? dynamic_cast<FormFieldEntry*>(window->GetEntry()) : nullptr;
-    }
-    IFormManager* Federal() const { return theModuleManager.GetFederalModule()->GetFormManager(); }
-    std::int64_t Amount(const char* form, const char* field, int copy = 1) const
-    {
-        IFormManager* forms = Federal();
-        const std::uint16_t formId = forms->GetFormId(form);
-        ICalcForm* c = forms->GetFormCopyAt(formId, copy);
-        ICalcField* f = c != nullptr ? c->GetField(forms->GetFieldId(formId, field, 0)) : nullptr;
-        return f != nullptr ? f->GetAmount() : -1;
-    }
-    // The edit shows the field of the window's current item.
-    std::string CurrentFieldName() const
-    {
-        CFormWnd* window = Window();
-        ICalcField* field = window != nullptr ? window->GetCurrentField() : nullptr;
-        if (field == nullptr)
-            return {};
-        char name[64] = {};
-        Federal()->GetFieldName(name, sizeof name, window->GetFormRec().formId, field->GetFieldId());
-        return name;
-    }
-    // Tabs from the current item to the named field, as a user would.
-    bool TabTo(const char* fieldName)
-    {
-        for (int i = 0; i < 200 && CurrentFieldName() != fieldName; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            Pump();
-        }
-        return CurrentFieldName() == fieldName;
-    }
-    void Type(const char* text)
-    {
-        QTest::keyClicks(&Entry()->Edit(), text);
-        QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab);
-        Pump();
-    }
     bool StatusShows(const char* text) const
     {
         auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
@@ -159,9 +71,6 @@ protected:
         Misc::GetClientDataPath(folder);
         return folder;
     }
-
-    fs::path program;
-    std::unique_ptr<CTaxApp> app;
 };
 
 TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveAndReopen)
