@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -22,9 +23,12 @@
 #include "modules/callback/CTaxAppObject.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "modules/interface/ModuleConstants.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
+#include "taxmodules/engine/ElementPages.h"
 #include "tests/app/core/ProgramWindowFixture.h"
+#include "tests/print/surface/SymbolReader.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -100,6 +104,52 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
     EXPECT_TRUE(text.find("31,000") != std::string::npos || text.find("31000") != std::string::npos) << text;
     EXPECT_TRUE(text.find("2,638") != std::string::npos || text.find("2638") != std::string::npos) << text;
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
+}
+
+TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturnsFigures)
+{
+    if (!TestSupport::HavePopplerTools() || std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) are not installed";
+    TypeW2();
+    CTaxModule* newYork = theModuleManager.FindModule("NY");
+    ASSERT_NE(newYork, nullptr);
+    newYork->SetActive(1);
+    IFormManager* nyForms = newYork->GetFormManager();
+    const std::uint16_t it201 = nyForms->GetFormId("NYIT201");
+    ASSERT_NE(it201, 0);
+    if (nyForms->GetCopyCount(it201) == 0) {
+        ASSERT_NE(nyForms->AddFormCopy(it201, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    nyForms->RecalculateAll();
+    std::string expected;
+    for (const std::string& line : Engine::ElementPages::ScanLines(*nyForms))
+        expected += line + "\r";
+
+    const fs::path folder = TestSupport::MakeTempDir("pdf");
+    const fs::path file = folder / "New York.pdf";
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
+            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog->accept();
+        }
+    });
+    MenuCommand(CTaxApp::kPrintToPdfCommand)->trigger();
+    Pump();
+    ASSERT_TRUE(fs::exists(file));
+    const std::string text = TestSupport::PdfText(file.string());
+    EXPECT_NE(text.find("New York State IT-201 Scan Page"), std::string::npos) << text;
+
+    // Every page as a picture; the scan page's symbol read back.
+    TestSupport::RunCommand("pdftoppm -r 200 -png '" + file.string() + "' '" + (folder / "page").string() + "'");
+    std::vector<std::string> symbols;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png")
+            continue;
+        const QImage page(QString::fromStdString(entry.path().string()));
+        for (const std::string& symbol : PrintTest::ReadSymbols(page, PrintTest::Format::Pdf417))
+            symbols.push_back(symbol);
+    }
+    EXPECT_EQ(symbols, std::vector<std::string>{expected});
 }
 
 TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
