@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -26,14 +27,6 @@ constexpr double kLayoutUnitsPerInch = 96.0;
 constexpr double kPageDotsPerInch = 300.0;
 constexpr double kPageWidthDots = 2550;
 constexpr double kPageHeightDots = 3300;
-
-std::string ItemName(IPrintItem& item)
-{
-    std::string name(static_cast<std::size_t>(std::max(0, item.GetFileNameLength())) + 1, '\0');
-    item.GetFileName(name.data(), static_cast<std::uint32_t>(name.size()));
-    name.resize(std::strlen(name.c_str()));
-    return name;
-}
 
 std::string ItemWatermark(IPrintItem& item)
 {
@@ -157,6 +150,14 @@ private:
 };
 
 }  // namespace
+
+std::string ItemName(IPrintItem& item)
+{
+    std::string name(static_cast<std::size_t>(std::max(0, item.GetFileNameLength())) + 1, '\0');
+    item.GetFileName(name.data(), static_cast<std::uint32_t>(name.size()));
+    name.resize(std::strlen(name.c_str()));
+    return name;
+}
 
 void DrawWatermark(QPainter& painter, const std::string& text, bool landscape)
 {

@@ -13,20 +13,11 @@
 #include "modules/interface/IFormManager.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/FakeAppServices.h"
+#include "tests/support/LocalTime.h"
 
 namespace {
 
-std::time_t Local(int year, int month, int day, int hour, int minute)
-{
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = hour;
-    when.tm_min = minute;
-    when.tm_isdst = -1;
-    return std::mktime(&when);
-}
+using TestSupport::LocalTime;
 
 TEST(PreparationMinutes, CountFromTheLaterOfTheStartAndNoonOfTheFirstOfJanuary2016)
 {
@@ -36,12 +27,12 @@ TEST(PreparationMinutes, CountFromTheLaterOfTheStartAndNoonOfTheFirstOfJanuary20
         const char* text;
     };
     for (const Case& c : {
-             Case{Local(2017, 2, 1, 10, 0), Local(2017, 2, 1, 11, 30), "000090"},
+             Case{LocalTime(2017, 2, 1, 10, 0), LocalTime(2017, 2, 1, 11, 30), "000090"},
              // Started before 2016 noon: counts from 1 January 2017 noon.
-             Case{Local(2015, 12, 31, 9, 0), Local(2017, 1, 1, 13, 0), "000060"},
-             Case{Local(2015, 12, 31, 9, 0), Local(2017, 1, 1, 11, 0), "-00060"},
+             Case{LocalTime(2015, 12, 31, 9, 0), LocalTime(2017, 1, 1, 13, 0), "000060"},
+             Case{LocalTime(2015, 12, 31, 9, 0), LocalTime(2017, 1, 1, 11, 0), "-00060"},
              // Never more than the time since 1 January 2016 noon.
-             Case{Local(2016, 1, 1, 13, 0), Local(2016, 1, 2, 12, 0), "001380"},
+             Case{LocalTime(2016, 1, 1, 13, 0), LocalTime(2016, 1, 2, 12, 0), "001380"},
          }) {
         std::string text;
         Misc::GetPreparationMinutesText(text, c.start, c.now);
