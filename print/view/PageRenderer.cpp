@@ -36,14 +36,6 @@ constexpr double kHtmlDotsPerInch = 96.0;
 constexpr double kHtmlMargin = 48.0;
 constexpr double kHeaderBand = 24.0;
 
-std::string ItemName(IPrintItem& item)
-{
-    std::string name(static_cast<std::size_t>(std::max(0, item.GetFileNameLength())) + 1, '\0');
-    item.GetFileName(name.data(), static_cast<std::uint32_t>(name.size()));
-    name.resize(std::strlen(name.c_str()));
-    return name;
-}
-
 QSizeF HtmlPageSize(bool landscape)
 {
     const double width = (landscape ? 11.0 : 8.5) * kHtmlDotsPerInch - 2 * kHtmlMargin;

@@ -2,9 +2,13 @@
 
 #include <QFont>
 #include <QPainter>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
+#include "forms/print/FormPagePrinter.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
@@ -24,14 +28,6 @@ constexpr double kPageDotsPerInch = 300.0;
 constexpr double kPageWidthDots = 2550;
 constexpr double kPageHeightDots = 3300;
 
-std::string ItemName(IPrintItem& item)
-{
-    std::string name(static_cast<std::size_t>(std::max(0, item.GetFileNameLength())) + 1, '\0');
-    item.GetFileName(name.data(), static_cast<std::uint32_t>(name.size()));
-    name.resize(std::strlen(name.c_str()));
-    return name;
-}
-
 std::string ItemWatermark(IPrintItem& item)
 {
     char text[128] = {};
@@ -45,9 +41,22 @@ CTaxModule* ModuleOf(CTaxModuleManager& host, IPrintItem& item)
     return print != nullptr ? host.FindModuleByFormManager(print->GetFormManager()) : nullptr;
 }
 
-// A form window that is never shown, loaded with the item's copy (or with
-// the layout alone for a blank form).
-bool LoadForm(CFormWnd& window, CTaxModuleManager& host, IPrintItem& item)
+// The address of the item's copy; false for a blank form.
+bool CopyOf(CTaxModuleManager& host, IPrintItem& item, FormRec& rec)
+{
+    CTaxModule* module = ModuleOf(host, item);
+    ICalcForm* copy = item.GetForm();
+    if (module == nullptr || copy == nullptr)
+        return false;
+    rec.moduleIndex = static_cast<std::uint8_t>(host.GetModuleIndex(module->GetName().c_str()));
+    rec.formId = copy->GetFormId();
+    rec.copyNumber = copy->GetCopyNumber();
+    return true;
+}
+
+// A form window that is never shown, holding the layout of the blank form
+// the item names.
+bool LoadBlankForm(CFormWnd& window, CTaxModuleManager& host, IPrintItem& item)
 {
     CTaxModule* module = ModuleOf(host, item);
     if (module == nullptr || module->GetFormManager() == nullptr)
@@ -56,14 +65,6 @@ bool LoadForm(CFormWnd& window, CTaxModuleManager& host, IPrintItem& item)
     window.Settings().notifyTitle = false;
     window.Settings().showOverlays = false;
     window.Settings().whiteBackground = true;
-    if (ICalcForm* copy = item.GetForm()) {
-        FormRec rec;
-        rec.moduleIndex = static_cast<std::uint8_t>(host.GetModuleIndex(module->GetName().c_str()));
-        rec.formId = copy->GetFormId();
-        rec.copyNumber = copy->GetCopyNumber();
-        window.SetFormRec(rec);
-        return window.LoadFormLayout();
-    }
     const std::string name = ItemName(item);
     Tax::StaticDataManager& data = module->GetStaticData();
     const std::int32_t size = data.GetDataSize(name);
@@ -80,18 +81,36 @@ class DefaultPageSurface final : public IPageSurface {
 public:
     int FormPageCount(CTaxModuleManager& host, IPrintItem& item) override
     {
-        // A form's layout is one printed page.
+        FormRec rec;
+        if (CopyOf(host, item, rec))
+            return Forms::FormPagePrinter(host, rec).PageCount();
+        // A blank form (no copy) prints its layout on one page.
         CFormWnd window;
-        return LoadForm(window, host, item) ? 1 : 0;
+        return LoadBlankForm(window, host, item) ? 1 : 0;
     }
 
     void DrawFormPage(QPainter& painter, CTaxModuleManager& host, IPrintItem& item, int page, bool /*toPdf*/) override
     {
-        CFormWnd window;
-        if (page != 1 || !LoadForm(window, host, item))
+        const std::string watermark =
+            item.HasFlag(CalcModule::PrintItemFlag::Watermark) ? ItemWatermark(item) : std::string();
+        FormRec rec;
+        if (CopyOf(host, item, rec)) {
+            Forms::FormPagePrinter printer(host, rec);
+            Forms::FormPrintOptions options;
+            options.maskIds = item.HasFlag(CalcModule::PrintItemFlag::MaskIds) != 0;
+            options.watermark = watermark;
+            options.dateStamp = Tax::AppServices().GetProfileInt("Print", "DateTime", 0) == 1;
+            const std::time_t now = std::time(nullptr);
+            localtime_r(&now, &options.now);
+            Draw::DrawContext dc(painter);
+            printer.PrintPage(dc, page, options);
             return;
-        // A form's layout is one page: drawn at its size, or shrunk to fit
-        // a layout taller or wider than the paper.
+        }
+        CFormWnd window;
+        if (page != 1 || !LoadBlankForm(window, host, item))
+            return;
+        // The blank layout at its size, shrunk when wider or taller than the
+        // paper.
         const QSize size = window.PageDeviceSize();
         const double width = std::max(8.5 * kLayoutUnitsPerInch, static_cast<double>(size.width()));
         const double height = std::max(11.0 * kLayoutUnitsPerInch, static_cast<double>(size.height()));
@@ -100,8 +119,7 @@ public:
         painter.scale(scale, scale);
         window.PaintLayout(painter, QRectF(0, 0, width, height), 0, 0, true);
         painter.restore();
-        if (item.HasFlag(CalcModule::PrintItemFlag::Watermark))
-            DrawWatermark(painter, ItemWatermark(item), false);
+        DrawWatermark(painter, watermark, false);
     }
 
     void DrawElementPage(QPainter& painter, IPrintItem& item, int page, bool preview, bool watermark) override
@@ -132,6 +150,14 @@ private:
 };
 
 }  // namespace
+
+std::string ItemName(IPrintItem& item)
+{
+    std::string name(static_cast<std::size_t>(std::max(0, item.GetFileNameLength())) + 1, '\0');
+    item.GetFileName(name.data(), static_cast<std::uint32_t>(name.size()));
+    name.resize(std::strlen(name.c_str()));
+    return name;
+}
 
 void DrawWatermark(QPainter& painter, const std::string& text, bool landscape)
 {

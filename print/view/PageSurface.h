@@ -37,6 +37,9 @@ public:
 // labels, pictures, barcodes), with the callback object's pictures.
 std::unique_ptr<IPageSurface> MakeDefaultPageSurface(ITaxAppObject* app);
 
+// The item's name (an HTML file, address or text, or a page or form name).
+std::string ItemName(IPrintItem& item);
+
 // Draws a watermark ("|" separates two lines) across the page.
 void DrawWatermark(QPainter& painter, const std::string& text, bool landscape);
 

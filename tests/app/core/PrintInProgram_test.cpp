@@ -6,46 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramAppServices.h"
-#include "app/core/ProgramClasses.h"
-#include "app/core/StartupObjects.h"
-#include "app/frame/CFormsSplitterView.h"
-#include "app/frame/CMainFrame.h"
-#include "forms/edit/CMaskedEdit.h"
-#include "forms/window/CFormWnd.h"
-#include "forms/window/FormFieldEntry.h"
-#include "modules/host/CTaxModule.h"
-#include "modules/host/CTaxModuleManager.h"
-#include "modules/interface/ICalcField.h"
-#include "modules/interface/ICalcForm.h"
-#include "modules/interface/IFormManager.h"
 #include "modules/callback/CTaxAppObject.h"
-#include "platform/core/Folders.h"
-#include "platform/core/PrivateProfile.h"
-#include "platform/core/SettingsStore.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "modules/interface/ModuleConstants.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
-#include "store/desktopdata/DesktopDataManager.h"
-#include "tests/app/core/AppTestSupport.h"
-#include "tests/support/QtApp.h"
+#include "taxmodules/engine/ElementPages.h"
+#include "tests/app/core/ProgramWindowFixture.h"
+#include "tests/print/surface/SymbolReader.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -53,110 +37,12 @@ namespace {
 namespace fs = std::filesystem;
 using ViewKind = CTaxApp::ViewKind;
 
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-class PrintInProgram : public testing::Test {
+class PrintInProgram : public AppTest::ProgramWindowTest {
 protected:
-    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
-
-    void SetUp() override
-    {
-        const fs::path source = QUORIN_MODULE_DIR;
-        if (!fs::exists(source / "1040_FEDRULE.so"))
-            GTEST_SKIP() << "the stand-in modules are not built in " << source;
-        program = TestSupport::MakeTempDir("program");
-        platform::SetProgramDirectory(program.string());
-        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
-        platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
-        fs::create_directories(program / "menus");
-        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
-        app = std::make_unique<CTaxApp>();
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
-            app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
-        }
-        ProgramClasses::Install(*app, std::make_unique<ProgramAppServices>(*app));
-        AppTest::StageType(source, program, "1040");
-        ASSERT_TRUE(app->InitInstance());
-        Pump();
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->ExitInstance();
-        app.reset();
-        theModuleManager.UnloadAll();
-        theDataManager.Close(true);
-        for (int id : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906})
-            platform::ui::MenuResources::Unregister(id);
-        platform::SetProgramDirectory("");
-        platform::SetSettingsRoot({});
-        platform::SetWindowsDirectory("");
-    }
-
-    static void Pump()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    CFormWnd* Window() const
-    {
-        auto* view = dynamic_cast<CFormsSplitterView*>(app->GetActiveView());
-        return view != nullptr ? view->findChild<CFormWnd*>() : nullptr;
-    }
-    FormFieldEntry* Entry() const
-    {
-        CFormWnd* window = Window();
-        return window != nullptr ? dynamic_cast<FormFieldEntry*>(window->GetEntry()) : nullptr;
-    }
-    std::string CurrentFieldName() const
-    {
-        CFormWnd* window = Window();
-        ICalcField* field = window != nullptr ? window->GetCurrentField() : nullptr;
-        if (field == nullptr)
-            return {};
-        char name[64] = {};
-        theModuleManager.GetFederalModule()->GetFormManager()->GetFieldName(name, sizeof name,
-                                                                           window->GetFormRec().formId,
-                                                                           field->GetFieldId());
-        return name;
-    }
-    bool TabTo(const char* fieldName)
-    {
-        for (int i = 0; i < 200 && CurrentFieldName() != fieldName; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            Pump();
-        }
-        return CurrentFieldName() == fieldName;
-    }
-    void Type(const char* text)
-    {
-        QTest::keyClicks(&Entry()->Edit(), text);
-        QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab);
-        Pump();
-    }
     QAction* MenuCommand(int id)
     {
         auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
         return frame != nullptr ? platform::ui::MenuResources::FindCommand(*frame->menuBar(), id) : nullptr;
-    }
-    std::int64_t Amount(const char* form, const char* field) const
-    {
-        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
-        const std::uint16_t formId = forms->GetFormId(form);
-        ICalcForm* c = forms->GetFormCopyAt(formId, 1);
-        ICalcField* f = c != nullptr ? c->GetField(forms->GetFieldId(formId, field, 0)) : nullptr;
-        return f != nullptr ? f->GetAmount() : -1;
     }
     // A 1040 with one W-2 typed on the forms: wages 31,000, withholding 3,600.
     void TypeW2()
@@ -176,14 +62,11 @@ protected:
         Type("3600");
         ASSERT_EQ(Amount("USF1040", "Tax"), 263800);
     }
-
-    fs::path program;
-    std::unique_ptr<CTaxApp> app;
 };
 
 TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTax)
 {
-    if (std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
+    if (!TestSupport::HavePopplerTools())
         GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
     TypeW2();
     const fs::path folder = TestSupport::MakeTempDir("pdf");
@@ -213,18 +96,60 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    const std::string info = RunCommand("pdfinfo -f 1 -l 999 '" + file.string() + "'");
-    static const std::regex size(R"(Page +\d+ size: +([0-9.]+ x [0-9.]+) pts)");
-    std::vector<std::string> sizes;
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator(); ++it)
-        sizes.push_back((*it)[1].str());
-    ASSERT_FALSE(sizes.empty()) << info;
+    const std::vector<std::string> sizes = TestSupport::PdfPageSizes(file.string());
+    ASSERT_FALSE(sizes.empty());
     for (const std::string& page : sizes)
-        EXPECT_EQ(page, "612 x 792") << info;
-    const std::string text = RunCommand("pdftotext -layout '" + file.string() + "' -");
+        EXPECT_EQ(page, "612x792");
+    const std::string text = TestSupport::PdfText(file.string());
     EXPECT_TRUE(text.find("31,000") != std::string::npos || text.find("31000") != std::string::npos) << text;
     EXPECT_TRUE(text.find("2,638") != std::string::npos || text.find("2638") != std::string::npos) << text;
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
+}
+
+TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturnsFigures)
+{
+    if (!TestSupport::HavePopplerTools() || std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) are not installed";
+    TypeW2();
+    CTaxModule* newYork = theModuleManager.FindModule("NY");
+    ASSERT_NE(newYork, nullptr);
+    newYork->SetActive(1);
+    IFormManager* nyForms = newYork->GetFormManager();
+    const std::uint16_t it201 = nyForms->GetFormId("NYIT201");
+    ASSERT_NE(it201, 0);
+    if (nyForms->GetCopyCount(it201) == 0) {
+        ASSERT_NE(nyForms->AddFormCopy(it201, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    nyForms->RecalculateAll();
+    std::string expected;
+    for (const std::string& line : Engine::ElementPages::ScanLines(*nyForms))
+        expected += line + "\r";
+
+    const fs::path folder = TestSupport::MakeTempDir("pdf");
+    const fs::path file = folder / "New York.pdf";
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
+            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog->accept();
+        }
+    });
+    MenuCommand(CTaxApp::kPrintToPdfCommand)->trigger();
+    Pump();
+    ASSERT_TRUE(fs::exists(file));
+    const std::string text = TestSupport::PdfText(file.string());
+    EXPECT_NE(text.find("New York State IT-201 Scan Page"), std::string::npos) << text;
+
+    // Every page as a picture; the scan page's symbol read back.
+    TestSupport::RunCommand("pdftoppm -r 200 -png '" + file.string() + "' '" + (folder / "page").string() + "'");
+    std::vector<std::string> symbols;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png")
+            continue;
+        const QImage page(QString::fromStdString(entry.path().string()));
+        for (const std::string& symbol : PrintTest::ReadSymbols(page, PrintTest::Format::Pdf417))
+            symbols.push_back(symbol);
+    }
+    EXPECT_EQ(symbols, std::vector<std::string>{expected});
 }
 
 TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 
@@ -17,6 +16,7 @@
 #include "print/view/PageRenderer.h"
 #include "tests/print/view/PrintFakes.h"
 #include "tests/support/FakeAppServices.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -28,32 +28,14 @@ using namespace PrintFakes;
 namespace Kind = CalcModule::PrintItemKind;
 using CalcModule::PrintItemFlag::Landscape;
 
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 bool HavePoppler()
 {
-    return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
+    return TestSupport::HavePopplerTools();
 }
 
-// The page sizes pdfinfo reports, as "792x612", in page order.
 std::vector<std::string> PageSizes(const fs::path& pdf)
 {
-    std::vector<std::string> sizes;
-    const std::string info = RunCommand("pdfinfo -f 1 -l 999 '" + pdf.string() + "' 2>/dev/null");
-    static const std::regex line(R"(Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts)");
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), line); it != std::sregex_iterator(); ++it)
-        sizes.push_back((*it)[1].str() + "x" + (*it)[2].str());
-    return sizes;
+    return TestSupport::PdfPageSizes(pdf.string());
 }
 
 std::string LongHtml(int paragraphs)
@@ -174,7 +156,7 @@ TEST_F(PageRendererTest, APdfOfPortraitAndLandscapePagesIsLetterSizedPrivateAndS
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(PageSizes(file), (std::vector<std::string>{"612x792", "612x792", "792x612", "612x792"}));
-    const std::string text = RunCommand("pdftotext -layout '" + file.string() + "' - 2>/dev/null");
+    const std::string text = TestSupport::PdfText(file.string());
     EXPECT_NE(text.find("item first page 2"), std::string::npos) << text;
     EXPECT_NE(text.find("item wide page 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Quarterly estimate 1,234"), std::string::npos) << text;
@@ -233,7 +215,7 @@ TEST_F(PageRendererTest, PagesTheModulesLayOutAreDrawnByThePrintSurfaceWhichRepo
     ASSERT_TRUE(PrintView::WritePdf(own, "Tax Return", options));
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(PageSizes(file), std::vector<std::string>{"612x792"});
-    const std::string text = RunCommand("pdftotext '" + file.string() + "' - 2>/dev/null");
+    const std::string text = TestSupport::PdfText(file.string());
     EXPECT_NE(text.find("ADJUSTED GROSS INCOME"), std::string::npos) << text;
 }
 

@@ -1,0 +1,40 @@
+// The print center page's posted answer: "key=value" lines read by every
+// settings class, their lists and form-copy references, and written back.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "print/center/PrintSettings.h"
+#include "print/center/PrintSettingsSerializer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    PrintCenter::ParseListText(text);
+    PrintCenter::PrintFormRef::Parse(text);
+    std::map<std::string, std::string> posted;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(from, end - from);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            posted[line.substr(0, equals)] = line.substr(equals + 1);
+        from = end + 1;
+    }
+    for (int kind = 1; kind <= 10; ++kind) {
+        auto settings = PrintCenter::CreateSettings(nullptr, kind);
+        PrintCenter::MapPrintSettingsSerializer in(posted);
+        settings->load(in);
+        settings->loadReturn(in);
+        settings->loadSelection(in);
+        std::map<std::string, std::string> written;
+        PrintCenter::MapPrintSettingsSerializer out(written);
+        settings->save(out);
+        settings->saveReturn(out);
+    }
+    return 0;
+}
