@@ -31,7 +31,7 @@ TEST_F(TaxViewTest, ShowsTheReturnTypeTheFileAndTheNote)
     const std::string text = view->GetText();
     EXPECT_NE(text.find("Form 1120S"), std::string::npos) << text;
     EXPECT_NE(text.find("Acme.qa6"), std::string::npos) << text;
-    EXPECT_NE(text.find("not built yet"), std::string::npos) << text;
+    EXPECT_NE(text.find("shown as text"), std::string::npos) << text;
 
     // A later change of the return is shown on the next update.
     Doc()->SetPathName((folder_ / "Renamed.qa6").string(), false);

@@ -120,8 +120,8 @@ TEST_F(ReturnDocument, NewSaveAsCloseAndReopenKeepsTheEnteredValue)
         ASSERT_TRUE(doc->DoSave({}, true));
         ASSERT_EQ(1u, prompts.Prompts().size());
     }
-    // Without a name in the return the default name is the type's.
-    EXPECT_EQ("2016 1040 Tax Return File.qa6", doc->DefaultFileName());
+    // The filer's name in the return names the default file.
+    EXPECT_EQ("Ann's 2016 1040 Tax Return.qa6", doc->DefaultFileName());
     EXPECT_EQ(smith, doc->GetPathName());
     EXPECT_EQ("Smith.qa6", doc->GetTitle());
     EXPECT_FALSE(doc->IsModified());
