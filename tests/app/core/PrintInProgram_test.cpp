@@ -27,7 +27,7 @@
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "taxmodules/engine/ElementPages.h"
-#include "tests/app/core/ProgramWindowFixture.h"
+#include "tests/app/core/FormsProgramFixture.h"
 #include "tests/print/surface/SymbolReader.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestEnvironment.h"
@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using ViewKind = CTaxApp::ViewKind;
 
-class PrintInProgram : public AppTest::ProgramWindowTest {
+class PrintInProgram : public FormsProgramTest::FormsProgram {
 protected:
     QAction* MenuCommand(int id)
     {
