@@ -11,7 +11,10 @@
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxView.h"
 #include "efile/manager/QuorinTransactionManager.h"
+#include "forms/details/CDetailsDlg.h"
+#include "forms/details/FieldDetails.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
@@ -73,6 +76,14 @@ void InstallModifiedHandler()
     });
 }
 
+// A page's details link opens the same dialog as the forms; the page then
+// learns whether the field has details.
+bool OpenDetailsFromPage(QWidget* owner, const FormRec& field, bool /*amount*/)
+{
+    Forms::OpenLineItemDetails(theModuleManager, field, owner);
+    return Forms::FieldDetails(theModuleManager, field).HasDetails();
+}
+
 }  // namespace
 
 void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMaker makeFrame)
@@ -84,6 +95,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     InstallModifiedHandler();
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
     ProgramEfile::Install(app);
+    CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
     app.InstallTaxTemplate();
 }
 

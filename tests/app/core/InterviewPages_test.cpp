@@ -35,8 +35,11 @@
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
+#include "forms/details/CDetailsDlg.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -142,6 +145,30 @@ TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)
     EXPECT_EQ(4, Interview()->CurrentStep());
     EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->SubStepCaptions());
     EXPECT_EQ(0, Interview()->CurrentSubStep());
+}
+
+TEST_F(InterviewPagesInTheProgram, ADetailsLinkOnAPageOpensTheFormsDetailsDialog)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    ICalcForm* copy = forms->AddFormCopy(w2, 0, nullptr);
+    ASSERT_NE(copy, nullptr);
+    DetailsRequest request;
+    request.field.moduleIndex = 1;
+    request.field.formId = w2;
+    request.field.copyNumber = copy->GetCopyNumber();
+    request.field.fieldId = forms->GetFieldId(w2, "Wages", 0);
+    request.amount = true;
+
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Are you sure you want to close this window?", platform::IDOK);
+    Interview()->ShowDetails(request);
+    // The dialog opens after the page's call has returned.
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000));
 }
 
 }  // namespace
