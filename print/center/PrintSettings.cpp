@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/features/DisabledFeatures.h"
@@ -211,11 +212,22 @@ void PrintPrepReturnSettings::applyContext()
     activeStates(names, codes);
     const int type = getReturnType();
     if (type == 2 || type == 4) {
-        // Without a submission record on this branch of the program, the
-        // federal print always takes the federal copy alone.
-        federal = instructionLetter = 1;
-        state = stateInstructionLetter = 0;
-        statesNoPrint = codes;
+        // An e-file copy in the preparer edition prints what the return's
+        // submission record sends; otherwise the federal copy alone.
+        CTaxModuleManager* host = getModuleManager();
+        const Quorin::TransactionManager* record = host != nullptr ? host->GetTransactionManager() : nullptr;
+        const bool preparer = host != nullptr && host->GetProductInfo() != nullptr && host->GetProductInfo()->isPreparer();
+        const bool filed = type == 4 && preparer && record != nullptr && record->GetModuleCount() > 0;
+        federal = instructionLetter = !filed || record->HasSelectedFederalModule() ? 1 : 0;
+        state = stateInstructionLetter = filed && record->HasSelectedStateModule() ? 1 : 0;
+        statesNoPrint.clear();
+        for (const std::string& code : codes) {
+            bool sent = false;
+            for (int i = 0; filed && !sent && i < record->GetModuleCount(); ++i)
+                sent = record->GetModuleAt(i) != nullptr && record->GetModuleAt(i)->GetName() == code;
+            if (!sent)
+                statesNoPrint.push_back(code);
+        }
     } else if (type == 3 || type == 5) {
         federal = instructionLetter = 0;
         state = stateInstructionLetter = 1;

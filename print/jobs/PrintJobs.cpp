@@ -19,6 +19,7 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "print/center/PrintCenterLists.h"
+#include "print/surface/CTaxPrinter.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/PageRenderer.h"
 #include "print/view/PageSurface.h"
@@ -466,6 +467,9 @@ void QueueCustomForms(CTaxModuleManager& host, const PrintCenter::PrintCustomRep
         if (host.GetDisabledFeatures()->isFormPrintDisabled(formName))
             continue;
         IPrintManager* print = PrintOf(module);
+        // An empty Form 8949 prints as the blank form's pages.
+        if (ReturnTypeOf(host) == Tax::ReturnType::Form1040 && Print::CTaxPrinter::Queue8949PagesIfEmpty(print, copy))
+            continue;
         for (int n = 0; n < Capped(settings.copies); ++n) {
             if (print->HasPrintLayout(ref.formId) != 0)
                 print->QueueFormCopy(copy);

@@ -98,6 +98,13 @@ public:
     // The picture scaled to its bounding box with its corner at (x, y).
     void PlacePicture(Draw::DrawContext& dc, std::span<const std::uint8_t> bytes, int x, int y);
 
+    // ---- Form 8949 ----
+    // An empty federal Form 8949 (Schedule D shows no totals of its own)
+    // prints as the module's two blank 8949 pages instead of the copy: they
+    // are queued on the print manager and the answer is true. False for any
+    // other form, and for an 8949 that has totals to carry.
+    static bool Queue8949PagesIfEmpty(IPrintManager* print, ICalcForm* form);
+
     // ---- the PDF document ----
     // Begins a document written to fileName on ClosePdf; drops one still open.
     bool OpenPdf(const std::string& fileName, const std::string& title);

@@ -88,6 +88,10 @@ namespace ElementPages {
 std::vector<ElementPage> ForReturn(IFormManager& forms);
 // The data lines the scan page's symbol holds, in order.
 std::vector<std::string> ScanLines(IFormManager& forms);
+// A page the print manager queues by name (AddNamedPage) that is laid out
+// element by element: the blank Form 8949 pages "US_2016_8949_1" and
+// "US_2016_8949_2". None for any other name.
+std::optional<ElementPage> NamedPage(const std::string& name);
 // A named picture of the stand-in modules (a placeable metafile); empty
 // when there is none of that name.
 std::vector<std::uint8_t> Picture(const std::string& name);

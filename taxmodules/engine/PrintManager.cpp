@@ -156,6 +156,9 @@ std::int32_t PrintManager::AddNamedPage(const char* name)
 {
     if (name == nullptr || *name == '\0')
         return 0;
+    // A page the module lays out itself, by its name.
+    if (std::optional<ElementPage> page = ElementPages::NamedPage(name))
+        return QueueElementPage(std::move(*page));
     // A form name queues the blank form: a form item without a copy.
     if (formManager != nullptr && formManager->GetFormId(name) != 0)
         return Queue(PrintItemKind::FormCopy, 0, nullptr, name);

@@ -1,5 +1,6 @@
 #include "view/draw/DrawContext.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
@@ -443,8 +444,6 @@ void DrawContext::DrawRun(double x, double baseline, const QString& text, const 
         run.setRawFont(cache.raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        run.setUnderline(state_.font.underline);
-        run.setStrikeOut(state_.font.strikeOut);
         painter_.drawGlyphRun(QPointF(0, 0), run);
     } else {
         // A text the raw font cannot map one glyph per character (surrogates,
@@ -454,6 +453,21 @@ void DrawContext::DrawRun(double x, double baseline, const QString& text, const 
             painter_.drawText(QPointF(pen, 0), QString(text[i]));
             pen += advances[static_cast<std::size_t>(i)];
         }
+    }
+    if (state_.font.underline || state_.font.strikeOut) {
+        // Decorations span the placed advances, not the font's own widths,
+        // so they end where the text the caller measured ends, and every
+        // device (screen, printer, PDF) draws them alike.
+        double width = 0;
+        for (int a : advances)
+            width += a;
+        const QFontMetricsF measures(cache.font);
+        const double thickness = std::max(1.0, measures.lineWidth());
+        const QColor colour = ToQColor(state_.textColor);
+        if (state_.font.underline)
+            painter_.fillRect(QRectF(0, std::max(1.0, measures.underlinePos()), width, thickness), colour);
+        if (state_.font.strikeOut)
+            painter_.fillRect(QRectF(0, -measures.strikeOutPos() - thickness / 2, width, thickness), colour);
     }
     painter_.restore();
 }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "efile/manager/QuorinTransactionManager.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "print/center/PrintCenterLists.h"
 #include "print/center/PrintSettings.h"
 #include "print/center/PrintSettingsSerializer.h"
@@ -229,6 +232,58 @@ TEST_F(PrintSettingsStore, TheContextOfAStatePrintLeavesTheOtherStatesOut)
     settings.writePageData(out);
     EXPECT_EQ(ParseListText(page["states_value1040"]), (Texts{"CA", "NY"}));
     EXPECT_EQ(ParseListText(page["states_name1040"]), (Texts{"California", "New York"}));
+}
+
+// An e-file copy printed in the preparer edition (the program's own) takes
+// its parts from what the return's submission record sends; without a
+// record, the federal copy alone.
+TEST_F(PrintSettingsStore, AnEfileCopyOfAPreparersReturnPrintsWhatTheSubmissionRecordSends)
+{
+    real.host.FindModule("CA")->SetActive(1);
+    real.host.FindModule("NY")->SetActive(1);
+    Quorin::QuorinTransactionManager record(&real.host);
+    const auto item = [](const char* name) {
+        return std::make_unique<Quorin::TransactionModule>(name, 1, 0, 0u, "", 0, 0, 0, Quorin::kFlagSelected, "");
+    };
+    record.AddModule(item("FED"));
+    record.AddModule(item("NY"));
+    ASSERT_TRUE(real.host.GetProductInfo()->isPreparer());
+
+    struct Case {
+        const char* name;
+        int returnType;
+        bool withRecord;
+        int federal, state;
+        Texts notPrinted;
+    };
+    const Case cases[] = {
+        {"EfileCopy", 4, true, 1, 1, {"CA"}},
+        {"PaperCopy", 2, true, 1, 0, {"CA", "NY"}},
+        {"NoRecord", 4, false, 1, 0, {"CA", "NY"}},
+    };
+    for (const Case& c : cases) {
+        real.host.SetTransactionManager(c.withRecord ? &record : nullptr);
+        PrintPrepReturnSettings prep(&real.host);
+        prep.setContext(c.returnType, nullptr);
+        prep.applyContext();
+        EXPECT_EQ(prep.federal, c.federal) << c.name;
+        EXPECT_EQ(prep.instructionLetter, c.federal) << c.name;
+        EXPECT_EQ(prep.state, c.state) << c.name;
+        EXPECT_EQ(prep.stateInstructionLetter, c.state) << c.name;
+        EXPECT_EQ(prep.statesNoPrint, c.notPrinted) << c.name;
+    }
+
+    // A state-only filing prints no federal filing copy.
+    record.ClearModules();
+    record.AddModule(item("CA"));
+    real.host.SetTransactionManager(&record);
+    PrintPrepReturnSettings stateOnly(&real.host);
+    stateOnly.setContext(4, nullptr);
+    stateOnly.applyContext();
+    EXPECT_EQ(stateOnly.federal, 0);
+    EXPECT_EQ(stateOnly.state, 1);
+    EXPECT_EQ(stateOnly.statesNoPrint, Texts{"NY"});
+    real.host.SetTransactionManager(nullptr);
 }
 
 TEST_F(PrintSettingsStore, AnAnswerThatDoesNotPostTheStoredReportListEmptiesItUntilTheSelectionRefillsIt)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/IPrintItem.h"
@@ -235,6 +236,41 @@ TEST_F(PrintJobsTest, InstructionsNamingAStateThatIsNotLoadedQueueNothingAndSayS
     PrintJobs::QueueInstructionItems(real.host, settings);
     EXPECT_EQ(Queued(), (Texts{"NY:NY instructions/NYFilingInst.htm",
                                "FEDERAL:Federal Instructions/USWFilingInst.htm"}));
+}
+
+TEST_F(PrintJobsTest, AnEmptyForm8949PrintsAsTheBlankFormsPagesUntilScheduleDHasTotals)
+{
+    IFormManager* forms = real.host.GetFederalModule()->GetFormManager();
+    const std::uint16_t f8949 = forms->GetFormId("USF8949");
+    ASSERT_NE(f8949, 0);
+    real.AddFederalCopy("USF8949");
+    const std::uint16_t copy = forms->GetFormCopyAt(f8949, 1)->GetCopyNumber();
+    PrintCenter::PrintCustomReportSettings settings(&real.host);
+    settings.forms = {{"FEDERAL", f8949, copy}};
+    settings.copies = 2;
+
+    // No Schedule D at all: the blank pages, once, whatever the copies.
+    PrintJobs::QueueCustomForms(real.host, settings, false);
+    EXPECT_EQ(Queued(), (Texts{"FEDERAL:US_2016_8949_1", "FEDERAL:US_2016_8949_2"}));
+    for (int i = 0; i < real.app.GetPrintItemCount(); ++i)
+        EXPECT_EQ(real.app.SelectPrintItem(i)->GetForm(), nullptr);
+    real.app.ClearPrintItems();
+
+    // A Schedule D whose 8949 totals are empty still leaves the form empty;
+    // the last total the rule reads (long term, not on 8949) is enough to
+    // print the copy itself.
+    real.AddFederalCopy("USSCHD");
+    PrintJobs::QueueCustomForms(real.host, settings, false);
+    EXPECT_EQ(Queued(), (Texts{"FEDERAL:US_2016_8949_1", "FEDERAL:US_2016_8949_2"}));
+    real.app.ClearPrintItems();
+    const std::uint16_t scheduleD = forms->GetFormId("USSCHD");
+    ICalcForm* d = forms->GetFormCopyAt(scheduleD, 1);
+    ASSERT_NE(d, nullptr);
+    ICalcField* total = d->GetField(forms->GetFieldId(scheduleD, "TOTLTNC", 0));
+    ASSERT_NE(total, nullptr);
+    ASSERT_EQ(total->SetAmount(125000), 1);
+    PrintJobs::QueueCustomForms(real.host, settings, false);
+    EXPECT_EQ(Queued(), (Texts{"FEDERAL:USF8949", "FEDERAL:USF8949"}));
 }
 
 }  // namespace

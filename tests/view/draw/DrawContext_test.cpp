@@ -363,4 +363,69 @@ TEST_F(DrawContextTest, RealMetricsOfTheMonospacedStandInFitTheCharacterGrid)
     EXPECT_EQ(advances, std::vector<int>(10, 30));
 }
 
+
+// Underline and strike-out run the full placed width, below the baseline and
+// through the middle of the capitals; plain text draws neither.
+struct DecorationCase {
+    const char* name;
+    bool underline;
+    bool strikeOut;
+    bool lineBelowBaseline;
+    bool lineThroughLetters;
+};
+
+class DecorationTest : public ::testing::TestWithParam<DecorationCase> {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+};
+
+TEST_P(DecorationTest, LinesSpanTheAdvances)
+{
+    const DecorationCase& c = GetParam();
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DrawTest::FixedFontMetrics fixed;
+    {
+        QPainter painter(&image);
+        DrawContext dc(painter, fixed);
+        dc.SetBkMode(Draw::BackgroundMode::Transparent);
+        FontSpec font{"Courier New", -60, 400};
+        font.underline = c.underline;
+        font.strikeOut = c.strikeOut;
+        dc.SelectFont(font);
+        dc.SetTextAlign(Align::Left | Align::Baseline);
+        // Two narrow letters far apart: only a decoration joins them.
+        const std::vector<int> advances{300, 36};
+        ASSERT_TRUE(dc.ExtTextOut(100, 200, 0, nullptr, "II", &advances));
+    }
+    // A row with ink across the gap between the letters.
+    auto rowJoins = [&](int y) {
+        for (int x = 160; x < 380; ++x)
+            if (qGray(image.pixel(x, y)) >= 128)
+                return false;
+        return true;
+    };
+    bool below = false;
+    for (int y = 201; y < 215; ++y)
+        below = below || rowJoins(y);
+    bool through = false;
+    for (int y = 165; y < 195; ++y)
+        through = through || rowJoins(y);
+    EXPECT_EQ(below, c.lineBelowBaseline);
+    EXPECT_EQ(through, c.lineThroughLetters);
+    // Nothing past the last advance.
+    for (int y = 150; y < 220; ++y)
+        EXPECT_GE(qGray(image.pixel(440, y)), 128) << y;
+}
+
+const DecorationCase kDecorationCases[] = {
+    {"Plain", false, false, false, false},
+    {"Underline", true, false, true, false},
+    {"StrikeOut", false, true, false, true},
+    {"Both", true, true, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DecorationTest, ::testing::ValuesIn(kDecorationCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
