@@ -8,13 +8,16 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/misc/Misc.h"
+#include "html/browser/CTaxBrowserDlg.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "online/http/InternetCheck.h"
 #include "platform/ui/FrameWindow.h"
 #include "practice/services/ReturnRecords.h"
 #include "print/center/PrintSettings.h"
 #include "print/center/PrintSettingsSerializer.h"
 #include "print/jobs/PrintJobs.h"
+#include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "print/view/PageRenderer.h"
 
@@ -65,6 +68,14 @@ bool CTaxApp::PrintOpenReturn(PrintRoad road)
         settings.federal = options.copies;
         settings.state = options.copies;
     }
+    PrintView::SetFormsNotification(
+        {[] { return "https://" + OnlineDesktop::GetWebSiteHost(true); },
+         [](const std::string& address, QWidget* owner) {
+             CTaxBrowserDlg page(owner);
+             page.m_strUrl = address;
+             page.SetMinTrackSize(760, 525);
+             page.DoModal();
+         }});
     PrintJobs::Environment environment;
     environment.parent = parent;
     environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };

@@ -12,6 +12,7 @@
 #include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "print/center/PracticeLists.h"
 #include "print/center/PrintCenterLists.h"
 
 namespace PrintCenter {
@@ -487,11 +488,13 @@ void PrintPrepLabelsSettings::writePageData(PrintSettingsSerializer& out)
     out.setList("labels_value", values);
     out.setList("labels_rows", rows);
     out.setList("labels_cols", columns);
-    // The practice's preparers come from its own data; a local practice
-    // without preparer records offers none.
-    out.setList("preps_name", {});
-    out.setList("preps_value", {});
-    out.setList("preps_addr", {}, "#SEPARATOR#");
+    std::vector<std::string> addresses;
+    names.clear();
+    values.clear();
+    GetPreps(names, values, addresses);
+    out.setList("preps_name", names);
+    out.setList("preps_value", values);
+    out.setList("preps_addr", addresses, "#SEPARATOR#");
 }
 
 // --- blank forms ---

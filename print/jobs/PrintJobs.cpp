@@ -1,6 +1,7 @@
 #include "print/jobs/PrintJobs.h"
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include "foundation/services/AppServices.h"
@@ -10,6 +11,7 @@
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/host/PreparerEdition.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/IPrintManager.h"
@@ -119,6 +121,32 @@ bool TexasFormsOutdated(std::time_t now)
     return now > std::mktime(&limit);
 }
 
+std::string TexasFormsNoticeText(const std::string& productTitle, std::time_t now)
+{
+    char today[64] = {};
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(today, sizeof today, "%A, %B %d, %Y", &local);
+    return "Strict guidelines set forth by the State of Texas require that all original Franchise Tax reports be "
+           "submitted on approved 2017 forms.\r\n\r\nBased upon today\u2019s date, it has been determined that the "
+           "forms provided within this product are not current and therefore should not be filed with the State of "
+           "Texas.\r\n\r\nApproved 2017 forms for the 2017 Texas Franchise report are available in the latest "
+           "version of " +
+           productTitle +
+           " and can be found at www.quorin.com.\r\n\r\nNote: According to your system, the current date is " +
+           today + ". If this is incorrect, please update your system to reflect the correct date.";
+}
+
+void ShowTexasFormsNotice(CTaxModuleManager& host, std::time_t now)
+{
+    CTaxModule* texas = host.FindModule("TX");
+    if (texas == nullptr || !texas->IsActive() || !TexasFormsOutdated(now))
+        return;
+    std::string product = PreparerEdition::GetPreparerEditionName(&host);
+    product = product.empty() ? "Quorin 2016" : "Quorin 2016 " + product;
+    platform::MessageBox(TexasFormsNoticeText(product, now), "Quorin", platform::MB_OK);
+}
+
 bool OutputPrintItems(PrintCenter::PrintJobOptions& options, const std::string& title, bool pdfOnly,
                       Environment& environment)
 {
@@ -184,6 +212,8 @@ bool PrintReturnJob(PrintCenter::PrintReturnSettings& settings, PrintCenter::Pri
     if ((settings.federal >= 1 || settings.state >= 1) &&
         !PrintView::CheckUnavailableForms(*host, settings.federal >= 1, settings.state >= 1, environment.parent))
         return false;
+    if (settings.state > 0)
+        ShowTexasFormsNotice(*host, Now(environment));
     if (settings.getReturnType() == 0 && host->GetFederalModule() != nullptr) {
         ModuleAccess::SetFieldValue(host->GetFederalModule(), "EFN", 1, 0);
         ModuleAccess::SetFieldValue(host->GetFederalModule(), "PiggyBackN", 1, 0);
@@ -339,6 +369,8 @@ bool PrintPrepReturnJob(PrintCenter::PrintPrepReturnSettings& settings, PrintCen
     const bool stateWanted = settings.state + settings.prepStateCopies + settings.clientStateCopies >= 1;
     if (federalWanted && !PrintView::CheckUnavailableForms(*host, federalWanted, stateWanted, environment.parent))
         return false;
+    if (settings.state > 0)
+        ShowTexasFormsNotice(*host, Now(environment));
     Log(environment, "Printing return.");
     if (settings.getReturnType() == 0) {
         ModuleAccess::SetFieldValue(host->GetFederalModule(), "EFN", 1, 0);

@@ -54,6 +54,10 @@ bool IsStatePrintable(CTaxModule* module, CTaxModule* stateModule, const std::ve
 // The Texas rule: a TX return printed after 1 January 2018 01:00 carries
 // "Do Not File".
 bool TexasFormsOutdated(std::time_t now);
+// The notice shown before a state return prints while an active TX return's
+// forms are out of date; it never stops the job.
+std::string TexasFormsNoticeText(const std::string& productTitle, std::time_t now);
+void ShowTexasFormsNotice(CTaxModuleManager& host, std::time_t now);
 
 // The queue steps the jobs share.
 void QueueConsumerReturn(CTaxModuleManager& host, int federalCopies, int stateCopies, CTaxModule* stateModule,

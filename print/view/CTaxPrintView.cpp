@@ -16,12 +16,15 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/PercentCoding.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ITaxAppObject.h"
+#include "modules/product/ProductInfo.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "print/view/PageRenderer.h"
 #include "print/view/PrinterPort.h"
@@ -268,20 +271,85 @@ std::string UnavailableFormsText(CTaxModuleManager& host, bool listDisabledForms
     return disabled + ",} " + stopped;
 }
 
-bool CheckUnavailableForms(CTaxModuleManager& host, bool listDisabledForms, bool listStoppedModules, QWidget* parent)
+namespace {
+
+FormsNotification& Notification()
 {
-    std::string list = UnavailableFormsText(host, listDisabledForms, listStoppedModules);
-    if (list.empty())
-        return true;
+    static FormsNotification notification;
+    return notification;
+}
+
+std::string Trimmed(std::string text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Encoded(const std::string& text)
+{
+    return Tax::PercentEncode(text, {Tax::kUrlUnreservedMarks});
+}
+
+}  // namespace
+
+void SetFormsNotification(FormsNotification notification)
+{
+    Notification() = std::move(notification);
+}
+
+std::string BuildFormsLink(const std::string& list, const std::string& site, const std::string& email,
+                           const std::string& productType)
+{
+    std::string text = list;
+    StrReplaceAll(text, "FEDERAL", "Fed");
+    // Each entry reads module, " - ", form, then anything after a further
+    // " - "; an entry of module and form alone stays whole.
+    std::string modules;
+    std::string forms;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(",}", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string entry = text.substr(at, end - at);
+        at = end + 2;
+        const std::size_t dash = entry.find(" -");
+        if (dash == std::string::npos || Trimmed(entry.substr(0, dash)).empty())
+            continue;
+        std::string rest = entry.substr(dash + 2);
+        if (!rest.empty() && rest.front() == ' ')
+            rest.erase(0, 1);
+        modules += Trimmed(entry.substr(0, dash)) + "|";
+        forms += Trimmed(rest.substr(0, rest.find(" -"))) + "|";
+    }
+    if (modules.empty() || site.empty())
+        return {};
+    modules.pop_back();
+    forms.pop_back();
+    return site + "/tax_redirect.asp?link=2016106&modules=" + Encoded(modules) + "&forms=" + Encoded(forms) +
+           "&email=" + Encoded(email) + "&customerType=3&formType=" + Encoded(productType) + "&taxYear=2016";
+}
+
+int ShowUnavailableForms(const std::string& rawList, const std::string& address, QWidget* parent)
+{
+    std::string list = rawList;
     StrReplaceAll(list, ",} ", "\r\n");
     QDialog dialog(parent);
+    dialog.setObjectName("unavailableFormsDialog");
     dialog.setWindowTitle("Print Return");
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel("WARNING FOR UNAVAILABLE FORMS", &dialog));
-    auto* text = new QLabel("This return contains forms or instructions that are not available for printing at this "
-                            "time.  These forms will be included in a future program update when they are made "
-                            "available.",
-                            &dialog);
+    std::string explanation = "This return contains forms or instructions that are not available for printing at "
+                              "this time.  These forms will be included in a future program update when they are "
+                              "made available.";
+    if (!address.empty())
+        explanation += "\r\n\r\nQuorin can notify you when the forms are released if you click the \"Forms "
+                       "Release Notification\" button and you fill out the form on the page that launches. We will "
+                       "send an email notification when the form is released.";
+    auto* text = new QLabel(QString::fromStdString(explanation), &dialog);
+    text->setObjectName("explanation");
     text->setWordWrap(true);
     layout->addWidget(text);
     layout->addWidget(new QLabel("Here are the unavailable forms:", &dialog));
@@ -295,18 +363,43 @@ bool CheckUnavailableForms(CTaxModuleManager& host, bool listDisabledForms, bool
     QPushButton* updates = buttons->addButton("&Check For Updates", QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     print->setObjectName("printAnyway");
+    updates->setObjectName("checkForUpdates");
+    if (!address.empty()) {
+        QPushButton* notify = buttons->addButton("Forms Release Notification", QDialogButtonBox::HelpRole);
+        notify->setObjectName("formsReleaseNotification");
+        QObject::connect(notify, &QPushButton::clicked, &dialog, [&dialog, address] {
+            std::string page = address;
+            StrReplaceAll(page, " ", "%20");
+            if (Notification().open)
+                Notification().open(page, &dialog);
+        });
+    }
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    bool checkUpdates = false;
+    int answer = 2;
     QObject::connect(updates, &QPushButton::clicked, &dialog, [&] {
-        checkUpdates = true;
+        answer = 1194;
         dialog.reject();
     });
-    const bool printAnyway = dialog.exec() == QDialog::Accepted;
-    if (checkUpdates)
+    if (dialog.exec() == QDialog::Accepted)
+        answer = 1;
+    return answer;
+}
+
+bool CheckUnavailableForms(CTaxModuleManager& host, bool listDisabledForms, bool listStoppedModules, QWidget* parent)
+{
+    const std::string list = UnavailableFormsText(host, listDisabledForms, listStoppedModules);
+    if (list.empty())
+        return true;
+    const std::string site = Notification().site ? Notification().site() : std::string();
+    CTaxModule* federal = host.GetFederalModule();
+    const std::string email = federal != nullptr ? federal->GetNamedTextString("ClientEmail") : std::string();
+    const std::string type = host.GetProductInfo() != nullptr ? host.GetProductInfo()->getProductType() : "";
+    const int answer = ShowUnavailableForms(list, BuildFormsLink(list, site, email, type), parent);
+    if (answer == 1194)
         Tax::AppServices().PostCommand(3609);
-    return printAnyway;
+    return answer == 1;
 }
 
 }  // namespace PrintView

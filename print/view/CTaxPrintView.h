@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "print/center/PrintSettings.h"
@@ -79,5 +80,25 @@ bool CheckUnavailableForms(CTaxModuleManager& host, bool listDisabledForms, bool
                            QWidget* parent);
 // The list text of the unavailable forms (items separated by ",} ").
 std::string UnavailableFormsText(CTaxModuleManager& host, bool listDisabledForms, bool listStoppedModules);
+
+// The forms-release notification page: where it lives and how the program
+// shows it. Installed by the program; without a site no page is offered.
+struct FormsNotification {
+    // The web site's base address ("https://" and the host), empty when none.
+    std::function<std::string()> site;
+    // Shows the page at the address in an HTML dialog of 525 by 760.
+    std::function<void(const std::string& address, QWidget* parent)> open;
+};
+void SetFormsNotification(FormsNotification notification);
+// The notification page's address for a list text ("module - form - ...",
+// items separated by ",}"): the modules and forms joined by "|", the
+// federal module's e-mail address and the return type; empty when the list
+// names no module.
+std::string BuildFormsLink(const std::string& list, const std::string& site, const std::string& email,
+                           const std::string& productType);
+// The warning itself: the list (items separated by ",} ") and, with an
+// address, the offer of the notification page. 1 print anyway, 2 cancel,
+// 1194 check for updates.
+int ShowUnavailableForms(const std::string& list, const std::string& address, QWidget* parent);
 
 }  // namespace PrintView

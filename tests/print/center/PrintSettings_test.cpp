@@ -12,6 +12,7 @@
 #include "efile/manager/QuorinTransactionManager.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "print/center/PracticeLists.h"
 #include "print/center/PrintCenterLists.h"
 #include "print/center/PrintSettings.h"
 #include "print/center/PrintSettingsSerializer.h"
@@ -122,6 +123,91 @@ TEST(CreateSettings, MakesTheClassOfEachPageAndNothingElse)
     }
     EXPECT_EQ(CreateSettings(nullptr, 0), nullptr);
     EXPECT_EQ(CreateSettings(nullptr, 11), nullptr);
+}
+
+class FakePractice final : public IPracticeLists {
+public:
+    FakePractice() { previous_ = SetPracticeLists(this); }
+    ~FakePractice() override { SetPracticeLists(previous_); }
+    std::vector<PracticeClientRecord> ReadClients(const std::string& caller) override
+    {
+        callers.push_back(caller);
+        return clients;
+    }
+    TextList SelectedClients() override { return selected; }
+    std::vector<PracticePreparerRecord> ReadPreparers(const std::string& caller, int& current) override
+    {
+        callers.push_back(caller);
+        current = currentPreparer;
+        return preparers;
+    }
+
+    std::vector<PracticeClientRecord> clients;
+    TextList selected;
+    std::vector<PracticePreparerRecord> preparers;
+    int currentPreparer = -1;
+    TextList callers;
+
+private:
+    IPracticeLists* previous_ = nullptr;
+};
+
+TEST(PracticeLists, ClientsSortWithoutCaseLeaveOutNamelessOnesAndFlagOnlyIndividualsWithEstimates)
+{
+    FakePractice practice;
+    const auto client = [](int id, int type, const char* name, std::int64_t applied, std::int64_t third) {
+        PracticeClientRecord record;
+        record.clientId = id;
+        record.returnType = type;
+        record.displayName = name;
+        record.estimatedTaxApplied = applied;
+        record.estimatedTaxQuarter[2] = third;
+        return record;
+    };
+    const PracticeClientRecord smith = client(7, 1, "Smith", 0, 1);
+    const PracticeClientRecord adams = client(3, 1, "adams", 0, 0);
+    const PracticeClientRecord company = client(9, 2, "Acme Corp", 50000, 0);
+    const PracticeClientRecord nameless = client(5, 1, "", 100, 0);
+    practice.clients = {smith, nameless, company, adams};
+    practice.selected = {"9", "7"};
+    TextList names, values, is1040, estimates, selected;
+    GetClients(names, values, is1040, estimates, selected);
+    EXPECT_EQ(names, (Texts{"Acme Corp", "adams", "Smith"}));
+    EXPECT_EQ(values, (Texts{"9", "3", "7"}));
+    EXPECT_EQ(is1040, (Texts{"0", "1", "1"}));
+    EXPECT_EQ(estimates, (Texts{"0", "0", "1"}));
+    EXPECT_EQ(selected, (Texts{"9", "7"}));
+    EXPECT_EQ(practice.callers, Texts{"PrintCenter::GetClients"});
+
+    std::map<std::string, std::string> page;
+    MapPrintSettingsSerializer out(page);
+    WriteClientLists(out);
+    EXPECT_EQ(ParseListText(page["clients_name"]), names);
+    EXPECT_EQ(ParseListText(page["PrintClients"]), selected);
+}
+
+TEST(PracticeLists, PreparersMarkTheCurrentUserAndGiveTheirAddressBlocksToTheLabelsPage)
+{
+    FakePractice practice;
+    const PracticePreparerRecord ann{1, "Ann", "Lee", "Ann Lee CPA", "1 Main St", "", "Austin", "TX", "78701",
+                                     "", "", ""};
+    const PracticePreparerRecord bob{4, "Bob", "Ray", "Bob Ray", "2 High St", "Suite 5", "Toronto", "", "",
+                                     "Canada", "ON", "M5V 2T6"};
+    practice.preparers = {ann, bob};
+    practice.currentPreparer = 4;
+    TextList names, values, addresses;
+    GetPreps(names, values, addresses);
+    EXPECT_EQ(names, (Texts{"Ann Lee CPA", "** Bob Ray"}));
+    EXPECT_EQ(values, (Texts{"1", "4"}));
+    EXPECT_EQ(addresses, (Texts{"Ann Lee\n1 Main St\nAustin, TX 78701",
+                                "Bob Ray\n2 High St\nSuite 5\nToronto, ON, M5V 2T6, Canada"}));
+
+    std::map<std::string, std::string> page;
+    MapPrintSettingsSerializer out(page);
+    PrintPrepLabelsSettings labels(nullptr);
+    labels.writePageData(out);
+    EXPECT_EQ(page["preps_addr"], "#SEPARATOR# " + addresses[0] + "#SEPARATOR#" + addresses[1] + "#SEPARATOR#");
+    EXPECT_EQ(ParseListText(page["preps_name"]), names);
 }
 
 class PrintSettingsStore : public testing::Test {

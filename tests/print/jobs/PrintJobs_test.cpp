@@ -120,6 +120,21 @@ TEST_F(PrintJobsTest, TexasPagesAfterTheirFormsWentOutOfDateCarryDoNotFile)
 {
     EXPECT_FALSE(PrintJobs::TexasFormsOutdated(1480000000));
     EXPECT_TRUE(PrintJobs::TexasFormsOutdated(1600000000));
+
+    // The notice names the product and today's date; without a TX return it
+    // is not shown (a prompt would fail the script).
+    const std::string notice = PrintJobs::TexasFormsNoticeText("Quorin 2016 Professional", 1600000000);
+    EXPECT_NE(notice.find("approved 2017 forms.\r\n\r\nBased upon today"), std::string::npos);
+    EXPECT_NE(notice.find("latest version of Quorin 2016 Professional and can be found at "), std::string::npos);
+    std::tm local{};
+    const std::time_t when = 1600000000;
+    localtime_r(&when, &local);
+    char today[64] = {};
+    std::strftime(today, sizeof today, "%A, %B %d, %Y", &local);
+    EXPECT_NE(notice.find(std::string("the current date is ") + today + ". If this is incorrect"), std::string::npos);
+    TestSupport::PromptScript prompts;
+    PrintJobs::ShowTexasFormsNotice(real.host, 1600000000);
+    EXPECT_EQ(prompts.Pending(), 0u);
 }
 
 TEST_F(PrintJobsTest, TheReturnJobWritesOnePdfNamesItAndLogsThePrint)
