@@ -58,8 +58,8 @@ public:
         return i >= 0 && i < GetElementCount() ? &elements[static_cast<std::size_t>(i)] : nullptr;
     }
     ICalcForm* GetForm() override { return nullptr; }
-    void* GetWindow() override { return nullptr; }
-    void SetWindow(void*) override {}
+    void* GetWindow() override { return window_; }
+    void SetWindow(void* window) override { window_ = window; }
     void SetPageCount(std::int32_t pages) override { pages_ = pages; }
     std::int32_t GetFileName(char* buffer, std::uint32_t size) override
     {
@@ -83,6 +83,7 @@ public:
 private:
     std::uint16_t kind_;
     int pages_;
+    void* window_ = nullptr;
     std::uint32_t flags_;
     std::string name_;
 };
