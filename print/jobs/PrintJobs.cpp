@@ -23,6 +23,7 @@
 #include "print/center/PrintCenterLists.h"
 #include "print/surface/CTaxPrinter.h"
 #include "print/view/CTaxPrintView.h"
+#include "print/view/CTaxPrinterDlg.h"
 #include "print/view/PageRenderer.h"
 #include "print/view/PageSurface.h"
 
@@ -201,6 +202,41 @@ void QueueConsumerReturn(CTaxModuleManager& host, int federalCopies, int stateCo
         federalPrint->SetWatermark(nullptr);
         federalPrint->SetMaskIdNumbers(0);
     }
+}
+
+bool PrintHtmlText(CTaxModuleManager& host, const std::string& pageText, const std::string& itemText,
+                   const std::string& name, bool previewAllowed, bool landscape, bool pageNumbers,
+                   const std::string& pdfFolder, Environment& environment)
+{
+    IPrintManager* federal = PrintOf(host.GetFederalModule());
+    if (federal == nullptr || host.GetAppObject() == nullptr)
+        return false;
+    CTaxPrinterDlg dialog(environment.parent);
+    dialog.options().noDetails = true;
+    dialog.options().noPreview = !previewAllowed;
+    dialog.setCopies(Tax::AppServices().GetProfileInt("Print", "PrintCopies", 1));
+    if (!name.empty())
+        dialog.setTitle("Print " + name);
+    dialog.setPdfPath(PrintView::DefaultPdfPath(&host, pdfFolder, name.empty() ? "Report" : name));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    PrintCenter::PrintJobOptions options(&host, host.GetAppObject());
+    dialog.BuildJobOptions(options);
+    options.lineItemDetails = false;
+    options.doNotFileWatermark = false;
+    std::uint32_t flags = 0;
+    if (landscape)
+        flags |= CalcModule::PrintItemFlag::Landscape;
+    if (pageNumbers)
+        flags |= CalcModule::PrintItemFlag::PageNumbers;
+    options.appObject->ClearPrintItems();
+    for (int copy = 0; copy < options.copies; ++copy)
+        federal->AddHtmlItem(pageText.c_str(), itemText.c_str(), flags);
+    if (options.appObject->GetPrintItemCount() == 0) {
+        platform::MessageBox("There are no pages to print.", "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+        return false;
+    }
+    return OutputPrintItems(options, name, false, environment);
 }
 
 bool PrintReturnJob(PrintCenter::PrintReturnSettings& settings, PrintCenter::PrintJobOptions& options,

@@ -79,6 +79,14 @@ bool PrintBlankFormsJob(PrintCenter::PrintBlankFormsSettings& settings, PrintCen
                         Environment& environment);
 bool PrintK1CopiesJob(PrintCenter::PrintK1Settings& settings, PrintCenter::PrintJobOptions& options,
                       Environment& environment);
+// Prints or saves as PDF one HTML page (the page text followed by the item
+// text) through the federal print manager, after the print dialog titled
+// "Print " + name (copies from "Print"/"PrintCopies", no details, preview only
+// when allowed). landscape and pageNumbers become the item's flags. False
+// when cancelled or nothing printed.
+bool PrintHtmlText(CTaxModuleManager& host, const std::string& pageText, const std::string& itemText,
+                   const std::string& name, bool previewAllowed, bool landscape, bool pageNumbers,
+                   const std::string& pdfFolder, Environment& environment);
 // Runs the job of the settings' kind; false for kinds without a job here.
 bool RunJob(PrintCenter::PrintSettingsObject& settings, PrintCenter::PrintJobOptions& options,
             Environment& environment);

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,8 +22,10 @@
 #include "modules/interface/ModuleConstants.h"
 #include "print/center/PrintSettings.h"
 #include "print/jobs/PrintJobs.h"
+#include "print/view/CTaxPrinterDlg.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/FakeAppServices.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -286,6 +293,36 @@ TEST_F(PrintJobsTest, AnEmptyForm8949PrintsAsTheBlankFormsPagesUntilScheduleDHas
     ASSERT_EQ(total->SetAmount(125000), 1);
     PrintJobs::QueueCustomForms(real.host, settings, false);
     EXPECT_EQ(Queued(), (Texts{"FEDERAL:USF8949", "FEDERAL:USF8949"}));
+}
+
+TEST_F(PrintJobsTest, AnHtmlTextPrintsThroughTheFederalPrintManagerAsItsCopiesAsked)
+{
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    services.Set("Print", "PrintCopies", 2);
+    const fs::path file = folder / "Calendar.pdf";
+    QString title;
+    bool detailsOffered = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        auto* details = dialog->findChild<QCheckBox*>("details");
+        detailsOffered = details != nullptr && details->isEnabled();
+        dialog->findChild<QRadioButton*>("toPdf")->click();
+        dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+        dialog->accept();
+    });
+    ASSERT_TRUE(PrintJobs::PrintHtmlText(real.host, "<html><body><p>Appointments for", " June</p></body></html>",
+                                         "Calendar", false, true, true, folder.string() + "/", environment));
+    EXPECT_EQ(title, "Print Calendar");
+    EXPECT_FALSE(detailsOffered);
+    // Two copies of one landscape page, numbered by the job.
+    EXPECT_EQ(TestSupport::PdfPageSizes(file.string()), (Texts{"792x612", "792x612"}));
+    const std::string text = TestSupport::PdfText(file.string());
+    EXPECT_NE(text.find("Appointments for June"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 2"), std::string::npos) << text;
+    EXPECT_EQ(real.app.GetPrintItemCount(), 0);
 }
 
 }  // namespace
