@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/core/RendererServices.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
@@ -70,6 +71,7 @@ CTaxApp::~CTaxApp()
     // The frame and the document are built over the program's classes and
     // call them while they are destroyed: they go first.
     DestroyDocTemplate();
+    if (Render::RendererServices() == rendererServices.get()) Render::SetRendererServices(nullptr);
     if (&Tax::AppServices() == this) Tax::SetAppServices(previousServices);
 }
 
@@ -344,6 +346,7 @@ int CTaxApp::ExitInstance()
     // the way out; the settings start-up changed are written all the same.
     afterFirstPaint.reset();
     EndStartupSettings();
+    if (Render::RendererServices() == rendererServices.get()) Render::SetRendererServices(nullptr);
     // No online call from here on; the preference cache goes back to its
     // store unless only an online session could take it.
     Tax::IOnlineSession& practice = Tax::OnlineSession();
@@ -458,8 +461,10 @@ void CTaxApp::OnHelpSearch()
 
 void CTaxApp::OnHelpTopics()
 {
-    // The topics ship in the "help" folder beside the program.
-    Render::CHelpTopicWnd::Open(GetMainWnd(), platform::ProgramDirectory() + "help", "Topics.htm");
+    // The topics ship in the topic file of the "help" folder beside the
+    // program; the files their pages name lie in that folder.
+    const std::string folder = platform::ProgramDirectory() + "help";
+    Render::CHelpTopicWnd::Open(GetMainWnd(), folder + "/ProgramTopics.dat", folder, "Topics.htm");
 }
 
 namespace {

@@ -450,6 +450,8 @@ private:
     std::unique_ptr<platform::SettingsStore::Batch> startupUserSettings;
     std::unique_ptr<platform::SettingsStore::Batch> startupMachineSettings;
     std::unique_ptr<AfterFirstPaint> afterFirstPaint;
+    // What the program's own HTML renderer asks of the program.
+    std::unique_ptr<class ProgramRendererServices> rendererServices;
     // Start-up has just loaded the modules of its return type and nothing
     // has switched since: its first return may use them as they are.
     bool startupModulesFresh = false;

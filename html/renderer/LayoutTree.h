@@ -120,6 +120,13 @@ public:
     virtual std::unique_ptr<IControlWindow> CreateEdit() = 0;
     virtual void CreateLinkWindow(const std::string& url, int linkId, CSection* block) = 0;
     virtual bool IsFocusedLink(const CUrlTarget& target) const = 0;
+    // The address of the program's web link a REG attribute names; empty
+    // when the name is unknown (the HREF then stands).
+    virtual std::string WebLinkPath(const std::string& /*name*/) { return {}; }
+    // Whether SCRIPT elements go to OnScript (language, the script's text
+    // with CR LF line ends); without a handler they are skipped.
+    virtual bool HasScriptHandler() const { return false; }
+    virtual void OnScript(const std::string& /*language*/, const std::string& /*text*/) {}
 };
 
 class CSectionBase {

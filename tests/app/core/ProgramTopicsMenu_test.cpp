@@ -24,6 +24,7 @@
 #include "app/frame/CMainFrame.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "html/renderer/CHTMLWnd.h"
+#include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
@@ -54,7 +55,7 @@ protected:
         fs::create_directories(program / "menus");
         fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
         fs::create_directories(program / "help");
-        for (const char* page : {"Topics.htm", "Printing.htm"})
+        for (const char* page : {"Topics.htm", "Printing.htm", "ProgramTopics.dat"})
             fs::copy_file(fs::path(QUORIN_HELP_DIR) / page, program / "help" / page);
         AppTest::StageType(source, program, "1040");
         app = std::make_unique<CTaxApp>();
@@ -144,6 +145,15 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
     EXPECT_NE(std::string::npos, printed.find("Check the forms you want to print")) << printed;
     EXPECT_NE(std::string::npos, printed.find("Printing your return      ")) << printed;
     EXPECT_NE(std::string::npos, printed.find("Page 1")) << printed;
+
+    // With a return open, a footer that names the taxpayer names the one
+    // of that return.
+    app->OnFileNew();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Anna");
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerLName", 0, "Lee");
+    html.SetFooterMode(3);
+    EXPECT_EQ("Printing your return - Anna Lee", html.PrintFooter());
 }
 
 }  // namespace
