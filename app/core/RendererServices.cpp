@@ -1,9 +1,16 @@
 #include "app/core/RendererServices.h"
 
+#include <algorithm>
+
 #include "app/core/CTaxApp.h"
+#include "forms/edit/EntryServices.h"
+#include "forms/validation/FieldEntry.h"
 #include "interview/qrml/HTMLTextFilter.h"
+#include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 
 namespace {
@@ -66,4 +73,52 @@ bool ProgramRendererServices::ReturnFacts(Render::FooterFacts& facts)
     facts.name = federal->GetNamedTextString(name);
     facts.id = federal->GetNamedTextString(facts.is1040 ? "TPSSN" : "EIN");
     return true;
+}
+
+ICalcField* ProgramRendererServices::FindField(const Render::PageFieldRef& binding, const Render::PageField& field,
+                                               ICalcForm*& copy)
+{
+    copy = nullptr;
+    if (!field.form.empty()) {
+        copy = FormLocator(&host_, field.form, static_cast<std::uint16_t>(field.copy > 0 ? field.copy : 1)).GetForm();
+    } else if (binding.IsBound()) {
+        CTaxModule* module = host_.GetModuleAt(binding.module);
+        IFormManager* manager = module ? module->GetFormManager() : nullptr;
+        if (manager)
+            copy = manager->GetFormCopy(static_cast<std::uint16_t>(binding.formId),
+                                        static_cast<std::uint16_t>(binding.copy));
+    }
+    IFormManager* manager = copy ? copy->GetFormManager() : nullptr;
+    if (!manager) return nullptr;
+    const std::uint16_t id =
+        manager->GetFieldId(copy->GetFormId(), field.field.c_str(), static_cast<std::uint16_t>(field.row));
+    return id == 0 ? nullptr : copy->GetField(id);
+}
+
+bool ProgramRendererServices::ReadField(const Render::PageFieldRef& binding, const Render::PageField& field,
+                                        std::string& text)
+{
+    ICalcForm* copy = nullptr;
+    ICalcField* target = FindField(binding, field, copy);
+    if (!target) return false;
+    const std::int32_t length = target->GetTextLength();
+    std::string buffer(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
+    target->GetText(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+    text = buffer.c_str();
+    return true;
+}
+
+bool ProgramRendererServices::StoreField(const Render::PageFieldRef& binding, const Render::PageField& field,
+                                         const std::string& text, std::string& message)
+{
+    ICalcForm* copy = nullptr;
+    ICalcField* target = FindField(binding, field, copy);
+    if (!target) {
+        message = "There is no field " + field.field + ".";
+        return false;
+    }
+    Forms::ProgramEntryServices services(&host_);
+    const Forms::EntryResult result = Forms::StoreTypedEntry(*target, copy, text, services);
+    message = result.message;
+    return result.accepted;
 }

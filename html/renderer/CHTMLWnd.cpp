@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 
 #include <QClipboard>
+#include <QSignalBlocker>
+#include <QToolTip>
 #include <QGuiApplication>
 
 #include "foundation/log/ILogger.h"
@@ -32,6 +34,17 @@ constexpr int kLeftInset = 8;
 constexpr int kTopInset = 4;
 constexpr int kFirstControlId = 100;
 
+// A text area's text as the page keeps it: 8-bit, CR LF line ends.
+std::string EditText(const CHTMLEdit& edit)
+{
+    std::string out;
+    for (char c : LayoutFormat::Utf8ToCp1252(edit.toPlainText().toStdString())) {
+        if (c == '\n') out += "\r\n";
+        else out += c;
+    }
+    return out;
+}
+
 // A text area's window: the edit widget seen as the page's control.
 class EditWindow : public IControlWindow {
 public:
@@ -47,17 +60,7 @@ public:
         cursor.movePosition(QTextCursor::Start);
         edit_->setTextCursor(cursor);
     }
-    std::string Text() const override
-    {
-        if (!edit_) return {};
-        std::string text = LayoutFormat::Utf8ToCp1252(edit_->toPlainText().toStdString());
-        std::string out;
-        for (char c : text) {
-            if (c == '\n') out += "\r\n";
-            else out += c;
-        }
-        return out;
-    }
+    std::string Text() const override { return edit_ ? EditText(*edit_) : std::string(); }
     int Width() const override { return edit_ ? edit_->width() : 0; }
     int Height() const override { return edit_ ? edit_->height() : 0; }
     void Resize(int w, int h) override
@@ -73,6 +76,10 @@ public:
         if (edit_ && edit_->isHidden()) edit_->show();
     }
     int BorderWidth() const override { return edit_ ? edit_->frameWidth() + 1 : 2; }
+    void Bind(const PageField& field) override
+    {
+        if (edit_) edit_->SetField(field);
+    }
 
 private:
     QPointer<CHTMLEdit> edit_;
@@ -216,6 +223,13 @@ void CHTMLEdit::focusInEvent(QFocusEvent* e)
     owner_.EnsureVisible(this);
 }
 
+void CHTMLEdit::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    if (field_.IsBound() && e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        owner_.StoreEdit(this);
+}
+
 // ---- The window ---------------------------------------------------------
 
 CHTMLWnd::CHTMLWnd(QWidget* parent) : QAbstractScrollArea(parent)
@@ -314,8 +328,47 @@ bool CHTMLWnd::Parse(const std::string& source, bool plain, int filterOption, co
     }
     title_ = page_.title;
     page_.title.clear();
+    if (ok) ShowBoundFields();
     RecalcLayout();
     return ok;
+}
+
+void CHTMLWnd::ShowField(CHTMLEdit* edit)
+{
+    std::string text;
+    if (!g_services || !g_services->ReadField(fieldRef_, edit->Field(), text)) {
+        // No such field: a plain text area that stores nothing.
+        Tax::Log(2, ("CHTMLWnd: no field " + edit->Field().field + " for a text area").c_str());
+        edit->SetField({});
+        return;
+    }
+    edit->shown = text;
+    QString decoded = PageText(text.data(), static_cast<int>(text.size()));
+    decoded.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QSignalBlocker quiet(edit);
+    edit->setPlainText(decoded);
+}
+
+void CHTMLWnd::ShowBoundFields()
+{
+    for (CHTMLEdit* edit : edits_)
+        if (edit->Field().IsBound()) ShowField(edit);
+}
+
+bool CHTMLWnd::StoreEdit(CHTMLEdit* edit)
+{
+    if (!edit || !edit->Field().IsBound() || !g_services) return false;
+    const std::string text = EditText(*edit);
+    if (text == edit->shown) return true;
+    std::string message;
+    const bool stored = g_services->StoreField(fieldRef_, edit->Field(), text, message);
+    // What the module keeps is shown: the formatted value, or the old one.
+    ShowField(edit);
+    if (!stored) {
+        Tax::Log(2, ("CHTMLWnd::StoreEdit " + edit->Field().field + ": " + message).c_str());
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), QString::fromStdString(message), edit);
+    }
+    return stored;
 }
 
 bool CHTMLWnd::LoadFile(const std::string& path)

@@ -51,15 +51,21 @@ class CHTMLEdit : public QPlainTextEdit {
 public:
     CHTMLEdit(CHTMLWnd& owner, QWidget* parent, int controlId);
     int ControlId() const { return controlId_; }
+    // The return's field shown and stored on leaving; shown: its text as read.
+    void SetField(const PageField& field) { field_ = field; }
+    const PageField& Field() const { return field_; }
+    std::string shown;
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     CHTMLWnd& owner_;
     int controlId_;
+    PageField field_;
 };
 
 // The form copy (and field) a page is bound to: module index, form id,
@@ -93,6 +99,20 @@ public:
     virtual std::unique_ptr<IPageFilter> MakePageFilter() = 0;
     // The open return's taxpayer name and id for footers; false without one.
     virtual bool ReturnFacts(FooterFacts& facts) = 0;
+    // A text area's field (the page's bound copy when it names no form):
+    // its text, false when there is no such field.
+    virtual bool ReadField(const PageFieldRef& /*binding*/, const PageField& /*field*/, std::string& /*text*/)
+    {
+        return false;
+    }
+    // Stores a text area's entry as the forms store a typed entry; false
+    // with the reason when refused (the field keeps its value).
+    virtual bool StoreField(const PageFieldRef& /*binding*/, const PageField& /*field*/, const std::string& /*text*/,
+                            std::string& message)
+    {
+        message = "There is no such field.";
+        return false;
+    }
 };
 void SetRendererServices(IRendererServices* services);
 IRendererServices* RendererServices();
@@ -171,6 +191,9 @@ public:
     bool TakeBacktabIn(QWidget* child);
     void FollowLink(const std::string& url);
     void EnsureVisible(QWidget* child);
+    // A bound text area's entry stored into its field; false when refused
+    // (the field's value is shown again and the reason as a tip).
+    bool StoreEdit(CHTMLEdit* edit);
     void ScrollLinkIntoView(CHTMLUrlWnd* link);
 
 signals:
@@ -192,6 +215,8 @@ private:
     std::unique_ptr<IControlWindow> CreateEdit() override;
     void CreateLinkWindow(const std::string& url, int linkId, CSection* block) override;
     bool Parse(const std::string& text, bool plain, int filterOption = 0, const std::string& phrase = {});
+    void ShowBoundFields();
+    void ShowField(CHTMLEdit* edit);
     int NextControlId() const;
     bool HitTest(const QPoint& point, CUrlTarget& out);
     void PlaceChildren();

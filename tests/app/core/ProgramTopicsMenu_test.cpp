@@ -154,6 +154,22 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
     FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerLName", 0, "Lee");
     html.SetFooterMode(3);
     EXPECT_EQ("Printing your return - Anna Lee", html.PrintFooter());
+
+    // A text area bound to a field of the return shows it and stores what
+    // the user typed there as an entry of that field.
+    ASSERT_TRUE(html.LoadText("<TITLE>Your name</TITLE>First name: <TEXTAREA FORM=USWTPINFO FIELD=TaxpayerFName ROWS=1></TEXTAREA>"
+                              "<A HREF=\"Topics.htm\">Topics</A>"));
+    ASSERT_EQ(1u, html.Edits().size());
+    Render::CHTMLEdit* edit = html.Edits()[0];
+    EXPECT_EQ("Anna", edit->toPlainText().toStdString());
+    QApplication::setActiveWindow(window);
+    QTest::qWait(20);
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Beth");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ("Beth", FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0));
+    EXPECT_EQ("Your name - Beth Lee", html.PrintFooter());
 }
 
 }  // namespace

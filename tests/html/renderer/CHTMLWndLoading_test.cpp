@@ -11,7 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cctype>
 #include <fstream>
+#include <map>
 
 #include "html/renderer/CDebugScriptView.h"
 #include "html/renderer/CHTMLWnd.h"
@@ -269,4 +271,84 @@ TEST_F(RendererLoadingTest, RegLinksAndScripts)
     EXPECT_EQ("", scripts[1].first);
     // An unclosed script runs to the end of the input.
     EXPECT_EQ("unclosed</BODY></HTML>", scripts[1].second);
+}
+
+namespace {
+
+// Fields by name; an entry of digits only is refused, others are stored
+// upper-cased (the module's formatting).
+class FieldServices : public FakeServices {
+public:
+    bool ReadField(const PageFieldRef&, const PageField& field, std::string& text) override
+    {
+        auto it = values.find(field.form + "/" + std::to_string(field.copy) + "/" + field.field + "/" +
+                              std::to_string(field.row));
+        if (it == values.end()) return false;
+        text = it->second;
+        return true;
+    }
+    bool StoreField(const PageFieldRef&, const PageField& field, const std::string& text,
+                    std::string& message) override
+    {
+        ++stores;
+        if (text.find_first_not_of("0123456789") == std::string::npos) {
+            message = "Please enter a name.";
+            return false;
+        }
+        std::string upper = text;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        values[field.form + "/" + std::to_string(field.copy) + "/" + field.field + "/" + std::to_string(field.row)] =
+            upper;
+        return true;
+    }
+    std::map<std::string, std::string> values{{"USWTPINFO/2/TaxpayerFName/1", "Ann"}};
+    int stores = 0;
+};
+
+}  // namespace
+
+TEST_F(RendererLoadingTest, TextAreasShowAndStoreTheirFields)
+{
+    FieldServices services;
+    SetRendererServices(&services);
+    QWidget window;
+    auto* html = new CHTMLWnd(&window);
+    auto* after = new QPushButton("after", &window);
+    html->setGeometry(0, 0, 400, 200);
+    after->setGeometry(0, 210, 80, 20);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(html->LoadText("<TEXTAREA FORM=USWTPINFO COPY=2 FIELD=\"TaxpayerFName\" INDEX=1>typed</TEXTAREA>"
+                               "<TEXTAREA FIELD=NoSuchField>kept</TEXTAREA><TEXTAREA>plain</TEXTAREA>"));
+    ASSERT_EQ(3u, html->Edits().size());
+    CHTMLEdit* bound = html->Edits()[0];
+    EXPECT_EQ("Ann", bound->toPlainText().toStdString());
+    // A field the return does not have: a plain text area.
+    EXPECT_EQ("kept", html->Edits()[1]->toPlainText().toStdString());
+    EXPECT_FALSE(html->Edits()[1]->Field().IsBound());
+
+    // Leaving the text area stores the entry; the field's value as the
+    // module keeps it is shown.
+    bound->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bound, Qt::Key_End);
+    QTest::keyClicks(bound, " Lee");
+    QTest::keyClick(bound, Qt::Key_Tab);
+    EXPECT_EQ(1, services.stores);
+    EXPECT_EQ("ANN LEE", services.values["USWTPINFO/2/TaxpayerFName/1"]);
+    EXPECT_EQ("ANN LEE", bound->toPlainText().toStdString());
+
+    // Leaving it unchanged stores nothing; a refused entry leaves the field
+    // as it was and shows its value again.
+    bound->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ("ANN LEE", bound->shown);
+    QTest::keyClick(bound, Qt::Key_Tab);
+    EXPECT_EQ(1, services.stores) << bound->toPlainText().toStdString() << "|" << bound->shown;
+    bound->setFocus(Qt::TabFocusReason);
+    bound->selectAll();
+    QTest::keyClicks(bound, "123");
+    QTest::keyClick(bound, Qt::Key_Tab);
+    EXPECT_EQ(2, services.stores);
+    EXPECT_EQ("ANN LEE", services.values["USWTPINFO/2/TaxpayerFName/1"]);
+    EXPECT_EQ("ANN LEE", bound->toPlainText().toStdString());
+    SetRendererServices(nullptr);
 }
