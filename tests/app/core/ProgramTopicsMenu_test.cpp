@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -21,9 +22,11 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
+#include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "html/renderer/CHTMLWnd.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Folders.h"
@@ -170,6 +173,32 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_EQ("Beth", FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0));
     EXPECT_EQ("Your name - Beth Lee", html.PrintFooter());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTopicsMenu, TheScriptViewOpensByItsKeysAndEndsScriptDebugging)
+{
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_FALSE(theInterviewManager.IsScriptDebugMode());
+
+    QTest::keyClick(frame, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    Render::CDebugScriptView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Render::CDebugScriptView*>(w); found && found->isVisible()) view = found;
+    ASSERT_NE(view, nullptr) << "Ctrl+Shift+F12 opens the script view";
+    EXPECT_TRUE(theInterviewManager.IsScriptDebugMode());
+    EXPECT_FALSE(view->Edit()->toPlainText().isEmpty());
+    view->close();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(theInterviewManager.IsScriptDebugMode());
 }
 
 }  // namespace
