@@ -3,17 +3,22 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
 
+#include "app/core/RendererServices.h"
 #include "app/core/StartupObjects.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
 #include "foundation/misc/Misc.h"
@@ -70,6 +75,7 @@ CTaxApp::~CTaxApp()
     // The frame and the document are built over the program's classes and
     // call them while they are destroyed: they go first.
     DestroyDocTemplate();
+    if (Render::RendererServices() == rendererServices.get()) Render::SetRendererServices(nullptr);
     if (&Tax::AppServices() == this) Tax::SetAppServices(previousServices);
 }
 
@@ -344,6 +350,7 @@ int CTaxApp::ExitInstance()
     // the way out; the settings start-up changed are written all the same.
     afterFirstPaint.reset();
     EndStartupSettings();
+    if (Render::RendererServices() == rendererServices.get()) Render::SetRendererServices(nullptr);
     // No online call from here on; the preference cache goes back to its
     // store unless only an online session could take it.
     Tax::IOnlineSession& practice = Tax::OnlineSession();
@@ -414,6 +421,7 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
             .ON_COMMAND(kHelpSearchCommand, &CTaxApp::OnHelpSearch)
             .ON_COMMAND(kHelpTopicsCommand, &CTaxApp::OnHelpTopics)
+            .ON_COMMAND(kDebugScriptCommand, &CTaxApp::OnDebugScriptView)
             .ON_COMMAND(kFormsCommand, &CTaxApp::OnForms)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT, &CTaxApp::OnFilePrint)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_PREVIEW, &CTaxApp::OnFilePrintPreview)
@@ -458,8 +466,40 @@ void CTaxApp::OnHelpSearch()
 
 void CTaxApp::OnHelpTopics()
 {
-    // The topics ship in the "help" folder beside the program.
-    Render::CHelpTopicWnd::Open(GetMainWnd(), platform::ProgramDirectory() + "help", "Topics.htm");
+    // The topics ship in the topic file of the "help" folder beside the
+    // program; the files their pages name lie in that folder.
+    const std::string folder = platform::ProgramDirectory() + "help";
+    Render::CHelpTopicWnd::Open(GetMainWnd(), folder + "/ProgramTopics.dat", folder, "Topics.htm");
+}
+
+std::string CTaxApp::ScriptTextOnScreen()
+{
+    // The question's full name is script + "_" + question, and both may
+    // hold '_': the longest front that names a script file is the script.
+    const std::string shown = IsInterviewViewActive() ? Views().CurrentQuestion(*GetActiveView()) : "";
+    for (std::size_t at = shown.rfind('_'); at != std::string::npos && at > 0; at = shown.rfind('_', at - 1)) {
+        const std::string script = shown.substr(0, at);
+        if (!theInterviewManager.ScriptFileExists(script)) continue;
+        std::ifstream in(theInterviewManager.GetScriptPath(script), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.substr(0, 16u * 1024u * 1024u);
+    }
+    return {};
+}
+
+void CTaxApp::OnDebugScriptView()
+{
+    std::string text = ScriptTextOnScreen();
+    if (text.empty()) text = "No script file holds the question on screen.";
+    interviewDebug = 1;
+    DesktopInterviewManager::SetScriptDebugging(true);
+    auto* view = new Render::CDebugScriptView(GetMainWnd(), &interviewDebug);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(view, &QDialog::finished, [this] {
+        DesktopInterviewManager::SetScriptDebugging(interviewDebug != 0);
+    });
+    view->SetScriptText(text);
+    view->show();
 }
 
 namespace {

@@ -344,6 +344,13 @@ public:
     static constexpr platform::ui::CommandId kHelpSearchCommand = 32882;
     // Help > Program Topics: the program's own topics in its renderer.
     static constexpr platform::ui::CommandId kHelpTopicsCommand = 32883;
+    // The developer's view of the interview script on screen (its
+    // accelerator only; script debugging is on while it is open).
+    static constexpr platform::ui::CommandId kDebugScriptCommand = 33990;
+    void OnDebugScriptView();
+    // The text of the script the question on screen comes from; empty when
+    // no script file holds it.
+    std::string ScriptTextOnScreen();
     void OnHelpSearch();
     void OnHelpTopics();
     // The application's file picker for return files: every return and
@@ -450,6 +457,10 @@ private:
     std::unique_ptr<platform::SettingsStore::Batch> startupUserSettings;
     std::unique_ptr<platform::SettingsStore::Batch> startupMachineSettings;
     std::unique_ptr<AfterFirstPaint> afterFirstPaint;
+    // What the program's own HTML renderer asks of the program.
+    std::unique_ptr<class ProgramRendererServices> rendererServices;
+    // The interview debug flag the script view clears when it closes.
+    int interviewDebug = 0;
     // Start-up has just loaded the modules of its return type and nothing
     // has switched since: its first return may use them as they are.
     bool startupModulesFresh = false;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/core/RendererServices.h"
 #include "app/core/StartupObjects.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "foundation/log/ILogger.h"
@@ -123,6 +124,8 @@ bool CTaxApp::InitInstance()
     startupUserSettings = std::make_unique<platform::SettingsStore::Batch>(platform::UserSettings());
     startupMachineSettings = std::make_unique<platform::SettingsStore::Batch>(platform::MachineSettings());
     afterFirstPaint = std::make_unique<AfterFirstPaint>();
+    rendererServices = std::make_unique<ProgramRendererServices>(*this, theModuleManager);
+    Render::SetRendererServices(rendererServices.get());
     startupFailed = !RunStartup();
     startupModulesFresh = false;
     if (startupFailed) {

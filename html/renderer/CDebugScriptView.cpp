@@ -12,6 +12,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "html/renderer/CHTMLWnd.h"
+#include "online/http/BrowserLauncher.h"
 
 namespace Render {
 
@@ -70,12 +71,13 @@ void CDebugScriptView::done(int result)
     QDialog::done(result);
 }
 
-CHelpTopicWnd::CHelpTopicWnd(QWidget* parent, std::string folder)
-    : QDialog(parent), html_(new CHTMLWnd(this)), folder_(std::move(folder))
+CHelpTopicWnd::CHelpTopicWnd(QWidget* parent, std::string dataFile, std::string folder)
+    : QDialog(parent), html_(new CHTMLWnd(this)), dataFile_(std::move(dataFile))
 {
     setWindowTitle(QStringLiteral("Program Topics"));
     resize(640, 520);
-    html_->SetFolders({folder_});
+    html_->SetFolders({std::move(folder)});
+    html_->SetControlId(CHTMLWnd::kEscapeWindowId);
     auto* preview = new QPushButton(QStringLiteral("Print Pre&view..."), this);
     preview->setObjectName(QStringLiteral("printPreview"));
     preview->setAutoDefault(false);
@@ -84,6 +86,10 @@ CHelpTopicWnd::CHelpTopicWnd(QWidget* parent, std::string folder)
     connect(preview, &QPushButton::clicked, this, &CHelpTopicWnd::PrintPreview);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(html_, &CHTMLWnd::linkActivated, this, &CHelpTopicWnd::OnLink);
+    // Escape in the page closes the window, as the Close button does.
+    connect(html_, &CHTMLWnd::commandRequested, this, [this](int command) {
+        if (command == CHTMLWnd::kEscapeCommand) accept();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(html_);
     auto* buttons = new QHBoxLayout;
@@ -100,10 +106,11 @@ CHelpTopicWnd::~CHelpTopicWnd()
     if (s_open == this) s_open = nullptr;
 }
 
-CHelpTopicWnd* CHelpTopicWnd::Open(QWidget* parent, const std::string& folder, const std::string& page)
+CHelpTopicWnd* CHelpTopicWnd::Open(QWidget* parent, const std::string& dataFile, const std::string& folder,
+                                   const std::string& page)
 {
     if (!s_open) {
-        s_open = new CHelpTopicWnd(parent, folder);
+        s_open = new CHelpTopicWnd(parent, dataFile, folder);
         s_open->setAttribute(Qt::WA_DeleteOnClose);
     }
     // The page first, so the focus that comes with showing finds its links.
@@ -114,26 +121,33 @@ CHelpTopicWnd* CHelpTopicWnd::Open(QWidget* parent, const std::string& folder, c
     return s_open;
 }
 
+const std::string& CHelpTopicWnd::CurrentPage() const { return html_->TopicPage(); }
+
 bool CHelpTopicWnd::ShowTopic(const std::string& address)
 {
-    const std::size_t hash = address.find('#');
-    const std::string pageName = address.substr(0, hash);
-    const std::string anchor = hash == std::string::npos ? std::string() : address.substr(hash + 1);
-    if (!pageName.empty() && Upper(pageName) != Upper(current_)) {
-        // Only files of the topic folder are shown.
-        const std::string path = ResolvePageFile({folder_}, pageName);
-        if (path.empty() || !html_->LoadFile(path)) {
-            Tax::Log(2, ("CHelpTopicWnd::ShowTopic no topic " + pageName).c_str());
-            return false;
-        }
-        current_ = pageName;
-        if (!html_->DocumentTitle().empty()) setWindowTitle(QString::fromStdString(html_->DocumentTitle()));
+    if (!address.empty() && address[0] == '#') {
+        html_->GoToAnchor(address.substr(1));
+        return true;
     }
-    if (!anchor.empty()) html_->GoToAnchor(anchor);
+    if (!html_->LoadTopic(dataFile_, address)) {
+        Tax::Log(2, ("CHelpTopicWnd::ShowTopic no topic " + address).c_str());
+        return false;
+    }
+    if (!html_->DocumentTitle().empty()) setWindowTitle(QString::fromStdString(html_->DocumentTitle()));
+    else if (!html_->BookTitle().empty()) setWindowTitle(QString::fromStdString(html_->BookTitle()));
     return true;
 }
 
-void CHelpTopicWnd::OnLink(const QString& url) { ShowTopic(url.toStdString()); }
+void CHelpTopicWnd::OnLink(const QString& url)
+{
+    const std::string address = url.toStdString();
+    const std::string upper = Upper(address);
+    if (upper.rfind("HTTP://", 0) == 0 || upper.rfind("HTTPS://", 0) == 0) {
+        OpenInExternalBrowser(address);
+        return;
+    }
+    ShowTopic(address);
+}
 
 void CHelpTopicWnd::PrintPreview()
 {

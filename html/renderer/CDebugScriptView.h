@@ -37,27 +37,28 @@ private:
     int* debugFlag_;
 };
 
-// A program topic in the renderer: links to other topic pages of the same
-// folder navigate, "#name" scrolls, Print Preview shows the pages with
-// their footers.
+// A program topic in the renderer: pages come from the program's topic
+// data file, the files they name from its folder; links to other topic
+// pages navigate, "#name" scrolls, web addresses open in the user's
+// browser, Print Preview shows the pages with their footers.
 class CHelpTopicWnd : public QDialog {
     Q_OBJECT
 public:
-    CHelpTopicWnd(QWidget* parent, std::string folder);
+    CHelpTopicWnd(QWidget* parent, std::string dataFile, std::string folder);
     ~CHelpTopicWnd() override;
     // The one topic window, made or brought to the front, showing `page`.
-    static CHelpTopicWnd* Open(QWidget* parent, const std::string& folder, const std::string& page);
+    static CHelpTopicWnd* Open(QWidget* parent, const std::string& dataFile, const std::string& folder,
+                               const std::string& page);
     static CHelpTopicWnd* Current() { return s_open; }
-    bool ShowTopic(const std::string& page);
+    bool ShowTopic(const std::string& address);
     CHTMLWnd& HtmlWindow() const { return *html_; }
-    const std::string& CurrentPage() const { return current_; }
+    const std::string& CurrentPage() const;
     void PrintPreview();
 
 private:
     void OnLink(const QString& url);
     CHTMLWnd* html_;
-    std::string folder_;
-    std::string current_;
+    std::string dataFile_;
     static CHelpTopicWnd* s_open;
 };
 

@@ -13,9 +13,17 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include <QClipboard>
+#include <QSignalBlocker>
+#include <QToolTip>
+#include <QGuiApplication>
+
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/xstring.h"
 #include "modules/formats/LayoutFormat.h"
+#include "online/http/WebLinks.h"
 #include "platform/core/SettingsStore.h"
+#include "store/keyedfile/StaticDataManager.h"
 #include "view/controls/CDIBitmap.h"
 
 namespace Render {
@@ -25,6 +33,17 @@ namespace {
 constexpr int kLeftInset = 8;
 constexpr int kTopInset = 4;
 constexpr int kFirstControlId = 100;
+
+// A text area's text as the page keeps it: 8-bit, CR LF line ends.
+std::string EditText(const CHTMLEdit& edit)
+{
+    std::string out;
+    for (char c : LayoutFormat::Utf8ToCp1252(edit.toPlainText().toStdString())) {
+        if (c == '\n') out += "\r\n";
+        else out += c;
+    }
+    return out;
+}
 
 // A text area's window: the edit widget seen as the page's control.
 class EditWindow : public IControlWindow {
@@ -41,17 +60,7 @@ public:
         cursor.movePosition(QTextCursor::Start);
         edit_->setTextCursor(cursor);
     }
-    std::string Text() const override
-    {
-        if (!edit_) return {};
-        std::string text = LayoutFormat::Utf8ToCp1252(edit_->toPlainText().toStdString());
-        std::string out;
-        for (char c : text) {
-            if (c == '\n') out += "\r\n";
-            else out += c;
-        }
-        return out;
-    }
+    std::string Text() const override { return edit_ ? EditText(*edit_) : std::string(); }
     int Width() const override { return edit_ ? edit_->width() : 0; }
     int Height() const override { return edit_ ? edit_->height() : 0; }
     void Resize(int w, int h) override
@@ -67,6 +76,10 @@ public:
         if (edit_ && edit_->isHidden()) edit_->show();
     }
     int BorderWidth() const override { return edit_ ? edit_->frameWidth() + 1 : 2; }
+    void Bind(const PageField& field) override
+    {
+        if (edit_) edit_->SetField(field);
+    }
 
 private:
     QPointer<CHTMLEdit> edit_;
@@ -85,12 +98,28 @@ bool ReadWholeFile(const std::string& path, std::string& out)
     return true;
 }
 
+IRendererServices* g_services = nullptr;
+
+// A blob of a topic data file as text (a stored terminator dropped).
+std::string ReadBlob(Tax::StaticDataManager& file, const std::string& key)
+{
+    const std::int32_t size = file.GetDataSize(key);
+    if (size <= 0 || static_cast<std::size_t>(size) > HTMLParser::kMaxInput) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (file.GetData(key, text.data()) != 1) return {};
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
 bool IsRendererChild(const QWidget* w)
 {
     return qobject_cast<const CHTMLUrlWnd*>(w) || qobject_cast<const CHTMLEdit*>(w);
 }
 
 }  // namespace
+
+void SetRendererServices(IRendererServices* services) { g_services = services; }
+IRendererServices* RendererServices() { return g_services; }
 
 // ---- Link windows -------------------------------------------------------
 
@@ -194,6 +223,13 @@ void CHTMLEdit::focusInEvent(QFocusEvent* e)
     owner_.EnsureVisible(this);
 }
 
+void CHTMLEdit::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    if (field_.IsBound() && e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        owner_.StoreEdit(this);
+}
+
 // ---- The window ---------------------------------------------------------
 
 CHTMLWnd::CHTMLWnd(QWidget* parent) : QAbstractScrollArea(parent)
@@ -208,6 +244,7 @@ CHTMLWnd::CHTMLWnd(QWidget* parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setRange(0, 0);
     verticalScrollBar()->setRange(0, 0);
     printDate_ = platform::UserSettings().GetInt("Print", "DateTime", 1) == 1;
+    if (g_services) filter_ = g_services->MakePageFilter();
 }
 
 CHTMLWnd::~CHTMLWnd()
@@ -266,15 +303,19 @@ void CHTMLWnd::Clear()
     docHeight_ = docWidth_ = 0;
     pressed_ = nullptr;
     title_.clear();
+    topicPage_.clear();
+    allSelected_ = false;
+    if (filter_) filter_->Reset();
     for (auto* link : links_) delete link;
     links_.clear();
     horizontalScrollBar()->setRange(0, 0);
     verticalScrollBar()->setRange(0, 0);
 }
 
-bool CHTMLWnd::Parse(const std::string& source, bool plain)
+bool CHTMLWnd::Parse(const std::string& source, bool plain, int filterOption, const std::string& phrase)
 {
-    const std::string text = filter_ ? filter_->Filter(source) : source;
+    std::string text = filter_ && !plain ? filter_->Filter(source, fieldRef_, filterOption) : source;
+    if (filter_ && !plain && !phrase.empty()) text = filter_->HighlightPhrase(text, phrase);
     bool ok = true;
     try {
         HTMLParser parser;
@@ -287,12 +328,53 @@ bool CHTMLWnd::Parse(const std::string& source, bool plain)
     }
     title_ = page_.title;
     page_.title.clear();
+    if (ok) ShowBoundFields();
     RecalcLayout();
     return ok;
 }
 
+void CHTMLWnd::ShowField(CHTMLEdit* edit)
+{
+    std::string text;
+    if (!g_services || !g_services->ReadField(fieldRef_, edit->Field(), text)) {
+        // No such field: a plain text area that stores nothing.
+        Tax::Log(2, ("CHTMLWnd: no field " + edit->Field().field + " for a text area").c_str());
+        edit->SetField({});
+        return;
+    }
+    edit->shown = text;
+    QString decoded = PageText(text.data(), static_cast<int>(text.size()));
+    decoded.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QSignalBlocker quiet(edit);
+    edit->setPlainText(decoded);
+}
+
+void CHTMLWnd::ShowBoundFields()
+{
+    for (CHTMLEdit* edit : edits_)
+        if (edit->Field().IsBound()) ShowField(edit);
+}
+
+bool CHTMLWnd::StoreEdit(CHTMLEdit* edit)
+{
+    if (!edit || !edit->Field().IsBound() || !g_services) return false;
+    const std::string text = EditText(*edit);
+    if (text == edit->shown) return true;
+    std::string message;
+    const bool stored = g_services->StoreField(fieldRef_, edit->Field(), text, message);
+    // What the module keeps is shown: the formatted value, or the old one.
+    ShowField(edit);
+    if (!stored) {
+        Tax::Log(2, ("CHTMLWnd::StoreEdit " + edit->Field().field + ": " + message).c_str());
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), QString::fromStdString(message), edit);
+    }
+    return stored;
+}
+
 bool CHTMLWnd::LoadFile(const std::string& path)
 {
+    dataFile_.clear();
+    bookTitle_.clear();
     Clear();
     std::string text;
     if (!ReadWholeFile(path, text)) {
@@ -302,15 +384,59 @@ bool CHTMLWnd::LoadFile(const std::string& path)
     return Parse(text, false);
 }
 
-bool CHTMLWnd::LoadText(const std::string& source)
+bool CHTMLWnd::LoadText(const std::string& source, int filterOption)
 {
+    dataFile_.clear();
+    bookTitle_.clear();
     Clear();
     std::string text = source;
     if (Upper(text.substr(0, 6)) != "<HTML>") {
         const bool body = Upper(text.substr(0, 6)) == "<BODY>";
         text = "<HTML>" + std::string(body ? "" : "<BODY>") + text + (body ? "" : "</BODY>") + "</HTML>";
     }
-    return Parse(text, false);
+    return Parse(text, false, filterOption);
+}
+
+bool CHTMLWnd::LoadTopic(const std::string& dataFile, const std::string& address, const std::string& phrase)
+{
+    std::string topic = address;
+    for (std::size_t at = topic.find("%20"); at != std::string::npos; at = topic.find("%20", at + 1))
+        topic.replace(at, 3, " ");
+    const std::size_t hash = topic.find('#');
+    const std::string pageName = topic.substr(0, hash);
+    const std::string anchor = hash == std::string::npos ? std::string() : topic.substr(hash + 1);
+    if (!topicPage_.empty() && Upper(pageName) == Upper(topicPage_)) {
+        dataFile_ = dataFile;
+        if (!anchor.empty() && anchor != lastAnchor_) GoToAnchor(anchor);
+        return true;
+    }
+    Clear();
+    dataFile_.clear();
+    bookTitle_.clear();
+    Tax::StaticDataManager file;
+    std::string text;
+    if (file.Open(dataFile) == 1) {
+        bookTitle_ = ReadBlob(file, "TITLE");
+        std::string key = pageName;
+        if (const std::size_t dot = key.rfind('.'); dot != std::string::npos) key.resize(dot);
+        text = ReadBlob(file, "FILE_" + key);
+    }
+    file.Close();
+    if (text.empty()) {
+        Tax::Log(2, ("CHTMLWnd::LoadTopic no page " + pageName + " in " + dataFile).c_str());
+        bookTitle_.clear();
+        RecalcLayout();
+        return false;
+    }
+    dataFile_ = dataFile;
+    const bool ok = Parse(text, false, 0, phrase);
+    if (!ok) return false;
+    topicPage_ = pageName;
+    lastAnchor_.clear();
+    if (!anchor.empty()) GoToAnchor(anchor);
+    page_.SetBackgroundColor(Upper(dataFile).find("LEARN MORE") != std::string::npos ? 0xFFFFFF : 0xFFF6EB);
+    viewport()->update();
+    return true;
 }
 
 bool CHTMLWnd::LoadPlainText(const std::string& text)
@@ -411,7 +537,23 @@ void CHTMLWnd::resizeEvent(QResizeEvent* event)
 void CHTMLWnd::keyPressEvent(QKeyEvent* event)
 {
     QScrollBar* v = verticalScrollBar();
+    if (event->matches(QKeySequence::SelectAll)) {
+        allSelected_ = !page_.IsEmpty();
+        viewport()->update();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        if (allSelected_) {
+            const std::string text = CopyText();
+            QGuiApplication::clipboard()->setText(PageText(text.data(), static_cast<int>(text.size())));
+        }
+        return;
+    }
     switch (event->key()) {
+    case Qt::Key_Escape:
+        if (controlId_ == kEscapeWindowId) emit commandRequested(kEscapeCommand);
+        else QAbstractScrollArea::keyPressEvent(event);
+        return;
     case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); break;
     case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
     case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
@@ -502,6 +644,25 @@ bool CHTMLWnd::IsFocusedLink(const CUrlTarget& target) const
     return link && link->parentWidget() == viewport() && link->LinkId() == target.linkId;
 }
 
+std::string CHTMLWnd::WebLinkPath(const std::string& name)
+{
+    const int id = GetWebLinkId(name);
+    return id == 0 ? std::string() : GetWebLinkPath(id, "");
+}
+
+void CHTMLWnd::OnScript(const std::string& language, const std::string& text)
+{
+    if (scriptHandler_) scriptHandler_(language, text);
+}
+
+std::string CHTMLWnd::CopyText() const
+{
+    CClipBuffer sink;
+    for (std::size_t i = 0; i < page_.Count(); ++i) page_.At(i)->CopySelectedText(sink);
+    sink.Finish();
+    return sink.Text();
+}
+
 void CHTMLWnd::FollowLink(const std::string& url) { emit linkActivated(QString::fromStdString(url)); }
 
 void CHTMLWnd::EnsureVisible(QWidget* child)
@@ -582,6 +743,23 @@ void CHTMLWnd::mouseMoveEvent(QMouseEvent* event)
 
 // ---- Printing -----------------------------------------------------------
 
+namespace {
+
+// The device's facts as a printer reports them: the painter's origin is the
+// corner of the printable area.
+DeviceFacts FactsOf(QPagedPaintDevice& device, bool landscape)
+{
+    const QPageLayout layout = device.pageLayout();
+    const int resX = std::max(1, device.logicalDpiX()), resY = std::max(1, device.logicalDpiY());
+    const QRect full = layout.fullRectPixels(resX);
+    const QRect paint = layout.paintRectPixels(resX);
+    return PrinterFacts(resX, resY, paint.width(), MulDiv(paint.height(), resY, resX), paint.left() - full.left(),
+                        MulDiv(paint.top() - full.top(), resY, resX), full.width(), MulDiv(full.height(), resY, resX),
+                        landscape);
+}
+
+}  // namespace
+
 int CHTMLWnd::GetPageCount(bool landscape)
 {
     if (page_.IsEmpty()) return 0;
@@ -589,28 +767,16 @@ int CHTMLWnd::GetPageCount(bool landscape)
     copy.printing = true;
     RenderDevice device;
     device.SetPrinting(true);
-    PrintGeometry g = PaperGeometry(landscape);
+    const DeviceFacts facts = PaperFacts(landscape);
     int widest = 0, pos = 0;
-    copy.Layout(device, 0, g.bodyWidth, widest, pos);
-    g = ShrinkToFit(landscape, widest);
-    return static_cast<int>(PaginatePage(copy, device, g).size());
+    copy.Layout(device, 0, DeviceGeometry(facts).bodyWidth, widest, pos);
+    return static_cast<int>(PaginatePage(copy, device, FitToDevice(facts, widest)).size());
 }
 
-int CHTMLWnd::Print(QPagedPaintDevice& target, int first, int last, bool landscape)
+std::string CHTMLWnd::PrintFooter()
 {
-    if (page_.IsEmpty()) return 0;
-    CSectionList copy(page_, true);
-    copy.printing = true;
-    copy.SetBackgroundColor(0xFFFFFF);
-    RenderDevice measure;
-    measure.SetPrinting(true);
-    PrintGeometry g = PaperGeometry(landscape);
-    int widest = 0, pos = 0;
-    copy.Layout(measure, 0, g.bodyWidth, widest, pos);
-    g = ShrinkToFit(landscape, widest);
-    const std::vector<int> tops = PaginatePage(copy, measure, g, last + 1);
-
-    FooterFacts facts = footerFacts_;
+    FooterFacts facts;
+    if (footerMode_ >= 2 && g_services) g_services->ReturnFacts(facts);
     facts.title = title_;
     facts.date.clear();
     if (printDate_) {
@@ -621,7 +787,23 @@ int CHTMLWnd::Print(QPagedPaintDevice& target, int first, int last, bool landsca
         std::strftime(buffer, sizeof buffer, "%m/%d/%y  %I:%M %p", &local);
         facts.date = buffer;
     }
-    const std::string footer = FooterText(footerMode_, facts);
+    return FooterText(footerMode_, facts);
+}
+
+int CHTMLWnd::Print(QPagedPaintDevice& target, int first, int last, bool landscape)
+{
+    if (page_.IsEmpty()) return 0;
+    CSectionList copy(page_, true);
+    copy.printing = true;
+    copy.SetBackgroundColor(0xFFFFFF);
+    RenderDevice measure;
+    measure.SetPrinting(true);
+    const DeviceFacts facts = FactsOf(target, landscape);
+    int widest = 0, pos = 0;
+    copy.Layout(measure, 0, DeviceGeometry(facts).bodyWidth, widest, pos);
+    const PrintGeometry g = FitToDevice(facts, widest);
+    const std::vector<int> tops = PaginatePage(copy, measure, g, last + 1);
+    const std::string footer = PrintFooter();
 
     QPainter painter(&target);
     if (!painter.isActive()) return 0;
@@ -635,15 +817,18 @@ int CHTMLWnd::Print(QPagedPaintDevice& target, int first, int last, bool landsca
         Draw::DrawContext context(painter);
         context.SetMapMode(Draw::MapMode::Anisotropic);
         context.SetWindowExt(g.unitsPerInch, g.unitsPerInch);
-        context.SetViewportExt(target.logicalDpiX(), target.logicalDpiY());
+        context.SetViewportExt(facts.resX, facts.resY);
         context.SetWindowOrg(0, y - g.top);
         const int saved = context.Save();
-        context.IntersectClipRect(Draw::Rect{0, y - 1, g.paperWidth, y + g.bodyHeight + 2});
+        // The body band, given in device units.
+        const Draw::Point clipTop = context.DPtoLP(Draw::Point{0, g.clipTop});
+        const Draw::Point clipBottom = context.DPtoLP(Draw::Point{g.clipWidth, g.clipBottom});
+        context.IntersectClipRect(Draw::Rect{clipTop.x, clipTop.y, clipBottom.x, clipBottom.y});
         RenderDevice device(context);
         device.SetPrinting(true);
         copy.Paint(device, RRect{g.left, y, g.left + g.bodyWidth, y + g.bodyHeight}, g.bodyWidth, g.left, 0);
         context.Restore(saved);
-        context.SetWindowOrg(0, 0);
+        context.SetWindowOrg(0, -g.top - g.bodyHeight);
         if (!footer.empty()) {
             Draw::FontSpec font;
             font.face = "Courier New";
@@ -652,11 +837,10 @@ int CHTMLWnd::Print(QPagedPaintDevice& target, int first, int last, bool landsca
             context.SelectFont(font);
             context.SetTextColor(Draw::kBlack);
             context.SetBkMode(Draw::BackgroundMode::Transparent);
-            const int baseline = g.top + g.bodyHeight + 40;
             context.SetTextAlign(Draw::Align::Left | Draw::Align::Bottom);
-            context.TextOut(50, baseline, PageText(footer.data(), static_cast<int>(footer.size())));
+            context.TextOut(50, 40, PageText(footer.data(), static_cast<int>(footer.size())));
             context.SetTextAlign(Draw::Align::Right | Draw::Align::Bottom);
-            context.TextOut(g.paperWidth - 50, baseline, QStringLiteral("Page %1").arg(i));
+            context.TextOut(g.paperWidth - 50, 40, QStringLiteral("Page %1").arg(i));
         }
     }
     if (static_cast<int>(tops.size()) > last) return last + 1;

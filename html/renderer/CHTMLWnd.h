@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPlainTextEdit>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,24 +51,71 @@ class CHTMLEdit : public QPlainTextEdit {
 public:
     CHTMLEdit(CHTMLWnd& owner, QWidget* parent, int controlId);
     int ControlId() const { return controlId_; }
+    // The return's field shown and stored on leaving; shown: its text as read.
+    void SetField(const PageField& field) { field_ = field; }
+    const PageField& Field() const { return field_; }
+    std::string shown;
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     CHTMLWnd& owner_;
     int controlId_;
+    PageField field_;
 };
 
-// Filters a page's text before it is parsed (the mark-up driver's filter
-// when the program installs one).
+// The form copy (and field) a page is bound to: module index, form id,
+// copy number, field id; no form id means no binding.
+struct PageFieldRef {
+    int module = 0;
+    int formId = 0;
+    int copy = 0;
+    int fieldId = 0;
+    bool IsBound() const { return formId != 0; }
+};
+
+// Rewrites the program's page mark-up (legacy tags, fields of the bound
+// copy, conditions) into what the parser reads, before every parse.
 class IPageFilter {
 public:
     virtual ~IPageFilter() = default;
-    virtual std::string Filter(const std::string& text) = 0;
+    // binding: the page's form copy; option: the load's filter option.
+    virtual std::string Filter(const std::string& text, const PageFieldRef& binding, int option) = 0;
+    // The text with every occurrence of the phrase in its body marked.
+    virtual std::string HighlightPhrase(const std::string& text, const std::string& phrase) = 0;
+    virtual void Reset() = 0;
 };
+
+// What every renderer window asks of the program: installed once at
+// start-up (none in a bare test: texts are parsed as given and footers
+// carry no taxpayer).
+class IRendererServices {
+public:
+    virtual ~IRendererServices() = default;
+    virtual std::unique_ptr<IPageFilter> MakePageFilter() = 0;
+    // The open return's taxpayer name and id for footers; false without one.
+    virtual bool ReturnFacts(FooterFacts& facts) = 0;
+    // A text area's field (the page's bound copy when it names no form):
+    // its text, false when there is no such field.
+    virtual bool ReadField(const PageFieldRef& /*binding*/, const PageField& /*field*/, std::string& /*text*/)
+    {
+        return false;
+    }
+    // Stores a text area's entry as the forms store a typed entry; false
+    // with the reason when refused (the field keeps its value).
+    virtual bool StoreField(const PageFieldRef& /*binding*/, const PageField& /*field*/, const std::string& /*text*/,
+                            std::string& message)
+    {
+        message = "There is no such field.";
+        return false;
+    }
+};
+void SetRendererServices(IRendererServices* services);
+IRendererServices* RendererServices();
 
 class CHTMLWnd : public QAbstractScrollArea, private IPageHost {
     Q_OBJECT
@@ -76,13 +124,28 @@ public:
     ~CHTMLWnd() override;
 
     bool LoadFile(const std::string& path);
-    bool LoadText(const std::string& text);
+    bool LoadText(const std::string& text, int filterOption = 0);
+    // A page of a topic data file: address "page.htm" or "page.htm#anchor"
+    // ("%20" a blank); the same page again only scrolls to the anchor.
+    // phrase: marked in the page when not empty.
+    bool LoadTopic(const std::string& dataFile, const std::string& address, const std::string& phrase = {});
     // Plain text shown as preformatted lines (the script view's printout).
     bool LoadPlainText(const std::string& text);
     void Clear();
     void RecalcLayout();
     void GoToAnchor(const std::string& name);
-    void SetPageFilter(IPageFilter* filter) { filter_ = filter; }
+    void SetPageFilter(std::unique_ptr<IPageFilter> filter) { filter_ = std::move(filter); }
+    void SetFieldRef(const PageFieldRef& ref) { fieldRef_ = ref.IsBound() ? ref : PageFieldRef{}; }
+    const PageFieldRef& FieldRef() const { return fieldRef_; }
+    // SCRIPT elements of later loads go to the handler (language, text).
+    void SetScriptHandler(std::function<void(const std::string&, const std::string&)> handler)
+    {
+        scriptHandler_ = std::move(handler);
+    }
+    // Escape in a renderer of control id 312 asks its owner for command 310.
+    void SetControlId(int id) { controlId_ = id; }
+    static constexpr int kEscapeWindowId = 312;
+    static constexpr int kEscapeCommand = 310;
     // Folders whose files the page may name (images, linked pages).
     void SetFolders(std::vector<std::string> folders) { page_.folders = std::move(folders); }
 
@@ -97,6 +160,11 @@ public:
     void SetPrintDate(bool on) { printDate_ = on; }
 
     const std::string& DocumentTitle() const { return title_; }
+    const std::string& BookTitle() const { return bookTitle_; }
+    const std::string& TopicPage() const { return topicPage_; }
+    // The page's text, line by line (Ctrl+A then Ctrl+C copies it).
+    std::string CopyText() const;
+    bool AllSelected() const { return allSelected_; }
     int DocumentHeight() const { return docHeight_; }
     int DocumentWidth() const { return docWidth_; }
     CSectionList& Page() { return page_; }
@@ -111,17 +179,27 @@ public:
     // last + 1 when the content goes on. manage: new pages between pages.
     int Print(QPagedPaintDevice& device, int first, int last, bool landscape = false);
     int GetPageCount(bool landscape = false);
+    // The footer under each printed page for the mode and open return.
+    std::string PrintFooter();
 
     bool IsFocusedLink(const CUrlTarget& target) const override;
+    std::string WebLinkPath(const std::string& name) override;
+    bool HasScriptHandler() const override { return static_cast<bool>(scriptHandler_); }
+    void OnScript(const std::string& language, const std::string& text) override;
     void OnHtmlTab(bool previous, QWidget* sender);
     // A child got the focus by Shift+Tab: true when it was moved on.
     bool TakeBacktabIn(QWidget* child);
     void FollowLink(const std::string& url);
     void EnsureVisible(QWidget* child);
+    // A bound text area's entry stored into its field; false when refused
+    // (the field's value is shown again and the reason as a tip).
+    bool StoreEdit(CHTMLEdit* edit);
     void ScrollLinkIntoView(CHTMLUrlWnd* link);
 
 signals:
     void linkActivated(const QString& url);
+    // A command for the owner (Escape: kEscapeCommand).
+    void commandRequested(int command);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,7 +214,9 @@ protected:
 private:
     std::unique_ptr<IControlWindow> CreateEdit() override;
     void CreateLinkWindow(const std::string& url, int linkId, CSection* block) override;
-    bool Parse(const std::string& text, bool plain);
+    bool Parse(const std::string& text, bool plain, int filterOption = 0, const std::string& phrase = {});
+    void ShowBoundFields();
+    void ShowField(CHTMLEdit* edit);
     int NextControlId() const;
     bool HitTest(const QPoint& point, CUrlTarget& out);
     void PlaceChildren();
@@ -153,7 +233,14 @@ private:
     int footerMode_ = 1;
     bool printDate_ = true;
     FooterFacts footerFacts_;
-    IPageFilter* filter_ = nullptr;
+    std::unique_ptr<IPageFilter> filter_;
+    PageFieldRef fieldRef_;
+    std::function<void(const std::string&, const std::string&)> scriptHandler_;
+    std::string dataFile_;
+    std::string bookTitle_;
+    std::string topicPage_;
+    int controlId_ = 0;
+    bool allSelected_ = false;
     std::vector<CHTMLUrlWnd*> links_;
     std::vector<CHTMLEdit*> edits_;
     CHTMLUrlWnd* pressed_ = nullptr;

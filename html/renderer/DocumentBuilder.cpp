@@ -245,9 +245,12 @@ void HTMLParser::OpenLink(int level)
             linkOpen_ = true;
             ++linkCounter_;
             CAttribute target;
-            // A registered web link has no path here: the HREF stands, untargeted.
-            if (attributes_.Has(kAttrReg)) link_.Set(a.text, "", linkCounter_);
-            else link_.Set(a.text, attributes_.Find(kAttrTarget, target) ? target.text : "", linkCounter_);
+            // A program web link: its address, or the HREF when the name is
+            // unknown; never a target frame.
+            if (attributes_.Find(kAttrReg, target)) {
+                const std::string path = page_->host ? page_->host->WebLinkPath(target.text) : std::string();
+                link_.Set(path.empty() ? a.text : path, "", linkCounter_);
+            } else link_.Set(a.text, attributes_.Find(kAttrTarget, target) ? target.text : "", linkCounter_);
             PushFont();
             if (!attributes_.Has(kAttrNoUl)) Current().flags |= kUnderline;
             Current().color = page_->linkColor | kPaletteFlag;
@@ -857,11 +860,21 @@ void HTMLParser::ParseMap()
 
 void HTMLParser::ParseScript()
 {
-    // No page installs a script handler: the script's raw tokens are skipped
-    // up to its end tag, comments inside it as comments.
+    // With a script handler the text is read raw (comments kept) and handed
+    // over; without one it is skipped up to its end tag, comments inside it
+    // as comments.
+    const bool handled = page_->host && page_->host->HasScriptHandler();
+    CAttribute language;
+    const std::string lang = attributes_.Find(kAttrLanguage, language) ? language.text : std::string();
+    std::string script;
+    const auto keep = [&](const std::string& piece) {
+        if (handled && script.size() + piece.size() <= kMaxInput) script += piece;
+    };
+    raw_ = handled;
     for (;;) {
-        if (ch_ == kEofChar) return;
+        if (ch_ == kEofChar) break;
         if (ch_ != '<') {
+            keep(ch_ == 0x0D ? std::string("\r\n") : std::string(1, static_cast<char>(ch_)));
             NextChar();
             continue;
         }
@@ -874,9 +887,12 @@ void HTMLParser::ParseScript()
         if (ch_ == '>') {
             piece += '>';
             NextChar();
-            if (Upper(piece) == "</SCRIPT>") return;
+            if (Upper(piece) == "</SCRIPT>") break;
         }
+        keep(piece);
     }
+    raw_ = false;
+    if (handled) page_->host->OnScript(lang, script);
 }
 
 void HTMLParser::ReadTextArea(CTextAreaFormControl* control)

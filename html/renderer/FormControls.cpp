@@ -26,6 +26,14 @@ CTextAreaFormControl::CTextAreaFormControl(CSectionList& p, int pos, const CAttr
     if (attributes.Find(kAttrRows, a) && a.number > 0) rows = std::min(a.number, kMaxRows);
     if (attributes.Find(kAttrCols, a) && a.number > 0) cols = std::min(a.number, kMaxCols);
     window = p.host ? p.host->CreateEdit() : std::make_unique<PlainControlWindow>();
+    if (attributes.Find(kAttrField, a) && !TrimBoth(a.text).empty()) {
+        PageField field;
+        field.field = TrimBoth(a.text);
+        if (attributes.Find(kAttrForm, a)) field.form = TrimBoth(a.text);
+        if (attributes.Find(kAttrCopy, a)) field.copy = std::clamp(a.number, 0, 0xFFFF);
+        if (attributes.Find(kAttrIndex, a)) field.row = std::clamp(a.number, 0, 0xFFFF);
+        window->Bind(field);
+    }
 }
 
 void CTextAreaFormControl::AddLine(const std::string& text)

@@ -79,6 +79,16 @@ struct LineBox {
     int Height() const { return textHeight + extraAbove + extraBelow; }
 };
 
+// The return's field a text area shows and stores (its FORM, COPY, FIELD
+// and INDEX attributes); no form name means the page's bound copy.
+struct PageField {
+    std::string form;
+    int copy = 0;
+    std::string field;
+    int row = 0;
+    bool IsBound() const { return !field.empty(); }
+};
+
 // A window the page places inline: text areas. The window layer gives real
 // child windows; without one a plain record keeps size and text.
 class IControlWindow {
@@ -93,6 +103,8 @@ public:
     virtual void Show() = 0;
     // Extra pixels the borders add to each side of the text rectangle.
     virtual int BorderWidth() const { return 2; }
+    // The field the window shows and stores.
+    virtual void Bind(const PageField& /*field*/) {}
 };
 
 class PlainControlWindow : public IControlWindow {
@@ -120,6 +132,13 @@ public:
     virtual std::unique_ptr<IControlWindow> CreateEdit() = 0;
     virtual void CreateLinkWindow(const std::string& url, int linkId, CSection* block) = 0;
     virtual bool IsFocusedLink(const CUrlTarget& target) const = 0;
+    // The address of the program's web link a REG attribute names; empty
+    // when the name is unknown (the HREF then stands).
+    virtual std::string WebLinkPath(const std::string& /*name*/) { return {}; }
+    // Whether SCRIPT elements go to OnScript (language, the script's text
+    // with CR LF line ends); without a handler they are skipped.
+    virtual bool HasScriptHandler() const { return false; }
+    virtual void OnScript(const std::string& /*language*/, const std::string& /*text*/) {}
 };
 
 class CSectionBase {

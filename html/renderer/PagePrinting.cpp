@@ -10,31 +10,69 @@ constexpr int kPaperWidth = 2550;
 constexpr int kPaperHeight = 3300;
 }  // namespace
 
-PrintGeometry PaperGeometry(bool landscape, int l)
+DeviceFacts PrinterFacts(int resX, int resY, int horzRes, int vertRes, int offsetX, int offsetY, int physWidth,
+                         int physHeight, bool landscape)
 {
+    DeviceFacts d{resX, resY, horzRes, vertRes, offsetX, offsetY, physWidth - horzRes, physHeight - vertRes};
+    if (landscape) {
+        d.offsetY *= 2;
+        d.unprintBottom *= 3;
+    }
+    return d;
+}
+
+DeviceFacts PreviewFacts(int viewportWidth, int viewportHeight, bool landscape)
+{
+    const int paperWidth = landscape ? kPaperHeight : kPaperWidth;
+    const int paperHeight = landscape ? kPaperWidth : kPaperHeight;
+    DeviceFacts d;
+    d.resX = std::max(1, MulDiv(viewportWidth, 300, paperWidth));
+    d.resY = std::max(1, MulDiv(viewportHeight, 300, paperHeight));
+    d.horzRes = viewportWidth;
+    d.vertRes = viewportHeight;
+    if (landscape) {
+        d.offsetY = 1500;
+        d.unprintBottom = 3500;
+    }
+    return d;
+}
+
+DeviceFacts PaperFacts(bool landscape)
+{
+    DeviceFacts d;
+    d.horzRes = landscape ? kPaperHeight : kPaperWidth;
+    d.vertRes = landscape ? kPaperWidth : kPaperHeight;
+    return d;
+}
+
+PrintGeometry DeviceGeometry(const DeviceFacts& d, int l)
+{
+    const int extraRight = std::max(0, d.unprintRight - d.offsetX);
+    const int extraBottom = std::max(0, d.unprintBottom - d.offsetY);
+    const int resX = std::max(1, d.resX), resY = std::max(1, d.resY);
     PrintGeometry g;
     g.unitsPerInch = l;
-    g.paperWidth = MulDiv(landscape ? kPaperHeight : kPaperWidth, l, 300);
-    g.paperHeight = MulDiv(landscape ? kPaperWidth : kPaperHeight, l, 300);
-    g.left = l;
-    g.top = l;
-    g.bodyWidth = g.paperWidth - 2 * l - 16;
-    g.bodyHeight = g.paperHeight - 2 * l;
+    g.bodyWidth = MulDiv(d.offsetX + d.horzRes + extraRight - 2 * resX, l, resX) - 16;
+    g.left = MulDiv(resX - d.offsetX, l, resX);
+    g.top = MulDiv(resY - 2 * d.offsetY, l, resY);
+    const int bodyDevice = d.vertRes - (resY - d.offsetY) - (resY - extraBottom);
+    g.bodyHeight = MulDiv(bodyDevice, l, resY);
+    g.paperWidth = MulDiv(d.horzRes, l, resX);
+    g.paperHeight = MulDiv(d.vertRes, l, resY);
+    g.clipTop = resY - 2 * d.offsetY - 1;
+    g.clipBottom = resY - 2 * d.offsetY + bodyDevice + 2;
+    g.clipWidth = d.horzRes;
     return g;
 }
 
-PrintGeometry ShrinkToFit(bool landscape, int widest)
+PrintGeometry FitToDevice(const DeviceFacts& d, int widest)
 {
-    PrintGeometry g = PaperGeometry(landscape);
-    if (widest > g.bodyWidth) {
-        const int l = MulDiv(96, widest, g.bodyWidth);
-        const int laidOut = g.bodyWidth;
-        g = PaperGeometry(landscape, l);
-        // The page stays laid out for the first width; only the scale changes.
-        g.bodyWidth = std::max(g.bodyWidth, laidOut);
-    }
-    return g;
+    const PrintGeometry g = DeviceGeometry(d);
+    if (widest <= g.bodyWidth || g.bodyWidth <= 0) return g;
+    return DeviceGeometry(d, MulDiv(96, widest, g.bodyWidth));
 }
+
+PrintGeometry PaperGeometry(bool landscape, int l) { return DeviceGeometry(PaperFacts(landscape), l); }
 
 std::vector<int> PaginatePage(CSectionList& page, RenderDevice& device, const PrintGeometry& g, int maxPages)
 {

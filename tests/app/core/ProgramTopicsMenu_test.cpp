@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -21,9 +22,12 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
+#include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "html/renderer/CHTMLWnd.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
@@ -54,7 +58,7 @@ protected:
         fs::create_directories(program / "menus");
         fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
         fs::create_directories(program / "help");
-        for (const char* page : {"Topics.htm", "Printing.htm"})
+        for (const char* page : {"Topics.htm", "Printing.htm", "ProgramTopics.dat"})
             fs::copy_file(fs::path(QUORIN_HELP_DIR) / page, program / "help" / page);
         AppTest::StageType(source, program, "1040");
         app = std::make_unique<CTaxApp>();
@@ -144,6 +148,57 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
     EXPECT_NE(std::string::npos, printed.find("Check the forms you want to print")) << printed;
     EXPECT_NE(std::string::npos, printed.find("Printing your return      ")) << printed;
     EXPECT_NE(std::string::npos, printed.find("Page 1")) << printed;
+
+    // With a return open, a footer that names the taxpayer names the one
+    // of that return.
+    app->OnFileNew();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Anna");
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerLName", 0, "Lee");
+    html.SetFooterMode(3);
+    EXPECT_EQ("Printing your return - Anna Lee", html.PrintFooter());
+
+    // A text area bound to a field of the return shows it and stores what
+    // the user typed there as an entry of that field.
+    ASSERT_TRUE(html.LoadText("<TITLE>Your name</TITLE>First name: <TEXTAREA FORM=USWTPINFO FIELD=TaxpayerFName ROWS=1></TEXTAREA>"
+                              "<A HREF=\"Topics.htm\">Topics</A>"));
+    ASSERT_EQ(1u, html.Edits().size());
+    Render::CHTMLEdit* edit = html.Edits()[0];
+    EXPECT_EQ("Anna", edit->toPlainText().toStdString());
+    QApplication::setActiveWindow(window);
+    QTest::qWait(20);
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Beth");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ("Beth", FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0));
+    EXPECT_EQ("Your name - Beth Lee", html.PrintFooter());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTopicsMenu, TheScriptViewOpensByItsKeysAndEndsScriptDebugging)
+{
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_FALSE(theInterviewManager.IsScriptDebugMode());
+
+    QTest::keyClick(frame, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    Render::CDebugScriptView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Render::CDebugScriptView*>(w); found && found->isVisible()) view = found;
+    ASSERT_NE(view, nullptr) << "Ctrl+Shift+F12 opens the script view";
+    EXPECT_TRUE(theInterviewManager.IsScriptDebugMode());
+    EXPECT_FALSE(view->Edit()->toPlainText().isEmpty());
+    view->close();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(theInterviewManager.IsScriptDebugMode());
 }
 
 }  // namespace

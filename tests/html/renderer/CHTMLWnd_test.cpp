@@ -226,30 +226,6 @@ TEST_F(RendererWindowTest, PrintsPagesWithFooters)
     EXPECT_NE(std::string::npos, printed.find("report line 149"));
 }
 
-TEST_F(RendererWindowTest, TopicWindowFollowsLinksInsideItsFolderOnly)
-{
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString() + "/topics";
-    std::filesystem::create_directory(folder);
-    std::ofstream(folder + "/Topics.htm") << "<TITLE>Topics</TITLE><A HREF=\"printing.HTM\">Printing</A>"
-                                             "<A HREF=\"../secret.htm\">Out</A>";
-    std::ofstream(folder + "/Printing.htm") << "<TITLE>Printing</TITLE>How to print";
-    std::ofstream(dir.path().toStdString() + "/secret.htm") << "secret";
-    CHelpTopicWnd topics(nullptr, folder);
-    topics.show();
-    ASSERT_TRUE(topics.ShowTopic("Topics.htm"));
-    CHTMLWnd& html = topics.HtmlWindow();
-    ASSERT_EQ(2u, html.LinkWindows().size());
-    // A link names its page in any case.
-    html.LinkWindows()[0]->setFocus();
-    QTest::keyClick(html.LinkWindows()[0], Qt::Key_Return);
-    EXPECT_EQ("printing.HTM", topics.CurrentPage());
-    EXPECT_EQ("Printing", html.DocumentTitle());
-    // A page outside the topic folder is never read.
-    EXPECT_FALSE(topics.ShowTopic("../secret.htm"));
-    EXPECT_EQ("Printing", html.DocumentTitle());
-}
-
 TEST_F(RendererWindowTest, ScriptViewShowsAndPrintsTheScript)
 {
     int debugFlag = 1;

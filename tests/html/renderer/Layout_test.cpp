@@ -319,9 +319,43 @@ TEST(RendererPrintTest, TableInTheLowerHalfMovesWhole)
 
 TEST(RendererPrintTest, WideContentShrinks)
 {
-    const PrintGeometry g = ShrinkToFit(false, 2 * 608);
+    const DeviceFacts paper = PaperFacts(false);
+    EXPECT_EQ(608, DeviceGeometry(paper).bodyWidth);
+    const PrintGeometry g = FitToDevice(paper, 2 * 608);
     EXPECT_EQ(192, g.unitsPerInch);
-    EXPECT_EQ(96, ShrinkToFit(false, 608).unitsPerInch);
+    EXPECT_EQ(2 * 624 - 16, g.bodyWidth);
+    EXPECT_EQ(96, FitToDevice(paper, 608).unitsPerInch);
+}
+
+// Margins of one inch from the paper's edges whatever part of it the
+// device can print: the printable area's offsets and the unprintable
+// margins right and below it move the body in device units.
+TEST(RendererPrintTest, MarginsInDeviceUnits)
+{
+    struct Case {
+        const char* what;
+        DeviceFacts device;
+        int left, top, width, height, paper, clipTop, clipBottom;
+    };
+    const Case cases[] = {
+        // 600 dpi, a quarter inch unprintable all round (5100 x 6600 paper).
+        {"printer", PrinterFacts(600, 600, 4800, 6300, 150, 150, 5100, 6600, false), 72, 48, 608, 864, 768, 299, 5702},
+        // The same in landscape: top offset twice, bottom margin three times.
+        {"printer landscape", PrinterFacts(600, 600, 6300, 4800, 150, 150, 6600, 5100, true), 72, 0, 848, 720, 1008,
+         -1, 4502},
+        // A preview 850 x 1100 pixels showing the whole paper at 100 dpi.
+        {"preview", PreviewFacts(850, 1100, false), 96, 96, 608, 864, 816, 99, 1002},
+    };
+    for (const Case& c : cases) {
+        const PrintGeometry g = DeviceGeometry(c.device);
+        EXPECT_EQ(c.left, g.left) << c.what;
+        EXPECT_EQ(c.top, g.top) << c.what;
+        EXPECT_EQ(c.width, g.bodyWidth) << c.what;
+        EXPECT_EQ(c.height, g.bodyHeight) << c.what;
+        EXPECT_EQ(c.paper, g.paperWidth) << c.what;
+        EXPECT_EQ(c.clipTop, g.clipTop) << c.what;
+        EXPECT_EQ(c.clipBottom, g.clipBottom) << c.what;
+    }
 }
 
 TEST(RendererPrintTest, FooterText)
