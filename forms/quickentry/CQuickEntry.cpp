@@ -7,6 +7,7 @@
 #include "forms/supporting/SupportingForms.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/toolbar/CFormBar.h"
+#include "forms/toolbar/FormBarCommands.h"
 #include "forms/toolbar/FormZoom.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
@@ -122,7 +123,7 @@ void CQuickEntry::OnZoomOut()
 
 void CQuickEntry::OnPrintCopy()
 {
-    platform::MessageBox(kPrintNotAvailableText, "Quorin 2016", platform::MB_OK);
+    Forms::RunSharedFormCommand(CFormBar::kPrintCopy, *formWindow_, true);
 }
 
 void CQuickEntry::OnBarCommand(int id)
@@ -130,8 +131,7 @@ void CQuickEntry::OnBarCommand(int id)
     switch (id) {
     case CFormBar::kZoomIn: OnZoomIn(); break;
     case CFormBar::kZoomOut: OnZoomOut(); break;
-    case CFormBar::kPrintCopy: OnPrintCopy(); break;
-    default: platform::MessageBox("This command is not available yet.", "Quorin 2016", platform::MB_OK); break;
+    default: Forms::RunSharedFormCommand(id, *formWindow_, true); break;
     }
 }
 

@@ -20,7 +20,6 @@ class CQuickEntry : public platform::ui::Dialog {
 public:
     static constexpr int IDD = 1178;
     static constexpr const char* kContinueText = " Continue?";
-    static constexpr const char* kPrintNotAvailableText = "Printing forms is not available yet.";
 
     explicit CQuickEntry(CTaxModuleManager& host, QWidget* parent = nullptr);
     ~CQuickEntry() override;
