@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -18,6 +20,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/core/ProgramFrameServices.h"
+#include "forms/explorer/CExpBar.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/quickentry/CQuickEntry.h"
@@ -222,6 +226,42 @@ TEST_F(FormsViewCommands, TheDetailsButtonsComeIntoViewInANarrowFormPane)
                                                    << buttons.geometry().y() << " width "
                                                    << buttons.geometry().width() << " in " << area.width();
     EXPECT_GE(Entry()->Edit().geometry().left(), 0);
+}
+
+// What the frame passes on (the explorer bar's words, the form's title,
+// new states) reaches the forms explorer while the forms show; the report
+// view has the frame's own bar with Print.
+TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
+{
+    OpenNewW2();
+    CExpBar* bar = FormsView()->GetTreeView()->GetExplorerBar();
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    bar->DeleteButton()->setEnabled(true);
+    frame->SendMessage(FrameMessage::ToExplorerBar, 0, reinterpret_cast<platform::ui::LPARAM>("disable_delete"));
+    EXPECT_FALSE(bar->DeleteButton()->isEnabled());
+    const char* title = "Wage and Tax Statement (Employer 1)";
+    frame->SendMessage(FrameMessage::FormToolbarTitle, 0, reinterpret_cast<platform::ui::LPARAM>(title));
+    EXPECT_EQ(FormsView()->GetFormBar()->GetTitle(), title);
+
+    // A state joins: the module filter offers it.
+    CTaxModule* state = theModuleManager.FindModule("CA");
+    if (state == nullptr) {
+        ASSERT_EQ(1, theModuleManager.AddModule("CA"));
+        state = theModuleManager.FindModule("CA");
+    }
+    state->SetActive(1);
+    ASSERT_EQ(bar->ModuleCombo()->findText("CA"), -1);
+    ProgramFrameServices(*app).RefreshExplorerFilters();
+    EXPECT_NE(bar->ModuleCombo()->findText("CA"), -1);
+
+    app->SwitchView(ViewKind::Report);
+    Pump();
+    CExpBar* strip = frame->GetExplorerStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(frame->GetExplorerBar()->isHidden());
+    EXPECT_TRUE(strip->PrintButton()->isVisibleTo(strip));
+    EXPECT_FALSE(strip->DeleteButton()->isVisibleTo(strip));
 }
 
 }  // namespace
