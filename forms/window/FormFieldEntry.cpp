@@ -488,7 +488,8 @@ void FormFieldEntry::ScrollPage(bool down)
 
 void FormFieldEntry::PassCommand(int command)
 {
-    if (command == kOpenSupportingFormCommand) {
+    // A dialog host (quick entry) shows the supporting form itself.
+    if (command == kOpenSupportingFormCommand && (window_.Settings().hostFlags & 8) == 0) {
         CTaxModuleManager* host = window_.GetModuleHost();
         ICalcField* field = window_.GetCurrentField();
         if (host != nullptr && field != nullptr && field->HasFlag(FieldFlag::HasSupportingForms) != 0) {
