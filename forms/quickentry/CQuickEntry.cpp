@@ -56,9 +56,10 @@ bool CQuickEntry::OnInitDialog()
     ICalcForm* copy = nullptr;
     if (forms != nullptr && m_form.formId != 0) {
         copy = m_form.copyNumber != 0 ? forms->GetFormCopy(m_form.formId, m_form.copyNumber) : nullptr;
-        // A child form's copy needs a parent, which quick entry has not.
         if (copy == nullptr && forms->IsChildForm(m_form.formId) == 0)
             copy = forms->AddFormCopy(m_form.formId, CalcModule::AddCopyMode::New, nullptr);
+        else if (copy == nullptr)
+            copy = AddUnderShownCopy(*forms);
     }
     if (copy == nullptr) {
         EndDialog(platform::IDCANCEL);
@@ -72,6 +73,21 @@ bool CQuickEntry::OnInitDialog()
     }
     formBar_->SetTitle(Forms::GetFormCopyTitle(host_, copy));
     return true;
+}
+
+ICalcForm* CQuickEntry::AddUnderShownCopy(IFormManager& forms)
+{
+    // A child form's new copy goes under the copy the forms view shows, as
+    // far as that may hold more; without one it does not open.
+    FormRec shown;
+    Forms::IFormOpener* opener = Forms::FormOpener();
+    if (opener == nullptr || !opener->ShownFormCopy(shown) || shown.moduleIndex != m_form.moduleIndex)
+        return nullptr;
+    ICalcForm* parent = forms.GetFormCopy(shown.formId, shown.copyNumber);
+    if (parent == nullptr ||
+        forms.GetChildCopiesOf(parent, m_form.formId) >= forms.GetMaxChildCopies(shown.formId, m_form.formId))
+        return nullptr;
+    return forms.AddFormCopy(m_form.formId, CalcModule::AddCopyMode::New, parent);
 }
 
 FormRec CQuickEntry::GetFormRec() const

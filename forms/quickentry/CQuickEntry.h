@@ -8,6 +8,8 @@
 class CFormBar;
 class CFormWnd;
 class CTaxModuleManager;
+class ICalcForm;
+class IFormManager;
 
 // Quick entry: one form copy filled in a modal window over the interview,
 // with the form toolbar (print, instructions, calculator, attach; zoom
@@ -64,6 +66,9 @@ private:
     bool CloseCopy();
     void OnBarCommand(int id);
     void Zoom(int step);
+    // A new copy of a child form under the forms view's copy; null when
+    // there is none or it holds its most.
+    ICalcForm* AddUnderShownCopy(IFormManager& forms);
     // Closes the copy shown and shows this one.
     void ShowCopy(const FormRec& copy);
 

@@ -5,6 +5,7 @@
 
 #include "forms/quickentry/CQuickEntry.h"
 #include "forms/quickentry/W2StateWageCheck.h"
+#include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/toolbar/CFormBar.h"
 #include "forms/window/CFormWnd.h"
 #include "modules/host/CTaxModule.h"
@@ -172,6 +173,42 @@ TEST_F(QuickEntryTest, ASupportingFormOpensInTheWindowAndPreviousCopyLeadsBack)
     EXPECT_EQ(forms->GetCopyCount(w2), 0) << "the W-2 left empty was closed away";
     dialog.OnCancel();
     EXPECT_TRUE(dialog.IsClosed());
+}
+
+// A child form goes under the copy the forms view shows, once: the W-2c
+// of a W-2 (at most one each).
+TEST_F(QuickEntryTest, AChildFormGoesUnderTheShownCopyAsFarAsItMayHoldMore)
+{
+    struct ShownW2 : Forms::IFormOpener {
+        FormRec shown;
+        bool OpenFormCopy(const FormRec&, int, const FormRec&) override { return false; }
+        bool ShownFormCopy(FormRec& out) override
+        {
+            out = shown;
+            return true;
+        }
+    } opener;
+    ICalcForm* w2 = Add("USDW2");
+    ASSERT_NE(w2, nullptr);
+    opener.shown.moduleIndex = 1;
+    opener.shown.formId = w2->GetFormId();
+    opener.shown.copyNumber = w2->GetCopyNumber();
+    Forms::IFormOpener* previous = Forms::SetFormOpener(&opener);
+    const std::uint16_t w2c = forms->GetFormId("USDW2C");
+    for (bool opens : {true, false}) {
+        CQuickEntry dialog(r.host);
+        dialog.m_form.moduleIndex = 1;
+        dialog.m_form.formId = w2c;
+        EXPECT_EQ(dialog.Create(), opens);
+        if (opens) {
+            ICalcForm* copy = dialog.GetFormWindow()->GetFormCopy();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->GetParentForm(), w2);
+            Write(copy, "CorrWages", 0, 100000);  // kept: it holds an entry
+        }
+    }
+    EXPECT_EQ(forms->GetChildCopiesOf(w2, w2c), 1);
+    Forms::SetFormOpener(previous);
 }
 
 }  // namespace
