@@ -22,6 +22,7 @@
 
 class CCalendarWnd;
 class CTaxModule;
+struct FormRec;
 class CTaxModuleManager;
 namespace Tax {
 class IPracticeSecurity;
@@ -372,6 +373,9 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnFilePrintPdf();
+    // One form copy of the open return through the print dialog titled
+    // "Print <form title>" (CTaxAppPrintForm.cpp); the job's result.
+    bool PrintFormCopy(const FormRec& copy);
 
     // The Online menu (CTaxAppOnline.cpp). Check for Updates has the ids of
     // both menu variants, the toolbar button and a command without an item.

@@ -28,6 +28,7 @@ using TaxApp::ViewKind;
 ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application)
 {
     previousOpener = Forms::SetFormOpener(this);
+    previousPrinter = Forms::SetFormPrinter(this);
     // A module that asks to show a copy has the forms explorer list it.
     theAppObject.SetFormsViewHandler([](ICalcForm* copy) -> std::int32_t {
         auto* forms = dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView());
@@ -42,6 +43,9 @@ ProgramAppServices::~ProgramAppServices()
 {
     if (Forms::FormOpener() == this)
         Forms::SetFormOpener(previousOpener);
+    Forms::IFormPrinter* mine = Forms::SetFormPrinter(previousPrinter);
+    if (mine != this)
+        Forms::SetFormPrinter(mine);
     theAppObject.SetFormsViewHandler({});
 }
 
@@ -102,6 +106,16 @@ bool ProgramAppServices::DeleteForms(const std::vector<FormRec>& copies)
 void ProgramAppServices::LeaveForms()
 {
     app.ReturnToInterview();
+}
+
+bool ProgramAppServices::PrintFormCopy(const FormRec& copy)
+{
+    return app.PrintFormCopy(copy);
+}
+
+void ProgramAppServices::CheckForUpdates()
+{
+    app.OnCheckForUpdates();
 }
 
 bool ProgramAppServices::ShownFormCopy(FormRec& shown)

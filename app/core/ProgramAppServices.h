@@ -9,6 +9,7 @@
 #include "app/core/TaxAppRoles.h"
 #include "app/frame/FormsViewServices.h"
 #include "forms/supporting/SupportingFormDialogs.h"
+#include "forms/toolbar/FormBarCommands.h"
 
 class CTaxApp;
 
@@ -20,6 +21,7 @@ class ProgramAppServices : public TaxApp::IMainWindow,
                            public TaxApp::IDeviceRecord,
                            public TaxApp::IStartupServices,
                            public Forms::IFormOpener,
+                           public Forms::IFormPrinter,
                            public IFormsViewServices {
 public:
     // Installs itself as the opener of supporting forms while it lives.
@@ -43,6 +45,10 @@ public:
     // Through the one deletion of form copies, which asks the user.
     bool DeleteForms(const std::vector<FormRec>& copies) override;
     void LeaveForms() override;
+
+    // --- printing the copy a form window shows (the toolbar's Print) ---
+    bool PrintFormCopy(const FormRec& copy) override;
+    void CheckForUpdates() override;
 
     // --- the main frame (CMainFrame); without one the answers are "no",
     // except that the view may then be left ---
@@ -108,4 +114,5 @@ protected:
 
 private:
     Forms::IFormOpener* previousOpener = nullptr;
+    Forms::IFormPrinter* previousPrinter = nullptr;
 };

@@ -4,7 +4,11 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
+#include "forms/explorer/CExpBar.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "forms/toolbar/CFormBar.h"
 #include "foundation/log/ILogger.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -216,19 +220,38 @@ int ProgramFrameServices::RunAutoSaveDialog(QWidget& parent)
     return dialog.DoModal();
 }
 
-void ProgramFrameServices::SetFormToolbarTitle(const std::string&)
+namespace {
+
+CFormsSplitterView* ShownFormsView()
 {
-    LogMissing("form toolbar title");
+    return dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView());
 }
 
-void ProgramFrameServices::SendToExplorerBar(platform::ui::WPARAM, platform::ui::LPARAM)
+}  // namespace
+
+void ProgramFrameServices::SetFormToolbarTitle(const std::string& title)
 {
-    LogMissing("forms explorer bar");
+    if (CFormsSplitterView* forms = ShownFormsView())
+        forms->GetFormBar()->SetTitle(title);
+}
+
+void ProgramFrameServices::SendToExplorerBar(platform::ui::WPARAM, platform::ui::LPARAM lParam)
+{
+    const char* word = reinterpret_cast<const char*>(lParam);
+    if (word == nullptr)
+        return;
+    // The forms explorer's own bar while the forms show, else the frame's.
+    if (CFormsSplitterView* forms = ShownFormsView())
+        forms->GetTreeView()->GetExplorerBar()->OnViewCommand(word);
+    else if (CMainFrame* frame = CMainFrame::GetMainFrame(); frame != nullptr && frame->GetExplorerStrip() != nullptr)
+        frame->GetExplorerStrip()->OnViewCommand(word);
 }
 
 void ProgramFrameServices::RefreshExplorerFilters()
 {
-    LogMissing("forms explorer filters");
+    // States came or went: the filters offer them and the tree follows.
+    if (CFormsSplitterView* forms = ShownFormsView())
+        forms->GetTreeView()->Reload();
 }
 
 void ProgramFrameServices::RunPrepTipDialog()

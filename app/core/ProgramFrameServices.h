@@ -12,8 +12,7 @@
 class CTaxApp;
 
 // One object for all the frame's roles. Windows of subsystems not yet built
-// (the state paper-filing interview, the report viewer, the forms explorer's
-// toolbar and bar, the preparer tip, the reminder and add-states dialogs,
+// (the state paper-filing interview, the report viewer, the preparer tip, the reminder and add-states dialogs,
 // the update check) log the request and answer IDCANCEL where a dialog would
 // answer; the online service is production.
 class ProgramFrameServices final : public IFrameApplication,

@@ -8,9 +8,11 @@
 #include "app/frame/FormsViewServices.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
 #include "forms/explorer/CFormsTreeView.h"
+#include "forms/quickentry/CQuickEntry.h"
 #include "forms/supporting/SupportingForms.h"
 #include "forms/toolbar/CFormBar.h"
 #include "forms/toolbar/CopyNavigation.h"
+#include "forms/toolbar/FormBarCommands.h"
 #include "forms/toolbar/FormZoom.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
@@ -235,6 +237,22 @@ void CFormsSplitterView::HideTree()
     OnShowTree(2);
 }
 
+void CFormsSplitterView::QuickEntry(const FormRec& copy)
+{
+    if (host_ == nullptr)
+        return;
+    Forms::RunQuickEntry(*host_, copy, window());
+    // Quick entry stored values and may have made or closed copies.
+    if (formWindow_->GetFormCopy() == nullptr || !formWindow_->CheckCopy()) {
+        request_ = FormRequest{};
+        ShowMainForm();
+    }
+    formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
+    tree_->DropVanishedCopies();
+    tree_->RefreshCopyTitles();
+    UpdateFormBar();
+}
+
 // --- the form toolbar and the forms view's commands ---
 
 void CFormsSplitterView::UpdateFormBar()
@@ -282,10 +300,10 @@ void CFormsSplitterView::OnFormCommand(int id)
         if (services_ != nullptr)
             services_->LeaveForms();
         return;
-    case CFormBar::kPrintCopy:
-        platform::MessageBox(kPrintNotAvailableText, "Form Not Available", platform::MB_OK);
+    default:
+        if (!Forms::RunSharedFormCommand(id, *formWindow_, false))
+            platform::MessageBox(kNotAvailableText, "Quorin 2016", platform::MB_OK);
         return;
-    default: platform::MessageBox(kNotAvailableText, "Quorin 2016", platform::MB_OK); return;
     }
 }
 

@@ -36,8 +36,6 @@ public:
     static constexpr unsigned int kShowTree = 0x839;
     // Unavailable commands say so.
     static constexpr const char* kNotAvailableText = "This command is not available yet.";
-    static constexpr const char* kPrintNotAvailableText =
-        "This form is not currently available for printing.\n\nLook for it in a program update of Quorin 2016!";
 
     explicit CFormsSplitterView(QWidget* parent = nullptr);
     ~CFormsSplitterView() override;
@@ -90,6 +88,9 @@ public:
     bool DeleteCopies(const std::vector<FormRec>& copies) override;
     void CopiesDeleted() override;
     void HideTree() override;
+    // Quick entry of the copy over the view; the view then shows what it
+    // stored.
+    void QuickEntry(const FormRec& copy) override;
 
 protected:
     void OnDestroy() override;

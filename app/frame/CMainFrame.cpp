@@ -15,6 +15,7 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxView.h"
+#include "forms/explorer/CExpBar.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -154,8 +155,8 @@ int CMainFrame::OnCreate(const CreateContext* context)
     if (FrameWindow::OnCreate(context) == -1) return -1;
     m_bAppActive = 1;
 
-    // The navigation bar and the forms explorer bar stay empty until their
-    // own work is done; the frame already shows and hides them.
+    // The navigation bar stays empty until its own work is done; the frame
+    // already shows and hides it.
     navigationBar_ = new QToolBar(QStringLiteral("Navigation"), this);
     navigationBar_->setObjectName(QStringLiteral("NavigationBar"));
     navigationBar_->setMovable(false);
@@ -172,6 +173,12 @@ int CMainFrame::OnCreate(const CreateContext* context)
     explorerBar_ = new QToolBar(QStringLiteral("Forms Explorer"), this);
     explorerBar_->setObjectName(QStringLiteral("ExplorerBar"));
     explorerBar_->setMovable(false);
+    explorerStrip_ = new CExpBar(false, explorerBar_);
+    explorerStrip_->OnViewCommand("REPORT_VIEW");
+    explorerBar_->addWidget(explorerStrip_);
+    connect(explorerStrip_, &CExpBar::command, this, [this](int id) {
+        SendMessage(WM_COMMAND, id == CExpBar::kCloseCommand ? kGoBackCommand : static_cast<CommandId>(id), 0);
+    });
     explorerBar_->hide();
     addToolBar(Qt::TopToolBarArea, explorerBar_);
 

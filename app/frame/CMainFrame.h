@@ -11,6 +11,7 @@
 #include "platform/ui/FrameWindow.h"
 #include "view/controls/CDIBitmap.h"
 
+class CExpBar;
 class QLabel;
 class QToolBar;
 
@@ -102,6 +103,10 @@ public:
     void ShowControlBar(int barId, bool show) override;
     QToolBar* GetNavigationBar() const { return navigationBar_; }
     QToolBar* GetExplorerBar() const { return explorerBar_; }
+    // The explorer bar's strip (no filters): Print and the caption serve the
+    // report view; its commands go to the frame's command routing, its
+    // close button back to where the user came from.
+    CExpBar* GetExplorerStrip() const { return explorerStrip_; }
     // Text of status pane 1.
     std::string GetStatusPaneText() const;
 
@@ -207,6 +212,7 @@ private:
     IPrepStartup& prepStartup_;
     QLabel* statusPane1_ = nullptr;
     QToolBar* explorerBar_ = nullptr;
+    CExpBar* explorerStrip_ = nullptr;
     QToolBar* navigationBar_ = nullptr;
     unsigned int m_nAutoSaveTimer = 0;
     int m_bAutoSaveBusy = 0;

@@ -27,6 +27,8 @@ body { font-family: sans-serif; font-size: 13px; margin: 8px; }
 table.details_table { border-collapse: collapse; }
 table.details_table th { text-align: left; padding: 2px 4px; }
 table.details_table td { padding: 1px 2px; }
+/* The amounts stay in view beside the descriptions in the dialog's width. */
+table.details_table input[name^="txtDescr_"] { width: 30em; max-width: 60vw; }
 .details-field-amount { text-align: right; }
 #totalLine { margin: 6px 0; font-weight: bold; }
 #buttons { margin-top: 8px; }

@@ -67,6 +67,11 @@ QToolButton* CExpBar::MakeButton(const char* name, const QString& text, const QS
     button->setText(text);
     button->setToolTip(tip);
     button->setAutoRaise(true);
+    // Light text on the dark strip; the combos keep the usual colours.
+    QPalette light = button->palette();
+    light.setColor(QPalette::ButtonText, Qt::white);
+    light.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x9A, 0xA6, 0xBC));
+    button->setPalette(light);
     // Tab stays with the form window's fields.
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, [this, commandId] { emit command(commandId); });
@@ -209,4 +214,6 @@ void CExpBar::LayOut()
     const int textWidth = caption_->sizeHint().width();
     const int at = std::max(left, (width - textWidth) / 2);
     caption_->setGeometry(at, 0, std::max(0, std::min(textWidth, right - at)), height());
+    // In a narrow explorer the combos run under the close button: it stays on top.
+    close_->raise();
 }

@@ -575,6 +575,7 @@ void CFormsTreeView::OnBarCommand(int id)
     case CExpBar::kOpenCommand: OnOpenCopy(); break;
     case CExpBar::kOpenQnaCommand: OnOpenQnA(); break;
     case CExpBar::kDeleteCommand: OnDeleteCopy(); break;
+    case kQuickEntryCommand: OnQuickEntry(); break;
     case CExpBar::kCloseCommand:
         if (explorerHost_ != nullptr)
             explorerHost_->HideTree();
@@ -589,6 +590,15 @@ void CFormsTreeView::OnBarCommand(int id)
         break;
     default: break;
     }
+}
+
+void CFormsTreeView::OnQuickEntry()
+{
+    QTreeWidgetItem* caret = tree_->GetCaret();
+    const FormRec* record = caret != nullptr && KindOf(caret) == EntryKind::Copy ? RecordOf(caret) : nullptr;
+    if (record == nullptr || explorerHost_ == nullptr || !explorerHost_->CommitPendingEntry())
+        return;
+    explorerHost_->QuickEntry(*record);
 }
 
 QMenu* CFormsTreeView::MakeContextMenu(QTreeWidgetItem* item)
@@ -612,6 +622,8 @@ QMenu* CFormsTreeView::MakeContextMenu(QTreeWidgetItem* item)
         add(tr("Open Copy"), CExpBar::kOpenCommand, true);
         add(tr("Delete Copy"), CExpBar::kDeleteCommand, state_.del);
         add(tr("Open Q&&A"), CExpBar::kOpenQnaCommand, state_.qna);
+        if (kind == EntryKind::Copy)
+            add(tr("Quick Entry"), kQuickEntryCommand, true);
         return menu;
     }
     if (kind == EntryKind::NewAttachment) {

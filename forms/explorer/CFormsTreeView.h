@@ -38,6 +38,8 @@ public:
     // Commands of the context menus.
     static constexpr int kExpandFolderCommand = 32816;
     static constexpr int kCollapseFolderCommand = 32817;
+    // The context menu's Quick Entry of a copy.
+    static constexpr int kQuickEntryCommand = 32818;
     // Item data roles: the record index (-1 none), the entry kind, the image.
     static constexpr int kRecordRole = Qt::UserRole;
     static constexpr int kKindRole = Qt::UserRole + 2;
@@ -81,6 +83,9 @@ public:
     void OnOpenCopy();
     void OnOpenQnA();
     void OnDeleteCopy();
+    // The caret's copy in the quick-entry window (the field being typed is
+    // committed first).
+    void OnQuickEntry();
 
     // The entry whose record has the module, form and copy (the first four
     // levels, depth-first; a copy of 0 finds the form entry); null for none.

@@ -29,6 +29,8 @@ public:
     virtual void CopiesDeleted() = 0;
     // The explorer bar's close button.
     virtual void HideTree() = 0;
+    // Fills the copy in the quick-entry window over the forms view.
+    virtual void QuickEntry(const FormRec& /*copy*/) {}
 };
 
 }  // namespace Explorer

@@ -1,5 +1,6 @@
 #include "forms/quickentry/CQuickEntry.h"
 
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <string>
 
@@ -7,11 +8,13 @@
 #include "forms/supporting/SupportingForms.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/toolbar/CFormBar.h"
+#include "forms/toolbar/FormBarCommands.h"
 #include "forms/toolbar/FormZoom.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -53,9 +56,10 @@ bool CQuickEntry::OnInitDialog()
     ICalcForm* copy = nullptr;
     if (forms != nullptr && m_form.formId != 0) {
         copy = m_form.copyNumber != 0 ? forms->GetFormCopy(m_form.formId, m_form.copyNumber) : nullptr;
-        // A child form's copy needs a parent, which quick entry has not.
         if (copy == nullptr && forms->IsChildForm(m_form.formId) == 0)
             copy = forms->AddFormCopy(m_form.formId, CalcModule::AddCopyMode::New, nullptr);
+        else if (copy == nullptr)
+            copy = AddUnderShownCopy(*forms);
     }
     if (copy == nullptr) {
         EndDialog(platform::IDCANCEL);
@@ -69,6 +73,21 @@ bool CQuickEntry::OnInitDialog()
     }
     formBar_->SetTitle(Forms::GetFormCopyTitle(host_, copy));
     return true;
+}
+
+ICalcForm* CQuickEntry::AddUnderShownCopy(IFormManager& forms)
+{
+    // A child form's new copy goes under the copy the forms view shows, as
+    // far as that may hold more; without one it does not open.
+    FormRec shown;
+    Forms::IFormOpener* opener = Forms::FormOpener();
+    if (opener == nullptr || !opener->ShownFormCopy(shown) || shown.moduleIndex != m_form.moduleIndex)
+        return nullptr;
+    ICalcForm* parent = forms.GetFormCopy(shown.formId, shown.copyNumber);
+    if (parent == nullptr ||
+        forms.GetChildCopiesOf(parent, m_form.formId) >= forms.GetMaxChildCopies(shown.formId, m_form.formId))
+        return nullptr;
+    return forms.AddFormCopy(m_form.formId, CalcModule::AddCopyMode::New, parent);
 }
 
 FormRec CQuickEntry::GetFormRec() const
@@ -122,16 +141,94 @@ void CQuickEntry::OnZoomOut()
 
 void CQuickEntry::OnPrintCopy()
 {
-    platform::MessageBox(kPrintNotAvailableText, "Quorin 2016", platform::MB_OK);
+    Forms::RunSharedFormCommand(CFormBar::kPrintCopy, *formWindow_, true);
+}
+
+void CQuickEntry::ShowCopy(const FormRec& copy)
+{
+    formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+    formWindow_->SetFormRec(copy);
+    formWindow_->LoadFormLayout();
+    if (ICalcForm* shown = formWindow_->GetFormCopy())
+        formBar_->SetTitle(Forms::GetFormCopyTitle(host_, shown));
+    formWindow_->viewport()->update();
+}
+
+void CQuickEntry::OnOpenSupportingForm()
+{
+    if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0)
+        return;
+    ICalcField* field = formWindow_->GetCurrentField();
+    ICalcForm* current = formWindow_->GetFormCopy();
+    IFormManager* currentForms = formWindow_->GetFormManager();
+    if (field == nullptr || current == nullptr || currentForms == nullptr ||
+        field->HasFlag(CalcModule::FieldFlag::HasSupportingForms) == 0)
+        return;
+    FormRec address = formWindow_->GetFormRec();
+    address.fieldId = field->GetFieldId();
+    Forms::SupportingEntry chosen;
+    if (!Forms::OpenSupportingFormCopy(host_, address, &chosen) || chosen.formId == 0) {
+        field->Commit();
+        formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
+        formWindow_->SendMessage(CFormWnd::kGoToItem, 2, 0);
+        return;
+    }
+    CTaxModule* module = host_.GetModuleAt(chosen.moduleIndex);
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr)
+        return;
+    ICalcForm* copy = chosen.copyNumber != 0 ? forms->GetFormCopy(chosen.formId, chosen.copyNumber) : nullptr;
+    if (copy != nullptr) {
+        if (ICalcForm* parent = copy->GetParentForm())
+            parent->SetFlags(CalcModule::CopyFlag::Changed, 1);
+    } else if (chosen.create != 0) {
+        // A linked copy goes under the copy shown, as far as it may hold more.
+        current->SetFlags(CalcModule::CopyFlag::Changed, 1);
+        if (forms->GetChildCopiesOf(current, chosen.formId) < forms->GetMaxChildCopies(current->GetFormId(), chosen.formId))
+            copy = forms->AddFormCopy(chosen.formId, CalcModule::AddCopyMode::New, current);
+    } else if (forms->IsChildForm(chosen.formId) == 0 && forms->IsModuleCopiedForm(chosen.formId) == 0 &&
+               forms->GetCopyCount(chosen.formId) < forms->GetMaxCopies(chosen.formId)) {
+        copy = forms->AddFormCopy(chosen.formId, CalcModule::AddCopyMode::New, nullptr);
+    }
+    if (copy == nullptr)
+        return;
+    history_.push_back(address);
+    formBar_->Button(CFormBar::kPreviousCopy)->setEnabled(true);
+    FormRec next;
+    next.moduleIndex = chosen.moduleIndex;
+    next.formId = chosen.formId;
+    next.copyNumber = copy->GetCopyNumber();
+    ShowCopy(next);
+}
+
+void CQuickEntry::OnPreviousCopy()
+{
+    if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0 || history_.empty())
+        return;
+    FormRec back = history_.back();
+    CTaxModule* module = host_.GetModuleAt(back.moduleIndex);
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr)
+        return;
+    ICalcForm* copy = forms->GetFormCopy(back.formId, back.copyNumber);
+    // The copy went meanwhile: a new one of its form takes its place.
+    if (copy == nullptr)
+        copy = forms->AddFormCopy(back.formId, CalcModule::AddCopyMode::New, nullptr);
+    if (copy == nullptr)
+        return;
+    back.copyNumber = copy->GetCopyNumber();
+    ShowCopy(back);
+    history_.pop_back();
+    formBar_->Button(CFormBar::kPreviousCopy)->setEnabled(!history_.empty());
 }
 
 void CQuickEntry::OnBarCommand(int id)
 {
     switch (id) {
+    case CFormBar::kPreviousCopy: OnPreviousCopy(); break;
     case CFormBar::kZoomIn: OnZoomIn(); break;
     case CFormBar::kZoomOut: OnZoomOut(); break;
-    case CFormBar::kPrintCopy: OnPrintCopy(); break;
-    default: platform::MessageBox("This command is not available yet.", "Quorin 2016", platform::MB_OK); break;
+    default: Forms::RunSharedFormCommand(id, *formWindow_, true); break;
     }
 }
 
@@ -142,6 +239,10 @@ platform::ui::LRESULT CQuickEntry::WindowProc(unsigned int message, platform::ui
         return formWindow_->SendMessage(CFormWnd::kGetFormRec, wParam, lParam);
     if (message == CFormWnd::kValuesChangedMessage)
         return 0;
+    if (message == platform::ui::WM_COMMAND && wParam == kOpenSupportingFormCommand) {
+        OnOpenSupportingForm();
+        return 1;
+    }
     return Dialog::WindowProc(message, wParam, lParam);
 }
 

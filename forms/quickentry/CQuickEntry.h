@@ -8,10 +8,12 @@
 class CFormBar;
 class CFormWnd;
 class CTaxModuleManager;
+class ICalcForm;
+class IFormManager;
 
 // Quick entry: one form copy filled in a modal window over the interview,
 // with the form toolbar (print, instructions, calculator, attach; zoom
-// through its commands). Enter does not close it; closing commits the
+// through its commands; Previous Copy back from a supporting form). Enter does not close it; closing commits the
 // field being typed (a refused value keeps the window open) and, for a W-2
 // with wages but no state or local amounts, asks before it goes.
 class CQuickEntry : public platform::ui::Dialog {
@@ -20,7 +22,8 @@ class CQuickEntry : public platform::ui::Dialog {
 public:
     static constexpr int IDD = 1178;
     static constexpr const char* kContinueText = " Continue?";
-    static constexpr const char* kPrintNotAvailableText = "Printing forms is not available yet.";
+    // The form window's "Open Supporting Form", passed to its dialog host.
+    static constexpr unsigned int kOpenSupportingFormCommand = 32776;
 
     explicit CQuickEntry(CTaxModuleManager& host, QWidget* parent = nullptr);
     ~CQuickEntry() override;
@@ -39,6 +42,14 @@ public:
     void OnZoomIn();
     void OnZoomOut();
     void OnPrintCopy();
+    // The form window's "Open Supporting Form" (32776): the chosen copy
+    // (made when the choice asks for one) replaces the one shown, which the
+    // way back remembers.
+    void OnOpenSupportingForm();
+    // Back to where the last supporting form was opened.
+    void OnPreviousCopy();
+    // The copies the way back leads to, the most recent last.
+    const std::vector<FormRec>& GetHistory() const { return history_; }
     // Escape, the close box and Cancel: closes when the copy may go.
     void OnCancel() override;
     // Enter does not close the window.
@@ -55,11 +66,17 @@ private:
     bool CloseCopy();
     void OnBarCommand(int id);
     void Zoom(int step);
+    // A new copy of a child form under the forms view's copy; null when
+    // there is none or it holds its most.
+    ICalcForm* AddUnderShownCopy(IFormManager& forms);
+    // Closes the copy shown and shows this one.
+    void ShowCopy(const FormRec& copy);
 
     CTaxModuleManager& host_;
     CFormBar* formBar_;
     CFormWnd* formWindow_;
     bool closed_ = false;
+    std::vector<FormRec> history_;
 };
 
 namespace Forms {

@@ -258,6 +258,15 @@ void FormFieldEntry::ScrollIntoView(const QRect& box)
         bar->setValue(bar->value() + box.bottom() - height + 10);
     else if (box.top() < 0)
         bar->setValue(box.top() + bar->value() < 50 ? 0 : bar->value() + box.top() - 15);
+    // Across: an amount's details buttons come into view with its edit,
+    // as far as the edit's left edge stays in view.
+    QScrollBar* across = window_.horizontalScrollBar();
+    const int width = window_.viewport()->width();
+    const int right = detailsButtons_->isHidden() ? box.right() : box.right() + 2 + detailsButtons_->width();
+    if (right > width)
+        across->setValue(across->value() + std::max(0, std::min(right - width + 10, box.left())));
+    else if (box.left() < 0)
+        across->setValue(across->value() + box.left() - 10);
 }
 
 bool FormFieldEntry::LeaveDataField(ICalcField* field, bool commit, std::string& message)
@@ -479,7 +488,8 @@ void FormFieldEntry::ScrollPage(bool down)
 
 void FormFieldEntry::PassCommand(int command)
 {
-    if (command == kOpenSupportingFormCommand) {
+    // A dialog host (quick entry) shows the supporting form itself.
+    if (command == kOpenSupportingFormCommand && (window_.Settings().hostFlags & 8) == 0) {
         CTaxModuleManager* host = window_.GetModuleHost();
         ICalcField* field = window_.GetCurrentField();
         if (host != nullptr && field != nullptr && field->HasFlag(FieldFlag::HasSupportingForms) != 0) {

@@ -18,6 +18,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/StandardIds.h"
+#include "tests/app/core/DetailsDialogDriver.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -55,28 +56,16 @@ TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReo
 
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDOK, [](CDetailsBrowserDlg& dialog) {
-        CTaxBrowser& browser = *dialog.GetBrowser();
+        const std::string total = DetailsTest::TypeRows(
+            dialog, {{1, "Salary & bonus", "1,000.50"}, {2, "Tips+extras", "12.5"}, {4, "Back pay", "300"}},
+            "From pay stubs");
         // The page has taken the frame's twenty rows into its form.
-        ASSERT_TRUE(BrowserTest::WaitFor([&] {
-            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
-                       .toString() == "1";
-        }));
-        EXPECT_EQ(BrowserTest::RunScript(browser, "document.querySelectorAll('#tableArea tr[id^=body]').length")
+        EXPECT_EQ(BrowserTest::RunScript(*dialog.GetBrowser(),
+                                         "document.querySelectorAll('#tableArea tr[id^=body]').length")
                       .toInt(),
                   20);
-        BrowserTest::RunScript(browser,
-                               "var set = function(n, v) { var e = document.getElementsByName(n)[0]; e.value = v;"
-                               "  e.dispatchEvent(new Event('input', {bubbles: true})); };"
-                               "set('txtDescr_1', 'Salary & bonus'); set('txtAmount_1', '1,000.50');"
-                               "set('txtDescr_2', 'Tips+extras'); set('txtAmount_2', '12.5');"
-                               "set('txtDescr_4', 'Back pay'); set('txtAmount_4', '300');"
-                               "document.getElementById('txtNote').value = 'From pay stubs';"
-                               "document.getElementById('total').textContent");
-        EXPECT_EQ(BrowserTest::RunScript(browser, "document.getElementById('total').textContent").toString(),
-                  "1,313.00");
-        BrowserTest::RunScript(browser, "setTimeout(function() { postDetails('/save'); }, 0); 1");
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != -1; }));
-        EXPECT_EQ(dialog.Result(), CDetailsBrowserDlg::kSaved);
+        EXPECT_EQ(total, "1,313.00");
+        EXPECT_EQ(DetailsTest::Save(dialog), CDetailsBrowserDlg::kSaved);
     });
     // The details button beside the edit, as the user clicks it.
     CDetailsWnd& buttons = Entry()->DetailsButtons();

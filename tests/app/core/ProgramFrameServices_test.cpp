@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "app/core/ProgramClasses.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
+#include "forms/explorer/CExpBar.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
@@ -148,12 +151,6 @@ TEST_F(ProgramFrameServicesTest, WindowsOfSubsystemsNotBuiltAreLoggedAndCancelle
     const Case cases[] = {
         {"state paper filing", done([](ProgramFrameServices& s) { s.StatePaperFiling(2); }), "OnStatePaperFiling", 0},
         {"e-file instructions report", done([](ProgramFrameServices& s) { s.RunReportDialog(3, 30); }), "CReportDlg", 0},
-        {"form toolbar title", done([](ProgramFrameServices& s) { s.SetFormToolbarTitle("Form 1040"); }),
-         "form toolbar title", 0},
-        {"explorer bar message", done([](ProgramFrameServices& s) { s.SendToExplorerBar(1, 2); }), "forms explorer bar",
-         0},
-        {"explorer filters", done([](ProgramFrameServices& s) { s.RefreshExplorerFilters(); }),
-         "forms explorer filters", 0},
         {"preparer tip", done([](ProgramFrameServices& s) { s.RunPrepTipDialog(); }), "CPrepTipDlg", 0},
         {"reminder dialog", [](ProgramFrameServices& s) { return s.RunReminderDialog({"Smith"}, {"9:00am"}); },
          "CApptReminder", platform::IDCANCEL},
@@ -174,9 +171,13 @@ TEST_F(ProgramFrameServicesTest, TheProgramsFrameReachesTheseServices)
 {
     Start();
     TestSupport::LogCapture log;
-    Frame()->SendMessage(FrameMessage::ToExplorerBar, 1, 2);
+    // Away from the forms, the explorer bar's words go to the frame's own bar.
+    ASSERT_EQ(dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView()), nullptr);
+    ASSERT_TRUE(Frame()->GetExplorerStrip()->OpenButton()->isEnabled());
+    Frame()->SendMessage(FrameMessage::ToExplorerBar, 0, reinterpret_cast<platform::ui::LPARAM>("DISABLE_OPEN"));
+    Frame()->SendMessage(FrameMessage::ToExplorerBar, 0, 0);  // no word: nothing
     Frame()->SendMessage(platform::ui::WM_COMMAND, 181);  // the first state's paper filing
-    EXPECT_TRUE(log.Contains(2, "forms explorer bar")) << log.Dump();
+    EXPECT_FALSE(Frame()->GetExplorerStrip()->OpenButton()->isEnabled());
     EXPECT_TRUE(log.Contains(2, "OnStatePaperFiling")) << log.Dump();
 }
 

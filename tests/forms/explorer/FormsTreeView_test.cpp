@@ -312,4 +312,25 @@ TEST_F(FormsTreeViewTest, FiltersPickedInTheBarRebuildTheTree)
     EXPECT_EQ(Tree().topLevelItem(0)->child(0)->text(0), "Worksheets");
 }
 
+// In an explorer too narrow for the buttons and both combos, the close
+// button stays on top and takes the click; the buttons' text is light on
+// the dark strip.
+TEST(ExplorerBarLayout, TheCloseButtonStaysOnTopOfTheCombosInANarrowExplorer)
+{
+    TestSupport::EnsureQtApplication();
+    CExpBar bar(true);
+    bar.resize(300, bar.height());
+    bar.show();
+    QApplication::processEvents();
+    auto* close = bar.findChild<QToolButton*>("ExpClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(bar.FolderCombo()->geometry().intersects(close->geometry())) << "the layout the case is about";
+    EXPECT_EQ(bar.childAt(close->geometry().center()), close);
+    int closed = 0;
+    QObject::connect(&bar, &CExpBar::command, [&closed](int id) { closed += id == CExpBar::kCloseCommand; });
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(bar.OpenButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::white));
+}
+
 }  // namespace

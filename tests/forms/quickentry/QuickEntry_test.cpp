@@ -1,9 +1,12 @@
+#include <QToolButton>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "forms/quickentry/CQuickEntry.h"
 #include "forms/quickentry/W2StateWageCheck.h"
+#include "forms/supporting/SupportingFormDialogs.h"
+#include "forms/toolbar/CFormBar.h"
 #include "forms/window/CFormWnd.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -11,6 +14,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "tests/modules/e2e/RealModuleHost.h"
+#include "platform/ui/StandardIds.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -132,6 +136,79 @@ TEST_F(QuickEntryTest, AChildFormWithoutItsParentDoesNotOpen)
     dialog.m_form.formId = forms->GetFormId("USDW2C");
     EXPECT_FALSE(dialog.Create());
     EXPECT_EQ(forms->GetCopyCount(dialog.m_form.formId), 0);
+}
+
+// The 1040's wages in quick entry: Open Supporting Form (passed from the
+// form window to the dialog) shows a new W-2 in the same window; Previous
+// Copy leads back to the 1040 and is then disabled.
+TEST_F(QuickEntryTest, ASupportingFormOpensInTheWindowAndPreviousCopyLeadsBack)
+{
+    CQuickEntry dialog(r.host);
+    dialog.m_form.moduleIndex = 1;
+    dialog.m_form.formId = forms->GetFormId("USF1040");
+    dialog.m_form.copyNumber = 1;
+    ASSERT_TRUE(dialog.Create());
+    CFormWnd* window = dialog.GetFormWindow();
+    ICalcForm* main = window->GetFormCopy();
+    ASSERT_NE(main, nullptr);
+    ICalcField* wages = main->GetField(forms->GetFieldId(dialog.m_form.formId, "Wages", 0));
+    ASSERT_NE(wages, nullptr);
+    ASSERT_NE(wages->HasFlag(CalcModule::FieldFlag::HasSupportingForms), 0);
+    window->SetCurrentField(wages);
+    QToolButton* previous = dialog.GetFormBar()->Button(CFormBar::kPreviousCopy);
+    EXPECT_FALSE(previous->isEnabled());
+
+    // The form window's command as it reaches its dialog host.
+    dialog.SendMessage(platform::ui::WM_COMMAND, CQuickEntry::kOpenSupportingFormCommand, 0);
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    ASSERT_EQ(window->GetFormRec().formId, w2);
+    EXPECT_EQ(forms->GetCopyCount(w2), 1);
+    EXPECT_EQ(dialog.GetHistory().size(), 1u);
+    EXPECT_TRUE(previous->isEnabled());
+
+    previous->click();
+    EXPECT_EQ(window->GetFormCopy(), main);
+    EXPECT_TRUE(dialog.GetHistory().empty());
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_EQ(forms->GetCopyCount(w2), 0) << "the W-2 left empty was closed away";
+    dialog.OnCancel();
+    EXPECT_TRUE(dialog.IsClosed());
+}
+
+// A child form goes under the copy the forms view shows, once: the W-2c
+// of a W-2 (at most one each).
+TEST_F(QuickEntryTest, AChildFormGoesUnderTheShownCopyAsFarAsItMayHoldMore)
+{
+    struct ShownW2 : Forms::IFormOpener {
+        FormRec shown;
+        bool OpenFormCopy(const FormRec&, int, const FormRec&) override { return false; }
+        bool ShownFormCopy(FormRec& out) override
+        {
+            out = shown;
+            return true;
+        }
+    } opener;
+    ICalcForm* w2 = Add("USDW2");
+    ASSERT_NE(w2, nullptr);
+    opener.shown.moduleIndex = 1;
+    opener.shown.formId = w2->GetFormId();
+    opener.shown.copyNumber = w2->GetCopyNumber();
+    Forms::IFormOpener* previous = Forms::SetFormOpener(&opener);
+    const std::uint16_t w2c = forms->GetFormId("USDW2C");
+    for (bool opens : {true, false}) {
+        CQuickEntry dialog(r.host);
+        dialog.m_form.moduleIndex = 1;
+        dialog.m_form.formId = w2c;
+        EXPECT_EQ(dialog.Create(), opens);
+        if (opens) {
+            ICalcForm* copy = dialog.GetFormWindow()->GetFormCopy();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->GetParentForm(), w2);
+            Write(copy, "CorrWages", 0, 100000);  // kept: it holds an entry
+        }
+    }
+    EXPECT_EQ(forms->GetChildCopiesOf(w2, w2c), 1);
+    Forms::SetFormOpener(previous);
 }
 
 }  // namespace

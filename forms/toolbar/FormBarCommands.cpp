@@ -1,0 +1,74 @@
+#include "forms/toolbar/FormBarCommands.h"
+
+#include "forms/edit/CMaskedEdit.h"
+#include "forms/toolbar/CFormBar.h"
+#include "forms/window/CFormWnd.h"
+#include "forms/window/FormFieldEntry.h"
+#include "modules/features/DisabledFeatures.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "platform/core/Prompt.h"
+
+namespace Forms {
+
+namespace {
+
+IFormPrinter* installed = nullptr;
+
+void PrintCopy(CFormWnd& window, bool quickEntry)
+{
+    IFormManager* forms = window.GetFormManager();
+    CTaxModuleManager* host = window.GetModuleHost();
+    if (forms == nullptr || host == nullptr || window.GetFormCopy() == nullptr)
+        return;
+    char name[64] = {};
+    forms->GetFormName(name, sizeof name, window.GetFormRec().formId);
+    if (host->GetDisabledFeatures()->isFormPrintDisabled(name)) {
+        const int answer = platform::MessageBox(quickEntry ? kFormNotPrintableLaterText : kFormNotPrintableText,
+                                                kFormNotAvailableTitle, platform::MB_YESNO | platform::MB_ICONQUESTION);
+        if (answer == platform::IDYES && installed != nullptr)
+            installed->CheckForUpdates();
+        return;
+    }
+    if (installed == nullptr) {
+        platform::MessageBox(kNoPrinterText, "Quorin 2016", platform::MB_OK);
+        return;
+    }
+    FormRec copy = window.GetFormRec();
+    copy.fieldId = 0;
+    installed->PrintFormCopy(copy);
+}
+
+}  // namespace
+
+IFormPrinter* SetFormPrinter(IFormPrinter* printer)
+{
+    IFormPrinter* previous = installed;
+    installed = printer;
+    return previous;
+}
+
+bool RunSharedFormCommand(int command, CFormWnd& window, bool quickEntry)
+{
+    if (command != CFormBar::kPrintCopy && command != CFormBar::kFormInstructions &&
+        command != CFormBar::kCalculator && command != CFormBar::kAttachFile)
+        return false;
+    if (window.GetFormCopy() != nullptr && window.SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0) {
+        // Refused: the user stays in the field with its message.
+        window.SendMessage(CFormWnd::kGoToItem, 2, 0);
+        return true;
+    }
+    switch (command) {
+    case CFormBar::kPrintCopy: PrintCopy(window, quickEntry); break;
+    case CFormBar::kFormInstructions:
+        // The same instructions as the edit's menu item.
+        if (auto* entry = dynamic_cast<FormFieldEntry*>(window.GetEntry()))
+            entry->PassCommand(CMaskedEdit::kFormInstructions);
+        break;
+    case CFormBar::kCalculator: platform::MessageBox(kNoCalculatorText, "Quorin 2016", platform::MB_OK); break;
+    default: platform::MessageBox(kNoAttachmentsText, "Quorin 2016", platform::MB_OK); break;
+    }
+    return true;
+}
+
+}  // namespace Forms

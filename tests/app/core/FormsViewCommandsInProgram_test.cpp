@@ -1,0 +1,267 @@
+// The forms view's commands on the program's own main window: the form
+// toolbar's Print (one copy to PDF through the print dialog), the not yet
+// printable notice, the commands that say they are not available, quick
+// entry from the explorer, and the details buttons brought into view in a
+// narrow form pane.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QToolBar>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <filesystem>
+#include <string>
+
+#include "app/core/ProgramFrameServices.h"
+#include "forms/explorer/CExpBar.h"
+#include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "forms/quickentry/CQuickEntry.h"
+#include "forms/quickentry/W2StateWageCheck.h"
+#include "forms/toolbar/CFormBar.h"
+#include "forms/toolbar/FormBarCommands.h"
+#include "forms/window/CDetailsWnd.h"
+#include "modules/interface/ModuleConstants.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "tests/app/core/FormsProgramFixture.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/PromptScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ViewKind = CTaxApp::ViewKind;
+
+class FormsViewCommands : public FormsProgramTest::FormsProgram {
+protected:
+    void OpenNewW2()
+    {
+        app->SwitchView(ViewKind::Forms);
+        Pump();
+        app->GetMainWnd()->show();
+        Pump();
+        ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+        Pump();
+        ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
+    }
+    QToolButton* BarButton(int command) const { return FormsView()->GetFormBar()->Button(command); }
+};
+
+// Print on the form toolbar prints the copy shown, with the value still
+// being typed, through the print dialog titled for the form.
+TEST_F(FormsViewCommands, PrintOnTheToolbarWritesTheShownCopyWithTheValueBeingTyped)
+{
+    OpenNewW2();
+    ASSERT_TRUE(TabTo("Wages"));
+    QTest::keyClicks(&Entry()->Edit(), "27500");  // not tabbed out of
+    const fs::path file = TestSupport::MakeTempDir("pdf") / "W2.pdf";
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        title = dialog->windowTitle().toStdString();
+        if (auto* pdf = dialog->findChild<QAbstractButton*>("toPdf"))
+            pdf->setChecked(true);
+        dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+        dialog->accept();
+    });
+    QTest::mouseClick(BarButton(CFormBar::kPrintCopy), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(title.rfind("Print ", 0), 0u) << title;
+    EXPECT_NE(title.find("W-2"), std::string::npos) << title;
+    EXPECT_EQ(Amount("USDW2", "Wages"), 2750000) << "committed before printing";
+    ASSERT_TRUE(fs::exists(file));
+    if (TestSupport::HavePopplerTools()) {
+        const std::string text = TestSupport::PdfText(file.string());
+        EXPECT_TRUE(text.find("27,500") != std::string::npos || text.find("27500") != std::string::npos) << text;
+        EXPECT_EQ(text.find("1040"), std::string::npos) << "only the W-2 is printed";
+    }
+}
+
+// The commands with nothing behind them yet say so; Instructions goes to
+// the same help as the edit's menu.
+TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
+{
+    OpenNewW2();
+    struct Case {
+        int command;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CFormBar::kCalculator, Forms::kNoCalculatorText},
+        {CFormBar::kAttachFile, Forms::kNoAttachmentsText},
+        {CFormBar::kFormInstructions, "The instructions for Federal Form W-2 are not available yet."},
+    };
+    for (const Case& c : cases) {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(c.text, platform::IDOK);
+        QTest::mouseClick(BarButton(c.command), Qt::LeftButton);
+        Pump();
+    }
+}
+
+// A form whose printing is switched off says so and offers the update check
+// instead of the print dialog.
+TEST_F(FormsViewCommands, AFormNotYetPrintableOffersTheUpdateCheck)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    if (!theModuleManager.GetDisabledFeatures()->isFormPrintDisabled("USF1040SS"))
+        GTEST_SKIP() << "no form is switched off for printing in this build's feature tables";
+    IFormManager* forms = Federal();
+    const std::uint16_t formId = forms->GetFormId("USF1040SS");
+    ASSERT_NE(formId, 0);
+    ICalcForm* copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+    ASSERT_NE(copy, nullptr);
+    FormRec rec;
+    rec.moduleIndex = 1;
+    rec.formId = formId;
+    rec.copyNumber = copy->GetCopyNumber();
+    Window()->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+    Window()->SetFormRec(rec);
+    ASSERT_TRUE(Window()->LoadFormLayout());
+    TestSupport::PromptScript prompts;
+    prompts.Expect("This form is not currently available for printing.\n\nLook for it in a program update of Quorin 2016!",
+                   platform::IDNO);
+    FormsView()->OnFormCommand(CFormBar::kPrintCopy);
+    Pump();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Quick Entry in the explorer's menu of a copy: the value typed there is
+// stored when the window closes (after the W-2 question), and the forms
+// view and the 1040 show it.
+TEST_F(FormsViewCommands, QuickEntryFromTheExplorerStoresWhatIsTypedThere)
+{
+    OpenNewW2();
+    ASSERT_TRUE(TabTo("Wages"));
+    Type("1000");
+    CFormsSplitterView* view = FormsView();
+    view->ShowMainForm();
+    Pump();
+    FormRec w2;
+    w2.moduleIndex = 1;
+    w2.formId = Federal()->GetFormId("USDW2");
+    w2.copyNumber = 1;
+    CFormsTreeView* explorer = view->GetTreeView();
+    QTreeWidgetItem* item = explorer->FindItem(w2);
+    ASSERT_NE(item, nullptr);
+    CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    std::unique_ptr<QMenu> menu(explorer->MakeContextMenu(item));
+    ASSERT_NE(menu, nullptr);
+    QAction* quick = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Quick Entry")
+            quick = action;
+    ASSERT_NE(quick, nullptr);
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect(std::string(W2StateWageCheck::kMessage) + CQuickEntry::kContinueText, platform::IDYES);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CQuickEntry>(platform::IDCANCEL, [this](CQuickEntry& dialog) {
+        EXPECT_EQ(dialog.GetFormRec().copyNumber, 1);
+        dialog.show();
+        Pump();
+        CFormWnd* window = dialog.GetFormWindow();
+        auto* entry = dynamic_cast<FormFieldEntry*>(window->GetEntry());
+        ASSERT_NE(entry, nullptr);
+        for (int i = 0; i < 200; ++i) {
+            ICalcField* field = window->GetCurrentField();
+            char name[64] = {};
+            if (field != nullptr)
+                Federal()->GetFieldName(name, sizeof name, window->GetFormRec().formId, field->GetFieldId());
+            if (std::string(name) == "Wages")
+                break;
+            // The dialog's own focus child, active window or not.
+            QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &entry->Edit();
+            QTest::keyClick(target, Qt::Key_Tab);
+            Pump();
+        }
+        ASSERT_EQ(window->GetCurrentField()->GetFieldId(),
+                  Federal()->GetFieldId(window->GetFormRec().formId, "Wages", 0));
+        entry->Edit().selectAll();
+        QTest::keyClicks(&entry->Edit(), "4200");  // committed by the close
+    });
+    quick->trigger();
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(Amount("USDW2", "Wages"), 420000);
+    EXPECT_EQ(Amount("USF1040", "Wages"), 420000);
+    EXPECT_NE(Window()->GetFormCopy(), nullptr) << "the forms view still shows its copy";
+    EXPECT_NE(explorer->FindItem(w2), nullptr);
+}
+
+// In a form pane too narrow for the W-2's wages and the buttons right of
+// them, tabbing there scrolls the buttons into view.
+TEST_F(FormsViewCommands, TheDetailsButtonsComeIntoViewInANarrowFormPane)
+{
+    OpenNewW2();
+    // The explorer takes all but 720 pixels: the wages' edit still shows,
+    // the buttons right of it would not.
+    app->GetMainWnd()->resize(1400, 900);
+    Pump();
+    QSplitter* splitter = FormsView()->GetSplitter();
+    const int total = splitter->width();
+    ASSERT_GT(total, 900);
+    splitter->setSizes({total - 720, 720});
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+    Pump();
+    CDetailsWnd& buttons = Entry()->DetailsButtons();
+    ASSERT_TRUE(buttons.isVisible());
+    const QRect area = Window()->viewport()->rect();
+    EXPECT_TRUE(area.contains(buttons.geometry())) << "buttons at " << buttons.geometry().x() << ","
+                                                   << buttons.geometry().y() << " width "
+                                                   << buttons.geometry().width() << " in " << area.width();
+    EXPECT_GE(Entry()->Edit().geometry().left(), 0);
+}
+
+// What the frame passes on (the explorer bar's words, the form's title,
+// new states) reaches the forms explorer while the forms show; the report
+// view has the frame's own bar with Print.
+TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
+{
+    OpenNewW2();
+    CExpBar* bar = FormsView()->GetTreeView()->GetExplorerBar();
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    bar->DeleteButton()->setEnabled(true);
+    frame->SendMessage(FrameMessage::ToExplorerBar, 0, reinterpret_cast<platform::ui::LPARAM>("disable_delete"));
+    EXPECT_FALSE(bar->DeleteButton()->isEnabled());
+    const char* title = "Wage and Tax Statement (Employer 1)";
+    frame->SendMessage(FrameMessage::FormToolbarTitle, 0, reinterpret_cast<platform::ui::LPARAM>(title));
+    EXPECT_EQ(FormsView()->GetFormBar()->GetTitle(), title);
+
+    // A state joins: the module filter offers it.
+    CTaxModule* state = theModuleManager.FindModule("CA");
+    if (state == nullptr) {
+        ASSERT_EQ(1, theModuleManager.AddModule("CA"));
+        state = theModuleManager.FindModule("CA");
+    }
+    state->SetActive(1);
+    ASSERT_EQ(bar->ModuleCombo()->findText("CA"), -1);
+    ProgramFrameServices(*app).RefreshExplorerFilters();
+    EXPECT_NE(bar->ModuleCombo()->findText("CA"), -1);
+
+    app->SwitchView(ViewKind::Report);
+    Pump();
+    CExpBar* strip = frame->GetExplorerStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(frame->GetExplorerBar()->isHidden());
+    EXPECT_TRUE(strip->PrintButton()->isVisibleTo(strip));
+    EXPECT_FALSE(strip->DeleteButton()->isVisibleTo(strip));
+}
+
+}  // namespace
