@@ -15,6 +15,7 @@
 #include "forms/edit/EntryServices.h"
 #include "foundation/log/ILogger.h"
 #include "html/browser/PageFileText.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -224,6 +225,7 @@ void CTaxView::SetInterview(DesktopInterviewManager* manager, CTaxModuleManager*
     if (host_ != nullptr) {
         model_ = std::make_unique<QRMLInterview>(*host_, manager_);
         model_->SetHost(this);
+        if (manager_ != nullptr) CBookmarkMgr::InstallLookup(*host_, *manager_);
         if (browser_ != nullptr) browser_->SetPageModel(model_.get());
     }
 }
@@ -300,9 +302,22 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
     if (!request) return 1;
     startQuestion_ = request->FullName();
     startFlags_ = static_cast<int>(wParam);
-    if (manager_ != nullptr &&
-        manager_->LoadQuestion(request->FullName(), LoadFlags::kLink | (startFlags_ & (LoadFlags::kBack | LoadFlags::kForward))))
-        ShowCurrentQuestion();
+    // A move in the history (0x10 with back or forward) reopens the entry at
+    // the history position without recording it again.
+    const int moves = startFlags_ & (LoadFlags::kBack | LoadFlags::kForward);
+    const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0;
+    if (manager_ != nullptr && manager_->LoadQuestion(request->FullName(), historyMove ? moves : LoadFlags::kLink | moves)) {
+        stQuestion* shown = manager_->GetCurrentQuestion();
+        if (historyMove && shown != nullptr) shown->m_nHistoryIndex = manager_->GetHistoryPosition();
+        if (shown != nullptr && request->m_formRec.formId != 0) {
+            // The request names its copy (a bookmark, a history entry).
+            manager_->SetFormRec(shown, &request->m_formRec);
+            manager_->m_bWalkedBack = 0;
+            RenderCurrentQuestion();
+        } else {
+            ShowCurrentQuestion();
+        }
+    }
     Refresh();
     return 1;
 }
@@ -416,6 +431,9 @@ bool CTaxView::EnsurePageBrowser()
         if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout())) layout->replaceWidget(page_, browser_);
         page_->hide();
         browser_->show();
+        // The page has its own Back and Continue.
+        backButton_->hide();
+        continueButton_->hide();
         g_calendarHost = std::make_unique<PageCalendarHost>(browser_);
     }
     if (browser_->IsShellLoaded()) return false;

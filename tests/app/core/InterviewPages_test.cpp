@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QScreen>
+#include <QMenuBar>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
+#include "interview/pages/qrml/BookmarkDlg.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -169,6 +172,82 @@ TEST_F(InterviewPagesInTheProgram, ADetailsLinkOnAPageOpensTheFormsDetailsDialog
     Interview()->ShowDetails(request);
     // The dialog opens after the page's call has returned.
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000));
+}
+
+TEST_F(InterviewPagesInTheProgram, ABookmarkSetOnAPageIsListedInTheDialogAndFollowed)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    stQuestion extension = MakeQuestionRequest("IV_USExtension", "FileFEDERAL");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&extension));
+    ASSERT_TRUE(WaitForPage(2));
+    const char* star = "document.querySelector('#question-content [id^=bkBtn]')";
+    ASSERT_EQ("bkBtn", PageScript(std::string("(function(){var b=") + star + ";return b?b.id:'';})()"))
+        << "a question that may be bookmarked shows the star without a slot";
+
+    // The star stores the bookmark under the question's title.
+    PageScript(std::string(star) + ".click();'';");
+    CBookmarkMgr bookmarks(theModuleManager, theInterviewManager);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return bookmarks.CountBookmarks() == 1; }));
+    BookmarkRecord record;
+    ASSERT_TRUE(bookmarks.ReadBookmark(1, record));
+    EXPECT_EQ("Need more time to file", record.name);
+    EXPECT_EQ("IV_USExtension_FileFEDERAL", record.location);
+    EXPECT_TRUE(Interview()->GetDocument()->IsModified());
+
+    // Elsewhere in the interview, the Return menu's command lists it; its
+    // link leads back to the question and closes the dialog.
+    stQuestion first = MakeQuestionRequest("IV_USInterview", "Step1");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&first));
+    ASSERT_EQ("IV_USINTERVIEW_STEP1", Shown());
+    QAction* command = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), BookmarkDlg::kCommand);
+    ASSERT_NE(command, nullptr) << "the Return menu offers the bookmarks";
+    std::string listed;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<BookmarkDlg>(platform::IDCANCEL, [&](BookmarkDlg& dialog) {
+        const auto script = [&](const char* text) {
+            return BrowserTest::RunScript(*dialog.Browser(), QString::fromUtf8(text)).toString().toStdString();
+        };
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !script("(function(){var a=document.querySelector('#bookmarks a');"
+                                                              "return a?a.textContent:'';})()").empty(); }, 30000));
+        listed = script("document.querySelector('#bookmarks a').textContent");
+        script("document.querySelector('#bookmarks a').click();'';");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == platform::IDOK; }));
+    });
+    command->trigger();
+    Pump();
+    EXPECT_EQ(0u, dialogs.Pending());
+    EXPECT_EQ("Need more time to file", listed);
+    EXPECT_EQ("IV_USEXTENSION_FILEFEDERAL", Shown());
+    ASSERT_TRUE(WaitForPage(4));
+    EXPECT_EQ("bkBtn1", PageScript(std::string("(function(){var b=") + star + ";return b?b.id:'';})()"))
+        << "the bookmarked question shows its star pressed";
+}
+
+TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(Interview()->Continue());
+    ASSERT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    const int position = theInterviewManager.GetHistoryPosition();
+    const int count = theInterviewManager.GetHistoryCount();
+
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoBackCommand);
+    Pump();
+    EXPECT_EQ("IV_USINTERVIEW_STEP1", Shown());
+    EXPECT_EQ(position - 1, theInterviewManager.GetHistoryPosition());
+    EXPECT_EQ(count, theInterviewManager.GetHistoryCount()) << "a move records no new entry";
+
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoForwardCommand);
+    Pump();
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    EXPECT_EQ(position, theInterviewManager.GetHistoryPosition());
+
+    // Nothing lies beyond the newest entry.
+    EXPECT_FALSE(app->MoveInHistory(true));
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
 }
 
 }  // namespace
