@@ -532,10 +532,14 @@ void CTaxView::OnSubStepClicked(int position)
     if (position < 0 || position >= static_cast<int>(list.size())) return;
     const SubStep& entry = list[static_cast<std::size_t>(position)];
     if (entry.scriptId.empty()) {
-        // "Install State" and "Select State" belong to the application's
-        // state commands; the tab stays as it was.
-        Tax::Log(2, ("CTaxView::OnSubStepClicked " + entry.label + " is the state commands' work").c_str());
+        // "Install State" and "Select State" run the main frame's state
+        // commands; the tab is left unpressed.
         if (position < static_cast<int>(tabButtons_.size())) tabButtons_[static_cast<std::size_t>(position)]->SetCheck(false);
+        const int command = entry.label == "Install State" ? CMainFrame::kInstallStateCommand
+                            : entry.label == "Select State" ? CMainFrame::kSelectStateCommand
+                                                            : 0;
+        if (CMainFrame* frame = CMainFrame::GetMainFrame(); frame != nullptr && command != 0)
+            frame->PostMessage(platform::ui::WM_COMMAND, static_cast<platform::ui::WPARAM>(command), 0);
         return;
     }
     currentSubStep_ = position;

@@ -26,6 +26,7 @@
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -248,6 +249,28 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     // Nothing lies beyond the newest entry.
     EXPECT_FALSE(app->MoveInHistory(true));
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+}
+
+TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateCommands)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    stQuestion states = MakeQuestionRequest("IV_USSTEP7", "States");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&states));
+    Pump();
+    ASSERT_EQ(4, Interview()->CurrentStep());
+    ASSERT_EQ((std::vector<std::string>{"Install State", "Select State"}), Interview()->SubStepCaptions());
+
+    // Install State opens the state installation (here: the offer to update
+    // the program first, when adding states is switched off) and the tab
+    // stays unpressed.
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect(theModuleManager.GetDisabledFeatures()->isFeatureEnabled("ADDSTATE") ? "CDownloadState" : "CPlanningDlg",
+                   platform::IDCANCEL);
+    Interview()->OnSubStepClicked(0);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }));
+    EXPECT_EQ(-1, Interview()->CurrentSubStep());
+    EXPECT_EQ("IV_USSTEP7_STATES", Shown());
 }
 
 }  // namespace
