@@ -1,5 +1,7 @@
 #include "interview/pages/qrml/QRMLInterview.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -484,6 +486,8 @@ void QRMLInterview::ValidateCombo(const std::string& id, int index)
             target.field->Commit();
         }
     }
+    // A choice may change what other lists of the page offer.
+    if (pageHost_ != nullptr) pageHost_->ExecScript(RefreshDynamicListsScript());
 }
 
 void QRMLInterview::OnCheckboxClicked(const std::string& id, bool checked)
@@ -602,6 +606,57 @@ std::string QRMLInterview::RefreshFieldValuesScript() const
     return script + "});}";
 }
 
+std::string QRMLInterview::RefreshDynamicListsScript() const
+{
+    std::string script = "if(window.qrmlSetDynamicLists){qrmlSetDynamicLists({";
+    bool first = true;
+    for (const auto& [module, formId, copyNumber, fieldId] : shownFields_) {
+        CTaxModule* owner = host_.FindModule(module.c_str());
+        IFormManager* forms = owner != nullptr ? owner->GetFormManager() : nullptr;
+        ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(formId, copyNumber) : nullptr;
+        ICalcField* field = copy != nullptr ? copy->GetField(fieldId) : nullptr;
+        if (field == nullptr || field->GetKind() != FieldKind::DynamicList) continue;
+        std::string items = "[";
+        for (int i = 0; i < field->GetListCount(); ++i) {
+            char text[256] = {};
+            field->GetListText(i, text, sizeof text);
+            items += (i == 0 ? "" : ",") + HtmlBrowser::JsStringLiteral(text);
+        }
+        const std::string key =
+            module + "_" + std::to_string(formId) + "_" + std::to_string(copyNumber) + "_" + std::to_string(fieldId);
+        script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(key) + ":{items:" + items +
+                  "],index:" + std::to_string(field->GetListIndex()) + "}";
+        first = false;
+    }
+    return script + "});}";
+}
+
+bool QRMLInterview::DeleteForms(std::uint16_t formId, const std::string& copies)
+{
+    std::vector<FormRec> list;
+    std::size_t start = 0;
+    while (start <= copies.size()) {
+        const std::size_t colon = std::min(copies.find(':', start), copies.size());
+        const std::string part = copies.substr(start, colon - start);
+        if (part.empty()) break;
+        // The copy number's leading digits.
+        std::size_t digits = 0;
+        while (digits < part.size() && digits < 5 && std::isdigit(static_cast<unsigned char>(part[digits])) != 0) ++digits;
+        const unsigned long number = digits == 0 ? 0 : std::stoul(part.substr(0, digits));
+        if (number > 0 && number <= 0xFFFF) {
+            FormRec copy;
+            copy.moduleIndex = formRec_.moduleIndex != 0 ? formRec_.moduleIndex : 1;
+            copy.formId = formId;
+            copy.copyNumber = static_cast<std::uint16_t>(number);
+            list.push_back(copy);
+        }
+        start = colon + 1;
+    }
+    if (list.empty() || pageHost_ == nullptr) return false;
+    pageHost_->DeleteCopies(list);
+    return true;
+}
+
 // ---------------------------------------------------------------- aids
 
 int QRMLInterview::OnDetailsClicked(const std::string& elementId)
@@ -640,11 +695,11 @@ void QRMLInterview::ShowFocusedFieldDetails()
     if (element.tagName == "INPUT") pageHost_->ExecScript("onDetailsClicked(" + HtmlBrowser::JsStringLiteral(element.id) + ");");
 }
 
-void QRMLInterview::ShowCalendar(const std::string& id)
+void QRMLInterview::ShowCalendar(const std::string& id, bool force)
 {
     const ResolvedField target = ResolveElementId(id);
-    if (!target || pageHost_ == nullptr || !pageHost_->IsInterviewViewActive() || !pageHost_->CalendarEnabled() ||
-        pageHost_->CalendarShown())
+    if (!target || pageHost_ == nullptr || !pageHost_->IsInterviewViewActive() ||
+        !(force || pageHost_->CalendarEnabled()) || pageHost_->CalendarShown())
         return;
     ICalcField& field = *target.field;
     if (field.GetKind() != FieldKind::Date || field.HasFlag(CalcModule::FieldFlag::Protected) != 0) return;

@@ -273,4 +273,80 @@ TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateComm
     EXPECT_EQ("IV_USSTEP7_STATES", Shown());
 }
 
+TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+    PageScript("document.getElementById('CONTINUE').focus();'';");
+    ASSERT_EQ("CONTINUE", PageScript("document.activeElement.id"));
+    QWidget* target = nullptr;
+    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key_Tab);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == first; }))
+        << PageScript("document.activeElement.id");
+    QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == "CONTINUE"; }))
+        << PageScript("document.activeElement.id");
+    // The view's own command does the same.
+    Interview()->PageBrowser()->FocusPageEdge(1);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == first; }));
+}
+
+TEST_F(InterviewPagesInTheProgram, ValuesChangedOutsideThePageAndByItsFieldMenuShowInIt)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+    // The form window (here: the module directly) changes the name; the
+    // return's views are told.
+    Enter("USWTPINFO", "TaxpayerFName", "Morgan");
+    Interview()->GetDocument()->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + first + "').value") == "Morgan"; }))
+        << Interview()->PageModel()->RefreshFieldValuesScript() << "\n"
+        << PageScript("typeof qrmlSetFieldValues") << " "
+        << PageScript("document.getElementById('" + first + "').getAttribute('data-field')");
+
+    // The field menu's Mark as Estimate acts on the page's focused field.
+    PageScript("document.getElementById('" + first + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand, 0);
+    ICalcField* field = FormLocator(&theModuleManager, "USWTPINFO", 1, false).GetField("TaxpayerFName", 0);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(0, field->HasFlag(0x8000000));
+    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand, 0);
+    EXPECT_EQ(0, field->HasFlag(0x8000000)) << "the command toggles";
+}
+
+TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserSaysYes)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    ASSERT_NE(forms->AddFormCopy(w2, 0, nullptr), nullptr);
+    ICalcForm* second = forms->AddFormCopy(w2, 0, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int secondNumber = second->GetCopyNumber();
+    stQuestion review = MakeQuestionRequest("IV_USInterview", "W2Review");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&review));
+    ASSERT_TRUE(WaitForPage(2));
+    const std::string button = "DELCOPY_" + std::to_string(w2) + "_" + std::to_string(secondNumber);
+    ASSERT_EQ("2", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Do you wish to delete", platform::IDYES);
+    PageScript("document.getElementById('" + button + "').click();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return forms->GetCopyCount(w2) == 1; }));
+    EXPECT_EQ(nullptr, forms->GetFormCopy(w2, static_cast<std::uint16_t>(secondNumber)));
+    // The page shows again without the copy.
+    ASSERT_TRUE(WaitForPage(3));
+    EXPECT_EQ("1", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
+}
+
 }  // namespace
