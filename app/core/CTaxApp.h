@@ -406,6 +406,11 @@ public:
     void OnGoForward();
     // False when there is no entry that way.
     bool MoveInHistory(bool forward);
+    // The places outside the interview go into the interview manager's
+    // list too, the one Go Back and Go Forward walk: a form copy opened,
+    // the client manager, a report.
+    void RecordFormInHistory(const FormRequest& request);
+    void RecordPlaceInHistory(const CHistory& entry);
     void OnViewBookmarks();
     // A question request in the interview view with the view's load flags
     // (0x10 | 2 back, 0x10 | 4 forward, 0x10 | 1 a bookmark).

@@ -116,6 +116,29 @@ bool CTaxApp::MoveInHistory(bool forward)
     return place.Reopen(forward, opener);
 }
 
+void CTaxApp::RecordFormInHistory(const FormRequest& request)
+{
+    CTaxModule* module = theModuleManager.FindModule(request.moduleName.c_str());
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr) return;
+    FormRec formRec;
+    formRec.moduleIndex = static_cast<std::uint8_t>(theModuleManager.GetModuleIndex(request.moduleName.c_str()));
+    formRec.formId = forms->GetFormId(request.formName.c_str());
+    formRec.copyNumber = static_cast<std::uint16_t>(request.copy);
+    theInterviewManager.AddFormHistory(formRec, 0);
+}
+
+void CTaxApp::RecordPlaceInHistory(const CHistory& entry)
+{
+    if (entry.GetFlag() != CHistory::kClientManager && entry.GetFlag() != CHistory::kReport) return;
+    auto place = std::make_unique<InterviewHistoryEntry>();
+    place->kind = entry.GetFlag();
+    place->value = entry.GetValue();
+    place->caption = entry.GetTitle();
+    const int index = theInterviewManager.AddHistory(std::move(place));
+    if (index >= 0) theInterviewManager.SetHistoryPosition(index);
+}
+
 void CTaxApp::OnGoBack()
 {
     MoveInHistory(false);

@@ -13,18 +13,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "bench/support/StandInModules.h"
+#include "bench/support/WebEngineBenchmarks.h"
 #include "forms/validation/FieldValidation.h"
 #include "html/browser/HtmlPageFile.h"
-#include "html/browser/BrowserScheme.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -245,14 +243,5 @@ BENCHMARK(BM_ContinueToPageComplete)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging", 0);
-    HtmlBrowser::PrepareWebEngine();
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    HtmlBrowser::ShutDownBrowsers();
-    return 0;
+    return Bench::RunWebEngineBenchmarks(argc, argv);
 }

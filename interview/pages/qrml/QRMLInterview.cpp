@@ -584,9 +584,12 @@ void QRMLInterview::OnCollapsibleListClicked(const std::string& references)
     if (pageHost_ != nullptr) pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
 }
 
-std::string QRMLInterview::RefreshFieldValuesScript() const
+// A script calling `function` with an object of the shown fields that
+// `entry` describes (its text; empty: left out), keyed by their data-field.
+std::string QRMLInterview::ShownFieldsScript(
+    const char* function, const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const
 {
-    std::string script = "if(window.qrmlSetFieldValues){qrmlSetFieldValues({";
+    std::string script = std::string("if(window.") + function + "){" + function + "({";
     bool first = true;
     for (const auto& [module, formId, copyNumber, fieldId] : shownFields_) {
         CTaxModule* owner = host_.FindModule(module.c_str());
@@ -594,41 +597,38 @@ std::string QRMLInterview::RefreshFieldValuesScript() const
         ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(formId, copyNumber) : nullptr;
         ICalcField* field = copy != nullptr ? copy->GetField(fieldId) : nullptr;
         if (field == nullptr) continue;
+        const std::string value = entry(*copy, *field);
+        if (value.empty()) continue;
         const std::string key =
             module + "_" + std::to_string(formId) + "_" + std::to_string(copyNumber) + "_" + std::to_string(fieldId);
-        const int kind = field->GetKind();
-        const std::string value = kind == FieldKind::CheckBox || kind == FieldKind::Option
-                                      ? (field->GetInt() != 0 ? "checked" : "0")
-                                      : FormatFieldValue(copy, field, false);
-        script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(key) + ":" + HtmlBrowser::JsStringLiteral(value);
+        script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(key) + ":" + value;
         first = false;
     }
     return script + "});}";
 }
 
+std::string QRMLInterview::RefreshFieldValuesScript() const
+{
+    return ShownFieldsScript("qrmlSetFieldValues", [](ICalcForm& copy, ICalcField& field) {
+        const int kind = field.GetKind();
+        return HtmlBrowser::JsStringLiteral(kind == FieldKind::CheckBox || kind == FieldKind::Option
+                                                ? (field.GetInt() != 0 ? "checked" : "0")
+                                                : FormatFieldValue(&copy, &field, false));
+    });
+}
+
 std::string QRMLInterview::RefreshDynamicListsScript() const
 {
-    std::string script = "if(window.qrmlSetDynamicLists){qrmlSetDynamicLists({";
-    bool first = true;
-    for (const auto& [module, formId, copyNumber, fieldId] : shownFields_) {
-        CTaxModule* owner = host_.FindModule(module.c_str());
-        IFormManager* forms = owner != nullptr ? owner->GetFormManager() : nullptr;
-        ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(formId, copyNumber) : nullptr;
-        ICalcField* field = copy != nullptr ? copy->GetField(fieldId) : nullptr;
-        if (field == nullptr || field->GetKind() != FieldKind::DynamicList) continue;
+    return ShownFieldsScript("qrmlSetDynamicLists", [](ICalcForm&, ICalcField& field) -> std::string {
+        if (field.GetKind() != FieldKind::DynamicList) return {};
         std::string items = "[";
-        for (int i = 0; i < field->GetListCount(); ++i) {
+        for (int i = 0; i < field.GetListCount(); ++i) {
             char text[256] = {};
-            field->GetListText(i, text, sizeof text);
+            field.GetListText(i, text, sizeof text);
             items += (i == 0 ? "" : ",") + HtmlBrowser::JsStringLiteral(text);
         }
-        const std::string key =
-            module + "_" + std::to_string(formId) + "_" + std::to_string(copyNumber) + "_" + std::to_string(fieldId);
-        script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(key) + ":{items:" + items +
-                  "],index:" + std::to_string(field->GetListIndex()) + "}";
-        first = false;
-    }
-    return script + "});}";
+        return "{items:" + items + "],index:" + std::to_string(field.GetListIndex()) + "}";
+    });
 }
 
 bool QRMLInterview::DeleteForms(std::uint16_t formId, const std::string& copies)

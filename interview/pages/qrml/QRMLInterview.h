@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -134,6 +135,8 @@ private:
     ResolvedField ResolveFieldRefOn(const FormRec& page, const std::string& reference) const;
     bool MayWrite(const std::string& id, const ResolvedField& target, const char* caller) const;
     void RecordShownFields(const std::string& markup);
+    std::string ShownFieldsScript(const char* function,
+                                  const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const;
     void RecordRefundChange();
     int ValidateOptions(ICalcField& field, bool federal) const;
 

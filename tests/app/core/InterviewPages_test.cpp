@@ -249,6 +249,20 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     // Nothing lies beyond the newest entry.
     EXPECT_FALSE(app->MoveInHistory(true));
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+
+    // A form opened from the interview is a place of the same list.
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const int copy = forms->GetFormCopyAt(forms->GetFormId("USWTPINFO"), 1)->GetCopyNumber();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", copy, true}));
+    Pump();
+    ASSERT_TRUE(app->IsFormsViewActive());
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoBackCommand);
+    Pump();
+    ASSERT_TRUE(app->IsInterviewViewActive());
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoForwardCommand);
+    Pump();
+    EXPECT_TRUE(app->IsFormsViewActive());
 }
 
 TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateCommands)
