@@ -1,5 +1,7 @@
 #include "app/core/CHistory.h"
 
+#include "interview/scripts/InterviewManager.h"
+
 CHistory CHistory::ForFormCopy(int kind, const FormRec& formRec, std::int32_t selection)
 {
     CHistory entry;
@@ -16,6 +18,22 @@ CHistory CHistory::ForQuestion(const stQuestion& request)
     entry.title_ = request.FullName();
     entry.request_ = std::make_unique<stQuestion>(request);
     return entry;
+}
+
+CHistory CHistory::FromInterviewEntry(const InterviewHistoryEntry& entry)
+{
+    CHistory result;
+    if (entry.kind == kQuestion && entry.question) {
+        result = ForQuestion(*entry.question);
+    } else if (entry.kind == kFormCopy || entry.kind == kFormCopyWithFlags || entry.kind == kRestoredFormCopy) {
+        result = ForFormCopy(entry.kind, entry.formRec, entry.flags);
+    } else {
+        result.kind_ = entry.kind;
+        result.value_ = entry.value;
+    }
+    result.title_ = entry.caption;
+    result.moduleName_ = entry.moduleName;
+    return result;
 }
 
 CHistory::CHistory(const CHistory& other)

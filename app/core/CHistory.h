@@ -10,6 +10,8 @@
 #include "interview/scripts/Question.h"
 #include "modules/interface/FormRec.h"
 
+struct InterviewHistoryEntry;
+
 // What reopening an entry asks of the program (the application object).
 class IHistoryTarget {
 public:
@@ -50,6 +52,9 @@ public:
     // `selection` for 64) or a question request (kind 2).
     static CHistory ForFormCopy(int kind, const FormRec& formRec, std::int32_t selection = 0);
     static CHistory ForQuestion(const stQuestion& request);
+    // The entry of the interview manager's history list (its caption as the
+    // title).
+    static CHistory FromInterviewEntry(const InterviewHistoryEntry& entry);
 
     // Copies carry their own record.
     CHistory(const CHistory& other);

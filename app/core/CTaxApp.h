@@ -407,6 +407,26 @@ public:
     // The web page of one of the page commands above, in the user's browser.
     void OnWebPage(platform::ui::CommandId id);
 
+    // The navigation history and the bookmarks (CTaxAppHistory.cpp): Go
+    // Back and Go Forward reopen the entry before or after the history
+    // position; the bookmark dialog follows a bookmark in the interview.
+    static constexpr platform::ui::CommandId kGoBackCommand = 32861;
+    static constexpr platform::ui::CommandId kGoForwardCommand = 32862;
+    static constexpr platform::ui::CommandId kBookmarksCommand = 478;
+    void OnGoBack();
+    void OnGoForward();
+    // False when there is no entry that way.
+    bool MoveInHistory(bool forward);
+    // The places outside the interview go into the interview manager's
+    // list too, the one Go Back and Go Forward walk: a form copy opened,
+    // the client manager, a report.
+    void RecordFormInHistory(const FormRequest& request);
+    void RecordPlaceInHistory(const CHistory& entry);
+    void OnViewBookmarks();
+    // A question request in the interview view with the view's load flags
+    // (0x10 | 2 back, 0x10 | 4 forward, 0x10 | 1 a bookmark).
+    void NavigateInterview(const stQuestion& request, int flags);
+
     // The filing commands of the Return menu (CTaxAppEfile.cpp).
     static constexpr platform::ui::CommandId kFileElectronicallyCommand = 32789;
     static constexpr platform::ui::CommandId kFileElectronicallyButton = 32856;

@@ -5,6 +5,13 @@
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "forms/edit/EntryServices.h"
+#include "interview/pages/qrml/BookmarkDlg.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "platform/ui/FrameWindow.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 bool CTaxApp::LoadNavigationHistory()
@@ -58,4 +65,106 @@ void CTaxApp::FreeNavigationHistory()
 {
     navigationHistory.clear();
     theInterviewManager.DeallocateHistoryList();
+}
+
+namespace {
+
+// Reopening a history entry in the program: questions in the interview
+// view, form copies in the forms view, the client manager without a new
+// entry.
+class ProgramHistoryTarget final : public IHistoryTarget {
+public:
+    explicit ProgramHistoryTarget(CTaxApp& app) : app_(app) {}
+
+    void OpenForm(const FormRec& formRec, bool, std::int32_t) override
+    {
+        CTaxModule* module = theModuleManager.GetModuleAt(formRec.moduleIndex);
+        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+        ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(formRec.formId, formRec.copyNumber) : nullptr;
+        if (copy == nullptr) {
+            Tax::Log(2, "CTaxApp::MoveInHistory the form copy of the entry is gone");
+            return;
+        }
+        char name[128] = {};
+        forms->GetFormName(name, sizeof name, formRec.formId);
+        app_.OpenForm({module->GetName().c_str(), name, formRec.copyNumber, false});
+    }
+    void NavigateInterview(const stQuestion& request, int flags) override
+    {
+        app_.NavigateInterview(request, flags);
+    }
+    void ShowClientManager() override { app_.ShowClientManager(true); }
+    void ShowReportView(std::uint8_t reportId) override
+    {
+        Tax::Log(2, ("CTaxApp::MoveInHistory report " + std::to_string(reportId) + " has no view to reopen").c_str());
+    }
+
+private:
+    CTaxApp& app_;
+};
+
+}  // namespace
+
+bool CTaxApp::MoveInHistory(bool forward)
+{
+    const int target = theInterviewManager.GetHistoryPosition() + (forward ? 1 : -1);
+    const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(target);
+    if (entry == nullptr) return false;
+    const CHistory place = CHistory::FromInterviewEntry(*entry);
+    theInterviewManager.SetHistoryPosition(target);
+    ProgramHistoryTarget opener(*this);
+    return place.Reopen(forward, opener);
+}
+
+void CTaxApp::RecordFormInHistory(const FormRequest& request)
+{
+    CTaxModule* module = theModuleManager.FindModule(request.moduleName.c_str());
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr) return;
+    FormRec formRec;
+    formRec.moduleIndex = static_cast<std::uint8_t>(theModuleManager.GetModuleIndex(request.moduleName.c_str()));
+    formRec.formId = forms->GetFormId(request.formName.c_str());
+    formRec.copyNumber = static_cast<std::uint16_t>(request.copy);
+    theInterviewManager.AddFormHistory(formRec, 0);
+}
+
+void CTaxApp::RecordPlaceInHistory(const CHistory& entry)
+{
+    if (entry.GetFlag() != CHistory::kClientManager && entry.GetFlag() != CHistory::kReport) return;
+    auto place = std::make_unique<InterviewHistoryEntry>();
+    place->kind = entry.GetFlag();
+    place->value = entry.GetValue();
+    place->caption = entry.GetTitle();
+    const int index = theInterviewManager.AddHistory(std::move(place));
+    if (index >= 0) theInterviewManager.SetHistoryPosition(index);
+}
+
+void CTaxApp::OnGoBack()
+{
+    MoveInHistory(false);
+}
+
+void CTaxApp::OnGoForward()
+{
+    MoveInHistory(true);
+}
+
+// The dialog follows a bookmark in the interview view, with its copy; the
+// return stays as it was.
+void CTaxApp::OnViewBookmarks()
+{
+    Forms::ProgramEntryServices entry(nullptr);
+    entry.SetHost(&theModuleManager);
+    BookmarkDlg dialog(theModuleManager, theInterviewManager, entry, GetMainWnd());
+    dialog.DoModal();
+    if (!dialog.Followed()) return;
+    const PageQuestionRequest& followed = *dialog.Followed();
+    stQuestion request = MakeQuestionRequest(followed.script, followed.question);
+    request.m_formRec = followed.formRec;
+    NavigateInterview(request, followed.flags);
+}
+
+void CTaxApp::NavigateInterview(const stQuestion& request, int flags)
+{
+    if (platform::ui::View* view = InterviewViewForRequest()) Views().StartRequest(*view, request, flags);
 }

@@ -413,8 +413,10 @@ bool CTaxApp::OpenForm(const FormRequest& request)
     if (!IsFormsViewActive()) SwitchView(ViewKind::Forms);
     if (!IsFormsViewActive()) return false;
     Views().ShowForm(*GetActiveView(), request);
-    if (request.addHistory)
+    if (request.addHistory) {
         AddHistory(CHistory(CHistory::kFormCopy, request.formName, request.moduleName));
+        RecordFormInHistory(request);
+    }
     return true;
 }
 
@@ -427,6 +429,7 @@ void CTaxApp::AddHistory(const CHistory& entry)
 {
     history.push_back(entry);
     historyPosition = static_cast<int>(history.size()) - 1;
+    RecordPlaceInHistory(entry);
 }
 
 // --- the open return ---

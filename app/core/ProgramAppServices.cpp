@@ -224,6 +224,13 @@ void ProgramAppServices::StartQuestion(platform::ui::View& view, const std::stri
                      reinterpret_cast<platform::ui::LPARAM>(&request));
 }
 
+void ProgramAppServices::StartRequest(platform::ui::View& view, const stQuestion& request, int flags)
+{
+    if (!dynamic_cast<CTaxView*>(&view)) return;
+    view.SendMessage(CTaxView::kStartQuestionMessage, static_cast<platform::ui::WPARAM>(flags),
+                     reinterpret_cast<platform::ui::LPARAM>(&request));
+}
+
 std::string ProgramAppServices::CurrentQuestion(const platform::ui::View& view)
 {
     const auto* interview = dynamic_cast<const CTaxView*>(&view);

@@ -70,6 +70,7 @@ public:
     bool IsViewOf(TaxApp::ViewKind kind, const platform::ui::View& view) override;
     void StartQuestion(platform::ui::View& view, const std::string& script, const std::string& question,
                        int flags) override;
+    void StartRequest(platform::ui::View& view, const stQuestion& request, int flags) override;
     std::string CurrentQuestion(const platform::ui::View& view) override;
     void ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request) override;
     void RefreshFormsTree(platform::ui::View& view) override;

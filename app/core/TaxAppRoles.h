@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/StandardIds.h"
+#include "interview/scripts/Question.h"
 #include "practice/services/PracticeRecords.h"
 
 class QWidget;
@@ -79,6 +80,12 @@ public:
     // any other view ignores it.
     virtual void StartQuestion(platform::ui::View& view, const std::string& script, const std::string& question,
                                int flags) = 0;
+    // A navigation request with its form copy (a bookmark, a history
+    // entry); flags 0x10 with 2 or 4 move in the history.
+    virtual void StartRequest(platform::ui::View& view, const stQuestion& request, int flags)
+    {
+        StartQuestion(view, request.m_strScript, request.m_strName, flags);
+    }
     // Script + "_" + question an interview view shows; "" for any other.
     virtual std::string CurrentQuestion(const platform::ui::View& view) = 0;
     // Shows a form copy in a forms view.

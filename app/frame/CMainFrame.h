@@ -67,6 +67,7 @@ public:
     static constexpr platform::ui::CommandId kFeedbackCommand = 3600;
     static constexpr platform::ui::CommandId kEFileBypassCommand = 32996;
     static constexpr platform::ui::CommandId kSelectStateCommand = 32795;
+    static constexpr platform::ui::CommandId kInstallStateCommand = 32953;
     static constexpr platform::ui::CommandId kRefundChangedReportCommand = 3468;
     static constexpr platform::ui::CommandId kPreparersCommand = 3604;
     static constexpr int kEFileInstructionsReport = 30;

@@ -15,6 +15,7 @@
 #include "forms/edit/EntryServices.h"
 #include "foundation/log/ILogger.h"
 #include "html/browser/PageFileText.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -31,6 +32,8 @@
 #include "platform/ui/MessageMapBuilder.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
+#include "forms/overrides/OverrideRules.h"
+#include "forms/supporting/FormDeletion.h"
 #include "view/controls/IControlsHost.h"
 
 using namespace platform::ui;
@@ -224,6 +227,7 @@ void CTaxView::SetInterview(DesktopInterviewManager* manager, CTaxModuleManager*
     if (host_ != nullptr) {
         model_ = std::make_unique<QRMLInterview>(*host_, manager_);
         model_->SetHost(this);
+        if (manager_ != nullptr) CBookmarkMgr::InstallLookup(*host_, *manager_);
         if (browser_ != nullptr) browser_->SetPageModel(model_.get());
     }
 }
@@ -251,6 +255,8 @@ void CTaxView::OnUpdate(View*, std::intptr_t)
     // A view made again while the interview has a question shows it.
     if (manager_ != nullptr && shownQuestion_.empty() && IsCurrentView() && manager_->GetCurrentQuestion() != nullptr)
         RenderCurrentQuestion();
+    else
+        RefreshPageValues();
     Refresh();
 }
 
@@ -300,9 +306,22 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
     if (!request) return 1;
     startQuestion_ = request->FullName();
     startFlags_ = static_cast<int>(wParam);
-    if (manager_ != nullptr &&
-        manager_->LoadQuestion(request->FullName(), LoadFlags::kLink | (startFlags_ & (LoadFlags::kBack | LoadFlags::kForward))))
-        ShowCurrentQuestion();
+    // A move in the history (0x10 with back or forward) reopens the entry at
+    // the history position without recording it again.
+    const int moves = startFlags_ & (LoadFlags::kBack | LoadFlags::kForward);
+    const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0;
+    if (manager_ != nullptr && manager_->LoadQuestion(request->FullName(), historyMove ? moves : LoadFlags::kLink | moves)) {
+        stQuestion* shown = manager_->GetCurrentQuestion();
+        if (historyMove && shown != nullptr) shown->m_nHistoryIndex = manager_->GetHistoryPosition();
+        if (shown != nullptr && request->m_formRec.formId != 0) {
+            // The request names its copy (a bookmark, a history entry).
+            manager_->SetFormRec(shown, &request->m_formRec);
+            manager_->m_bWalkedBack = 0;
+            RenderCurrentQuestion();
+        } else {
+            ShowCurrentQuestion();
+        }
+    }
     Refresh();
     return 1;
 }
@@ -416,6 +435,9 @@ bool CTaxView::EnsurePageBrowser()
         if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout())) layout->replaceWidget(page_, browser_);
         page_->hide();
         browser_->show();
+        // The page has its own Back and Continue.
+        backButton_->hide();
+        continueButton_->hide();
         g_calendarHost = std::make_unique<PageCalendarHost>(browser_);
     }
     if (browser_->IsShellLoaded()) return false;
@@ -514,10 +536,14 @@ void CTaxView::OnSubStepClicked(int position)
     if (position < 0 || position >= static_cast<int>(list.size())) return;
     const SubStep& entry = list[static_cast<std::size_t>(position)];
     if (entry.scriptId.empty()) {
-        // "Install State" and "Select State" belong to the application's
-        // state commands; the tab stays as it was.
-        Tax::Log(2, ("CTaxView::OnSubStepClicked " + entry.label + " is the state commands' work").c_str());
+        // "Install State" and "Select State" run the main frame's state
+        // commands; the tab is left unpressed.
         if (position < static_cast<int>(tabButtons_.size())) tabButtons_[static_cast<std::size_t>(position)]->SetCheck(false);
+        const int command = entry.label == "Install State" ? CMainFrame::kInstallStateCommand
+                            : entry.label == "Select State" ? CMainFrame::kSelectStateCommand
+                                                            : 0;
+        if (CMainFrame* frame = CMainFrame::GetMainFrame(); frame != nullptr && command != 0)
+            frame->PostMessage(platform::ui::WM_COMMAND, static_cast<platform::ui::WPARAM>(command), 0);
         return;
     }
     currentSubStep_ = position;
@@ -588,9 +614,11 @@ bool CTaxView::IsInterviewViewActive()
     return IsCurrentView();
 }
 
-void CTaxView::FieldChanged(const FieldChangeNotice&, int)
+void CTaxView::FieldChanged(const FieldChangeNotice&, int wParam)
 {
-    // The forms view refreshes its own window when it is shown again.
+    // Fields the page did not write (the EIN book) show their new values;
+    // the forms view refreshes its own window when it is shown again.
+    if (wParam == 3) RefreshPageValues();
 }
 
 void CTaxView::FieldFocused(std::uint16_t, std::uint16_t)
@@ -665,8 +693,10 @@ void CTaxView::BrowserScreenOrigin(int& x, int& y)
 
 bool CTaxView::CalendarEnabled()
 {
-    // The page's calendar opens only when the user asks for it by its link.
-    return PopupCalendar() != nullptr;
+    // The popup calendar's own setting (SETTINGS CALENDAR): a date field
+    // opens it as it takes the focus. The field menu's command opens it
+    // whatever the setting.
+    return PopupCalendar() != nullptr && ControlsHost().IsCalendarEnabled();
 }
 
 bool CTaxView::CalendarShown()
@@ -708,6 +738,8 @@ void CTaxView::ShowDetails(const DetailsRequest& request)
             return;
         }
         const bool hasDetails = g_detailsOpener(this, request.field, request.amount);
+        // The total of the details went into the field.
+        RefreshPageValues();
         if (browser_ != nullptr && host_ != nullptr)
             if (CTaxModule* module = host_->GetModuleAt(request.field.moduleIndex))
                 browser_->DetailsClosed("FTXT_" + InterviewScript::Upper(module->GetName()) + "_" +
@@ -716,6 +748,104 @@ void CTaxView::ShowDetails(const DetailsRequest& request)
                                             std::to_string(request.field.fieldId),
                                         hasDetails);
     });
+}
+
+void CTaxView::DeleteCopies(const std::vector<FormRec>& copies)
+{
+    // The deletion asks the user: after the page's call has returned.
+    QTimer::singleShot(0, this, [this, copies] {
+        if (host_ == nullptr || manager_ == nullptr) return;
+        Forms::FormRecList list;
+        for (const FormRec& copy : copies) list.Add(copy);
+        if (!Forms::DeleteFormsWithDependents(*host_, list)) return;
+        // The question shows again; when its own copy went, over the form's
+        // first copy left (or none).
+        if (stQuestion* question = manager_->GetCurrentQuestion(); question != nullptr) {
+            const FormRec& own = question->m_formRec;
+            CTaxModule* module = own.formId != 0 ? host_->GetModuleAt(own.moduleIndex) : nullptr;
+            IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+            if (forms != nullptr && forms->GetFormCopy(own.formId, own.copyNumber) == nullptr) {
+                FormRec first = own;
+                ICalcForm* copy = forms->GetFormCopyAt(own.formId, 1);
+                first.copyNumber = copy != nullptr ? static_cast<std::uint16_t>(copy->GetCopyNumber()) : 0;
+                manager_->SetFormRec(question, &first);
+            }
+        }
+        RenderCurrentQuestion();
+        Refresh();
+    });
+}
+
+bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int command = static_cast<int>(LowWord(wParam));
+    switch (command) {
+    case kMarkEstimateCommand:
+    case kOverrideCommand:
+    case kClearOverrideCommand:
+    case kShowCalendarCommand:
+    case 57634:
+    case 57635:
+    case 57637:
+    case 32866:
+        if (browser_ != nullptr) {
+            OnFieldCommand(command);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return View::OnCommand(wParam, lParam);
+}
+
+void CTaxView::OnFieldCommand(int command)
+{
+    if (browser_ == nullptr || !model_) return;
+    // The clipboard and undo act on the page's focused input.
+    if (command == 32866) {
+        browser_->ExecScript("document.execCommand('undo');");
+        viewState_.edited = true;
+        return;
+    }
+    const std::pair<int, int> edits[] = {{57634, 12}, {57635, 11}, {57637, 13}};
+    for (const auto& [id, browserCommand] : edits)
+        if (id == command) {
+            browser_->ExecWB(browserCommand);
+            if (command != 57634) viewState_.edited = true;
+            return;
+        }
+    const HtmlBrowser::PageElement element = ActiveElement();
+    if (command == kShowCalendarCommand) {
+        if (CalendarShown())
+            DismissCalendar();
+        else
+            model_->ShowCalendar(element.id, true);
+        return;
+    }
+    const ResolvedField target = model_->ResolveElementId(element.id);
+    if (!target) return;
+    auto* services = dynamic_cast<Forms::IFieldStateServices*>(&EntryServices());
+    if (services == nullptr) return;
+    ICalcField& field = *target.field;
+    if (command == kMarkEstimateCommand && Forms::MayMarkEstimate(field)) {
+        Forms::ToggleEstimate(field, *services);
+    } else if (command == kOverrideCommand && Forms::MayOverride(field)) {
+        Forms::SetFieldOverride(&field, true, *services);
+        services->FieldStateChanged(field);
+        services->SetReturnModified();
+    } else if (command == kClearOverrideCommand && Forms::IsOverridden(field)) {
+        // The calculated value comes back into the page.
+        Forms::SetFieldOverride(&field, false, *services);
+        services->FieldStateChanged(field);
+        services->SetReturnModified();
+        RefreshPageValues();
+    }
+}
+
+void CTaxView::RefreshPageValues()
+{
+    if (browser_ != nullptr && !shownQuestion_.empty()) browser_->RefreshPageValues();
 }
 
 void CTaxView::OpenDonationAssistant()

@@ -132,6 +132,19 @@ public:
     bool Is1040Return() override;
     void ShowDetails(const DetailsRequest& request) override;
     void OpenDonationAssistant() override;
+    void DeleteCopies(const std::vector<FormRec>& copies) override;
+
+    // The field commands of the page's field menu (and the Edit menu's
+    // while the page has the focus): estimate, override, clipboard and undo,
+    // and the popup calendar.
+    static constexpr int kMarkEstimateCommand = 32779;
+    static constexpr int kOverrideCommand = 32777;
+    static constexpr int kClearOverrideCommand = 32778;
+    static constexpr int kShowCalendarCommand = 3409;
+    void OnFieldCommand(int command);
+    // Puts the current values back into the page after values changed
+    // outside it (the form window, another dialog).
+    void RefreshPageValues();
 
     // The line-item details popup of a field (the forms' details dialog);
     // replaceable until the forms provide it. Answers whether the field has
@@ -141,6 +154,7 @@ public:
 
 private:
     platform::ui::LRESULT OnCommitField(platform::ui::WPARAM, platform::ui::LPARAM);
+    bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnIdleUpdate(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnStartQuestion(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     // Gives the question on screen its form copy and renders it.

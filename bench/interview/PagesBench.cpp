@@ -4,20 +4,27 @@
 //     stored, the return recalculated and the refund read again (what the
 //     refund box shows after the commit);
 //   - the W-2 question built into its page and written for the browser's
-//     frame (the program's side of Continue; the engine's load of the page
-//     is the browser's own page-load figure, browser_bench).
+//     frame (the program's side of Continue);
+//   - Continue in the interview browser, offscreen: the next question
+//     chosen, its page built and written, the shell's frame reloaded, to
+//     the frame's completion in the shell (CTB_OnIframeLoaded), with the
+//     engine's share (reload to completion) as a counter beside it.
 // The module files are copied into a private program folder first.
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "bench/support/StandInModules.h"
+#include "bench/support/WebEngineBenchmarks.h"
 #include "forms/validation/FieldValidation.h"
 #include "html/browser/HtmlPageFile.h"
 #include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/InterviewView.h"
 #include "modules/host/CTaxModule.h"
@@ -40,6 +47,17 @@ public:
     bool IsCurrentView() const override { return true; }
     void SetUpFormRec(stQuestion&) override {}
 };
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 
 class Pages {
@@ -149,6 +167,81 @@ void BM_QuestionPageWritten(benchmark::State& state)
 }
 BENCHMARK(BM_QuestionPageWritten)->Unit(benchmark::kMillisecond);
 
+// The question's form copy, as the interview view sets it: the first copy of
+// the form its "<FORM>" names.
+void UseFirstCopy(Pages& pages, stQuestion& question)
+{
+    const std::string form = question.m_strForm.substr(0, question.m_strForm.find(','));
+    const std::uint16_t formId = form.empty() ? 0 : pages.forms->GetFormId(form.c_str());
+    ICalcForm* copy = formId != 0 ? pages.forms->GetFormCopyAt(formId, 1) : nullptr;
+    FormRec formRec;
+    formRec.moduleIndex = 1;
+    if (copy != nullptr) {
+        formRec.formId = formId;
+        formRec.copyNumber = static_cast<std::uint16_t>(copy->GetCopyNumber());
+    }
+    pages.manager->SetFormRec(&question, &formRec);
+}
+
+void BM_ContinueToPageComplete(benchmark::State& state)
+{
+    Pages& pages = Shared();
+    if (!pages.error.empty()) {
+        state.SkipWithError(pages.error.c_str());
+        return;
+    }
+    QRMLInterviewBrowser browser;
+    browser.SetPageModel(pages.model.get());
+    browser.Create(nullptr, QRMLInterviewBrowser::kControlId, QRect(0, 0, 900, 700));
+    browser.show();
+    browser.LoadShellPage();
+    browser.SetShellLoaded(true);
+    const auto showStart = [&] {
+        pages.manager->LoadQuestion("IV_USInterview_W2Entry", 1);
+        stQuestion* question = pages.manager->GetCurrentQuestion();
+        pages.manager->SetFormRec(question, &pages.formRec);
+        pages.model->ShowQuestion(question->m_strText.c_str(), &pages.formRec, question);
+    };
+    showStart();
+    if (!WaitFor([&] { return browser.PagesLoaded() >= 1; })) {
+        state.SkipWithError("the shell did not show the first page");
+        return;
+    }
+    double engine = 0;
+    for (auto _ : state) {
+        const int before = browser.PagesLoaded();
+        QElapsedTimer timer;
+        timer.start();
+        if (pages.manager->NextQuestion(0) == 0) {
+            state.SkipWithError("Continue found no next question");
+            return;
+        }
+        stQuestion* next = pages.manager->GetCurrentQuestion();
+        UseFirstCopy(pages, *next);
+        pages.model->ShowQuestion(next->m_strText.c_str(), &next->m_formRec, next);
+        const qint64 reload = timer.nsecsElapsed();
+        browser.ReloadFrame("iviframe");
+        if (!WaitFor([&] { return browser.PagesLoaded() > before; })) {
+            state.SkipWithError("the next page did not complete");
+            return;
+        }
+        const qint64 total = timer.nsecsElapsed();
+        engine += static_cast<double>(total - reload) / 1e6;
+        state.SetIterationTime(static_cast<double>(total) / 1e9);
+        // Back at the start, untimed.
+        const int shown = browser.PagesLoaded();
+        showStart();
+        browser.ReloadFrame("iviframe");
+        WaitFor([&] { return browser.PagesLoaded() > shown; });
+    }
+    state.counters["engine_ms"] = benchmark::Counter(engine / static_cast<double>(state.iterations()));
+    browser.SetPageModel(nullptr);
+}
+BENCHMARK(BM_ContinueToPageComplete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return Bench::RunWebEngineBenchmarks(argc, argv);
+}

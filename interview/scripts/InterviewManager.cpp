@@ -276,6 +276,19 @@ bool InterviewManager::GetPageQuestion(Quorin::PageQuestion& question)
     return true;
 }
 
+// The page asks about the question on screen.
+bool InterviewManager::CanBookmark(const Quorin::PageQuestion&)
+{
+    const stQuestion* current = GetCurrentQuestion();
+    return current != nullptr && bookmarkLookup.canBookmark && bookmarkLookup.canBookmark(*current);
+}
+
+int InterviewManager::FindBookmark(const Quorin::PageQuestion&)
+{
+    const stQuestion* current = GetCurrentQuestion();
+    return current != nullptr && bookmarkLookup.findSlot ? bookmarkLookup.findSlot(*current) : 0;
+}
+
 int InterviewManager::ReleaseQuestion(stQuestion*& question)
 {
     if (question == m_pCurQuestion)

@@ -84,6 +84,16 @@ public:
     stQuestion* GetCurrentQuestion();
     // The current question for the page elements (titles, buttons).
     bool GetPageQuestion(Quorin::PageQuestion& question) override;
+    // The return's bookmarks of the current question, as the pages' bookmark
+    // manager answers them once installed (none: no question may be
+    // bookmarked).
+    struct BookmarkLookup {
+        std::function<bool(const stQuestion&)> canBookmark;
+        std::function<int(const stQuestion&)> findSlot;
+    };
+    void SetBookmarkLookup(BookmarkLookup lookup) { bookmarkLookup = std::move(lookup); }
+    bool CanBookmark(const Quorin::PageQuestion& question) override;
+    int FindBookmark(const Quorin::PageQuestion& question) override;
     int ReleaseQuestion(stQuestion*& question);
     std::unique_ptr<stQuestion> LoadQuestionFromFile(const std::string& path, const std::string& name,
                                                      CTaxModule* module);
@@ -282,6 +292,7 @@ protected:
     // the return may change.
     bool probing = false;
     InterviewScript::DynamicFilter markupFilter;
+    BookmarkLookup bookmarkLookup;
     std::function<std::unique_ptr<AuditManager>()> auditFactory;
     std::function<void()> saveReturn;
 };

@@ -357,3 +357,17 @@ std::string CBookmarkMgr::BuildBookmarkList()
     }
     return list + "</ul>\n";
 }
+
+void CBookmarkMgr::InstallLookup(CTaxModuleManager& host, InterviewManager& interview)
+{
+    InterviewManager::BookmarkLookup lookup;
+    lookup.canBookmark = [](const stQuestion& question) {
+        return CanBookmark(question.m_strScript, question.m_strName, question.m_strControls);
+    };
+    lookup.findSlot = [&host, &interview](const stQuestion& question) {
+        CBookmarkMgr bookmarks(host, interview);
+        BookmarkRecord record;
+        return bookmarks.FindForQuestion(question, record) ? record.slot : 0;
+    };
+    interview.SetBookmarkLookup(std::move(lookup));
+}

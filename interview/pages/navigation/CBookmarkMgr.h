@@ -54,6 +54,11 @@ public:
     static bool CanBookmark(const std::string& script, const std::string& question, const std::string& controls);
     std::string BuildBookmarkList();
 
+    // Has the interview manager answer its pages' bookmark buttons (whether
+    // the question on screen may be bookmarked and its slot) from the
+    // return's bookmarks.
+    static void InstallLookup(CTaxModuleManager& host, InterviewManager& interview);
+
     // The module name and form name of a copy address; false when it
     // names no existing copy.
     bool DescribeCopy(const FormRec& copy, std::string& module, std::string& form) const;

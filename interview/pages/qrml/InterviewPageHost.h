@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "forms/validation/FieldValidation.h"
 #include "html/browser/PageState.h"
@@ -102,6 +103,9 @@ public:
     virtual void ShowDetails(const DetailsRequest& request) = 0;
     // Command 1051 to the main window (the donation assistant).
     virtual void OpenDonationAssistant() = 0;
+    // Copies a page's copy list deletes: the forms' one deletion (asking the
+    // user) runs after the page call, then the page is shown again.
+    virtual void DeleteCopies(const std::vector<FormRec>& copies) = 0;
 };
 
 // A page with no view behind it: the interview view is active, every
@@ -129,6 +133,7 @@ public:
     bool Is1040Return() override { return true; }
     void ShowDetails(const DetailsRequest&) override {}
     void OpenDonationAssistant() override {}
+    void DeleteCopies(const std::vector<FormRec>&) override {}
 
     PageViewState state;
     Forms::NullEntryServices entry;

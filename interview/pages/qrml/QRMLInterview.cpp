@@ -1,5 +1,7 @@
 #include "interview/pages/qrml/QRMLInterview.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -484,6 +486,8 @@ void QRMLInterview::ValidateCombo(const std::string& id, int index)
             target.field->Commit();
         }
     }
+    // A choice may change what other lists of the page offer.
+    if (pageHost_ != nullptr) pageHost_->ExecScript(RefreshDynamicListsScript());
 }
 
 void QRMLInterview::OnCheckboxClicked(const std::string& id, bool checked)
@@ -580,9 +584,12 @@ void QRMLInterview::OnCollapsibleListClicked(const std::string& references)
     if (pageHost_ != nullptr) pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
 }
 
-std::string QRMLInterview::RefreshFieldValuesScript() const
+// A script calling `function` with an object of the shown fields that
+// `entry` describes (its text; empty: left out), keyed by their data-field.
+std::string QRMLInterview::ShownFieldsScript(
+    const char* function, const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const
 {
-    std::string script = "if(window.qrmlSetFieldValues){qrmlSetFieldValues({";
+    std::string script = std::string("if(window.") + function + "){" + function + "({";
     bool first = true;
     for (const auto& [module, formId, copyNumber, fieldId] : shownFields_) {
         CTaxModule* owner = host_.FindModule(module.c_str());
@@ -590,16 +597,64 @@ std::string QRMLInterview::RefreshFieldValuesScript() const
         ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(formId, copyNumber) : nullptr;
         ICalcField* field = copy != nullptr ? copy->GetField(fieldId) : nullptr;
         if (field == nullptr) continue;
+        const std::string value = entry(*copy, *field);
+        if (value.empty()) continue;
         const std::string key =
             module + "_" + std::to_string(formId) + "_" + std::to_string(copyNumber) + "_" + std::to_string(fieldId);
-        const int kind = field->GetKind();
-        const std::string value = kind == FieldKind::CheckBox || kind == FieldKind::Option
-                                      ? (field->GetInt() != 0 ? "checked" : "0")
-                                      : FormatFieldValue(copy, field, false);
-        script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(key) + ":" + HtmlBrowser::JsStringLiteral(value);
+        script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(key) + ":" + value;
         first = false;
     }
     return script + "});}";
+}
+
+std::string QRMLInterview::RefreshFieldValuesScript() const
+{
+    return ShownFieldsScript("qrmlSetFieldValues", [](ICalcForm& copy, ICalcField& field) {
+        const int kind = field.GetKind();
+        return HtmlBrowser::JsStringLiteral(kind == FieldKind::CheckBox || kind == FieldKind::Option
+                                                ? (field.GetInt() != 0 ? "checked" : "0")
+                                                : FormatFieldValue(&copy, &field, false));
+    });
+}
+
+std::string QRMLInterview::RefreshDynamicListsScript() const
+{
+    return ShownFieldsScript("qrmlSetDynamicLists", [](ICalcForm&, ICalcField& field) -> std::string {
+        if (field.GetKind() != FieldKind::DynamicList) return {};
+        std::string items = "[";
+        for (int i = 0; i < field.GetListCount(); ++i) {
+            char text[256] = {};
+            field.GetListText(i, text, sizeof text);
+            items += (i == 0 ? "" : ",") + HtmlBrowser::JsStringLiteral(text);
+        }
+        return "{items:" + items + "],index:" + std::to_string(field.GetListIndex()) + "}";
+    });
+}
+
+bool QRMLInterview::DeleteForms(std::uint16_t formId, const std::string& copies)
+{
+    std::vector<FormRec> list;
+    std::size_t start = 0;
+    while (start <= copies.size()) {
+        const std::size_t colon = std::min(copies.find(':', start), copies.size());
+        const std::string part = copies.substr(start, colon - start);
+        if (part.empty()) break;
+        // The copy number's leading digits.
+        std::size_t digits = 0;
+        while (digits < part.size() && digits < 5 && std::isdigit(static_cast<unsigned char>(part[digits])) != 0) ++digits;
+        const unsigned long number = digits == 0 ? 0 : std::stoul(part.substr(0, digits));
+        if (number > 0 && number <= 0xFFFF) {
+            FormRec copy;
+            copy.moduleIndex = formRec_.moduleIndex != 0 ? formRec_.moduleIndex : 1;
+            copy.formId = formId;
+            copy.copyNumber = static_cast<std::uint16_t>(number);
+            list.push_back(copy);
+        }
+        start = colon + 1;
+    }
+    if (list.empty() || pageHost_ == nullptr) return false;
+    pageHost_->DeleteCopies(list);
+    return true;
 }
 
 // ---------------------------------------------------------------- aids
@@ -640,11 +695,11 @@ void QRMLInterview::ShowFocusedFieldDetails()
     if (element.tagName == "INPUT") pageHost_->ExecScript("onDetailsClicked(" + HtmlBrowser::JsStringLiteral(element.id) + ");");
 }
 
-void QRMLInterview::ShowCalendar(const std::string& id)
+void QRMLInterview::ShowCalendar(const std::string& id, bool force)
 {
     const ResolvedField target = ResolveElementId(id);
-    if (!target || pageHost_ == nullptr || !pageHost_->IsInterviewViewActive() || !pageHost_->CalendarEnabled() ||
-        pageHost_->CalendarShown())
+    if (!target || pageHost_ == nullptr || !pageHost_->IsInterviewViewActive() ||
+        !(force || pageHost_->CalendarEnabled()) || pageHost_->CalendarShown())
         return;
     ICalcField& field = *target.field;
     if (field.GetKind() != FieldKind::Date || field.HasFlag(CalcModule::FieldFlag::Protected) != 0) return;

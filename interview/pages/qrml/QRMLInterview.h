@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -95,13 +96,23 @@ public:
     // A collapsible-list link: each "|"-separated field reference checked
     // and committed, then the interview continues.
     void OnCollapsibleListClicked(const std::string& references);
-    // The script that puts the fields' values back into the page.
+    // The script that puts the fields' values back into the page (after
+    // values changed outside it: the form window, another dialog).
     std::string RefreshFieldValuesScript() const;
+    // The script that rebuilds the page's dynamic lists (kind 13) whose
+    // entries no longer match their field's items; after every list choice.
+    std::string RefreshDynamicListsScript() const;
+    // The copies of a form of the page's module named by ":"-separated copy
+    // numbers (up to the first empty one) go to the host's deletion; false
+    // when none is named.
+    bool DeleteForms(std::uint16_t formId, const std::string& copies);
 
     // --- aids ---
     int OnDetailsClicked(const std::string& id);
     void ShowFocusedFieldDetails();
-    void ShowCalendar(const std::string& id);
+    // `force`: the user asked by the field's menu; otherwise the popup
+    // calendar's own setting decides.
+    void ShowCalendar(const std::string& id, bool force = false);
     void HideCalendar();
     void SetFocusedDate(const std::string& date);
     // What the context menu of a page element offers: only a text input
@@ -124,6 +135,8 @@ private:
     ResolvedField ResolveFieldRefOn(const FormRec& page, const std::string& reference) const;
     bool MayWrite(const std::string& id, const ResolvedField& target, const char* caller) const;
     void RecordShownFields(const std::string& markup);
+    std::string ShownFieldsScript(const char* function,
+                                  const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const;
     void RecordRefundChange();
     int ValidateOptions(ICalcField& field, bool federal) const;
 

@@ -195,6 +195,25 @@ void QRMLInterviewBrowser::CTB_ShowCalendar(const std::string& field)
     if (model_ != nullptr) model_->ShowCalendar(field);
 }
 
+void QRMLInterviewBrowser::CTB_DeleteForms(std::uint16_t formId, const std::string& copies)
+{
+    if (model_ != nullptr) model_->DeleteForms(formId, copies);
+}
+
+void QRMLInterviewBrowser::FocusPageEdge(int mode)
+{
+    if (mode != 1 && mode != 2) return;
+    setFocus();
+    ExecScript("if(window.qrFocusPageEdge){qrFocusPageEdge(" + std::to_string(mode) + ");}");
+}
+
+void QRMLInterviewBrowser::RefreshPageValues()
+{
+    if (model_ == nullptr) return;
+    ExecScript(model_->RefreshFieldValuesScript());
+    ExecScript(model_->RefreshDynamicListsScript());
+}
+
 bool QRMLInterviewBrowser::CTB_IsInterview()
 {
     return interview_;

@@ -50,6 +50,12 @@ public:
     void DetailsClosed(const std::string& elementId, bool hasDetails);
     // The field menu last asked for (what fieldMenuRequested shows).
     const FieldMenuState& LastFieldMenu() const { return lastMenu_; }
+    // Focuses the page's first (1) or last (2) control or link; links count
+    // as controls, copy-deletion boxes as links.
+    void FocusPageEdge(int mode);
+    // Puts the fields' values and the dynamic lists back into the page after
+    // values changed outside it.
+    void RefreshPageValues();
     // The number of question pages the shell has shown since it loaded.
     int PagesLoaded() const { return pagesLoaded_; }
 
@@ -72,6 +78,7 @@ public:
     std::string CTB_GetAppName() override;
     void CTB_HideCalendar() override;
     void CTB_ShowCalendar(const std::string& field) override;
+    void CTB_DeleteForms(std::uint16_t formId, const std::string& copies) override;
     bool CTB_IsInterview() override;
     bool CTB_IsStockAssistant() override;
     bool CTB_DITest(const std::string& text) override;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QScreen>
+#include <QMenuBar>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -17,12 +18,15 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
+#include "interview/pages/qrml/BookmarkDlg.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -169,6 +173,194 @@ TEST_F(InterviewPagesInTheProgram, ADetailsLinkOnAPageOpensTheFormsDetailsDialog
     Interview()->ShowDetails(request);
     // The dialog opens after the page's call has returned.
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000));
+}
+
+TEST_F(InterviewPagesInTheProgram, ABookmarkSetOnAPageIsListedInTheDialogAndFollowed)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    stQuestion extension = MakeQuestionRequest("IV_USExtension", "FileFEDERAL");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&extension));
+    ASSERT_TRUE(WaitForPage(2));
+    const char* star = "document.querySelector('#question-content [id^=bkBtn]')";
+    ASSERT_EQ("bkBtn", PageScript(std::string("(function(){var b=") + star + ";return b?b.id:'';})()"))
+        << "a question that may be bookmarked shows the star without a slot";
+
+    // The star stores the bookmark under the question's title.
+    PageScript(std::string(star) + ".click();'';");
+    CBookmarkMgr bookmarks(theModuleManager, theInterviewManager);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return bookmarks.CountBookmarks() == 1; }));
+    BookmarkRecord record;
+    ASSERT_TRUE(bookmarks.ReadBookmark(1, record));
+    EXPECT_EQ("Need more time to file", record.name);
+    EXPECT_EQ("IV_USExtension_FileFEDERAL", record.location);
+    EXPECT_TRUE(Interview()->GetDocument()->IsModified());
+
+    // Elsewhere in the interview, the Return menu's command lists it; its
+    // link leads back to the question and closes the dialog.
+    stQuestion first = MakeQuestionRequest("IV_USInterview", "Step1");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&first));
+    ASSERT_EQ("IV_USINTERVIEW_STEP1", Shown());
+    QAction* command = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), BookmarkDlg::kCommand);
+    ASSERT_NE(command, nullptr) << "the Return menu offers the bookmarks";
+    std::string listed;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<BookmarkDlg>(platform::IDCANCEL, [&](BookmarkDlg& dialog) {
+        const auto script = [&](const char* text) {
+            return BrowserTest::RunScript(*dialog.Browser(), QString::fromUtf8(text)).toString().toStdString();
+        };
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !script("(function(){var a=document.querySelector('#bookmarks a');"
+                                                              "return a?a.textContent:'';})()").empty(); }, 30000));
+        listed = script("document.querySelector('#bookmarks a').textContent");
+        script("document.querySelector('#bookmarks a').click();'';");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == platform::IDOK; }));
+    });
+    command->trigger();
+    Pump();
+    EXPECT_EQ(0u, dialogs.Pending());
+    EXPECT_EQ("Need more time to file", listed);
+    EXPECT_EQ("IV_USEXTENSION_FILEFEDERAL", Shown());
+    ASSERT_TRUE(WaitForPage(4));
+    EXPECT_EQ("bkBtn1", PageScript(std::string("(function(){var b=") + star + ";return b?b.id:'';})()"))
+        << "the bookmarked question shows its star pressed";
+}
+
+TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(Interview()->Continue());
+    ASSERT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    const int position = theInterviewManager.GetHistoryPosition();
+    const int count = theInterviewManager.GetHistoryCount();
+
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoBackCommand);
+    Pump();
+    EXPECT_EQ("IV_USINTERVIEW_STEP1", Shown());
+    EXPECT_EQ(position - 1, theInterviewManager.GetHistoryPosition());
+    EXPECT_EQ(count, theInterviewManager.GetHistoryCount()) << "a move records no new entry";
+
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoForwardCommand);
+    Pump();
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    EXPECT_EQ(position, theInterviewManager.GetHistoryPosition());
+
+    // Nothing lies beyond the newest entry.
+    EXPECT_FALSE(app->MoveInHistory(true));
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+
+    // A form opened from the interview is a place of the same list.
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const int copy = forms->GetFormCopyAt(forms->GetFormId("USWTPINFO"), 1)->GetCopyNumber();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", copy, true}));
+    Pump();
+    ASSERT_TRUE(app->IsFormsViewActive());
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoBackCommand);
+    Pump();
+    ASSERT_TRUE(app->IsInterviewViewActive());
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoForwardCommand);
+    Pump();
+    EXPECT_TRUE(app->IsFormsViewActive());
+}
+
+TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateCommands)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    stQuestion states = MakeQuestionRequest("IV_USSTEP7", "States");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&states));
+    Pump();
+    ASSERT_EQ(4, Interview()->CurrentStep());
+    ASSERT_EQ((std::vector<std::string>{"Install State", "Select State"}), Interview()->SubStepCaptions());
+
+    // Install State opens the state installation (here: the offer to update
+    // the program first, when adding states is switched off) and the tab
+    // stays unpressed.
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect(theModuleManager.GetDisabledFeatures()->isFeatureEnabled("ADDSTATE") ? "CDownloadState" : "CPlanningDlg",
+                   platform::IDCANCEL);
+    Interview()->OnSubStepClicked(0);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }));
+    EXPECT_EQ(-1, Interview()->CurrentSubStep());
+    EXPECT_EQ("IV_USSTEP7_STATES", Shown());
+}
+
+TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+    PageScript("document.getElementById('CONTINUE').focus();'';");
+    ASSERT_EQ("CONTINUE", PageScript("document.activeElement.id"));
+    QWidget* target = nullptr;
+    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key_Tab);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == first; }))
+        << PageScript("document.activeElement.id");
+    QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == "CONTINUE"; }))
+        << PageScript("document.activeElement.id");
+    // The view's own command does the same.
+    Interview()->PageBrowser()->FocusPageEdge(1);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == first; }));
+}
+
+TEST_F(InterviewPagesInTheProgram, ValuesChangedOutsideThePageAndByItsFieldMenuShowInIt)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+    // The form window (here: the module directly) changes the name; the
+    // return's views are told.
+    Enter("USWTPINFO", "TaxpayerFName", "Morgan");
+    Interview()->GetDocument()->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + first + "').value") == "Morgan"; }))
+        << Interview()->PageModel()->RefreshFieldValuesScript() << "\n"
+        << PageScript("typeof qrmlSetFieldValues") << " "
+        << PageScript("document.getElementById('" + first + "').getAttribute('data-field')");
+
+    // The field menu's Mark as Estimate acts on the page's focused field.
+    PageScript("document.getElementById('" + first + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand, 0);
+    ICalcField* field = FormLocator(&theModuleManager, "USWTPINFO", 1, false).GetField("TaxpayerFName", 0);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(0, field->HasFlag(0x8000000));
+    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand, 0);
+    EXPECT_EQ(0, field->HasFlag(0x8000000)) << "the command toggles";
+}
+
+TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserSaysYes)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    ASSERT_NE(forms->AddFormCopy(w2, 0, nullptr), nullptr);
+    ICalcForm* second = forms->AddFormCopy(w2, 0, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int secondNumber = second->GetCopyNumber();
+    stQuestion review = MakeQuestionRequest("IV_USInterview", "W2Review");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&review));
+    ASSERT_TRUE(WaitForPage(2));
+    const std::string button = "DELCOPY_" + std::to_string(w2) + "_" + std::to_string(secondNumber);
+    ASSERT_EQ("2", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Do you wish to delete", platform::IDYES);
+    PageScript("document.getElementById('" + button + "').click();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return forms->GetCopyCount(w2) == 1; }));
+    EXPECT_EQ(nullptr, forms->GetFormCopy(w2, static_cast<std::uint16_t>(secondNumber)));
+    // The page shows again without the copy.
+    ASSERT_TRUE(WaitForPage(3));
+    EXPECT_EQ("1", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interview/pages/navigation/InterviewSteps.h"
+#include "interview/scripts/ScriptFormat.h"
 #include "modules/host/CTaxModule.h"
 #include "tests/interview/pages/PagesFixture.h"
 
@@ -74,6 +75,37 @@ TEST_F(Steps, ThePreparerEditionHasItsOwnFilingAndNextYearTabs)
     EXPECT_EQ("IV_USInterview_Step6Prep", steps.FindSubStepScript(6, "E-File Return"));
     EXPECT_EQ((std::vector<std::string>{"Form W-4", "Suggestions"}), Labels(steps.GetSubSteps(7)));
     EXPECT_EQ((std::vector<std::string>{"Pro Features"}), Labels(steps.GetSubSteps(2)));
+}
+
+// Every tab opens a question of the stand-in scripts that belongs to the
+// tab's step and names the tab, so the bar presses what the user clicked.
+TEST_F(Steps, EveryTabOpensAQuestionOfItsOwnStepAndSubStep)
+{
+    const auto check = [&](const char* when) {
+        InterviewSteps steps(real.host, 5, 15);
+        for (int step = 1; step <= 7; ++step)
+            for (const SubStep& entry : steps.GetSubSteps(step)) {
+                if (entry.scriptId.empty()) continue;
+                std::string script, name;
+                ASSERT_TRUE(InterviewSteps::SplitScriptId(entry.scriptId, script, name)) << entry.scriptId;
+                ASSERT_TRUE(manager.LoadQuestion(script + "_" + name, LoadFlags::kLink))
+                    << when << ": " << entry.label << " opens " << entry.scriptId;
+                const stQuestion& question = *manager.GetCurrentQuestion();
+                const std::string image = InterviewScript::Trim(question.m_strNav.substr(0, question.m_strNav.find(',')));
+                EXPECT_EQ(step, InterviewSteps::GetStepIndex(image, -1)) << entry.scriptId << " " << image;
+                const std::string subNav = InterviewScript::Upper(InterviewScript::Trim(question.m_strSubNav));
+                // A state's own questions name no tab: the module's title is theirs.
+                if (step != 4) {
+                    EXPECT_EQ(InterviewScript::Upper(entry.label), subNav) << entry.scriptId;
+                }
+            }
+        for (const char* state : {"IV_USInterview_StateQnA", "IV_USINTERVIEW_STEP4DESKTOP", "IV_USInterview_Step4NoState"})
+            EXPECT_TRUE(manager.QuestionExists(state)) << state;
+    };
+    check("no state");
+    real.host.FindModule("CA")->SetActive(1);
+    real.host.FindModule("NY")->SetActive(1);
+    check("two states");
 }
 
 TEST_F(Steps, ATaxpayerInNoStateWithoutStatesGetsTheNoStateQuestion)

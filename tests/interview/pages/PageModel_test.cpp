@@ -394,5 +394,49 @@ TEST_F(PageModel, TheFieldMenuShowsOnlyForTextInputsOfFields)
     EXPECT_FALSE(model.ContextMenuState(2, input, false, status).show);
 }
 
+TEST_F(PageModel, TheCalendarSettingOffLeavesItClosedUnlessTheMenuAsks)
+{
+    Show("Step1");
+    const std::string date = ElementId("FTXT", "USWTPINFO", "TaxpayerDOB");
+    page.activeElement = {date, "INPUT", "text", "", 10, 20, 100, 18};
+    page.calendarEnabled = false;
+    model.ShowCalendar(date);
+    EXPECT_EQ(0, page.calendarOpened) << "a date field taking the focus";
+    model.ShowCalendar(date, true);
+    EXPECT_EQ(1, page.calendarOpened) << "the field menu's command";
+}
+
+TEST_F(PageModel, ACopyListNamesTheCopiesToDeleteUpToTheFirstEmptyOne)
+{
+    Show("Step1");
+    const std::uint8_t module = model.CurrentFormRec().moduleIndex;
+    struct Case {
+        const char* copies;
+        std::vector<std::uint16_t> expected;
+    };
+    const Case cases[] = {
+        {"3", {3}},
+        {"3:1", {3, 1}},
+        {"3::5", {3}},
+        {"7x:2", {7, 2}},
+        {"", {}},
+        {":4", {}},
+        {"abc", {}},
+        {"0:99999", {}},
+    };
+    for (const Case& c : cases) {
+        page.deleted.clear();
+        EXPECT_EQ(!c.expected.empty(), model.DeleteForms(21, c.copies)) << c.copies;
+        std::vector<std::uint16_t> named;
+        for (const auto& list : page.deleted)
+            for (const FormRec& copy : list) {
+                EXPECT_EQ(21, copy.formId);
+                EXPECT_EQ(module, copy.moduleIndex);
+                named.push_back(copy.copyNumber);
+            }
+        EXPECT_EQ(c.expected, named) << c.copies;
+    }
+}
+
 }  // namespace
 }  // namespace PagesTest

@@ -57,6 +57,7 @@ public:
     bool Is1040Return() override { return true; }
     void ShowDetails(const DetailsRequest& request) override { details.push_back(request); }
     void OpenDonationAssistant() override { ++donation; }
+    void DeleteCopies(const std::vector<FormRec>& copies) override { deleted.push_back(copies); }
 
     struct Change {
         ICalcField* field;
@@ -83,6 +84,7 @@ public:
     int calendarOpened = 0;
     std::vector<DetailsRequest> details;
     int donation = 0;
+    std::vector<std::vector<FormRec>> deleted;
 };
 
 class NullView : public IInterviewView {

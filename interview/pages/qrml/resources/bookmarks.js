@@ -42,6 +42,16 @@ function toggleBookmarkStar(star, title) {
     }
 }
 
+// The star button beside a question's title: its name is the title's own text.
+function toggleBookmark() {
+    var star = document.querySelector('#question-content [id^="bkBtn"]') || document.querySelector('[id^="bkBtn"]');
+    if (!star) return;
+    var title = star.parentNode ? star.parentNode.textContent : '';
+    title = title.replace(star.textContent, '').replace(/^\s+|\s+$/g, '');
+    toggleBookmarkStar(star, title);
+    star.setAttribute('aria-pressed', star.className.indexOf('active') >= 0 ? 'true' : 'false');
+}
+
 function onBookmark(name) { window.external.CTB_OnProcessBookmark(name.replace(/&63/g, '?'), '', '3'); }
 
 function deleteBookmark(link, slot) {

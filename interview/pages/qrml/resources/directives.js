@@ -76,16 +76,39 @@ function qrRenderInput(element) {
         if (kind === 1 || kind === 2)
             html += '<a href="#" id="details_' + text + '" class="' + (attrs.hasdetails === 'true' ? 'view-details has-details' : 'add-details') +
                 '" onclick="onDetailsClicked(\'' + text + '\');return false;">Details</a>';
-        if (kind === 3)
-            html += '<a href="#" class="qr-calendar" onclick="document.getElementById(\'' + text + '\').focus();ShowCalendar(\'' +
-                text + '\');return false;">Calendar</a>';
     }
     element.innerHTML = html + '</div>';
+}
+
+// A copy list: one row per copy with its description and, when the list
+// allows it, a Delete button; the list carries its copies for "delete all".
+function qrRenderCopyList(element) {
+    if (element.getAttribute('data-qr-done')) return;
+    element.setAttribute('data-qr-done', '1');
+    var attrs = qrDecodeAttrs(element.getAttribute('priv-attrs'));
+    if (!attrs || !attrs.formid) return;
+    var rows = attrs.copyinfo || [];
+    var showDelete = (element.getAttribute('show-delete') || '').toLowerCase() === 'true' && attrs.formrequired !== 'true';
+    var copies = [];
+    var html = '<table class="table qr-copylist" data-copylist-form="' + qrEscape(attrs.formid) + '">';
+    for (var i = 0; i < rows.length; ++i) {
+        copies.push(rows[i].copyid);
+        html += '<tr><td>' + qrEscape(rows[i].desc) + '</td>';
+        if (showDelete)
+            html += '<td><button type="button" class="btn btn-link" id="DELCOPY_' + qrEscape(attrs.formid) + '_' +
+                qrEscape(rows[i].copyid) + '" onclick="deleteFormCopy(' + parseInt(attrs.formid, 10) + ',' +
+                parseInt(rows[i].copyid, 10) + ')">Delete</button></td>';
+        html += '</tr>';
+    }
+    element.innerHTML = html + '</table>';
+    element.firstChild.setAttribute('data-copies', copies.join(':'));
 }
 
 function qrRenderPage(root) {
     var inputs = (root || document).getElementsByTagName('qr-input');
     for (var i = 0; i < inputs.length; ++i) qrRenderInput(inputs[i]);
+    var lists = (root || document).getElementsByTagName('qr-copylist');
+    for (var k = 0; k < lists.length; ++k) qrRenderCopyList(lists[k]);
 }
 
 if (window.angular) {
@@ -93,6 +116,9 @@ if (window.angular) {
         .controller('qrmlcontroller', ['$scope', function ($scope) { $scope.desktop = true; }])
         .directive('qrInput', function () {
             return { restrict: 'E', link: function (scope, element) { qrRenderInput(element[0]); } };
+        })
+        .directive('qrCopylist', function () {
+            return { restrict: 'E', link: function (scope, element) { qrRenderCopyList(element[0]); } };
         });
 }
 document.addEventListener('DOMContentLoaded', function () { qrRenderPage(document); });

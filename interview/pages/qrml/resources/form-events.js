@@ -22,6 +22,8 @@ function clearAlertPopover(id) {
 
 function onFocus(element) {
     var answer = qrCall().CTB_OnFocus(element.id) || '';
+    // A date field opens the popup calendar when its setting is on.
+    if (element.getAttribute && element.getAttribute('data-mask') === '##/##/####') ShowCalendar(element.id);
     if (answer.indexOf('value:') === 0) {
         var value = answer.substring(6);
         var type = (element.type || '').toLowerCase();
@@ -134,7 +136,92 @@ function qrmlSetFieldValues(values) {
             var type = (element.type || '').toLowerCase();
             if (type === 'checkbox' || type === 'radio') element.checked = values[key] === 'checked';
             else if (element.tagName === 'SELECT') element.selectedIndex = parseInt(values[key], 10) + 1;
-            else if (element !== document.activeElement) element.value = values[key];
+            else if (element.value !== values[key]) element.value = values[key];
         }
     }
+}
+
+// The program rebuilds the dynamic lists whose entries no longer match
+// their field's items: "None Selected", then the items, the field's choice
+// selected.
+function qrmlSetDynamicLists(lists) {
+    var trim = function (text) { return String(text).replace(/^\s+|\s+$/g, ''); };
+    for (var key in lists) {
+        var list = lists[key];
+        var elements = document.querySelectorAll('select[data-field="' + key + '"]');
+        for (var i = 0; i < elements.length; ++i) {
+            var select = elements[i];
+            var same = select.options.length === list.items.length + 1;
+            for (var n = 0; same && n < list.items.length; ++n)
+                same = trim(select.options[n + 1].text) === trim(list.items[n]);
+            if (same) continue;
+            while (select.options.length > 0) select.remove(0);
+            var none = document.createElement('option');
+            none.id = 'OPTION_' + select.id + '_-1';
+            none.text = 'None Selected';
+            select.add(none);
+            for (var k = 0; k < list.items.length; ++k) {
+                var option = document.createElement('option');
+                option.id = 'OPTION_' + select.id + '_' + k;
+                option.text = list.items[k];
+                select.add(option);
+            }
+            select.selectedIndex = list.index + 1;
+        }
+    }
+}
+
+// The page's first (1) or last (2) control or link: enabled inputs (not the
+// copy-deletion boxes), lists and buttons; links with an address and the
+// copy-deletion boxes.
+function qrFocusableElements() {
+    var found = [];
+    var all = document.getElementsByTagName('*');
+    for (var i = 0; i < all.length; ++i) {
+        var e = all[i];
+        var tag = e.tagName.toUpperCase();
+        var id = e.id || '';
+        var control = (tag === 'INPUT' && id.indexOf('DELETEFRM:') < 0) || tag === 'SELECT' || tag === 'BUTTON';
+        // What is not shown cannot take the focus.
+        if (e.offsetParent === null && e.type !== 'hidden') continue;
+        if (control && !e.disabled) found.push(e);
+        else if ((tag === 'A' && e.outerHTML.toUpperCase().indexOf('HREF=') >= 0) || (tag === 'INPUT' && id.indexOf('DELETEFRM:') === 0))
+            found.push(e);
+    }
+    return found;
+}
+
+function qrFocusPageEdge(mode) {
+    var found = qrFocusableElements();
+    if (found.length === 0) return 0;
+    var element = mode === 1 ? found[0] : found[found.length - 1];
+    try { element.focus(); } catch (e) { return 0; }
+    if (element.tagName === 'INPUT' && (element.type || '').toLowerCase() === 'text' && element.select) element.select();
+    if (element.tagName === 'INPUT' && (element.type || '').toLowerCase() === 'hidden') onFocus(element);
+    return 1;
+}
+
+// Tab past the last control comes back to the first, Shift+Tab before the
+// first goes to the last: the focus stays in the page.
+document.addEventListener('keydown', function (event) {
+    if (event.key !== 'Tab' && event.keyCode !== 9) return;
+    var found = qrFocusableElements();
+    if (found.length === 0) return;
+    var active = document.activeElement;
+    if (!event.shiftKey && active === found[found.length - 1]) {
+        event.preventDefault();
+        qrFocusPageEdge(1);
+    } else if (event.shiftKey && active === found[0]) {
+        event.preventDefault();
+        qrFocusPageEdge(2);
+    }
+}, true);
+
+// Copies of a copy list deleted from the page: the program asks the user
+// and shows the page again when they are gone.
+function deleteForms(formId, copies) { qrCall().CTB_DeleteForms(parseInt(formId, 10), String(copies)); }
+function deleteFormCopy(formId, copy) { deleteForms(formId, String(copy)); }
+function deleteFormAllCopies(formId) {
+    var list = document.querySelector('[data-copylist-form="' + formId + '"]');
+    if (list) deleteForms(formId, list.getAttribute('data-copies') || '');
 }
