@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramEfile.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
@@ -262,6 +263,8 @@ protected:
         app->WriteProfileString("SERVICEADDRESS", "22", transfer.BaseUrl());
         app->WriteProfileString("SERVICEADDRESS", "19", upload.BaseUrl());
         app->WriteProfileString("SERVICEADDRESS", "45", customers.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "34", statusService.BaseUrl());
+        statusService.SetFallback(TestSupport::FakeReply::Status(500));
         customers.Answer("POST", "/quorinapi/Quorin/IsReturningOnlineUser", TestSupport::FakeReply::Text("true"));
         folder = TestSupport::MakeTempDir("filing");
         app->WriteProfileString("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
@@ -304,6 +307,7 @@ protected:
     TestSupport::FakeServer transfer{TestSupport::FakeServer::Https};
     TestSupport::FakeServer upload{TestSupport::FakeServer::Https};
     TestSupport::FakeServer customers{TestSupport::FakeServer::Https};
+    TestSupport::FakeServer statusService{TestSupport::FakeServer::Https};
     fs::path folder;
     std::string returnPath;
 };
@@ -312,6 +316,9 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
 {
     transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
                     TestSupport::FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+    statusService.SetFallback(TestSupport::FakeReply::Text(
+        "<SimpleStatus><Module><Name>FED</Name><Status>1</Status></Module>"
+        "<Module><Name>NY</Name><Status>1</Status></Module></SimpleStatus>"));
     PrepareReturn();
     Click(Interview()->SubmitButton());
 
@@ -335,6 +342,71 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
     EXPECT_NE(body.find(".efr"), std::string::npos);
     EXPECT_EQ(body.find("123456789"), std::string::npos);
     EXPECT_EQ(std::string(theModuleManager.GetFederalModule()->GetNamedTextString("TrustedCustomerCd")), "1");
+    // The status service was asked about the return, its number enciphered.
+    ASSERT_EQ(statusService.RequestCount(), 1u);
+    EXPECT_NE(statusService.LastRequest().body.find("<ProductType>1</ProductType>"), std::string::npos);
+    EXPECT_EQ(statusService.LastRequest().body.find("123456789"), std::string::npos);
+    EXPECT_EQ(statusService.LastRequest().target.find("123456789"), std::string::npos);
+}
+
+// The status service rejects the federal return: the status page names the
+// rejection and shows its errors; New York stays received.
+TEST_F(FilingInTheProgram, TheStatusPageShowsTheRejectionsErrors)
+{
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    TestSupport::FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+    statusService.SetFallback(TestSupport::FakeReply::Text(
+        "<SimpleStatus><Module><Name>FED</Name><Status>9</Status>"
+        "<CCError><ErrorCode>IND-031-04</ErrorCode><ErrorDesc>The prior-year AGI & PIN do not match.</ErrorDesc>"
+        "</CCError></Module><Module><Name>NY</Name><Status>1</Status></Module></SimpleStatus>"));
+    PrepareReturn();
+    Click(Interview()->SubmitButton());
+
+    ASSERT_EQ(Shown(), "IV_USSTEP7_STATUS");
+    const std::string html = Interview()->GetPageHtml();
+    const auto federal = html.find("Federal Return Status:");
+    const auto newYork = html.find("New York Return Status:");
+    ASSERT_NE(federal, std::string::npos) << html;
+    ASSERT_NE(newYork, std::string::npos) << html;
+    const auto rejected = html.find("Rejected", federal);
+    EXPECT_LT(rejected, newYork) << html;
+    EXPECT_NE(html.find("Received Return", newYork), std::string::npos) << html;
+    EXPECT_NE(html.find("IND-031-04: The prior-year AGI &amp; PIN do not match."), std::string::npos) << html;
+    EXPECT_EQ(FederalInt("FedEFStatus"), 9);
+    EXPECT_EQ(FederalInt("EFiledFinal"), 1) << "the return went out";
+
+    // The service answering nothing usable leaves what the return knows.
+    statusService.SetFallback(TestSupport::FakeReply::Status(500));
+    EXPECT_FALSE(ProgramEfile::RefreshStatuses(theModuleManager));
+    EXPECT_EQ(FederalInt("FedEFStatus"), 9);
+}
+
+// The interview's attachment questions ask the return's record and the
+// modules' attachment lists: a required attachment of the federal return
+// shows on the filing page.
+TEST_F(FilingInTheProgram, TheFilingPageAsksForRequiredAttachments)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USWEFOPTIONS", "Fed", "X");
+    const char* note = "Your return needs PDF attachments";
+    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    ASSERT_EQ(Shown(), "IV_USSTEP7_READYTOFILE");
+    EXPECT_EQ(Interview()->GetPageHtml().find(note), std::string::npos) << "nothing required yet";
+
+    ICalcField* required = forms->GetNameValuePair("RequiredAttachments");
+    ASSERT_NE(required, nullptr);
+    ASSERT_NE(required->SetText("D1;Form8332;Release of claim;Attach the signed form"), 0);
+    required->Commit();
+    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    EXPECT_NE(Interview()->GetPageHtml().find(note), std::string::npos) << Interview()->GetPageHtml();
+
+    // Not filing the federal return: its attachments are not asked for.
+    Enter("USWEFOPTIONS", "Fed", "");
+    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    EXPECT_EQ(Interview()->GetPageHtml().find(note), std::string::npos);
 }
 
 TEST_F(FilingInTheProgram, WithTheTransferServiceDownTheUploadDeliversTheFile)
