@@ -25,10 +25,13 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "efile/manager/EfileSteps.h"
+#include "efile/returnhelpers/ReturnHelpers.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/status/EfileStatusReply.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/Question.h"
 #include "modules/access/FormLocator.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -114,13 +117,14 @@ std::optional<std::string> AskReturningCustomerService(const std::string& operat
     return request.getResponse();
 }
 
-// Minutes from the start of the return to now, at least six digits.
-std::string PreparationMinutes(std::time_t start, std::time_t now)
+// The interview stands on a question of the extension forms.
+bool IsExtensionQuestion()
 {
-    const long long minutes = start != 0 && now > start ? static_cast<long long>(now - start) / 60 : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%06lld", minutes);
-    return text;
+    const stQuestion* question = theInterviewManager.GetCurrentQuestion();
+    if (question == nullptr)
+        return false;
+    const std::string form = AsciiUpper(question->m_strForm);
+    return form.rfind("USF4868", 0) == 0 || form.rfind("USF7004", 0) == 0;
 }
 
 // The message of a filing function whose part of the program is not there
@@ -147,7 +151,9 @@ void RecordPreSubmission(CTaxModuleManager& host, bool withSubmission)
     for (const char* name : {"SentFedToIRS", "GotFedAckFromIRS", "TimeoutGettingFedAckFromIRS"})
         SetInt(name, 0);
     if (withSubmission) {
-        SetText("TotalPreparationSubmissionTs", PreparationMinutes(GetIPTimestamp(host), std::time(nullptr)));
+        std::string minutes;
+        Misc::GetPreparationMinutesText(minutes, GetIPTimestamp(host), std::time(nullptr));
+        SetText("TotalPreparationSubmissionTs", minutes);
         if (!CheckReturningOnlineUser(host))
             QueryTrustedCustomerCode(host, "");
     }
@@ -254,7 +260,10 @@ void Submit(CTaxApp& app, CTaxView& view)
     RecordPreSubmission(theModuleManager, true);
     Efile::AddEFLogEntry("Clicked the 'Submit' Button.");
     ProgramSubmissionHost road(app, theModuleManager);
-    if (!MayFile(theModuleManager, road.Record(), false)) {
+    const bool extension = IsExtensionQuestion();
+    if (extension)
+        SetInt("EFileExtension", 1);
+    if (!MayFile(theModuleManager, road.Record(), extension)) {
         view.Continue();
         return;
     }

@@ -455,6 +455,25 @@ TEST_F(FilingInTheProgram, SubmitLaterAndTheFunctionsNotBuiltYet)
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
 }
 
+// Submitting from an extension question files only with the federal return
+// chosen; otherwise the failure is recorded and nothing is sent.
+TEST_F(FilingInTheProgram, AnExtensionNeedsTheFederalReturnChosen)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    theModuleManager.FindModule("NY")->SetActive(1);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USWEFOPTIONS", "NY", "X");
+    app->GotoInterviewQuestion("IV_USExtension", "FileFEDERAL");
+    ASSERT_EQ(Shown(), "IV_USEXTENSION_FILEFEDERAL");
+    ProgramEfile::OnPageButton(*app, *Interview(), "IDC_CREATEEFFILE", "");
+    EXPECT_EQ(FederalInt("EFileExtension"), 1);
+    EXPECT_EQ(FederalInt("EfileFail"), 1) << "a state alone files no extension";
+    EXPECT_EQ(transfer.RequestCount(), 0u);
+    EXPECT_EQ(upload.RequestCount(), 0u);
+}
+
 // The interview's attachment questions ask the return's record and the
 // modules' attachment lists: a required attachment of the federal return
 // shows on the filing page.
