@@ -458,6 +458,10 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kFilePaperCommand, &CTaxApp::OnFilePaper)
             .ON_COMMAND(kCheckEfileStatusOnlineCommand, &CTaxApp::OnCheckEfileStatusOnline)
             .ON_COMMAND(kCheckEfileStatusCommand, &CTaxApp::OnCheckEfileStatus)
+            .ON_COMMAND(kFileStateElectronicallyCommand, &CTaxApp::OnFileStateElectronically)
+            .ON_COMMAND(kEfileCenterButton, &CTaxApp::OnEfileCenter)
+            .ON_COMMAND(kClientEfileStatusesButton, &CTaxApp::OnClientEfileStatuses)
+            .ON_COMMAND(kStateEfileLinkCommand, &CTaxApp::OnStateEfileLink)
             .Build();
     return map;
 }

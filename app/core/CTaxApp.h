@@ -433,6 +433,20 @@ public:
     static constexpr platform::ui::CommandId kFilePaperCommand = 32788;
     static constexpr platform::ui::CommandId kCheckEfileStatusOnlineCommand = 33002;
     static constexpr platform::ui::CommandId kCheckEfileStatusCommand = 3486;
+    static constexpr platform::ui::CommandId kFileStateElectronicallyCommand = 3633;
+    static constexpr platform::ui::CommandId kEfileCenterButton = 294;
+    static constexpr platform::ui::CommandId kClientEfileStatusesButton = 306;
+    static constexpr platform::ui::CommandId kStateEfileLinkCommand = 3309;
+    // The state e-file: the entry committed, then the e-file step of the
+    // interview; a return without states says so.
+    void OnFileStateElectronically();
+    // The E-File Center dialog is not part of this program yet: the user is
+    // told so.
+    void OnEfileCenter();
+    // The client manager on its reports tab, from a return's view.
+    void OnClientEfileStatuses();
+    // A return without states says so; else the state e-file web page.
+    void OnStateEfileLink();
     // "EFAlerted" and "PiggyBackN" set, then the e-file step of the interview.
     void OnFileElectronically();
     void OnFilePaper();

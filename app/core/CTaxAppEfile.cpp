@@ -86,6 +86,51 @@ void CTaxApp::OnFileElectronically()
     GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
 }
 
+namespace {
+
+// The return has state modules besides the federal one; else the user is
+// told there is no state return.
+bool HasStateModules()
+{
+    if (theModuleManager.GetModuleCount() > 1)
+        return true;
+    platform::MessageBox("This return has no state return. Add a state return before you file one.", "Quorin",
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
+    return false;
+}
+
+}  // namespace
+
+void CTaxApp::OnFileStateElectronically()
+{
+    if (!MainWindow().MayLeaveActiveView(0, 1))
+        return;
+    if (!HasStateModules())
+        return;
+    GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
+}
+
+void CTaxApp::OnEfileCenter()
+{
+    platform::MessageBox("The E-File Center is not available yet in this version of the program. Use Return, File "
+                         "Return, File Electronically to file your return, and Check E-file Return Status for its "
+                         "status.",
+                         "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+void CTaxApp::OnClientEfileStatuses()
+{
+    if (GetActiveDocument() != nullptr)
+        ShowClientManager(false, false, true, false, false);
+}
+
+void CTaxApp::OnStateEfileLink()
+{
+    if (!HasStateModules())
+        return;
+    OpenWebLink(4, "");
+}
+
 void CTaxApp::OnFilePaper()
 {
     GotoInterviewQuestion("IV_USINTERVIEW", "Paper", 1);

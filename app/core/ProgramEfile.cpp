@@ -3,7 +3,12 @@
 #include <json/json.h>
 
 #include <QApplication>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <ctime>
 #include <thread>
 
@@ -12,16 +17,30 @@
 #include "app/frame/CTaxView.h"
 #include "efile/attachments/MefAttachments.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "efile/fraud/FraudRecord.h"
+#include "efile/submit/TempEfile.h"
 #include "efile/transfer/EfileLog.h"
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
+#include "efile/manager/EfileSteps.h"
+#include "efile/returnhelpers/ReturnHelpers.h"
+#include "efile/manager/QuorinTransactionManager.h"
+#include "efile/status/EfileStatusReply.h"
+#include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/Question.h"
 #include "modules/access/FormLocator.h"
+#include "modules/access/ModuleAccess.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "online/http/QuorinApiClient.h"
 #include "online/http/ServerBuilder.h"
+#include "online/http/UrlBuilder.h"
+#include "online/http/WebLinks.h"
 #include "online/http/mfcSendHttpRequest.h"
 #include "online/updates/ui/CHTTPTransferDlg.h"
 #include "platform/core/Prompt.h"
@@ -98,9 +117,28 @@ std::optional<std::string> AskReturningCustomerService(const std::string& operat
     return request.getResponse();
 }
 
+// The interview stands on a question of the extension forms.
+bool IsExtensionQuestion()
+{
+    const stQuestion* question = theInterviewManager.GetCurrentQuestion();
+    if (question == nullptr)
+        return false;
+    const std::string form = AsciiUpper(question->m_strForm);
+    return form.rfind("USF4868", 0) == 0 || form.rfind("USF7004", 0) == 0;
+}
+
+// The message of a filing function whose part of the program is not there
+// yet: the user is told, never left with nothing.
+void NotAvailableYet(const std::string& what)
+{
+    platform::MessageBox(what + " is not available yet in this version of the program.", kCaption,
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
 // The steps every submit button takes first: the status fields reset, the
-// device and the returning-customer code recorded.
-void RecordPreSubmission(CTaxModuleManager& host)
+// device, the first bank account typed and (for a submission now) the
+// preparation time and the returning-customer code recorded.
+void RecordPreSubmission(CTaxModuleManager& host, bool withSubmission)
 {
     SetInt("EfilePass", 1);
     for (const char* name : {"EFileFTPOK", "EFileISAPIOK", "ReceivedEFStatus"})
@@ -108,14 +146,31 @@ void RecordPreSubmission(CTaxModuleManager& host)
     for (const char* name : {"FedEFStatus", "StateEFStatus", "SpecialStateEFStatus"})
         if (!NamedText(name).empty() && NamedText(name) != "0")
             SetText(name, "");
-    SetText("DeviceType", "0");
+    if (withSubmission)
+        SetText("DeviceType", "0");
     for (const char* name : {"SentFedToIRS", "GotFedAckFromIRS", "TimeoutGettingFedAckFromIRS"})
         SetInt(name, 0);
-    if (!CheckReturningOnlineUser(host))
-        QueryTrustedCustomerCode(host, "");
+    if (withSubmission) {
+        std::string minutes;
+        Misc::GetPreparationMinutesText(minutes, GetIPTimestamp(host), std::time(nullptr));
+        SetText("TotalPreparationSubmissionTs", minutes);
+        if (!CheckReturningOnlineUser(host))
+            QueryTrustedCustomerCode(host, "");
+    }
     const std::string device = DeviceIdentifier::Get();
     if (!device.empty())
         SetText("DeviceID", device);
+    Misc::RecordFirstBankAccountInput(&host, "USWBankAcct", "RTN", "AcctNum", std::time(nullptr));
+    Misc::RecordFirstBankAccountInput(&host, "USWRALAPP", "Text24", "Text25", std::time(nullptr));
+}
+
+// The interview's attachment questions, answered over the open return's
+// submission record and store.
+bool AskMefAttachments(const std::string& query, CTaxModuleManager* host)
+{
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(host);
+    return record != nullptr &&
+           MefAttachments::MefDesktopAttachmentsMgr::EvaluateCondition(query, host, host->GetDataManager(), record);
 }
 
 void SaveDocument(CTaxApp& app)
@@ -124,12 +179,91 @@ void SaveDocument(CTaxApp& app)
         document->DoSave(document->GetPathName());
 }
 
+// Prepares the e-file for the preparer's later batch submission: the scrubbed
+// copy goes into the send folder.
+void SubmitLater(CTaxApp& app, CTaxView& view)
+{
+    RecordPreSubmission(theModuleManager, false);
+    if (theModuleManager.GetDisabledFeatures()->isFeatureDisabled("EFILE")) {
+        platform::MessageBox("Feature Not Available", kCaption, platform::MB_OK);
+        return;
+    }
+    CTaxModule* federal = Federal();
+    if (federal == nullptr)
+        return;
+    Efile::AddEFLogEntry("Clicked the 'Submit Later' button.");
+    ProgramSubmissionHost road(app, theModuleManager);
+    road.PrepareRecord();
+    if (!MayFile(theModuleManager, road.Record(), false)) {
+        view.Continue();
+        return;
+    }
+    SaveDocument(app);
+    bool copied = false;
+    Efile::TempEfileRequest request;
+    request.host = &theModuleManager;
+    request.store = &theDataManager;
+    request.record = &road.Record();
+    request.folder = Misc::GetEFileFolder();
+    request.fileName = road.EFileName();
+    std::string path;
+    if (Misc::CreateTempEFile(request, path) == 1) {
+        if (road.Record().HasSelectedFederalModule()) {
+            ModuleAccess::SetFieldAmount(federal, "OriginalAGI", federal->GetNamedAmount("AGI"), 0, true);
+            SetText("OriginalTPPin", NamedText("eftpsspin"));
+            SetText("OriginalSPPin", NamedText("efspsspin"));
+        }
+        const std::string send = request.folder + "Send/";
+        std::error_code error;
+        std::filesystem::create_directories(send, error);
+        std::filesystem::permissions(send, std::filesystem::perms::owner_all, error);
+        const std::string target = send + request.fileName;
+        copied = !error && std::filesystem::copy_file(path, target,
+                                                      std::filesystem::copy_options::overwrite_existing, error);
+        ::unlink(path.c_str());
+        if (copied) {
+            ::chmod(target.c_str(), 0600);
+            platform::MessageBox("E-file(s) successfully created and ready to submit. To submit the e-file(s), just "
+                                 "select the Preparer Menu, then choose Submit E-files.",
+                                 kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+        } else {
+            Efile::AddEFLogEntry("ERROR: Unable to copy electronic return file to the 'Send' directory.");
+            platform::MessageBox("Unable to copy electronic return file to the 'Send' directory.", kCaption,
+                                 platform::MB_OK | platform::MB_ICONWARNING);
+        }
+    } else {
+        Efile::AddEFLogEntry("ERROR: Unable to create electronic return file.");
+        platform::MessageBox(Efile::kCreateFailureMessage, kCaption, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    SetInt("EFileFTPOK", copied ? 1 : 0);
+    SetInt("EFileISAPIOK", 0);
+    SaveDocument(app);
+    if (copied)
+        view.Continue();
+}
+
+// The alternate upload site in the user's browser, told where the e-file
+// is kept (its name carries no taxpayer number).
+void OpenAlternateUpload(CTaxApp& app)
+{
+    std::string url = GetWebLinkPath(62, "tax_redirect.asp?link=ASPUPLOAD_16");
+    if (!Digits(NamedText("TaxpayerSSN")).empty()) {
+        ProgramSubmissionHost road(app, theModuleManager);
+        url += "&path=" + AsciiUpper(Misc::GetEFileFolder()) + road.EFileName();
+    }
+    UrlBuilder(4, url, true, false);
+    Efile::AddEFLogEntry("Launched browser to alternate upload site.");
+}
+
 void Submit(CTaxApp& app, CTaxView& view)
 {
-    RecordPreSubmission(theModuleManager);
+    RecordPreSubmission(theModuleManager, true);
     Efile::AddEFLogEntry("Clicked the 'Submit' Button.");
     ProgramSubmissionHost road(app, theModuleManager);
-    if (!MayFile(theModuleManager, road.Items(), false)) {
+    const bool extension = IsExtensionQuestion();
+    if (extension)
+        SetInt("EFileExtension", 1);
+    if (!MayFile(theModuleManager, road.Record(), extension)) {
         view.Continue();
         return;
     }
@@ -142,6 +276,7 @@ void Submit(CTaxApp& app, CTaxView& view)
     // one is saved again, and only then does the interview move on.
     if (!sent)
         return;
+    RefreshStatuses(theModuleManager);
     SaveDocument(app);
     view.Continue();
 }
@@ -163,7 +298,7 @@ void AddAttachment(CTaxApp& app, CTaxView& view, const std::string& script)
         return;
     ProgramSubmissionHost road(app, theModuleManager);
     MefAttachments::MefDesktopAttachmentsMgr manager(&theModuleManager, &theDataManager,
-                                                     MefAttachments::ModuleSource::SubmissionItems, road.Items(),
+                                                     MefAttachments::ModuleSource::SubmissionItems, &road.Record(),
                                                      [&app] { SaveDocument(app); });
     CTaxModule* federal = Federal();
     const std::string module = federal ? std::string(federal->GetName()) : std::string("FEDERAL");
@@ -193,46 +328,47 @@ ProgramSubmissionHost::ProgramSubmissionHost(CTaxApp& app, CTaxModuleManager& ho
 
 void ProgramSubmissionHost::PrepareRecord()
 {
-    // The return's own record is read afresh for every question.
+    // Built afresh from the return, with the data that travels with this
+    // submission, and kept in the return before it is saved for the copy.
+    Record();
+    record_->Initialize(&host_);
+    record_->StoreEFSubmissionSnapshot();
+    PrepareSubmissionAddOns(host_, *record_);
+    record_->Save();
+    record_->SaveStateModuleList();
 }
 
-Efile::SubmissionItems ProgramSubmissionHost::Items()
+Quorin::TransactionManager& ProgramSubmissionHost::Record()
 {
-    Efile::SubmissionItems items;
-    Quorin::ReturnSubmission& record = Quorin::ReturnSubmission::For(&host_);
-    const int count = record.GetModuleCount();
-    for (int i = 0; i < count; ++i) {
-        Quorin::ISubmissionModule* module = record.GetModuleAt(i);
-        if (!module)
-            continue;
-        Efile::SubmissionItem item;
-        item.kind = module->IsFederal() ? 1 : 2;
-        item.name = module->IsFederal() ? std::string("FED") : module->GetModuleName();
-        item.returnType = 2;
-        item.flags = module->IsIncluded() ? 1u : 0u;
-        items.push_back(item);
-    }
-    return items;
+    record_ = Quorin::QuorinTransactionManager::ForHost(&host_);
+    return *record_;
 }
 
 std::string ProgramSubmissionHost::EFileName()
 {
-    return EFileNameFor(host_, Items());
+    Record();
+    return record_->GetEFileName();
 }
 
-void ProgramSubmissionHost::SetItemStatus(const Efile::SubmissionItem& item, int status)
+void ProgramSubmissionHost::SetItemStatus(const Quorin::TransactionModule& item, int status)
 {
-    if (item.kind == 1)
+    if (item.IsFederal())
         ModuleAccess::SetFieldValue(host_.GetFederalModule(), "FedEFStatus", status, 0);
-    else if (CTaxModule* state = host_.FindModule(item.name.c_str()))
+    else if (CTaxModule* state = host_.FindModule(item.GetName().c_str()))
         ModuleAccess::SetFieldValue(state, "EFStatus", status, 0);
+    if (record_ != nullptr)
+        record_->Save();
 }
 
-void ProgramSubmissionHost::AppendSubmissionHistory() {}
+void ProgramSubmissionHost::AppendSubmissionHistory()
+{
+    Record();
+    Misc::UpdateSubmissionHistory(&host_, *record_, std::time(nullptr));
+}
 
 bool ProgramSubmissionHost::IsTransferServiceOffline()
 {
-    return false;
+    return !Misc::IsISAPIOnline();
 }
 
 bool ProgramSubmissionHost::SaveReturn()
@@ -283,24 +419,7 @@ void ProgramSubmissionHost::Pause(int milliseconds)
 
 // ----- helpers -----
 
-std::string EFileNameFor(CTaxModuleManager& host, const Efile::SubmissionItems& items)
-{
-    const Tax::QuorinProductInfo* product = host.GetProductInfo();
-    const int type = product ? product->getReturnType() : 0;
-    CTaxModule* federal = host.GetFederalModule();
-    const std::string digits = federal ? Digits(federal->GetNamedTextString("TaxpayerSSN")) : std::string();
-    // Never the number itself: its cipher text names the file.
-    Tax::xstring cipher;
-    if (!digits.empty() && !Tax::EncryptTextUpper(Tax::CipherKeys::KeyA(), digits, cipher))
-        cipher.clear();
-    std::string names;
-    for (const Efile::SubmissionItem& item : items)
-        if (item.IsSelected())
-            names += item.name;
-    return Efile::TransferReturnTypeText(type) + "_" + cipher + "_6_" + names + ".efr";
-}
-
-bool MayFile(CTaxModuleManager& host, const Efile::SubmissionItems& items, bool extensionQuestion)
+bool MayFile(CTaxModuleManager& host, const Quorin::TransactionManager& record, bool extensionQuestion)
 {
     CTaxModule* federal = host.GetFederalModule();
     if (!federal)
@@ -309,9 +428,9 @@ bool MayFile(CTaxModuleManager& host, const Efile::SubmissionItems& items, bool 
     if (federal->GetNamedInt("EFAlerted") != 0)
         ok = federal->GetNamedInt("EFByPass") != 0;
     if (extensionQuestion)
-        ok = ok && Efile::HasSelectedFederalModule(items);
+        ok = ok && record.HasSelectedFederalModule();
     else
-        ok = ok && (Efile::HasSelectedFederalModule(items) || Efile::HasSelectedStateModule(items));
+        ok = ok && (record.HasSelectedFederalModule() || record.HasSelectedStateModule());
     if (!ok)
         ModuleAccess::SetFieldValue(federal, "EfileFail", 1, 0);
     return ok;
@@ -380,7 +499,24 @@ void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const
         view.Continue();
     } else if (button == "IDC_ADDEFATTACHMENT") {
         AddAttachment(app, view, script);
+    } else if (button == "IDC_TRANSEFFILELATER") {
+        SubmitLater(app, view);
+    } else if (button == "IDC_ASPUPLOAD") {
+        OpenAlternateUpload(app);
+    } else if (button == "IDC_CORRECTIONCENTER") {
+        // The statuses and rejection errors are kept in the return and shown
+        // on the status page; the correction center itself is not built.
+        RefreshStatuses(theModuleManager);
+        NotAvailableYet("The E-File Correction Center");
+    } else if (button == "IDC_PREPEFILEWIZARD") {
+        NotAvailableYet("The preparer's e-file wizard");
+    } else if (button == "IDC_TESTFOREFMAX") {
+        SaveDocument(app);
+        FormLocator(&theModuleManager, "USWEFQual", 1).SetText("EFMax", 0, "");
+        view.Continue();
     } else if (button == "IDC_EFQUALIFY") {
+        if (CTaxModule* federal = Federal())
+            SetInt("Overridden", ModuleAccess::HasOverriddenFields(*federal) != 0 ? 1 : 0);
         view.Continue();
     } else if (button == "IDC_CANCELEFILE" || button == "IDC_CHECKEFSTATES") {
         view.Continue();
@@ -389,8 +525,63 @@ void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const
     }
 }
 
+std::time_t GetIPTimestamp(CTaxModuleManager& host)
+{
+    const std::string text = FormLocator(&host, "USWEFWKSHT", 1).GetText("CreateIPTimestamp", 0).c_str();
+    std::tm local{};
+    if (text.empty() || ::strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &local) == nullptr)
+        return 0;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager& record)
+{
+    for (int i = 0; i < record.GetModuleCount(); ++i) {
+        const Quorin::TransactionModule* item = record.GetModuleAt(i);
+        // The member enrolment of the audit-assistance add-on belongs to the
+        // practice services, which this program does not have yet: the item
+        // keeps its enrolment and the submission goes on.
+        if (item != nullptr && item->IsDedazoviruVeve())
+            Efile::AddEFLogEntry("The audit-assistance enrolment is not available; the add-on was not enrolled.");
+    }
+    const QuorinApi::ClientIpInfo ip = OnlineDesktop::GetClientIpInfo();
+    Misc::RecordSubmitAddress(&host, Misc::IpInfo{ip.IpAddress, ip.IpPort}, std::time(nullptr));
+}
+
+bool RefreshStatuses(CTaxModuleManager& host)
+{
+    CTaxModule* federal = host.GetFederalModule();
+    const Tax::QuorinProductInfo* product = host.GetProductInfo();
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&host);
+    if (federal == nullptr || product == nullptr || record == nullptr)
+        return false;
+    // Without a number there is nobody to ask about; the number travels
+    // enciphered in the body only.
+    const std::string digits =
+        Digits(federal->GetNamedTextString(product->isBusinessReturn() ? "EIN" : "TaxpayerSSN"));
+    Tax::xstring cipher;
+    if (digits.empty() || !Tax::EncryptDigitsKeyA(Tax::xstring(digits.c_str()), cipher) || cipher.IsEmpty())
+        return false;
+    Quorin::StatusRequestItem item;
+    item.tin = cipher.c_str();
+    item.efin = federal->GetNamedTextString("EFIN").c_str();
+    item.productType = product->getReturnType();
+    const std::optional<std::string> reply =
+        Quorin::MarkupServices().AskEfileStatus(Quorin::BuildStatusRequestXml({item}), kStatusTimeoutMs);
+    if (!reply) {
+        Efile::AddEFLogEntry("ERROR: The e-file status service did not answer.");
+        return false;
+    }
+    if (Misc::ApplyStatusReply(&host, *record, Quorin::ParseStatusReply(*reply)) == 0)
+        return false;
+    record->Save();
+    return true;
+}
+
 void Install(CTaxApp& app)
 {
+    Quorin::SetMefAttachmentQuery(&AskMefAttachments);
     CTaxView::SetPageButtonHandler([&app](CTaxView& view, const std::string& button, const std::string& script) {
         OnPageButton(app, view, button, script);
     });

@@ -4,6 +4,8 @@
 // program (ProgramSubmissionHost).
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "efile/submit/Submission.h"
@@ -12,19 +14,23 @@ class CTaxApp;
 class CTaxModuleManager;
 class CTaxView;
 
+namespace Quorin {
+class QuorinTransactionManager;
+}
+
 namespace ProgramEfile {
 
-// The program's answers to the road of a submission: the return's e-file
-// record read from the return until the e-file layer keeps its own, the
+// The program's answers to the road of a submission: the return's one
+// submission record (Quorin::QuorinTransactionManager of the host), the
 // document's save, the user's messages and the upload dialog.
 class ProgramSubmissionHost : public Efile::ISubmissionHost {
 public:
     ProgramSubmissionHost(CTaxApp& app, CTaxModuleManager& host);
 
     void PrepareRecord() override;
-    Efile::SubmissionItems Items() override;
+    Quorin::TransactionManager& Record() override;
     std::string EFileName() override;
-    void SetItemStatus(const Efile::SubmissionItem& item, int status) override;
+    void SetItemStatus(const Quorin::TransactionModule& item, int status) override;
     void AppendSubmissionHistory() override;
     bool IsTransferServiceOffline() override;
     bool SaveReturn() override;
@@ -40,14 +46,11 @@ public:
 private:
     CTaxApp& app_;
     CTaxModuleManager& host_;
+    Quorin::QuorinTransactionManager* record_ = nullptr;
 };
 
-// The e-file name of the return: the return type, the enciphered taxpayer
-// number, "6", the items selected for filing, ".efr" (1040_<cipher>_6_FEDNY.efr).
-std::string EFileNameFor(CTaxModuleManager& host, const Efile::SubmissionItems& items);
-
 // Whether the return may be filed now; sets "EfileFail" when not.
-bool MayFile(CTaxModuleManager& host, const Efile::SubmissionItems& items, bool extensionQuestion);
+bool MayFile(CTaxModuleManager& host, const Quorin::TransactionManager& record, bool extensionQuestion);
 
 // The answers of the returning-customer service (service 45), stored in
 // "TrustedCustomerCd".
@@ -57,7 +60,23 @@ void QueryTrustedCustomerCode(CTaxModuleManager& host, const std::string& prepId
 // The page buttons of the filing pages, as the interview view hands them on.
 void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const std::string& script);
 
-// Installs the page buttons into the interview view.
+// Asks the e-file status service about the open return and keeps each
+// module's status and rejection errors in the record and the return (the
+// status page shows them). False when the service gave nothing usable; the
+// return keeps what it had.
+inline constexpr std::uint32_t kStatusTimeoutMs = 60000;
+bool RefreshStatuses(CTaxModuleManager& host);
+
+// The time the return was started (the e-file worksheet's
+// "CreateIPTimestamp", local time); 0 when none is kept.
+std::time_t GetIPTimestamp(CTaxModuleManager& host);
+
+// Just before a submission: the add-on items' enrolment and the client
+// address the return is submitted from, written into the return.
+void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager& record);
+
+// Installs the page buttons into the interview view and the answer to the
+// interview's attachment questions.
 void Install(CTaxApp& app);
 
 }  // namespace ProgramEfile

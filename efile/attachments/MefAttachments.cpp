@@ -112,11 +112,11 @@ bool AttachmentDescriptor::Decode(const std::vector<unsigned char>& bytes, Attac
 // ----- the manager -----
 
 MefDesktopAttachmentsMgr::MefDesktopAttachmentsMgr(CTaxModuleManager* host, Tax::DesktopDataManager* store,
-                                                   ModuleSource source, const Efile::SubmissionItems& items,
+                                                   ModuleSource source, const Quorin::TransactionManager* record,
                                                    std::function<void()> save)
     : host_(host), store_(store), save_(std::move(save))
 {
-    BuildModuleList(source, items);
+    BuildModuleList(source, record);
     if (BuildDefinitions())
         LoadStoredAttachments();
 }
@@ -126,7 +126,7 @@ MefDesktopAttachmentsMgr::~MefDesktopAttachmentsMgr()
     SyncCurrentAttachments();
 }
 
-void MefDesktopAttachmentsMgr::BuildModuleList(ModuleSource source, const Efile::SubmissionItems& items)
+void MefDesktopAttachmentsMgr::BuildModuleList(ModuleSource source, const Quorin::TransactionManager* record)
 {
     if (source == ModuleSource::ActiveModules) {
         if (!host_)
@@ -143,11 +143,14 @@ void MefDesktopAttachmentsMgr::BuildModuleList(ModuleSource source, const Efile:
         }
         return;
     }
-    for (const Efile::SubmissionItem& item : items) {
-        if (!item.IsSelected() || Efile::InReturnTypeSetA(item.returnType))
+    const int count = record != nullptr ? record->GetModuleCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const Quorin::TransactionModule* item = record->GetModuleAt(i);
+        if (item == nullptr || !item->IsSelected() || Quorin::TransactionModule::InReturnTypeSetA(item->GetReturnType()))
             continue;
-        const std::string index = Efile::InReturnTypeSetB(item.returnType) ? "0" : std::to_string(item.returnType);
-        const std::string name = StrEqualNoCase(item.name, "FED") ? std::string("FEDERAL") : item.name;
+        const std::int32_t type = item->GetReturnType();
+        const std::string index = Quorin::TransactionModule::InReturnTypeSetB(type) ? "0" : std::to_string(type);
+        const std::string name = StrEqualNoCase(item->GetName(), "FED") ? std::string("FEDERAL") : item->GetName();
         modules.push_back({name, index});
     }
 }
@@ -474,7 +477,8 @@ void MefDesktopAttachmentsMgr::SyncCurrentAttachments()
 }
 
 bool MefDesktopAttachmentsMgr::EvaluateCondition(const std::string& condition, CTaxModuleManager* host,
-                                                 Tax::DesktopDataManager* store, const Efile::SubmissionItems& items)
+                                                 Tax::DesktopDataManager* store,
+                                                 const Quorin::TransactionManager* record)
 {
     struct Prefix {
         const char* text;
@@ -492,7 +496,7 @@ bool MefDesktopAttachmentsMgr::EvaluateCondition(const std::string& condition, C
     for (const Prefix& prefix : kPrefixes) {
         if (condition.rfind(prefix.text, 0) != 0)
             continue;
-        MefDesktopAttachmentsMgr manager(host, store, prefix.source, items);
+        MefDesktopAttachmentsMgr manager(host, store, prefix.source, record);
         switch (prefix.question) {
         case 1:
         case 2:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "efile/items/SubmissionItems.h"
+#include "efile/record/TransactionManager.h"
 
 class CTaxModuleManager;
 
@@ -91,10 +91,11 @@ inline constexpr const char* kStoragePrefix = "EFATTACH_";
 class MefDesktopAttachmentsMgr {
 public:
     // save: what File Save does (the return is written at once after an add
-    // or a removal); may be empty. items: the submission record's items, read
-    // for ModuleSource::SubmissionItems.
+    // or a removal); may be empty. record: the submission record, whose items
+    // selected for filing are listed for ModuleSource::SubmissionItems (none
+    // without a record).
     MefDesktopAttachmentsMgr(CTaxModuleManager* host, Tax::DesktopDataManager* store, ModuleSource source,
-                             const Efile::SubmissionItems& items, std::function<void()> save = {});
+                             const Quorin::TransactionManager* record, std::function<void()> save = {});
     ~MefDesktopAttachmentsMgr();
     MefDesktopAttachmentsMgr(const MefDesktopAttachmentsMgr&) = delete;
     MefDesktopAttachmentsMgr& operator=(const MefDesktopAttachmentsMgr&) = delete;
@@ -125,10 +126,10 @@ public:
     // The interview conditions on attachments: the condition text as written,
     // only its prefix read. False for any other text.
     static bool EvaluateCondition(const std::string& condition, CTaxModuleManager* host,
-                                  Tax::DesktopDataManager* store, const Efile::SubmissionItems& items);
+                                  Tax::DesktopDataManager* store, const Quorin::TransactionManager* record);
 
 private:
-    void BuildModuleList(ModuleSource source, const Efile::SubmissionItems& items);
+    void BuildModuleList(ModuleSource source, const Quorin::TransactionManager* record);
     bool BuildDefinitions();
     void ParseDefinitionList(const std::string& text, const ModuleEntry& entry, int kind);
     void LoadStoredAttachments();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "efile/manager/QuorinTransactionManager.h"
+#include "efile/status/EfileStatusReply.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -82,6 +84,62 @@ TransferReplyOutcome ProcessTransferReply(CTaxModuleManager* host, Quorin::Trans
             outcome = TransferReplyOutcome::UnknownItem;
     }
     return outcome;
+}
+
+namespace {
+
+bool NamesItem(const Quorin::TransactionModule& item, const std::string& name)
+{
+    if (item.IsFederal())
+        return StrEqualNoCase(name, "FED") || StrEqualNoCase(name, "FEDERAL") || StrEqualNoCase(name, "US");
+    return StrEqualNoCase(name, item.GetName()) || StrEqualNoCase(name, item.GetDisplayName(false));
+}
+
+std::string RejectionText(const Quorin::EFModuleStatus& status)
+{
+    std::string text;
+    for (const Quorin::EFModuleError& error : status.rejections) {
+        if (!text.empty())
+            text += "; ";
+        text += error.code.empty() ? error.description : error.code + ": " + error.description;
+    }
+    // The field holds 255 bytes; a cut never splits a UTF-8 sequence.
+    if (text.size() > 255) {
+        std::size_t cut = 255;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    return text;
+}
+
+}  // namespace
+
+int ApplyStatusReply(CTaxModuleManager* host, Quorin::TransactionManager& record,
+                     const Quorin::EfileStatusReply& reply)
+{
+    int updated = 0;
+    for (const Quorin::EFModuleStatus& status : reply.modules) {
+        if (!IsNumber(status.status))
+            continue;
+        for (int i = 0; i < record.GetModuleCount(); ++i) {
+            Quorin::TransactionModule* item = record.GetModuleAt(i);
+            if (item == nullptr || !item->IsSelected() || !(item->IsFederal() || item->IsState()) ||
+                !NamesItem(*item, status.name))
+                continue;
+            const int code = std::atoi(status.status.c_str());
+            item->SetEfStatus(code);
+            item->SetServerMessage(RejectionText(status));
+            const std::string moduleName = item->IsFederal() ? std::string("FEDERAL") : item->GetName();
+            if (CTaxModule* module = host != nullptr ? host->FindModule(moduleName.c_str()) : nullptr) {
+                ModuleAccess::SetFieldValue(module, item->IsFederal() ? "FedEFStatus" : "EFStatus", code, 0);
+                ModuleAccess::SetFieldText(module, "EFErrorText", item->GetServerMessage().c_str(), 0);
+            }
+            ++updated;
+            break;
+        }
+    }
+    return updated;
 }
 
 void GetSubmissionEntries(CTaxModuleManager* host, std::vector<std::string>& entries)

@@ -10,7 +10,8 @@ class CTaxModuleManager;
 
 namespace Quorin {
 class TransactionManager;
-}
+struct EfileStatusReply;
+}  // namespace Quorin
 
 namespace Misc {
 
@@ -36,6 +37,16 @@ enum class TransferReplyOutcome {
 // the other items are still taken).
 TransferReplyOutcome ProcessTransferReply(CTaxModuleManager* host, Quorin::TransactionManager& record,
                                           const std::string& reply, std::string& submissionText);
+
+// The status service's reply applied to the record and the return: each
+// reply module the record holds (by item name, "FED", "FEDERAL" or "US" for
+// the federal item, or by the state's name) takes the reply's status when it
+// is a number, into the item and its calculation module's "FedEFStatus" or
+// "EFStatus"; the module's "EFErrorText" becomes its rejection errors
+// ("code: description" joined by "; ", at most 255 bytes) or empty. The
+// number of items updated.
+int ApplyStatusReply(CTaxModuleManager* host, Quorin::TransactionManager& record,
+                     const Quorin::EfileStatusReply& reply);
 
 // The entries of the return's "EFSubmission" field: "name;type;value3".
 void GetSubmissionEntries(CTaxModuleManager* host, std::vector<std::string>& entries);

@@ -179,6 +179,22 @@ QuorinTransactionManager& QuorinTransactionManager::Program()
     return manager;
 }
 
+QuorinTransactionManager* QuorinTransactionManager::ForHost(CTaxModuleManager* host)
+{
+    if (host == nullptr)
+        return nullptr;
+    QuorinTransactionManager* record = host->GetTransactionManager();
+    if (record == nullptr)
+        record = &Program();
+    if (record->GetModuleHost() != host) {
+        record->Initialize(host);
+        record->StoreEFSubmissionSnapshot();
+    } else {
+        record->RefreshIfChanged({}, {}, host);
+    }
+    return record;
+}
+
 std::string QuorinTransactionManager::FederalText(const char* name) const
 {
     CTaxModule* federal = moduleHost != nullptr ? moduleHost->GetFederalModule() : nullptr;

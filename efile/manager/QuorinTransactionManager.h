@@ -52,6 +52,11 @@ public:
 
     // The program's one manager; created on first use.
     static QuorinTransactionManager& Program();
+    // The record of the return open in the host (the host's own, else the
+    // program's), brought up to date with it: built again when it was bound
+    // to another host, else refreshed when "EFSubmission" changed. Null
+    // without a host.
+    static QuorinTransactionManager* ForHost(CTaxModuleManager* host);
 
     // Rebuilds the record from the open return; throws kNoHostMessage when
     // no host is bound.

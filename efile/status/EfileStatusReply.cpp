@@ -29,9 +29,14 @@ EfileStatusReply ParseStatusReply(const std::string& reply)
             status.status = module.GetXMLPath("/Status").c_str();
             status.statusInfo = module.GetXMLPath("/StatusInfo").c_str();
             status.dateGotAck = module.GetXMLPath("/DateGotAck").c_str();
-            parsed.modules.push_back(std::move(status));
-
             const std::vector<Tax::xstring> errors = module.GetXMLElements("CCError");
+            for (const Tax::xstring& error : errors)
+                status.rejections.push_back({error.GetXMLPath("/ErrorCode").c_str(),
+                                             error.GetXMLPath("/ErrorFormCopy").c_str(),
+                                             error.GetXMLPath("/ErrorTitle").c_str(),
+                                             error.GetXMLPath("/ErrorDesc").c_str(),
+                                             error.GetXMLPath("/ErrorQuestion").c_str()});
+            parsed.modules.push_back(std::move(status));
             if (errors.empty())
                 continue;
             std::string codes;

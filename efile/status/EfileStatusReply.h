@@ -17,7 +17,17 @@ struct StatusRequestItem {
     std::int32_t productType = 1;
 };
 
-// The six texts of one Module element, as the service wrote them.
+// One CCError of a module: a reason the return was rejected.
+struct EFModuleError {
+    std::string code;
+    std::string formCopy;
+    std::string title;
+    std::string description;
+    std::string question;
+};
+
+// The six texts of one Module element, as the service wrote them, and its
+// rejection errors.
 struct EFModuleStatus {
     std::string name;
     std::string description;
@@ -25,6 +35,7 @@ struct EFModuleStatus {
     std::string status;
     std::string statusInfo;
     std::string dateGotAck;
+    std::vector<EFModuleError> rejections;
 };
 
 struct EfileStatusReply {

@@ -125,17 +125,20 @@ std::string StampTime(std::time_t when)
     return std::string(text, length);
 }
 
-void StoreEFileStamps(CTaxModuleManager* host, Tax::DynamicDataManager& store, const Efile::SubmissionItems& items,
+void StoreEFileStamps(CTaxModuleManager* host, Tax::DynamicDataManager& store, const Quorin::TransactionManager& record,
                       std::time_t when)
 {
     if (FeatureOff(host, "EFILE"))
         return;
     const Tax::xstring stamp(StampTime(when));
-    for (const Efile::SubmissionItem& item : items) {
-        if (item.kind == 1)
+    for (int i = 0; i < record.GetModuleCount(); ++i) {
+        const Quorin::TransactionModule* item = record.GetModuleAt(i);
+        if (item == nullptr || !item->IsSelected())
+            continue;
+        if (item->IsFederal())
             store.SetData("MODEFILE_FEDERAL", stamp);
-        else if (item.kind == 2)
-            store.SetData("MODEFILE_" + item.name, stamp);
+        else if (item->IsState())
+            store.SetData("MODEFILE_" + item->GetName(), stamp);
     }
 }
 

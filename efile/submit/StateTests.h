@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "efile/items/SubmissionItems.h"
+#include "efile/record/TransactionManager.h"
 
 class CTaxModule;
 class CTaxModuleManager;
@@ -36,9 +36,9 @@ bool HasFiledStamp(const Tax::DynamicDataManager* store, const std::string& modu
 
 // The local time as the stamps keep it: "%m/%d/%Y %I:%M:%S %p".
 std::string StampTime(std::time_t when);
-// Unless the feature "EFILE" is off: "MODEFILE_FEDERAL" for a federal item,
-// "MODEFILE_<name>" for each state item, others skipped.
-void StoreEFileStamps(CTaxModuleManager* host, Tax::DynamicDataManager& store, const Efile::SubmissionItems& items,
+// Unless the feature "EFILE" is off: "MODEFILE_FEDERAL" for the federal item
+// selected for filing, "MODEFILE_<name>" for each selected state item.
+void StoreEFileStamps(CTaxModuleManager* host, Tax::DynamicDataManager& store, const Quorin::TransactionManager& record,
                       std::time_t when);
 // Unless the feature "PREVIEWFORMPRINTING" is off: "MODPRINT_<name>".
 void StorePrintStamp(CTaxModuleManager* host, Tax::DynamicDataManager& store, const std::string& moduleName,

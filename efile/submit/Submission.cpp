@@ -66,10 +66,10 @@ std::string Today(const char* format)
 }
 
 // What the return records of a submission that went out.
-void RecordSubmittedValues(CTaxModuleManager* host, const Efile::SubmissionItems& items)
+void RecordSubmittedValues(CTaxModuleManager* host, const Quorin::TransactionManager& record)
 {
     CTaxModule* federal = host->GetFederalModule();
-    if (Efile::HasSelectedFederalModule(items) && !Efile::HasSelectedFederalInSetA(items)) {
+    if (record.HasSelectedFederalModule() && !record.HasSelectedFederalInSetA()) {
         ModuleAccess::SetFieldValue(federal, "SubmittedFedRet", 1, 0);
         const std::int64_t refundOwe = federal->GetNamedAmount("RefundOwe");
         ModuleAccess::SetFieldValue(federal, refundOwe < 0 ? "SubmittedBalDue" : "SubmittedRefund", 1, 0);
@@ -78,10 +78,10 @@ void RecordSubmittedValues(CTaxModuleManager* host, const Efile::SubmissionItems
         ModuleAccess::SetFieldText(federal, "OriginalSPPin", federal->GetNamedTextString("efspsspin").c_str(), 0);
     }
     const Tax::QuorinProductInfo* product = host->GetProductInfo();
-    if (Efile::IsSelectedStateModule(items, "CA") && product && product->is1040())
+    if (record.IsSelectedStateModule("CA") && product && product->is1040())
         if (CTaxModule* california = host->FindModule("CA"))
             ModuleAccess::SetFieldAmount(california, "OriginalAGI", california->GetNamedAmount("AGI"), 0, true);
-    if (Efile::HasSelectedStateModule(items) && !Efile::HasSelectedStateInSetA(items))
+    if (record.HasSelectedStateModule() && !record.HasSelectedStateInSetA())
         ModuleAccess::SetFieldValue(federal, "SubmittedStateRet", 1, 0);
 }
 
@@ -93,24 +93,29 @@ void RecordFiled(CTaxModuleManager* host)
     ModuleAccess::SetFieldText(federal, "DateEFiled", Today("%m/%d/%Y").c_str(), 0);
 }
 
-std::vector<std::string> SelectedNames(const Efile::SubmissionItems& items)
+std::vector<std::string> SelectedNames(const Quorin::TransactionManager& record)
 {
     std::vector<std::string> names;
-    for (const Efile::SubmissionItem& item : items)
-        if (item.IsSelected())
-            names.push_back(item.name);
+    for (int i = 0; i < record.GetModuleCount(); ++i)
+        if (const Quorin::TransactionModule* item = record.GetModuleAt(i); item != nullptr && item->IsSelected())
+            names.push_back(item->GetName());
     return names;
 }
 
-void ApplyStatuses(const Efile::TransferOutcome& outcome, const Efile::SubmissionItems& items,
+// The reply's statuses go into the record's items and, through the host,
+// into the return.
+void ApplyStatuses(const Efile::TransferOutcome& outcome, Quorin::TransactionManager& record,
                    Efile::ISubmissionHost& road)
 {
     for (const Efile::TransferOutcome::ItemStatus& status : outcome.items)
-        for (const Efile::SubmissionItem& item : items)
-            if (item.IsSelected() && StrEqualNoCase(item.name, status.name)) {
-                road.SetItemStatus(item, status.status);
+        for (int i = 0; i < record.GetModuleCount(); ++i) {
+            Quorin::TransactionModule* item = record.GetModuleAt(i);
+            if (item != nullptr && item->IsSelected() && StrEqualNoCase(item->GetName(), status.name)) {
+                item->SetEfStatus(status.status);
+                road.SetItemStatus(*item, status.status);
                 break;
             }
+        }
 }
 
 std::string FileNameOf(const std::string& path)
@@ -151,7 +156,8 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
     Efile::TempEfileRequest request;
     request.host = host;
     request.store = store;
-    request.items = road.Items();
+    Quorin::TransactionManager& record = road.Record();
+    request.record = &record;
     request.folder = GetEFileFolder();
     request.fileName = road.EFileName();
     std::string path;
@@ -161,7 +167,6 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
         return Efile::kNotSent;
     }
     const std::string fileName = FileNameOf(path);
-    const Efile::SubmissionItems& items = request.items;
 
     bool fallback = true;
     if (!road.IsTransferServiceOffline()) {
@@ -171,7 +176,7 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
         std::string reply;
         if (Misc::BuildTransferPacket(header, packet, path, product ? product->getReturnType() : 0) == 1)
             Misc::EFTransferFile(packet, reply, nullptr);
-        const Efile::TransferOutcome outcome = Efile::ParseTransferReply(reply, SelectedNames(items));
+        const Efile::TransferOutcome outcome = Efile::ParseTransferReply(reply, SelectedNames(record));
         if (outcome.kind == Efile::TransferOutcome::Kind::Unusable) {
             // The service took the file but its answer says nothing sound:
             // neither filed nor sent a second time.
@@ -183,7 +188,7 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
         if (outcome.kind == Efile::TransferOutcome::Kind::Transferred) {
             fallback = false;
             submissionText = outcome.submissionText;
-            ApplyStatuses(outcome, items, road);
+            ApplyStatuses(outcome, record, road);
         }
     }
 
@@ -198,10 +203,10 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
         if (!fallback || uploaded) {
             result = fallback ? Efile::kSentByUpload : Efile::kSentByTransfer;
             Efile::AddEFLogEntry("Successfully submitted efile.");
-            RecordSubmittedValues(host, items);
+            RecordSubmittedValues(host, record);
             if (host->GetDisabledFeatures()->isFeatureEnabled("EFILE"))
                 road.StampSentStateItems();
-            Misc::StoreEFileStamps(host, *store, items, std::time(nullptr));
+            Misc::StoreEFileStamps(host, *store, record, std::time(nullptr));
             RecordFiled(host);
             road.MarkClientEFiled(road.ReturnPath());
             break;

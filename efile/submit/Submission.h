@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "efile/items/SubmissionItems.h"
+#include "efile/record/TransactionManager.h"
 #include "efile/transfer/EfileTransfer.h"
 
 class CTaxModuleManager;
@@ -27,14 +27,15 @@ class ISubmissionHost {
 public:
     virtual ~ISubmissionHost() = default;
 
-    // The submission record: refreshed for this submission (add-on
-    // enrolment, the client address) and written into the return.
+    // The return's one submission record: refreshed for this submission
+    // (add-on enrolment, the client address) and written into the return.
     virtual void PrepareRecord() = 0;
-    virtual SubmissionItems Items() = 0;
+    virtual Quorin::TransactionManager& Record() = 0;
     // The e-file name of the record (no taxpayer number in the clear).
     virtual std::string EFileName() = 0;
-    // An item's e-file status from the transfer service's reply.
-    virtual void SetItemStatus(const SubmissionItem& item, int status) = 0;
+    // An item's e-file status from the transfer service's reply, already
+    // kept in the record's item: the return records it too.
+    virtual void SetItemStatus(const Quorin::TransactionModule& item, int status) = 0;
     // The submission history of the return, after a submission went out.
     virtual void AppendSubmissionHistory() = 0;
     // The availability test of the transfer service.

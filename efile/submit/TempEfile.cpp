@@ -117,7 +117,7 @@ std::string GetEFileFolder()
 int CreateTempEFile(const Efile::TempEfileRequest& request, std::string& path)
 {
     CTaxModule* federal = request.host ? request.host->GetFederalModule() : nullptr;
-    if (!federal || !request.store || request.fileName.empty() ||
+    if (!federal || !request.store || !request.record || request.fileName.empty() ||
         request.fileName.find('/') != std::string::npos || !MakePrivateFolder(request.folder))
         return 0;
     std::string copyPath = request.folder;
@@ -141,13 +141,13 @@ int CreateTempEFile(const Efile::TempEfileRequest& request, std::string& path)
     }
     // The stamps go into the copy here; the open return gets them once the
     // e-file has been sent.
-    StoreEFileStamps(request.host, copy, request.items, request.now ? request.now : std::time(nullptr));
+    StoreEFileStamps(request.host, copy, *request.record, request.now ? request.now : std::time(nullptr));
     for (const char* key : Efile::kNavigationHistoryKeys)
         copy.DeleteData(key);
     copy.DeleteAttachmentsByPrefix("BINATTACH");
     copy.DeleteAttachmentsByPrefix("DOCATTACH");
     const Tax::QuorinProductInfo* product = request.host->GetProductInfo();
-    if (Efile::HasSelectedInSetA(request.items) && !(product && product->getReturnType() == 6))
+    if (request.record->HasSelectedInSetA() && !(product && product->getReturnType() == 6))
         copy.DeleteAttachmentsByPrefix("EFATTACH");
 
     struct Worksheet {

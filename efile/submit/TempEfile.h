@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "efile/items/SubmissionItems.h"
+#include "efile/record/TransactionManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 class CTaxModuleManager;
@@ -36,7 +36,8 @@ struct TempEfileRequest {
     // The open return's store, already saved to its file (the copy is made
     // from the file).
     Tax::DesktopDataManager* store = nullptr;
-    SubmissionItems items;
+    // The submission record of the return; required.
+    const Quorin::TransactionManager* record = nullptr;
     // The e-file folder (made 0700 when missing) and the e-file name.
     std::string folder;
     std::string fileName;

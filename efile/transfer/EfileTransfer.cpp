@@ -171,6 +171,51 @@ struct WaitScope {
 
 }  // namespace
 
+namespace {
+
+// One POST to a service of the table, the reply bounded; certificates are
+// always verified.
+OnlineHttp::ExchangeResult PostToService(Service::ServiceId service, const unsigned char* body, std::size_t length,
+                                         const std::string& headers, long timeoutMs, std::uint64_t maxReplyBytes,
+                                         Efile::IWaitIndicator* wait, const char* caller)
+{
+    const ServerBuilder server(service);
+    OnlineHttp::ExchangeRequest request;
+    request.host = server.getHost();
+    request.port = server.getPort();
+    request.verb = "POST";
+    request.objectPath = server.getPath();
+    request.flags = server.isSecure() ? platform::RequestFlag::SecureRequest | platform::RequestFlag::KeepConnection |
+                                            platform::RequestFlag::NoCacheWrite |
+                                            platform::RequestFlag::ExistingConnect
+                                      : platform::RequestFlag::NoCacheWrite | platform::RequestFlag::KeepConnection;
+    request.headers = headers;
+    request.body = body;
+    request.length = length;
+
+    std::string message;
+    std::unique_ptr<platform::InternetSession> session = OnlineHttp::TryOpenSession(message);
+    if (!session) {
+        Tax::Log(2, (std::string(caller) + " no internet session: " + message).c_str());
+        OnlineHttp::ExchangeResult none;
+        none.stage = OnlineHttp::ExchangeStage::NoConnection;
+        none.message = message;
+        return none;
+    }
+    OnlineHttp::RequestLimits limits;
+    limits.maxBodyBytes = maxReplyBytes;
+    OnlineHttp::SetSessionOptions(session->Options(), timeoutMs, limits);
+    WaitScope shown(wait);
+    OnlineHttp::ExchangeResult result = OnlineHttp::Exchange(*session, request);
+    if (result.Failed())
+        Tax::Log(2, (std::string(caller) + " the service was not reached: " + result.message).c_str());
+    else if (result.status != 200)
+        Tax::Log(2, (std::string(caller) + " the service answered " + std::to_string(result.status)).c_str());
+    return result;
+}
+
+}  // namespace
+
 int EFTransferFile(const std::vector<unsigned char>& packet, std::string& reply, Efile::IWaitIndicator* wait)
 {
     reply.clear();
@@ -181,44 +226,27 @@ int EFTransferFile(const std::vector<unsigned char>& packet, std::string& reply,
         Efile::AddEFLogEntry(line);
         return 0;
     }
-    const ServerBuilder server(Service::ServerEFTransferFile);
-    OnlineHttp::ExchangeRequest request;
-    request.host = server.getHost();
-    request.port = server.getPort();
-    request.verb = "POST";
-    request.objectPath = server.getPath();
-    request.flags = server.isSecure() ? platform::RequestFlag::SecureRequest | platform::RequestFlag::KeepConnection |
-                                            platform::RequestFlag::NoCacheWrite |
-                                            platform::RequestFlag::ExistingConnect
-                                      : platform::RequestFlag::NoCacheWrite | platform::RequestFlag::KeepConnection;
-    request.headers = "Content-Type: application/octet-stream\r\nContent-Length: " + std::to_string(packet.size()) +
-                      "\r\n";
-    request.body = packet.data();
-    request.length = packet.size();
-
-    std::string message;
-    std::unique_ptr<platform::InternetSession> session = OnlineHttp::TryOpenSession(message);
-    if (!session) {
-        Tax::Log(2, ("Misc::EFTransferFile no internet session: " + message).c_str());
+    const OnlineHttp::ExchangeResult result = PostToService(
+        Service::ServerEFTransferFile, packet.data(), packet.size(),
+        "Content-Type: application/octet-stream\r\nContent-Length: " + std::to_string(packet.size()) + "\r\n",
+        kTransferTimeoutMs, kMaxReplyBytes, wait, "Misc::EFTransferFile");
+    if (result.Failed() || result.status != 200)
         return 0;
-    }
-    OnlineHttp::RequestLimits limits;
-    limits.maxBodyBytes = kMaxReplyBytes;
-    OnlineHttp::SetSessionOptions(session->Options(), kTransferTimeoutMs, limits);
-
-    WaitScope shown(wait);
-    const OnlineHttp::ExchangeResult result = OnlineHttp::Exchange(*session, request);
-    if (result.Failed()) {
-        Tax::Log(2, ("Misc::EFTransferFile the transfer service was not reached: " + result.message).c_str());
-        return 0;
-    }
-    if (result.status != 200) {
-        Tax::Log(2, ("Misc::EFTransferFile the transfer service answered " + std::to_string(result.status)).c_str());
-        return 0;
-    }
     const std::size_t end = result.body.find_first_of("\r\n");
     reply = result.body.substr(0, end);
     return 1;
+}
+
+bool IsISAPIOnline()
+{
+    static constexpr char kBody[] = "IsISAPIOnline";
+    const OnlineHttp::ExchangeResult result =
+        PostToService(Service::ServerIsISAPIOnline, reinterpret_cast<const unsigned char*>(kBody), sizeof kBody - 1,
+                      "", kAvailabilityTimeoutMs, 4096, nullptr, "Misc::IsISAPIOnline");
+    if (result.Failed() || result.status != 200)
+        return true;
+    const std::string line = result.body.substr(0, result.body.find_first_of("\r\n"));
+    return !StrEqualNoCase(line, "Offline");
 }
 
 EFUploadSettings GetEFUploadSettings()

@@ -99,6 +99,12 @@ int BuildTransferPacket(Efile::EFTransferHeader& header, std::vector<unsigned ch
 // indicator, when given, shows for the time of the request.
 int EFTransferFile(const std::vector<unsigned char>& packet, std::string& reply, Efile::IWaitIndicator* wait);
 
+// The availability test of the transfer service (service 21): false only
+// when a 200 answer's first line is "Offline" (any case); no answer, another
+// status or another line give true, and the submission tries the transfer.
+inline constexpr long kAvailabilityTimeoutMs = 15000;
+bool IsISAPIOnline();
+
 // The file-based upload (service 19): its host, the target folder
 // ("/test_effiles/" in test server mode, else "/effiles/", then
 // "2016_Efiles"), and the deciphered user name and password.

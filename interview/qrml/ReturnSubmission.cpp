@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "efile/manager/QuorinTransactionManager.h"
+#include "efile/record/EfileStatusText.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/MarkupServices.h"
@@ -133,31 +134,8 @@ bool ChosenForEfile(CTaxModuleManager* host, CTaxModule* module)
 
 std::string EfileStatusWord(int status)
 {
-    // The e-file status service's codes and the texts the status pages show.
-    switch (status) {
-    case 0: return "None";
-    case 1: return "Received Return";
-    case 2: return "Received Invalid Return";
-    case 3: case 4: case 7: return "Awaiting Acceptance";
-    case 8: return "Accepted";
-    case 9: case 20: case 22: case 30: return "Rejected";
-    case 10: return "Duplicate Return";
-    case 11: case 16: case 17: return "Awaiting IRS Acceptance";
-    case 12: case 18: case 19: return "Awaiting State Acceptance";
-    case 13: return "Account Suspended";
-    case 14: return "No State Return Received";
-    case 21: return "Missed Bank Processing Deadline";
-    case 23: return "IRS Shut Down";
-    case 24: case 25: return "Resubmission Required";
-    case 26: return "Voided Transmission";
-    case 27: return "Missed Efile Deadline";
-    case 32: case 33: return "Restricted Processing";
-    case 34: case 35: return "Previously Accepted Return";
-    case 40: case 41: return "IRS Not Processing Returns";
-    case 42: case 43: return "Incomplete Verification Information";
-    case 44: case 45: return "Debit Card Application Not Approved";
-    default: return {};
-    }
+    // The texts the status pages show, the record's own table.
+    return Misc::GetEFStatusText(status);
 }
 
 std::string EfileStatusPageAddress(const std::string& status)
@@ -207,15 +185,9 @@ QuorinTransactionManager* RecordOf(CTaxModuleManager* host)
 void ReturnSubmission::Rebuild()
 {
     modules.clear();
-    QuorinTransactionManager* record = RecordOf(host);
+    QuorinTransactionManager* record = QuorinTransactionManager::ForHost(host);
     if (record == nullptr)
         return;
-    // A record bound to another return is built again for this one.
-    if (record->GetModuleHost() != host) {
-        record->Initialize(host);
-        record->StoreEFSubmissionSnapshot();
-    } else
-        record->RefreshIfChanged({}, {}, host);
     const Tax::QuorinProductInfo* product = host->GetProductInfo();
     for (int i = 0; i < record->GetModuleCount(); ++i) {
         const TransactionModule* item = record->GetModuleAt(i);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramEfile.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
@@ -262,6 +263,12 @@ protected:
         app->WriteProfileString("SERVICEADDRESS", "22", transfer.BaseUrl());
         app->WriteProfileString("SERVICEADDRESS", "19", upload.BaseUrl());
         app->WriteProfileString("SERVICEADDRESS", "45", customers.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "34", statusService.BaseUrl());
+        statusService.SetFallback(TestSupport::FakeReply::Status(500));
+        app->WriteProfileString("SERVICEADDRESS", "21", availability.BaseUrl());
+        availability.SetFallback(TestSupport::FakeReply::Text("Online"));
+        customers.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
+                         TestSupport::FakeReply::Json(R"({"IpAddress":"8.8.4.4","IpPort":"6100"})"));
         customers.Answer("POST", "/quorinapi/Quorin/IsReturningOnlineUser", TestSupport::FakeReply::Text("true"));
         folder = TestSupport::MakeTempDir("filing");
         app->WriteProfileString("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
@@ -304,6 +311,8 @@ protected:
     TestSupport::FakeServer transfer{TestSupport::FakeServer::Https};
     TestSupport::FakeServer upload{TestSupport::FakeServer::Https};
     TestSupport::FakeServer customers{TestSupport::FakeServer::Https};
+    TestSupport::FakeServer statusService{TestSupport::FakeServer::Https};
+    TestSupport::FakeServer availability{TestSupport::FakeServer::Https};
     fs::path folder;
     std::string returnPath;
 };
@@ -312,6 +321,9 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
 {
     transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
                     TestSupport::FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+    statusService.SetFallback(TestSupport::FakeReply::Text(
+        "<SimpleStatus><Module><Name>FED</Name><Status>1</Status></Module>"
+        "<Module><Name>NY</Name><Status>1</Status></Module></SimpleStatus>"));
     PrepareReturn();
     Click(Interview()->SubmitButton());
 
@@ -335,6 +347,159 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
     EXPECT_NE(body.find(".efr"), std::string::npos);
     EXPECT_EQ(body.find("123456789"), std::string::npos);
     EXPECT_EQ(std::string(theModuleManager.GetFederalModule()->GetNamedTextString("TrustedCustomerCd")), "1");
+    // The address it was submitted from is in the return, and the history.
+    CTaxModule* fed = theModuleManager.GetFederalModule();
+    EXPECT_EQ(std::string(fed->GetNamedTextString("SubmitReturnIPAddress")), "8.8.4.4");
+    EXPECT_EQ(std::string(fed->GetNamedTextString("SubmitReturnFinalIPPortNum")), "6100");
+    EXPECT_NE(std::string(fed->GetNamedTextString("EFSubmissionHistory")).find("FED;0;;"), std::string::npos);
+    EXPECT_EQ(availability.RequestCount(), 1u);
+    // The status service was asked about the return, its number enciphered.
+    ASSERT_EQ(statusService.RequestCount(), 1u);
+    EXPECT_NE(statusService.LastRequest().body.find("<ProductType>1</ProductType>"), std::string::npos);
+    EXPECT_EQ(statusService.LastRequest().body.find("123456789"), std::string::npos);
+    EXPECT_EQ(statusService.LastRequest().target.find("123456789"), std::string::npos);
+}
+
+// The status service rejects the federal return: the status page names the
+// rejection and shows its errors; New York stays received.
+TEST_F(FilingInTheProgram, TheStatusPageShowsTheRejectionsErrors)
+{
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    TestSupport::FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+    statusService.SetFallback(TestSupport::FakeReply::Text(
+        "<SimpleStatus><Module><Name>FED</Name><Status>9</Status>"
+        "<CCError><ErrorCode>IND-031-04</ErrorCode><ErrorDesc>The prior-year AGI & PIN do not match.</ErrorDesc>"
+        "</CCError></Module><Module><Name>NY</Name><Status>1</Status></Module></SimpleStatus>"));
+    PrepareReturn();
+    Click(Interview()->SubmitButton());
+
+    ASSERT_EQ(Shown(), "IV_USSTEP7_STATUS");
+    const std::string html = Interview()->GetPageHtml();
+    const auto federal = html.find("Federal Return Status:");
+    const auto newYork = html.find("New York Return Status:");
+    ASSERT_NE(federal, std::string::npos) << html;
+    ASSERT_NE(newYork, std::string::npos) << html;
+    const auto rejected = html.find("Rejected", federal);
+    EXPECT_LT(rejected, newYork) << html;
+    EXPECT_NE(html.find("Received Return", newYork), std::string::npos) << html;
+    EXPECT_NE(html.find("IND-031-04: The prior-year AGI &amp; PIN do not match."), std::string::npos) << html;
+    EXPECT_EQ(FederalInt("FedEFStatus"), 9);
+    EXPECT_EQ(FederalInt("EFiledFinal"), 1) << "the return went out";
+
+    // The service answering nothing usable leaves what the return knows.
+    statusService.SetFallback(TestSupport::FakeReply::Status(500));
+    EXPECT_FALSE(ProgramEfile::RefreshStatuses(theModuleManager));
+    EXPECT_EQ(FederalInt("FedEFStatus"), 9);
+}
+
+// With the transfer service reporting itself offline, the file goes by the
+// upload at once.
+TEST_F(FilingInTheProgram, AnOfflineTransferServiceIsNotAsked)
+{
+    availability.SetFallback(TestSupport::FakeReply::Text("offline"));
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    TestSupport::FakeReply::Text("Transfer Successful,SUB1,FED,2,1,NY,2,1"));
+    upload.SetFallback(TestSupport::FakeReply::Status(201));
+    PrepareReturn();
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CHTTPTransferDlg", platform::IDOK, [&](platform::ui::Dialog& dialog) {
+        QTest::mouseClick(Controls::FindControlAs<QPushButton>(&dialog, CHTTPTransferDlg::kTransferButton),
+                          Qt::LeftButton);
+    });
+    Click(Interview()->SubmitButton());
+    EXPECT_EQ(transfer.RequestCount(), 0u);
+    EXPECT_GE(upload.RequestCount(), 1u);
+    EXPECT_EQ(FederalInt("EFileFTPOK"), 1);
+}
+
+// Submit later puts the scrubbed copy into the send folder for the
+// preparer's batch; the functions of parts not built say so.
+TEST_F(FilingInTheProgram, SubmitLaterAndTheFunctionsNotBuiltYet)
+{
+    PrepareReturn();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("successfully created and ready to submit", platform::IDOK);
+    ProgramEfile::OnPageButton(*app, *Interview(), "IDC_TRANSEFFILELATER", "");
+    EXPECT_EQ(transfer.RequestCount(), 0u);
+    EXPECT_EQ(FederalInt("EFileFTPOK"), 1);
+    EXPECT_EQ(FederalInt("EFiledFinal"), 0) << "not filed until the batch goes";
+    std::vector<std::string> sent;
+    for (const auto& entry : fs::directory_iterator(folder / "efiles" / "Send"))
+        sent.push_back(entry.path().filename().string());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().rfind("1040_", 0), 0u);
+    EXPECT_EQ(sent.front().find("123456789"), std::string::npos);
+    EXPECT_EQ(fs::status(folder / "efiles" / "Send" / sent.front()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    prompts.Expect("E-File Correction Center is not available yet", platform::IDOK);
+    ProgramEfile::OnPageButton(*app, *Interview(), "IDC_CORRECTIONCENTER", "");
+    prompts.Expect("E-File Center is not available yet", platform::IDOK);
+    app->OnEfileCenter();
+    EXPECT_EQ(prompts.Pending(), 0u) << "every message was shown";
+
+    // The alternate upload site learns where the e-file is, by its name.
+    prompts.ExpectOpen("ASPUPLOAD");
+    ProgramEfile::OnPageButton(*app, *Interview(), "IDC_ASPUPLOAD", "");
+    ASSERT_FALSE(prompts.Prompts().empty());
+    const std::string opened = prompts.Prompts().back().text;
+    EXPECT_NE(opened.find("&path="), std::string::npos) << opened;
+    EXPECT_NE(opened.find("_6_FEDNY.efr"), std::string::npos) << opened;
+    EXPECT_EQ(opened.find("123456789"), std::string::npos) << opened;
+
+    // The state e-file command leads into the e-file step.
+    QAction* state = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), 3633);
+    ASSERT_NE(state, nullptr);
+    state->trigger();
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
+}
+
+// Submitting from an extension question files only with the federal return
+// chosen; otherwise the failure is recorded and nothing is sent.
+TEST_F(FilingInTheProgram, AnExtensionNeedsTheFederalReturnChosen)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    theModuleManager.FindModule("NY")->SetActive(1);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USWEFOPTIONS", "NY", "X");
+    app->GotoInterviewQuestion("IV_USExtension", "FileFEDERAL");
+    ASSERT_EQ(Shown(), "IV_USEXTENSION_FILEFEDERAL");
+    ProgramEfile::OnPageButton(*app, *Interview(), "IDC_CREATEEFFILE", "");
+    EXPECT_EQ(FederalInt("EFileExtension"), 1);
+    EXPECT_EQ(FederalInt("EfileFail"), 1) << "a state alone files no extension";
+    EXPECT_EQ(transfer.RequestCount(), 0u);
+    EXPECT_EQ(upload.RequestCount(), 0u);
+}
+
+// The interview's attachment questions ask the return's record and the
+// modules' attachment lists: a required attachment of the federal return
+// shows on the filing page.
+TEST_F(FilingInTheProgram, TheFilingPageAsksForRequiredAttachments)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USWEFOPTIONS", "Fed", "X");
+    const char* note = "Your return needs PDF attachments";
+    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    ASSERT_EQ(Shown(), "IV_USSTEP7_READYTOFILE");
+    EXPECT_EQ(Interview()->GetPageHtml().find(note), std::string::npos) << "nothing required yet";
+
+    ICalcField* required = forms->GetNameValuePair("RequiredAttachments");
+    ASSERT_NE(required, nullptr);
+    ASSERT_NE(required->SetText("D1;Form8332;Release of claim;Attach the signed form"), 0);
+    required->Commit();
+    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    EXPECT_NE(Interview()->GetPageHtml().find(note), std::string::npos) << Interview()->GetPageHtml();
+
+    // Not filing the federal return: its attachments are not asked for.
+    Enter("USWEFOPTIONS", "Fed", "");
+    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    EXPECT_EQ(Interview()->GetPageHtml().find(note), std::string::npos);
 }
 
 TEST_F(FilingInTheProgram, WithTheTransferServiceDownTheUploadDeliversTheFile)

@@ -13,6 +13,7 @@
 #include "efile/manager/EfileSteps.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/manager/SubmissionEnvironment.h"
+#include "efile/status/EfileStatusReply.h"
 #include "foundation/serial/BinaryOutArchive.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -286,6 +287,55 @@ TEST_F(SubmissionManager, TransferRepliesApplyTheirStatuses)
         EXPECT_EQ(c.nyStatus, manager.GetModuleAt(1)->GetEfStatus());
         EXPECT_EQ(c.received, federal->GetNamedInt("ReceivedEFStatus"));
     }
+}
+
+// The status service's reply: each module it names takes its status and its
+// rejection errors, in the record and in the return; what the record does
+// not hold, or a status that is no number, changes nothing.
+TEST_F(SubmissionManager, StatusRepliesKeepStatusesAndRejections)
+{
+    Activate("NY");
+    manager.ParseEFSubmissionText("FED;0;0;0;;0|NY;0;0;1;;0");
+    CTaxModule* federal = real.host.GetFederalModule();
+    CTaxModule* newYork = real.host.FindModule("NY");
+    const std::string reply =
+        "<SimpleStatus><TIN>X</TIN>"
+        "<Module><Name>Federal</Name><Status>9</Status>"
+        "<CCError><ErrorCode>IND-031</ErrorCode><ErrorDesc>The prior-year AGI does not match.</ErrorDesc></CCError>"
+        "<CCError><ErrorCode></ErrorCode><ErrorDesc>Sign the return.</ErrorDesc></CCError></Module>"
+        "<Module><Name>New York</Name><Status>8</Status></Module>"
+        "<Module><Name>CA</Name><Status>9</Status></Module>"
+        "</SimpleStatus>";
+    ASSERT_EQ(2, Misc::ApplyStatusReply(&real.host, manager, Quorin::ParseStatusReply(reply)));
+    EXPECT_EQ(9, manager.GetModuleAt(0)->GetEfStatus());
+    EXPECT_EQ(8, manager.GetModuleAt(1)->GetEfStatus());
+    EXPECT_EQ(9, federal->GetNamedInt("FedEFStatus"));
+    EXPECT_EQ(8, newYork->GetNamedInt("EFStatus"));
+    EXPECT_EQ(std::string(federal->GetNamedTextString("EFErrorText")),
+              "IND-031: The prior-year AGI does not match.; Sign the return.");
+    EXPECT_EQ(std::string(newYork->GetNamedTextString("EFErrorText")), "");
+
+    // Accepted later: the errors go; a status that is no number is ignored.
+    ASSERT_EQ(1, Misc::ApplyStatusReply(&real.host, manager,
+                                        Quorin::ParseStatusReply("<SimpleStatus><Module><Name>FED</Name><Status>8"
+                                                                 "</Status></Module><Module><Name>NY</Name><Status>"
+                                                                 "pending</Status></Module></SimpleStatus>")));
+    EXPECT_EQ(8, federal->GetNamedInt("FedEFStatus"));
+    EXPECT_EQ(std::string(federal->GetNamedTextString("EFErrorText")), "");
+    EXPECT_EQ(8, newYork->GetNamedInt("EFStatus"));
+    EXPECT_EQ(0, Misc::ApplyStatusReply(&real.host, manager, Quorin::ParseStatusReply("Service unavailable")));
+
+    // A long list of errors is cut to what the return's field holds.
+    std::string many = "<SimpleStatus><Module><Name>FED</Name><Status>9</Status>";
+    for (int i = 0; i < 20; ++i)
+        many += "<CCError><ErrorCode>R" + std::to_string(i) + "</ErrorCode><ErrorDesc>Ă description of the "
+                "error</ErrorDesc></CCError>";
+    many += "</Module></SimpleStatus>";
+    ASSERT_EQ(1, Misc::ApplyStatusReply(&real.host, manager, Quorin::ParseStatusReply(many)));
+    const std::string kept = manager.GetModuleAt(0)->GetServerMessage();
+    EXPECT_LE(kept.size(), 255u);
+    EXPECT_GT(kept.size(), 200u);
+    EXPECT_NE(static_cast<unsigned char>(kept.back()) & 0xC0u, 0xC0u) << "no half of a character at the end";
 }
 
 TEST(ReturnTypeSuffix, StateCodesOnly)

@@ -49,9 +49,13 @@ TEST(StateTests, StampsOfTheSubmittedItems)
 {
     EfileTest::SavedReturn r;
     Tax::DesktopDataManager& store = r.ret->store;
-    Misc::StoreEFileStamps(&r.ret->host, store, {{"NY", 2, 2, 1}, {"AUDIT", 5, 2, 1}, {"BANK", 15, 2, 1}}, 0);
+    Quorin::TransactionManager record;
+    EfileTest::SetSelectedItems(record, {{"NY", 2}, {"AUDIT", 2}, {"BANK", 2}});
+    record.AddModule(std::make_unique<Quorin::TransactionModule>("CA", 2, 0, 0, "", 0, 0, 0, 0u, ""));
+    Misc::StoreEFileStamps(&r.ret->host, store, record, 0);
     EXPECT_FALSE(Misc::HasEFileStamp(&store, "FEDERAL")) << "a state item alone stamps no federal return";
     EXPECT_TRUE(Misc::HasEFileStamp(&store, "NY"));
+    EXPECT_FALSE(Misc::HasEFileStamp(&store, "CA")) << "not chosen for filing";
     EXPECT_FALSE(store.KeyExists("MODEFILE_AUDIT"));
     EXPECT_FALSE(store.KeyExists("MODEFILE_BANK"));
     std::vector<unsigned char> stamp;
@@ -103,7 +107,7 @@ protected:
 
 TEST_F(AttachmentsTest, DefinitionsFromTheModulesFields)
 {
-    MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, r.road.items);
+    MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, &r.road.record);
     EXPECT_TRUE(manager.HasDefinitionsOfKind(1));
     EXPECT_TRUE(manager.HasDefinitionsOfKind(2));
     const auto& definitions = manager.Definitions();
@@ -128,7 +132,7 @@ TEST_F(AttachmentsTest, DefinitionsFromTheModulesFields)
 
 TEST_F(AttachmentsTest, FilesAreCheckedBeforeTheyAreKept)
 {
-    MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, r.road.items,
+    MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, &r.road.record,
                                      [this] { ++saves; });
     struct Case {
         std::string path;
@@ -160,7 +164,7 @@ TEST_F(AttachmentsTest, KeysCountUpUnlessReplacedAndTheModulesListFollows)
 {
     const std::string pdf = Pdf("a.pdf", 500);
     {
-        MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, r.road.items);
+        MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, &r.road.record);
         std::string key;
         std::vector<std::string> keys;
         for (int i = 0; i < 3; ++i) {
@@ -185,7 +189,7 @@ TEST_F(AttachmentsTest, KeysCountUpUnlessReplacedAndTheModulesListFollows)
     EXPECT_EQ(Current("FEDERAL"), "Form8332,Form8332,");
 
     // Viewing writes the document under the key's own name.
-    MefDesktopAttachmentsMgr viewer(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, r.road.items);
+    MefDesktopAttachmentsMgr viewer(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, &r.road.record);
     std::string written;
     ASSERT_EQ(viewer.ViewAttachment("EFATTACH_FEDERAL_0_FORM8332_1", r.folder.string(), written), 0);
     EXPECT_EQ(written, (r.folder / "federal_0_form8332_1").string());
@@ -207,7 +211,7 @@ TEST_F(AttachmentsTest, OrphansAndDamagedEntries)
     ASSERT_EQ(1, store.SetAttachment("EFATTACH_FEDERAL_0_BAD", pdf.data(), pdf.size(), damaged.data(),
                                      damaged.size()));
     {
-        MefDesktopAttachmentsMgr manager(&r.ret->host, &store, ModuleSource::SubmissionItems, r.road.items);
+        MefDesktopAttachmentsMgr manager(&r.ret->host, &store, ModuleSource::SubmissionItems, &r.road.record);
         EXPECT_TRUE(manager.HasOrphanedAttachments());
         const MefAttachments::AttachmentDefinition& d1 = manager.Definitions().at("D1");
         EXPECT_EQ(d1.category, 3);
@@ -219,15 +223,15 @@ TEST_F(AttachmentsTest, OrphansAndDamagedEntries)
     EXPECT_TRUE(store.KeyExists("EFATTACH_CA_0_X")) << "nor deleted";
 
     EXPECT_TRUE(MefDesktopAttachmentsMgr::EvaluateCondition("HAVEMEFORPHANEDATTACHMENTS(x)", &r.ret->host, &store,
-                                                            r.road.items));
+                                                            &r.road.record));
     // The one required definition is an orphan now: it is listed as an
     // invalid attachment, not as a missing one.
     EXPECT_FALSE(MefDesktopAttachmentsMgr::EvaluateCondition("MISSINGMEFREQUIREDATTACHMENTS(", &r.ret->host, &store,
-                                                             r.road.items));
+                                                             &r.road.record));
     EXPECT_TRUE(MefDesktopAttachmentsMgr::EvaluateCondition("HAVEMEFOPTIONALATTACHMENTSALLMODULES(", &r.ret->host,
                                                             &store, {}));
     EXPECT_FALSE(MefDesktopAttachmentsMgr::EvaluateCondition(" HAVEMEFORPHANEDATTACHMENTS(", &r.ret->host, &store,
-                                                             r.road.items));
+                                                             &r.road.record));
     EXPECT_FALSE(MefDesktopAttachmentsMgr::EvaluateCondition("HAVEMEFREQUIREDATTACHMENTS(", &r.ret->host, &store,
                                                              {}))
         << "nothing submitted lists no module";

@@ -69,7 +69,7 @@ protected:
         Efile::TempEfileRequest request;
         request.host = &r.ret->host;
         request.store = &r.ret->store;
-        request.items = r.road.items;
+        request.record = &r.road.record;
         request.folder = Misc::GetEFileFolder();
         request.fileName = r.road.fileName;
         return request;
@@ -122,7 +122,9 @@ TEST_F(TempEfileTest, CopyCarriesOnlyWhatTheServiceNeeds)
 TEST_F(TempEfileTest, ExtensionDropsTheMefAttachmentsAndFailuresLeaveNothing)
 {
     Efile::TempEfileRequest request = Request();
-    request.items = {{"FED", 1, 1, 1}};
+    Quorin::TransactionManager extension;
+    EfileTest::SetSelectedItems(extension, {{"FED", 1}});
+    request.record = &extension;
     std::string path;
     ASSERT_EQ(1, Misc::CreateTempEFile(request, path));
     Tax::EFDataManager copy;

@@ -63,6 +63,15 @@ int FakeRoad::RunUpload(const std::string& localPath, const std::string& remoteP
     return answer;
 }
 
+void SetSelectedItems(Quorin::TransactionManager& record,
+                      std::initializer_list<std::pair<const char*, std::int32_t>> items)
+{
+    record.ClearModules();
+    for (const auto& [name, returnType] : items)
+        record.AddModule(std::make_unique<Quorin::TransactionModule>(name, returnType, 0, 0, "", 0, 0, 0,
+                                                                     Quorin::kFlagSelected, ""));
+}
+
 SavedReturn::SavedReturn()
 {
     folder = TestSupport::MakeTempDir("efreturn");
@@ -79,7 +88,7 @@ SavedReturn::SavedReturn()
     ret->store.Create(path);
     road.store = &ret->store;
     road.returnPath = path;
-    road.items = {{"FED", 1, 2, 1}, {"NY", 2, 2, 1}};
+    SetSelectedItems(road.record, {{"FED", 2}, {"NY", 2}});
 }
 
 SavedReturn::~SavedReturn()

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,14 +42,19 @@ private:
     bool loaded = false;
 };
 
+// Replaces the record's items with these, each selected for filing:
+// name and ReturnType.
+void SetSelectedItems(Quorin::TransactionManager& record,
+                      std::initializer_list<std::pair<const char*, std::int32_t>> items);
+
 class FakeRoad : public Efile::ISubmissionHost {
 public:
     void PrepareRecord() override { ++prepared; }
-    Efile::SubmissionItems Items() override { return items; }
+    Quorin::TransactionManager& Record() override { return record; }
     std::string EFileName() override { return fileName; }
-    void SetItemStatus(const Efile::SubmissionItem& item, int status) override
+    void SetItemStatus(const Quorin::TransactionModule& item, int status) override
     {
-        statuses.push_back(item.name + "=" + std::to_string(status));
+        statuses.push_back(item.GetName() + "=" + std::to_string(status));
     }
     void AppendSubmissionHistory() override { ++history; }
     bool IsTransferServiceOffline() override { return offline; }
@@ -66,7 +73,7 @@ public:
     void Pause(int) override {}
 
     Tax::DesktopDataManager* store = nullptr;
-    Efile::SubmissionItems items;
+    Quorin::TransactionManager record;
     std::string fileName = "1040_ABCDEF_6_FEDNY.efr";
     std::string returnPath;
     bool offline = false;

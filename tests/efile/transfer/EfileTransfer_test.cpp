@@ -237,6 +237,46 @@ TEST_F(TransferServiceTest, SmallPacketIsNotSent)
     EXPECT_EQ(server.RequestCount(), 1u);
 }
 
+// The availability test: only a 200 answer whose first line is "Offline"
+// keeps the submission from trying the transfer service.
+TEST_F(TransferServiceTest, AvailabilityTestSaysOfflineOnlyWhenTheServiceSaysSo)
+{
+    struct Case {
+        const char* what;
+        FakeServer::Certificate certificate;
+        FakeReply reply;
+        bool stop;
+        bool online;
+    };
+    FakeReply dropped;
+    dropped.dropConnection = true;
+    FakeReply slow = FakeReply::Text("offline\r\n");
+    slow.delay = std::chrono::milliseconds(200);
+    const Case cases[] = {
+        {"offline", FakeServer::Certificate::Valid, FakeReply::Text("Offline\r\nmore"), false, false},
+        {"slow, lower case", FakeServer::Certificate::Valid, slow, false, false},
+        {"online", FakeServer::Certificate::Valid, FakeReply::Text("Online"), false, true},
+        {"a line that only begins so", FakeServer::Certificate::Valid, FakeReply::Text("Offline soon"), false, true},
+        {"500", FakeServer::Certificate::Valid, FakeReply::Text("Offline", 500), false, true},
+        {"refused", FakeServer::Certificate::Valid, FakeReply::Text("Offline"), true, true},
+        {"dropped", FakeServer::Certificate::Valid, dropped, false, true},
+        {"wrong-name certificate", FakeServer::Certificate::WrongName, FakeReply::Text("Offline"), false, true},
+    };
+    for (const Case& c : cases) {
+        FakeServer server(FakeServer::Https, c.certificate);
+        server.SetFallback(c.reply);
+        app.Set("SERVICEADDRESS", "21", server.BaseUrl());
+        if (c.stop)
+            server.Stop();
+        EXPECT_EQ(Misc::IsISAPIOnline(), c.online) << c.what;
+        if (!c.stop && c.certificate == FakeServer::Certificate::Valid) {
+            ASSERT_EQ(server.RequestCount(), 1u) << c.what;
+            EXPECT_EQ(server.LastRequest().method, "POST");
+            EXPECT_EQ(server.LastRequest().body, "IsISAPIOnline");
+        }
+    }
+}
+
 TEST(UploadSettings, FolderFollowsTheServerMode)
 {
     TestSupport::FakeAppServices app;
