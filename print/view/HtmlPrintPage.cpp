@@ -34,7 +34,7 @@ HtmlPrintPage::HtmlPrintPage(const Render::CSectionList& source, bool landscape,
     int widest = 0;
     int pos = 0;
     page_->Layout(measure, 0, geometry_.bodyWidth, widest, pos);
-    geometry_ = Render::ShrinkToFit(landscape, widest);
+    geometry_ = Render::FitToDevice(Render::PaperFacts(landscape), widest);
     tops_ = Render::PaginatePage(*page_, measure, geometry_);
 }
 
