@@ -249,7 +249,10 @@ void ProgramAppServices::RefreshFormsTree(platform::ui::View& view)
     if (auto* forms = dynamic_cast<CFormsSplitterView*>(&view)) forms->RefreshTree();
 }
 
-void ProgramAppServices::RefreshStepTabs(platform::ui::View&) {}
+void ProgramAppServices::RefreshStepTabs(platform::ui::View& view)
+{
+    if (auto* interview = dynamic_cast<CTaxView*>(&view)) interview->RefreshStepTabs();
+}
 
 std::vector<Tax::PracticeClient> ProgramAppServices::SelectedClients(const platform::ui::View& view)
 {

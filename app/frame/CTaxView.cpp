@@ -524,6 +524,14 @@ void CTaxView::BuildSubStepTabs()
     }
 }
 
+void CTaxView::RefreshStepTabs()
+{
+    BuildSubStepTabs();
+    if (manager_ != nullptr)
+        if (const stQuestion* question = manager_->GetCurrentQuestion(); question != nullptr && !shownQuestion_.empty())
+            UpdateStepBar(*question);
+}
+
 std::vector<std::string> CTaxView::SubStepCaptions() const
 {
     return tabCaptions_;

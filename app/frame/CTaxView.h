@@ -99,6 +99,9 @@ public:
     // A click on the tab at that position (0-based): opens its question or
     // runs its action.
     void OnSubStepClicked(int position);
+    // Builds the tabs of the current step again (a state attached or
+    // removed, answers changed) and presses the question's.
+    void RefreshStepTabs();
 
     void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
     const platform::ui::MessageMap& GetMessageMap() const override;

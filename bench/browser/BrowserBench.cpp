@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/WebEngineBenchmarks.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
 
@@ -158,15 +159,5 @@ BENCHMARK(BM_NewBrowserFirstPageWarm)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging", 0);
-    HtmlBrowser::PrepareWebEngine();
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete &LoadedBrowser();
-    HtmlBrowser::ShutDownBrowsers();
-    return 0;
+    return Bench::RunWebEngineBenchmarks(argc, argv, [] { delete &LoadedBrowser(); });
 }

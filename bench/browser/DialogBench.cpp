@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "bench/support/WebEngineBenchmarks.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
@@ -28,16 +29,7 @@ public:
     }
 };
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using Bench::WaitFor;
 
 // Lets the engine run for `ms` milliseconds.
 void Settle(int ms)
@@ -122,14 +114,5 @@ BENCHMARK(BM_DialogPageReload)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging", 0);
-    HtmlBrowser::PrepareWebEngine();
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    HtmlBrowser::ShutDownBrowsers();
-    return 0;
+    return Bench::RunWebEngineBenchmarks(argc, argv);
 }

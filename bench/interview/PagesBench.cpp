@@ -48,17 +48,7 @@ public:
     void SetUpFormRec(stQuestion&) override {}
 };
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
+using Bench::WaitFor;
 
 class Pages {
 public:

@@ -1,11 +1,12 @@
-// The main of a benchmark program that drives the web engine offscreen: the
-// engine prepared before the application, the benchmarks run, the browsers
-// shut down. `beforeShutDown` releases what the benchmarks kept.
+// What the benchmark programs that drive the web engine offscreen share:
+// their main (the engine prepared before the application, the benchmarks
+// run, the browsers shut down) and the wait for the engine's work.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdlib>
 #include <functional>
 
@@ -13,6 +14,19 @@
 
 namespace Bench {
 
+// Runs the events until `done` answers true; false after the time out.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// `beforeShutDown` releases what the benchmarks kept.
 inline int RunWebEngineBenchmarks(int argc, char** argv, const std::function<void()>& beforeShutDown = {})
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

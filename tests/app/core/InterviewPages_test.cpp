@@ -285,6 +285,11 @@ TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateComm
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }));
     EXPECT_EQ(-1, Interview()->CurrentSubStep());
     EXPECT_EQ("IV_USSTEP7_STATES", Shown());
+
+    // A state attached meanwhile: the tabs are built again on request.
+    theModuleManager.FindModule("CA")->SetActive(1);
+    Interview()->RefreshStepTabs();
+    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->SubStepCaptions());
 }
 
 TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
