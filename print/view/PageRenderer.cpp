@@ -244,6 +244,15 @@ void PageRenderer::RenderJobPage(QPainter& painter, int n, bool preview, const P
 void PageRenderer::FreeCapturedPages()
 {
     captured_.clear();
+    // Items still queued no longer point at the windows made for them.
+    for (int j = 0; j < PrintItemCount(); ++j) {
+        IPrintItem* item = SelectPrintItemAt(j);
+        if (item == nullptr)
+            break;
+        for (const auto& window : windows_)
+            if (item->GetWindow() == window.get())
+                item->SetWindow(nullptr);
+    }
     windows_.clear();
 }
 

@@ -213,6 +213,9 @@ TEST_F(PageRendererTest, HtmlItemsPrintThroughTheProgramsRendererWithTheirFooter
     EXPECT_NE(text.find("Numbered report"), std::string::npos) << text;
     EXPECT_NE(text.find("Page " + std::to_string(reportPage)), std::string::npos) << text;
     EXPECT_EQ(PageSizes(file).size(), static_cast<std::size_t>(reportPage));
+    // The window made for the item went with the job; the item's own stays.
+    EXPECT_EQ(byName.GetWindow(), nullptr);
+    EXPECT_EQ(ownWindow.GetWindow(), &window);
 }
 
 TEST_F(PageRendererTest, AFailedWriteLeavesWhatWasThereSaysWhyAndEmptiesTheItems)
