@@ -405,8 +405,7 @@ bool CHTMLWnd::LoadTopic(const std::string& dataFile, const std::string& address
     const std::size_t hash = topic.find('#');
     const std::string pageName = topic.substr(0, hash);
     const std::string anchor = hash == std::string::npos ? std::string() : topic.substr(hash + 1);
-    if (!topicPage_.empty() && Upper(pageName) == Upper(topicPage_)) {
-        dataFile_ = dataFile;
+    if (!topicPage_.empty() && dataFile == dataFile_ && Upper(pageName) == Upper(topicPage_)) {
         if (!anchor.empty() && anchor != lastAnchor_) GoToAnchor(anchor);
         return true;
     }
@@ -526,6 +525,14 @@ void CHTMLWnd::paintEvent(QPaintEvent* event)
     page_.SetScrollPos(verticalScrollBar()->value());
     page_.Paint(device, RRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, viewport()->width(),
                 kLeftInset - horizontalScrollBar()->value(), kTopInset);
+    if (allSelected_) {
+        // The whole page is selected: shaded, text still readable.
+        QColor shade = palette().color(QPalette::Highlight);
+        shade.setAlpha(60);
+        painter.fillRect(QRect(kLeftInset - horizontalScrollBar()->value(), kTopInset - verticalScrollBar()->value(),
+                               docWidth_ - 16, docHeight_ - 8),
+                         shade);
+    }
 }
 
 void CHTMLWnd::resizeEvent(QResizeEvent* event)
@@ -708,6 +715,10 @@ std::string CHTMLWnd::LinkAt(const QPoint& point)
 
 void CHTMLWnd::mousePressEvent(QMouseEvent* event)
 {
+    if (allSelected_) {
+        allSelected_ = false;
+        viewport()->update();
+    }
     CUrlTarget hit;
     if (event->button() == Qt::LeftButton && HitTest(event->position().toPoint(), hit)) {
         for (auto* link : links_) {

@@ -150,6 +150,7 @@ public:
     void SetFolders(std::vector<std::string> folders) { page_.folders = std::move(folders); }
 
     void SetBackgroundColor(COLORREF colour) { page_.SetBackgroundColor(colour); }
+    void SetBackgroundImage(const std::string& name) { page_.SetBackgroundImage(name); }
     void SetLinkColor(COLORREF colour) { page_.linkColor = colour | kPaletteFlag; }
     void SetTextColor(COLORREF colour) { page_.textColor = colour | kPaletteFlag; }
     void SetFaceName(const std::string& face) { page_.face = face; }

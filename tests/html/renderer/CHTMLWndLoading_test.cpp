@@ -187,6 +187,13 @@ TEST_F(RendererLoadingTest, EveryLoadPassesTheProgramFilterWithTheBoundCopy)
     QTest::keyClick(&html, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&html, Qt::Key_C, Qt::ControlModifier);
     EXPECT_NE(std::string::npos, QApplication::clipboard()->text().toStdString().find("Name: Ann Lee"));
+    EXPECT_TRUE(html.AllSelected());
+    // A click ends the selection; copying then copies nothing.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(html.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(html.AllSelected());
+    QTest::keyClick(&html, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
 
     // A record without a form id removes the binding.
     html.SetFieldRef(PageFieldRef{1, 0, 0, 0});
