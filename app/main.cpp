@@ -95,6 +95,7 @@ int main(int argc, char* argv[])
     // The engine's pages and profile go before the application, whose end
     // stops the engine.
     HtmlBrowser::ShutDownBrowsers();
+    theApp.ReleaseWindows();
     // A failed start-up answers its own code, also in a timed run.
     if (code != 0) return code;
     // A benchmark run that never painted did not measure start-up.

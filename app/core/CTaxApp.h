@@ -62,6 +62,9 @@ public:
 
     CTaxApp();
     ~CTaxApp() override;
+    // The frame and its documents destroyed while the Qt application still
+    // exists: the program object itself outlives it.
+    void ReleaseWindows() { DestroyDocTemplate(); }
     CTaxApp(const CTaxApp&) = delete;
     CTaxApp& operator=(const CTaxApp&) = delete;
 

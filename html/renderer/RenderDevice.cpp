@@ -85,20 +85,6 @@ void RenderDevice::DrawText(const FontDesc& font, COLORREF colour, int x, int ba
     context_->SetBkMode(Draw::BackgroundMode::Transparent);
     context_->SetTextAlign(Draw::Align::Left | Draw::Align::Baseline);
     context_->ExtTextOut(x, baseline, 0, nullptr, PageText(text, count), &advances);
-    // Underline and strike-out by hand: the context's placed glyphs carry
-    // no decoration.
-    if (font.flags & (kUnderline | kStrikeOut)) {
-        int width = 0;
-        for (int a : advances) width += a;
-        const int thickness = std::max(1, font.pixelHeight / 14);
-        context_->SelectPen(Draw::Pen{Draw::PenStyle::Solid, 0, Plain(colour)});
-        if (font.flags & kUnderline)
-            context_->FillRect(Draw::Rect{x, baseline + 1, x + width, baseline + 1 + thickness}, Plain(colour));
-        if (font.flags & kStrikeOut) {
-            const int y = baseline - font.pixelHeight / 4;
-            context_->FillRect(Draw::Rect{x, y, x + width, y + thickness}, Plain(colour));
-        }
-    }
     context_->Restore(saved);
 }
 
