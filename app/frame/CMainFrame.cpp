@@ -110,7 +110,13 @@ CMainFrame::CMainFrame(const MainFrameServices& services)
     setObjectName(QStringLiteral("CMainFrame"));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The explorer strip goes before its tool bar, which would otherwise hand
+    // it back to the frame while the program's application object may be
+    // gone already.
+    delete explorerStrip_;
+}
 
 // ---- the program-wide questions about the main window ----
 
