@@ -17,7 +17,11 @@
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/ScriptFormat.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
@@ -325,9 +329,30 @@ void CTaxApp::ReturnToInterview()
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
-    // The walk back through the history's questions comes with the
-    // interview manager; until then the interview view is the way back.
-    if (!IsInterviewViewActive()) SwitchView(ViewKind::Interview);
+    // The newest question before the history position, when it can still
+    // be shown: not glue, its state module loaded and active under the
+    // same name, its copy still there. An older one is looked at only when
+    // the newest fails.
+    for (int p = theInterviewManager.GetHistoryPosition() - 1; p >= 0; --p) {
+        const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(p);
+        if (entry == nullptr || entry->kind != InterviewHistoryEntry::kQuestion || !entry->question) continue;
+        const stQuestion& question = *entry->question;
+        if (InterviewScript::Upper(question.m_strText).find("AUDIT-GLUE") != std::string::npos) continue;
+        const FormRec& rec = question.m_formRec;
+        if (rec.formId != 0) {
+            CTaxModule* module = theModuleManager.GetModuleAt(rec.moduleIndex);
+            if (module == nullptr) continue;
+            if (rec.moduleIndex > 1 && (!module->IsActive() || entry->moduleName != module->GetName().c_str())) continue;
+            IFormManager* forms = module->GetFormManager();
+            if (forms == nullptr || forms->GetFormCopy(rec.formId, rec.copyNumber) == nullptr) continue;
+        }
+        NavigateInterview(question, 0x11);
+        return;
+    }
+    if (IsInterviewViewActive() && InterviewScript::Upper(Views().CurrentQuestion(*GetActiveView())) ==
+                                       InterviewScript::Upper(std::string(kHomeScript) + "_" + kHomeQuestion))
+        return;
+    GotoInterviewQuestion(kHomeScript, kHomeQuestion, 1);
 }
 
 void CTaxApp::StateExtension(int position)

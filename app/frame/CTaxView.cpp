@@ -278,10 +278,12 @@ const MessageMap& CTaxView::GetMessageMap() const
     return map;
 }
 
-// No field is edited here yet, so the question may always be left.
+// The page's focused value, then the form window's pending entry; 0 keeps
+// the user on the question.
 LRESULT CTaxView::OnCommitField(WPARAM, LPARAM)
 {
-    return 1;
+    if (browser_ != nullptr && model_ && model_->ValidateFocusedField() == 0) return 0;
+    return CommitFormWindow() ? 1 : 0;
 }
 
 // The refund box comes with the interview pages.
@@ -324,7 +326,7 @@ bool CTaxView::Continue()
     if (manager_ == nullptr) return false;
     // A value typed on the page and not yet left is stored first; a refused
     // one keeps the question on screen with its message.
-    if (browser_ != nullptr && model_ && model_->ValidateFocusedField() == 0) return false;
+    if (OnCommitField(0, 0) == 0) return false;
     if (CheckLeaveQuestion()) return false;
     const bool moved = WalkOn();
     if (GetDocument() != nullptr)
@@ -440,6 +442,8 @@ void CTaxView::RenderCurrentQuestion()
     shownQuestion_ = question->FullName();
     formRec_ = question->m_formRec;
     UpdateStepBar(*question);
+    formPaneState_ = 1;
+    ShowQuestionForm(*question);
     QuestionShown(*question);
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
     if (UsesPageBrowser() && model_) {
@@ -820,6 +824,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         break;
     default:
+        if (OnFormPaneCommand(command)) return true;
         break;
     }
     return View::OnCommand(wParam, lParam);

@@ -17,6 +17,7 @@
 #include "platform/ui/View.h"
 
 class CDIBButton;
+class CFormWnd;
 class CTaxModuleManager;
 class DesktopInterviewManager;
 class QRMLInterview;
@@ -152,6 +153,21 @@ public:
     void ApplySetFields(const std::vector<std::string>& list, int mode);
     static constexpr int kUndoSetFields = 1;
 
+    // --- the form pane under the page ---
+    // The form window of the question's copy; null until a question asks for it.
+    CFormWnd* FormWindow() const { return formWindow_; }
+    // Whether the question on screen shows its form under the page.
+    bool QuestionShowsForm() const;
+    // 0 minimised, 1 normal, 2 maximised (the page gives way); 1 at each
+    // question.
+    int FormPaneState() const { return formPaneState_; }
+    void SetFormPaneState(int state);
+    static constexpr int kFormPaneDownCommand = 446;
+    static constexpr int kFormPaneUpCommand = 447;
+    static constexpr int kFormPaneCloseCommand = 450;
+    // Close, up and down; true when the command was one of them.
+    bool OnFormPaneCommand(int command);
+
     // --- leaving a question ---
     // The fields of a consent page: Yes, signature, date, No, and the
     // spouse's signature and date (empty: none).
@@ -229,6 +245,11 @@ private:
     // The manager's next question that is shown (glue and missing-form
     // questions passed over); false at the end of the road.
     bool WalkOn();
+    // Loads the question's copy into the form window when it shows one.
+    void ShowQuestionForm(const stQuestion& question);
+    void LayOutFormPane();
+    // The form window's pending entry; true when it was stored (or none).
+    bool CommitFormWindow();
     void QuestionShown(const stQuestion& question);
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnIdleUpdate(platform::ui::WPARAM, platform::ui::LPARAM);
@@ -267,4 +288,6 @@ private:
     std::string shownQuestion_;
     std::string pageHtml_;
     FormRec formRec_;
+    CFormWnd* formWindow_ = nullptr;
+    int formPaneState_ = 1;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/StartupObjects.h"
+#include "forms/window/CFormWnd.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -158,6 +159,146 @@ TEST_F(MainViewQuestions, ContinueIsCountedInTheReturnAndOpeningAFormInItsUsage)
     Pump();
     ASSERT_TRUE(InterfaceStats::Read(&theDataManager, stats));
     EXPECT_EQ(stats.Get(InterfaceStats::FormsOpened), opened + 1);
+}
+
+// The consent pages: a page answered Yes needs its signature(s) and
+// date(s), a page answered neither way its answer; other questions pass.
+TEST_F(MainViewQuestions, ConsentPagesKeepTheUserUntilAnsweredSignedAndDated)
+{
+    NewReturn();
+    const std::string sign = "You must enter your name(s) into the signature box before continuing.";
+    const std::string date = "You must enter today's date into the date box(es) before continuing.";
+    const std::string choose = "You must select one of the consent options provided before continuing.";
+    const auto message = [](const char* script, const char* name, bool joint) {
+        stQuestion question;
+        question.m_strScript = script;
+        question.m_strName = name;
+        return CTaxView::LeaveQuestionMessage(theModuleManager, question, joint);
+    };
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", false), "") << "no consent form in the return yet";
+
+    ASSERT_NE(AddCopy("USWBANKPROD"), nullptr);
+    FormLocator consent(&theModuleManager, "USWBANKPROD", 1, true);
+    ASSERT_NE(consent.GetForm(), nullptr);
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", false), choose);
+    EXPECT_EQ(message("IV_USSTEP1", "CONSENTUSEBASIC", false), choose);
+    EXPECT_EQ(message("IV_USInterview", "BANKCONSENTUSE", false), "") << "not a consent page in that script";
+    EXPECT_EQ(message("IV_USInterview", "Step1", false), "");
+
+    // Answered No: nothing else is asked for.
+    consent.SetCheck("CONSENTUSENO", 0, true);
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", true), "");
+
+    consent.SetCheck("CONSENTUSEYES", 0, true);
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", false), sign);
+    consent.SetText("CONSENTUSESIGN", 0, "Pat Doe");
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", false), date);
+    consent.SetText("CONSENTUSEDATE", 0, "04/01/2017");
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", false), "");
+    // A joint return signs and dates twice where the page has the spouse's boxes.
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", true), sign);
+    EXPECT_EQ(message("IV_USSTEP1", "bankconsentuse", true), "") << "this page has no spouse boxes";
+    consent.SetText("Text7", 0, "Lee Doe");
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", true), date);
+    consent.SetText("Text8", 0, "04/01/2017");
+    EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", true), "");
+
+    // Names match in any case; some pages are consent pages in any script.
+    EXPECT_EQ(message("iv_usstep5", "LEGALCONSENTUSE", false), choose);
+    EXPECT_EQ(message("IV_CAInterview", "StateRTConsentUse", false), "") << "ConsentUse fields answered above";
+    consent.SetCheck("HealthConsentUseYes", 0, true);
+    EXPECT_EQ(message("IV_USSTEP5", "HEALTHCONSENTUSE", false), sign);
+    EXPECT_EQ(message("IV_USSTEP1", "HEALTHCONSENTUSE", false), "");
+}
+
+// Continue on a consent page that is not answered shows the message and
+// stays; answered, it goes on.
+TEST_F(MainViewQuestions, ContinueStaysOnAConsentPageUntilItIsAnswered)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    stQuestion request;
+    request.m_strScript = "IV_USSTEP5";
+    request.m_strName = "HEALTHCONSENTUSE";
+    Frame()->GetActiveView()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Pump();
+    ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("You must select one of the consent options", platform::IDOK);
+        Click(Interview()->ContinueButton());
+        EXPECT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
+    }
+    FormLocator(&theModuleManager, "USWBANKPROD", 1, true).SetCheck("HealthConsentUseNo", 0, true);
+    Click(Interview()->ContinueButton());
+    EXPECT_NE(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
+}
+
+// The user's road on the real main window: the first question, answers
+// and Continue, Back with the answers, a question with its form under the
+// page, the form opened in the forms view and back, and a saved return
+// that resumes at its question when it is opened again.
+TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    Enter("USWTPINFO", "TaxpayerFName", "Robin");
+    Enter("USWTPINFO", "FilingStatus", "Single");
+    Click(Interview()->ContinueButton());
+    const std::string second = Shown();
+    EXPECT_NE(second, "IV_USINTERVIEW_STEP1");
+    Click(Interview()->BackButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    EXPECT_NE(Interview()->GetPageHtml().find("Robin"), std::string::npos) << "the page shows the answer again";
+    EXPECT_EQ(Interview()->FormWindow(), nullptr) << "no question so far showed a form";
+
+    // A question with its form: the copy shows under the page.
+    stQuestion request;
+    request.m_strScript = "IV_USSTEP5";
+    request.m_strName = "HEALTHCONSENTUSE";
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Pump();
+    ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
+    ASSERT_NE(Interview()->FormWindow(), nullptr);
+    EXPECT_TRUE(Interview()->FormWindow()->isVisible());
+    EXPECT_EQ(Interview()->FormWindow()->GetFormRec().formId, FormId("USWBANKPROD"));
+    EXPECT_EQ(Interview()->FormWindow()->GetFormRec().copyNumber, Interview()->ViewFormRec().copyNumber);
+    // The pane's buttons: up maximises (the page gives way), close
+    // minimises and is remembered until the pane is raised again.
+    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneUpCommand, 0);
+    EXPECT_EQ(Interview()->FormPaneState(), 2);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneCloseCommand, 0);
+    EXPECT_FALSE(Interview()->FormWindow()->isVisible());
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0), 1);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneUpCommand, 0);
+    EXPECT_TRUE(Interview()->FormWindow()->isVisible());
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 1), 0);
+
+    // The form in the forms view, and Go Back to the question.
+    FormLocator(&theModuleManager, "USWBANKPROD", 1, true).SetCheck("HealthConsentUseNo", 0, true);
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWBANKPROD", Interview()->ViewFormRec().copyNumber, true}));
+    Pump();
+    EXPECT_EQ(Interview(), nullptr) << "the forms view is showing";
+    Frame()->SendMessage(platform::ui::WM_COMMAND, 32861, 0);
+    Pump();
+    ASSERT_NE(Interview(), nullptr);
+    EXPECT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
+
+    // Saved here, closed, opened again: the return resumes at the question.
+    auto* document = dynamic_cast<CTaxDoc*>(Interview()->GetDocument());
+    ASSERT_NE(document, nullptr);
+    const std::string path = (TestSupport::MakeTempDir("returns") / "Resume.q16").string();
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    NewReturn();
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "an opened return starts at home";
+    app->ResumeLastPlace();
+    Pump();
+    ASSERT_NE(Interview(), nullptr);
+    EXPECT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
 }
 
 }  // namespace

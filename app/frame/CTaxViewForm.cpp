@@ -1,0 +1,91 @@
+// The main view's form pane: the form window under the page shows the copy
+// of the question on screen when the question asks for it ("ID_FORMWND"),
+// minimised, normal or maximised.
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "app/frame/CTaxView.h"
+#include "forms/window/CFormWnd.h"
+#include "foundation/services/AppServices.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/Question.h"
+
+bool CTaxView::QuestionShowsForm() const
+{
+    return manager_ != nullptr && manager_->GetCurrentQuestion() != nullptr && manager_->GetWindowStatus("ID_FORMWND") &&
+           formRec_.formId != 0;
+}
+
+void CTaxView::ShowQuestionForm(const stQuestion& question)
+{
+    const bool withForm = QuestionShowsForm();
+    if (withForm && formWindow_ == nullptr) {
+        formWindow_ = new CFormWnd(this);
+        formWindow_->setObjectName("interviewForm");
+        formWindow_->SetModuleHost(host_);
+        formWindow_->SetHostWindow(this);
+        formWindow_->Settings().notifyTitle = false;
+        if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout()))
+            layout->insertWidget(layout->indexOf(browser_ != nullptr ? static_cast<QWidget*>(browser_) : page_) + 1,
+                                 formWindow_, 1);
+    }
+    if (withForm) {
+        const FormRec& shown = formWindow_->GetFormRec();
+        const FormRec& wanted = question.m_formRec;
+        const bool same = formWindow_->GetFormCopy() != nullptr && shown.moduleIndex == wanted.moduleIndex &&
+                          shown.formId == wanted.formId && shown.copyNumber == wanted.copyNumber;
+        if (!same) {
+            formWindow_->SetFormRec(wanted);
+            formWindow_->LoadFormLayout();
+        }
+    }
+    LayOutFormPane();
+}
+
+void CTaxView::SetFormPaneState(int state)
+{
+    formPaneState_ = state < 0 ? 0 : state > 2 ? 2 : state;
+    LayOutFormPane();
+}
+
+void CTaxView::LayOutFormPane()
+{
+    const bool withForm = formWindow_ != nullptr && QuestionShowsForm();
+    // The minimised choice the user made stays until the pane is raised.
+    int state = formPaneState_;
+    if (Tax::AppServices().GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0) != 0) state = 0;
+    QWidget* page = browser_ != nullptr ? static_cast<QWidget*>(browser_) : page_;
+    if (formWindow_ != nullptr) formWindow_->setVisible(withForm && state != 0);
+    page->setVisible(!withForm || state != 2);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout()); layout != nullptr && formWindow_ != nullptr) {
+        // Normal: the page takes about half the height, the form the rest.
+        layout->setStretchFactor(page, 51);
+        layout->setStretchFactor(formWindow_, 49);
+    }
+}
+
+bool CTaxView::OnFormPaneCommand(int command)
+{
+    switch (command) {
+    case kFormPaneCloseCommand:
+        Tax::AppServices().WriteProfileInt("SETTINGS", "MINIMIZEFORMWND", 1);
+        SetFormPaneState(0);
+        return true;
+    case kFormPaneUpCommand:
+        Tax::AppServices().WriteProfileInt("SETTINGS", "MINIMIZEFORMWND", 0);
+        SetFormPaneState(formPaneState_ + 1);
+        return true;
+    case kFormPaneDownCommand:
+        SetFormPaneState(formPaneState_ - 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTaxView::CommitFormWindow()
+{
+    if (formWindow_ == nullptr || !formWindow_->isVisible() || formWindow_->GetFormCopy() == nullptr) return true;
+    return formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 0) != 0;
+}
