@@ -418,6 +418,14 @@ public:
     static constexpr platform::ui::CommandId kBookmarksCommand = 478;
     void OnGoBack();
     void OnGoForward();
+    // Home: the home question, unless it is on screen already. Questions
+    // and Answers and History: back to the interview from another view
+    // (History also has the views refreshed).
+    void OnGoHome();
+    void OnQuestionsAndAnswers();
+    void OnViewHistory();
+    static constexpr platform::ui::CommandId kQuestionsAndAnswersCommand = 32785;
+    static constexpr platform::ui::CommandId kViewHistoryCommand = 32878;
     // False when there is no entry that way.
     bool MoveInHistory(bool forward);
     // The places outside the interview go into the interview manager's

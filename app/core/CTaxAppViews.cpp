@@ -349,10 +349,27 @@ void CTaxApp::ReturnToInterview()
         NavigateInterview(question, 0x11);
         return;
     }
+    OnGoHome();
+}
+
+void CTaxApp::OnGoHome()
+{
     if (IsInterviewViewActive() && InterviewScript::Upper(Views().CurrentQuestion(*GetActiveView())) ==
                                        InterviewScript::Upper(std::string(kHomeScript) + "_" + kHomeQuestion))
         return;
     GotoInterviewQuestion(kHomeScript, kHomeQuestion, 1);
+}
+
+void CTaxApp::OnQuestionsAndAnswers()
+{
+    if (!IsInterviewViewActive()) ReturnToInterview();
+}
+
+void CTaxApp::OnViewHistory()
+{
+    if (theInterviewManager.GetHistoryCount() == 0) return;
+    if (!IsInterviewViewActive()) ReturnToInterview();
+    if (platform::ui::Document* document = GetActiveDocument()) document->UpdateAllViews(nullptr, 1);
 }
 
 void CTaxApp::StateExtension(int position)

@@ -301,4 +301,33 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     EXPECT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
 }
 
+// Home goes to the first question; Questions and Answers from the forms
+// view comes back to the newest question of the history.
+TEST_F(MainViewQuestions, HomeAndQuestionsAndAnswersComeBackToTheInterview)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    Enter("USWTPINFO", "FilingStatus", "Single");
+    Click(Interview()->ContinueButton());
+    const std::string second = Shown();
+    ASSERT_NE(second, "IV_USINTERVIEW_STEP1");
+
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", 1, true}));
+    Pump();
+    ASSERT_EQ(Interview(), nullptr);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kQuestionsAndAnswersCommand, 0);
+    Pump();
+    ASSERT_NE(Interview(), nullptr);
+    EXPECT_EQ(Shown(), second);
+
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHomeCommand, 0);
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    const int history = theInterviewManager.GetHistoryCount();
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHomeCommand, 0);
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    EXPECT_EQ(theInterviewManager.GetHistoryCount(), history) << "Home on the home question does nothing";
+}
+
 }  // namespace
