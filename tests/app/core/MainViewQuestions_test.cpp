@@ -330,4 +330,21 @@ TEST_F(MainViewQuestions, HomeAndQuestionsAndAnswersComeBackToTheInterview)
     EXPECT_EQ(theInterviewManager.GetHistoryCount(), history) << "Home on the home question does nothing";
 }
 
+// Glue questions are never shown: one Continue passes both, and the
+// answer the first one sets is on the consent page that follows.
+TEST_F(MainViewQuestions, OneContinuePassesGlueQuestionsAndAppliesTheirSetFields)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    stQuestion request = MakeQuestionRequest("IV_USSTEP5", "HealthCoverage");
+    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Pump();
+    ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCOVERAGE");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
+    EXPECT_EQ(CheckOf("USWBANKPROD", 1, "HealthConsentUseNo"), 1);
+    Click(Interview()->ContinueButton());
+    EXPECT_NE(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE") << "answered by the glue: the consent lets the user go on";
+}
+
 }  // namespace
