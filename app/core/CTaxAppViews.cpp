@@ -28,6 +28,7 @@
 #include "store/backupui/CAutoSaveDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
+#include "store/document/InterfaceStats.h"
 #include "store/document/ReturnFiles.h"
 
 using platform::ui::AFX_IDW_PANE_FIRST;
@@ -413,6 +414,7 @@ bool CTaxApp::OpenForm(const FormRequest& request)
     if (!IsFormsViewActive()) SwitchView(ViewKind::Forms);
     if (!IsFormsViewActive()) return false;
     Views().ShowForm(*GetActiveView(), request);
+    InterfaceStats::Increment(&theDataManager, InterfaceStats::FormsOpened);
     if (request.addHistory) {
         AddHistory(CHistory(CHistory::kFormCopy, request.formName, request.moduleName));
         RecordFormInHistory(request);

@@ -21,6 +21,7 @@
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
 #include "view/controls/CCalendarWnd.h"
 
 using TaxApp::ViewKind;
@@ -190,6 +191,11 @@ platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
     case ViewKind::Interview: {
         auto* view = new CTaxView(parent);
         view->SetInterview(&theInterviewManager, &theModuleManager);
+        // ISRETURNSAVED saves through the program's Save and answers what it did.
+        theInterviewManager.SetSaveReturnHandler([this] {
+            platform::ui::Document* document = app.GetActiveDocument();
+            return document != nullptr && document->DoFileSave();
+        });
         return view;
     }
     case ViewKind::Forms: {

@@ -30,6 +30,7 @@
 #include "platform/ui/Document.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/MessageMapBuilder.h"
+#include "store/document/CTaxDoc.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
 #include "forms/overrides/OverrideRules.h"
@@ -39,14 +40,6 @@
 using namespace platform::ui;
 
 namespace {
-
-// The module of a form name: "US" forms are the federal module's, others
-// the state module of their first two letters.
-CTaxModule* ModuleOfForm(CTaxModuleManager& host, const std::string& form)
-{
-    const std::string prefix = InterviewScript::Upper(form.substr(0, 2));
-    return prefix == "US" ? host.GetFederalModule() : host.FindModule(prefix.c_str());
-}
 
 // The history entry of the question before the history position; -1 when
 // there is none (form entries are passed over: this view shows no forms).
@@ -332,13 +325,40 @@ bool CTaxView::Continue()
     // A value typed on the page and not yet left is stored first; a refused
     // one keeps the question on screen with its message.
     if (browser_ != nullptr && model_ && model_->ValidateFocusedField() == 0) return false;
-    if (manager_->NextQuestion(0) == 0) {
-        // The end of the interview's road: the main frame takes over.
-        if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(kInterviewEndMessage, 0, 0);
-        Refresh();
-        return false;
+    if (CheckLeaveQuestion()) return false;
+    const bool moved = WalkOn();
+    if (GetDocument() != nullptr)
+        if (auto* document = dynamic_cast<CTaxDoc*>(GetDocument())) document->AddQuestionAnswered();
+    return moved;
+}
+
+bool CTaxView::WalkOn()
+{
+    // Glue questions and questions over a missing form are never shown;
+    // the walk is bounded so a script of nothing else cannot loop.
+    for (int passed = 0; passed < 1000; ++passed) {
+        if (manager_->NextQuestion(0) == 0) {
+            // The end of the interview's road: the main frame takes over.
+            manager_->m_bWalkedBack = 0;
+            manager_->m_resumeFormRec = FormRec{};
+            if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(kInterviewEndMessage, 0, 0);
+            Refresh();
+            return false;
+        }
+        stQuestion* question = manager_->GetCurrentQuestion();
+        if (question == nullptr) break;
+        if (InterviewScript::Upper(question->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
+            question->m_bKeep = 0;
+            if (question->m_setFields && !question->m_setFields->empty()) ApplySetFields(*question->m_setFields, 0);
+            SetUpQuestionForm(*question);
+            manager_->m_bCopyLoop = 0;
+            continue;
+        }
+        if (PrepareQuestionForm(*question)) break;
     }
-    ShowCurrentQuestion();
+    manager_->m_bWalkedBack = 0;
+    manager_->m_resumeFormRec = FormRec{};
+    RenderCurrentQuestion();
     Refresh();
     return true;
 }
@@ -354,10 +374,17 @@ bool CTaxView::Back()
     const stQuestion& previous = *manager_->GetHistoryAt(index)->question;
     const std::string name = previous.FullName();
     const FormRec formRec = previous.m_formRec;
+    // Walking back out of another script undoes what the question on
+    // screen set, once the walk back succeeded.
+    std::vector<std::string> undo;
+    if (const stQuestion* current = manager_->GetCurrentQuestion();
+        current != nullptr && current->m_strScript != previous.m_strScript && current->m_setFields)
+        undo = *current->m_setFields;
     if (!manager_->LoadQuestion(name, LoadFlags::kBack)) {
         Refresh();
         return false;
     }
+    if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
     manager_->SetHistoryPosition(index);
     if (stQuestion* shown = manager_->GetCurrentQuestion(); shown != nullptr) {
         shown->m_nHistoryIndex = index;
@@ -375,17 +402,30 @@ void CTaxView::ShowCurrentQuestion()
 {
     stQuestion* question = manager_->GetCurrentQuestion();
     if (question == nullptr) return;
-    if (manager_->m_bCopyLoop) {
-        // The copy loop moved on: the question works on the copy it reached.
-        const FormRec formRec = manager_->m_curFormRec;
-        manager_->SetFormRec(question, &formRec);
-        manager_->m_bCopyLoop = 0;
-    } else if (!question->m_strForm.empty()) {
-        SetUpFormRec(*question);
+    // A question over a form that does not exist is passed over.
+    if (!PrepareQuestionForm(*question)) {
+        WalkOn();
+        return;
     }
     manager_->m_bWalkedBack = 0;
     manager_->m_resumeFormRec = FormRec{};
     RenderCurrentQuestion();
+}
+
+bool CTaxView::PrepareQuestionForm(stQuestion& question)
+{
+    if (manager_->m_bCopyLoop) {
+        // The copy loop moved on: the question works on the copy it reached.
+        formRec_ = manager_->m_curFormRec;
+        manager_->SetFormRec(&question, &formRec_);
+        manager_->m_bCopyLoop = 0;
+    } else if (!question.m_strForm.empty() || question.m_formRec.formId != 0) {
+        if (SetUpQuestionForm(question) == FormSetUp::MissingForm) return false;
+    } else {
+        formRec_ = FormRec{};
+    }
+    if (question.m_setFields && !question.m_setFields->empty()) ApplySetFields(*question.m_setFields, 0);
+    return true;
 }
 
 void CTaxView::RenderCurrentQuestion()
@@ -398,7 +438,9 @@ void CTaxView::RenderCurrentQuestion()
         if (Quorin::QuorinTransactionManager* record = host_->GetTransactionManager())
             record->RefreshIfChanged(question->m_strScript, question->m_strName, host_);
     shownQuestion_ = question->FullName();
+    formRec_ = question->m_formRec;
     UpdateStepBar(*question);
+    QuestionShown(*question);
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
     if (UsesPageBrowser() && model_) {
         const bool shellLoadedNow = EnsurePageBrowser();
@@ -562,34 +604,10 @@ bool CTaxView::IsCurrentView() const
     return frame != nullptr && frame->GetActiveView() == this;
 }
 
-// "<FORM>" names the form and the copy: NEWCOPY adds one, CURRENTCOPY after
-// a walk back is the copy of the question that sent the interview here, any
-// other is the first copy, added when the form has none.
+// The manager asks for the copy of a question it loads.
 void CTaxView::SetUpFormRec(stQuestion& question)
 {
-    if (manager_ == nullptr || host_ == nullptr) return;
-    const std::size_t comma = question.m_strForm.find(',');
-    const std::string form = InterviewScript::Trim(question.m_strForm.substr(0, comma));
-    const std::string selector =
-        comma == std::string::npos ? std::string() : InterviewScript::Upper(InterviewScript::Trim(question.m_strForm.substr(comma + 1)));
-    CTaxModule* module = form.size() > 2 ? ModuleOfForm(*host_, form) : nullptr;
-    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    if (forms == nullptr) return;
-    const std::uint16_t formId = forms->GetFormId(form.c_str());
-    if (formId == 0) return;
-    FormRec formRec;
-    formRec.moduleIndex = static_cast<std::uint8_t>(host_->GetModuleIndex(module->GetName().c_str()));
-    formRec.formId = formId;
-    ICalcForm* copy = nullptr;
-    if (selector == "NEWCOPY")
-        copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
-    else if (selector == "CURRENTCOPY" && manager_->m_bWalkedBack && manager_->m_resumeFormRec.formId == formId)
-        copy = forms->GetFormCopy(formId, manager_->m_resumeFormRec.copyNumber);
-    if (copy == nullptr) copy = forms->GetFormCopyAt(formId, 1);
-    if (copy == nullptr) copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
-    if (copy == nullptr) return;
-    formRec.copyNumber = copy->GetCopyNumber();
-    manager_->SetFormRec(&question, &formRec);
+    SetUpQuestionForm(question);
 }
 
 bool CTaxView::GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display)

@@ -39,6 +39,23 @@ public:
     static constexpr unsigned int kStartQuestionMessage = 0x814;
     // Posted to the main frame when Continue finds no further question.
     static constexpr unsigned int kInterviewEndMessage = 0x850;
+    // Sent to the view before it leaves a question: commit the field being
+    // edited; 0 keeps the user on the question.
+    static constexpr unsigned int kCommitFieldMessage = 0x808;
+
+    // Handlers that other parts of the program add to the view without
+    // touching its message table: a private message, or a command id. A
+    // message hook answers the message; a command hook answers true when it
+    // handled the command. Installing for the same key replaces the handler;
+    // an empty handler removes it.
+    using MessageHook = std::function<platform::ui::LRESULT(CTaxView&, platform::ui::WPARAM, platform::ui::LPARAM)>;
+    using CommandHook = std::function<bool(CTaxView&, int command)>;
+    static void SetMessageHook(unsigned int message, MessageHook hook);
+    static void SetCommandHook(int command, CommandHook hook);
+    // Called after every question the view switches to (the refund box,
+    // the navigation bar, sub-step tabs refresh there); keyed by name.
+    using QuestionShownHook = std::function<void(CTaxView&, const stQuestion&)>;
+    static void SetQuestionShownHook(const std::string& name, QuestionShownHook hook);
 
     explicit CTaxView(QWidget* parent = nullptr);
     ~CTaxView() override;
@@ -64,6 +81,9 @@ public:
     std::string GetText() const;
 
     // Continue: the manager's next question; false at the end of the road.
+    // Questions named "AUDIT-GLUE-" are passed over (their set-fields
+    // applied) and a question whose form does not exist is skipped with a
+    // log line. Each step forward is counted in the open return.
     bool Continue();
     // Back: the question visited before the one on screen; false when there
     // is none.
@@ -126,6 +146,51 @@ public:
     bool IsCurrentView() const override;
     void SetUpFormRec(stQuestion& question) override;
 
+    // --- the form copy a question works on ---
+    enum class FormSetUp {
+        Set,          // the view's form record now names the question's copy (or none)
+        Unchanged,    // a copy could not be found or made: nothing changed
+        MissingForm,  // the question names a form its module does not have
+    };
+    // Finds or makes the copy the question's "<FORM>" names: NEWCOPY adds a
+    // copy (at the form's copy limit the first copy, after the limit
+    // message), FIRSTCOPY and REVIEWCOPY the first copy, CURRENTCOPY the
+    // copy being worked on, a number that copy; a supporting form of the
+    // form on screen is linked to its copy. With tellManager the question
+    // takes the record too.
+    FormSetUp SetUpQuestionForm(stQuestion& question, bool tellManager = true);
+    // The form copy of the question on screen.
+    const FormRec& ViewFormRec() const { return formRec_; }
+    // A question's set-field list ("FORM.FIELD(row),COPY,VALUE"): check
+    // values and options set as entered by the user; mode 1 undoes (every
+    // value inverted). An option entry of value 0 ends the run.
+    void ApplySetFields(const std::vector<std::string>& list, int mode);
+    static constexpr int kUndoSetFields = 1;
+
+    // --- leaving a question ---
+    // The fields of a consent page: Yes, signature, date, No, and the
+    // spouse's signature and date (empty: none).
+    struct ConsentFields {
+        const char* yes;
+        const char* signature;
+        const char* date;
+        const char* no;
+        const char* secondSignature;
+        const char* secondDate;
+    };
+    // What keeps the user on a consent page (empty: nothing): Yes without
+    // signature(s) or date(s), or neither choice made. A form or copy that
+    // does not exist passes.
+    static std::string CheckConsentBoxes(CTaxModuleManager& host, int moduleIndex, const std::string& form,
+                                         const ConsentFields& fields, bool jointReturn);
+    // The message of the consent page the question is (empty: none, or passed).
+    static std::string LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& question, bool jointReturn);
+    // Before Continue leaves the question on screen: true (after showing
+    // the message) when the user must stay.
+    bool CheckLeaveQuestion();
+    // The filing status of the open return is married filing jointly.
+    bool IsJointReturn() const;
+
     // --- the renderer's page: a field's current value ---
     bool GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display) override;
 
@@ -171,7 +236,15 @@ public:
     static void SetDetailsOpener(DetailsOpener opener);
 
 private:
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnCommitField(platform::ui::WPARAM, platform::ui::LPARAM);
+    // Sets the question's copy; a question whose form is missing is passed
+    // over (false).
+    bool PrepareQuestionForm(stQuestion& question);
+    // The manager's next question that is shown (glue and missing-form
+    // questions passed over); false at the end of the road.
+    bool WalkOn();
+    void QuestionShown(const stQuestion& question);
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnIdleUpdate(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnStartQuestion(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
@@ -211,4 +284,5 @@ private:
     int startFlags_ = 0;
     std::string shownQuestion_;
     std::string pageHtml_;
+    FormRec formRec_;
 };

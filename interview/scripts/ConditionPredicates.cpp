@@ -411,8 +411,7 @@ int ClearSelfSelectPin(Call& call)
 
 int SaveReturn(Call& call)
 {
-    call.Manager().SaveReturn();
-    return 1;
+    return call.Manager().SaveReturn() ? 1 : 0;
 }
 
 struct Predicate {

@@ -175,13 +175,10 @@ public:
     {
         auditFactory = std::move(factory);
     }
-    // The File Save command sent to the main window (ISRETURNSAVED).
-    void SetSaveReturnHandler(std::function<void()> handler) { saveReturn = std::move(handler); }
-    void SaveReturn()
-    {
-        if (saveReturn)
-            saveReturn();
-    }
+    // The program's Save (ISRETURNSAVED): true when the return was saved.
+    // Without a handler nothing is saved and the answer is false.
+    void SetSaveReturnHandler(std::function<bool()> handler) { saveReturn = std::move(handler); }
+    bool SaveReturn() { return saveReturn ? saveReturn() : false; }
 
     CTaxModuleManager* GetModuleManager() const { return m_pModuleManager; }
     AuditManager* GetAuditManager() const { return m_pAuditManager.get(); }
@@ -294,5 +291,5 @@ protected:
     InterviewScript::DynamicFilter markupFilter;
     BookmarkLookup bookmarkLookup;
     std::function<std::unique_ptr<AuditManager>()> auditFactory;
-    std::function<void()> saveReturn;
+    std::function<bool()> saveReturn;
 };

@@ -224,7 +224,10 @@ TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
     real.host.FindModule("NY")->SetActive(1);
     manager.m_curFormRec = CopyAt("USDW2", 1);
     int saves = 0;
-    manager.SetSaveReturnHandler([&saves] { ++saves; });
+    manager.SetSaveReturnHandler([&saves] {
+        ++saves;
+        return true;
+    });
     // Call texts and their answers on this return; every predicate not
     // listed answers FALSE to a call without arguments.
     const std::map<std::string, int> answers = {
@@ -267,6 +270,27 @@ TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
     for (const auto& [text, answer] : answers)
         EXPECT_EQ(solve(text), answer) << text;
     EXPECT_EQ(saves, 2) << "ISRETURNSAVED saves the return each time";
+}
+
+// The predicate answers what the program's Save did: a refused or failed
+// save, or no Save at all, is FALSE.
+TEST_F(ConditionLines, ReturnSavedAnswersWhatTheSaveDid)
+{
+    const auto solve = [&] {
+        CCompoundCondition condition("TRUE", manager, &real.host, question, 0, false);
+        return condition.SolveInterviewFunction("ISRETURNSAVED()");
+    };
+    EXPECT_EQ(solve(), 0) << "no Save installed: nothing was saved";
+    int saves = 0;
+    bool succeeds = false;
+    manager.SetSaveReturnHandler([&] {
+        ++saves;
+        return succeeds;
+    });
+    EXPECT_EQ(solve(), 0) << "the save failed";
+    succeeds = true;
+    EXPECT_EQ(solve(), 1);
+    EXPECT_EQ(saves, 2);
 }
 
 }  // namespace
