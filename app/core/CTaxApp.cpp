@@ -1,4 +1,5 @@
 #include "app/core/CTaxApp.h"
+#include "app/core/PageStyleSheets.h"
 
 #include <algorithm>
 

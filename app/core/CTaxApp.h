@@ -21,6 +21,7 @@
 #include "practice/services/PracticeRecords.h"
 
 class CCalendarWnd;
+class PageStyleSheets;
 class CTaxModule;
 struct FormRec;
 class CTaxModuleManager;
@@ -640,11 +641,16 @@ public:
     int guidanceEnabled = 0;
     int taxSummaryOpen = 0;
     int interviewResize = 100;
+    // The shared style sheets and scripts of the pages, written at start-up
+    // for the interview scale and kept until the application ends.
+    void WritePageStyleSheets();
+    const PageStyleSheets* GetPageStyleSheets() const { return pageStyleSheets.get(); }
     int wideScreen = 0;
     unsigned char clientDataLogsEnabled = 0;
     unsigned char clientDataLogsRead = 0;
 
 private:
+    std::unique_ptr<PageStyleSheets> pageStyleSheets;
     void LoadStartupFeatures();
     void ChooseShowCommand();
     bool OpenPracticeStorage();

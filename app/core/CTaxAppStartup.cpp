@@ -1,5 +1,6 @@
 // Start-up of the application object: the steps of InitInstance in their
 // order, the display check and the opening of the practice storage.
+#include "app/core/PageStyleSheets.h"
 #include "app/core/CTaxApp.h"
 
 #include <ifaddrs.h>
@@ -261,8 +262,8 @@ bool CTaxApp::RunStartup()
     }
     // How the main window first shows; the interview's resize setting.
     ChooseShowCommand();
-    // No counterpart on Linux: file-type registration and shell open; the
-    // interview page style sheets come with the interview view.
+    WritePageStyleSheets();
+    // No counterpart on Linux: file-type registration and shell open.
     // The return type's modules.
     if (!SwitchProduct(returnType)) {
         platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
@@ -369,6 +370,12 @@ void CTaxApp::ChooseShowCommand()
     interviewResize = GetProfileInt("SETTINGS", "IVRESIZE", 100);
     if (interviewResize == 0) interviewResize = 100;
     taxSummaryOpen = 0;
+}
+
+void CTaxApp::WritePageStyleSheets()
+{
+    if (!pageStyleSheets) pageStyleSheets = std::make_unique<PageStyleSheets>();
+    pageStyleSheets->Write(interviewResize);
 }
 
 bool CTaxApp::OpenPracticeStorage()

@@ -10,6 +10,8 @@
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CTaxBar.h"
+#include "app/frame/CTaxBar.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "efile/manager/QuorinTransactionManager.h"
@@ -96,6 +98,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
     ProgramEfile::Install(app);
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
+    CTaxBar::SetProgramSources(&theInterviewManager, &theModuleManager);
     app.InstallTaxTemplate();
 }
 

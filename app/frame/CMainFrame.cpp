@@ -14,6 +14,7 @@
 
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CTaxBar.h"
 #include "app/frame/CTaxView.h"
 #include "forms/explorer/CExpBar.h"
 #include "foundation/log/ILogger.h"
@@ -161,11 +162,14 @@ int CMainFrame::OnCreate(const CreateContext* context)
     if (FrameWindow::OnCreate(context) == -1) return -1;
     m_bAppActive = 1;
 
-    // The navigation bar stays empty until its own work is done; the frame
-    // already shows and hides it.
     navigationBar_ = new QToolBar(QStringLiteral("Navigation"), this);
     navigationBar_->setObjectName(QStringLiteral("NavigationBar"));
     navigationBar_->setMovable(false);
+    taxBar_ = new CTaxBar(navigationBar_);
+    if (!taxBar_->Create()) return -1;
+    taxBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    navigationBar_->addWidget(taxBar_);
+    connect(taxBar_, &CTaxBar::command, this, [this](int id) { SendMessage(WM_COMMAND, static_cast<CommandId>(id), 0); });
     navigationBar_->hide();
     addToolBar(Qt::TopToolBarArea, navigationBar_);
 
@@ -525,7 +529,17 @@ const MessageMap& CMainFrame::GetMessageMap() const
 
 LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
 {
-    // The navigation bar's refund meter comes with the navigation bar.
+    if (taxBar_ != nullptr) {
+        CTaxBar::FrameState state;
+        View* current = GetCurrentView();
+        auto* forms = dynamic_cast<CFormsSplitterView*>(current);
+        state.formsExplorerCurrent = forms != nullptr;
+        state.interviewCurrent = dynamic_cast<CTaxView*>(current) != nullptr;
+        state.clientManagerCurrent = dynamic_cast<CClientManager*>(current) != nullptr;
+        state.returnType = Tax::AppServices().GetReturnType();
+        if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
+        taxBar_->OnIdleUpdate(state);
+    }
     if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(FrameMessage::IdleUpdate);
     return 1;
 }

@@ -13,6 +13,7 @@
 
 class CExpBar;
 class QLabel;
+class CTaxBar;
 class QToolBar;
 
 namespace platform::ui {
@@ -103,6 +104,8 @@ public:
     // (kExplorerBarId) by control id; other ids go to the framework.
     void ShowControlBar(int barId, bool show) override;
     QToolBar* GetNavigationBar() const { return navigationBar_; }
+    // The navigation bar's buttons and refund meter.
+    CTaxBar* GetTaxBar() const { return taxBar_; }
     QToolBar* GetExplorerBar() const { return explorerBar_; }
     // The explorer bar's strip (no filters): Print and the caption serve the
     // report view; its commands go to the frame's command routing, its
@@ -215,6 +218,7 @@ private:
     QToolBar* explorerBar_ = nullptr;
     CExpBar* explorerStrip_ = nullptr;
     QToolBar* navigationBar_ = nullptr;
+    CTaxBar* taxBar_ = nullptr;
     unsigned int m_nAutoSaveTimer = 0;
     int m_bAutoSaveBusy = 0;
     int m_bAutoSaveAsked = 0;

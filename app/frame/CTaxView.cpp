@@ -164,6 +164,7 @@ CTaxView::CTaxView(QWidget* parent)
     tabs->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
+    layout->addWidget(MakeRefundBox());
     layout->addWidget(stepBar_);
     layout->addWidget(tabBar_);
     layout->addWidget(page_, 1);
@@ -286,10 +287,9 @@ LRESULT CTaxView::OnCommitField(WPARAM, LPARAM)
     return CommitFormWindow() ? 1 : 0;
 }
 
-// The refund box comes with the interview pages.
-LRESULT CTaxView::OnIdleUpdate(WPARAM, LPARAM)
+LRESULT CTaxView::OnIdleUpdate(WPARAM wParam, LPARAM lParam)
 {
-    return 1;
+    return OnRefundChanged(wParam, lParam);
 }
 
 // The manager loads the requested question (linked to the one on screen,
@@ -585,23 +585,7 @@ std::vector<std::string> CTaxView::SubStepCaptions() const
 
 void CTaxView::OnSubStepClicked(int position)
 {
-    if (host_ == nullptr || currentStep_ < 1) return;
-    const std::vector<SubStep> list = InterviewSteps(*host_).GetSubSteps(currentStep_);
-    if (position < 0 || position >= static_cast<int>(list.size())) return;
-    const SubStep& entry = list[static_cast<std::size_t>(position)];
-    if (entry.scriptId.empty()) {
-        // "Install State" and "Select State" run the main frame's state
-        // commands; the tab is left unpressed.
-        if (position < static_cast<int>(tabButtons_.size())) tabButtons_[static_cast<std::size_t>(position)]->SetCheck(false);
-        const int command = entry.label == "Install State" ? CMainFrame::kInstallStateCommand
-                            : entry.label == "Select State" ? CMainFrame::kSelectStateCommand
-                                                            : 0;
-        if (CMainFrame* frame = CMainFrame::GetMainFrame(); frame != nullptr && command != 0)
-            frame->PostMessage(platform::ui::WM_COMMAND, static_cast<platform::ui::WPARAM>(command), 0);
-        return;
-    }
-    currentSubStep_ = position;
-    GoToScriptId(entry.scriptId);
+    OnSubStepTab(kFirstSubStepCommand + position);
 }
 
 void CTaxView::GoToScriptId(const std::string& scriptId)
@@ -825,6 +809,10 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     default:
         if (OnFormPaneCommand(command)) return true;
+        if (command >= kFirstSubStepCommand && command <= kLastSubStepCommand) {
+            OnSubStepTab(command);
+            return true;
+        }
         break;
     }
     return View::OnCommand(wParam, lParam);

@@ -18,6 +18,7 @@
 
 class CDIBButton;
 class CFormWnd;
+class CRefundBox;
 class CTaxModuleManager;
 class DesktopInterviewManager;
 class QRMLInterview;
@@ -123,6 +124,20 @@ public:
     // Builds the tabs of the current step again (a state attached or
     // removed, answers changed) and presses the question's.
     void RefreshStepTabs();
+
+    // --- the refund box (federal and state refund or balance due) ---
+    CRefundBox* RefundBox() const { return refundBox_; }
+    // Message 0x80A: the box read again from the modules.
+    platform::ui::LRESULT OnRefundChanged(platform::ui::WPARAM, platform::ui::LPARAM);
+
+    // --- the sub-step tabs (commands 487..501) ---
+    static constexpr int kFirstSubStepCommand = 487;
+    static constexpr int kLastSubStepCommand = 501;
+    // A tab's command: commits the field being edited, then opens the
+    // sub-step's first question or runs its state command.
+    void OnSubStepTab(int commandId);
+    // Checks only the tab of the selected sub-step.
+    void RecheckSubStepTab();
 
     void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
     const platform::ui::MessageMap& GetMessageMap() const override;
@@ -266,7 +281,10 @@ private:
     void GoToScriptId(const std::string& scriptId);
     void ShowFieldMenu(const QPoint& screenPoint);
 
+    QWidget* MakeRefundBox();
+
     QLabel* label_;
+    CRefundBox* refundBox_ = nullptr;
     QTextBrowser* page_;
     QRMLInterviewBrowser* browser_ = nullptr;
     std::unique_ptr<QRMLInterview> model_;

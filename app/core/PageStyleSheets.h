@@ -1,0 +1,44 @@
+// The shared files of the interview and program pages (style sheets and two
+// scripts) written into the page folder once at start-up, the two interview
+// style sheets scaled to the chosen interview size. The files stay open for
+// the life of the application and go when it ends.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace Html {
+class HtmlPageFile;
+}
+
+class PageStyleSheets {
+public:
+    struct FileSpec {
+        int resource;
+        const char* name;
+    };
+    static constexpr std::size_t kFileCount = 10;
+    // In the order they are written.
+    static const std::array<FileSpec, kFileCount>& Files();
+
+    PageStyleSheets();
+    ~PageStyleSheets();
+    PageStyleSheets(const PageStyleSheets&) = delete;
+    PageStyleSheets& operator=(const PageStyleSheets&) = delete;
+
+    // Writes the ten files for the interview scale (a percentage, 100 the
+    // normal size). A missing resource gives an empty file; a file that
+    // cannot be written is passed over.
+    void Write(int scale);
+    // The written file of that name's path; "" when it was not written.
+    std::string PathOf(const std::string& name) const;
+
+    // The declarations of the program's interview style sheet and of the
+    // in-product pages' sheet grown with the scale; nothing changes at 100.
+    static void ScaleMainInterface(std::string& text, int scale);
+    static void ScaleInProduct(std::string& text, int scale);
+
+private:
+    std::array<std::unique_ptr<Html::HtmlPageFile>, kFileCount> files_;
+};

@@ -1,0 +1,36 @@
+// The refund box of the interview view: the federal and the state button,
+// each with a caption ("Federal Refund:") and an amount ("$1,234"), rewritten
+// only when an amount or a state changed.
+#pragma once
+
+#include <QWidget>
+
+#include "app/frame/RefundDisplay.h"
+
+class CDIBButton;
+
+class CRefundBox : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kFederalCommand = 1118;
+    static constexpr int kStateCommand = 1119;
+
+    explicit CRefundBox(QWidget* parent = nullptr);
+
+    // Makes the two buttons; false when a face does not load.
+    bool Create();
+    // One pass over the readings; answers whether a text changed.
+    bool Apply(const Refund::Readings& readings);
+
+    CDIBButton* FederalButton() const { return federal_; }
+    CDIBButton* StateButton() const { return state_; }
+
+signals:
+    void command(int id);
+
+private:
+    CDIBButton* federal_ = nullptr;
+    CDIBButton* state_ = nullptr;
+    Refund::RefundBox box_;
+};

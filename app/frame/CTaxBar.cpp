@@ -1,0 +1,177 @@
+#include "app/frame/CTaxBar.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "view/controls/CDIBButton.h"
+
+namespace {
+
+// Normal, checked, hover and disabled faces.
+constexpr unsigned kButtonFrames = 0x17;
+constexpr int kGap = 10;
+constexpr int kMeterWidth = 205;
+constexpr int kMeterHeight = 44;
+
+DesktopInterviewManager* programManager = nullptr;
+CTaxModuleManager* programHost = nullptr;
+
+constexpr int kBack = 32861, kForward = 32862, kClients = 33016, kQna = 32785, kForms = 103;
+
+}  // namespace
+
+const std::vector<CTaxBar::ButtonSpec>& CTaxBar::Buttons()
+{
+    static const std::vector<ButtonSpec> buttons = {
+        {kBack, "IDB_MTBACK", "Go Back "},
+        {kForward, "IDB_MTFORWARD", "Go Forward"},
+        {kClients, "IDB_MTCLIENTS", "Open the Client Manager"},
+        {57603, "IDB_MTSAVE", "Save your changes to this return"},
+        {kQna, "IDB_MTQNA_NONROUNDED", "Go to Questions and Answers"},
+        {32854, "IDB_MTALERT_NONROUNDED", "Begin the Alerts Process"},
+        {1558, "IDB_MTTOOLS", "Open Tools Center"},
+        {kForms, "IDB_MTFORMS", "Open Forms Explorer"},
+        {294, "IDB_MTEF", "Open E-File Center"},
+        {1549, "IDB_MTPRINT", "Open Print Center"},
+        {478, "IDB_MTBOOKMARKS", "View your saved bookmarks"},
+        {57670, "IDB_MTHELP", "Display Program and Tax Help"},
+    };
+    return buttons;
+}
+
+CTaxBar::CTaxBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TaxBar"));
+}
+
+CTaxBar::~CTaxBar() = default;
+
+void CTaxBar::SetProgramSources(DesktopInterviewManager* manager, CTaxModuleManager* host)
+{
+    programManager = manager;
+    programHost = host;
+}
+
+bool CTaxBar::Create()
+{
+    if (!background_.Load("IDB_LTGRAY_NOGRADIENT")) return false;
+    for (const ButtonSpec& spec : Buttons()) {
+        auto* button = new CDIBButton(this);
+        if (!button->Create(0, 0, this, spec.command, spec.bitmap, kButtonFrames, 1)) {
+            delete button;
+            return false;
+        }
+        button->setToolTip(QString::fromLatin1(spec.tip));
+        connect(button, &CDIBButton::commanded, this, &CTaxBar::command);
+        buttons_.push_back(button);
+    }
+    meter_ = new QLabel(this);
+    meter_->setObjectName(QStringLiteral("RefundMeter"));
+    meter_->setToolTip(QStringLiteral("View a summary of your tax situation"));
+    meter_->setTextFormat(Qt::RichText);
+    meter_->setFixedSize(kMeterWidth, kMeterHeight);
+    meter_->hide();
+    connect(meter_, &QLabel::linkActivated, this, [this](const QString& link) { OnMeterLink(link.toStdString()); });
+    int height = 0;
+    for (CDIBButton* button : buttons_) height = std::max(height, button->height());
+    setMinimumHeight(std::max(height, kMeterHeight));
+    Layout();
+    return true;
+}
+
+CDIBButton* CTaxBar::Button(int id) const
+{
+    for (CDIBButton* button : buttons_)
+        if (button->GetDlgCtrlID() == id) return button;
+    return nullptr;
+}
+
+// Left to right from x = 5: Back, Forward, a gap, Client Manager, Questions
+// and Answers, Forms, a gap, then Save to Help; the meter at the right end.
+void CTaxBar::Layout()
+{
+    static const int order[] = {kBack, kForward, 0, kClients, kQna, kForms, 0, 57603, 32854, 1558, 294, 1549, 478, 57670};
+    int x = 5;
+    for (int id : order) {
+        if (id == 0) {
+            x += kGap;
+            continue;
+        }
+        if (CDIBButton* button = Button(id)) {
+            button->move(x, 0);
+            button->show();
+            x += button->width();
+        }
+    }
+    if (meter_ != nullptr) meter_->move(width() - meter_->width() - 3, 0);
+}
+
+void CTaxBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void CTaxBar::paintEvent(QPaintEvent*)
+{
+    if (background_.Width() <= 0 || background_.Height() <= 0) return;
+    QPainter painter(this);
+    for (int y = 0; y < height(); y += background_.Height())
+        for (int x = 0; x < width() + 10; x += background_.Width()) background_.Draw(painter, x, y);
+}
+
+void CTaxBar::OnIdleUpdate(const FrameState& state)
+{
+    const int position = programManager ? programManager->GetHistoryPosition() : 0;
+    const int count = programManager ? programManager->GetHistoryCount() : 0;
+    const auto enable = [this](int id, bool on) {
+        if (CDIBButton* button = Button(id); button != nullptr && button->isEnabled() != on) {
+            button->setEnabled(on);
+            button->update();
+        }
+    };
+    enable(kBack, position != 0);
+    enable(kForward, count > 0 && position < count - 1);
+    enable(kClients, !state.clientManagerCurrent);
+    enable(kQna, !state.interviewCurrent);
+    enable(kForms, true);
+    RefreshMeter(state);
+}
+
+void CTaxBar::RefreshMeter(const FrameState& state)
+{
+    if (meter_ == nullptr) return;
+    if (!state.formsExplorerCurrent || !state.preferenceOn || programHost == nullptr) {
+        meter_->hide();
+        return;
+    }
+    meter_->show();
+    std::string current;
+    if (const CTaxModule* module = programHost->GetModuleAt(state.currentModuleIndex))
+        current = Refund::ModuleName(*module);
+    Refund::Readings readings = Refund::ReadModules(*programHost, state.returnType, current);
+    readings.preferenceOn = state.preferenceOn;
+    addStateDisabled_ = readings.addStateDisabled;
+    if (std::optional<std::string> page = meterState_.Refresh(readings)) {
+        meterPage_ = std::move(*page);
+        ++renders_;
+        // The page comes as "string:" + HTML for the program's help-link handling.
+        const std::string html = meterPage_.rfind("string:", 0) == 0 ? meterPage_.substr(7) : meterPage_;
+        meter_->setText(QString::fromStdString(html));
+    }
+}
+
+void CTaxBar::OnMeterLink(const std::string& target)
+{
+    if (target == "federal")
+        emit command(kTaxSummaryCommand);
+    else if (target == "state") {
+        if (addStateDisabled_)
+            emit command(kStateInterviewCommand);
+        else
+            emit stateSummary(meterState_.LastStateName());
+    }
+}

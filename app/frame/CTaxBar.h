@@ -1,0 +1,89 @@
+// The navigation bar across the top of the main frame: twelve bitmap
+// buttons that send their commands to the frame like menu items, and at its
+// right end the refund meter, a small table of the federal and state refund
+// or balance due shown while the forms explorer is the current view.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "app/frame/RefundDisplay.h"
+#include "view/controls/CDIBitmap.h"
+
+class CDIBButton;
+class CTaxModuleManager;
+class DesktopInterviewManager;
+class QLabel;
+
+class CTaxBar : public QWidget {
+    Q_OBJECT
+
+public:
+    struct ButtonSpec {
+        int command;
+        const char* bitmap;
+        const char* tip;
+    };
+    // The buttons in creation order.
+    static const std::vector<ButtonSpec>& Buttons();
+    static constexpr int kMeterId = 1000;
+    static constexpr int kTaxSummaryCommand = 32855;
+    static constexpr int kStateInterviewCommand = 304;
+
+    explicit CTaxBar(QWidget* parent = nullptr);
+    ~CTaxBar() override;
+
+    // Loads the background and makes the buttons and the meter; false when
+    // any of them fails.
+    bool Create();
+
+    // The program's interview manager and module host (set once at start-up).
+    static void SetProgramSources(DesktopInterviewManager* manager, CTaxModuleManager* host);
+
+    // What the idle pass needs of the frame.
+    struct FrameState {
+        bool formsExplorerCurrent = false;
+        bool interviewCurrent = false;
+        bool clientManagerCurrent = false;
+        bool preferenceOn = true;  // the preparer's refund indicator
+        int returnType = 0;
+        int currentModuleIndex = 0;  // module of the form the explorer shows (0: none)
+    };
+    // The idle pass (message 0x80A): button states and the refund meter.
+    void OnIdleUpdate(const FrameState& state);
+
+    CDIBButton* Button(int command) const;
+    QLabel* Meter() const { return meter_; }
+    // The meter's page as last rendered ("" before the first).
+    const std::string& MeterPage() const { return meterPage_; }
+    int RenderCount() const { return renders_; }
+
+    // A link of the meter: "federal" runs the tax summary, "state" the
+    // state interview or the state's summary.
+    void OnMeterLink(const std::string& target);
+
+signals:
+    // A button or meter link asks the frame for a command.
+    void command(int id);
+    // The tax summary of the named state.
+    void stateSummary(const std::string& state);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+    void RefreshMeter(const FrameState& state);
+
+    CDIBitmap background_;
+    std::vector<CDIBButton*> buttons_;
+    QLabel* meter_ = nullptr;
+    Refund::RefundMeter meterState_;
+    std::string meterPage_;
+    int renders_ = 0;
+    bool addStateDisabled_ = false;
+};

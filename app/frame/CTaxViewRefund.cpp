@@ -1,0 +1,41 @@
+// The interview view's refund box: made with the view, read again from the
+// modules on every idle pass (message 0x80A) and after a field is committed.
+#include <QWidget>
+
+#include "app/frame/CClientManager.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CRefundBox.h"
+#include "app/frame/CTaxView.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+
+using platform::ui::LPARAM;
+using platform::ui::LRESULT;
+using platform::ui::WPARAM;
+
+QWidget* CTaxView::MakeRefundBox()
+{
+    refundBox_ = new CRefundBox(this);
+    if (!refundBox_->Create()) Tax::Log(2, "CTaxView: the refund box's faces did not load");
+    // The buttons' commands are the view's own.
+    connect(refundBox_, &CRefundBox::command, this,
+            [this](int id) { SendMessage(platform::ui::WM_COMMAND, static_cast<WPARAM>(id), 0); });
+    return refundBox_;
+}
+
+LRESULT CTaxView::OnRefundChanged(WPARAM, LPARAM)
+{
+    if (refundBox_ == nullptr || host_ == nullptr) return 1;
+    // The module of the question on screen picks the state shown alone.
+    std::string current;
+    if (const stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr)
+        if (const CTaxModule* module = host_->GetModuleAt(question->m_formRec.moduleIndex))
+            current = Refund::ModuleName(*module);
+    Refund::Readings readings = Refund::ReadModules(*host_, Tax::AppServices().GetReturnType(), current);
+    readings.clientManagerCurrent = dynamic_cast<CClientManager*>(CMainFrame::GetCurrentView()) != nullptr;
+    refundBox_->Apply(readings);
+    return 1;
+}

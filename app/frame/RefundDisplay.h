@@ -1,0 +1,110 @@
+// What the refund box of the interview view and the navigation bar's refund
+// meter show: the federal and state refund or balance due, read from the
+// modules' named values. The readings are a plain record so both displays
+// can be worked out (and tested) without a loaded return.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CTaxModule;
+class CTaxModuleManager;
+
+namespace Refund {
+
+// One loaded module as the displays see it.
+struct ModuleReading {
+    bool federal = false;
+    bool state = false;
+    bool active = false;
+    std::string name;           // the module name ("FEDERAL", "CA", "District of Columbia" ...)
+    std::int64_t amount = 0;    // "RefundOwe" in cents: positive a refund, negative owed
+    bool showStateRefund = true;  // named integer "ShowStateRefund" (business returns)
+};
+
+// Everything one pass of either display reads.
+struct Readings {
+    std::vector<ModuleReading> modules;  // positions 1.. in order
+    int activeModuleCount = 0;
+    int returnType = 0;             // Tax::ReturnType
+    bool showFederalRefund = true;  // federal named integer "ShowFedRefund"
+    bool preferenceOn = true;       // the preparer's refund indicator preference
+    bool clientManagerCurrent = false;
+    std::string currentModule;      // module of the form on screen ("" none)
+    bool addStateDisabled = false;  // feature "ADDSTATE" switched off
+    bool federalLoaded = false;
+    std::string prevState;          // federal named text "PrevState"
+    std::int64_t planAmount = 0;    // federal named amount "stPlanRefOwe"
+    int planShowRefund = 0;         // federal named integer "ShowRef"
+
+    bool IsBusiness() const;
+    bool Is1041() const;
+    bool Is1040() const;
+};
+
+// Reads the modules of the host. currentModule is the module of the form
+// the current view shows.
+Readings ReadModules(CTaxModuleManager& host, int returnType, const std::string& currentModule);
+
+// The module name its form manager gives ("FEDERAL", "CA"); "" without one.
+std::string ModuleName(const CTaxModule& module);
+
+// "$1,234": whole dollars with thousands separators, cents dropped.
+std::string AmountText(std::int64_t cents);
+
+// One button of the box.
+struct ButtonText {
+    std::string caption;
+    std::string value;
+    bool enabled = true;
+    bool operator==(const ButtonText&) const = default;
+};
+
+// The interview view's two buttons. The box remembers what it shows and
+// writes a caption only when an amount or a name changed, so repeated
+// passes do not make it flicker.
+class RefundBox {
+public:
+    // One pass; answers whether a text changed.
+    bool Update(const Readings& in);
+
+    const ButtonText& Federal() const { return federal_; }
+    const ButtonText& State() const { return state_; }
+    const std::string& StateName() const { return stateName_; }
+
+private:
+    std::int64_t lastFederal_ = -1;
+    std::int64_t lastState_ = -1;
+    std::string stateName_;
+    int flag_ = 1;  // active module count when the federal button was last written
+    ButtonText federal_;
+    ButtonText state_;
+};
+
+// The navigation bar's meter: a small HTML table of the same figures,
+// rendered again only when one of them changed.
+class RefundMeter {
+public:
+    // One pass while the meter may show (forms explorer current, preference
+    // on): the page to render, or nothing when nothing changed.
+    std::optional<std::string> Refresh(const Readings& in);
+    const std::string& LastStateName() const { return lastStateName_; }
+
+private:
+    std::int64_t lastFederal_ = -1;
+    std::int64_t lastState_ = -1;
+    std::string lastStateName_;
+    int lastActiveCount_ = 1;
+    int lastReturnType_ = 0;
+    int federalDisplay_ = 1;
+    int stateRows_ = 2;  // neither 0 nor 1: the first pass counts as a change
+    std::string fedLabel_, stateLabel_, fedAmount_, stateAmount_;
+};
+
+// Whether a state code of the previous-state planner has an income tax
+// estimate (the box's list; the meter leaves out AK).
+bool IsPlannerState(const std::string& code, bool includeAlaska);
+
+}  // namespace Refund
