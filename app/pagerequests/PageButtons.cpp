@@ -127,7 +127,7 @@ const std::vector<Button>& Buttons()
              }},
             {{"IDC_DELETEFORM"},
              [](IPageButtonActions& a, const std::string&) {
-                 if (a.Confirm("Are you sure you want to delete this copy?")) a.DeleteQuestionCopy();
+                 a.DeleteQuestionCopy();
                  return 1;
              }},
             {{"IDC_COMPARE"},

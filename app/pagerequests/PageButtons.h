@@ -33,9 +33,8 @@ public:
     // After a review-from-form jump: the question's from-form mark and the
     // forms tree's copy setting.
     virtual void MarkReviewFromForm() = 0;
-    // Asks Yes/No (No the default); true for Yes.
-    virtual bool Confirm(const std::string& text) = 0;
-    // Deletes the copy of the question on screen, moving on.
+    // The copy of the question on screen deleted through the forms' one
+    // deletion, which asks the user first.
     virtual void DeleteQuestionCopy() = 0;
 
     // --- the program ---

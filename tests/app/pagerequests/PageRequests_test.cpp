@@ -19,7 +19,6 @@ class RecordingActions : public IPageButtonActions {
 public:
     Calls calls;
     bool federal = true;
-    bool confirm = true;
     bool featureOn = true;
     bool rightOn = true;
     bool backupStarts = true;
@@ -31,11 +30,6 @@ public:
         calls.push_back("GoTo " + s + "|" + q + "|" + std::to_string(f));
     }
     void MarkReviewFromForm() override { calls.push_back("FromForm"); }
-    bool Confirm(const std::string& text) override
-    {
-        calls.push_back("Ask " + text);
-        return confirm;
-    }
     void DeleteQuestionCopy() override { calls.push_back("DeleteCopy"); }
     void Command(int id, bool send) override
     {
@@ -144,7 +138,7 @@ TEST(PageButtons, EachButtonRunsItsSteps)
         {"IDC_START1040NRAUDITS", "", {"Set 1040NRAlerts=1", "Review 011100", "Next"}},
         {"ID_CLEAR_OVERRIDE", "", {"ClearOverride", "Next"}},
         {"ID_CLEAR_ESTIMATE", "", {"ClearEstimate", "Next"}},
-        {"IDC_DELETEFORM", "", {"Ask Are you sure you want to delete this copy?", "DeleteCopy"}},
+        {"IDC_DELETEFORM", "", {"DeleteCopy"}},
         {"IDC_CREATEEFFILE", "", {"Efile IDC_CREATEEFFILE|"}},
         {"idc_addefattachment", "a|b", {"Efile IDC_ADDEFATTACHMENT|a|b"}},
         {"IDC_IMPORTOFX", "", {"Feature OFX", "Right 5", "NotAvailable The brokerage (1099) import"}},
@@ -160,11 +154,6 @@ TEST(PageButtons, EachButtonRunsItsSteps)
 
 TEST(PageButtons, RefusalsStopTheButton)
 {
-    RecordingActions no;
-    no.confirm = false;
-    DispatchPageButton(no, "IDC_DELETEFORM", "");
-    EXPECT_EQ(Calls{"Ask Are you sure you want to delete this copy?"}, no.calls) << "No deletes nothing";
-
     RecordingActions off;
     off.featureOn = false;
     DispatchPageButton(off, "IDC_IMPORTOFX", "");
