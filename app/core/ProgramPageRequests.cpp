@@ -296,6 +296,33 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
     return decision.result;
 }
 
+// The view's commands that reach the application and the return.
+bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
+{
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    switch (command) {
+    case 458: UrlBuilder(1, "privacy-policy", true, false); return true;
+    case 1118: app.PostCommand(32855); return true;  // the federal refund box: the tax summary
+    case 1119:                                       // the state refund box
+        if (theModuleManager.GetDisabledFeatures()->isFeatureDisabled("ADDSTATE"))
+            app.PostCommand(304);
+        else
+            NotAvailable("The state tax summary", "the tax summaries");
+        return true;
+    case 3311:  // Ctrl+Shift+Alt+D
+        ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 0);
+        app.WriteProfileInt("SETTINGS", "BPDC", 1);
+        return true;
+    case 32996:  // Ctrl+Shift+Alt+U
+        if (federal != nullptr) {
+            ModuleAccess::SetFieldValue(federal, "EFByPass", 1, 0);
+            view.Continue();
+        }
+        return true;
+    default: return false;
+    }
+}
+
 // The browsers' page calls reach the program: module fields a page sets, the
 // interview's state.
 class BrowserServices : public HtmlBrowser::IBrowserServices {
@@ -354,6 +381,8 @@ void Install(CTaxApp& app)
     CTaxView::SetPageNavigationHandler([&app](CTaxView& view, const std::string& url, bool inFrame) {
         return OnNavigation(app, view, url, inFrame);
     });
+    CTaxView::SetViewCommandHandler(
+        [&app](CTaxView& view, int command) { return OnViewCommand(app, view, command); });
     CTaxView::SetPageLinkHandler([&app](CTaxView& view, const std::string& link) { return OnLink(app, view, link); });
 }
 

@@ -806,6 +806,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         break;
     default:
+        if (OnViewCommand(command)) return true;
         break;
     }
     return View::OnCommand(wParam, lParam);

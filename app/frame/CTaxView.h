@@ -99,6 +99,14 @@ public:
     void PostPageLink(const std::string& link);
     // Goes to the question (load flags as message 0x814).
     void GoToQuestion(const std::string& script, const std::string& question, int flags);
+    // The view's own commands besides the field commands (Continue, the
+    // keys it consumes, Alt+C and Alt+B); the rest of its commands (the
+    // refund boxes, the privacy page, the e-file keys) go to the handler
+    // the program installs. True when handled.
+    using ViewCommandHandler = std::function<bool(CTaxView& view, int command)>;
+    static ViewCommandHandler SetViewCommandHandler(ViewCommandHandler handler);
+    bool OnViewCommand(int command);
+
     // The address of the interview page on screen ("quorin://app/<name>");
     // empty while the question shows as text.
     std::string PageAddress() const;

@@ -1,6 +1,7 @@
 // What the interview page asks of the main view by navigating: page buttons
 // (message 0x81F), every other navigation (0x840) and the links handed on
 // (0x821). The view only passes them to the handlers the program installs.
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/frame/CTaxView.h"
@@ -19,6 +20,12 @@ namespace {
 CTaxView::PageNavigationHandler& InstalledNavigation()
 {
     static CTaxView::PageNavigationHandler handler;
+    return handler;
+}
+
+CTaxView::ViewCommandHandler& InstalledCommands()
+{
+    static CTaxView::ViewCommandHandler handler;
     return handler;
 }
 
@@ -42,6 +49,35 @@ CTaxView::PageLinkHandler CTaxView::SetPageLinkHandler(PageLinkHandler handler)
     PageLinkHandler previous = std::move(InstalledLinks());
     InstalledLinks() = std::move(handler);
     return previous;
+}
+
+CTaxView::ViewCommandHandler CTaxView::SetViewCommandHandler(ViewCommandHandler handler)
+{
+    ViewCommandHandler previous = std::move(InstalledCommands());
+    InstalledCommands() = std::move(handler);
+    return previous;
+}
+
+bool CTaxView::OnViewCommand(int command)
+{
+    switch (command) {
+    case kContinueCommand: Continue(); return true;
+    // Keys consumed while the view is active.
+    case 3391:
+    case 3392:
+    case 3421:
+    case 3425:
+    case 59143: return true;
+    case 3394:  // Alt+C
+        if (manager_ != nullptr && !shownQuestion_.empty()) Continue();
+        return true;
+    case 3422:  // Alt+B
+        if (backButton_->isEnabled()) Back();
+        return true;
+    default: break;
+    }
+    const ViewCommandHandler handler = InstalledCommands();
+    return handler && handler(*this, command);
 }
 
 int CTaxView::OnPageNavigation(const std::string& url, bool inFrame)

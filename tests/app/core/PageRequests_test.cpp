@@ -11,6 +11,8 @@
 #include "app/pagerequests/PageButtons.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
+#include "html/browser/CHelpCenterDlg.h"
+#include "html/browser/CTaxBrowser.h"
 #include "html/browser/PostedForm.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/host/CTaxModule.h"
@@ -69,6 +71,22 @@ TEST_F(PageRequestsInTheProgram, TheAnswerCentersInterviewLinkAndThePagesFieldCa
     EXPECT_TRUE(HtmlBrowser::BrowserServices().IsInterviewActive());
 }
 
+TEST_F(PageRequestsInTheProgram, TheAnswerCentersFilingStatusLinkOpensTheQuestion)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_EQ("IV_USINTERVIEW_STEP1", Shown());
+    app->OnHelpSearch();
+    ASSERT_TRUE(BrowserTest::WaitFor([] { return CHelpCenterDlg::Current() != nullptr; }, 5000));
+    CTaxBrowser& browser = *CHelpCenterDlg::Current()->GetBrowser();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        return BrowserTest::RunScript(browser, "document.getElementById('navFilingStatus') ? 1 : 0").toInt() == 1;
+    }, 30000));
+    BrowserTest::RunScript(browser, "document.getElementById('navFilingStatus').click();''");
+    ASSERT_TRUE(WaitForShown("IV_USINTERVIEW_FILINGSTATUS"));
+    EXPECT_EQ(CHelpCenterDlg::Current(), nullptr) << "the center closes as it goes";
+}
+
 TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
 {
     NewReturn();
@@ -86,6 +104,17 @@ TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
     Interview()->OnHtmlButton("IDC_STARTSTATEQNA", "");
     Pump();
     EXPECT_EQ(1, theModuleManager.GetFederalModule()->GetNamedInt("STATEQNAY")) << "the federal field is set";
+
+    // The view's own commands.
+    const std::string before = Shown();
+    Interview()->SendMessage(platform::ui::WM_COMMAND, 110);
+    Pump();
+    EXPECT_NE(before, Shown()) << "Continue (110) moves on";
+    Interview()->SendMessage(platform::ui::WM_COMMAND, 3311);
+    EXPECT_EQ(0, theModuleManager.GetFederalModule()->GetNamedInt("EFAlerted"));
+    EXPECT_EQ(1, app->GetProfileInt("SETTINGS", "BPDC", 0));
+    Interview()->SendMessage(platform::ui::WM_COMMAND, 32996);
+    EXPECT_EQ(1, theModuleManager.GetFederalModule()->GetNamedInt("EFByPass"));
 
     // A button whose part of the program is not there says so.
     for (const char* button : {"IDC_VIEWLOANCALC", "IDC_IMPORT", "IDC_ACAPRICING"}) {
