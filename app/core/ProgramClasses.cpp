@@ -8,6 +8,7 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxBar.h"
@@ -97,6 +98,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     InstallModifiedHandler();
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
     ProgramEfile::Install(app);
+    ProgramPageRequests::Install(app);
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
     CTaxBar::SetProgramSources(&theInterviewManager, &theModuleManager);
     app.InstallTaxTemplate();

@@ -127,14 +127,6 @@ bool IsExtensionQuestion()
     return form.rfind("USF4868", 0) == 0 || form.rfind("USF7004", 0) == 0;
 }
 
-// The message of a filing function whose part of the program is not there
-// yet: the user is told, never left with nothing.
-void NotAvailableYet(const std::string& what)
-{
-    platform::MessageBox(what + " is not available yet in this version of the program.", kCaption,
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
-}
-
 // The steps every submit button takes first: the status fields reset, the
 // device, the first bank account typed and (for a submission now) the
 // preparation time and the returning-customer code recorded.
@@ -321,6 +313,12 @@ bool ValidPtin(const std::string& ptin)
 }
 
 }  // namespace
+
+void NotAvailableYet(const std::string& what)
+{
+    platform::MessageBox(what + " is not available yet in this version of the program.", kCaption,
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
+}
 
 // ----- the program's answers to the road -----
 

@@ -79,4 +79,8 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
 // interview's attachment questions.
 void Install(CTaxApp& app);
 
+// The message of a function whose part of the program is not there yet: the
+// user is told, never left with nothing.
+void NotAvailableYet(const std::string& what);
+
 }  // namespace ProgramEfile

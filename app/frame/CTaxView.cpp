@@ -14,6 +14,7 @@
 #include "foundation/services/AppServices.h"
 #include "forms/edit/EntryServices.h"
 #include "foundation/log/ILogger.h"
+#include "html/browser/BrowserMessage.h"
 #include "html/browser/PageFileText.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/navigation/InterviewSteps.h"
@@ -275,6 +276,9 @@ const MessageMap& CTaxView::GetMessageMap() const
                                       .ON_MESSAGE(FrameMessage::CommitField, &CTaxView::OnCommitField)
                                       .ON_MESSAGE(FrameMessage::IdleUpdate, &CTaxView::OnIdleUpdate)
                                       .ON_MESSAGE(kStartQuestionMessage, &CTaxView::OnStartQuestion)
+                                      .ON_MESSAGE(BrowserMessage::kButtonPressed, &CTaxView::OnButtonMessage)
+                                      .ON_MESSAGE(BrowserMessage::kBeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
+                                      .ON_MESSAGE(kPageLinkMessage, &CTaxView::OnPageLinkMessage)
                                       .Build();
     return map;
 }
@@ -813,6 +817,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
             OnSubStepTab(command);
             return true;
         }
+        if (OnViewCommand(command)) return true;
         break;
     }
     return View::OnCommand(wParam, lParam);

@@ -105,6 +105,34 @@ public:
     static PageButtonHandler SetPageButtonHandler(PageButtonHandler handler);
     void OnHtmlButton(const std::string& button, const std::string& script);
 
+    // What the page asks by navigating (CTaxViewRequests.cpp): each
+    // navigation of the page (0 the browser navigates, 1 cancelled) and the
+    // links handed on (message 0x821 with the link as a C string, or posted
+    // by the view itself). Answered by the handlers the program installs;
+    // without them navigations proceed and links are logged.
+    static constexpr unsigned int kPageLinkMessage = 0x821;
+    using PageNavigationHandler = std::function<int(CTaxView& view, const std::string& url, bool inFrame)>;
+    using PageLinkHandler = std::function<int(CTaxView& view, const std::string& link)>;
+    static PageNavigationHandler SetPageNavigationHandler(PageNavigationHandler handler);
+    static PageLinkHandler SetPageLinkHandler(PageLinkHandler handler);
+    int OnPageNavigation(const std::string& url, bool inFrame);
+    int OnPageLink(const std::string& link);
+    // Hands a link on after the current navigation has been decided.
+    void PostPageLink(const std::string& link);
+    // Goes to the question (load flags as message 0x814).
+    void GoToQuestion(const std::string& script, const std::string& question, int flags);
+    // The view's own commands besides the field commands (Continue, the
+    // keys it consumes, Alt+C and Alt+B); the rest of its commands (the
+    // refund boxes, the privacy page, the e-file keys) go to the handler
+    // the program installs. True when handled.
+    using ViewCommandHandler = std::function<bool(CTaxView& view, int command)>;
+    static ViewCommandHandler SetViewCommandHandler(ViewCommandHandler handler);
+    bool OnViewCommand(int command);
+
+    // The address of the interview page on screen ("quorin://app/<name>");
+    // empty while the question shows as text.
+    std::string PageAddress() const;
+
     // The page browser and its page model; null while the question shows as
     // text.
     QRMLInterviewBrowser* PageBrowser() const { return browser_; }
@@ -269,6 +297,9 @@ private:
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnIdleUpdate(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnStartQuestion(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    platform::ui::LRESULT OnButtonMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    platform::ui::LRESULT OnBeforeNavigateMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    platform::ui::LRESULT OnPageLinkMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     // Gives the question on screen its form copy and renders it.
     void ShowCurrentQuestion();
     void RenderCurrentQuestion();

@@ -1,0 +1,389 @@
+#include "app/core/ProgramPageRequests.h"
+
+#include <QDate>
+#include <chrono>
+#include <thread>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramEfile.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CTaxView.h"
+#include "app/pagerequests/PageButtons.h"
+#include "app/pagerequests/PageLinks.h"
+#include "app/pagerequests/PageNavigation.h"
+#include "forms/edit/EntryServices.h"
+#include "forms/overrides/OverrideRules.h"
+#include "foundation/log/ILogger.h"
+#include "html/browser/BrowserDlgServices.h"
+#include "html/browser/BrowserServices.h"
+#include "html/browser/CTaxBrowserDlg.h"
+#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "online/http/BrowserLauncher.h"
+#include "online/http/UrlBuilder.h"
+#include "online/http/WebLinks.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
+#include "platform/ui/Window.h"
+#include "practice/services/PreparerData.h"
+#include "view/controls/CPlanningDlg.h"
+
+namespace ProgramPageRequests {
+
+namespace {
+
+using namespace PageRequests;
+
+CTaxView::PageButtonHandler& EfileButtons()
+{
+    static CTaxView::PageButtonHandler handler;
+    return handler;
+}
+
+void NotAvailable(const std::string& function, const std::string& waitsFor)
+{
+    Tax::Log(2, (function + " waits for " + waitsFor).c_str());
+    ProgramEfile::NotAvailableYet(function);
+}
+
+// The feature notice; its Check Updates button runs the update check.
+bool FeatureOn(CTaxApp& app, const std::string& feature)
+{
+    if (!theModuleManager.GetDisabledFeatures()->isFeatureDisabled(feature.c_str())) return true;
+    CPlanningDlg notice(app.GetMainWnd());
+    notice.SetHeightUnits(1);
+    const int answer = notice.DoModal();
+    if (answer == -1) platform::MessageBox("Feature Not Available", "Quorin", platform::MB_OK);
+    if (answer == 6) app.OnCheckForUpdates();
+    return false;
+}
+
+// The page's focused field, resolved over the page's own fields.
+ResolvedField FocusedField(CTaxView& view)
+{
+    if (view.PageModel() == nullptr) return {};
+    return view.PageModel()->ResolveElementId(view.ActiveElement().id);
+}
+
+class ViewActions : public IPageButtonActions {
+public:
+    ViewActions(CTaxApp& app, CTaxView& view) : app_(app), view_(view) {}
+
+    void Continue() override { view_.Continue(); }
+    void NextQuestion() override { view_.Continue(); }
+    void GoToQuestion(const std::string& script, const std::string& question, int flags) override
+    {
+        view_.GoToQuestion(script, question, flags);
+    }
+    void MarkReviewFromForm() override
+    {
+        if (stQuestion* question = theInterviewManager.GetCurrentQuestion())
+            app_.WriteProfileInt("FORMSTREE", "ExpCopy", question->m_formRec.copyNumber);
+    }
+    void DeleteQuestionCopy() override
+    {
+        if (stQuestion* question = theInterviewManager.GetCurrentQuestion(); question && question->m_formRec.formId)
+            view_.DeleteCopies({question->m_formRec});
+    }
+    void Command(int id, bool send) override
+    {
+        platform::ui::FrameWindow* frame = app_.GetMainWnd();
+        if (frame == nullptr) return;
+        if (send)
+            frame->SendMessage(platform::ui::WM_COMMAND, static_cast<platform::ui::WPARAM>(id));
+        else
+            frame->PostCommand(static_cast<platform::ui::CommandId>(id));
+    }
+    void PostFrameMessage(unsigned message) override
+    {
+        if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) frame->PostMessage(message, 0, 0);
+    }
+    void SaveReturn() override
+    {
+        Command(platform::ui::ID_FILE_SAVE, true);
+        app_.autoSave = 0;
+    }
+    bool StartDelayedBackup() override
+    {
+        platform::ui::FrameWindow* frame = app_.GetMainWnd();
+        if (frame == nullptr) return true;
+        const platform::ui::WindowHandle handle = frame->Handle();
+        try {
+            std::thread([handle] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                platform::ui::PostMessage(handle, platform::ui::WM_COMMAND, 3387, 0);
+            }).detach();
+        } catch (...) {
+            return false;
+        }
+        return true;
+    }
+    void CheckForUpdates() override { app_.OnCheckForUpdates(); }
+    void OpenHelpLink(const std::string& link) override { NotAvailable("The help topic \"" + link + "\"", "help"); }
+    void OpenWebLink(int code) override { ::OpenWebLink(code, {}); }
+    bool HasFederalModule() override { return theModuleManager.GetFederalModule() != nullptr; }
+    void SetFederalValue(const std::string& name, int value) override
+    {
+        ModuleAccess::SetFieldValue(theModuleManager.GetFederalModule(), name.c_str(), value, 0);
+    }
+    bool FeatureEnabled(const std::string& feature) override { return FeatureOn(app_, feature); }
+    bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
+    void ClearOverride() override { view_.OnFieldCommand(CTaxView::kClearOverrideCommand); }
+    void ClearEstimate() override
+    {
+        const ResolvedField target = FocusedField(view_);
+        auto* services = dynamic_cast<Forms::IFieldStateServices*>(&view_.EntryServices());
+        if (!target || services == nullptr) return;
+        Forms::ClearEstimate(*target.field, *services);
+        view_.RefreshPageValues();
+    }
+    void PrintFederalForm(const std::string& form, bool) override
+    {
+        CTaxModule* federal = theModuleManager.GetFederalModule();
+        IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+        const std::uint16_t id = forms != nullptr ? forms->GetFormId(form.c_str()) : 0;
+        ICalcForm* copy = id != 0 ? forms->GetFormCopy(id, 1) : nullptr;
+        if (copy == nullptr) {
+            Tax::Log(2, ("The page asked to print " + form + ", which the return does not have").c_str());
+            return;
+        }
+        app_.PrintFormCopy(FormRec{1, 0, id, copy->GetCopyNumber(), 0});
+    }
+    void PrintPageFieldForm() override
+    {
+        const ResolvedField target = FocusedField(view_);
+        stQuestion* question = theInterviewManager.GetCurrentQuestion();
+        if (!target || question == nullptr) return;
+        app_.PrintFormCopy(FormRec{question->m_formRec.moduleIndex, 0, target.copy->GetFormId(),
+                                   target.copy->GetCopyNumber(), 0});
+    }
+    void PrintReturn(const std::string& module, bool efile) override
+    {
+        CTaxModule* chosen = nullptr;
+        if (!module.empty()) {
+            chosen = theModuleManager.FindModule(module.c_str());
+            if (chosen == nullptr) {
+                Tax::Log(2, ("Invalid script in IDC_EFPRINTRETURN button: " + module).c_str());
+                return;
+            }
+        } else if (stQuestion* question = theInterviewManager.GetCurrentQuestion()) {
+            chosen = theModuleManager.GetModuleAt(question->m_formRec.moduleIndex);
+        }
+        if (chosen == nullptr) chosen = theModuleManager.GetFederalModule();
+        if (chosen == nullptr) return;
+        if (!chosen->IsFederal()) {
+            NotAvailable("Printing a state return", "the print center's state returns");
+            return;
+        }
+        if (efile) Tax::Log(3, "The e-file copy of the return prints as the return");
+        app_.PrintOpenReturn(CTaxApp::PrintRoad::Dialog);
+    }
+    void PrintQuestion() override
+    {
+        if (QRMLInterviewBrowser* browser = view_.PageBrowser())
+            browser->PrintWithHeaderFooter({}, QDate::currentDate().toString("MM/dd/yyyy").toStdString());
+    }
+    void RunReview(const ReviewSwitches&, bool saveFirst) override
+    {
+        if (saveFirst)
+            SaveReturn();
+        else
+            app_.autoSave = 0;
+        NotAvailable("The review of the return", "the review-alert generator");
+        // What every run leaves behind: fresh audit results, the alert marks cleared.
+        CTaxModule* federal = theModuleManager.GetFederalModule();
+        if (federal == nullptr) return;
+        if (IFormManager* forms = federal->GetFormManager()) {
+            const std::uint16_t audit = forms->GetFormId("USFAudit");
+            if (ICalcForm* copy = audit != 0 ? forms->GetFormCopy(audit, 1) : nullptr) copy->Recalculate();
+        }
+        SetFederalValue("Modified", 0);
+        SetFederalValue("EFAlerted", 0);
+    }
+    void NotAvailable(const std::string& function, const std::string& waitsFor) override
+    {
+        ProgramPageRequests::NotAvailable(function, waitsFor);
+    }
+    void EfileButton(const std::string& name, const std::string& script) override
+    {
+        const CTaxView::PageButtonHandler handler = EfileButtons();
+        if (handler) handler(view_, name, script);
+    }
+
+private:
+    CTaxApp& app_;
+    CTaxView& view_;
+};
+
+// A pop-up over a page: a program page, or a page of the web site composed
+// by the program.
+void ShowPopup(CTaxView& view, const std::string& address, const NavigationStep& step)
+{
+    CTaxBrowserDlg dialog(&view);
+    dialog.m_strUrl = address;
+    if (step.noButtons) dialog.m_bPrintButton = dialog.m_bCloseButton = false;
+    if (step.noPrint) dialog.m_bPrintButton = false;
+    if (step.width > 0) dialog.SetMinTrackSize(step.height, step.width);
+    dialog.DoModal();
+}
+
+int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFrame)
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const bool retail = product != nullptr && (product->isEdition(7) || product->isEdition(8));
+    const NavigationDecision decision = DecideNavigation(url, inFrame, view.PageAddress(), retail);
+    for (const NavigationStep& step : decision.steps) {
+        switch (step.action) {
+        case NavigationAction::PageDialog: ShowPopup(view, step.address, step); break;
+        case NavigationAction::UserBrowser: OpenInExternalBrowser(step.address); break;
+        case NavigationAction::WebDialog:
+            ShowPopup(view, UrlBuilder(step.service, step.address, false, false).url, step);
+            break;
+        case NavigationAction::WebBrowser: UrlBuilder(step.service, step.address, true, false); break;
+        case NavigationAction::PrintBankApp: NotAvailable("Printing the bank application", "bank products"); break;
+        case NavigationAction::DonationImport: NotAvailable("The donation import", "data imports"); break;
+        case NavigationAction::Command: app.PostCommand(step.command); break;
+        case NavigationAction::HelpTopic:
+            NotAvailable("The help topic " + step.key, "the module data's help topics");
+            break;
+        case NavigationAction::PostLink: view.PostPageLink(step.address); break;
+        case NavigationAction::Refused:
+            Tax::Log(2, ("The interview page asked for an address the program does not open: " + step.address).c_str());
+            break;
+        }
+    }
+    return decision.result;
+}
+
+int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
+{
+    ViewActions actions(app, view);
+    const LinkDecision decision = DecidePageLink(link);
+    for (const LinkStep& step : decision.steps) {
+        switch (step.action) {
+        case LinkAction::ReviewForm:
+            if (step.quickEntry) {
+                NotAvailable("Quick entry", "the forms' quick entry");
+            } else {
+                view.GoToQuestion(step.script, step.question, 0x11);
+            }
+            break;
+        case LinkAction::Message: platform::MessageBox(step.text, "Quorin", platform::MB_OK); break;
+        case LinkAction::WebLink: ::OpenWebLink(step.code, {}); break;
+        case LinkAction::Redirect: UrlBuilder(1, "tax_redirect.asp?link=" + step.text, true, false); break;
+        case LinkAction::PrintQuestion: actions.PrintQuestion(); break;
+        case LinkAction::ContinueCheck: view.Continue(); break;
+        case LinkAction::HelpLink:
+            Tax::Log(3, ("A page link went to the help links: " + step.text).c_str());
+            HtmlBrowser::BrowserServices().HandleHelpLink(step.text);
+            break;
+        case LinkAction::LoadAssociatedForm: NotAvailable("Opening the associated form", "the forms tree's places"); break;
+        case LinkAction::EfileStatus: app.PostCommand(3486); break;
+        case LinkAction::PrintForm: NotAvailable("Printing a form from a link", "the print center"); break;
+        case LinkAction::ProgramHelp: NotAvailable("The program help", "help"); break;
+        case LinkAction::LearnMore: NotAvailable("The Learn More popup", "help"); break;
+        case LinkAction::EfilePrintCenter: NotAvailable("The e-file print center", "the print center"); break;
+        }
+    }
+    return decision.result;
+}
+
+// The view's commands that reach the application and the return.
+bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
+{
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    switch (command) {
+    case 458: UrlBuilder(1, "privacy-policy", true, false); return true;
+    case 1118: app.PostCommand(32855); return true;  // the federal refund box: the tax summary
+    case 1119:                                       // the state refund box
+        if (theModuleManager.GetDisabledFeatures()->isFeatureDisabled("ADDSTATE"))
+            app.PostCommand(304);
+        else
+            NotAvailable("The state tax summary", "the tax summaries");
+        return true;
+    case 3311:  // Ctrl+Shift+Alt+D
+        ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 0);
+        app.WriteProfileInt("SETTINGS", "BPDC", 1);
+        return true;
+    case 32996:  // Ctrl+Shift+Alt+U
+        if (federal != nullptr) {
+            ModuleAccess::SetFieldValue(federal, "EFByPass", 1, 0);
+            view.Continue();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+// The browsers' page calls reach the program: module fields a page sets, the
+// interview's state.
+class BrowserServices : public HtmlBrowser::IBrowserServices {
+public:
+    explicit BrowserServices(CTaxApp& app) : app_(app) {}
+    void SetCustomBool(const std::string& module, const std::string& field, bool value) override
+    {
+        if (CTaxModule* target = theModuleManager.FindModule(module.c_str()))
+            ModuleAccess::SetFieldValue(target, field.c_str(), value ? 1 : 0, 0);
+        else
+            Tax::Log(2, ("A page set a field of the unknown module " + module).c_str());
+    }
+    void SetCustomText(const std::string& module, const std::string& field, const std::string& value) override
+    {
+        if (CTaxModule* target = theModuleManager.FindModule(module.c_str()))
+            ModuleAccess::SetFieldText(target, field.c_str(), value.c_str(), 0);
+        else
+            Tax::Log(2, ("A page set a field of the unknown module " + module).c_str());
+    }
+    void HandleHelpLink(const std::string& link) override { NotAvailable("The help link \"" + link + "\"", "help"); }
+    bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.GetActiveView()) != nullptr; }
+
+private:
+    CTaxApp& app_;
+};
+
+// The HTML dialogs' interview links go to the question in the main view.
+class DialogServices : public Html::DefaultBrowserDlgServices {
+public:
+    explicit DialogServices(CTaxApp& app) : app_(app) {}
+    void GotoInterviewQuestion(const std::string& script, const std::string& question) override
+    {
+        app_.GotoInterviewQuestion(script, question, 1);
+    }
+
+private:
+    CTaxApp& app_;
+};
+
+}  // namespace
+
+void Install(CTaxApp& app)
+{
+    static std::unique_ptr<BrowserServices> browserServices;
+    static std::unique_ptr<DialogServices> dialogServices;
+    browserServices = std::make_unique<BrowserServices>(app);
+    dialogServices = std::make_unique<DialogServices>(app);
+    HtmlBrowser::SetBrowserServices(browserServices.get());
+    Html::SetBrowserDlgServices(dialogServices.get());
+
+    EfileButtons() = CTaxView::SetPageButtonHandler([&app](CTaxView& view, const std::string& name,
+                                                           const std::string& script) {
+        ViewActions actions(app, view);
+        DispatchPageButton(actions, name, script);
+    });
+    CTaxView::SetPageNavigationHandler([&app](CTaxView& view, const std::string& url, bool inFrame) {
+        return OnNavigation(app, view, url, inFrame);
+    });
+    CTaxView::SetViewCommandHandler(
+        [&app](CTaxView& view, int command) { return OnViewCommand(app, view, command); });
+    CTaxView::SetPageLinkHandler([&app](CTaxView& view, const std::string& link) { return OnLink(app, view, link); });
+}
+
+}  // namespace ProgramPageRequests

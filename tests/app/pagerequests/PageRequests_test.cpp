@@ -1,0 +1,346 @@
+// The interview page's buttons, navigations and links: which steps each name
+// or address runs, recorded by a fake of the program's side.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/pagerequests/PageAddresses.h"
+#include "app/pagerequests/PageButtons.h"
+#include "app/pagerequests/PageLinks.h"
+#include "app/pagerequests/PageNavigation.h"
+
+namespace {
+
+using namespace PageRequests;
+using Calls = std::vector<std::string>;
+
+class RecordingActions : public IPageButtonActions {
+public:
+    Calls calls;
+    bool federal = true;
+    bool featureOn = true;
+    bool rightOn = true;
+    bool backupStarts = true;
+
+    void Continue() override { calls.push_back("Continue"); }
+    void NextQuestion() override { calls.push_back("Next"); }
+    void GoToQuestion(const std::string& s, const std::string& q, int f) override
+    {
+        calls.push_back("GoTo " + s + "|" + q + "|" + std::to_string(f));
+    }
+    void MarkReviewFromForm() override { calls.push_back("FromForm"); }
+    void DeleteQuestionCopy() override { calls.push_back("DeleteCopy"); }
+    void Command(int id, bool send) override
+    {
+        calls.push_back(std::string(send ? "Send " : "Post ") + std::to_string(id));
+    }
+    void PostFrameMessage(unsigned m) override { calls.push_back("Frame " + std::to_string(m)); }
+    void SaveReturn() override { calls.push_back("Save"); }
+    bool StartDelayedBackup() override
+    {
+        calls.push_back("Backup");
+        return backupStarts;
+    }
+    void CheckForUpdates() override { calls.push_back("Updates"); }
+    void OpenHelpLink(const std::string& link) override { calls.push_back("Help " + link); }
+    void OpenWebLink(int code) override { calls.push_back("Web " + std::to_string(code)); }
+    bool HasFederalModule() override { return federal; }
+    void SetFederalValue(const std::string& name, int value) override
+    {
+        calls.push_back("Set " + name + "=" + std::to_string(value));
+    }
+    bool FeatureEnabled(const std::string& feature) override
+    {
+        calls.push_back("Feature " + feature);
+        return featureOn;
+    }
+    bool PrepUserRight(int right) override
+    {
+        calls.push_back("Right " + std::to_string(right));
+        return rightOn;
+    }
+    void ClearOverride() override { calls.push_back("ClearOverride"); }
+    void ClearEstimate() override { calls.push_back("ClearEstimate"); }
+    void PrintFederalForm(const std::string& form, bool viewPdf) override
+    {
+        calls.push_back("PrintForm " + form + (viewPdf ? " pdf" : ""));
+    }
+    void PrintPageFieldForm() override { calls.push_back("PrintFieldForm"); }
+    void PrintReturn(const std::string& module, bool efile) override
+    {
+        calls.push_back("PrintReturn " + module + (efile ? " efile" : ""));
+    }
+    void PrintQuestion() override { calls.push_back("PrintQuestion"); }
+    void RunReview(const ReviewSwitches& s, bool saveFirst) override
+    {
+        std::string text = saveFirst ? "Review saved " : "Review ";
+        for (int v : s) text += std::to_string(v);
+        calls.push_back(text);
+    }
+    void NotAvailable(const std::string& function, const std::string&) override
+    {
+        calls.push_back("NotAvailable " + function);
+    }
+    void EfileButton(const std::string& name, const std::string& script) override
+    {
+        calls.push_back("Efile " + name + "|" + script);
+    }
+};
+
+struct ButtonCase {
+    const char* name;
+    const char* script;
+    Calls expected;
+};
+
+TEST(PageButtons, EachButtonRunsItsSteps)
+{
+    const std::vector<ButtonCase> cases = {
+        {"IDC_CONTINUE", "", {"Continue"}},
+        {"idc_continue", "", {"Continue"}},
+        {"IDC_CONTINUEX", "", {}},
+        {"IDC_WELCOME", "", {"Continue"}},
+        {"IDC_QNAGUIDE", "", {"Next"}},
+        {"IDC_LEFTOFF", "", {"Frame 2127"}},
+        {"IDC_BOOKMARK", "", {"Post 478"}},
+        {"IDC_STEP6", "", {"GoTo IV_USInterview|Step6Prep|1"}},
+        {"ID_BACK", "", {"Post 32861"}},
+        {"ID_HOMEPAGE", "", {"GoTo IV_USINTERVIEW|Step1|1"}},
+        {"RunScript", "IV_USInterview_Step1", {"GoTo IV_USInterview|Step1|1"}},
+        {"RunScript", "Step1", {"GoTo |Step1|1"}},
+        {"NewForm", "IV_USDW2_Wages", {"GoTo IV_USDW2|Wages|1"}},
+        {"ReviewFormFromForm", "IV_USDW2_Wages", {"GoTo IV_USDW2|Wages|1", "FromForm"}},
+        {"IDC_FORMS", "", {"Send 103"}},
+        {"IDC_SAVERETURN", "", {"Save", "Next"}},
+        {"IDC_EXIT", "", {"Post 57665"}},
+        {"IDC_BACKUP", "", {"Backup"}},
+        {"IDC_INSTALLSTATE", "", {"Feature ADDSTATE", "Send 32953"}},
+        {"IDC_STARTSTATEQNA", "", {"Set STATEQNAY=1", "Next"}},
+        {"IDC_CANCELPIGGYBACK", "", {"Set CancelPiggyback=1", "Next"}},
+        {"IDC_COMPARE", "", {"Help program help/compchart.htm"}},
+        {"IDC_GAINSKEEPER", "", {"Web 29"}},
+        {"IDC_PREPPREFS", "", {"Post 3322"}},
+        {"IDC_DONATIONASSISTANT", "", {"Send 1051"}},
+        {"IDC_PRINTUSWRALAPP", "", {"PrintForm USWRALAPP", "Next"}},
+        {"IDC_PRINTW4", "", {"PrintForm USDW4 pdf"}},
+        {"IDC_PRINTFORM", "", {"Feature PREVIEWFORMPRINTING", "PrintFieldForm"}},
+        {"IDC_PDFPRINTFORM", "", {"Feature PREVIEWFORMPRINTING", "PrintFieldForm"}},
+        {"IDC_PRINTSTATERETURN", "", {"PrintReturn "}},
+        {"IDC_EFPRINTRETURN", "", {"Feature EFILE", "PrintReturn  efile"}},
+        {"IDC_EFPRINTSTATERETURN", "CA", {"Feature EFILE", "PrintReturn CA efile"}},
+        {"IDC_PRINTQUESTION", "", {"PrintQuestion"}},
+        {"IDC_STARTTAXSAVINGAUDITS", "", {"Review saved 000000", "Next"}},
+        {"IDC_STARTEFAUDITS", "", {"Review saved 110110", "Next"}},
+        {"IDC_START1040SSEFAUDITS", "", {"Review saved 110110", "Next"}},
+        {"IDC_STARTAUDITS", "", {"Review 011100", "Next"}},
+        {"IDC_START1040SSAUDITS", "", {"Set 1040SSAlerts=1", "Review 011100", "Next"}},
+        {"IDC_START1040NRAUDITS", "", {"Set 1040NRAlerts=1", "Review 011100", "Next"}},
+        {"ID_CLEAR_OVERRIDE", "", {"ClearOverride", "Next"}},
+        {"ID_CLEAR_ESTIMATE", "", {"ClearEstimate", "Next"}},
+        {"IDC_DELETEFORM", "", {"DeleteCopy"}},
+        {"IDC_CREATEEFFILE", "", {"Efile IDC_CREATEEFFILE|"}},
+        {"idc_addefattachment", "a|b", {"Efile IDC_ADDEFATTACHMENT|a|b"}},
+        {"IDC_IMPORTOFX", "", {"Feature OFX", "Right 5", "NotAvailable The brokerage (1099) import"}},
+        {"IDC_VIEWLOANCALC", "", {"NotAvailable The loan calculator"}},
+        {"NoSuchButton", "", {}},
+    };
+    for (const ButtonCase& c : cases) {
+        RecordingActions actions;
+        EXPECT_EQ(1, DispatchPageButton(actions, c.name, c.script)) << c.name;
+        EXPECT_EQ(c.expected, actions.calls) << c.name << " " << c.script;
+    }
+}
+
+TEST(PageButtons, RefusalsStopTheButton)
+{
+    RecordingActions off;
+    off.featureOn = false;
+    DispatchPageButton(off, "IDC_IMPORTOFX", "");
+    EXPECT_EQ(Calls{"Feature OFX"}, off.calls) << "a feature switched off shows only its message";
+    off.calls.clear();
+    DispatchPageButton(off, "IDC_INSTALLSTATE", "");
+    EXPECT_EQ(Calls{"Feature ADDSTATE"}, off.calls);
+
+    RecordingActions noFederal;
+    noFederal.federal = false;
+    DispatchPageButton(noFederal, "IDC_CANCELPIGGYBACK", "");
+    EXPECT_TRUE(noFederal.calls.empty());
+    DispatchPageButton(noFederal, "IDC_STARTSTATEQNA", "");
+    EXPECT_EQ(Calls{"Next"}, noFederal.calls) << "the field step is skipped, the rest runs";
+
+    RecordingActions failedBackup;
+    failedBackup.backupStarts = false;
+    EXPECT_EQ(0, DispatchPageButton(failedBackup, "IDC_BACKUP", ""));
+}
+
+TEST(PageButtons, EveryButtonWithoutItsSubsystemSaysSo)
+{
+    for (const PendingButton& pending : PendingButtons()) {
+        RecordingActions actions;
+        EXPECT_EQ(1, DispatchPageButton(actions, pending.name, ""));
+        EXPECT_EQ(Calls{std::string("NotAvailable ") + pending.function}, actions.calls) << pending.name;
+        EXPECT_FALSE(std::string(pending.waitsFor).empty());
+    }
+}
+
+TEST(PageAddresses, OnlyTheProgramsPagesOpenInsideTheProgram)
+{
+    struct Case {
+        const char* address;
+        AddressPlace place;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"quorin://app/page.html", AddressPlace::ProgramDialog},
+             {"res://QUORIN/%2323/%232601", AddressPlace::ProgramDialog},
+             {"quorin://app/../../etc/passwd", AddressPlace::Refused},
+             {"quorin://app/%2e%2e/x", AddressPlace::Refused},
+             {"https://www.example.com/info.asp", AddressPlace::UserBrowser},
+             {"HTTP://www.example.com/", AddressPlace::UserBrowser},
+             {"http://file.htmlbuttonclicked/x", AddressPlace::Refused},
+             {"file:///etc/passwd", AddressPlace::Refused},
+             {"javascript:alert(1)", AddressPlace::Refused},
+             {"ftp://example.com/x", AddressPlace::Refused},
+             {"/usr/bin/xterm", AddressPlace::Refused},
+             {"https:///nohost", AddressPlace::Refused},
+             {"https://example.com/a\nb", AddressPlace::Refused},
+         })
+        EXPECT_EQ(c.place, PlaceOfPageAddress(c.address)) << c.address;
+
+    for (const char* bad : {"", "..", "a/b", "a\\b", "..DAT", "c:x", "a\x01"})
+        EXPECT_FALSE(IsSafeFileNamePart(bad)) << bad;
+    EXPECT_TRUE(IsSafeFileNamePart("TOPICS"));
+}
+
+const std::string kPage = "quorin://app/abcdefgh.html";
+
+TEST(PageNavigation, TheTableDecidesEachAddress)
+{
+    struct Case {
+        const char* url;
+        int result;
+        std::vector<NavigationAction> actions;
+    };
+    using A = NavigationAction;
+    for (const Case& c : std::vector<Case>{
+             {"about:blank", 0, {}},
+             {"ABOUT:BLANK", 1, {A::PostLink}},
+             {"quorin://app/ABCDEFGH.html", 0, {}},
+             {"quorin://app/abcdefgh.html#", 1, {}},
+             {"PrintBankApp", 1, {A::PrintBankApp, A::PostLink}},
+             {"javascript:showDonationAssistantImport()", 1, {A::DonationImport}},
+             {"javascript:onShowFeedback()", 1, {A::WebBrowser}},
+             {"javascript:onShowSample('x/tax_redirect.asp?link=5');", 1, {A::WebDialog}},
+             {"check_for_updates:", 1, {A::Command}},
+             {"2016_feedback:", 1, {A::Command}},
+             {"refer_a_friend", 1, {A::WebBrowser}},
+             {"javascript:showGuide('x')", 1, {A::WebDialog}},
+             {"javascript:ShowQRDPitch(2)", 1, {A::WebDialog}},
+             {"javascript:showFormsNotification('quorin://app/n.html');", 1, {A::PageDialog}},
+             {"javascript:showFormsNotification('https://example.com/n.htm');", 1, {A::UserBrowser}},
+             {"javascript:showFormsNotification('file:///etc/passwd');", 1, {A::Refused}},
+             {"javascript:OnHelp('help_topic=x,'TOPICS/Wages.htm'')", 1, {A::HelpTopic}},
+             {"javascript:OnHelp('help_topic=x,'../../etc/Wages.htm'')", 1, {A::Refused}},
+             {"javascript:doSomething()", 0, {}},
+             {"JAVASCRIPT:doSomething()", 0, {}},
+             {"LearnMore/topic", 1, {A::PostLink}},
+             {"https://example.com/", 1, {A::PostLink}},
+         }) {
+        const NavigationDecision d = DecideNavigation(c.url, false, kPage);
+        EXPECT_EQ(c.result, d.result) << c.url;
+        std::vector<A> actions;
+        for (const NavigationStep& s : d.steps) actions.push_back(s.action);
+        EXPECT_EQ(c.actions, actions) << c.url;
+    }
+    // Inside a frame nothing is inspected or cancelled.
+    EXPECT_EQ(0, DecideNavigation("PrintBankApp", true, kPage).result);
+    EXPECT_TRUE(DecideNavigation("https://example.com/", true, kPage).steps.empty());
+}
+
+TEST(PageNavigation, AddressesAndTopicsAreComposedFromTheUrl)
+{
+    NavigationStep note = DecideNavigation("javascript:showFormsNotification('quorin://app/n%20a.html');", false,
+                                           kPage).steps.at(0);
+    EXPECT_EQ("quorin://app/n%20a.html", note.address);
+    EXPECT_EQ(760, note.width);
+    EXPECT_TRUE(note.noButtons);
+    // The last three characters go whatever they are.
+    EXPECT_EQ("quorin://app/n.h",
+              DecideNavigation("javascript:showFormsNotification('quorin://app/n.html", false, kPage)
+                  .steps.at(0).address);
+
+    NavigationStep topic = DecideNavigation("javascript:OnHelp('help_topic=x,'Topics/Wages.htm'')", false, kPage)
+                               .steps.at(0);
+    EXPECT_EQ("TOPICS", topic.dataFile);
+    EXPECT_EQ("FILE_WAGES", topic.key);
+
+    EXPECT_EQ("", DecideNavigation("javascript:showGuide('x')", false, kPage).steps.at(0).address)
+        << "no guide named: the site's root";
+    EXPECT_EQ("tax_redirect.asp?link=2016_EducationGuide",
+              DecideNavigation("javascript:showGuide('education')", false, kPage).steps.at(0).address);
+    EXPECT_EQ("tax_redirect.asp?link=5&product=vantage",
+              DecideNavigation("javascript:onShowSample('x/tax_redirect.asp?link=5');", false, kPage, true)
+                  .steps.at(0).address);
+    EXPECT_EQ("a b", DecideNavigation("a%20b", false, kPage).steps.at(0).address);
+}
+
+TEST(PageLinks, EachLinkRunsItsSteps)
+{
+    struct Case {
+        const char* link;
+        int result;
+        std::vector<LinkAction> actions;
+    };
+    using L = LinkAction;
+    for (const Case& c : std::vector<Case>{
+             {"", 1, {}},
+             {"LoadAssocForm", 0, {L::LoadAssociatedForm, L::HelpLink}},
+             {"ConsumerEFStatus:1", 0, {L::EfileStatus, L::HelpLink}},
+             {"printfrm:12:2", 1, {L::PrintForm}},
+             {"ReviewFrm:12:2:IV_USDW2_Wages", 1, {L::ReviewForm}},
+             {"NEWFRM:12:2:QUICKENTRY", 1, {L::ReviewForm}},
+             {"PAYLOCITY", 0, {L::Message}},
+             {"paylocityhelp", 0, {L::HelpLink}},
+             {"Help", 1, {L::ProgramHelp}},
+             {"HelpCenter:more", 0, {L::HelpLink}},
+             {"TechSupport:", 0, {L::WebLink, L::HelpLink}},
+             {"checkrdate:", 0, {L::Redirect, L::HelpLink}},
+             {"topic/Learn More/Wages", 0, {L::LearnMore}},
+             {"PrintQuestion", 0, {L::PrintQuestion, L::HelpLink}},
+             {"STEP6PRINTCENTER", 0, {L::EfilePrintCenter, L::HelpLink}},
+             {"CONTINUE", 0, {L::ContinueCheck, L::HelpLink}},
+             {"glossary:AGI", 0, {L::HelpLink}},
+         }) {
+        const LinkDecision d = DecidePageLink(c.link);
+        EXPECT_EQ(c.result, d.result) << c.link;
+        std::vector<L> actions;
+        for (const LinkStep& s : d.steps) actions.push_back(s.action);
+        EXPECT_EQ(c.actions, actions) << c.link;
+    }
+}
+
+TEST(PageLinks, FieldsOfALinkAreRead)
+{
+    LinkStep review = DecidePageLink("ReviewFrm:12:2:IV_USDW2_Wages").steps.at(0);
+    EXPECT_EQ(12, review.formId);
+    EXPECT_EQ(2, review.copy);
+    EXPECT_EQ("IV_USDW2", review.script);
+    EXPECT_EQ("WAGES", review.question);
+    EXPECT_TRUE(DecidePageLink("NEWFRM:12:2:QUICKENTRY").steps.at(0).quickEntry);
+
+    LinkStep check = DecidePageLink("Continue Field=USWTPINFO.HasW2,CurrentCopy").steps.at(0);
+    EXPECT_EQ("USWTPINFO", check.form);
+    EXPECT_EQ("HASW2", check.field);
+    EXPECT_EQ("CURRENTCOPY", check.selector);
+    LinkStep plain = DecidePageLink("CONTINUE").steps.at(0);
+    EXPECT_TRUE(plain.form.empty()) << "CONTINUE alone touches nothing";
+
+    const SearchTopic topic = SearchTopicAddress("iv_usinterview_filing");
+    EXPECT_EQ("IV_USINTERVIEW", topic.script);
+    EXPECT_EQ("FILING", topic.question);
+    const SearchTopic shortKey = SearchTopicAddress("IV");
+    EXPECT_EQ("IV_", shortKey.script);
+    EXPECT_EQ("", shortKey.question);
+}
+
+}  // namespace
