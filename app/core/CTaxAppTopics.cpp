@@ -7,6 +7,7 @@
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Folders.h"
+#include "platform/ui/FrameWindow.h"
 
 void CTaxApp::OnTopicList()
 {

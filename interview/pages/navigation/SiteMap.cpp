@@ -27,11 +27,10 @@ std::vector<std::string> Split(const std::string& text, char delimiter)
     }
 }
 
-std::string Trimmed(const std::string& text)
+std::string Trimmed(std::string text)
 {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    StrTrim(text, " \t\r\n");
+    return text;
 }
 
 std::vector<char> ReadBlock(CTaxModule& module, const std::string& key)

@@ -182,7 +182,7 @@ void CTopicListDlg::OnSearchTextChanged(const QString& text)
 bool CTopicListDlg::PickSearchTerm()
 {
     const QListWidgetItem* entry = results_->currentItem();
-    if (entry == nullptr || !results_->isVisible()) return false;
+    if (entry == nullptr || results_->isHidden()) return false;
     const std::string target = entry->data(kTargetRole).toString().toStdString();
     if (!Choose(target, "CTopicListDlg::PickSearchTerm")) return false;
     search_->clear();
