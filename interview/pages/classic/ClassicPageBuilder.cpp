@@ -1,5 +1,8 @@
 #include "interview/pages/classic/ClassicPageBuilder.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -143,6 +146,10 @@ private:
         ScriptLine(1742);
         ScriptLine(377);
         ScriptLine(1817);
+        // The error popover's style: hidden until a value is refused.
+        out_ += "<style type=\"text/css\">\r\n.tooltip\r\n{\r\n\tvisibility: hidden;\r\n\tposition: absolute;\r\n"
+                "\ttop: 0;\r\n\tleft: 0;\r\n\tz-index: 2;\r\n\tfont: normal 10pt Arial;\r\n\tpadding: 0px;\r\n"
+                "\tborder: solid 1px;\r\n\tbackground-color: #FFFFC6\r\n}\r\n</style>\r\n";
         Line("</head>");
     }
 
@@ -225,6 +232,8 @@ private:
                 out_ += kCrLf;
                 Line("</div>");
                 SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "<CL")) {
+                CollapsibleList();
             } else if (StartsWithNoCase(text_, pos_, "<BM")) {
                 out_ += "<a href=\"http://file.BOOKMARKS_ADD\" onclick=\"javascript:openCloseBookmarks();\">";
                 SkipTag();
@@ -339,6 +348,158 @@ private:
         if (cell && !nowrap) cellInsert_ = out_.size();
         if (pos_ < text_.size()) out_ += text_[pos_++];
         if (spacer) out_ += "<img src=\"" + Html::ResourceUrl("IDG_S") + "\" width=\"1\" height=\"22\" alt=\"\" />";
+    }
+
+    // ------------------------------------------------------------ lists
+
+    // One collapsible list (lists nest in its cells) into tables whose
+    // groups open and close; a cell with answer fields hands their chain to
+    // the page's OnCLClicked.
+    void CollapsibleList()
+    {
+        constexpr int kMaxDepth = 8;
+        constexpr int kHeadersPerLevel = 40;
+        int depth = 0;
+        std::int64_t open = 0;
+        std::int64_t numbers = 0;
+        std::string table[2][kHeadersPerLevel];
+        bool header = false;
+        bool noChild = false;
+        bool linked = false;
+        int cell = -1;
+        std::string cls = "default";
+        const auto unit = [](int d) {
+            std::int64_t u = 1;
+            for (int i = 1; i < d; ++i) u *= 100;
+            return u;
+        };
+        const auto digit = [&](int d) { return static_cast<int>((numbers / unit(d)) % 100); };
+        while (pos_ < text_.size()) {
+            if (StartsWithNoCase(text_, pos_, "<CL") && depth < kMaxDepth) {
+                cls = Attribute(Tag(), "TYPE");
+                if (cls.empty()) cls = "default";
+                cls = AttributeText(cls);
+                out_ += "\r\n<table id='collapsible'>\r\n";
+                SkipTag();
+                ++depth;
+            } else if (StartsWithNoCase(text_, pos_, "</CL")) {
+                out_ += "</tbody>\r\n</table>\r\n";
+                SkipTag();
+                open -= unit(depth);
+                if (depth <= 2)
+                    for (std::string& entry : table[depth - 1]) {
+                        if (entry.empty()) break;
+                        entry.clear();
+                    }
+                numbers %= unit(depth);
+                if (--depth == 0) return;
+            } else if (StartsWithNoCase(text_, pos_, "<CH")) {
+                header = true;
+                ++clHeaders_;
+                cell = -1;
+                if (open / unit(depth) > 0) {
+                    out_ += "</tbody>\r\n";
+                    open -= unit(depth);
+                }
+                out_ += "<thead>\r\n<tr>\r\n";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "</CH")) {
+                header = noChild = false;
+                cell = -1;
+                out_ += "</tr>\r\n</thead>\r\n<tbody id='body" + std::to_string(clHeaders_) + "'>\r\n";
+                SkipTag();
+                open += unit(depth);
+            } else if (StartsWithNoCase(text_, pos_, "<CR")) {
+                out_ += "<tr>\r\n";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "</CR")) {
+                header = false;
+                cell = -1;
+                out_ += "</tr>\r\n";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "<CD")) {
+                const std::string_view tag = Tag();
+                const std::string field = Attribute(tag, "FIELD");
+                const std::string script = Attribute(tag, "SCRIPT");
+                const std::string width = Attribute(tag, "WIDTH");
+                const std::string tip = Attribute(tag, "TAXTIP");
+                noChild = header && AsciiUpper(Attribute(tag, "NOCHILD")) == "Y";
+                const std::string widthAttr = width.empty() ? "" : " width='" + AttributeText(width) + "%'";
+                const std::string tipAttr =
+                    StartsWithNoCase(tip, 0, "topic:learn more") ? " taxtip=\"" + AttributeText(tip) + "\"" : "";
+                ++cell;
+                // A link belongs to the first cell that opened it, not to the row's later first cells.
+                if (cell == 0) linked = false;
+                SkipTag();
+                std::string captionSpan;
+                if (header && cell > 0) {
+                    out_ += "<th class='" + cls + std::to_string(cell) + "'" + widthAttr + ">\r\n";
+                } else if (header) {
+                    const std::size_t end = std::min(text_.find('<', pos_), text_.size());
+                    std::string caption(text_.substr(pos_, end - pos_));
+                    StrTrim(caption, " \t\r\n");
+                    pos_ = end;
+                    if (!field.empty() && !noChild) {
+                        numbers += unit(depth);
+                        const int number = digit(depth);
+                        if (depth <= 2 && number >= 1 && number <= kHeadersPerLevel) table[depth - 1][number - 1] = field;
+                    }
+                    captionSpan = "<span " + tipAttr + ">" + caption + "</span>";
+                    const std::string n = std::to_string(clHeaders_);
+                    if (noChild)
+                        out_ += "<th class='" + cls + " nochild'" + widthAttr + ">\r\n";
+                    else
+                        out_ += "<th class='" + cls + "'" + widthAttr + ">\r\n<div class='open_button' id='open" + n +
+                                "'>\r\n<a onclick='showRow(" + n + ");'>" + captionSpan +
+                                "</a>\r\n</div>\r\n<div class='close_button' id='close" + n + "'>\r\n<a onclick='hideRow(" +
+                                n + ");'>" + captionSpan + "</a>\r\n</div>\r\n";
+                }
+                if (cell == 0 && (!header || noChild)) {
+                    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+                    std::string chain;
+                    std::string suffix;
+                    if ((pos_ < text_.size() && text_[pos_] != '<') || noChild) {
+                        for (int d = depth; d >= 1; --d) {
+                            const int number = digit(d);
+                            if (number <= 0 || d > 2 || number > kHeadersPerLevel) continue;
+                            if (!chain.empty()) chain += '|';
+                            chain += table[d - 1][number - 1];
+                        }
+                        if (!field.empty()) chain = field + (chain.empty() ? "" : "|" + chain);
+                        suffix = "_indent";
+                    }
+                    if (chain.empty()) {
+                        if (!script.empty())
+                            linked = true;
+                        else if (!header)
+                            out_ += "<td class='" + cls + suffix + "'" + tipAttr + widthAttr + ">";
+                    } else {
+                        const std::string click = "OnCLClicked('" + ScriptArgument(chain) + "');";
+                        if (noChild)
+                            out_ += "<a onclick=\"" + click + "\">" + captionSpan;
+                        else
+                            out_ += "<td class='" + cls + suffix + "'" + tipAttr + widthAttr + "><a href=\"#\" onclick=\"" +
+                                    click + "\">";
+                        linked = true;
+                    }
+                } else if (!header) {
+                    out_ += "<td class='" + cls + std::to_string(cell) + "'" + tipAttr + widthAttr + ">\r\n";
+                }
+            } else if (StartsWithNoCase(text_, pos_, "</CD")) {
+                if (header) {
+                    out_ += noChild ? "</a>\r\n</th>\r\n" : "</th>\r\n";
+                } else {
+                    if (cell == 0 && linked) {
+                        out_ += "</a>";
+                        linked = false;
+                    }
+                    out_ += "</td>\r\n";
+                }
+                SkipTag();
+            } else {
+                out_ += text_[pos_++];
+            }
+        }
     }
 
     void TipBoxOpen()
@@ -686,6 +847,8 @@ private:
     std::map<std::string, std::string> dynamicStates_;
     std::string onload_;
     std::string tipBottom_;
+    // Body groups of collapsible lists, numbered across the page.
+    int clHeaders_ = 0;
 };
 
 }  // namespace

@@ -212,6 +212,36 @@ TEST(ClassicPage, APageWithoutQuestionOrInputsIsHeadBodyAndTheCopiedText)
     EXPECT_NE(std::string::npos, open.find("<div style=min-height:201px;>"));
 }
 
+TEST(ClassicPage, CollapsibleListsOpenGroupsAndHandTheirAnswerChainToTheClick)
+{
+    FakePage page;
+    const std::string html = FakePage::Body(
+        page.Build("<CL TYPE=t><CH><CD FIELD=A>Head A</CD></CH>"
+                   "<CR><CD>\r\n<CL><CH><CD FIELD=B>Head B</CD></CH><CR><CD FIELD=C>Cell C</CD><CD>x</CD></CR>"
+                   "<CH><CD FIELD=D>Head D</CD></CH><CR><CD>Cell</CD></CR></CL></CD></CR>"
+                   "<CH><CD NOCHILD=y TAXTIP=\"topic:Learn More/x\">Alone</CD></CH>"
+                   "<CR><CD><b>plain</b></CD></CR></CL>after")
+            .html);
+    const std::string expected =
+        "\r\n<table id='collapsible'>\r\n<thead>\r\n<tr>\r\n<th class='t'>\r\n<div class='open_button' id='open1'>\r\n"
+        "<a onclick='showRow(1);'><span >Head A</span></a>\r\n</div>\r\n<div class='close_button' id='close1'>\r\n"
+        "<a onclick='hideRow(1);'><span >Head A</span></a>\r\n</div>\r\n</th>\r\n</tr>\r\n</thead>\r\n"
+        "<tbody id='body1'>\r\n<tr>\r\n<td class='t'>"
+        "\r\n<table id='collapsible'>\r\n<thead>\r\n<tr>\r\n<th class='default'>\r\n<div class='open_button' id='open2'>\r\n"
+        "<a onclick='showRow(2);'><span >Head B</span></a>\r\n</div>\r\n<div class='close_button' id='close2'>\r\n"
+        "<a onclick='hideRow(2);'><span >Head B</span></a>\r\n</div>\r\n</th>\r\n</tr>\r\n</thead>\r\n"
+        "<tbody id='body2'>\r\n<tr>\r\n<td class='default_indent'><a href=\"#\" onclick=\"OnCLClicked('C|B|A');\">Cell C"
+        "</a></td>\r\n<td class='default1'>\r\nx</td>\r\n</tr>\r\n</tbody>\r\n<thead>\r\n<tr>\r\n<th class='default'>\r\n"
+        "<div class='open_button' id='open3'>\r\n<a onclick='showRow(3);'><span >Head D</span></a>\r\n</div>\r\n"
+        "<div class='close_button' id='close3'>\r\n<a onclick='hideRow(3);'><span >Head D</span></a>\r\n</div>\r\n"
+        "</th>\r\n</tr>\r\n</thead>\r\n<tbody id='body3'>\r\n<tr>\r\n<td class='default_indent'><a href=\"#\" "
+        "onclick=\"OnCLClicked('D|A');\">Cell</a></td>\r\n</tr>\r\n</tbody>\r\n</table>\r\n</td>\r\n</tr>\r\n"
+        "</tbody>\r\n<thead>\r\n<tr>\r\n<th class='default nochild'>\r\n<a onclick=\"OnCLClicked('A');\">"
+        "<span  taxtip=\"topic:Learn More/x\">Alone</span></a>\r\n</th>\r\n</tr>\r\n</thead>\r\n<tbody id='body4'>\r\n"
+        "<tr>\r\n<td class='default'><b>plain</b></td>\r\n</tr>\r\n</tbody>\r\n</table>\r\nafter\r\n";
+    EXPECT_EQ(expected, html);
+}
+
 // A page over the real 1040: the bound input carries the value the return
 // holds (put in after loading) and the element id of the page's copy.
 using ClassicRealPage = PagesFixture;
