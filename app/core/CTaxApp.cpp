@@ -442,6 +442,7 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kQuestionsAndAnswersCommand, &CTaxApp::OnQuestionsAndAnswers)
             .ON_COMMAND(kViewHistoryCommand, &CTaxApp::OnViewHistory)
             .ON_COMMAND(kBookmarksCommand, &CTaxApp::OnViewBookmarks)
+            .ON_COMMAND(kTopicListCommand, &CTaxApp::OnTopicList)
             .ON_COMMAND_RANGE(kIrsFormsCommand, kIrsFormsCommand, &CTaxApp::OnWebPage)
             .ON_COMMAND_RANGE(kIrsQuestionsCommand, kIrsQuestionsCommand, &CTaxApp::OnWebPage)
             .ON_COMMAND_RANGE(kWebSiteCommand, kWebSiteCommand, &CTaxApp::OnWebPage)

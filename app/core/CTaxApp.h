@@ -417,6 +417,7 @@ public:
     static constexpr platform::ui::CommandId kGoBackCommand = 32861;
     static constexpr platform::ui::CommandId kGoForwardCommand = 32862;
     static constexpr platform::ui::CommandId kBookmarksCommand = 478;
+    static constexpr platform::ui::CommandId kTopicListCommand = 3995;
     void OnGoBack();
     void OnGoForward();
     // Home: the home question, unless it is on screen already. Questions
@@ -435,6 +436,8 @@ public:
     void RecordFormInHistory(const FormRequest& request);
     void RecordPlaceInHistory(const CHistory& entry);
     void OnViewBookmarks();
+    // Return > Topic List: the site map and the Q&A search (CTaxAppTopics.cpp).
+    void OnTopicList();
     // A question request in the interview view with the view's load flags
     // (0x10 | 2 back, 0x10 | 4 forward, 0x10 | 1 a bookmark).
     void NavigateInterview(const stQuestion& request, int flags);

@@ -232,7 +232,8 @@ bool CMaskedEdit::DecideOverride(bool typed)
     if (field_ == nullptr || !Forms::NeedsOverride(*field_))
         return true;
     // A typed character is dropped when the supporting form was asked for.
-    const Forms::OverrideQuestion question{.goOnWithoutSupportingForm = !typed};
+    const Forms::OverrideQuestion question{.goOnWithoutSupportingForm = !typed,
+                                           .besideInterview = owner_.IsBesideInterview()};
     const Forms::OverrideAnswer answer =
         Forms::AskOverride(*field_, owner_.GetFormRec(), services_.Host(), services_, question);
     if (answer == Forms::OverrideAnswer::NoSupportingForm || answer == Forms::OverrideAnswer::Cancelled)

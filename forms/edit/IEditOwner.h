@@ -27,6 +27,9 @@ public:
     // Commands the controls pass on: 32776 Open Supporting Form, 32780 Add
     // Line Item Details, 148 form instructions.
     virtual void PassCommand(int command) = 0;
+    // The window is shown beside the interview (its host is the interview
+    // view or the quick-entry window): overriding asks a plain Yes/No.
+    virtual bool IsBesideInterview() { return false; }
 };
 
 }  // namespace Forms

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/overrides/CInterviewOverrideDlg.h"
 #include "forms/overrides/OverrideRules.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "foundation/services/AppServices.h"
@@ -144,6 +145,13 @@ namespace Forms {
 OverrideAnswer AskOverride(ICalcField& field, FormRec address, CTaxModuleManager* host,
                            IFieldStateServices& services, const OverrideQuestion& question)
 {
+    if (question.besideInterview) {
+        CInterviewOverrideDlg warning;
+        if (warning.DoModal() != platform::IDYES) return OverrideAnswer::Cancelled;
+        SetFieldOverride(&field, true, services);
+        if (question.reportState) services.FieldStateChanged(field);
+        return OverrideAnswer::Overridden;
+    }
     COverrideDlg dialog(host);
     dialog.m_pField = &field;
     dialog.m_formId = address.formId;

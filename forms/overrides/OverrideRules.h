@@ -70,6 +70,9 @@ struct OverrideQuestion {
     bool goOnWithoutSupportingForm = true;
     // After Override Value the main frame is told the field's new state.
     bool reportState = true;
+    // The form window stands beside the interview: a plain Yes/No warning
+    // replaces the override dialog.
+    bool besideInterview = false;
 };
 
 enum class OverrideAnswer {

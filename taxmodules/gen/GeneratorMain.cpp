@@ -18,6 +18,7 @@
 #include "taxmodules/gen/OutputFile.h"
 #include "taxmodules/gen/ResourceWriter.h"
 #include "taxmodules/gen/ScriptCompiler.h"
+#include "taxmodules/gen/SiteMapData.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
         DatWriter::Blobs blobs;
         std::vector<std::string> read;
         if (args.size() >= 5 && !ScriptCompiler::CompileFolder(args[3], catalog.module, blobs, read, error))
+            return Fail(args[3], error);
+        if (args.size() >= 5 && !SiteMapData::CompileFolder(args[3], catalog.module, blobs, read, error))
             return Fail(args[3], error);
         const std::vector<std::string> layoutFiles(args.size() > 5 ? args.begin() + 5 : args.end(), args.end());
         DatWriter::Layouts layouts;

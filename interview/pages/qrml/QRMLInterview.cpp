@@ -35,18 +35,6 @@ void Log(int level, const std::string& text)
 constexpr std::uint32_t kPageEntryFlags = 0x24000000;
 constexpr std::uint32_t kPageCopyFlags = 0x140000;
 
-// Page buttons that stand in for Continue: a page naming one disables the
-// shell's own Continue button.
-bool PageHasOwnButtons(const std::string& content)
-{
-    static const char* const kButtons[] = {"IDC_CONTINUE", "IDC_PRINTBANKAPP", "IDC_CREATEEFFILE",
-                                           "IDC_CANCELEFILE", "IDC_EXIT"};
-    const std::string upper = AsciiUpper(content);
-    for (const char* button : kButtons)
-        if (upper.find(button) != std::string::npos) return true;
-    return false;
-}
-
 // The n-th (1-based) field of `text` split at `delimiter`; empty past the end.
 std::string Field(const std::string& text, int n, char delimiter)
 {
@@ -82,6 +70,19 @@ void EncodeResourceHashes(std::string& page)
 }
 
 }  // namespace
+
+// Page buttons that stand in for Continue: a page naming one disables the
+// shell's own Continue button.
+bool QRMLInterview::PageHasOwnButtons(const std::string& content)
+{
+    static const char* const kButtons[] = {"IDC_CONTINUE", "IDC_PRINTBANKAPP", "IDC_CREATEEFFILE",
+                                           "IDC_CANCELEFILE", "IDC_EXIT"};
+    const std::string upper = AsciiUpper(content);
+    for (const char* button : kButtons)
+        if (upper.find(button) != std::string::npos) return true;
+    return false;
+}
+
 
 QRMLInterview::QRMLInterview(CTaxModuleManager& host, InterviewManager* interview)
     : host_(host), interview_(interview), header_(host, interview)

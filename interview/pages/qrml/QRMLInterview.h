@@ -76,6 +76,9 @@ public:
 
     const FormRec& CurrentFormRec() const { return formRec_; }
 
+    // A page naming a button that stands in for Continue (any case).
+    static bool PageHasOwnButtons(const std::string& content);
+
     // --- field access ---
     ResolvedField ResolveElementId(const std::string& id) const;
     ResolvedField ResolveFieldRef(const std::string& reference) const;

@@ -8,6 +8,7 @@
 #include "forms/edit/CFormCombo.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/edit/EntryServices.h"
+#include "forms/overrides/CInterviewOverrideDlg.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/validation/FieldValidation.h"
 #include "modules/interface/ModuleConstants.h"
@@ -44,6 +45,8 @@ public:
     }
     void ScrollPage(bool) override {}
     void PassCommand(int command) override { commands.push_back(command); }
+    bool IsBesideInterview() override { return besideInterview; }
+    bool besideInterview = false;
 };
 
 class InPlaceControls : public ::testing::Test {
@@ -135,6 +138,27 @@ TEST_F(InPlaceControls, TypingIntoACalculatedFieldAsksFirst)
     // Overridden now: further typing asks nothing.
     QTest::keyClicks(&edit, "0");
     EXPECT_EQ(edit.text().toStdString(), "50");
+}
+
+TEST_F(InPlaceControls, BesideTheInterviewOnlyYesOverridesACalculatedField)
+{
+    Place(CalcModule::FieldKind::Amount, "###########", 11);
+    owner.besideInterview = true;
+    field.flags = FieldFlag::Calculated;
+    for (int refusal : {platform::IDNO, platform::IDCANCEL}) {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CInterviewOverrideDlg>(refusal);
+        QTest::keyClicks(&edit, "5");
+        EXPECT_EQ(edit.text().toStdString(), "") << refusal;
+        EXPECT_EQ(field.flags, FieldFlag::Calculated) << refusal;
+    }
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CInterviewOverrideDlg>(platform::IDYES);
+        QTest::keyClicks(&edit, "5");
+    }
+    EXPECT_EQ(edit.text().toStdString(), "5");
+    EXPECT_EQ(field.flags, FieldFlag::Calculated | FieldFlag::Overridden);
 }
 
 TEST_F(InPlaceControls, ADefaultFieldIsTypedOverWithoutAQuestion)

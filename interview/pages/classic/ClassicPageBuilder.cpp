@@ -1,0 +1,862 @@
+#include "interview/pages/classic/ClassicPageBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
+#include "html/browser/ResourceReferences.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+
+namespace Classic {
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+// Options of a list field are cut to this many characters.
+constexpr std::size_t kMaxOptionText = 255;
+// A value taken over from a prior-year return by the PDF conversion.
+constexpr std::uint32_t kPriorYearValueFlag = 0x1000000;
+
+bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
+{
+    if (text.size() - pos < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiUpperChar(text[pos + i]) != AsciiUpperChar(prefix[i])) return false;
+    return true;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && StartsWithNoCase(a, 0, b);
+}
+
+std::string Attribute(std::string_view tag, std::string_view name)
+{
+    std::string value;
+    Html::GetTagAttribute(value, tag, name);
+    return value;
+}
+
+// Text from the mark-up put inside a double-quoted attribute: markup
+// characters of the mark-up's own entities stay as written, but the value
+// cannot end its attribute or tag.
+std::string AttributeText(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Text for a single-quoted script argument inside a double-quoted attribute.
+std::string ScriptArgument(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\'' || c == '\\') out += '\\';
+        if (c == '"') {
+            out += "&quot;";
+            continue;
+        }
+        if (c == '<' || c == '>') {
+            out += c == '<' ? "&lt;" : "&gt;";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string CopyPart(const std::string& id)
+{
+    const std::size_t comma = id.find(',');
+    if (comma == std::string::npos) return {};
+    const std::size_t end = id.find(',', comma + 1);
+    return id.substr(comma + 1, end == std::string::npos ? std::string::npos : end - comma - 1);
+}
+
+std::string FormName(ICalcForm& copy)
+{
+    char buffer[256] = {};
+    copy.GetFormName(buffer, sizeof buffer);
+    return buffer;
+}
+
+class Builder {
+public:
+    Builder(std::string_view text, const PageQuestion* question, const PageSettings& settings,
+            const FieldAccess& fields)
+        : text_(text), question_(question), settings_(settings), fields_(fields)
+    {
+    }
+
+    BuiltPage Build()
+    {
+        Head();
+        BodyStart();
+        Scan();
+        End();
+        page_.html = std::move(out_);
+        return std::move(page_);
+    }
+
+private:
+    void Line(std::string_view line)
+    {
+        out_ += line;
+        out_ += kCrLf;
+    }
+    std::string Tab() { return std::to_string(tab_++); }
+    void ScriptLine(int resource)
+    {
+        Line("<script type=\"text/javascript\" src=\"" + Html::NumberedResourceUrl(resource) + "\"> </script>");
+    }
+    bool IsWorksheetQuestion() const
+    {
+        return question_ != nullptr && question_->script == "IV_USW8283WKS" && question_->name == "Q1";
+    }
+
+    void Head()
+    {
+        Line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+             "\"http://www.w3.org/TR/html4/loose.dtd\">");
+        Line("<html class=desktop onscroll=\"HideCalendar();\"><head>");
+        Line("<meta http-equiv=\"X-UA-Compatible\" content=\"IE=Edge\" />");
+        Line("<link rel=\"stylesheet\" href=\"main_interface.css\" type=\"text/css\" />");
+        Line("<link rel=\"stylesheet\" href=\"inproduct.css\" type=\"text/css\" />");
+        Line("<!--[if lte IE 8]><link rel=\"stylesheet\" href=\"main_interface-ie.css\" type=\"text/css\" "
+             "/><![endif]-->");
+        Line("<!--[if IE 9]><link rel=\"stylesheet\" href=\"main_interface-ie9.css\" type=\"text/css\" "
+             "/><![endif]-->");
+        Line("<!--[if lte IE 8]><link rel=\"stylesheet\" href=\"inproduct-ie.css\" type=\"text/css\" /><![endif]-->");
+        Line("<!--[if IE 9]><link rel=\"stylesheet\" href=\"inproduct-ie9.css\" type=\"text/css\" /><![endif]-->");
+        ScriptLine(1811);
+        if (IsWorksheetQuestion()) ScriptLine(1826);
+        ScriptLine(1742);
+        ScriptLine(377);
+        ScriptLine(1817);
+        // The error popover's style: hidden until a value is refused.
+        out_ += "<style type=\"text/css\">\r\n.tooltip\r\n{\r\n\tvisibility: hidden;\r\n\tposition: absolute;\r\n"
+                "\ttop: 0;\r\n\tleft: 0;\r\n\tz-index: 2;\r\n\tfont: normal 10pt Arial;\r\n\tpadding: 0px;\r\n"
+                "\tborder: solid 1px;\r\n\tbackground-color: #FFFFC6\r\n}\r\n</style>\r\n";
+        Line("</head>");
+    }
+
+    void BodyStart()
+    {
+        Line("<body id=\"interview_frame\" onscroll=\"HideCalendar();\" onLoad=\"%ONLOAD%\">");
+        Line("<form name=\"QRForm\" id=\"QRForm\" autocomplete=\"off\" ondragstart=\"return false;\">");
+        Line("<div id=\"mainContentDesktop\">");
+        Line("<div id=\"interview\">");
+        if (!settings_.dialogPage)
+            Line("<div style=min-height:" + std::to_string(static_cast<int>(settings_.hostHeight * 0.51) - 105) +
+                 "px;>");
+        Line("<div id=\"tooltip_error\" class=\"tooltip\"></div>");
+        if (question_ != nullptr) {
+            Line("<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\">");
+            Line("<tr><td valign=top><img src=\"" + Html::ResourceUrl("IDG_IDB_INTRO_S") + "\"></td>");
+            Line("<td width=\"100%\" valign=top>");
+        }
+    }
+
+    void SkipTag() { pos_ = Html::SkipTag(text_, pos_); }
+    std::string_view Tag() const { return text_.substr(pos_); }
+
+    void Scan()
+    {
+        while (pos_ < text_.size()) {
+            if (Match("<html>") || Match("</html>") || Match("<body>") || Match("</body>") ||
+                Match(" target=\"_blank\"")) {
+                continue;
+            }
+            if (StartsWithNoCase(text_, pos_, "<select")) {
+                out_ += "<select tabindex=\"" + Tab() +
+                        "\" onChange=\"if(this.selectedIndex!=0) "
+                        "self.location=this.options[this.selectedIndex].value\" ";
+                pos_ += 7;
+            } else if (StartsWithNoCase(text_, pos_, "<img ")) {
+                Image();
+            } else if (StartsWithNoCase(text_, pos_, "<a ")) {
+                Link();
+            } else if (StartsWithNoCase(text_, pos_, "<table")) {
+                ++tableDepth_;
+                out_ += "<table";
+                std::string ignored;
+                if (!Html::GetTagAttribute(ignored, Tag(), "cellpadding") &&
+                    !Html::GetTagAttribute(ignored, Tag(), "cellspacing"))
+                    out_ += " cellspacing='0' cellpadding='2'";
+                pos_ += 6;
+            } else if (StartsWithNoCase(text_, pos_, "</table>")) {
+                --tableDepth_;
+                Line("</table>");
+                pos_ += 8;
+            } else if (StartsWithNoCase(text_, pos_, "<td")) {
+                CellOrRow(true);
+            } else if (StartsWithNoCase(text_, pos_, "</td>")) {
+                out_ += "</td>";
+                cellInsert_ = std::string::npos;
+                pos_ += 5;
+            } else if (StartsWithNoCase(text_, pos_, "<tr")) {
+                CellOrRow(false);
+            } else if (StartsWithNoCase(text_, pos_, "<TIPBOX")) {
+                TipBoxOpen();
+            } else if (StartsWithNoCase(text_, pos_, "</TIPBOX")) {
+                TipBoxClose();
+            } else if (StartsWithNoCase(text_, pos_, "<CC")) {
+                out_ += kCrLf;
+                Line("<div class='collapsible_container'>");
+                Line("<div class='collapsible_container_top'>");
+                Line("<div class='collapsible_container_bottom'>");
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "</CC")) {
+                out_ += kCrLf;
+                Line("</div></div></div>");
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "<CG")) {
+                out_ += kCrLf;
+                Line("<div id='collapsible_group'>");
+                out_ += kCrLf;
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "</CG")) {
+                out_ += kCrLf;
+                Line("</div>");
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "<CL")) {
+                CollapsibleList();
+            } else if (StartsWithNoCase(text_, pos_, "<BM")) {
+                out_ += "<a href=\"http://file.BOOKMARKS_ADD\" onclick=\"javascript:openCloseBookmarks();\">";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "</BM")) {
+                out_ += "</a>";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "<DC")) {
+                DynamicContainer();
+            } else if (StartsWithNoCase(text_, pos_, "</DC")) {
+                out_ += "</div>";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "<input ")) {
+                Input();
+            } else {
+                out_ += text_[pos_++];
+            }
+        }
+    }
+
+    bool Match(std::string_view prefix)
+    {
+        if (!StartsWithNoCase(text_, pos_, prefix)) return false;
+        pos_ += prefix.size();
+        return true;
+    }
+
+    void Image()
+    {
+        const std::string src = AsciiUpper(Attribute(Tag(), "src"));
+        if (!Attribute(Tag(), "TEXT").empty()) {
+            SkipTag();
+        } else if (src.find("IDB_LEARNMORE") != std::string::npos) {
+            out_ += "Learn More";
+            SkipTag();
+        } else {
+            out_ += text_[pos_++];
+        }
+    }
+
+    void Link()
+    {
+        std::string href;
+        const bool hasHref = Html::GetTagAttribute(href, Tag(), "href");
+        href = AsciiUpper(href);
+        std::string ignored;
+        if (href.find("LEARN MORE/") != std::string::npos) {
+            out_ += "<a class=\"details\" tabindex=\"-1\" ";
+        } else if (EqualsNoCase(href, "http://file.PrintQuestion")) {
+            out_ += "<a class=\"PrintConsent\" tabindex=\"" + Tab() + "\" ";
+        } else if (Html::GetTagAttribute(ignored, Tag(), "class") || Html::GetTagAttribute(ignored, Tag(), "style")) {
+            if (EqualsNoCase(Attribute(Tag(), "id"), "skipTabOrder"))
+                out_ += "<a ";
+            else
+                out_ += "<a tabindex=\"" + Tab() + "\" ";
+        } else {
+            out_ += "<a class=\"novisit\" tabindex=\"" + Tab() + "\" ";
+        }
+        if (!hasHref || href.empty()) out_ += "href=\"http://file.\" ";
+        pos_ += 3;
+    }
+
+    // The class attribute's value at `pos_` (just past "class="), quotes
+    // dropped; the position moves past it.
+    std::string TakeClassValue()
+    {
+        std::string value;
+        if (pos_ < text_.size() && (text_[pos_] == '"' || text_[pos_] == '\'')) {
+            const char quote = text_[pos_++];
+            while (pos_ < text_.size() && text_[pos_] != quote) value += text_[pos_++];
+            if (pos_ < text_.size()) ++pos_;
+        } else {
+            while (pos_ < text_.size() && text_[pos_] != ' ' && text_[pos_] != '>') value += text_[pos_++];
+        }
+        // The attribute leaves with the blank that separated it from the next.
+        if (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+        return value;
+    }
+
+    void CellOrRow(bool cell)
+    {
+        if (cell) cellInsert_ = std::string::npos;
+        const std::size_t tagEnd = Html::SkipTag(text_, pos_);
+        const std::string_view tag = text_.substr(pos_, tagEnd - pos_);
+        const bool nowrap = tag.find("nowrap") != std::string_view::npos;
+        bool spacer = false;
+        if (cell && tag.size() >= 9 && tag.substr(tag.size() - 9) == "width=5%>") {
+            const std::string_view after = text_.substr(tagEnd);
+            spacer = after.rfind("</td>", 0) == 0 || after.rfind("<br></td>", 0) == 0 ||
+                     after.rfind("&nbsp</td>", 0) == 0;
+        }
+        std::string classes;
+        auto addClass = [&classes](const std::string& value) {
+            if (value.empty()) return;
+            if (!classes.empty()) classes += ' ';
+            classes += value;
+        };
+        while (pos_ < text_.size() && text_[pos_] != '>') {
+            if (StartsWithNoCase(text_, pos_, "dgroup=")) {
+                addClass(cell ? "di_group di_hidden_vis" : "di_group di_hidden_disp");
+                out_ += text_[pos_++];
+            } else if (StartsWithNoCase(text_, pos_, "class=")) {
+                pos_ += 6;
+                addClass(TakeClassValue());
+            } else {
+                out_ += text_[pos_++];
+            }
+        }
+        if (!classes.empty()) {
+            if (!out_.empty() && out_.back() != ' ') out_ += ' ';
+            out_ += "class=\"" + AttributeText(classes) + "\"";
+        }
+        if (cell && !nowrap) cellInsert_ = out_.size();
+        if (pos_ < text_.size()) out_ += text_[pos_++];
+        if (spacer) out_ += "<img src=\"" + Html::ResourceUrl("IDG_S") + "\" width=\"1\" height=\"22\" alt=\"\" />";
+    }
+
+    // ------------------------------------------------------------ lists
+
+    // One collapsible list (lists nest in its cells) into tables whose
+    // groups open and close; a cell with answer fields hands their chain to
+    // the page's OnCLClicked.
+    void CollapsibleList()
+    {
+        constexpr int kMaxDepth = 8;
+        constexpr int kHeadersPerLevel = 40;
+        int depth = 0;
+        std::int64_t open = 0;
+        std::int64_t numbers = 0;
+        std::string table[2][kHeadersPerLevel];
+        bool header = false;
+        bool noChild = false;
+        bool linked = false;
+        int cell = -1;
+        std::string cls = "default";
+        const auto unit = [](int d) {
+            std::int64_t u = 1;
+            for (int i = 1; i < d; ++i) u *= 100;
+            return u;
+        };
+        const auto digit = [&](int d) { return static_cast<int>((numbers / unit(d)) % 100); };
+        while (pos_ < text_.size()) {
+            if (StartsWithNoCase(text_, pos_, "<CL") && depth < kMaxDepth) {
+                cls = Attribute(Tag(), "TYPE");
+                if (cls.empty()) cls = "default";
+                cls = AttributeText(cls);
+                out_ += "\r\n<table id='collapsible'>\r\n";
+                SkipTag();
+                ++depth;
+            } else if (StartsWithNoCase(text_, pos_, "</CL")) {
+                out_ += "</tbody>\r\n</table>\r\n";
+                SkipTag();
+                open -= unit(depth);
+                if (depth <= 2)
+                    for (std::string& entry : table[depth - 1]) {
+                        if (entry.empty()) break;
+                        entry.clear();
+                    }
+                numbers %= unit(depth);
+                if (--depth == 0) return;
+            } else if (StartsWithNoCase(text_, pos_, "<CH")) {
+                header = true;
+                ++clHeaders_;
+                cell = -1;
+                if (open / unit(depth) > 0) {
+                    out_ += "</tbody>\r\n";
+                    open -= unit(depth);
+                }
+                out_ += "<thead>\r\n<tr>\r\n";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "</CH")) {
+                header = noChild = false;
+                cell = -1;
+                out_ += "</tr>\r\n</thead>\r\n<tbody id='body" + std::to_string(clHeaders_) + "'>\r\n";
+                SkipTag();
+                open += unit(depth);
+            } else if (StartsWithNoCase(text_, pos_, "<CR")) {
+                out_ += "<tr>\r\n";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "</CR")) {
+                header = false;
+                cell = -1;
+                out_ += "</tr>\r\n";
+                SkipTag();
+            } else if (StartsWithNoCase(text_, pos_, "<CD")) {
+                const std::string_view tag = Tag();
+                const std::string field = Attribute(tag, "FIELD");
+                const std::string script = Attribute(tag, "SCRIPT");
+                const std::string width = Attribute(tag, "WIDTH");
+                const std::string tip = Attribute(tag, "TAXTIP");
+                noChild = header && AsciiUpper(Attribute(tag, "NOCHILD")) == "Y";
+                const std::string widthAttr = width.empty() ? "" : " width='" + AttributeText(width) + "%'";
+                const std::string tipAttr =
+                    StartsWithNoCase(tip, 0, "topic:learn more") ? " taxtip=\"" + AttributeText(tip) + "\"" : "";
+                ++cell;
+                // A link belongs to the first cell that opened it, not to the row's later first cells.
+                if (cell == 0) linked = false;
+                SkipTag();
+                std::string captionSpan;
+                if (header && cell > 0) {
+                    out_ += "<th class='" + cls + std::to_string(cell) + "'" + widthAttr + ">\r\n";
+                } else if (header) {
+                    const std::size_t end = std::min(text_.find('<', pos_), text_.size());
+                    std::string caption(text_.substr(pos_, end - pos_));
+                    StrTrim(caption, " \t\r\n");
+                    pos_ = end;
+                    if (!field.empty() && !noChild) {
+                        numbers += unit(depth);
+                        const int number = digit(depth);
+                        if (depth <= 2 && number >= 1 && number <= kHeadersPerLevel) table[depth - 1][number - 1] = field;
+                    }
+                    captionSpan = "<span " + tipAttr + ">" + caption + "</span>";
+                    const std::string n = std::to_string(clHeaders_);
+                    if (noChild)
+                        out_ += "<th class='" + cls + " nochild'" + widthAttr + ">\r\n";
+                    else
+                        out_ += "<th class='" + cls + "'" + widthAttr + ">\r\n<div class='open_button' id='open" + n +
+                                "'>\r\n<a onclick='showRow(" + n + ");'>" + captionSpan +
+                                "</a>\r\n</div>\r\n<div class='close_button' id='close" + n + "'>\r\n<a onclick='hideRow(" +
+                                n + ");'>" + captionSpan + "</a>\r\n</div>\r\n";
+                }
+                if (cell == 0 && (!header || noChild)) {
+                    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+                    std::string chain;
+                    std::string suffix;
+                    if ((pos_ < text_.size() && text_[pos_] != '<') || noChild) {
+                        for (int d = depth; d >= 1; --d) {
+                            const int number = digit(d);
+                            if (number <= 0 || d > 2 || number > kHeadersPerLevel) continue;
+                            if (!chain.empty()) chain += '|';
+                            chain += table[d - 1][number - 1];
+                        }
+                        if (!field.empty()) chain = field + (chain.empty() ? "" : "|" + chain);
+                        suffix = "_indent";
+                    }
+                    if (chain.empty()) {
+                        if (!script.empty())
+                            linked = true;
+                        else if (!header)
+                            out_ += "<td class='" + cls + suffix + "'" + tipAttr + widthAttr + ">";
+                    } else {
+                        const std::string click = "OnCLClicked('" + ScriptArgument(chain) + "');";
+                        if (noChild)
+                            out_ += "<a onclick=\"" + click + "\">" + captionSpan;
+                        else
+                            out_ += "<td class='" + cls + suffix + "'" + tipAttr + widthAttr + "><a href=\"#\" onclick=\"" +
+                                    click + "\">";
+                        linked = true;
+                    }
+                } else if (!header) {
+                    out_ += "<td class='" + cls + std::to_string(cell) + "'" + tipAttr + widthAttr + ">\r\n";
+                }
+            } else if (StartsWithNoCase(text_, pos_, "</CD")) {
+                if (header) {
+                    out_ += noChild ? "</a>\r\n</th>\r\n" : "</th>\r\n";
+                } else {
+                    if (cell == 0 && linked) {
+                        out_ += "</a>";
+                        linked = false;
+                    }
+                    out_ += "</td>\r\n";
+                }
+                SkipTag();
+            } else {
+                out_ += text_[pos_++];
+            }
+        }
+    }
+
+    void TipBoxOpen()
+    {
+        std::string top = AsciiLower(Attribute(Tag(), "TOP"));
+        const std::string bottom = AsciiLower(Attribute(Tag(), "BOTTOM"));
+        if (top.empty()) top = "off";
+        tipBottom_ = bottom == "on" ? "" : "off";
+        Line("<div id=\"event_notice\">");
+        Line("  <div class=\"box_event_wrap\"><div class=\"box_event_top\"><div class=\"box_event_bottom\">");
+        Line("    <div class=\"event_pointer " + AttributeText(top) + "\"></div>");
+        Line("      <div class=\"event_copy\">");
+        Line("        <p>");
+        SkipTag();
+    }
+
+    void TipBoxClose()
+    {
+        Line("        </p>");
+        Line("      </div>");
+        Line("    <div class=\"event_pointer_bottom " + tipBottom_ + "\"></div>");
+        Line("  </div></div></div>");
+        Line("</div>");
+        SkipTag();
+    }
+
+    void DynamicContainer()
+    {
+        const std::string id = Attribute(Tag(), "ID");
+        if (!id.empty()) {
+            out_ += kCrLf;
+            out_ += "<div id=\"dc_" + AttributeText(id) + "\" ";
+            const auto state = dynamicStates_.find(id);
+            if (state != dynamicStates_.end()) {
+                const std::size_t colon = state->second.find(':');
+                const std::string first = state->second.substr(0, colon);
+                const std::string second = colon == std::string::npos ? "" : state->second.substr(colon + 1);
+                if (!second.empty()) out_ += "name=\"dc_radio" + second + "\" ";
+                out_ += first == "1" ? "style=\"display:block;\"" : "style=\"display:none;\"";
+            }
+            out_ += ">";
+        }
+        SkipTag();
+    }
+
+    // ------------------------------------------------------------ inputs
+
+    void Input()
+    {
+        const std::string_view tag = Tag();
+        const std::string type = Attribute(tag, "type");
+        std::string elementId = Attribute(tag, "field");
+        const std::string dynamic = Attribute(tag, "dynamic");
+        ResolvedField target;
+        if (!elementId.empty() && elementId.find(':') == std::string::npos && fields_.resolve) {
+            target = fields_.resolve(elementId);
+            if (target.copy != nullptr && CopyPart(elementId).empty())
+                elementId += "," + std::to_string(target.copy->GetCopyIndex());
+        }
+        const std::string container = dynamic.empty() ? "" : "dc_" + dynamic;
+        ICalcField* field = target.field;
+        const int kind = field != nullptr ? field->GetKind() : 0;
+        const int checkGroup =
+            target ? target.copy->HasCheckGroup(field->GetFieldId()) : 0;
+        bool textInput = false;
+        if (EqualsNoCase(type, "button")) {
+            Button(tag, elementId);
+        } else if (EqualsNoCase(type, "radio") || (target && (kind == 5 || (kind == 6 && checkGroup != 0)))) {
+            OptionButton(tag, elementId, type, container, dynamic, target, checkGroup);
+        } else if (EqualsNoCase(type, "check") || EqualsNoCase(type, "checkbox") || (field != nullptr && kind == 6)) {
+            CheckBox(tag, elementId, type, container, dynamic, field);
+        } else if (field != nullptr && ((kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10))) {
+            textInput = TextInput(tag, elementId, type, target);
+        } else if (field != nullptr && (kind == 12 || kind == 13)) {
+            List(elementId, kind, *field);
+        }
+        out_ += kCrLf;
+        SkipTag();
+        if (textInput) DetailsIcon(elementId, *field);
+    }
+
+    void Button(std::string_view tag, const std::string& elementId)
+    {
+        const std::string src = AsciiUpper(Attribute(tag, "src"));
+        const std::string color = AsciiUpper(Attribute(tag, "color"));
+        std::string ignored;
+        const bool disabled = Html::GetTagAttribute(ignored, tag, "disabled");
+        const std::string id = Attribute(tag, "id");
+        out_ += "<input type=\"button\" tabindex=\"" + Tab() + "\" ";
+        if (!elementId.empty()) {
+            out_ += "id=\"" + AttributeText(elementId) + "\" ";
+            if (id == "mef_button_submit")
+                StrReplaceAll(out_, "var strSubmitButtonId = \"mef_button_submit\";",
+                              "var strSubmitButtonId = \"" + AttributeText(elementId) + "\";");
+        } else if (!id.empty()) {
+            out_ += "id=\"" + AttributeText(id) + "\" ";
+        }
+        std::string classValue;
+        if (Html::GetTagAttribute(classValue, tag, "class")) {
+            out_ += "class=\"" + AttributeText(classValue);
+        } else {
+            struct Prefix {
+                const char* src;
+                const char* open;
+            };
+            static const Prefix kClasses[] = {
+                {"IDB_SLTBTN", "button-small"}, {"IDB_NOBACKBTN", "button-small"}, {"IDB_MLTBTN", "button"},
+                {"IDB_LLTBTN", "button-big"},   {"IDB_XLTBTN", "button-exbig"},   {"IDB_XLLTBTN", "button-exbig"},
+                {"IDB_TLTBTN", "button-mtiny"}, {"IDB_LNKBTN", "btn-link"},
+            };
+            const char* open = "button";
+            for (const Prefix& p : kClasses)
+                if (src.rfind(p.src, 0) == 0) {
+                    open = p.open;
+                    break;
+                }
+            out_ += std::string("class=\"") + open;
+        }
+        if (disabled) out_ += "-d";
+        if (color.rfind("SECONDARY", 0) == 0)
+            out_ += " btn-primary\" ";
+        else if (color.rfind("DEFAULT", 0) == 0)
+            out_ += " btn-default\" ";
+        else
+            out_ += "\" ";
+        if (disabled) out_ += "disabled=\"disabled\" ";
+        std::string text = Attribute(tag, "text");
+        StrReplaceAll(text, "&amp;&amp;", "&amp;");
+        out_ += "value=\"" + AttributeText(text) + "\" ";
+        std::string name = Attribute(tag, "name");
+        const std::string script = Attribute(tag, "script");
+        if (!script.empty()) name += ":" + script;
+        out_ += "name=\"" + AttributeText(name) + "\" ";
+        out_ += "onFocus=\"onFocus(this)\" onClick=\"" + AttributeText(Attribute(tag, "onclick")) +
+                "onButtonClicked(this);\"/>";
+    }
+
+    void Span(std::string_view tag, const std::string& elementId, const std::string& container)
+    {
+        out_ += "<span style=\"cursor:default;\" onClick=\"onCheckboxSpanClicked('" + ScriptArgument(elementId) +
+                "','" + ScriptArgument(container) + "');\">" + Attribute(tag, "text") + "</span>";
+    }
+
+    void OptionButton(std::string_view tag, const std::string& elementId, const std::string& type,
+                      const std::string& container, const std::string& dynamic, const ResolvedField& target,
+                      int checkGroup)
+    {
+        const std::string group = std::to_string(checkGroup);
+        if (!dynamic.empty() && target) {
+            auto state = dynamicStates_.find(dynamic);
+            if (state == dynamicStates_.end() || state->second.rfind('0', 0) == 0)
+                dynamicStates_[dynamic] = (target.field->HasValue() != 0 ? "1:" : "0:") + group;
+        }
+        out_ += "<input tabindex=\"" + Tab() + "\" ";
+        if (!elementId.empty()) out_ += "id=\"" + AttributeText(elementId) + "\" ";
+        out_ += EqualsNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"radio\" ";
+        out_ += "onFocus=\"onFocus(this)\" ";
+        const std::string arg = ScriptArgument(container);
+        out_ += "onKeyDown=\"if(event.keyCode == 13) {this.checked = true;onCheckboxClicked(this,'" + arg +
+                "');}\" ";
+        out_ += "onClick=\"onCheckboxClicked(this,'" + arg + "');\" ";
+        if (target.field != nullptr && target.field->HasValue() != 0) out_ += "checked ";
+        out_ += target ? "name=\"CHECK_radio" + group + "\"" : std::string("name=\"CHECK_radio1\"");
+        out_ += "/>";
+        Span(tag, elementId, container);
+    }
+
+    void CheckBox(std::string_view tag, const std::string& elementId, const std::string& type,
+                  const std::string& container, const std::string& dynamic, ICalcField* field)
+    {
+        if (!dynamic.empty() && field != nullptr) dynamicStates_[dynamic] = field->HasValue() != 0 ? "1" : "0";
+        out_ += "<input tabindex=\"" + Tab() + "\" ";
+        if (!elementId.empty())
+            out_ += "name=\"CHECK_" + AttributeText(elementId) + "\" id=\"" + AttributeText(elementId) + "\" ";
+        if (elementId.rfind("DELETEFRM:", 0) == 0) {
+            out_ += "type=\"checkbox\" onKeyDown=\"if(event.keyCode == 13) {this.checked = !this.checked;}\"/>";
+            return;
+        }
+        out_ += EqualsNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"checkbox\" ";
+        out_ += "onFocus=\"onFocus(this)\" ";
+        const std::string arg = ScriptArgument(container);
+        out_ += "onKeyDown=\"if(event.keyCode == 13) {this.checked = !this.checked;onCheckboxClicked(this,'" + arg +
+                "');}\" ";
+        out_ += "onClick=\"onCheckboxClicked(this,'" + arg + "');" + AttributeText(Attribute(tag, "onClick")) +
+                "\" ";
+        if (field != nullptr && field->HasValue() != 0) out_ += "checked ";
+        out_ += "/>";
+        Span(tag, elementId, container);
+    }
+
+    bool TextInput(std::string_view tag, const std::string& elementId, const std::string& type,
+                   const ResolvedField& target)
+    {
+        ICalcField& field = *target.field;
+        out_ += "<input class=\"size2\" tabindex=\"" + Tab() + "\" ";
+        out_ += "id=\"" + AttributeText(elementId) + "\" name=\"TEXT_" + AttributeText(elementId) + "\" ";
+        const std::string size = Attribute(tag, "size");
+        if (!size.empty()) out_ += "size=\"" + AttributeText(size) + "\" ";
+        IFormManager* manager = target.copy != nullptr ? target.copy->GetFormManager() : nullptr;
+        const std::uint16_t formId = target.copy != nullptr ? target.copy->GetFormId() : 0;
+        if (manager != nullptr && (field.GetFieldId() == manager->GetFieldId(formId, "W2ImportPIN", 0) ||
+                                   field.GetFieldId() == manager->GetFieldId(formId, "ImportLYPassword", 0)))
+            out_ += "type=\"password\" ";
+        out_ += "onActivate=\"ShowCalendar(this);\" onDeactivate=\"HideCalendar();\" ";
+        std::string fieldName;
+        if (manager != nullptr) {
+            char buffer[256] = {};
+            manager->GetFieldName(buffer, sizeof buffer, formId, field.GetFieldId());
+            fieldName = buffer;
+        }
+        if (target.copy != nullptr && FormName(*target.copy) == "USWPREPMNNM" &&
+            (fieldName == "EFILEPASSWORD" || fieldName == "CONFPASS"))
+            out_ += "type=\"password\" ";
+        else
+            out_ += EqualsNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"text\" ";
+        int maxLength = 0;
+        switch (field.GetKind()) {
+        case 1: maxLength = 11; break;
+        case 2: maxLength = 9; break;
+        case 3: maxLength = 10; break;
+        case 4: maxLength = 8; break;
+        case 8: maxLength = 11; break;
+        case 9: maxLength = 10; break;
+        case 10: maxLength = 13; break;
+        case 7: {
+            std::string attribute;
+            if (Html::GetTagAttribute(attribute, tag, "MaxLength") && !attribute.empty())
+                maxLength = std::atoi(attribute.c_str());
+            else
+                maxLength = field.GetLength() >= 1 ? field.GetLength() : 25;
+            if (field.GetFormat() == 3) maxLength = 10;
+            if (field.GetFormat() == 6) maxLength = 5;
+            break;
+        }
+        default: break;
+        }
+        const std::string value = fields_.format ? fields_.format(target.copy, &field) : std::string();
+        if (!value.empty()) page_.pendingValues[elementId] = value;
+        if (maxLength > 0) out_ += "maxlength=\"" + std::to_string(maxLength) + "\" ";
+        out_ += "/>";
+        return !settings_.copyNumbers && field.GetFmvStatus() <= 0;
+    }
+
+    void List(const std::string& elementId, int kind, ICalcField& field)
+    {
+        out_ += "<select class=\"size2\" tabindex=\"" + Tab() + "\" ";
+        out_ += kind == 13 ? "name=\"DYNALIST\" " : "name=\"LIST\" ";
+        out_ += "id=\"" + AttributeText(elementId) + "\" ";
+        out_ += "onFocusIn=\"setFieldBGColor(this)\" onFocus=\"onFocus(this)\" ";
+        out_ += "onBlur=\"validateCombo(this);resetFieldBGColor(this);\" >";
+        out_ += kCrLf;
+        const int count = field.GetListCount();
+        const int selected = field.GetListIndex();
+        for (int i = -1; i < count; ++i) {
+            out_ += "<OPTION value=\"" + std::to_string(i) + "\"";
+            if (i == selected) out_ += " selected";
+            out_ += " id=\"OPTION_" + AttributeText(elementId) + "_" + std::to_string(i) + "\">";
+            if (i < 0) {
+                out_ += "None Selected";
+            } else {
+                char buffer[kMaxOptionText + 1] = {};
+                field.GetListText(i, buffer, sizeof buffer);
+                // Module text: it can never close the option or open a tag.
+                Tax::AppendHtmlEscaped(out_, buffer);
+            }
+            out_ += "</OPTION>";
+            out_ += kCrLf;
+        }
+        out_ += "</select>";
+    }
+
+    void DetailsIcon(const std::string& elementId, ICalcField& field)
+    {
+        std::string span = elementId + "_IDG_S";
+        std::string image = Html::ResourceUrl("IDG_S");
+        if (field.HasFlag(kPriorYearValueFlag) != 0) {
+            span = elementId + "_IDP_ZIDERERUDAZE-DATA";
+            image = Html::ResourceUrl("IDP_ZIDERERUDAZE-DATA");
+        }
+        if (pos_ < text_.size() && text_[pos_] == ')') {
+            out_ += ')';
+            ++pos_;
+        }
+        const std::string id = AttributeText(elementId);
+        out_ += "<span id=\"" + AttributeText(span) + "\" style=\"z-index:30;\"><img src=\"" + image +
+                "\" width=\"26\" height=\"17\" name=\"details_" + id + "\" id=\"details_" + id +
+                "\" alt=\"\" onClick=\"onDetailsClicked(this)\"></span>\r\n";
+        if (cellInsert_ != std::string::npos) out_.insert(cellInsert_, " nowrap ");
+    }
+
+    // ------------------------------------------------------------ end
+
+    void End()
+    {
+        StrReplaceAll(out_, "%ONLOAD%", onload_);
+        for (; tableDepth_ > 0; --tableDepth_) Line("</table>");
+        if (question_ != nullptr) out_ += "</td></tr></table>";
+        out_ += kCrLf;
+        if (!settings_.dialogPage) {
+            out_ += "</div>";
+            if (question_ != nullptr) {
+                const std::string& controls = question_->controls;
+                page_.backEnabled = !(controls.find("IDB_INTRO") != std::string::npos ||
+                                      controls.find("-ID_BACK") != std::string::npos ||
+                                      (question_->script == "IV_USINVOICE" &&
+                                       (question_->name == "ISAPISTATUS" || question_->name == "FTPSUCCESS")));
+                if (controls.find("+ID_CONTINUE") != std::string::npos)
+                    page_.continueEnabled = true;
+                else if (controls.find("-ID_CONTINUE") != std::string::npos)
+                    page_.continueEnabled = false;
+                else
+                    page_.continueEnabled = !QRMLInterview::PageHasOwnButtons(out_);
+                const std::string next = std::to_string(tab_);
+                const std::string after = std::to_string(tab_ + 1);
+                Line("<div id=\"buttons\">");
+                Line(page_.continueEnabled
+                         ? "<input type=\"button\" value=\"Continue\" tabindex=" + next +
+                               " id=\"Continue\" class=\"buttonContinue\" name=\"IDC_CONTINUE\" "
+                               "onFocus=\"onFocus(this)\" onClick=\"onButtonClicked(this)\"/>"
+                         : "<input type=\"button\" value=\"Continue\" tabindex=" + next +
+                               " id=\"Continue\" class=\"buttonContinue-d\" name=\"IDC_CONTINUE\" "
+                               "onFocus=\"onFocus(this)\"/>");
+                Line(page_.backEnabled ? "<input type=\"button\" value=\"Back\" tabindex=" + after +
+                                             " id=\"Back\" class=\"buttonBack\" name=\"ID_BACK\" "
+                                             "onFocus=\"onFocus(this)\" onClick=\"onButtonClicked(this)\"/>"
+                                       : "<input type=\"button\" value=\"Back\" tabindex=" + after +
+                                             " id=\"Back\" class=\"buttonBack-d\" name=\"ID_BACK\" "
+                                             "onFocus=\"onFocus(this)\"/>");
+                out_ += "</div>";
+            }
+        }
+        out_ += "</form></div></div></body></html>";
+    }
+
+    std::string_view text_;
+    const PageQuestion* question_;
+    const PageSettings& settings_;
+    const FieldAccess& fields_;
+    BuiltPage page_;
+    std::string out_;
+    std::size_t pos_ = 0;
+    int tab_ = 1;
+    int tableDepth_ = 0;
+    std::size_t cellInsert_ = std::string::npos;
+    std::map<std::string, std::string> dynamicStates_;
+    std::string onload_;
+    std::string tipBottom_;
+    // Body groups of collapsible lists, numbered across the page.
+    int clHeaders_ = 0;
+};
+
+}  // namespace
+
+BuiltPage BuildClassicPage(std::string_view pageText, const PageQuestion* question, const PageSettings& settings,
+                           const FieldAccess& fields)
+{
+    return Builder(pageText, question, settings, fields).Build();
+}
+
+}  // namespace Classic
