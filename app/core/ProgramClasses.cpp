@@ -8,6 +8,7 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramPartners.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
@@ -95,6 +96,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     InstallModifiedHandler();
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
     ProgramEfile::Install(app);
+    ProgramPartners::Install();
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
     app.InstallTaxTemplate();
 }

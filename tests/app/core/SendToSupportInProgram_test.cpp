@@ -19,6 +19,9 @@
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxView.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/IFormManager.h"
 #include "foundation/serial/JsonDocument.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/http/ServerMode.h"
@@ -29,6 +32,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -67,6 +71,7 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
         app->WriteProfileString("SERVICEADDRESS", "36", server.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "41", server.BaseUrl());
         ServerMode::instance().readAgain();
         ProgramClasses::Install(*app);
     }
@@ -134,6 +139,53 @@ TEST_F(SendToSupportInProgram, TheKeysOpenTheDialogAndAGoodKeyUploadsTheOpenRetu
     std::vector<unsigned char> sent;
     Tax::JsonDetail::ReadBytes(body.Root()["Contents"], sent);
     EXPECT_EQ(contents, sent) << "the saved return, byte for byte";
+}
+
+// The prepaid card's page buttons reach the card service through the main
+// view's page-button seam; the outcome lands in the card fields and the
+// filing buttons still reach their own handler.
+// The interview view first, as a preparer who prefers it.
+class InterviewFirst : public Tax::LocalPreparerData {
+public:
+    InterviewFirst() : previous(Tax::SetPreparerData(this)) {}
+    ~InterviewFirst() override { Tax::SetPreparerData(previous); }
+    InterviewFirst(const InterviewFirst&) = delete;
+    InterviewFirst& operator=(const InterviewFirst&) = delete;
+    Tax::PrepPreferences GetPrepPrefs(const std::string& caller) override
+    {
+        Tax::PrepPreferences prefs = LocalPreparerData::GetPrepPrefs(caller);
+        prefs.initialReturnView = 1;
+        return prefs;
+    }
+
+private:
+    Tax::IPreparerData* previous;
+};
+
+TEST_F(SendToSupportInProgram, TheCardButtonsOfTheInterviewAskTheCardService)
+{
+    InterviewFirst interviewFirst;
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    auto* view = dynamic_cast<CTaxView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    forms->GetNameValuePair("DCSSN")->SetText("400-00-5678");
+
+    server.Answer("POST", "/s_efbilling_api/Amex/Application", FakeReply::Status(403));
+    view->OnHtmlButton("IDC_DEBITCARDNEW", "");
+    ASSERT_EQ(1u, server.RequestCount());
+    EXPECT_EQ("400-00-5678", Tax::JsonDocument(server.LastRequest().body).Root()["SocialSecurityNumber"].asString());
+    EXPECT_EQ(1, theModuleManager.GetModuleAt(1)->GetNamedInt("DCNotQual"));
+
+    server.Answer("POST", "/s_efbilling_api/Amex/Search", FakeReply::Status(404));
+    view->OnHtmlButton("IDC_DEBITCARDSEARCH", "");
+    EXPECT_EQ(1, theModuleManager.GetModuleAt(1)->GetNamedInt("DCExistingFail"));
+    view->OnHtmlButton("IDC_EFQUALIFY", "");
+    EXPECT_EQ(2u, server.RequestCount()) << "other buttons are not the card service's";
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "app/core/ProgramPartners.h"
+
+#include <QApplication>
+
+#include "app/core/StartupObjects.h"
+#include "app/frame/CTaxView.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "online/partners/DebitCardClient.h"
+
+namespace ProgramPartners {
+
+namespace {
+
+// The wait cursor for the length of a partner request.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+bool OnPageButton(CTaxView& view, const std::string& button)
+{
+    using Step = bool (Quorin::DebitCardClient::*)();
+    Step step = nullptr;
+    if (button == "IDC_DEBITCARDSEARCH")
+        step = &Quorin::DebitCardClient::Search;
+    else if (button == "IDC_DEBITCARDNEW")
+        step = &Quorin::DebitCardClient::Apply;
+    else if (button == "IDC_DEBITCARDCHALLENGE")
+        step = &Quorin::DebitCardClient::AnswerKba;
+    if (step == nullptr)
+        return false;
+    {
+        WaitCursor wait;
+        // The outcome is in the card fields; the interview's next page reads them.
+        Quorin::DebitCardClient client(&theModuleManager);
+        (client.*step)();
+    }
+    view.Continue();
+    return true;
+}
+
+void Install()
+{
+    CTaxView::PageButtonHandler before = CTaxView::SetPageButtonHandler({});
+    CTaxView::SetPageButtonHandler(
+        [before](CTaxView& view, const std::string& button, const std::string& script) {
+            if (!OnPageButton(view, button) && before)
+                before(view, button, script);
+        });
+}
+
+}  // namespace ProgramPartners
