@@ -1,10 +1,12 @@
 #include "app/core/ProgramPartners.h"
 
 #include <QApplication>
+#include <cstdlib>
 
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "online/partners/AcaPremiumLookup.h"
 #include "online/partners/DebitCardClient.h"
 
 namespace ProgramPartners {
@@ -22,8 +24,19 @@ public:
 
 }  // namespace
 
-bool OnPageButton(CTaxView& view, const std::string& button)
+bool OnPageButton(CTaxView& view, const std::string& button, const std::string& script)
 {
+    if (button == "IDC_ACAPRICING") {
+        {
+            WaitCursor wait;
+            // The statement being interviewed: its copy number travels with
+            // the button; the first statement otherwise.
+            const int copy = std::atoi(script.c_str());
+            Quorin::StoreMarketplacePremiums(&theModuleManager, copy > 0 ? copy : 1);
+        }
+        view.Continue();
+        return true;
+    }
     using Step = bool (Quorin::DebitCardClient::*)();
     Step step = nullptr;
     if (button == "IDC_DEBITCARDSEARCH")
@@ -49,7 +62,7 @@ void Install()
     CTaxView::PageButtonHandler before = CTaxView::SetPageButtonHandler({});
     CTaxView::SetPageButtonHandler(
         [before](CTaxView& view, const std::string& button, const std::string& script) {
-            if (!OnPageButton(view, button) && before)
+            if (!OnPageButton(view, button, script) && before)
                 before(view, button, script);
         });
 }

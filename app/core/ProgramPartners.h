@@ -1,5 +1,6 @@
 // The partner services in the running program: the interview's page buttons
-// of the prepaid card for the refund, answered ahead of the filing buttons.
+// of the prepaid card for the refund and of the marketplace premiums,
+// answered ahead of the filing buttons.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@ class CTaxView;
 namespace ProgramPartners {
 
 // True when the button is one of the partner services' and was answered.
-bool OnPageButton(CTaxView& view, const std::string& button);
+bool OnPageButton(CTaxView& view, const std::string& button, const std::string& script);
 
 // Puts the partner services' buttons in front of the page-button handler
 // installed before (which keeps every other button).

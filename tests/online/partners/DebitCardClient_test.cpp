@@ -3,6 +3,8 @@
 // card fields of the stand-in federal module.
 #include "online/partners/DebitCardClient.h"
 
+#include "online/partners/AcaPremiumLookup.h"
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -13,6 +15,9 @@
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/FieldKinds.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "online/http/ServerMode.h"
 #include "platform/core/Folders.h"
@@ -268,6 +273,87 @@ TEST_F(DebitCard, TheTestServerServesTheCardPagesAtItsRoot)
     Put("DCSSN", "400-00-0001");
     client.Apply();
     EXPECT_EQ("/s_test_billingapi/Amex/Application", server.LastRequest().path);
+}
+
+// The marketplace premiums of a 1095-A statement.
+class MarketplacePremiums : public DebitCard {
+protected:
+    void SetUp() override
+    {
+        DebitCard::SetUp();
+        app.Set("SERVICEADDRESS", "43", server.BaseUrl());
+        IFormManager* forms = host.GetFederalModule()->GetFormManager();
+        taxpayer = forms->AddFormCopy(forms->GetFormId("USWTaxpayer"), CalcModule::AddCopyMode::New, nullptr);
+        credit = forms->AddFormCopy(forms->GetFormId("USF8962"), CalcModule::AddCopyMode::New, nullptr);
+        statement = forms->AddFormCopy(forms->GetFormId("USD1095A"), CalcModule::AddCopyMode::New, nullptr);
+        ASSERT_TRUE(taxpayer && credit && statement);
+        Set(taxpayer, "StateAbb", 0, "TX");
+        Set(taxpayer, "ZipCode", 0, "78701");
+        credit->GetField(forms->GetFieldId(credit->GetFormId(), "HouseInc", 0))->SetAmount(4250075);
+        Set(statement, "SendAge", 0, "45");
+        Set(statement, "SendAge", 1, "43yrs");
+    }
+    void Set(ICalcForm* copy, const char* field, int row, const char* text)
+    {
+        IFormManager* forms = host.GetFederalModule()->GetFormManager();
+        copy->GetField(forms->GetFieldId(copy->GetFormId(), field, static_cast<std::uint16_t>(row)))->SetText(text);
+    }
+    std::int64_t Amount(const char* field)
+    {
+        IFormManager* forms = host.GetFederalModule()->GetFormManager();
+        return statement->GetField(forms->GetFieldId(statement->GetFormId(), field, 0))->GetAmount();
+    }
+
+    ICalcForm* taxpayer = nullptr;
+    ICalcForm* credit = nullptr;
+    ICalcForm* statement = nullptr;
+};
+
+TEST_F(MarketplacePremiums, EachPlanIsAskedWithTheHouseholdAndTheAnswersAreStored)
+{
+    server.Answer("POST", "/quorinapi/aca/getslcsp", FakeReply::Json(R"({"Premium":"5,123.40"})"));
+    server.Answer("POST", "/quorinapi/aca/getlcbp", FakeReply::Json(R"({"Premium":"3000"})"));
+    Quorin::StoreMarketplacePremiums(&host, 1);
+    ASSERT_EQ(2u, server.RequestCount());
+    const Json::Value body = LastBody();
+    // The module keeps cents; the service is sent dollars.
+    EXPECT_DOUBLE_EQ(42500.75, body["household"]["income"].asDouble());
+    ASSERT_EQ(2u, body["household"]["people"].size());
+    EXPECT_EQ(43, body["household"]["people"][1]["age"].asInt());
+    EXPECT_FALSE(body["household"]["people"][0]["uses_tobacco"].asBool());
+    EXPECT_EQ("", body["place"]["countyfips"].asString());
+    EXPECT_EQ("78701", body["place"]["zipCode"].asString());
+    EXPECT_EQ("2016", body["year"].asString());
+    EXPECT_EQ(512340, Amount("SLCSPremPrice"));
+    EXPECT_EQ(300000, Amount("LCBPremPrice"));
+
+    // Refused, failing or dropped: both premiums become 0.
+    FakeReply dropped = FakeReply::Json("{}");
+    dropped.dropConnection = true;
+    for (FakeReply reply : {FakeReply::Status(404), FakeReply::Json(R"({"Premium":"9"})", 500), dropped,
+                            FakeReply::Json("not json")}) {
+        server.Answer("POST", "/quorinapi/aca/getslcsp", reply);
+        server.Answer("POST", "/quorinapi/aca/getlcbp", reply);
+        Quorin::StoreMarketplacePremiums(&host, 1);
+        EXPECT_EQ(0, Amount("SLCSPremPrice"));
+        EXPECT_EQ(0, Amount("LCBPremPrice"));
+    }
+}
+
+TEST_F(MarketplacePremiums, IncompleteDataAsksNothing)
+{
+    Set(taxpayer, "ZipCode", 0, "");
+    Quorin::AcaPremiumLookup lookup(&host, 1);
+    EXPECT_EQ("", lookup.BuildRequestBody());
+    EXPECT_EQ("", lookup.GetPremium(Quorin::AcaPremiumLookup::SecondLowestCostSilver));
+    EXPECT_EQ(0u, server.RequestCount());
+    // Read again after an incomplete load; kept once complete.
+    Set(taxpayer, "ZipCode", 0, "78701");
+    EXPECT_TRUE(lookup.LoadReturnData());
+    Set(statement, "SendAge", 2, "7");
+    EXPECT_TRUE(lookup.LoadReturnData());
+    EXPECT_EQ(2u, lookup.Ages().size());
+    EXPECT_EQ(0u, server.RequestCount());
 }
 
 }  // namespace
