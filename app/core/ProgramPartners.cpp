@@ -8,6 +8,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "online/partners/AcaPremiumLookup.h"
 #include "online/partners/DebitCardClient.h"
+#include "online/partners/VpsClient.h"
 
 namespace ProgramPartners {
 
@@ -26,6 +27,14 @@ public:
 
 bool OnPageButton(CTaxView& view, const std::string& button, const std::string& script)
 {
+    if (button == "IDC_VPSPAYMENT") {
+        {
+            WaitCursor wait;
+            Quorin::VpsClient(&theModuleManager).Submit();
+        }
+        view.Continue();
+        return true;
+    }
     if (button == "IDC_ACAPRICING") {
         {
             WaitCursor wait;

@@ -1,6 +1,6 @@
 // The partner services in the running program: the interview's page buttons
-// of the prepaid card for the refund and of the marketplace premiums,
-// answered ahead of the filing buttons.
+// of the prepaid card for the refund, the marketplace premiums and the card
+// payment of the tax due, answered ahead of the filing buttons.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "online/partners/DebitCardClient.h"
 
 #include "online/partners/AcaPremiumLookup.h"
+#include "online/partners/VpsClient.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -354,6 +355,76 @@ TEST_F(MarketplacePremiums, IncompleteDataAsksNothing)
     EXPECT_TRUE(lookup.LoadReturnData());
     EXPECT_EQ(2u, lookup.Ages().size());
     EXPECT_EQ(0u, server.RequestCount());
+}
+
+// Card payment of the tax due or of the extension payment.
+class CardPayment : public DebitCard {
+protected:
+    void SetUp() override
+    {
+        DebitCard::SetUp();
+        app.Set("SERVICEADDRESS", "42", server.BaseUrl());
+        for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"VPSType", "1040"}, {"VPSSSN", "400-00-5678"}, {"VPSZip", "78701-1234"},
+                 {"VPSPhone", "(512) 555-0100"}, {"VPSCCNumber", "4111 1111 1111 1234"},
+                 {"VPSCCCVNumber", "987"}, {"VPSCCExp", "12/19"}})
+            Put(name, text);
+        Field("VPSCCPayAmt")->SetAmount(123456);
+        Field("VPSCCPayAmt4868")->SetAmount(50000);
+    }
+};
+
+TEST_F(CardPayment, AnApprovalKeepsOnlyTheLastDigitsAndTheConfirmation)
+{
+    server.SetFallback(FakeReply::Json(R"({"IsApproved":true,"VpsTransactionId":"T-1","ErrorText":""})"));
+    Put("VPSPaymentFailed", "1");
+    EXPECT_TRUE(Quorin::VpsClient(&host).Submit());
+    EXPECT_EQ("/s_efbilling_api/Vps/Submit", server.LastRequest().path);
+    const Json::Value body = LastBody();
+    EXPECT_EQ("78701", body["ZipCode"].asString());
+    EXPECT_EQ("78701", body["BillingZipCode"].asString());
+    EXPECT_EQ("5125550100", body["PhoneNumber"].asString());
+    EXPECT_EQ(123456, body["PaymentAmount"].asInt64());
+    EXPECT_EQ("4111 1111 1111 1234", body["CardNumber"].asString());
+    EXPECT_EQ("987", body["Cvv"].asString());
+    EXPECT_EQ("", body["VpsTransactionId"].asString());
+    EXPECT_EQ(19u, body.size());
+
+    EXPECT_EQ(1, Flag("VPSPaymentApproved"));
+    EXPECT_EQ(0, Flag("VPSPaymentFailed"));
+    EXPECT_EQ("T-1", Get("VPSTransID"));
+    EXPECT_EQ(123456, host.GetModuleAt(1)->GetNamedAmount("AuthVPSCCPayAmt"));
+    EXPECT_EQ("1234", Get("AuthVPSCCNumber"));
+    EXPECT_EQ("", Get("AuthVPSCCCVNumber"));
+    EXPECT_EQ("12/19", Get("AuthVPSCCExp"));
+    EXPECT_EQ("", Get("VPSCCNumber")) << "the card number leaves the return";
+    EXPECT_EQ("", Get("VPSCCCVNumber")) << "the security code leaves the return";
+}
+
+TEST_F(CardPayment, RefusalsAndFailuresSetTheFlagsOfThePaymentKind)
+{
+    Put("VPSType", "10402");
+    Put("VPSTransID4868", "T-0");
+    server.SetFallback(FakeReply::Json(R"({"IsApproved":false,"ErrorText":"Card declined"})"));
+    EXPECT_FALSE(Quorin::VpsClient(&host).Submit());
+    EXPECT_EQ(50000, LastBody()["PaymentAmount"].asInt64());
+    EXPECT_EQ("T-0", LastBody()["VpsTransactionId"].asString());
+    EXPECT_EQ(1, Flag("VPSPaymentFailed4868"));
+    EXPECT_EQ("Card declined", Get("VPS4868ErrorText"));
+    EXPECT_EQ(0, Flag("VPSPaymentFailed")) << "the balance-due fields are untouched";
+
+    FakeReply dropped = FakeReply::Json("{}");
+    dropped.dropConnection = true;
+    for (FakeReply reply : {FakeReply::Status(403), FakeReply::Status(500), dropped}) {
+        Put("VPSCCNumber", "4111111111111234");
+        EXPECT_FALSE(Quorin::VpsClient(&host).Submit());
+        EXPECT_EQ("Card declined", Get("VPS4868ErrorText")) << "a failed request keeps the earlier text";
+        EXPECT_EQ("", Get("VPSCCNumber"));
+    }
+    server.SetFallback(FakeReply::Json("{}"));
+    Put("VPSPaymentApproved4868", "0");
+    EXPECT_FALSE(Quorin::VpsClient(&host).Submit());
+    EXPECT_EQ(0, Flag("VPSPaymentApproved4868"));
 }
 
 }  // namespace
