@@ -1,6 +1,5 @@
 #include "app/core/ProgramPartners.h"
 
-#include <QApplication>
 #include <cstdlib>
 
 #include "app/core/StartupObjects.h"
@@ -9,27 +8,15 @@
 #include "online/partners/AcaPremiumLookup.h"
 #include "online/partners/DebitCardClient.h"
 #include "online/partners/VpsClient.h"
+#include "view/controls/WaitCursor.h"
 
 namespace ProgramPartners {
-
-namespace {
-
-// The wait cursor for the length of a partner request.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 bool OnPageButton(CTaxView& view, const std::string& button, const std::string& script)
 {
     if (button == "IDC_VPSPAYMENT") {
         {
-            WaitCursor wait;
+            Controls::WaitCursor wait;
             Quorin::VpsClient(&theModuleManager).Submit();
         }
         view.Continue();
@@ -37,7 +24,7 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
     }
     if (button == "IDC_ACAPRICING") {
         {
-            WaitCursor wait;
+            Controls::WaitCursor wait;
             // The statement being interviewed: its copy number travels with
             // the button; the first statement otherwise.
             const int copy = std::atoi(script.c_str());
@@ -57,7 +44,7 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
     if (step == nullptr)
         return false;
     {
-        WaitCursor wait;
+        Controls::WaitCursor wait;
         // The outcome is in the card fields; the interview's next page reads them.
         Quorin::DebitCardClient client(&theModuleManager);
         (client.*step)();

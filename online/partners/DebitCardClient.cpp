@@ -347,15 +347,14 @@ bool DebitCardClient::SubmitExistingAccount()
     }
 }
 
-bool DebitCardClient::AnswerKba()
+bool DebitCardClient::OnApplicationReply(int status, const std::string& reply, bool cardHolderAnswer)
 {
-    const Reply reply = Post(PagePrefix() + "Amex/Kba", BuildKbaBody());
-    switch (reply.status) {
+    switch (status) {
     case 200:
-        OnQualified(reply.body, true);
+        OnQualified(reply, true);
         return true;
     case 209:
-        OnKbaRequired(reply.body);
+        OnKbaRequired(reply);
         return true;
     case 403:
         OnNotQualified();
@@ -364,9 +363,19 @@ bool DebitCardClient::AnswerKba()
         OnServiceUnavailable();
         return false;
     default:
-        OnError(reply.body);
+        if (cardHolderAnswer && status == 409) {
+            OnExistingCard(reply);
+            return true;
+        }
+        OnError(reply);
         return false;
     }
+}
+
+bool DebitCardClient::AnswerKba()
+{
+    const Reply reply = Post(PagePrefix() + "Amex/Kba", BuildKbaBody());
+    return OnApplicationReply(reply.status, reply.body, false);
 }
 
 bool DebitCardClient::Apply()
@@ -374,26 +383,7 @@ bool DebitCardClient::Apply()
     if (Int("DCQual") != 0 && !Text("DCQualName").empty() && Text("DCSSN") == Text("DCQualSSN"))
         return true;
     const Reply reply = Post(ServerBuilder(Service::ServerAmex).getPath(), BuildApplicationBody(false));
-    switch (reply.status) {
-    case 200:
-        OnQualified(reply.body, true);
-        return true;
-    case 209:
-        OnKbaRequired(reply.body);
-        return true;
-    case 403:
-        OnNotQualified();
-        return true;
-    case 409:
-        OnExistingCard(reply.body);
-        return true;
-    case 503:
-        OnServiceUnavailable();
-        return false;
-    default:
-        OnError(reply.body);
-        return false;
-    }
+    return OnApplicationReply(reply.status, reply.body, true);
 }
 
 }  // namespace Quorin

@@ -64,6 +64,9 @@ private:
     };
     Reply Post(const std::string& path, const std::string& body) const;
 
+    // The answers an application and a set of answers share; a 409 (the
+    // applicant holds a card) only where cardHolderAnswer.
+    bool OnApplicationReply(int status, const std::string& reply, bool cardHolderAnswer);
     void OnQualified(const std::string& reply, bool strict);
     void OnKbaRequired(const std::string& reply);
     void OnNotQualified();

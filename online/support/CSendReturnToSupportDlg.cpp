@@ -13,6 +13,7 @@
 #include "online/support/SupportKey.h"
 #include "platform/core/Prompt.h"
 #include "view/controls/DialogControls.h"
+#include "view/controls/WaitCursor.h"
 
 namespace Quorin {
 
@@ -27,14 +28,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// The wait cursor for the length of the upload, restored on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -101,7 +94,7 @@ void CSendReturnToSupportDlg::OnOK()
 
 void CSendReturnToSupportDlg::Send(const std::string& keyValue)
 {
-    WaitCursor wait;
+    Controls::WaitCursor wait;
     SupportUpload upload;
     upload.key = keyValue;
     upload.fileName = std::filesystem::path(returnPath_).filename().string();
