@@ -19,6 +19,7 @@
 
 #include "app/core/RendererServices.h"
 #include "app/core/StartupObjects.h"
+#include "online/support/CSendReturnToSupportDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
@@ -423,6 +424,7 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kHelpSearchCommand, &CTaxApp::OnHelpSearch)
             .ON_COMMAND(kHelpTopicsCommand, &CTaxApp::OnHelpTopics)
             .ON_COMMAND(kDebugScriptCommand, &CTaxApp::OnDebugScriptView)
+            .ON_COMMAND(kSendToSupportCommand, &CTaxApp::OnSendReturnToSupport)
             .ON_COMMAND(kFormsCommand, &CTaxApp::OnForms)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT, &CTaxApp::OnFilePrint)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_PREVIEW, &CTaxApp::OnFilePrintPreview)
@@ -474,6 +476,13 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
 void CTaxApp::OnHelpSearch()
 {
     CHelpCenterDlg::Open(GetMainWnd());
+}
+
+void CTaxApp::OnSendReturnToSupport()
+{
+    const platform::ui::Document* document = GetActiveDocument();
+    Quorin::CSendReturnToSupportDlg dialog(GetMainWnd(), document != nullptr ? document->GetPathName() : "");
+    dialog.DoModal();
 }
 
 void CTaxApp::OnHelpTopics()

@@ -352,6 +352,9 @@ public:
     // The developer's view of the interview script on screen (its
     // accelerator only; script debugging is on while it is open).
     static constexpr platform::ui::CommandId kDebugScriptCommand = 33990;
+    // Sends the open return to support (its accelerator only).
+    static constexpr platform::ui::CommandId kSendToSupportCommand = 3723;
+    void OnSendReturnToSupport();
     void OnDebugScriptView();
     // The text of the script the question on screen comes from; empty when
     // no script file holds it.

@@ -9,6 +9,7 @@
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramPageRequests.h"
+#include "app/core/ProgramPartners.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxBar.h"
@@ -99,6 +100,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
     ProgramEfile::Install(app);
     ProgramPageRequests::Install(app);
+    ProgramPartners::Install();
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
     CTaxBar::SetProgramSources(&theInterviewManager, &theModuleManager);
     app.InstallTaxTemplate();

@@ -15,7 +15,6 @@ namespace {
 // The service that serves the program's web pages.
 constexpr int kWebService = 1;
 
-constexpr std::string_view kCardApplicationPage = "Amex/Application";
 constexpr const char* kCardExistingAccountPage = "Amex/ExistingAccount";
 
 struct Exchange {
@@ -81,11 +80,9 @@ std::optional<std::string> OnlineMarkupServices::AskEfileStatus(const std::strin
 int OnlineMarkupServices::AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs)
 {
     const ServerBuilder server(Service::ServerAmex);
-    // The existing-account page stands beside the application page of the
-    // service table ("s_efbilling_api/" in production).
-    std::string path = server.getPath();
-    const std::size_t page = path.rfind(kCardApplicationPage);
-    path = page != std::string::npos ? path.substr(0, page) : (path.empty() ? path : path + "/");
+    // The card pages sit under the billing API's folder, except on the test
+    // server, which serves them at its root.
+    std::string path = ServerMode::instance().isTest() ? "" : "s_efbilling_api/";
     path += kCardExistingAccountPage;
     const Exchange exchange =
         Post(server, path, requestJson, "application/json; charset=UTF-8", timeoutMs);

@@ -18,8 +18,9 @@ public:
     bool TestEfileConnection(std::uint32_t timeoutMs) override;
     // A POST of the XML to the e-file simple-status page (service 34).
     std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) override;
-    // A POST of the JSON to the card service's existing-account page, which
-    // stands beside its application page (service 41); a 503 is logged.
+    // A POST of the JSON to the card service's existing-account page
+    // ("s_efbilling_api/Amex/ExistingAccount", "Amex/ExistingAccount" in test
+    // mode) on the host of service 41; a 503 is logged.
     int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) override;
     // A POST to "<online API>/W2Import/IsEinValid?isTest=…&ein=…&olTaxId=0"
     // (service 45), the EIN percent-encoded; 200 and 204 count as answers.

@@ -1,6 +1,7 @@
 #include "interview/qrml/PrepaidCardEnrollment.h"
 
-#include "foundation/crypto/TextCipher.h"
+#include <json/json.h>
+
 #include "interview/qrml/MarkupServices.h"
 #include "modules/host/CTaxModuleManager.h"
 
@@ -9,21 +10,19 @@ namespace Quorin {
 std::string PrepaidCardEnrollment::BuildRequest() const
 {
     CTaxModule* federal = moduleManager != nullptr ? moduleManager->GetModuleAt(1) : nullptr;
-    const Tax::QuorinProductInfo* info = moduleManager != nullptr ? moduleManager->GetProductInfo() : nullptr;
-    if (federal == nullptr || info == nullptr)
+    if (federal == nullptr)
         return {};
-    const std::string number(federal->GetNamedTextString("TaxpayerSSN"));
-    std::string digits;
-    for (char c : number) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-    }
-    Tax::xstring cipher;
-    if (digits.empty() || !Tax::EncryptDigitsKeyA(Tax::xstring(digits.c_str()), cipher) || cipher.IsEmpty())
+    // The applicant's number as entered on the card pages; without one there
+    // is nobody to ask about.
+    const std::string number(federal->GetNamedTextString("DCSSN"));
+    if (number.empty())
         return {};
-    // The cipher text is hexadecimal digits: nothing to escape.
-    return "{\"TaxpayerSSN\":\"" + std::string(static_cast<const char*>(cipher)) +
-           "\",\"ReturnType\":" + std::to_string(info->getReturnType()) + "}";
+    Json::Value body(Json::objectValue);
+    body["Tin"] = number;
+    body["TaxYear"] = "2016";
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, body);
 }
 
 bool PrepaidCardEnrollment::HasExistingAccount(std::uint32_t timeoutMs)

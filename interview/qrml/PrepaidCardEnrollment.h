@@ -7,10 +7,9 @@ class CTaxModuleManager;
 
 namespace Quorin {
 
-// The prepaid-card partner service's question whether the taxpayer already
-// holds a card account. The record is read from the return's federal module;
-// the taxpayer's number travels enciphered in a JSON body, never in the
-// address.
+// The prepaid-card partner service's question whether the applicant already
+// holds a card for the tax year. The applicant's number (DCSSN of the federal
+// module) travels in the JSON body, never in the address.
 class PrepaidCardEnrollment {
 public:
     static constexpr std::uint32_t kTimeoutMs = 120000;
@@ -21,7 +20,7 @@ public:
     // with success. False on any failure (no number, no service, a refusal).
     bool HasExistingAccount(std::uint32_t timeoutMs = kTimeoutMs);
 
-    // The JSON body sent; empty when the return has no taxpayer number.
+    // {"Tin":<DCSSN>,"TaxYear":"2016"}; empty when DCSSN is empty.
     std::string BuildRequest() const;
 
 private:

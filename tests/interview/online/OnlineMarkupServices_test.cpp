@@ -129,6 +129,19 @@ TEST_F(OnlineMarkupServicesTest, TheEmployerCheckCarriesTheEinPercentEncodedAndT
     EXPECT_TRUE(server.LastRequest().query.starts_with("isTest=true&")) << server.LastRequest().query;
 }
 
+// The card's existing-account page lies under the billing API's folder, and
+// at the test server's root in test mode (not under the test billing folder).
+TEST_F(OnlineMarkupServicesTest, TheExistingCardPageIsAtItsOwnPath)
+{
+    server.SetFallback(FakeReply::Json("{}"));
+    EXPECT_EQ(200, services.AskPriorCardAccount("{}", 60000));
+    EXPECT_EQ("/s_efbilling_api/Amex/ExistingAccount", server.LastRequest().path);
+    app.Set("SETTINGS", "TESTMODE", 1);
+    ServerMode::instance().readAgain();
+    EXPECT_EQ(200, services.AskPriorCardAccount("{}", 60000));
+    EXPECT_EQ("/Amex/ExistingAccount", server.LastRequest().path);
+}
+
 TEST_F(OnlineMarkupServicesTest, AddressesOfTheWebSite)
 {
     const std::string page = services.WebPageAddress("tax_redirect.asp?link=2016_EFSTATUSDESC&status=8", true);

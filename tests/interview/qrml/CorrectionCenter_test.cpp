@@ -95,6 +95,9 @@ protected:
 
 TEST_F(PriorCard, OnlySuccessIsAnAccount)
 {
+    ICalcField* applicant = r.host.GetFederalModule()->GetFormManager()->GetNameValuePair("DCSSN");
+    ASSERT_NE(nullptr, applicant);
+    applicant->SetText("400-00-5678");
     const struct {
         int status;
         bool account;
@@ -106,10 +109,10 @@ TEST_F(PriorCard, OnlySuccessIsAnAccount)
     ASSERT_EQ(std::size(cases), services.Count("card"));
     const QrmlTest::FakeMarkupServices::Call& call = services.calls.back();
     EXPECT_EQ(300u, call.timeoutMs);
-    EXPECT_EQ(std::string::npos, call.carried.find("400001234"));
-    EXPECT_NE(std::string::npos, call.carried.find("\"ReturnType\":1")) << call.carried;
+    // The card pages' applicant, not the return's taxpayer, and the tax year.
+    EXPECT_EQ(R"({"TaxYear":"2016","Tin":"400-00-5678"})", call.carried);
 
-    r.Enter("USWTPINFO", 1, "TaxpayerSSN", "");
+    applicant->SetText("");
     services.cardStatus = 200;
     EXPECT_FALSE(AskCard());
     EXPECT_EQ(std::size(cases), services.Count("card")) << "no number, no question";
