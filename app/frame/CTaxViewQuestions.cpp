@@ -155,7 +155,13 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
         record = question.m_formRec;
         CTaxModule* module = host_->GetModuleAt(record.moduleIndex);
         IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-        if (forms == nullptr) return FormSetUp::MissingForm;
+        if (forms == nullptr || record.formId > forms->GetFormCount()) {
+            const std::string line = "Question " + question.m_strScript + "_" + question.m_strName + " names form " +
+                                     std::to_string(record.formId) + " of module " +
+                                     std::to_string(record.moduleIndex) + ", which does not exist; the question is skipped";
+            Tax::Log(2, line.c_str());
+            return FormSetUp::MissingForm;
+        }
         if (record.copyNumber != 0 && forms->GetFormCopy(record.formId, record.copyNumber) != nullptr)
             return publish(record);
         ICalcForm* copy = nullptr;

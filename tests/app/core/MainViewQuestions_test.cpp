@@ -116,6 +116,15 @@ TEST_F(MainViewQuestions, AQuestionOverAMissingFormIsLoggedAndNotShownWithACopy)
         EXPECT_TRUE(log.Contains("which does not exist")) << log.Dump();
         EXPECT_EQ(Interview()->ViewFormRec().formId, before.formId) << form;
     }
+    // A record naming a form id or module the return does not have.
+    for (const auto& [module, form] : {std::pair<int, int>{1, 60000}, std::pair<int, int>{200, 1}}) {
+        TestSupport::LogCapture log;
+        stQuestion question = Question("");
+        question.m_formRec.moduleIndex = static_cast<std::uint8_t>(module);
+        question.m_formRec.formId = static_cast<std::uint16_t>(form);
+        EXPECT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::MissingForm) << module << "/" << form;
+        EXPECT_TRUE(log.Contains("which does not exist")) << log.Dump();
+    }
 }
 
 TEST_F(MainViewQuestions, SetFieldsSetEveryCopyAndTheirUndoClearsThem)
