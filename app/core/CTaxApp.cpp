@@ -351,6 +351,8 @@ int CTaxApp::ExitInstance()
     // Work that waited for a first paint that never came is not started on
     // the way out; the settings start-up changed are written all the same.
     afterFirstPaint.reset();
+    // The page files go while the page folder they were written to is known.
+    pageStyleSheets.reset();
     EndStartupSettings();
     if (Render::RendererServices() == rendererServices.get()) Render::SetRendererServices(nullptr);
     // No online call from here on; the preference cache goes back to its

@@ -184,6 +184,8 @@ bool PageFile::Write(const std::string& name, std::string_view bytes, std::strin
     platform::ReplaceOptions options;
     options.mode = 0600;
     options.failIfExists = true;
+    // Temporary pages are made again whenever needed: not worth a flush.
+    options.durable = false;
     const platform::ReplaceResult written = platform::ReplaceFile(target, bytes, options);
     if (!written.ok) {
         Tax::Log(2, (who + " " + written.message).c_str());
