@@ -17,45 +17,37 @@ using platform::ui::WPARAM;
 
 namespace {
 
-CTaxView::PageNavigationHandler& InstalledNavigation()
+// One installed handler of each kind, process-wide.
+template <class Handler>
+Handler& Installed()
 {
-    static CTaxView::PageNavigationHandler handler;
+    static Handler handler;
     return handler;
 }
 
-CTaxView::ViewCommandHandler& InstalledCommands()
+template <class Handler>
+Handler Replace(Handler handler)
 {
-    static CTaxView::ViewCommandHandler handler;
-    return handler;
-}
-
-CTaxView::PageLinkHandler& InstalledLinks()
-{
-    static CTaxView::PageLinkHandler handler;
-    return handler;
+    Handler previous = std::move(Installed<Handler>());
+    Installed<Handler>() = std::move(handler);
+    return previous;
 }
 
 }  // namespace
 
 CTaxView::PageNavigationHandler CTaxView::SetPageNavigationHandler(PageNavigationHandler handler)
 {
-    PageNavigationHandler previous = std::move(InstalledNavigation());
-    InstalledNavigation() = std::move(handler);
-    return previous;
+    return Replace(std::move(handler));
 }
 
 CTaxView::PageLinkHandler CTaxView::SetPageLinkHandler(PageLinkHandler handler)
 {
-    PageLinkHandler previous = std::move(InstalledLinks());
-    InstalledLinks() = std::move(handler);
-    return previous;
+    return Replace(std::move(handler));
 }
 
 CTaxView::ViewCommandHandler CTaxView::SetViewCommandHandler(ViewCommandHandler handler)
 {
-    ViewCommandHandler previous = std::move(InstalledCommands());
-    InstalledCommands() = std::move(handler);
-    return previous;
+    return Replace(std::move(handler));
 }
 
 bool CTaxView::OnViewCommand(int command)
@@ -76,19 +68,19 @@ bool CTaxView::OnViewCommand(int command)
         return true;
     default: break;
     }
-    const ViewCommandHandler handler = InstalledCommands();
+    const ViewCommandHandler handler = Installed<ViewCommandHandler>();
     return handler && handler(*this, command);
 }
 
 int CTaxView::OnPageNavigation(const std::string& url, bool inFrame)
 {
-    const PageNavigationHandler handler = InstalledNavigation();
+    const PageNavigationHandler handler = Installed<PageNavigationHandler>();
     return handler ? handler(*this, url, inFrame) : 0;
 }
 
 int CTaxView::OnPageLink(const std::string& link)
 {
-    const PageLinkHandler handler = InstalledLinks();
+    const PageLinkHandler handler = Installed<PageLinkHandler>();
     if (handler) return handler(*this, link);
     Tax::Log(2, ("CTaxView::OnPageLink has no handler for " + link).c_str());
     return 0;

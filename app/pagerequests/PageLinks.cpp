@@ -2,19 +2,12 @@
 
 #include <cstdlib>
 
-#include "foundation/misc/MiscTextFields.h"
+#include "app/pagerequests/PageText.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace PageRequests {
 
 namespace {
-
-std::string Field(const std::string& text, int n, char delimiter)
-{
-    std::string out;
-    Misc::GetDelimitedField(out, text.c_str(), n, delimiter);
-    return out;
-}
 
 int Number(const std::string& text)
 {

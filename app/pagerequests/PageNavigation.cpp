@@ -3,19 +3,12 @@
 #include <initializer_list>
 
 #include "app/pagerequests/PageAddresses.h"
-#include "foundation/misc/MiscTextFields.h"
+#include "app/pagerequests/PageText.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace PageRequests {
 
 namespace {
-
-std::string Field(const std::string& text, int n, char delimiter)
-{
-    std::string out;
-    Misc::GetDelimitedField(out, text.c_str(), n, delimiter);
-    return out;
-}
 
 std::string Removed(std::string text, std::initializer_list<const char*> parts)
 {
