@@ -64,6 +64,9 @@ bool CTaxBar::Create()
             delete button;
             return false;
         }
+        // Like any tool bar's buttons they take no focus: Tab stays among
+        // the fields of the form or page.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(QString::fromLatin1(spec.tip));
         connect(button, &CDIBButton::commanded, this, &CTaxBar::command);
         buttons_.push_back(button);
