@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QSplitter>
 #include <QStyle>
 #include <algorithm>
 
@@ -106,7 +107,11 @@ void CFormsTreeView::resizeEvent(QResizeEvent* event)
     const int barHeight = bar_->height();
     bar_->setGeometry(0, 0, width(), barHeight);
     tree_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
-    if (width() > 0 && isVisible())
+    // A pane folded away by its splitter keeps its minimum width out of
+    // sight: only a width the user sees is remembered.
+    const auto* splitter = qobject_cast<const QSplitter*>(parentWidget());
+    const bool folded = splitter && splitter->sizes().value(splitter->indexOf(this)) == 0;
+    if (width() > 0 && isVisible() && !folded)
         Tax::AppServices().WriteProfileInt("FORMSTREE", "FORMSSPLITTERWIDTH", width());
 }
 

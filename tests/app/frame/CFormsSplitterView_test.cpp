@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include "forms/explorer/CFormsTreeView.h"
 #include "tests/app/frame/FrameFixture.h"
 
 namespace {
@@ -23,6 +26,22 @@ TEST_F(FormsViewTest, ShowsTheFormCopyAskedFor)
     EXPECT_NE(text.find("Form: CAWPrepCltr"), std::string::npos) << text;
     EXPECT_NE(text.find("Copy: 3"), std::string::npos) << text;
     EXPECT_EQ(view->GetRequestedForm().copy, 3);
+}
+
+// On a fresh profile the explorer opens at the default width for the view's
+// width; its folded pane (minimum width, out of sight) is not remembered as
+// the user's width.
+TEST_F(FormsViewTest, ExplorerOpensAtItsDefaultWidthOnAFreshProfile)
+{
+    CMainFrame* frame = Open();
+    frame->resize(1400, 900);
+    frame->show();
+    QApplication::processEvents();
+    CFormsSplitterView* view = ShowView<CFormsSplitterView>(*frame);
+    QApplication::processEvents();
+    ASSERT_GE(view->width(), 1100);
+    EXPECT_EQ(view->GetTreeView()->width(), 450);
+    EXPECT_EQ(services_.GetProfileInt("FORMSTREE", "FORMSSPLITTERWIDTH", 0), 450);
 }
 
 }  // namespace
