@@ -104,10 +104,12 @@ std::vector<std::string> SelectedNames(const Quorin::TransactionManager& record)
 
 // The reply's statuses go into the record's items and, through the host,
 // into the return.
-void ApplyStatuses(const Efile::TransferOutcome& outcome, Quorin::TransactionManager& record,
+void ApplyStatuses(CTaxModule* federal, const Efile::TransferOutcome& outcome, Quorin::TransactionManager& record,
                    Efile::ISubmissionHost& road)
 {
-    for (const Efile::TransferOutcome::ItemStatus& status : outcome.items)
+    for (const Efile::TransferOutcome::ItemStatus& status : outcome.items) {
+        if (status.status != 0 && federal != nullptr)
+            ModuleAccess::SetFieldValue(federal, "ReceivedEFStatus", 1, 0);
         for (int i = 0; i < record.GetModuleCount(); ++i) {
             Quorin::TransactionModule* item = record.GetModuleAt(i);
             if (item != nullptr && item->IsSelected() && StrEqualNoCase(item->GetName(), status.name)) {
@@ -116,6 +118,7 @@ void ApplyStatuses(const Efile::TransferOutcome& outcome, Quorin::TransactionMan
                 break;
             }
         }
+    }
 }
 
 std::string FileNameOf(const std::string& path)
@@ -188,7 +191,7 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
         if (outcome.kind == Efile::TransferOutcome::Kind::Transferred) {
             fallback = false;
             submissionText = outcome.submissionText;
-            ApplyStatuses(outcome, record, road);
+            ApplyStatuses(host->GetFederalModule(), outcome, record, road);
         }
     }
 

@@ -182,6 +182,7 @@ TEST_F(RoadTest, ConfirmedTransferFilesTheReturn)
     EXPECT_TRUE(r.road.uploads.empty());
     EXPECT_EQ(FederalInt("EFileISAPIOK"), 1);
     EXPECT_EQ(FederalInt("EFileFTPOK"), 0);
+    EXPECT_EQ(FederalInt("ReceivedEFStatus"), 1);
     EXPECT_EQ(FederalInt("EFiledFinal"), 1);
     EXPECT_EQ(FederalInt("SubmittedFedRet"), 1);
     EXPECT_EQ(FederalInt("SubmittedRefund"), 1);  // nothing owed counts as a refund
@@ -201,6 +202,16 @@ TEST_F(RoadTest, ConfirmedTransferFilesTheReturn)
     EXPECT_NE(body.find(std::string("ValidateReturn\0\0001040\0", 20)), std::string::npos);
     EXPECT_NE(body.find("Quorin Encrypted Data 15E"), std::string::npos);
     EXPECT_EQ(r.app.GetProfileInt("Settings", "showFeedback", 7), 1);
+}
+
+// Only a status other than 0 counts as a status received.
+TEST_F(RoadTest, TransferStatusesOfZeroReceiveNoStatus)
+{
+    server.Answer("POST", kTransferPath, FakeReply::Text("Transfer Successful,SUB1,FED,2,0,NY,2,0\r\n"));
+    std::string text;
+    ASSERT_TRUE(Submit(text));
+    EXPECT_EQ(r.road.statuses, (std::vector<std::string>{"FED=0", "NY=0"}));
+    EXPECT_EQ(FederalInt("ReceivedEFStatus"), 0);
 }
 
 TEST_F(RoadTest, TransferServiceDownFallsBackToTheUpload)
