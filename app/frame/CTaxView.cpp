@@ -173,6 +173,7 @@ CTaxView::CTaxView(QWidget* parent)
     connect(continueButton_, &QPushButton::clicked, this, [this] { Continue(); });
     connect(backButton_, &QPushButton::clicked, this, [this] { Back(); });
     connect(submitButton_, &QPushButton::clicked, this, [this] { OnHtmlButton("IDC_CREATEEFFILE", ""); });
+    helpPane_ = MakeHelpPane();
     Refresh();
 }
 
@@ -449,6 +450,7 @@ void CTaxView::RenderCurrentQuestion()
     formPaneState_ = 1;
     ShowQuestionForm(*question);
     QuestionShown(*question);
+    RebuildHelpPane(*question);
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
     if (UsesPageBrowser() && model_) {
         const bool shellLoadedNow = EnsurePageBrowser();

@@ -58,6 +58,20 @@ public:
     using QuestionShownHook = std::function<void(CTaxView&, const stQuestion&)>;
     static void SetQuestionShownHook(const std::string& name, QuestionShownHook hook);
 
+    // --- the help navigation pane (control id 33218, right of the page
+    // under the refund boxes) ---
+    // The factory makes the pane's widget as a child of the view; the
+    // rebuild hook runs after every question the view switches to. Without
+    // a factory the view keeps an empty pane. Installing replaces; an empty
+    // function removes.
+    static constexpr int kHelpPaneControlId = 33218;
+    using HelpPaneFactory = std::function<QWidget*(QWidget* parent)>;
+    using HelpPaneRebuildHook = std::function<void(CTaxView& view, QWidget* pane, const stQuestion& question)>;
+    static void SetHelpPaneFactory(HelpPaneFactory factory);
+    static void SetHelpPaneRebuildHook(HelpPaneRebuildHook hook);
+    // The pane (never null once the view is made).
+    QWidget* HelpPane() const { return helpPane_; }
+
     explicit CTaxView(QWidget* parent = nullptr);
     ~CTaxView() override;
 
@@ -313,6 +327,8 @@ private:
     void ShowFieldMenu(const QPoint& screenPoint);
 
     QWidget* MakeRefundBox();
+    QWidget* MakeHelpPane();
+    void RebuildHelpPane(const stQuestion& question);
 
     QLabel* label_;
     CRefundBox* refundBox_ = nullptr;
@@ -339,4 +355,5 @@ private:
     FormRec formRec_;
     CFormWnd* formWindow_ = nullptr;
     int formPaneState_ = 1;
+    QWidget* helpPane_ = nullptr;
 };
