@@ -42,20 +42,8 @@ using namespace platform::ui;
 
 namespace {
 
-// The history entry of the question before the history position; -1 when
-// there is none (form entries are passed over: this view shows no forms).
-int PreviousQuestionEntry(const InterviewManager& manager)
-{
-    for (int index = manager.GetHistoryPosition() - 1; index >= 0; --index) {
-        const InterviewHistoryEntry* entry = manager.GetHistoryAt(index);
-        if (entry != nullptr && entry->kind == InterviewHistoryEntry::kQuestion && entry->question) return index;
-    }
-    return -1;
-}
-
 // The step buttons' captions and the sub-step tabs' first command.
 const char* const kStepCaptions[] = {"Start", "Guidance", "Income", "State", "Review", "File", "Next Year"};
-constexpr int kStepCommandBase = 470;
 constexpr int kFirstTabCommand = 487;
 constexpr int kMaxTabs = 15;
 
@@ -142,18 +130,10 @@ CTaxView::CTaxView(QWidget* parent)
     steps->setContentsMargins(0, 0, 0, 0);
     for (int step = 1; step <= 7; ++step) {
         auto* button = new CDIBButton(stepBar_);
-        button->CreateWithCaption(0, 0, stepBar_, kStepCommandBase + step, "IDB_SLDKBTN", 31,
+        button->CreateWithCaption(0, 0, stepBar_, kStepCommands[step - 1], "IDB_SLDKBTN", 31,
                                   kStepCaptions[step - 1], 1);
         button->setObjectName(QString("interviewStep%1").arg(step));
-        connect(button, &QAbstractButton::clicked, this, [this, step] {
-            if (host_ == nullptr) return;
-            const std::vector<SubStep> list = InterviewSteps(*host_).GetSubSteps(step);
-            for (const SubStep& entry : list)
-                if (!entry.scriptId.empty()) {
-                    GoToScriptId(entry.scriptId);
-                    break;
-                }
-        });
+        connect(button, &QAbstractButton::clicked, this, [this, step] { OnStepCommand(kStepCommands[step - 1]); });
         steps->addWidget(button);
         stepButtons_.push_back(button);
     }
@@ -266,7 +246,7 @@ void CTaxView::Refresh()
     text += "Question: " + (shownQuestion_.empty() ? startQuestion_ : shownQuestion_);
     if (browser_ == nullptr) text += "\nThe question is shown as text.";
     label_->setText(QString::fromStdString(text));
-    backButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty() && PreviousQuestionEntry(*manager_) >= 0);
+    backButton_->setEnabled(!shownQuestion_.empty() && CanGoBack());
     continueButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty());
 }
 
@@ -309,7 +289,15 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
     // the history position without recording it again.
     const int moves = startFlags_ & (LoadFlags::kBack | LoadFlags::kForward);
     const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0;
+    // Walking back out of another script undoes what the question on
+    // screen set, once the walk back succeeded.
+    std::vector<std::string> undo;
+    if (const stQuestion* current = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr;
+        moves == LoadFlags::kBack && current != nullptr && current->m_strScript != request->m_strScript &&
+        current->m_setFields)
+        undo = *current->m_setFields;
     if (manager_ != nullptr && manager_->LoadQuestion(request->FullName(), historyMove ? moves : LoadFlags::kLink | moves)) {
+        if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
         stQuestion* shown = manager_->GetCurrentQuestion();
         if (historyMove && shown != nullptr) shown->m_nHistoryIndex = manager_->GetHistoryPosition();
         if (shown != nullptr && request->m_formRec.formId != 0) {
@@ -369,41 +357,6 @@ bool CTaxView::WalkOn()
     return true;
 }
 
-// Back is a move in the history: the question before the one on screen is
-// loaded as a back move (the one on screen leaves the visited questions)
-// with the form copy it had.
-bool CTaxView::Back()
-{
-    if (manager_ == nullptr) return false;
-    const int index = PreviousQuestionEntry(*manager_);
-    if (index < 0) return false;
-    const stQuestion& previous = *manager_->GetHistoryAt(index)->question;
-    const std::string name = previous.FullName();
-    const FormRec formRec = previous.m_formRec;
-    // Walking back out of another script undoes what the question on
-    // screen set, once the walk back succeeded.
-    std::vector<std::string> undo;
-    if (const stQuestion* current = manager_->GetCurrentQuestion();
-        current != nullptr && current->m_strScript != previous.m_strScript && current->m_setFields)
-        undo = *current->m_setFields;
-    if (!manager_->LoadQuestion(name, LoadFlags::kBack)) {
-        Refresh();
-        return false;
-    }
-    if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
-    manager_->SetHistoryPosition(index);
-    if (stQuestion* shown = manager_->GetCurrentQuestion(); shown != nullptr) {
-        shown->m_nHistoryIndex = index;
-        if (formRec.formId != 0)
-            manager_->SetFormRec(shown, &formRec);
-        else if (!shown->m_strForm.empty())
-            SetUpFormRec(*shown);
-    }
-    RenderCurrentQuestion();
-    Refresh();
-    return true;
-}
-
 void CTaxView::ShowCurrentQuestion()
 {
     stQuestion* question = manager_->GetCurrentQuestion();
@@ -438,6 +391,7 @@ void CTaxView::RenderCurrentQuestion()
 {
     stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr;
     if (question == nullptr) return;
+    const QuestionSwitch switching(*this, *question);
     // The submission record follows the return's e-file choices and is
     // rebuilt on the filing step before its pages read it.
     if (host_ != nullptr)
@@ -598,12 +552,6 @@ void CTaxView::GoToScriptId(const std::string& scriptId)
     if (!InterviewSteps::SplitScriptId(scriptId, script, question) || manager_ == nullptr) return;
     if (manager_->LoadQuestion(script + "_" + question, LoadFlags::kLink)) ShowCurrentQuestion();
     Refresh();
-}
-
-void CTaxView::OnInterviewMessage(unsigned, std::uintptr_t, const void*)
-{
-    // The copy loop moved to another copy; the question that follows is
-    // rendered with it once Continue has loaded it.
 }
 
 bool CTaxView::IsCurrentView() const
@@ -813,6 +761,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     default:
         if (OnFormPaneCommand(command)) return true;
+        if (OnStepCommand(command)) return true;
         if (command >= kFirstSubStepCommand && command <= kLastSubStepCommand) {
             OnSubStepTab(command);
             return true;

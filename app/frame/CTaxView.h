@@ -279,6 +279,32 @@ public:
     using DetailsOpener = bool (*)(QWidget* owner, const FormRec& field, bool amount);
     static void SetDetailsOpener(DetailsOpener opener);
 
+    // --- navigation: step tabs, Back, the question switch (CTaxViewNavigation.cpp) ---
+    // The step tabs' commands, steps 1..7 (there is no 122); 0 for any other.
+    static const int kStepCommands[7];
+    static int StepOfCommand(int command);
+    // A step tab: the field being edited is committed (refused: the tab of
+    // the current step is checked again), then the step's first question.
+    // True when the command was a step command.
+    bool OnStepCommand(int command);
+    // Checks the tab of the current step only.
+    void CheckCurrentStepTab();
+    // Go Back is possible: the history position is not the first entry.
+    bool CanGoBack() const;
+    // What the question on screen is: 2 an interview page (its script's
+    // name has "IV_"), 4 a form script's question.
+    static constexpr int kInterviewPageKind = 2;
+    static constexpr int kFormPageKind = 4;
+    int PageKind() const { return pageKind_; }
+    // The CONTINUE link: checks the field of the named copy (selector empty:
+    // the first copy; "CurrentCopy": the copy on screen when it is that
+    // form's; a number: that position), then Continue.
+    void ContinueWithCheck(const std::string& form, const std::string& field, const std::string& selector);
+    // The partner offer's consent page: what keeps the user there (empty:
+    // he may go on). Installed by the program; without it the page passes.
+    using PartnerConsentCheck = std::function<std::string(const stQuestion& question, CTaxModuleManager& host)>;
+    static PartnerConsentCheck SetPartnerConsentCheck(PartnerConsentCheck check);
+
 private:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnCommitField(platform::ui::WPARAM, platform::ui::LPARAM);
@@ -339,4 +365,19 @@ private:
     FormRec formRec_;
     CFormWnd* formWindow_ = nullptr;
     int formPaneState_ = 1;
+    // Navigation (CTaxViewNavigation.cpp): the page kind, the copy the
+    // interview manager asked the view to keep, and what every question
+    // switch does before and after (the frame told, auto-save paused).
+    int pageKind_ = kInterviewPageKind;
+    bool keepFormRec_ = false;
+    class QuestionSwitch {
+    public:
+        QuestionSwitch(CTaxView& view, stQuestion& question);
+        ~QuestionSwitch();
+        QuestionSwitch(const QuestionSwitch&) = delete;
+        QuestionSwitch& operator=(const QuestionSwitch&) = delete;
+
+    private:
+        CTaxView& view_;
+    };
 };
