@@ -453,6 +453,9 @@ public:
     // A question request in the interview view with the view's load flags
     // (0x10 | 2 back, 0x10 | 4 forward, 0x10 | 1 a bookmark).
     void NavigateInterview(const stQuestion& request, int flags);
+    // From a form window: the interview question that reviews the request's
+    // form (the page button "ReviewFormFromForm" with script "_" question).
+    void ReviewFormFromForm(const stQuestion& request);
 
     // The filing commands of the Return menu (CTaxAppEfile.cpp).
     static constexpr platform::ui::CommandId kFileElectronicallyCommand = 32789;

@@ -5,6 +5,7 @@
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/InterviewView.h"
 #include "forms/edit/EntryServices.h"
 #include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
@@ -123,6 +124,9 @@ std::string MainFormName(CTaxModuleManager& host)
 }
 
 constexpr platform::ui::CommandId kClientManagerCommand = 33016;
+// A page button for the interview view (wParam and lParam: the button's
+// name and script texts).
+constexpr unsigned int kPageButtonMessage = 0x81F;
 
 }  // namespace
 
@@ -248,5 +252,35 @@ void CTaxApp::OnViewBookmarks()
 
 void CTaxApp::NavigateInterview(const stQuestion& request, int flags)
 {
-    if (platform::ui::View* view = InterviewViewForRequest()) Views().StartRequest(*view, request, flags);
+    const bool wasActive = IsInterviewViewActive();
+    platform::ui::View* view = InterviewViewForRequest();
+    if (view == nullptr) return;
+    Views().StartRequest(*view, request, flags);
+    if (wasActive) return;
+    // Come from another view: the interview's bars.
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) {
+        frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
+        frame->ShowControlBar(platform::ui::AFX_IDW_TOOLBAR, true);
+        frame->OnUpdateFrameTitle(true);
+        frame->RecalcLayout(true);
+    }
+}
+
+// From a form window: the interview question that reviews the request's
+// form, on the request's copy (the page button of that name opens it).
+void CTaxApp::ReviewFormFromForm(const stQuestion& request)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (frame == nullptr) return;
+    frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
+    platform::ui::View* view = InterviewViewForRequest();
+    if (view != nullptr) {
+        view->SendMessage(kInterviewNotifyMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+        const std::string button = "ReviewFormFromForm";
+        const std::string script = request.m_strScript + "_" + request.m_strName;
+        view->SendMessage(kPageButtonMessage, reinterpret_cast<platform::ui::WPARAM>(&button),
+                          reinterpret_cast<platform::ui::LPARAM>(&script));
+        frame->RecalcLayout(true);
+    }
+    frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
 }

@@ -256,6 +256,7 @@ const MessageMap& CTaxView::GetMessageMap() const
                                       .ON_MESSAGE(FrameMessage::CommitField, &CTaxView::OnCommitField)
                                       .ON_MESSAGE(FrameMessage::IdleUpdate, &CTaxView::OnIdleUpdate)
                                       .ON_MESSAGE(kStartQuestionMessage, &CTaxView::OnStartQuestion)
+                                      .ON_MESSAGE(kInterviewNotifyMessage, &CTaxView::OnInterviewNotify)
                                       .ON_MESSAGE(BrowserMessage::kButtonPressed, &CTaxView::OnButtonMessage)
                                       .ON_MESSAGE(BrowserMessage::kBeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
                                       .ON_MESSAGE(kPageLinkMessage, &CTaxView::OnPageLinkMessage)
@@ -289,13 +290,7 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
     // the history position without recording it again.
     const int moves = startFlags_ & (LoadFlags::kBack | LoadFlags::kForward);
     const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0;
-    // Walking back out of another script undoes what the question on
-    // screen set, once the walk back succeeded.
-    std::vector<std::string> undo;
-    if (const stQuestion* current = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr;
-        moves == LoadFlags::kBack && current != nullptr && current->m_strScript != request->m_strScript &&
-        current->m_setFields)
-        undo = *current->m_setFields;
+    const std::vector<std::string> undo = PrepareHistoryMove(*request, startFlags_);
     if (manager_ != nullptr && manager_->LoadQuestion(request->FullName(), historyMove ? moves : LoadFlags::kLink | moves)) {
         if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
         stQuestion* shown = manager_->GetCurrentQuestion();
@@ -378,6 +373,8 @@ bool CTaxView::PrepareQuestionForm(stQuestion& question)
         formRec_ = manager_->m_curFormRec;
         manager_->SetFormRec(&question, &formRec_);
         manager_->m_bCopyLoop = 0;
+    } else if (keepFormRec_) {
+        // The copy the manager's notice named stays (the switch records it).
     } else if (!question.m_strForm.empty() || question.m_formRec.formId != 0) {
         if (SetUpQuestionForm(question) == FormSetUp::MissingForm) return false;
     } else {

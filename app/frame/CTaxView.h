@@ -300,6 +300,20 @@ public:
     // the first copy; "CurrentCopy": the copy on screen when it is that
     // form's; a number: that position), then Continue.
     void ContinueWithCheck(const std::string& form, const std::string& field, const std::string& selector);
+    // The question on screen shown again after the field being edited was
+    // committed (a refused commit changes nothing).
+    void RefreshQuestion();
+    // After states were added: the state step's tabs made again while it is
+    // the current step (with force also when nothing changed).
+    void RefreshStateStep(bool force);
+    // The interview manager's notification as a message (0x818).
+    platform::ui::LRESULT OnInterviewNotify(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    // Before a move to `request` with the start flags: walking back out of
+    // another script marks the question's back-link chain in the visited
+    // questions and answers the set-fields of the question on screen to
+    // undo once the move succeeded (empty: none); a jump back marks the
+    // question on screen to be passed over.
+    std::vector<std::string> PrepareHistoryMove(const stQuestion& request, int flags);
     // The partner offer's consent page: what keeps the user there (empty:
     // he may go on). Installed by the program; without it the page passes.
     using PartnerConsentCheck = std::function<std::string(const stQuestion& question, CTaxModuleManager& host)>;

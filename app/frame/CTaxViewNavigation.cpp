@@ -111,6 +111,7 @@ bool CTaxView::CanGoBack() const
 
 CTaxView::QuestionSwitch::QuestionSwitch(CTaxView& view, stQuestion& question) : view_(view)
 {
+    view_.DismissCalendar();
     CMainFrame* frame = CMainFrame::GetMainFrame();
     if (frame != nullptr) frame->SendMessage(FrameMessage::InterfaceSwitched, 1, reinterpret_cast<LPARAM>(&question));
     view_.pageKind_ = StrContains(question.m_strScript, "IV_") ? kInterviewPageKind : kFormPageKind;
@@ -175,4 +176,43 @@ void CTaxView::ContinueWithCheck(const std::string& form, const std::string& fie
         }
     }
     Continue();
+}
+
+LRESULT CTaxView::OnInterviewNotify(WPARAM wParam, LPARAM lParam)
+{
+    OnInterviewMessage(kInterviewNotifyMessage, wParam, reinterpret_cast<const void*>(lParam));
+    return 1;
+}
+
+std::vector<std::string> CTaxView::PrepareHistoryMove(const stQuestion& request, int flags)
+{
+    std::vector<std::string> undo;
+    stQuestion* current = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr;
+    if (current == nullptr) return undo;
+    const bool back = (flags & (LoadFlags::kBack | LoadFlags::kForward)) != 0;
+    const bool jump = (flags & LoadFlags::kForward) != 0;
+    const bool otherScript = current->m_strScript != request.m_strScript;
+    if (back && otherScript) {
+        if (!jump && current->m_setFields) undo = *current->m_setFields;
+        manager_->MarkBackLinkChain(&request, 0, jump);
+    } else if (jump) {
+        current->m_bDone = 1;
+    } else if (!back && otherScript && current->m_bReopened != 0) {
+        current->m_bDone = 0;
+    }
+    return undo;
+}
+
+void CTaxView::RefreshQuestion()
+{
+    if (SendMessage(FrameMessage::CommitField, 0, 0) == 0 || manager_ == nullptr) return;
+    if (manager_->GetCurrentQuestion() == nullptr) return;
+    RenderCurrentQuestion();
+    Refresh();
+}
+
+void CTaxView::RefreshStateStep(bool force)
+{
+    if (currentStep_ != 4 || host_ == nullptr) return;
+    if (force || tabCaptions_.size() != InterviewSteps(*host_).GetSubSteps(4).size()) RefreshStepTabs();
 }

@@ -466,6 +466,40 @@ TEST_F(NavigationInTheProgram, TheContinueLinkChecksItsFieldThenContinues)
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY") << "the checked answer leads to the W-2";
 }
 
+// From the forms view: the interview comes back with its bars (the status
+// bar hidden), and a form reviewed from its window opens the reviewing
+// question on that copy.
+TEST_F(NavigationInTheProgram, ReviewingAFormFromItsWindowOpensTheQuestionOnItsCopy)
+{
+    NewReturn();
+    NewCopy("USDW2");
+    const FormRec second = NewCopy("USDW2");
+    FormLocator(&theModuleManager, "USDW2", 1, true).SetText("Wages", 0, "100");
+    FormLocator(&theModuleManager, "USDW2", 2, true).SetText("Wages", 0, "200");
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    Pump();
+    ASSERT_TRUE(app->IsFormsViewActive());
+    Frame()->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, true);
+    ASSERT_NE(Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR), nullptr);
+    ASSERT_TRUE(Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR)->isVisible());
+    stQuestion request = MakeQuestionRequest("IV_USInterview", "W2Review");
+    request.m_formRec = second;
+    app->ReviewFormFromForm(request);
+    Pump();
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
+    EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second.copyNumber) << "the copy reviewed, not the first";
+    QWidget* status = Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR);
+    EXPECT_FALSE(status->isVisible()) << "the interview hides the status bar";
+
+    // Questions and Answers from the forms view hides it as well.
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    Pump();
+    Frame()->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, true);
+    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    ASSERT_NE(Interview(), nullptr);
+    EXPECT_FALSE(status->isVisible());
+}
+
 // The user's road with the navigation bar and the step tabs: Back and
 // Forward buttons, then a step tab.
 TEST_F(NavigationInTheProgram, TheNavigationBarsBackAndForwardAndAStepTabMoveTheUser)
