@@ -426,14 +426,28 @@ TEST_F(NavigationInTheProgram, AutoSaveIsPausedWhileTheViewSwitchesQuestions)
 TEST_F(NavigationInTheProgram, ThePartnerOfferConsentIsCheckedByThePartnerService)
 {
     NewReturn();
+    // The program's own check: Continue stays on the unanswered page.
+    Go("IV_USSTEP5", "CONSENT");
+    ASSERT_EQ(Shown(), "IV_USSTEP5_CONSENT");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("You must select one of the consent options provided before continuing.", platform::IDOK);
+        Click(Interview()->ContinueButton());
+        EXPECT_EQ(Shown(), "IV_USSTEP5_CONSENT");
+    }
+    FormLocator(&theModuleManager, "USFINTERVIEW", 1, true).SetCheck("ConsentNo", 0, true);
+    Click(Interview()->ContinueButton());
+    EXPECT_NE(Shown(), "IV_USSTEP5_CONSENT") << "a refusal lets the user go on";
+
     const stQuestion offer = MakeQuestionRequest("iv_usstep5", "Consent");
+    const auto installed = CTaxView::SetPartnerConsentCheck({});
     {
         TestSupport::LogCapture log;
         EXPECT_EQ(CTaxView::LeaveQuestionMessage(theModuleManager, offer, false), "");
         EXPECT_TRUE(log.Contains("no partner service")) << log.Dump();
     }
     std::vector<std::string> asked;
-    const auto previous = CTaxView::SetPartnerConsentCheck([&](const stQuestion& question, CTaxModuleManager&) {
+    CTaxView::SetPartnerConsentCheck([&](const stQuestion& question, CTaxModuleManager&) {
         asked.push_back(question.FullName());
         return std::string("You must enter your name into the signature box before continuing.");
     });
@@ -442,7 +456,7 @@ TEST_F(NavigationInTheProgram, ThePartnerOfferConsentIsCheckedByThePartnerServic
     EXPECT_EQ(CTaxView::LeaveQuestionMessage(theModuleManager, MakeQuestionRequest("IV_USSTEP1", "CONSENT"), false), "")
         << "only the offer's own script";
     EXPECT_EQ(asked, std::vector<std::string>{"iv_usstep5_Consent"});
-    CTaxView::SetPartnerConsentCheck(previous);
+    CTaxView::SetPartnerConsentCheck(installed);
 }
 
 // The CONTINUE link checks the field it names, then goes on.
