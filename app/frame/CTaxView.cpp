@@ -42,17 +42,6 @@ using namespace platform::ui;
 
 namespace {
 
-// The history entry of the question before the history position; -1 when
-// there is none (form entries are passed over: this view shows no forms).
-int PreviousQuestionEntry(const InterviewManager& manager)
-{
-    for (int index = manager.GetHistoryPosition() - 1; index >= 0; --index) {
-        const InterviewHistoryEntry* entry = manager.GetHistoryAt(index);
-        if (entry != nullptr && entry->kind == InterviewHistoryEntry::kQuestion && entry->question) return index;
-    }
-    return -1;
-}
-
 // The sub-step tabs' first command and their number.
 constexpr int kFirstTabCommand = 487;
 constexpr int kMaxTabs = 15;
@@ -250,7 +239,7 @@ void CTaxView::Refresh()
     if (browser_ == nullptr) text += "\nThe question is shown as text.";
     label_->setText(QString::fromStdString(text));
     ReloadStepTwoTab();
-    backButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty() && PreviousQuestionEntry(*manager_) >= 0);
+    backButton_->setEnabled(!shownQuestion_.empty() && CanGoBack());
     continueButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty());
 }
 
@@ -260,6 +249,7 @@ const MessageMap& CTaxView::GetMessageMap() const
                                       .ON_MESSAGE(FrameMessage::CommitField, &CTaxView::OnCommitField)
                                       .ON_MESSAGE(FrameMessage::IdleUpdate, &CTaxView::OnIdleUpdate)
                                       .ON_MESSAGE(kStartQuestionMessage, &CTaxView::OnStartQuestion)
+                                      .ON_MESSAGE(kInterviewNotifyMessage, &CTaxView::OnInterviewNotify)
                                       .ON_MESSAGE(BrowserMessage::kButtonPressed, &CTaxView::OnButtonMessage)
                                       .ON_MESSAGE(BrowserMessage::kBeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
                                       .ON_MESSAGE(kPageLinkMessage, &CTaxView::OnPageLinkMessage)
@@ -306,7 +296,9 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
     // the history position without recording it again.
     const int moves = startFlags_ & (LoadFlags::kBack | LoadFlags::kForward);
     const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0;
+    const std::vector<std::string> undo = PrepareHistoryMove(*request, startFlags_);
     if (manager_ != nullptr && manager_->LoadQuestion(request->FullName(), historyMove ? moves : LoadFlags::kLink | moves)) {
+        if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
         stQuestion* shown = manager_->GetCurrentQuestion();
         if (historyMove && shown != nullptr) shown->m_nHistoryIndex = manager_->GetHistoryPosition();
         if (shown != nullptr && request->m_formRec.formId != 0) {
@@ -366,41 +358,6 @@ bool CTaxView::WalkOn()
     return true;
 }
 
-// Back is a move in the history: the question before the one on screen is
-// loaded as a back move (the one on screen leaves the visited questions)
-// with the form copy it had.
-bool CTaxView::Back()
-{
-    if (manager_ == nullptr) return false;
-    const int index = PreviousQuestionEntry(*manager_);
-    if (index < 0) return false;
-    const stQuestion& previous = *manager_->GetHistoryAt(index)->question;
-    const std::string name = previous.FullName();
-    const FormRec formRec = previous.m_formRec;
-    // Walking back out of another script undoes what the question on
-    // screen set, once the walk back succeeded.
-    std::vector<std::string> undo;
-    if (const stQuestion* current = manager_->GetCurrentQuestion();
-        current != nullptr && current->m_strScript != previous.m_strScript && current->m_setFields)
-        undo = *current->m_setFields;
-    if (!manager_->LoadQuestion(name, LoadFlags::kBack)) {
-        Refresh();
-        return false;
-    }
-    if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
-    manager_->SetHistoryPosition(index);
-    if (stQuestion* shown = manager_->GetCurrentQuestion(); shown != nullptr) {
-        shown->m_nHistoryIndex = index;
-        if (formRec.formId != 0)
-            manager_->SetFormRec(shown, &formRec);
-        else if (!shown->m_strForm.empty())
-            SetUpFormRec(*shown);
-    }
-    RenderCurrentQuestion();
-    Refresh();
-    return true;
-}
-
 void CTaxView::ShowCurrentQuestion()
 {
     stQuestion* question = manager_->GetCurrentQuestion();
@@ -422,6 +379,8 @@ bool CTaxView::PrepareQuestionForm(stQuestion& question)
         formRec_ = manager_->m_curFormRec;
         manager_->SetFormRec(&question, &formRec_);
         manager_->m_bCopyLoop = 0;
+    } else if (keepFormRec_) {
+        // The copy the manager's notice named stays (the switch records it).
     } else if (!question.m_strForm.empty() || question.m_formRec.formId != 0) {
         if (SetUpQuestionForm(question) == FormSetUp::MissingForm) return false;
     } else {
@@ -435,6 +394,7 @@ void CTaxView::RenderCurrentQuestion()
 {
     stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr;
     if (question == nullptr) return;
+    const QuestionSwitch switching(*this, *question);
     // The submission record follows the return's e-file choices and is
     // rebuilt on the filing step before its pages read it.
     if (host_ != nullptr)
@@ -445,7 +405,6 @@ void CTaxView::RenderCurrentQuestion()
     documentPaneRequested_ = false;
     documentPaneShown_ = false;
     if (formTitleTab_ != nullptr) formTitleTab_->SetCheck(true);
-    pageKind_ = question->m_strScript.find("IV_") != std::string::npos ? 2 : 4;
     layoutEnabled_ = true;
     UpdateStepBar(*question);
     formPaneState_ = 1;
@@ -626,12 +585,6 @@ void CTaxView::GoToScriptId(const std::string& scriptId)
     if (!InterviewSteps::SplitScriptId(scriptId, script, question) || manager_ == nullptr) return;
     if (manager_->LoadQuestion(script + "_" + question, LoadFlags::kLink)) ShowCurrentQuestion();
     Refresh();
-}
-
-void CTaxView::OnInterviewMessage(unsigned, std::uintptr_t, const void*)
-{
-    // The copy loop moved to another copy; the question that follows is
-    // rendered with it once Continue has loaded it.
 }
 
 bool CTaxView::IsCurrentView() const
@@ -841,13 +794,13 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     default:
         if (OnFormPaneCommand(command)) return true;
+        if (OnStepCommand(command)) return true;
         if (command >= kFirstSubStepCommand && command <= kLastSubStepCommand) {
             OnSubStepTab(command);
             return true;
         }
         if (OnTitleTabCommand(command)) return true;
         if (OnViewCommand(command)) return true;
-        if (OnStepTabCommand(command)) return true;
         break;
     }
     return View::OnCommand(wParam, lParam);

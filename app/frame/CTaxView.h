@@ -295,8 +295,6 @@ public:
     static constexpr int kFormTitleCommand = 474;
     static constexpr int kDocumentTitleCommand = 475;
     static constexpr int kPrivacyCommand = 458;
-    // The step tabs' commands, steps 1 to 7.
-    static constexpr int kStepTabCommands[7] = {116, 117, 118, 119, 120, 121, 123};
     // Places every child over the client rectangle (MainViewLayout); runs on
     // each size change once a question was shown.
     void RecalcLayout();
@@ -308,9 +306,6 @@ public:
     CDIBButton* PaneButton(int command) const;
     // The step-2 tab's face and window text for a return type.
     static const char* StepTwoFace(int returnType, const char** windowText = nullptr);
-    // 2 while the question on screen is an interview page (its script's
-    // name has "IV_"), 4 for a form's own questions.
-    int PageKind() const { return pageKind_; }
     // The document pane in place of the form window: the attachments page
     // of the question's document key.
     void ShowDocumentPane();
@@ -333,6 +328,46 @@ public:
     // details afterwards.
     using DetailsOpener = bool (*)(QWidget* owner, const FormRec& field, bool amount);
     static void SetDetailsOpener(DetailsOpener opener);
+
+    // --- navigation: step tabs, Back, the question switch (CTaxViewNavigation.cpp) ---
+    // The step tabs' commands, steps 1..7 (there is no 122); 0 for any other.
+    static const int kStepCommands[7];
+    static int StepOfCommand(int command);
+    // A step tab: the field being edited is committed (refused: the tab of
+    // the current step is checked again), then the step's first question.
+    // True when the command was a step command.
+    bool OnStepCommand(int command);
+    // Checks the tab of the current step only.
+    void CheckCurrentStepTab();
+    // Go Back is possible: the history position is not the first entry.
+    bool CanGoBack() const;
+    // What the question on screen is: 2 an interview page (its script's
+    // name has "IV_"), 4 a form script's question.
+    static constexpr int kInterviewPageKind = 2;
+    static constexpr int kFormPageKind = 4;
+    int PageKind() const { return pageKind_; }
+    // The CONTINUE link: checks the field of the named copy (selector empty:
+    // the first copy; "CurrentCopy": the copy on screen when it is that
+    // form's; a number: that position), then Continue.
+    void ContinueWithCheck(const std::string& form, const std::string& field, const std::string& selector);
+    // The question on screen shown again after the field being edited was
+    // committed (a refused commit changes nothing).
+    void RefreshQuestion();
+    // After states were added: the state step's tabs made again while it is
+    // the current step (with force also when nothing changed).
+    void RefreshStateStep(bool force);
+    // The interview manager's notification as a message (0x818).
+    platform::ui::LRESULT OnInterviewNotify(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    // Before a move to `request` with the start flags: walking back out of
+    // another script marks the question's back-link chain in the visited
+    // questions and answers the set-fields of the question on screen to
+    // undo once the move succeeded (empty: none); a jump back marks the
+    // question on screen to be passed over.
+    std::vector<std::string> PrepareHistoryMove(const stQuestion& request, int flags);
+    // The partner offer's consent page: what keeps the user there (empty:
+    // he may go on). Installed by the program; without it the page passes.
+    using PartnerConsentCheck = std::function<std::string(const stQuestion& question, CTaxModuleManager& host)>;
+    static PartnerConsentCheck SetPartnerConsentCheck(PartnerConsentCheck check);
 
 private:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
@@ -372,7 +407,6 @@ private:
     void ReloadStepTwoTab();
     void FocusPageElement(int which);
     void CountFormKey();
-    bool OnStepTabCommand(int command);
     bool OnTitleTabCommand(int command);
     platform::ui::LRESULT ForwardToFormWindow(unsigned int message, platform::ui::WPARAM wParam,
                                               platform::ui::LPARAM lParam);
@@ -414,11 +448,25 @@ private:
     FormRec formRec_;
     CFormWnd* formWindow_ = nullptr;
     int formPaneState_ = 1;
+    // Navigation (CTaxViewNavigation.cpp): the page kind, the copy the
+    // interview manager asked the view to keep, and what every question
+    // switch does before and after (the frame told, auto-save paused).
+    int pageKind_ = kInterviewPageKind;
+    bool keepFormRec_ = false;
+    class QuestionSwitch {
+    public:
+        QuestionSwitch(CTaxView& view, stQuestion& question);
+        ~QuestionSwitch();
+        QuestionSwitch(const QuestionSwitch&) = delete;
+        QuestionSwitch& operator=(const QuestionSwitch&) = delete;
+
+    private:
+        CTaxView& view_;
+    };
     QWidget* helpPane_ = nullptr;
     // The window's own children and state.
     MainViewLayout::Output layout_;
     bool layoutEnabled_ = false;
-    int pageKind_ = 2;
     int stepTwoType_ = -1;
     CDIBButton* closeButton_ = nullptr;
     CDIBButton* upButton_ = nullptr;

@@ -205,7 +205,7 @@ void CTaxView::MakeWindowChildren()
         const char* face = step == 2 ? StepTwoFace(Tax::AppServices().GetReturnType(), &windowText) : entry.face;
         auto* tab = new CDIBButton(this);
         // The faces are plain: the tab draws its step's name.
-        if (!tab->CreateTabButton(0, 0, this, kStepTabCommands[step - 1], face, 47, TabCaption(windowText), step == 1,
+        if (!tab->CreateTabButton(0, 0, this, kStepCommands[step - 1], face, 47, TabCaption(windowText), step == 1,
                                   1))
             Tax::Log(2, (std::string("CTaxView: the tab ") + face + " did not load").c_str());
         tab->SetCaptionFont("Open Sans", 10, true, false);
@@ -236,7 +236,7 @@ void CTaxView::ReloadStepTwoTab()
     const char* windowText = nullptr;
     const char* face = StepTwoFace(type, &windowText);
     const bool checked = tab->GetCheck();
-    if (!tab->CreateTabButton(tab->x(), tab->y(), this, kStepTabCommands[1], face, 47, TabCaption(windowText), false,
+    if (!tab->CreateTabButton(tab->x(), tab->y(), this, kStepCommands[1], face, 47, TabCaption(windowText), false,
                               1)) {
         Tax::Log(2, (std::string("CTaxView::ReloadStepTwoTab: the tab ") + face + " did not load").c_str());
         return;
@@ -591,26 +591,6 @@ bool CTaxView::OnTitleTabCommand(int command)
     formTitleTab_->SetCheck(true);
     documentPaneShown_ = false;
     RecalcLayout();
-    return true;
-}
-
-bool CTaxView::OnStepTabCommand(int command)
-{
-    const int* found = std::find(std::begin(kStepTabCommands), std::end(kStepTabCommands), command);
-    if (found == std::end(kStepTabCommands) || host_ == nullptr) return false;
-    const int step = static_cast<int>(found - std::begin(kStepTabCommands)) + 1;
-    // A value that cannot be stored keeps the user on the question.
-    if (SendMessage(FrameMessage::CommitField, 0, 0) == 0) {
-        if (currentStep_ >= 1)
-            for (std::size_t i = 0; i < stepButtons_.size(); ++i)
-                stepButtons_[i]->SetCheck(static_cast<int>(i) + 1 == currentStep_);
-        return true;
-    }
-    for (const SubStep& entry : InterviewSteps(*host_).GetSubSteps(step))
-        if (!entry.scriptId.empty()) {
-            GoToScriptId(entry.scriptId);
-            break;
-        }
     return true;
 }
 

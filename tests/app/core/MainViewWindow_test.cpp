@@ -349,15 +349,13 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     Click(Interview()->ContinueButton());
     EXPECT_NE(Shown(), "IV_USINTERVIEW_STEP1");
 
-    // The Federal Q&A tab jumps to its step's first question.
+    // The Federal Q&A tab jumps to its step.
     QTest::mouseClick(Interview()->StepTab(3), Qt::LeftButton);
     Pump();
-    EXPECT_EQ(Shown(), "IV_USSTEP3_INCOMEANALYZER");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
     EXPECT_EQ(Interview()->CurrentStep(), 3);
     EXPECT_TRUE(Interview()->StepTab(3)->GetCheck());
     EXPECT_FALSE(Interview()->StepTab(1)->GetCheck());
-    Click(Interview()->ContinueButton());
-    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
 
     // Yes to a W-2: its page with the form under it.
     FormLocator(&theModuleManager, "USTopicList", 1, true).SetCheck("HasW2", 0, true);
