@@ -652,13 +652,10 @@ LRESULT CTaxView::OnStockAssistant(WPARAM, LPARAM)
     return 1;
 }
 
-// The page asks for its question again: what is being typed is stored
-// first, then the question shows anew.
+// The page asks for its question again.
 LRESULT CTaxView::OnRefreshQuestion(WPARAM, LPARAM)
 {
-    if (SendMessage(FrameMessage::CommitField, 0, 0) != 0 && manager_ != nullptr &&
-        manager_->GetCurrentQuestion() != nullptr)
-        RenderCurrentQuestion();
+    RefreshQuestion();
     return 1;
 }
 

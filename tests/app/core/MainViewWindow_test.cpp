@@ -20,6 +20,7 @@
 #include "store/document/CTaxDoc.h"
 #include "store/document/InterfaceStats.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "view/controls/CDIBButton.h"
 
@@ -300,6 +301,17 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     EXPECT_EQ(view->SendMessage(0x80B, 0, 0), reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()));
     EXPECT_NE(view->SendMessage(0x809, 0, 0), 0);
     EXPECT_EQ(view->SendMessage(0x811, 0, 0), 0) << "no form window to forward to";
+    // A help link handed over is opened (help is not there yet: the user
+    // is told) and freed by the view.
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The help link \"topic:program help\" is not available yet in this version of the program.",
+                   platform::IDOK);
+    EXPECT_EQ(view->SendMessage(0x852, reinterpret_cast<platform::ui::WPARAM>(new std::string("topic:program help")), 0), 1);
+    EXPECT_EQ(view->SendMessage(0x852, 0, 0), 1);
+    // The question shown again stays the question.
+    const std::string shown = Shown();
+    EXPECT_EQ(view->SendMessage(0x84D, 0, 0), 1);
+    EXPECT_EQ(Shown(), shown);
     // The page kind follows the question's script.
     EXPECT_EQ(view->PageKind(), 2);
     EXPECT_EQ(view->StepTab(2)->accessibleName().toStdString(), "Pro Features Tab");
