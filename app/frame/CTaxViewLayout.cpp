@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextBrowser>
@@ -113,8 +114,15 @@ QWidget* CTaxView::MakeHelpPane()
 {
     const HelpPaneFactory factory = InstalledHelpPaneFactory();
     QWidget* pane = factory ? factory(this) : nullptr;
-    // Without the help subsystem's pane the slot stays empty.
-    if (pane == nullptr) pane = new QWidget(this);
+    // Without the help subsystem's pane the slot stays empty, in the
+    // view's own colour.
+    if (pane == nullptr) {
+        pane = new QWidget(this);
+        QPalette palette = pane->palette();
+        palette.setColor(QPalette::Window, kViewGround);
+        pane->setPalette(palette);
+        pane->setAutoFillBackground(true);
+    }
     if (pane->parentWidget() != this) pane->setParent(this);
     pane->setObjectName("helpNavigationPane");
     pane->setProperty("controlId", kHelpPaneControlId);
@@ -217,6 +225,13 @@ void CTaxView::MakeWindowChildren()
         stepButtons_.push_back(tab);
     }
     stepTwoType_ = Tax::AppServices().GetReturnType();
+    // Leaving the form for the page: the page shows what was typed there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        const auto inForm = [this](QWidget* widget) {
+            return formWindow_ != nullptr && widget != nullptr && (widget == formWindow_ || formWindow_->isAncestorOf(widget));
+        };
+        if (inForm(before) && !inForm(now)) RefreshPageValues();
+    });
     if (refundBox_ != nullptr)
         if (auto* box = qobject_cast<QBoxLayout*>(refundBox_->layout())) {
             // The state box stands under the federal one, each at its face's size.
@@ -523,12 +538,15 @@ bool CTaxView::PreTranslateMessage(QEvent* event)
                         (focus == formWindow_ || formWindow_->isAncestorOf(focus));
     const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    // Moving on stores the entry: the page shows the new values too.
     if (inForm && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         formWindow_->SendMessage(CFormWnd::kGoToItem, 0, 0);
+        RefreshPageValues();
         return true;
     }
     if (inForm && tab) {
         formWindow_->SendMessage(CFormWnd::kGoToItem, shift || key->key() == Qt::Key_Backtab ? 1 : 0, 0);
+        RefreshPageValues();
         return true;
     }
     if (tab && focus != nullptr) {

@@ -12,12 +12,13 @@ VIEW = (251, 252, 252)
 PANEL = (247, 249, 250)
 PANEL_BORDER = (209, 216, 222)
 
-# Five frames (normal, checked, hover, focus, disabled) of a tab.
+# Five frames (normal, checked, hover, focus, checked with the focus) of a tab.
 TAB_FRAMES = [((232, 237, 241), (214, 221, 227)),
               (WHITE, WHITE),
               ((244, 247, 249), (224, 230, 235)),
               ((232, 237, 241), (214, 221, 227)),
-              ((236, 236, 236), (226, 226, 226))]
+              (WHITE, WHITE)]
+CHECKED_FRAMES = (1, 4)
 TAB_EDGE = (173, 183, 191)
 
 
@@ -35,9 +36,9 @@ def tab_face(width, frame_height, radius=5):
                     return TAB_EDGE
         if fy == 0 or x in (0, width - 1):
             return TAB_EDGE
-        if frame == 1 and fy < 3:
+        if frame in CHECKED_FRAMES and fy < 3:
             return BLUE
-        if fy == frame_height - 1 and frame != 1:
+        if fy == frame_height - 1 and frame not in CHECKED_FRAMES:
             return TAB_EDGE
         return mix(top, bottom, fy / max(1, frame_height - 1))
     return pixel
