@@ -81,18 +81,17 @@ class ProgramHistoryTarget final : public IHistoryTarget {
 public:
     explicit ProgramHistoryTarget(CTaxApp& app) : app_(app) {}
 
-    void OpenForm(const FormRec& formRec, bool, std::int32_t) override
+    // A kind-64 entry makes its linked copy again under the same parent.
+    void OpenForm(const FormRec& formRec, bool hasSelection, std::int32_t selection) override
     {
         CTaxModule* module = theModuleManager.GetModuleAt(formRec.moduleIndex);
         IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
         ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(formRec.formId, formRec.copyNumber) : nullptr;
-        if (copy == nullptr) {
+        if (copy == nullptr && !hasSelection) {
             Tax::Log(2, "CTaxApp::MoveInHistory the form copy of the entry is gone");
             return;
         }
-        char name[128] = {};
-        forms->GetFormName(name, sizeof name, formRec.formId);
-        app_.OpenForm({module->GetName().c_str(), name, formRec.copyNumber, false});
+        app_.OpenForm(formRec, false, hasSelection ? selection : 0, false);
     }
     void NavigateInterview(const stQuestion& request, int flags) override
     {

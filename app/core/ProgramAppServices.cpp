@@ -293,11 +293,6 @@ int ProgramAppServices::ShowDonationImport()
     return platform::IDCANCEL;
 }
 
-void ProgramAppServices::ResumeLastPlace()
-{
-    app.ReturnToInterview();
-}
-
 int ProgramAppServices::RunStateInstall()
 {
     return ProgramUpdates::RunStateInstall(app);

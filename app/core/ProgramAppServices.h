@@ -88,7 +88,6 @@ public:
     // IDCANCEL.
     int ShowDonationImport() override;
     // Until the interview manager keeps the history: back to the interview.
-    void ResumeLastPlace() override;
     // The program's state-module installation (ProgramUpdates).
     int RunStateInstall() override;
 

@@ -117,8 +117,6 @@ public:
     virtual void ShowTaxSummary(const std::string& stateName) = 0;
     // The donation import page: IDOK or IDCANCEL.
     virtual int ShowDonationImport() = 0;
-    // Back to the last valid place of the navigation history.
-    virtual void ResumeLastPlace() = 0;
     // The state-module installation dialog (Install State); its end code.
     virtual int RunStateInstall() = 0;
 };

@@ -402,18 +402,27 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
 
-    // Saved, a new return, the saved one opened again.
+    // Saved, a new return, the saved one opened through File > Open: the
+    // welcome-back page leads back to the question.
     auto* document = dynamic_cast<CTaxDoc*>(Interview()->GetDocument());
     ASSERT_NE(document, nullptr);
     const std::string path = (TestSupport::MakeTempDir("returns") / "Walk.q16").string();
     ASSERT_TRUE(document->OnSaveDocument(path));
+    app->WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", 1);
     NewReturn();
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
-    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Open", {path});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_OPEN);
+        Pump();
+    }
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+    Interview()->OnHtmlButton("IDC_LEFTOFF", "");
     Pump();
-    if (Shown() == "IV_USINTERVIEW_STEP1")
-        GTEST_SKIP() << "opening a return does not yet offer to resume at its last question";
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
+    EXPECT_EQ(FormLocator(&theModuleManager, "USDW2", 1, true).GetText("Wages", 0), "60000.00");
 }
 
 }  // namespace
