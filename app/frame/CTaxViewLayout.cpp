@@ -35,6 +35,7 @@ using platform::ui::LPARAM;
 using platform::ui::LRESULT;
 using platform::ui::WPARAM;
 using MainViewLayout::Rect;
+using MainViewLayout::RectAt;
 
 namespace {
 
@@ -72,7 +73,7 @@ QRect ToQRect(const Rect& r)
 
 Rect FromQRect(const QRect& r)
 {
-    return Rect::At(r.x(), r.y(), r.width(), r.height());
+    return RectAt(r.x(), r.y(), r.width(), r.height());
 }
 
 MainViewLayout::Size FaceOf(const QWidget* button)

@@ -40,7 +40,7 @@ Output Compute(const Input& in)
     for (std::size_t i = 0; i < in.stepTabs.size(); ++i) {
         if (!in.stepTabs[i]) continue;
         const Size& face = *in.stepTabs[i];
-        out.stepTabs[i] = Rect::At(x, stepTop, face.width, face.height);
+        out.stepTabs[i] = RectAt(x, stepTop, face.width, face.height);
         x += face.width;
     }
     const int stepHeight = in.stepTabs[0] ? in.stepTabs[0]->height : 0;
@@ -48,7 +48,7 @@ Output Compute(const Input& in)
     int subX = out.tabOrigin;
     const int subTop = stepTop + stepHeight;
     for (const Size& face : in.subStepTabs) {
-        out.subStepTabs.push_back(Rect::At(subX, subTop, face.width, face.height));
+        out.subStepTabs.push_back(RectAt(subX, subTop, face.width, face.height));
         subX += face.width;
     }
     out.browser = browser;
@@ -68,18 +68,18 @@ Output Compute(const Input& in)
             height = static_cast<int>((c.bottom - c.top) * 0.51) - 11;
         else if (in.withForm)
             height = c.bottom - 187;
-        browser = Rect::At(pageLeft, 91, out.pageWidth, height);
+        browser = RectAt(pageLeft, 91, out.pageWidth, height);
     }
     const int paneWidth = out.pageWidth + c.left - 42;
     if (in.paneState == 1) {
-        form = document = Rect::At(pageLeft + 25, browser.bottom + 50, paneWidth, c.bottom - browser.bottom - 120);
+        form = document = RectAt(pageLeft + 25, browser.bottom + 50, paneWidth, c.bottom - browser.bottom - 120);
     } else if (in.paneState == 2) {
         if (browser.Height() > 0) {
-            form = document = Rect::At(pageLeft + 25, browser.top + 35, paneWidth, c.bottom - browser.top - 102);
+            form = document = RectAt(pageLeft + 25, browser.top + 35, paneWidth, c.bottom - browser.top - 102);
             browser = Rect{};
         } else {
-            form = Rect::At(pageLeft + 25, form.top, paneWidth, c.bottom - form.top - 67);
-            document = Rect::At(pageLeft + 25, document.top, paneWidth, c.bottom - document.top - 67);
+            form = RectAt(pageLeft + 25, form.top, paneWidth, c.bottom - form.top - 67);
+            document = RectAt(pageLeft + 25, document.top, paneWidth, c.bottom - document.top - 67);
         }
     }
     out.browser = browser;
@@ -92,10 +92,10 @@ Output Compute(const Input& in)
 
     // Beside the tab row: the refund boxes, the help pane under them.
     const int step7Top = out.stepTabs[6] ? out.stepTabs[6]->top : stepTop;
-    out.federalBox = Rect::At(out.tabRowEnd + 20, step7Top, in.federalBox.width, in.federalBox.height);
-    out.stateBox = Rect::At(out.tabRowEnd + 20, step7Top + in.stateBox.height, in.stateBox.width, in.stateBox.height);
+    out.federalBox = RectAt(out.tabRowEnd + 20, step7Top, in.federalBox.width, in.federalBox.height);
+    out.stateBox = RectAt(out.tabRowEnd + 20, step7Top + in.stateBox.height, in.stateBox.width, in.stateBox.height);
     const Rect& f = out.federalBox;
-    out.helpPane = Rect::At(f.left + 1, f.bottom + f.Height() + 5, f.Width(), c.bottom - 154);
+    out.helpPane = RectAt(f.left + 1, f.bottom + f.Height() + 5, f.Width(), c.bottom - 154);
 
     if (in.withForm) {
         const int titleLeft = pageLeft + 25;
@@ -105,21 +105,21 @@ Output Compute(const Input& in)
             y = 100;
         else if (in.paneState == 1)
             y = browser.bottom + 17;
-        out.formTitle = {Rect::At(titleLeft, y, in.formTitle.width, in.formTitle.height), true};
+        out.formTitle = {RectAt(titleLeft, y, in.formTitle.width, in.formTitle.height), true};
         out.documentTitle = {
-            Rect::At(titleLeft + in.formTitle.width + 10, y, in.documentTitle.width, in.documentTitle.height), true};
+            RectAt(titleLeft + in.formTitle.width + 10, y, in.documentTitle.width, in.documentTitle.height), true};
         if (in.paneState == 0) {
-            out.upButton = {Rect::At(buttonRight - in.upButton.width, y, in.upButton.width, in.upButton.height), true};
+            out.upButton = {RectAt(buttonRight - in.upButton.width, y, in.upButton.width, in.upButton.height), true};
         } else {
             out.closeButton = {
-                Rect::At(buttonRight - in.closeButton.width, y, in.closeButton.width, in.closeButton.height), true};
+                RectAt(buttonRight - in.closeButton.width, y, in.closeButton.width, in.closeButton.height), true};
             const Size& arrow = in.paneState == 2 ? in.downButton : in.upButton;
             const Placement placed{
-                Rect::At(out.closeButton.rect.left - arrow.width, y, arrow.width, arrow.height), true};
+                RectAt(out.closeButton.rect.left - arrow.width, y, arrow.width, arrow.height), true};
             (in.paneState == 2 ? out.downButton : out.upButton) = placed;
         }
     }
-    out.privacyButton = Rect::At(out.rightEdge - in.privacyButton.width, c.bottom - 35, in.privacyButton.width,
+    out.privacyButton = RectAt(out.rightEdge - in.privacyButton.width, c.bottom - 35, in.privacyButton.width,
                                  in.privacyButton.height);
     out.complete = true;
     return out;

@@ -9,18 +9,15 @@
 #include <optional>
 #include <vector>
 
+#include "view/draw/DrawTypes.h"
+
 namespace MainViewLayout {
 
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    static Rect At(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
-    bool operator==(const Rect&) const = default;
-};
+using Rect = Draw::Rect;
+inline Rect RectAt(int x, int y, int width, int height)
+{
+    return Rect{x, y, x + width, y + height};
+}
 
 struct Size {
     int width = 0;   // the face width

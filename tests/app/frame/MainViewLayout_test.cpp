@@ -9,6 +9,7 @@ using MainViewLayout::Compute;
 using MainViewLayout::Input;
 using MainViewLayout::Output;
 using MainViewLayout::Rect;
+using MainViewLayout::RectAt;
 using MainViewLayout::Size;
 
 // The faces the program ships: seven step tabs making the 880-pixel row.
@@ -23,7 +24,7 @@ Input Faces(int width, int height)
     in.closeButton = in.upButton = in.downButton = Size{20, 20};
     in.formTitle = in.documentTitle = Size{110, 24};
     in.privacyButton = Size{110, 16};
-    in.browser = Rect::At(0, 0, 400, 300);
+    in.browser = RectAt(0, 0, 400, 300);
     return in;
 }
 
@@ -65,12 +66,12 @@ TEST(MainViewLayout, TabsAndPageStandByTheWidth)
         EXPECT_EQ(out.pageWidth, out.tabRowEnd - c.tabsAt - 1);
         // Sub-step tabs under the first step tab, from the tab origin.
         ASSERT_EQ(out.subStepTabs.size(), 2u);
-        EXPECT_EQ(out.subStepTabs[0], Rect::At(c.tabsAt, 63, 70, 28));
-        EXPECT_EQ(out.subStepTabs[1], Rect::At(c.tabsAt + 70, 63, 96, 28));
+        EXPECT_EQ(out.subStepTabs[0], RectAt(c.tabsAt, 63, 70, 28));
+        EXPECT_EQ(out.subStepTabs[1], RectAt(c.tabsAt + 70, 63, 96, 28));
         // The refund boxes beside the row, the help pane under them.
-        EXPECT_EQ(out.federalBox, Rect::At(out.tabRowEnd + 20, 23, 170, 24));
-        EXPECT_EQ(out.stateBox, Rect::At(out.tabRowEnd + 20, 47, 170, 24));
-        EXPECT_EQ(out.helpPane, Rect::At(out.tabRowEnd + 21, 47 + 24 + 5, 170, 700 - 154));
+        EXPECT_EQ(out.federalBox, RectAt(out.tabRowEnd + 20, 23, 170, 24));
+        EXPECT_EQ(out.stateBox, RectAt(out.tabRowEnd + 20, 47, 170, 24));
+        EXPECT_EQ(out.helpPane, RectAt(out.tabRowEnd + 21, 47 + 24 + 5, 170, 700 - 154));
     }
 }
 
@@ -101,7 +102,7 @@ TEST(MainViewLayout, FormPaneStates)
         if (c.browserHeight < 0) {
             EXPECT_EQ(out.browser, Rect{}) << c.name;
         } else {
-            EXPECT_EQ(out.browser, Rect::At(28, 91, out.pageWidth, c.browserHeight)) << c.name;
+            EXPECT_EQ(out.browser, RectAt(28, 91, out.pageWidth, c.browserHeight)) << c.name;
         }
         EXPECT_EQ(out.closeButton.shown, c.close) << c.name;
         EXPECT_EQ(out.upButton.shown, c.up) << c.name;
@@ -109,11 +110,11 @@ TEST(MainViewLayout, FormPaneStates)
         EXPECT_EQ(out.formTitle.shown, c.withForm) << c.name;
         EXPECT_EQ(out.documentTitle.shown, c.withForm) << c.name;
         if (c.buttonsY < 0) continue;
-        EXPECT_EQ(out.formTitle.rect, Rect::At(28 + 25, c.buttonsY, 110, 24)) << c.name;
-        EXPECT_EQ(out.documentTitle.rect, Rect::At(28 + 25 + 110 + 10, c.buttonsY, 110, 24)) << c.name;
+        EXPECT_EQ(out.formTitle.rect, RectAt(28 + 25, c.buttonsY, 110, 24)) << c.name;
+        EXPECT_EQ(out.documentTitle.rect, RectAt(28 + 25 + 110 + 10, c.buttonsY, 110, 24)) << c.name;
         // The right-hand button keeps the corner and 10 pixels from the edge.
         const MainViewLayout::Placement& rightmost = c.close ? out.closeButton : out.upButton;
-        EXPECT_EQ(rightmost.rect, Rect::At(out.rightEdge - 10 - 10 - 20, c.buttonsY, 20, 20)) << c.name;
+        EXPECT_EQ(rightmost.rect, RectAt(out.rightEdge - 10 - 10 - 20, c.buttonsY, 20, 20)) << c.name;
         if (c.close) {
             const MainViewLayout::Placement& arrow = c.down ? out.downButton : out.upButton;
             EXPECT_EQ(arrow.rect.right, out.closeButton.rect.left) << c.name;
@@ -128,26 +129,26 @@ TEST(MainViewLayout, FormWindowUnderThePageOrInItsPlace)
     in.withForm = true;
     const Output normal = Compute(in);
     const int paneWidth = normal.pageWidth - 42;
-    EXPECT_EQ(normal.formWindow, Rect::At(53, normal.browser.bottom + 50, paneWidth, 700 - normal.browser.bottom - 120));
+    EXPECT_EQ(normal.formWindow, RectAt(53, normal.browser.bottom + 50, paneWidth, 700 - normal.browser.bottom - 120));
     EXPECT_EQ(normal.documentBrowser, normal.formWindow);
     EXPECT_EQ(normal.rightEdge, normal.browser.right);
-    EXPECT_EQ(normal.privacyButton, Rect::At(normal.rightEdge - 110, 665, 110, 16));
+    EXPECT_EQ(normal.privacyButton, RectAt(normal.rightEdge - 110, 665, 110, 16));
 
     // Maximised: the form fills the page below the tab rows and the page
     // collapses; the right edge comes from the form window.
     in.paneState = 2;
     in.browser = normal.browser;
     const Output maximised = Compute(in);
-    EXPECT_EQ(maximised.formWindow, Rect::At(53, 91 + 35, paneWidth, 700 - 91 - 102));
+    EXPECT_EQ(maximised.formWindow, RectAt(53, 91 + 35, paneWidth, 700 - 91 - 102));
     EXPECT_EQ(maximised.rightEdge, maximised.formWindow.right + 7);
 
     // Laid out again while collapsed: the panes keep their tops.
     in.browser = Rect{};
     in.formWindow = maximised.formWindow;
-    in.documentBrowser = Rect::At(53, 140, 10, 10);
+    in.documentBrowser = RectAt(53, 140, 10, 10);
     const Output again = Compute(in);
-    EXPECT_EQ(again.formWindow, Rect::At(53, 126, paneWidth, 700 - 126 - 67));
-    EXPECT_EQ(again.documentBrowser, Rect::At(53, 140, paneWidth, 700 - 140 - 67));
+    EXPECT_EQ(again.formWindow, RectAt(53, 126, paneWidth, 700 - 126 - 67));
+    EXPECT_EQ(again.documentBrowser, RectAt(53, 140, paneWidth, 700 - 140 - 67));
     EXPECT_EQ(again.browser, Rect{});
 
     // Minimised: both panes go to nothing.
