@@ -300,7 +300,22 @@ public:
     bool GotoInterviewQuestion(const std::string& script, const std::string& question, int flags = 0);
     // A form copy in the forms view; false when no forms view could be shown.
     bool OpenForm(const FormRequest& request);
+    // A form copy in the forms view, counted as opened. Copy number 0 asks
+    // for a new copy: free-standing with `createFlags` 0; above 0 linked
+    // under a parent, the copy the active view shows (bit 1) or that copy's
+    // own parent (bit 2), while the parent holds fewer than its maximum. A
+    // form that cannot have another free-standing copy (a supporting form,
+    // or the limit reached) opens copy 1 of the return's main form instead.
+    // The history entry keeps the flags. False, with the warning "Unable to
+    // create and open form <module> <form>", when no copy could be made.
+    bool OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree);
+    // Back to the last place of the navigation history that still fits the
+    // loaded modules: a form copy, a question (the filing step's exit page
+    // goes home, an e-file page to the refund step), the client manager. A
+    // history recorded with another module at a form's place is dropped.
     void ResumeLastPlace();
+    // File > Open: the return, then the welcome-back page or the last place.
+    void OnFileOpen() override;
 
     // --- the open return (CTaxAppViews.cpp) ---
 
@@ -318,7 +333,11 @@ public:
     void SetCreateReturnDeviceID();
     // Federal "CreateReturnDeviceType" := "0".
     void ClearCreateReturnDeviceType();
-    // After Open: the welcome-back page or the last place.
+    // After Open: CLIENTMGR NOWELCOMEBACK 1 takes the user to his last
+    // place; else, with more than one entry in the interview's history,
+    // SETTINGS SHOWWELCOMEBACK (default 1) chooses the welcome-back page
+    // (its "pick up where you left off" button resumes) or the last place.
+    // NOWELCOMEBACK is cleared.
     void OfferWelcomeBack();
     void ShowWelcomeBack();
 
@@ -431,8 +450,17 @@ public:
     void OnViewHistory();
     static constexpr platform::ui::CommandId kQuestionsAndAnswersCommand = 32785;
     static constexpr platform::ui::CommandId kViewHistoryCommand = 32878;
-    // False when there is no entry that way.
+    // False when nothing was reopened (no usable entry that way, or Back
+    // refused by the page on screen).
     bool MoveInHistory(bool forward);
+    // Enabling: Back while the position is not the first entry, Forward
+    // while a later entry can be reached, History while there is any.
+    void OnUpdateGoBack(platform::ui::CmdUI& ui);
+    void OnUpdateGoForward(platform::ui::CmdUI& ui);
+    void OnUpdateViewHistory(platform::ui::CmdUI& ui);
+    // The forms view on the newest form of the history that can be opened,
+    // else on the return's main form.
+    void OpenFormsView();
     // The places outside the interview go into the interview manager's
     // list too, the one Go Back and Go Forward walk: a form copy opened,
     // the client manager, a report.
@@ -444,6 +472,9 @@ public:
     // A question request in the interview view with the view's load flags
     // (0x10 | 2 back, 0x10 | 4 forward, 0x10 | 1 a bookmark).
     void NavigateInterview(const stQuestion& request, int flags);
+    // From a form window: the interview question that reviews the request's
+    // form (the page button "ReviewFormFromForm" with script "_" question).
+    void ReviewFormFromForm(const stQuestion& request);
 
     // The filing commands of the Return menu (CTaxAppEfile.cpp).
     static constexpr platform::ui::CommandId kFileElectronicallyCommand = 32789;

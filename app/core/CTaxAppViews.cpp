@@ -17,6 +17,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
+#include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/host/CTaxModule.h"
@@ -329,24 +330,12 @@ void CTaxApp::ReturnToInterview()
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
-    // The newest question before the history position, when it can still
-    // be shown: not glue, its state module loaded and active under the
-    // same name, its copy still there. An older one is looked at only when
-    // the newest fails.
-    for (int p = theInterviewManager.GetHistoryPosition() - 1; p >= 0; --p) {
-        const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(p);
-        if (entry == nullptr || entry->kind != InterviewHistoryEntry::kQuestion || !entry->question) continue;
-        const stQuestion& question = *entry->question;
-        if (InterviewScript::Upper(question.m_strText).find("AUDIT-GLUE") != std::string::npos) continue;
-        const FormRec& rec = question.m_formRec;
-        if (rec.formId != 0) {
-            CTaxModule* module = theModuleManager.GetModuleAt(rec.moduleIndex);
-            if (module == nullptr) continue;
-            if (rec.moduleIndex > 1 && (!module->IsActive() || entry->moduleName != module->GetName().c_str())) continue;
-            IFormManager* forms = module->GetFormManager();
-            if (forms == nullptr || forms->GetFormCopy(rec.formId, rec.copyNumber) == nullptr) continue;
-        }
-        NavigateInterview(question, 0x11);
+    // The newest question before the history position that can still be
+    // shown (not glue, its state module active under the same name, its
+    // copy still there); else the home question.
+    const int index = HistoryWalk::NewestUsableQuestion(theInterviewManager, theModuleManager);
+    if (const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(index); entry != nullptr && entry->question) {
+        NavigateInterview(*entry->question, 0x11);
         return;
     }
     OnGoHome();
@@ -464,11 +453,6 @@ bool CTaxApp::OpenForm(const FormRequest& request)
     return true;
 }
 
-void CTaxApp::ResumeLastPlace()
-{
-    Pages().ResumeLastPlace();
-}
-
 void CTaxApp::AddHistory(const CHistory& entry)
 {
     history.push_back(entry);
@@ -554,26 +538,6 @@ void CTaxApp::SetReturnDeviceInfo()
     record.RecordDeviceInfo(identifier, record.NetworkInfo());
 }
 
-void CTaxApp::OfferWelcomeBack()
-{
-    if (IsInterviewViewActive()) Views().RefreshStepTabs(*GetActiveView());
-    if (GetProfileInt("CLIENTMGR", "NOWELCOMEBACK", 0) == 1) {
-        ResumeLastPlace();
-    } else if (history.size() > 1) {
-        if (GetProfileInt("SETTINGS", "SHOWWELCOMEBACK", 1) != 0)
-            ShowWelcomeBack();
-        else
-            ResumeLastPlace();
-    }
-    WriteProfileInt("CLIENTMGR", "NOWELCOMEBACK", 0);
-}
-
-void CTaxApp::ShowWelcomeBack()
-{
-    const std::string shown = IsInterviewViewActive() ? Views().CurrentQuestion(*GetActiveView()) : "";
-    if (shown != std::string(kHomeScript) + "_WelcomeBackDesktop") GotoInterviewQuestion(kHomeScript, "WelcomeBackDesktop");
-}
-
 // --- the document template's part ---
 
 void CTaxApp::InstallTaxTemplate()
@@ -590,7 +554,9 @@ void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)
     if (!frame) return;
     if (existingDocument) {
         const int initialView = Tax::PreparerData().GetPrepPrefs("CTaxTemplate::OpenDocumentFile").initialReturnView;
-        SwitchView(initialView == 1 ? ViewKind::Interview : ViewKind::Forms);
+        // A new return starts on the interview's first question; an opened
+        // one in the preparer's preferred view.
+        SwitchView(newReturn || initialView == 1 ? ViewKind::Interview : ViewKind::Forms);
         frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
         // The return views carry the return menu; the client manager's Add
         // and Open come here from its own menu.
@@ -598,8 +564,11 @@ void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)
     }
     // The return has been shown once.
     if (!theDataManager.KeyExists("AppWelcome")) theDataManager.SetData("AppWelcome", static_cast<std::int32_t>(1));
-    // Only an interview view takes the start question.
-    if (platform::ui::View* view = GetActiveView()) Views().StartQuestion(*view, kHomeScript, kHomeQuestion, 2);
+    // Only an interview view takes the start question. A return opened with
+    // its history shows it as a move in that history, not a new entry: the
+    // history's newest entry stays the place the user left.
+    const int startFlags = !newReturn && theInterviewManager.GetHistoryCount() > 0 ? 0x10 | 2 : 2;
+    if (platform::ui::View* view = GetActiveView()) Views().StartQuestion(*view, kHomeScript, kHomeQuestion, startFlags);
     // The return the template makes at start-up is announced by start-up
     // itself once it is done.
     if (existingDocument) frame->PostMessage(kReturnOpenedMessage, newReturn ? 1 : 0);

@@ -73,6 +73,7 @@ public:
     void StartRequest(platform::ui::View& view, const stQuestion& request, int flags) override;
     std::string CurrentQuestion(const platform::ui::View& view) override;
     void ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request) override;
+    FormRec ShownForm(const platform::ui::View& view) override;
     void RefreshFormsTree(platform::ui::View& view) override;
     // The interview view has no step tabs yet: nothing.
     void RefreshStepTabs(platform::ui::View& view) override;
@@ -87,7 +88,6 @@ public:
     // IDCANCEL.
     int ShowDonationImport() override;
     // Until the interview manager keeps the history: back to the interview.
-    void ResumeLastPlace() override;
     // The program's state-module installation (ProgramUpdates).
     int RunStateInstall() override;
 

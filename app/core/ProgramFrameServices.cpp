@@ -70,15 +70,13 @@ void ProgramFrameServices::ResumeLastPlace()
     app_.ResumeLastPlace();
 }
 
-// The remembered form address names its module and form by number.
-void ProgramFrameServices::OpenForm(const FormRec& form, bool addToHistory, int, bool)
+// The remembered form address names its module and form by number; a
+// remembered copy 0 is the form's first copy, not a new one.
+void ProgramFrameServices::OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree)
 {
-    CTaxModule* module = theModuleManager.GetModuleAt(form.moduleIndex);
-    IFormManager* forms = module ? module->GetFormManager() : nullptr;
-    char name[256] = {};
-    if (!forms || forms->GetFormName(name, sizeof name, form.formId) <= 0) name[0] = '\0';
-    app_.OpenForm({module ? std::string(module->GetName().c_str()) : std::string(), name,
-                   form.copyNumber ? form.copyNumber : 1, addToHistory});
+    FormRec remembered = form;
+    if (remembered.copyNumber == 0) remembered.copyNumber = 1;
+    app_.OpenForm(remembered, addToHistory, createFlags, showTree);
 }
 
 void ProgramFrameServices::CheckDisplay()

@@ -90,6 +90,8 @@ public:
     virtual std::string CurrentQuestion(const platform::ui::View& view) = 0;
     // Shows a form copy in a forms view.
     virtual void ShowForm(platform::ui::View& view, const FormRequest& request) = 0;
+    // The copy a forms view shows (zero for any other view).
+    virtual FormRec ShownForm(const platform::ui::View&) { return {}; }
     // Reloads the forms tree of a forms view and applies the explorer bar's
     // filter.
     virtual void RefreshFormsTree(platform::ui::View& view) = 0;
@@ -115,8 +117,6 @@ public:
     virtual void ShowTaxSummary(const std::string& stateName) = 0;
     // The donation import page: IDOK or IDCANCEL.
     virtual int ShowDonationImport() = 0;
-    // Back to the last valid place of the navigation history.
-    virtual void ResumeLastPlace() = 0;
     // The state-module installation dialog (Install State); its end code.
     virtual int RunStateInstall() = 0;
 };

@@ -125,7 +125,6 @@ public:
     void ShowRefundSnapshot() override {}
     void ShowTaxSummary(const std::string&) override {}
     int ShowDonationImport() override { return platform::IDCANCEL; }
-    void ResumeLastPlace() override { app.ReturnToInterview(); }
     int RunStateInstall() override { return platform::IDCANCEL; }
 
     std::string NetworkInfo() override { return {}; }

@@ -28,6 +28,7 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
@@ -134,7 +135,6 @@ public:
     std::function<void()> refundSnapshot;
     std::vector<std::string> taxSummaries;
     std::optional<int> donationImport;
-    std::function<void()> resumeLastPlace;
     std::optional<std::string> networkInfo;
     std::vector<std::pair<std::string, std::string>> deviceRecords;
     int questionsStarted = 0;
@@ -163,13 +163,6 @@ public:
     int ShowDonationImport() override
     {
         return donationImport ? *donationImport : ProgramAppServices::ShowDonationImport();
-    }
-    void ResumeLastPlace() override
-    {
-        if (resumeLastPlace)
-            resumeLastPlace();
-        else
-            ProgramAppServices::ResumeLastPlace();
     }
     std::string NetworkInfo() override { return networkInfo ? *networkInfo : ProgramAppServices::NetworkInfo(); }
     void RecordDeviceInfo(const std::string& deviceId, const std::string& network) override
@@ -1008,26 +1001,33 @@ TEST_F(CTaxAppViews, WelcomeBackOrTheLastPlaceAfterOpen)
         bool welcomePage;
         bool lastPlace;
     };
-    // The history only grows, so the cases go by its size.
+    // The interview's history (the one a reopened return brings) decides;
+    // it only grows, so the cases go by its size.
     const Case cases[] = {
         {1, 0, 0, false, true}, {0, 1, 1, false, false}, {0, 1, 2, true, false},
         {0, 0, 2, false, true}, {1, 1, 5, false, true},
     };
+    theInterviewManager.DeallocateHistoryList();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.noWelcomeBack << c.showWelcomeBack << c.historyEntries);
         app->SwitchView(ViewKind::ClientManager);
         app->WriteProfileInt("CLIENTMGR", "NOWELCOMEBACK", c.noWelcomeBack);
         app->WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", c.showWelcomeBack);
-        while (app->GetHistory().size() < static_cast<std::size_t>(c.historyEntries))
-            app->AddHistory(CHistory(CHistory::kQuestion, "Q"));
-        int resumed = 0;
-        services->resumeLastPlace = [&] { ++resumed; };
+        while (theInterviewManager.GetHistoryCount() < c.historyEntries)
+            theInterviewManager.AppendHistoryRequest(
+                MakeQuestionRequest("IV_USInterview", "Q" + std::to_string(theInterviewManager.GetHistoryCount())));
+        // The last place: the newest question, or home without a history.
+        const std::string lastPlace =
+            c.historyEntries == 0 ? "IV_USInterview_Step1"
+                                  : "IV_USInterview_Q" + std::to_string(c.historyEntries - 1);
         app->OfferWelcomeBack();
-        EXPECT_EQ(resumed, c.lastPlace ? 1 : 0);
         const CTaxView* view = Active<CTaxView>();
-        EXPECT_EQ(view && view->GetStartQuestion() == "IV_USInterview_WelcomeBackDesktop", c.welcomePage);
+        const std::string shown = view ? view->GetStartQuestion() : "";
+        EXPECT_EQ(shown == lastPlace, c.lastPlace) << shown;
+        EXPECT_EQ(shown == "IV_USInterview_WelcomeBackDesktop", c.welcomePage) << shown;
         EXPECT_EQ(app->GetProfileInt("CLIENTMGR", "NOWELCOMEBACK", 9), 0);
     }
+    theInterviewManager.DeallocateHistoryList();
 }
 
 TEST_F(CTaxAppViews, TheWelcomeBackPageIsNotShownTwice)
