@@ -333,6 +333,14 @@ public:
     // The step tabs' commands, steps 1..7 (there is no 122); 0 for any other.
     static const int kStepCommands[7];
     static int StepOfCommand(int command);
+    // The first question of a step (1..7): the state step's comes from the
+    // return's state script ("IV_USINTERVIEW_STEP4DESKTOP"); empty question
+    // for none.
+    struct StepTarget {
+        std::string script;
+        std::string question;
+    };
+    static StepTarget StepQuestion(int step, bool businessReturn, const std::string& stateScript);
     // A step tab: the field being edited is committed (refused: the tab of
     // the current step is checked again), then the step's first question.
     // True when the command was a step command.

@@ -32,6 +32,25 @@ constexpr const char* kHomeScript = "IV_USInterview";
 
 const int CTaxView::kStepCommands[7] = {116, 117, 118, 119, 120, 121, 123};
 
+CTaxView::StepTarget CTaxView::StepQuestion(int step, bool businessReturn, const std::string& stateScript)
+{
+    switch (step) {
+    case 1: return {kHomeScript, "Step1"};
+    case 2: return {"IV_USINTERVIEW", businessReturn ? "Step2" : "Step2Prep"};
+    case 3: return {kHomeScript, "Step3"};
+    case 4: {
+        // "IV_USINTERVIEW_STEP4DESKTOP": the script is the first two parts.
+        StepTarget target;
+        if (!InterviewSteps::SplitScriptId(stateScript, target.script, target.question)) return {};
+        return target;
+    }
+    case 5: return {kHomeScript, "Step5"};
+    case 6: return {kHomeScript, "Step6Prep"};
+    case 7: return {kHomeScript, "Step7"};
+    default: return {};
+    }
+}
+
 int CTaxView::StepOfCommand(int command)
 {
     for (int step = 1; step <= 7; ++step)
@@ -49,35 +68,20 @@ bool CTaxView::OnStepCommand(int command)
         CheckCurrentStepTab();
         return true;
     }
-    std::string script = kHomeScript;
-    std::string question;
     CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr;
-    switch (step) {
-    case 1: question = "Step1"; break;
-    case 2:
-        script = "IV_USINTERVIEW";
-        question = Tax::AppServices().GetReturnType() != Tax::ReturnType::Form1040 ? "Step2" : "Step2Prep";
-        break;
-    case 3: question = "Step3"; break;
-    case 4:
-        // "IV_USINTERVIEW_STEP4DESKTOP": the script is the first two parts.
-        if (host_ == nullptr || !InterviewSteps::SplitScriptId(InterviewSteps::GetStateInterviewScript(*host_), script,
-                                                               question)) {
-            CheckCurrentStepTab();
-            return true;
-        }
-        break;
-    case 5:
+    if (step == 5)
         // The review step reads the audit form's results: they are made new.
         if (IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr)
             if (const std::uint16_t audit = forms->GetFormId("USFAudit"); audit != 0)
                 if (ICalcForm* copy = forms->GetFormCopyAt(audit, 1)) copy->Recalculate();
-        question = "Step5";
-        break;
-    case 6: question = "Step6Prep"; break;
-    default: question = "Step7"; break;
+    const StepTarget target =
+        StepQuestion(step, Tax::AppServices().GetReturnType() != Tax::ReturnType::Form1040,
+                     step == 4 && host_ != nullptr ? InterviewSteps::GetStateInterviewScript(*host_) : std::string());
+    if (target.question.empty()) {
+        CheckCurrentStepTab();
+        return true;
     }
-    GoToQuestion(script, question, 1);
+    GoToQuestion(target.script, target.question, 1);
     if (step == 1) ModuleAccess::SetFieldValue(federal, "StopTopics", 1, 0);
     if (step == 3) ModuleAccess::SetFieldValue(federal, "ShowTopics", 1, 0);
     // A question that did not load leaves the user where he was.

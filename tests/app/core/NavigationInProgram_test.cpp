@@ -52,6 +52,16 @@ protected:
         rec.copyNumber = copy != nullptr ? static_cast<std::uint16_t>(copy->GetCopyNumber()) : 0;
         return rec;
     }
+    // Two W-2s with wages (an empty copy left in the forms view is
+    // removed); the second's record.
+    static FormRec TwoW2s()
+    {
+        NewCopy("USDW2");
+        const FormRec second = NewCopy("USDW2");
+        FormLocator(&theModuleManager, "USDW2", 1, true).SetText("Wages", 0, "100");
+        FormLocator(&theModuleManager, "USDW2", 2, true).SetText("Wages", 0, "200");
+        return second;
+    }
     // Appends a place after the history position and makes it current.
     static int AddPlace(int kind, const FormRec& rec = {}, const std::string& caption = "place",
                         const std::string& moduleName = "FEDERAL")
@@ -319,6 +329,37 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
     EXPECT_TRUE(Interview()->findChild<CDIBButton*>("interviewStep1")->GetCheck());
 }
 
+// The first question of each step by return type; the state step's from
+// the return's state script.
+TEST(StepTabQuestions, EachStepOpensItsFirstQuestion)
+{
+    struct Case {
+        int step;
+        bool business;
+        const char* stateScript;
+        const char* script;
+        const char* question;
+    };
+    const Case cases[] = {
+        {1, false, "", "IV_USInterview", "Step1"},
+        {2, false, "", "IV_USINTERVIEW", "Step2Prep"},
+        {2, true, "", "IV_USINTERVIEW", "Step2"},
+        {3, true, "", "IV_USInterview", "Step3"},
+        {4, false, "IV_USINTERVIEW_STEP4DESKTOP", "IV_USINTERVIEW", "STEP4DESKTOP"},
+        {4, false, "IV_CAInterview_Start", "IV_CAInterview", "Start"},
+        {4, false, "", "", ""},
+        {5, false, "", "IV_USInterview", "Step5"},
+        {6, true, "", "IV_USInterview", "Step6Prep"},
+        {7, false, "", "IV_USInterview", "Step7"},
+        {8, false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const CTaxView::StepTarget target = CTaxView::StepQuestion(c.step, c.business, c.stateScript);
+        EXPECT_EQ(target.script, c.script) << c.step << " " << c.stateScript;
+        EXPECT_EQ(target.question, c.question) << c.step << " " << c.stateScript;
+    }
+}
+
 // A question of a NEWCOPY form keeps its copy in its history entry: going
 // back to it reopens that copy and adds none.
 TEST_F(NavigationInTheProgram, GoingBackToANewCopyQuestionReopensItsCopy)
@@ -347,11 +388,7 @@ TEST_F(NavigationInTheProgram, GoingBackToANewCopyQuestionReopensItsCopy)
 TEST_F(NavigationInTheProgram, AHistoryPlaceThatNamesAFormReopensIt)
 {
     NewReturn();
-    NewCopy("USDW2");
-    const FormRec second = NewCopy("USDW2");
-    // Copies with data: an empty copy left in the forms view is removed.
-    FormLocator(&theModuleManager, "USDW2", 1, true).SetText("Wages", 0, "100");
-    FormLocator(&theModuleManager, "USDW2", 2, true).SetText("Wages", 0, "200");
+    const FormRec second = TwoW2s();
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
     Command(CTaxApp::kQuestionsAndAnswersCommand);
@@ -419,6 +456,13 @@ TEST_F(NavigationInTheProgram, AutoSaveIsPausedWhileTheViewSwitchesQuestions)
     EXPECT_FALSE(allowed.back()) << "no auto-save during the switch";
     EXPECT_TRUE(Frame()->IsAutoSaveAllowed()) << "allowed again afterwards";
     EXPECT_EQ(Interview()->PageKind(), CTaxView::kInterviewPageKind);
+
+    // A request that is a move in the history needs a full request: a
+    // bare question name with those flags is ignored.
+    for (int flags : {2, 4, 0x10}) {
+        EXPECT_FALSE(app->GotoInterviewQuestion("IV_USInterview", "Step3", flags)) << flags;
+        EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2") << flags;
+    }
 }
 
 // The partner offer's consent page is checked by the partner service
@@ -486,10 +530,7 @@ TEST_F(NavigationInTheProgram, TheContinueLinkChecksItsFieldThenContinues)
 TEST_F(NavigationInTheProgram, ReviewingAFormFromItsWindowOpensTheQuestionOnItsCopy)
 {
     NewReturn();
-    NewCopy("USDW2");
-    const FormRec second = NewCopy("USDW2");
-    FormLocator(&theModuleManager, "USDW2", 1, true).SetText("Wages", 0, "100");
-    FormLocator(&theModuleManager, "USDW2", 2, true).SetText("Wages", 0, "200");
+    const FormRec second = TwoW2s();
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
     ASSERT_TRUE(app->IsFormsViewActive());

@@ -101,7 +101,8 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
         EXPECT_EQ(1u, script.questions.count("STEP" + std::to_string(step))) << "Step" << step;
 
     std::set<std::string> reachedForms;
-    std::set<std::string> jumpedTo{"STEP1"};
+    // The first question and the file step's tab are where the user comes in.
+    std::set<std::string> jumpedTo{"STEP1", "STEP6PREP"};
     for (const std::string& name : script.names) {
         SCOPED_TRACE(name);
         const stQuestion& question = *script.questions.at(AsciiUpper(name));
@@ -130,7 +131,7 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
             reachedForms.insert(AsciiUpper(formName));
         }
     }
-    // Every question is the target of some jump (or the first).
+    // Every question is the target of some jump (or an entry).
     for (const std::string& name : script.names)
         EXPECT_EQ(1u, jumpedTo.count(AsciiUpper(name))) << "never reached: " << name;
     // Every form the user enters data on is asked for somewhere.
