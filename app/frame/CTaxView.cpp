@@ -279,6 +279,9 @@ const MessageMap& CTaxView::GetMessageMap() const
                                       .ON_MESSAGE(BrowserMessage::kButtonPressed, &CTaxView::OnButtonMessage)
                                       .ON_MESSAGE(BrowserMessage::kBeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
                                       .ON_MESSAGE(kPageLinkMessage, &CTaxView::OnPageLinkMessage)
+                                      .ON_MESSAGE(kPageLoadedMessage, &CTaxView::OnDocumentComplete)
+                                      .ON_MESSAGE(kOpenSearchTopicMessage, &CTaxView::OnOpenSearchTopic)
+                                      .ON_MESSAGE(kCapitalGainsMessage, &CTaxView::OnCapitalGainsRequest)
                                       .Build();
     return map;
 }
@@ -674,6 +677,7 @@ void CTaxView::ViewCommand(int command)
 
 void CTaxView::PageLoaded()
 {
+    OnDocumentComplete(0, 0);
 }
 
 Forms::IEntryServices& CTaxView::EntryServices()
