@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/frame/CTaxBar.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -160,6 +161,20 @@ TEST_F(ViewCommands, FunctionsStillToComeSaySo)
         Pump();
         EXPECT_EQ(prompts.Pending(), 0u);
     }
+}
+
+// The meter's state line leads to the state's summary through the
+// application (on an individual return its refund snapshot), which says it
+// is still to come rather than doing nothing.
+TEST_F(ViewCommands, TheRefundMetersStateLinkReachesTheApplication)
+{
+    NewReturn();
+    ASSERT_NE(Frame()->GetTaxBar(), nullptr);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The refund snapshot is not available yet.", platform::IDOK);
+    Frame()->GetTaxBar()->OnMeterLink("state");
+    Pump();
+    EXPECT_EQ(prompts.Pending(), 0u);
 }
 
 }  // namespace
