@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
+#include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/HtmlPageFile.h"
 #include "html/browser/PageResources.h"
@@ -40,6 +42,25 @@ void Rule(std::string& text, const char* format, int found, int value)
 }
 
 constexpr const char* kButtonWidth = "width:%dpx; /*button width applied per accounting*/";
+
+constexpr int kJqueryUiThemeResource = 1814;
+
+}  // namespace
+
+std::optional<std::string> PageStyleSheets::ReadJqueryUiTheme(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    // The theme is some tens of kilobytes; anything far larger is not it.
+    constexpr std::size_t kLimit = 1024 * 1024;
+    std::string bytes(kLimit + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kLimit) return std::nullopt;
+    return bytes;
+}
+
+namespace {
 
 }  // namespace
 
@@ -118,9 +139,15 @@ void PageStyleSheets::Write(int scale)
         Html::HtmlPageFile& file = *files_[i];
         file.Clear();
         file.LoadFromResource(spec.resource);
-        // Bootstrap's sheet is taken as Debian installs it.
+        // Bootstrap's sheet and the jQuery UI theme are taken as Debian
+        // installs them.
         if (spec.resource == 1856 && file.GetText().empty())
             file.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+        if (spec.resource == kJqueryUiThemeResource && file.GetText().empty()) {
+            const std::optional<std::string> theme = ReadJqueryUiTheme();
+            if (theme) file.Append(*theme);
+            else Tax::Log(2, "PageStyleSheets::Write the jQuery UI theme is not installed");
+        }
         const std::string name = spec.name;
         if (name == "PIE.htc") {
             std::string text = file.GetText();

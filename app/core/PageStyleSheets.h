@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,11 @@ public:
     // in-product pages' sheet grown with the scale; nothing changes at 100.
     static void ScaleMainInterface(std::string& text, int scale);
     static void ScaleInProduct(std::string& text, int scale);
+    // The jQuery UI theme of the pages (their dialogs, date pickers and
+    // tabs), as Debian installs its base theme; nullopt when it is missing
+    // or is not a style sheet's size.
+    static constexpr const char* kJqueryUiThemePath = "/usr/share/javascript/jquery-ui-themes/base/jquery-ui.css";
+    static std::optional<std::string> ReadJqueryUiTheme(const std::string& path = kJqueryUiThemePath);
 
 private:
     std::array<std::unique_ptr<Html::HtmlPageFile>, kFileCount> files_;

@@ -284,9 +284,18 @@ int ProgramAppServices::RunBackupRestoreWizard(bool)
     return 0;
 }
 
-void ProgramAppServices::ShowRefundSnapshot() {}
+// The summaries come with the tax assistants; until then the user is told.
+void ProgramAppServices::ShowRefundSnapshot()
+{
+    platform::MessageBox("The refund snapshot is not available yet.", "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+}
 
-void ProgramAppServices::ShowTaxSummary(const std::string&) {}
+void ProgramAppServices::ShowTaxSummary(const std::string& stateName)
+{
+    platform::MessageBox("The tax summary" + (stateName.empty() ? std::string() : " of " + stateName) +
+                             " is not available yet.",
+                         "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+}
 
 int ProgramAppServices::ShowDonationImport()
 {

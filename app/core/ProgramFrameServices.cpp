@@ -10,6 +10,7 @@
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/toolbar/CFormBar.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/MiscTextStates.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -68,6 +69,13 @@ bool ProgramFrameServices::IsFormsViewActive()
 void ProgramFrameServices::ResumeLastPlace()
 {
     app_.ResumeLastPlace();
+}
+
+void ProgramFrameServices::ShowStateTaxSummary(const std::string& stateName)
+{
+    std::string abbreviation;
+    Misc::StateNameToAbbreviation(abbreviation, stateName.c_str());
+    app_.ShowTaxSummary(abbreviation);
 }
 
 // The remembered form address names its module and form by number; a

@@ -34,6 +34,7 @@ public:
     bool ShowClientManager(int tab) override;
     bool IsFormsViewActive() override;
     void ResumeLastPlace() override;
+    void ShowStateTaxSummary(const std::string& stateName) override;
     void OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree) override;
     void CheckDisplay() override;
     CCalendarWnd* GetPopupCalendar() override;

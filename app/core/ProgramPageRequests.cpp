@@ -11,6 +11,7 @@
 #include "app/pagerequests/PageButtons.h"
 #include "app/pagerequests/PageLinks.h"
 #include "app/pagerequests/PageNavigation.h"
+#include "efile/device/DeviceIdentifier.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
 #include "foundation/log/ILogger.h"
@@ -34,6 +35,8 @@
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/Window.h"
 #include "practice/services/PreparerData.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/document/InterfaceStats.h"
 #include "view/controls/CPlanningDlg.h"
 
 namespace ProgramPageRequests {
@@ -319,6 +322,22 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
             view.Continue();
         }
         return true;
+    case CTaxView::kShowFormInstructionsCommand:
+    case CTaxView::kFormInstructionsCommand:
+        InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
+        NotAvailable("The form instructions", "help");
+        return true;
+    case CTaxView::kSendToSupportKey: app.OnSendReturnToSupport(); return true;
+    case CTaxView::kPrintPreviewCommand:
+        if (FeatureOn(app, "PREVIEWFORMPRINTING")) app.OnFilePrintPreview();
+        return true;
+    case CTaxView::kDeviceIdCommand: {
+        DeviceIdentifier().Compute();
+        if (federal != nullptr)
+            ModuleAccess::SetFieldText(federal, "CreateReturnDeviceID", DeviceIdentifier::Get().c_str(), 1);
+        return true;
+    }
+    case CTaxView::kDeviceDataCommand: app.SetReturnDeviceInfo(); return true;
     default: return false;
     }
 }

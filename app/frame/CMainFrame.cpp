@@ -170,6 +170,8 @@ int CMainFrame::OnCreate(const CreateContext* context)
     taxBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     navigationBar_->addWidget(taxBar_);
     connect(taxBar_, &CTaxBar::command, this, [this](int id) { SendMessage(WM_COMMAND, static_cast<CommandId>(id), 0); });
+    connect(taxBar_, &CTaxBar::stateSummary, this,
+            [this](const std::string& state) { application_.ShowStateTaxSummary(state); });
     navigationBar_->hide();
     addToolBar(Qt::TopToolBarArea, navigationBar_);
 

@@ -266,6 +266,9 @@ const MessageMap& CTaxView::GetMessageMap() const
                                       .ON_MESSAGE(0x84B, &CTaxView::OnStockAssistant)
                                       .ON_MESSAGE(0x84D, &CTaxView::OnRefreshQuestion)
                                       .ON_MESSAGE(0x852, &CTaxView::OnHelpLink)
+                                      .ON_MESSAGE(kPageLoadedMessage, &CTaxView::OnDocumentComplete)
+                                      .ON_MESSAGE(kOpenSearchTopicMessage, &CTaxView::OnOpenSearchTopic)
+                                      .ON_MESSAGE(kCapitalGainsMessage, &CTaxView::OnCapitalGainsRequest)
                                       .Build();
     return map;
 }
@@ -655,6 +658,7 @@ void CTaxView::ViewCommand(int command)
 
 void CTaxView::PageLoaded()
 {
+    OnDocumentComplete(0, 0);
 }
 
 Forms::IEntryServices& CTaxView::EntryServices()

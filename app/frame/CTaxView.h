@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class CDIBButton;
 class CFormWnd;
 class CRefundBox;
 class CTaxModuleManager;
+class ICalcField;
 class DesktopInterviewManager;
 class QRMLInterview;
 class QRMLInterviewBrowser;
@@ -376,6 +378,51 @@ public:
     // he may go on). Installed by the program; without it the page passes.
     using PartnerConsentCheck = std::function<std::string(const stQuestion& question, CTaxModuleManager& host)>;
     static PartnerConsentCheck SetPartnerConsentCheck(PartnerConsentCheck check);
+    // --- more commands of the view, with their enabling (CTaxViewCommands.cpp) ---
+    // Line-item details of the focused field (Ctrl+D and its key).
+    static constexpr int kLineItemDetailsCommand = 32780;
+    static constexpr int kLineItemDetailsKey = 115;
+    // Form instructions (Edit menu and F2; Help menu).
+    static constexpr int kShowFormInstructionsCommand = 148;
+    static constexpr int kFormInstructionsCommand = 279;
+    // The title tabs over the form pane: the form, or the return's documents.
+    static constexpr int kFormTitleTab = 474;
+    static constexpr int kDocumentTitleTab = 475;
+    static constexpr int kClearAllEstimatesCommand = 3646;
+    static constexpr int kSendToSupportKey = 3723;
+    static constexpr int kOpenSupportingFormCommand = 32776;
+    static constexpr int kDeleteCommand = 32867;
+    static constexpr int kPrintPreviewCommand = 57609;
+    // The device identifier into the return, and the device data.
+    static constexpr int kDeviceIdCommand = 59214;
+    static constexpr int kDeviceDataCommand = 59215;
+    // Whether a command the view decides is enabled now; nullopt for the
+    // commands it leaves to the frame and the application.
+    std::optional<bool> CommandEnabled(int command);
+    // The view's commands reach it from the menus and keys too.
+    bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
+    // The document pane was chosen over the form (the document title tab).
+    bool DocumentPaneShown() const { return documentPaneShown_; }
+    // Message 0x83E: the page has loaded; the panes, tabs and the focus
+    // follow the question.
+    static constexpr unsigned int kPageLoadedMessage = 0x83E;
+    platform::ui::LRESULT OnDocumentComplete(platform::ui::WPARAM, platform::ui::LPARAM);
+    // Message 0x835 (lParam: the topic key "<script>_<script>_<question>"
+    // as a C string): the Q&A search's topic in the interview; counted.
+    static constexpr unsigned int kOpenSearchTopicMessage = 0x835;
+    platform::ui::LRESULT OnOpenSearchTopic(platform::ui::WPARAM, platform::ui::LPARAM lParam);
+    // Message 0x848 (wParam: the copy number): reviews that capital-gain
+    // copy in the interview.
+    static constexpr unsigned int kCapitalGainsMessage = 0x848;
+    platform::ui::LRESULT OnCapitalGainsRequest(platform::ui::WPARAM wParam, platform::ui::LPARAM);
+    // A focused page field on which the view's field commands act; null
+    // without one.
+    ICalcField* FocusedField();
+
+private:
+    // The commands above; true when the command was one of them.
+    bool OnMoreViewCommand(int command);
+    bool documentPaneShown_ = false;
 
 private:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;

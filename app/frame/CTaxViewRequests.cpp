@@ -52,6 +52,7 @@ CTaxView::ViewCommandHandler CTaxView::SetViewCommandHandler(ViewCommandHandler 
 
 bool CTaxView::OnViewCommand(int command)
 {
+    if (OnMoreViewCommand(command)) return true;
     switch (command) {
     case kContinueCommand: Continue(); return true;
     // Keys consumed while the view is active.

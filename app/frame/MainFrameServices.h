@@ -41,6 +41,8 @@ public:
     virtual bool IsFormsViewActive() = 0;
     // Back to the last valid place of the navigation history.
     virtual void ResumeLastPlace() = 0;
+    // The tax summary of the state the refund meter names (its full name).
+    virtual void ShowStateTaxSummary(const std::string& stateName) { (void)stateName; }
     // Shows a form copy.
     virtual void OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree) = 0;
     // The display settings changed.

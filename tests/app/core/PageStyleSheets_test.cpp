@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -105,6 +106,29 @@ TEST_F(WrittenPageFiles, StartUpWritesTheTenFilesPrivately)
     EXPECT_EQ(viewer.find("var desktop = false;"), std::string::npos);
     EXPECT_NE(Read(sheets.PathOf("main_interface.css")).find("width:878px;"), std::string::npos);
     EXPECT_NE(Read(sheets.PathOf("inproduct.css")).find("width:546px"), std::string::npos);
+}
+
+// The pages' jQuery UI theme is the published base theme as Debian installs
+// it, written unchanged; a missing or oversized file is not taken.
+TEST_F(WrittenPageFiles, TheJqueryUiThemeIsThePublishedOne)
+{
+    const std::optional<std::string> published = PageStyleSheets::ReadJqueryUiTheme();
+    if (!published) GTEST_SKIP() << "libjs-jquery-ui-theme-base is not installed";
+    PageStyleSheets sheets;
+    sheets.Write(100);
+    const std::string written = Read(sheets.PathOf("jquery-ui-1.10.2.css"));
+    // The rules are the theme's; only its icon images point at the
+    // program's resources.
+    EXPECT_TRUE(written.rfind(published->substr(0, 200), 0) == 0) << "the theme's opening";
+    for (const char* rule : {".ui-widget {", ".ui-datepicker {", ".ui-dialog {", ".ui-state-default,"})
+        EXPECT_NE(written.find(rule), std::string::npos) << rule;
+    EXPECT_EQ(written.find("images/ui-icons"), std::string::npos);
+    EXPECT_NE(written.find("res://QUORIN/PNG/IDP_UI-ICONS_444444_256X240"), std::string::npos);
+
+    EXPECT_EQ(PageStyleSheets::ReadJqueryUiTheme("/nonexistent/jquery-ui.css"), std::nullopt);
+    const fs::path huge = TestSupport::MakeTempDir("theme") / "huge.css";
+    std::ofstream(huge, std::ios::binary) << std::string(1024 * 1024 + 1, 'x');
+    EXPECT_EQ(PageStyleSheets::ReadJqueryUiTheme(huge.string()), std::nullopt);
 }
 
 }  // namespace

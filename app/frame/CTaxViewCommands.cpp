@@ -1,0 +1,215 @@
+// The interview view's remaining commands (line-item details, the title tabs,
+// clearing estimates, delete, the keys of the form instructions and the
+// device data) with their enabling, the page-loaded step, and the Q&A
+// search topic and capital-gain review requests.
+#include <QTimer>
+#include <vector>
+
+#include "app/frame/CTaxView.h"
+#include "forms/edit/EntryServices.h"
+#include "forms/overrides/OverrideRules.h"
+#include "foundation/log/ILogger.h"
+#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/ScriptFormat.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/IFormManager.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/document/CTaxDoc.h"
+#include "store/document/InterfaceStats.h"
+
+using platform::ui::LPARAM;
+using platform::ui::LRESULT;
+using platform::ui::WPARAM;
+
+namespace {
+
+// Field kinds that carry no line-item details (check boxes, options, lists
+// and labels).
+bool KindTakesDetails(int kind)
+{
+    return kind != 5 && kind != 6 && kind != 12 && kind != 13;
+}
+
+bool IsMoreViewCommand(int command)
+{
+    switch (command) {
+    case CTaxView::kLineItemDetailsCommand:
+    case CTaxView::kLineItemDetailsKey:
+    case CTaxView::kShowFormInstructionsCommand:
+    case CTaxView::kFormInstructionsCommand:
+    case CTaxView::kFormTitleTab:
+    case CTaxView::kDocumentTitleTab:
+    case CTaxView::kClearAllEstimatesCommand:
+    case CTaxView::kSendToSupportKey:
+    case CTaxView::kOpenSupportingFormCommand:
+    case CTaxView::kDeleteCommand:
+    case CTaxView::kPrintPreviewCommand:
+    case CTaxView::kDeviceIdCommand:
+    case CTaxView::kDeviceDataCommand: return true;
+    default: return false;
+    }
+}
+
+void NotAvailableYet(const std::string& function)
+{
+    Tax::Log(2, (function + " is not part of the program yet").c_str());
+    platform::MessageBox(function + " is not available yet.", "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+ICalcField* CTaxView::FocusedField()
+{
+    if (browser_ == nullptr || !model_) return nullptr;
+    const HtmlBrowser::PageElement element = ActiveElement();
+    if (element.id.empty()) return nullptr;
+    const ResolvedField target = model_->ResolveElementId(element.id);
+    return target ? target.field : nullptr;
+}
+
+std::optional<bool> CTaxView::CommandEnabled(int command)
+{
+    switch (command) {
+    case kLineItemDetailsCommand: {
+        ICalcField* field = FocusedField();
+        return field != nullptr && KindTakesDetails(field->GetKind());
+    }
+    // Opening the supporting form and the preview are the forms view's.
+    case kOpenSupportingFormCommand:
+    case kPrintPreviewCommand: return false;
+    default: return IsMoreViewCommand(command) ? std::optional<bool>(true) : std::nullopt;
+    }
+}
+
+bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
+{
+    if (IsMoreViewCommand(id)) {
+        switch (code) {
+        case platform::ui::CmdCode::UpdateUI:
+            if (ui != nullptr) ui->Enable(CommandEnabled(id).value_or(true));
+            return true;
+        case platform::ui::CmdCode::FindHandler: return true;
+        case platform::ui::CmdCode::Command: OnViewCommand(id); return true;
+        }
+    }
+    return View::OnCmdMsg(id, code, ui);
+}
+
+bool CTaxView::OnMoreViewCommand(int command)
+{
+    switch (command) {
+    case kLineItemDetailsKey:
+    case kLineItemDetailsCommand: {
+        if (SendMessage(kCommitFieldMessage, 0, 1) == 0 || browser_ == nullptr || !model_) return true;
+        const HtmlBrowser::PageElement element = ActiveElement();
+        if (!element.id.empty()) model_->OnDetailsClicked(element.id);
+        return true;
+    }
+    case kFormTitleTab:
+        // Without a form on the question the document pane stays chosen.
+        if (QuestionShowsForm()) {
+            documentPaneShown_ = false;
+            LayOutFormPane();
+        }
+        return true;
+    case kDocumentTitleTab:
+        documentPaneShown_ = true;
+        LayOutFormPane();
+        NotAvailableYet("The return's documents pane");
+        return true;
+    case kClearAllEstimatesCommand: {
+        if (platform::MessageBox("Are you sure you want to clear all estimates on all forms?", "Quorin",
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            return true;
+        auto* services = dynamic_cast<Forms::IFieldStateServices*>(&EntryServices());
+        if (host_ == nullptr || services == nullptr) return true;
+        std::vector<IFormManager*> modules;
+        for (int index = 1; index <= host_->GetModuleCount(); ++index) {
+            CTaxModule* module = host_->GetModuleAt(index);
+            if (module != nullptr && module->IsActive() && module->GetFormManager() != nullptr)
+                modules.push_back(module->GetFormManager());
+        }
+        Forms::ClearAllEstimates(modules, *services);
+        RefreshPageValues();
+        return true;
+    }
+    case kOpenSupportingFormCommand: NotAvailableYet("Opening a supporting form from the interview"); return true;
+    case kDeleteCommand:
+        if (browser_ != nullptr) {
+            browser_->ExecScript("document.execCommand('delete');");
+            viewState_.edited = true;
+        }
+        return true;
+    default: return false;  // the rest reach the application
+    }
+}
+
+LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
+{
+    // The form pane and the tabs follow the question on screen.
+    if (!QuestionShowsForm()) documentPaneShown_ = false;
+    LayOutFormPane();
+    RecheckSubStepTab();
+    update();
+    // The keyboard goes to the page's first input.
+    if (browser_ != nullptr) {
+        browser_->ExecScript(
+            "(function(){var d=document;var f=d.getElementById('iviframe');if(f&&f.contentDocument)d=f.contentDocument;"
+            "var e=d.querySelector('input:not([type=hidden]):not([disabled]),select,textarea');if(e)e.focus();})();");
+    }
+    return 1;
+}
+
+// A topic of the Q&A search: "<script part>_<script part>_<question>".
+LRESULT CTaxView::OnOpenSearchTopic(WPARAM, LPARAM lParam)
+{
+    const auto* key = reinterpret_cast<const char*>(lParam);
+    if (key == nullptr) return 0;
+    const std::string topic = InterviewScript::Upper(key);
+    if (auto* document = dynamic_cast<CTaxDoc*>(GetDocument()))
+        InterfaceStats::Increment(document->GetReturnStore(), InterfaceStats::TopicListTopics);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t cut = topic.find('_', start);
+        parts.push_back(topic.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        start = cut == std::string::npos ? topic.size() : cut + 1;
+    }
+    if (parts[0].empty() || parts[1].empty() || parts[2].empty()) {
+        Tax::Log(2, ("CTaxView::OnOpenSearchTopic unusable topic " + topic).c_str());
+        return 0;
+    }
+    // The topic list and the e-file alerts are behind the user now.
+    if (CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr) {
+        ModuleAccess::SetFieldValue(federal, "LEStopTopics", 1, 1);
+        ModuleAccess::SetFieldValue(federal, "ShowTopics", 1, 1);
+        ModuleAccess::SetFieldValue(federal, "EFAlerted", 1, 1);
+        ModuleAccess::SetFieldValue(federal, "EFByPass", 0, 1);
+    }
+    GoToQuestion(parts[0] + "_" + parts[1], parts[2], 1);
+    return 0;
+}
+
+// The capital-gain review of one copy (wParam: its copy number).
+LRESULT CTaxView::OnCapitalGainsRequest(WPARAM wParam, LPARAM)
+{
+    CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr;
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms != nullptr ? forms->GetFormId("USDCapGain") : 0;
+    if (formId == 0 || forms->GetFormCopy(formId, static_cast<std::uint16_t>(wParam)) == nullptr) {
+        Tax::Log(2, ("CTaxView::OnCapitalGainsRequest no capital-gain copy " + std::to_string(wParam)).c_str());
+        return 1;
+    }
+    stQuestion request = MakeQuestionRequest("IV_USDCAPGAIN", "Q1A");
+    request.m_strForm = "USDCapGain";
+    request.m_formRec = FormRec{1, 0, formId, static_cast<std::uint16_t>(wParam), 0};
+    SendMessage(kStartQuestionMessage, 0x11, reinterpret_cast<LPARAM>(&request));
+    return 1;
+}

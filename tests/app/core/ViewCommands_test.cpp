@@ -1,0 +1,180 @@
+// The interview view's own commands and requests on the real main window:
+// which are enabled, clearing the estimates, the search topic and the
+// capital-gain review.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/frame/CTaxBar.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/ui/CmdUI.h"
+#include "store/document/InterfaceStats.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+
+class ViewCommands : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    static IFormManager& Federal() { return *theModuleManager.GetFederalModule()->GetFormManager(); }
+    static std::uint16_t FormId(const char* name) { return Federal().GetFormId(name); }
+    // The state the frame's routing gives the command's menu item.
+    bool Enabled(int command) const
+    {
+        platform::ui::CmdUI ui(static_cast<platform::ui::CommandId>(command));
+        Frame()->OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::UpdateUI, &ui);
+        return ui.IsEnabled();
+    }
+    static int Counter(std::size_t counter)
+    {
+        InterfaceStats stats;
+        InterfaceStats::Read(&theDataManager, stats);
+        return stats.Get(counter);
+    }
+};
+
+TEST_F(ViewCommands, EachCommandIsEnabledByItsRule)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    struct Case {
+        int command;
+        bool enabled;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {CTaxView::kLineItemDetailsCommand, false, "details need a focused field that takes them"},
+        {CTaxView::kLineItemDetailsKey, true, "always"},
+        {CTaxView::kShowFormInstructionsCommand, true, "always"},
+        {CTaxView::kFormInstructionsCommand, true, "always"},
+        {CTaxView::kFormTitleTab, true, "always"},
+        {CTaxView::kDocumentTitleTab, true, "always"},
+        {CTaxView::kClearAllEstimatesCommand, true, "always"},
+        {CTaxView::kSendToSupportKey, true, "always"},
+        {CTaxView::kOpenSupportingFormCommand, false, "never in this view"},
+        {CTaxView::kDeleteCommand, true, "always"},
+        {CTaxView::kPrintPreviewCommand, false, "never in this view"},
+        {CTaxView::kDeviceIdCommand, true, "always"},
+        {CTaxView::kDeviceDataCommand, true, "always"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(Enabled(c.command), c.enabled) << c.rule;
+        EXPECT_EQ(Interview()->CommandEnabled(c.command), std::optional<bool>(c.enabled));
+    }
+    EXPECT_EQ(Interview()->CommandEnabled(110), std::nullopt) << "Continue is not one of these";
+
+    // A disabled command is not run even when its key is pressed.
+    TestSupport::PromptScript prompts;
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kOpenSupportingFormCommand);
+    EXPECT_TRUE(prompts.Prompts().empty());
+}
+
+TEST_F(ViewCommands, ClearAllEstimatesAsksFirst)
+{
+    NewReturn();
+    ICalcForm* w2 = Federal().AddFormCopy(FormId("USDW2"), CalcModule::AddCopyMode::New, nullptr);
+    ASSERT_NE(w2, nullptr);
+    ICalcField* wages = w2->GetField(Federal().GetFieldId(FormId("USDW2"), "Wages", 0));
+    ASSERT_NE(wages, nullptr);
+    wages->SetFlags(0x8000000, 1);
+    for (const int answer : {platform::IDNO, platform::IDYES}) {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Are you sure you want to clear all estimates on all forms?", answer);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kClearAllEstimatesCommand);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(wages->HasFlag(0x8000000) != 0, answer == platform::IDNO);
+    }
+}
+
+TEST_F(ViewCommands, ASearchTopicOpensItsQuestionAndIsCounted)
+{
+    NewReturn();
+    const int topics = Counter(InterfaceStats::TopicListTopics);
+    const std::string key = "iv_usinterview_address";
+    Interview()->SendMessage(CTaxView::kOpenSearchTopicMessage, 0, reinterpret_cast<platform::ui::LPARAM>(key.c_str()));
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
+    EXPECT_EQ(Counter(InterfaceStats::TopicListTopics), topics + 1);
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    EXPECT_EQ(federal->GetNamedInt("ShowTopics"), 1);
+    EXPECT_EQ(federal->GetNamedInt("EFAlerted"), 1);
+
+    // A key without its three parts changes nothing.
+    const std::string broken = "IV_USINTERVIEW";
+    Interview()->SendMessage(CTaxView::kOpenSearchTopicMessage, 0, reinterpret_cast<platform::ui::LPARAM>(broken.c_str()));
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
+}
+
+TEST_F(ViewCommands, TheCapitalGainReviewShowsThatCopy)
+{
+    NewReturn();
+    const std::uint16_t form = FormId("USDCapGain");
+    ASSERT_NE(form, 0) << "the federal module has the capital-gain form";
+    ASSERT_NE(Federal().AddFormCopy(form, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    ICalcForm* second = Federal().AddFormCopy(form, CalcModule::AddCopyMode::New, nullptr);
+    ASSERT_NE(second, nullptr);
+    Interview()->SendMessage(CTaxView::kCapitalGainsMessage, second->GetCopyNumber(), 0);
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USDCAPGAIN_Q1A");
+    EXPECT_EQ(Interview()->ViewFormRec().formId, form);
+    EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second->GetCopyNumber()) << "the copy asked for, not the first";
+
+    // A copy that does not exist: the question on screen stays.
+    Interview()->SendMessage(CTaxView::kCapitalGainsMessage, 999, 0);
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USDCAPGAIN_Q1A");
+    EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second->GetCopyNumber());
+}
+
+TEST_F(ViewCommands, TheDeviceIdentifierGoesIntoTheReturn)
+{
+    NewReturn();
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_NE(federal, nullptr);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kDeviceIdCommand);
+    std::string stored = federal->GetNamedTextString("CreateReturnDeviceID").c_str();
+    stored.erase(std::remove(stored.begin(), stored.end(), ' '), stored.end());
+    EXPECT_FALSE(stored.empty());
+}
+
+TEST_F(ViewCommands, FunctionsStillToComeSaySo)
+{
+    NewReturn();
+    for (const int command : {CTaxView::kDocumentTitleTab, CTaxView::kShowFormInstructionsCommand}) {
+        SCOPED_TRACE(command);
+        TestSupport::PromptScript prompts;
+        prompts.Expect("not available yet", platform::IDOK);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, command);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+}
+
+// The meter's state line leads to the state's summary through the
+// application (on an individual return its refund snapshot), which says it
+// is still to come rather than doing nothing.
+TEST_F(ViewCommands, TheRefundMetersStateLinkReachesTheApplication)
+{
+    NewReturn();
+    ASSERT_NE(Frame()->GetTaxBar(), nullptr);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The refund snapshot is not available yet.", platform::IDOK);
+    Frame()->GetTaxBar()->OnMeterLink("state");
+    Pump();
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+}  // namespace
