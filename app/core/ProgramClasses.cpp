@@ -8,6 +8,7 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramHelpPane.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/ProgramFrameServices.h"
@@ -101,6 +102,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     ProgramEfile::Install(app);
     ProgramPageRequests::Install(app);
     ProgramPartners::Install();
+    ProgramHelpPane::Install(app);
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
     CTaxBar::SetProgramSources(&theInterviewManager, &theModuleManager);
     app.InstallTaxTemplate();

@@ -26,6 +26,7 @@ void CTaxView::ShowQuestionForm(const stQuestion& question)
         formWindow_->SetModuleHost(host_);
         formWindow_->SetHostWindow(this);
         formWindow_->Settings().notifyTitle = false;
+        formWindow_->Settings().besideInterview = true;
         if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout()))
             layout->insertWidget(layout->indexOf(browser_ != nullptr ? static_cast<QWidget*>(browser_) : page_) + 1,
                                  formWindow_, 1);
