@@ -442,6 +442,9 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kInstallStateCommand, &CTaxApp::OnInstallState)
             .ON_COMMAND(kGoBackCommand, &CTaxApp::OnGoBack)
             .ON_COMMAND(kGoForwardCommand, &CTaxApp::OnGoForward)
+            .ON_UPDATE_COMMAND_UI(kGoBackCommand, &CTaxApp::OnUpdateGoBack)
+            .ON_UPDATE_COMMAND_UI(kGoForwardCommand, &CTaxApp::OnUpdateGoForward)
+            .ON_UPDATE_COMMAND_UI(kViewHistoryCommand, &CTaxApp::OnUpdateViewHistory)
             .ON_COMMAND(kHomeCommand, &CTaxApp::OnGoHome)
             .ON_COMMAND(kQuestionsAndAnswersCommand, &CTaxApp::OnQuestionsAndAnswers)
             .ON_COMMAND(kViewHistoryCommand, &CTaxApp::OnViewHistory)
@@ -554,7 +557,7 @@ void CTaxApp::OnForms()
     // In the forms view the command shows or hides the forms explorer.
     constexpr unsigned int kToggleFormsTree = 0x839;
     if (!IsFormsViewActive())
-        SwitchView(ViewKind::Forms);
+        OpenFormsView();
     else if (platform::ui::View* view = GetActiveView())
         view->SendMessage(kToggleFormsTree, 0, 0);
 }

@@ -432,8 +432,17 @@ public:
     void OnViewHistory();
     static constexpr platform::ui::CommandId kQuestionsAndAnswersCommand = 32785;
     static constexpr platform::ui::CommandId kViewHistoryCommand = 32878;
-    // False when there is no entry that way.
+    // False when nothing was reopened (no usable entry that way, or Back
+    // refused by the page on screen).
     bool MoveInHistory(bool forward);
+    // Enabling: Back while the position is not the first entry, Forward
+    // while a later entry can be reached, History while there is any.
+    void OnUpdateGoBack(platform::ui::CmdUI& ui);
+    void OnUpdateGoForward(platform::ui::CmdUI& ui);
+    void OnUpdateViewHistory(platform::ui::CmdUI& ui);
+    // The forms view on the newest form of the history that can be opened,
+    // else on the return's main form.
+    void OpenFormsView();
     // The places outside the interview go into the interview manager's
     // list too, the one Go Back and Go Forward walk: a form copy opened,
     // the client manager, a report.
@@ -449,6 +458,9 @@ public:
     // A question request in the interview view with the view's load flags
     // (0x10 | 2 back, 0x10 | 4 forward, 0x10 | 1 a bookmark).
     void NavigateInterview(const stQuestion& request, int flags);
+    // From a form window: the interview question that reviews the request's
+    // form (the page button "ReviewFormFromForm" with script "_" question).
+    void ReviewFormFromForm(const stQuestion& request);
 
     // The filing commands of the Return menu (CTaxAppEfile.cpp).
     static constexpr platform::ui::CommandId kFileElectronicallyCommand = 32789;

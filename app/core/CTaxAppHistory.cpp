@@ -5,14 +5,19 @@
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/InterviewView.h"
 #include "forms/edit/EntryServices.h"
+#include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/CmdUI.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "view/controls/WaitCursor.h"
 
 bool CTaxApp::LoadNavigationHistory()
 {
@@ -103,19 +108,51 @@ private:
     CTaxApp& app_;
 };
 
+// The return's main form: the federal module's first required form.
+std::string MainFormName(CTaxModuleManager& host)
+{
+    CTaxModule* federal = host.GetModuleAt(1);
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const int count = forms != nullptr ? forms->GetFormCount() : 0;
+    for (int id = 1; id <= count; ++id)
+        if (forms->HasFormProperty(static_cast<std::uint16_t>(id), CalcModule::FormProperty::Required)) {
+            char name[256] = {};
+            forms->GetFormName(name, sizeof name, static_cast<std::uint16_t>(id));
+            return name;
+        }
+    return {};
+}
+
+constexpr platform::ui::CommandId kClientManagerCommand = 33016;
+// A page button for the interview view (wParam and lParam: the button's
+// name and script texts).
+constexpr unsigned int kPageButtonMessage = 0x81F;
+
 }  // namespace
 
 bool CTaxApp::MoveInHistory(bool forward)
 {
-    const int target = theInterviewManager.GetHistoryPosition() + (forward ? 1 : -1);
-    const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(target);
-    if (entry == nullptr) return false;
+    const HistoryWalk::Move move =
+        forward ? HistoryWalk::Forward(theInterviewManager, theModuleManager)
+                : HistoryWalk::Back(theInterviewManager, theModuleManager, theInterviewManager.GetCurrentQuestion());
+    if (move.blocked) return false;
+    const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(move.position);
+    if (!forward && move.position == theInterviewManager.GetHistoryPosition() && !move.usable) return false;
+    theInterviewManager.SetHistoryPosition(move.position);
+    // Forward opens only what can be opened; Back goes to the entry it
+    // reached (with none, the client manager).
+    if (forward ? !move.usable || entry == nullptr : false) return false;
+    if (entry == nullptr) {
+        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, kClientManagerCommand);
+        return true;
+    }
     const CHistory place = CHistory::FromInterviewEntry(*entry);
-    theInterviewManager.SetHistoryPosition(target);
     ProgramHistoryTarget opener(*this);
     return place.Reopen(forward, opener);
 }
 
+// A form copy opened at copy 0 is a new copy: the history records the copy
+// the forms view shows.
 void CTaxApp::RecordFormInHistory(const FormRequest& request)
 {
     CTaxModule* module = theModuleManager.FindModule(request.moduleName.c_str());
@@ -124,8 +161,17 @@ void CTaxApp::RecordFormInHistory(const FormRequest& request)
     FormRec formRec;
     formRec.moduleIndex = static_cast<std::uint8_t>(theModuleManager.GetModuleIndex(request.moduleName.c_str()));
     formRec.formId = forms->GetFormId(request.formName.c_str());
-    formRec.copyNumber = static_cast<std::uint16_t>(request.copy);
-    theInterviewManager.AddFormHistory(formRec, 0);
+    formRec.copyNumber = static_cast<std::uint16_t>(request.copy > 0 ? request.copy : 0);
+    if (formRec.copyNumber == 0)
+        if (platform::ui::View* view = IsFormsViewActive() ? GetActiveView() : nullptr) {
+            const FormRec shown = Views().ShownForm(*view);
+            if (shown.moduleIndex == formRec.moduleIndex && shown.formId == formRec.formId)
+                formRec.copyNumber = shown.copyNumber;
+        }
+    if (theInterviewManager.AddFormHistory(formRec, 0) < 0)
+        Tax::Log(2, ("CTaxApp::RecordFormInHistory found no copy " + std::to_string(formRec.copyNumber) + " of " +
+                     request.formName + " to record")
+                        .c_str());
 }
 
 void CTaxApp::RecordPlaceInHistory(const CHistory& entry)
@@ -139,14 +185,54 @@ void CTaxApp::RecordPlaceInHistory(const CHistory& entry)
     if (index >= 0) theInterviewManager.SetHistoryPosition(index);
 }
 
+// Go Back: the field being edited is committed first (a refused value
+// keeps the user where he is); a page that may not be left backwards stays.
 void CTaxApp::OnGoBack()
 {
+    if (!MainWindow().MayLeaveActiveView(0, 1)) return;
+    const Controls::WaitCursor wait;
     MoveInHistory(false);
 }
 
+// Go Forward: the commit's answer does not stop it.
 void CTaxApp::OnGoForward()
 {
+    MainWindow().MayLeaveActiveView(0, 0);
+    const Controls::WaitCursor wait;
     MoveInHistory(true);
+}
+
+void CTaxApp::OnUpdateGoBack(platform::ui::CmdUI& ui)
+{
+    ui.Enable(HistoryWalk::CanGoBack(theInterviewManager));
+}
+
+void CTaxApp::OnUpdateGoForward(platform::ui::CmdUI& ui)
+{
+    ui.Enable(HistoryWalk::CanGoForward(theInterviewManager, theModuleManager));
+}
+
+void CTaxApp::OnUpdateViewHistory(platform::ui::CmdUI& ui)
+{
+    ui.Enable(theInterviewManager.GetHistoryCount() > 0);
+}
+
+// The forms view on the newest form of the history that can still be
+// opened, else on the return's main form.
+void CTaxApp::OpenFormsView()
+{
+    const int index = HistoryWalk::NewestOpenableForm(theInterviewManager, theModuleManager);
+    if (const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(index)) {
+        CTaxModule* module = theModuleManager.GetModuleAt(entry->formRec.moduleIndex);
+        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+        char name[128] = {};
+        if (forms != nullptr) forms->GetFormName(name, sizeof name, entry->formRec.formId);
+        if (forms != nullptr && name[0] != '\0') {
+            OpenForm({module->GetName().c_str(), name, entry->formRec.copyNumber, true});
+            return;
+        }
+    }
+    OpenForm({"FEDERAL", MainFormName(theModuleManager), 1, true});
 }
 
 // The dialog follows a bookmark in the interview view, with its copy; the
@@ -166,5 +252,35 @@ void CTaxApp::OnViewBookmarks()
 
 void CTaxApp::NavigateInterview(const stQuestion& request, int flags)
 {
-    if (platform::ui::View* view = InterviewViewForRequest()) Views().StartRequest(*view, request, flags);
+    const bool wasActive = IsInterviewViewActive();
+    platform::ui::View* view = InterviewViewForRequest();
+    if (view == nullptr) return;
+    Views().StartRequest(*view, request, flags);
+    if (wasActive) return;
+    // Come from another view: the interview's bars.
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) {
+        frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
+        frame->ShowControlBar(platform::ui::AFX_IDW_TOOLBAR, true);
+        frame->OnUpdateFrameTitle(true);
+        frame->RecalcLayout(true);
+    }
+}
+
+// From a form window: the interview question that reviews the request's
+// form, on the request's copy (the page button of that name opens it).
+void CTaxApp::ReviewFormFromForm(const stQuestion& request)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (frame == nullptr) return;
+    frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
+    platform::ui::View* view = InterviewViewForRequest();
+    if (view != nullptr) {
+        view->SendMessage(kInterviewNotifyMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+        const std::string button = "ReviewFormFromForm";
+        const std::string script = request.m_strScript + "_" + request.m_strName;
+        view->SendMessage(kPageButtonMessage, reinterpret_cast<platform::ui::WPARAM>(&button),
+                          reinterpret_cast<platform::ui::LPARAM>(&script));
+        frame->RecalcLayout(true);
+    }
+    frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
 }

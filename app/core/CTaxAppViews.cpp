@@ -17,6 +17,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
+#include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/host/CTaxModule.h"
@@ -329,24 +330,12 @@ void CTaxApp::ReturnToInterview()
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!frame) return;
     frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
-    // The newest question before the history position, when it can still
-    // be shown: not glue, its state module loaded and active under the
-    // same name, its copy still there. An older one is looked at only when
-    // the newest fails.
-    for (int p = theInterviewManager.GetHistoryPosition() - 1; p >= 0; --p) {
-        const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(p);
-        if (entry == nullptr || entry->kind != InterviewHistoryEntry::kQuestion || !entry->question) continue;
-        const stQuestion& question = *entry->question;
-        if (InterviewScript::Upper(question.m_strText).find("AUDIT-GLUE") != std::string::npos) continue;
-        const FormRec& rec = question.m_formRec;
-        if (rec.formId != 0) {
-            CTaxModule* module = theModuleManager.GetModuleAt(rec.moduleIndex);
-            if (module == nullptr) continue;
-            if (rec.moduleIndex > 1 && (!module->IsActive() || entry->moduleName != module->GetName().c_str())) continue;
-            IFormManager* forms = module->GetFormManager();
-            if (forms == nullptr || forms->GetFormCopy(rec.formId, rec.copyNumber) == nullptr) continue;
-        }
-        NavigateInterview(question, 0x11);
+    // The newest question before the history position that can still be
+    // shown (not glue, its state module active under the same name, its
+    // copy still there); else the home question.
+    const int index = HistoryWalk::NewestUsableQuestion(theInterviewManager, theModuleManager);
+    if (const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(index); entry != nullptr && entry->question) {
+        NavigateInterview(*entry->question, 0x11);
         return;
     }
     OnGoHome();

@@ -250,6 +250,12 @@ void ProgramAppServices::ShowForm(platform::ui::View& view, const TaxApp::FormRe
         forms->ShowForm({request.moduleName, request.formName, request.copy, request.addHistory});
 }
 
+FormRec ProgramAppServices::ShownForm(const platform::ui::View& view)
+{
+    auto* forms = dynamic_cast<CFormsSplitterView*>(const_cast<platform::ui::View*>(&view));
+    return forms != nullptr ? forms->ShownForm() : FormRec{};
+}
+
 void ProgramAppServices::RefreshFormsTree(platform::ui::View& view)
 {
     if (auto* forms = dynamic_cast<CFormsSplitterView*>(&view)) forms->RefreshTree();

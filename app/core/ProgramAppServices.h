@@ -73,6 +73,7 @@ public:
     void StartRequest(platform::ui::View& view, const stQuestion& request, int flags) override;
     std::string CurrentQuestion(const platform::ui::View& view) override;
     void ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request) override;
+    FormRec ShownForm(const platform::ui::View& view) override;
     void RefreshFormsTree(platform::ui::View& view) override;
     // The interview view has no step tabs yet: nothing.
     void RefreshStepTabs(platform::ui::View& view) override;

@@ -24,6 +24,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "online/partners/PartnerConsent.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "view/controls/CCalendarWnd.h"
@@ -103,6 +104,11 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     ProgramPageRequests::Install(app);
     ProgramPartners::Install();
     ProgramHelpPane::Install(app);
+    // The partner offer's consent page is checked by the partner service.
+    CTaxView::SetPartnerConsentCheck([](const stQuestion& question, CTaxModuleManager& host) {
+        return Quorin::PartnerConsent::OnLeaveQuestion(host, question.m_strScript, question.m_strName,
+                                                       question.m_formRec.moduleIndex);
+    });
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
     CTaxBar::SetProgramSources(&theInterviewManager, &theModuleManager);
     app.InstallTaxTemplate();

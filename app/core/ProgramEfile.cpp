@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramPartners.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "efile/attachments/MefAttachments.h"
@@ -543,6 +544,7 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
         if (item != nullptr && item->IsDedazoviruVeve())
             Efile::AddEFLogEntry("The audit-assistance enrolment is not available; the add-on was not enrolled.");
     }
+    ProgramPartners::EnrollAuditAssistance(host, record);
     const QuorinApi::ClientIpInfo ip = OnlineDesktop::GetClientIpInfo();
     Misc::RecordSubmitAddress(&host, Misc::IpInfo{ip.IpAddress, ip.IpPort}, std::time(nullptr));
 }

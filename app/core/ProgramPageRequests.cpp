@@ -280,7 +280,7 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::WebLink: ::OpenWebLink(step.code, {}); break;
         case LinkAction::Redirect: UrlBuilder(1, "tax_redirect.asp?link=" + step.text, true, false); break;
         case LinkAction::PrintQuestion: actions.PrintQuestion(); break;
-        case LinkAction::ContinueCheck: view.Continue(); break;
+        case LinkAction::ContinueCheck: view.ContinueWithCheck(step.form, step.field, step.selector); break;
         case LinkAction::HelpLink:
             Tax::Log(3, ("A page link went to the help links: " + step.text).c_str());
             HtmlBrowser::BrowserServices().HandleHelpLink(step.text);

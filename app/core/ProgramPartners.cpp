@@ -4,13 +4,79 @@
 
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
+#include "efile/transfer/EfileLog.h"
+#include "efile/record/TransactionManager.h"
+#include "interview/qrml/MarkupServices.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "online/http/QuorinApiClient.h"
 #include "online/partners/AcaPremiumLookup.h"
+#include "online/partners/AuditEnrollmentClient.h"
 #include "online/partners/DebitCardClient.h"
 #include "online/partners/VpsClient.h"
 #include "view/controls/WaitCursor.h"
 
 namespace ProgramPartners {
+
+namespace {
+
+std::string PublicAddress()
+{
+    return OnlineDesktop::GetClientIpInfo().IpAddress;
+}
+
+// The 1095-A the premium question works on: the view's copy when the
+// question is on a statement, else the copy named with the button, else the
+// first statement.
+int StatementCopy(const CTaxView& view, const std::string& script)
+{
+    const FormRec& rec = view.ViewFormRec();
+    CTaxModule* module = rec.moduleIndex != 0 ? theModuleManager.GetModuleAt(rec.moduleIndex) : nullptr;
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms != nullptr && rec.copyNumber != 0 && rec.formId == forms->GetFormId("USD1095A"))
+        return rec.copyNumber;
+    const int named = std::atoi(script.c_str());
+    return named > 0 ? named : 1;
+}
+
+// The program's mark-up services with the existing-card question answered
+// by the card client, which reads the applicant from the card fields and
+// records an unavailable service in them.
+class CardMarkupServices final : public Quorin::IMarkupServices {
+public:
+    void SetInner(Quorin::IMarkupServices* inner) { inner_ = inner; }
+
+    std::string WebPageAddress(const std::string& page, bool secure) override
+    {
+        return inner_->WebPageAddress(page, secure);
+    }
+    std::string WebLinkAddress(const std::string& name) override { return inner_->WebLinkAddress(name); }
+    bool IsTestMode() override { return inner_->IsTestMode(); }
+    bool TestEfileConnection(std::uint32_t timeoutMs) override { return inner_->TestEfileConnection(timeoutMs); }
+    std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) override
+    {
+        return inner_->AskEfileStatus(requestXml, timeoutMs);
+    }
+    int AskPriorCardAccount(const std::string& /*requestJson*/, std::uint32_t /*timeoutMs*/) override
+    {
+        return Quorin::DebitCardClient(&theModuleManager).AskExistingAccount();
+    }
+    std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override
+    {
+        return inner_->AskW2Employer(ein, timeoutMs);
+    }
+
+private:
+    Quorin::IMarkupServices* inner_ = nullptr;
+};
+
+CardMarkupServices& CardServices()
+{
+    static CardMarkupServices services;
+    return services;
+}
+
+}  // namespace
 
 bool OnPageButton(CTaxView& view, const std::string& button, const std::string& script)
 {
@@ -25,10 +91,7 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
     if (button == "IDC_ACAPRICING") {
         {
             Controls::WaitCursor wait;
-            // The statement being interviewed: its copy number travels with
-            // the button; the first statement otherwise.
-            const int copy = std::atoi(script.c_str());
-            Quorin::StoreMarketplacePremiums(&theModuleManager, copy > 0 ? copy : 1);
+            Quorin::StoreMarketplacePremiums(&theModuleManager, StatementCopy(view, script));
         }
         view.Continue();
         return true;
@@ -47,10 +110,22 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
         Controls::WaitCursor wait;
         // The outcome is in the card fields; the interview's next page reads them.
         Quorin::DebitCardClient client(&theModuleManager);
+        client.SetPublicAddressSource(&PublicAddress);
         (client.*step)();
     }
     view.Continue();
     return true;
+}
+
+bool EnrollAuditAssistance(CTaxModuleManager& host, Quorin::TransactionManager& record)
+{
+    Quorin::AuditEnrollmentClient client(&host, &record);
+    if (client.BuildEnrollmentBody().empty())
+        return false;
+    if (client.Enroll())
+        return true;
+    Efile::AddEFLogEntry("The audit-assistance enrolment did not succeed; the return is filed without it.");
+    return false;
 }
 
 void Install()
@@ -61,6 +136,11 @@ void Install()
             if (!OnPageButton(view, button, script) && before)
                 before(view, button, script);
         });
+    CardMarkupServices& services = CardServices();
+    if (&Quorin::MarkupServices() != &services) {
+        services.SetInner(&Quorin::MarkupServices());
+        Quorin::SetMarkupServices(&services);
+    }
 }
 
 }  // namespace ProgramPartners

@@ -90,6 +90,8 @@ public:
     virtual std::string CurrentQuestion(const platform::ui::View& view) = 0;
     // Shows a form copy in a forms view.
     virtual void ShowForm(platform::ui::View& view, const FormRequest& request) = 0;
+    // The copy a forms view shows (zero for any other view).
+    virtual FormRec ShownForm(const platform::ui::View&) { return {}; }
     // Reloads the forms tree of a forms view and applies the explorer bar's
     // filter.
     virtual void RefreshFormsTree(platform::ui::View& view) = 0;

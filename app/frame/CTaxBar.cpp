@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -128,16 +129,16 @@ void CTaxBar::paintEvent(QPaintEvent*)
 
 void CTaxBar::OnIdleUpdate(const FrameState& state)
 {
-    const int position = programManager ? programManager->GetHistoryPosition() : 0;
-    const int count = programManager ? programManager->GetHistoryCount() : 0;
     const auto enable = [this](int id, bool on) {
         if (CDIBButton* button = Button(id); button != nullptr && button->isEnabled() != on) {
             button->setEnabled(on);
             button->update();
         }
     };
-    enable(kBack, position != 0);
-    enable(kForward, count > 0 && position < count - 1);
+    // The same rules as the commands' own enabling.
+    enable(kBack, programManager != nullptr && HistoryWalk::CanGoBack(*programManager));
+    enable(kForward, programManager != nullptr && programHost != nullptr &&
+                         HistoryWalk::CanGoForward(*programManager, *programHost));
     enable(kClients, !state.clientManagerCurrent);
     enable(kQna, !state.interviewCurrent);
     enable(kForms, true);

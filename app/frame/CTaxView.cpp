@@ -1,15 +1,15 @@
 #include "app/frame/CTaxView.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "app/frame/CMainFrame.h"
+#include "forms/window/CFormWnd.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/services/AppServices.h"
 #include "forms/edit/EntryServices.h"
@@ -43,20 +43,7 @@ using namespace platform::ui;
 
 namespace {
 
-// The history entry of the question before the history position; -1 when
-// there is none (form entries are passed over: this view shows no forms).
-int PreviousQuestionEntry(const InterviewManager& manager)
-{
-    for (int index = manager.GetHistoryPosition() - 1; index >= 0; --index) {
-        const InterviewHistoryEntry* entry = manager.GetHistoryAt(index);
-        if (entry != nullptr && entry->kind == InterviewHistoryEntry::kQuestion && entry->question) return index;
-    }
-    return -1;
-}
-
-// The step buttons' captions and the sub-step tabs' first command.
-const char* const kStepCaptions[] = {"Start", "Guidance", "Income", "State", "Review", "File", "Next Year"};
-constexpr int kStepCommandBase = 470;
+// The sub-step tabs' first command and their number.
 constexpr int kFirstTabCommand = 487;
 constexpr int kMaxTabs = 15;
 
@@ -125,52 +112,19 @@ CTaxView::CTaxView(QWidget* parent)
       continueButton_(new QPushButton(tr("Continue"), this)),
       submitButton_(new QPushButton(tr("Submit"), this))
 {
+    // The heading is kept for what the view reports; the tabs show where
+    // the user is.
     label_->setWordWrap(true);
+    label_->hide();
     page_->setReadOnly(true);
     page_->setOpenLinks(false);
+    page_->setObjectName("interviewText");
     backButton_->setObjectName("interviewBack");
     continueButton_->setObjectName("interviewContinue");
     submitButton_->setObjectName("IDC_CREATEEFFILE");
     submitButton_->setVisible(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(submitButton_);
-    buttons->addWidget(backButton_);
-    buttons->addWidget(continueButton_);
-    stepBar_ = new QWidget(this);
-    stepBar_->setObjectName("interviewSteps");
-    auto* steps = new QHBoxLayout(stepBar_);
-    steps->setContentsMargins(0, 0, 0, 0);
-    for (int step = 1; step <= 7; ++step) {
-        auto* button = new CDIBButton(stepBar_);
-        button->CreateWithCaption(0, 0, stepBar_, kStepCommandBase + step, "IDB_SLDKBTN", 31,
-                                  kStepCaptions[step - 1], 1);
-        button->setObjectName(QString("interviewStep%1").arg(step));
-        connect(button, &QAbstractButton::clicked, this, [this, step] {
-            if (host_ == nullptr) return;
-            const std::vector<SubStep> list = InterviewSteps(*host_).GetSubSteps(step);
-            for (const SubStep& entry : list)
-                if (!entry.scriptId.empty()) {
-                    GoToScriptId(entry.scriptId);
-                    break;
-                }
-        });
-        steps->addWidget(button);
-        stepButtons_.push_back(button);
-    }
-    steps->addStretch();
-    tabBar_ = new QWidget(this);
-    tabBar_->setObjectName("interviewSubSteps");
-    auto* tabs = new QHBoxLayout(tabBar_);
-    tabs->setContentsMargins(0, 0, 0, 0);
-    tabs->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label_);
-    layout->addWidget(MakeRefundBox());
-    layout->addWidget(stepBar_);
-    layout->addWidget(tabBar_);
-    layout->addWidget(page_, 1);
-    layout->addLayout(buttons);
+    MakeRefundBox();
+    MakeWindowChildren();
     connect(continueButton_, &QPushButton::clicked, this, [this] { Continue(); });
     connect(backButton_, &QPushButton::clicked, this, [this] { Back(); });
     connect(submitButton_, &QPushButton::clicked, this, [this] { OnHtmlButton("IDC_CREATEEFFILE", ""); });
@@ -201,6 +155,12 @@ void CTaxView::OnHtmlButton(const std::string& button, const std::string& script
     const PageButtonHandler handler = InstalledPageButtons();
     if (handler)
         handler(*this, button, script);
+}
+
+void CTaxView::OnDestroy()
+{
+    Tax::AppServices().WriteProfileString("SETTINGS", "LAST VIEW OPENED", "Interview");
+    View::OnDestroy();
 }
 
 CTaxView::~CTaxView()
@@ -247,8 +207,19 @@ std::string CTaxView::GetText() const
     return label_->text().toStdString();
 }
 
-void CTaxView::OnUpdate(View*, std::intptr_t)
+void CTaxView::OnUpdate(View*, std::intptr_t hint)
 {
+    if (IsCurrentView() && formWindow_ != nullptr) {
+        if (hint == 16) {
+            // Master data came into the return: the form shows it too.
+            formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
+            formWindow_->viewport()->update();
+        } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
+            // The copy was made again: the window takes it anew.
+            formWindow_->SetFormRec(formWindow_->GetFormRec());
+            formWindow_->LoadFormLayout();
+        }
+    }
     // A view made again while the interview has a question shows it.
     if (manager_ != nullptr && shownQuestion_.empty() && IsCurrentView() && manager_->GetCurrentQuestion() != nullptr)
         RenderCurrentQuestion();
@@ -268,7 +239,8 @@ void CTaxView::Refresh()
     text += "Question: " + (shownQuestion_.empty() ? startQuestion_ : shownQuestion_);
     if (browser_ == nullptr) text += "\nThe question is shown as text.";
     label_->setText(QString::fromStdString(text));
-    backButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty() && PreviousQuestionEntry(*manager_) >= 0);
+    ReloadStepTwoTab();
+    backButton_->setEnabled(!shownQuestion_.empty() && CanGoBack());
     continueButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty());
 }
 
@@ -278,9 +250,23 @@ const MessageMap& CTaxView::GetMessageMap() const
                                       .ON_MESSAGE(FrameMessage::CommitField, &CTaxView::OnCommitField)
                                       .ON_MESSAGE(FrameMessage::IdleUpdate, &CTaxView::OnIdleUpdate)
                                       .ON_MESSAGE(kStartQuestionMessage, &CTaxView::OnStartQuestion)
+                                      .ON_MESSAGE(kInterviewNotifyMessage, &CTaxView::OnInterviewNotify)
                                       .ON_MESSAGE(BrowserMessage::kButtonPressed, &CTaxView::OnButtonMessage)
                                       .ON_MESSAGE(BrowserMessage::kBeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
                                       .ON_MESSAGE(kPageLinkMessage, &CTaxView::OnPageLinkMessage)
+                                      .ON_MESSAGE(0x809, &CTaxView::OnBrowserFormRec)
+                                      .ON_MESSAGE(0x80B, &CTaxView::OnCurrentModule)
+                                      .ON_MESSAGE(0x811, &CTaxView::OnShowChangeMessage)
+                                      .ON_MESSAGE(0x812, &CTaxView::OnGoToFieldMessage)
+                                      .ON_MESSAGE(0x813, &CTaxView::OnPaintChildBackground)
+                                      .ON_MESSAGE(0x824, &CTaxView::OnFieldDecimalsMessage)
+                                      .ON_MESSAGE(0x82F, &CTaxView::OnAnswerZero)
+                                      .ON_MESSAGE(0x834, &CTaxView::OnAnswerZero)
+                                      .ON_MESSAGE(0x849, &CTaxView::OnTaxCalculator)
+                                      .ON_MESSAGE(0x84A, &CTaxView::OnAnswerOne)
+                                      .ON_MESSAGE(0x84B, &CTaxView::OnStockAssistant)
+                                      .ON_MESSAGE(0x84D, &CTaxView::OnRefreshQuestion)
+                                      .ON_MESSAGE(0x852, &CTaxView::OnHelpLink)
                                       .Build();
     return map;
 }
@@ -311,7 +297,9 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
     // the history position without recording it again.
     const int moves = startFlags_ & (LoadFlags::kBack | LoadFlags::kForward);
     const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0;
+    const std::vector<std::string> undo = PrepareHistoryMove(*request, startFlags_);
     if (manager_ != nullptr && manager_->LoadQuestion(request->FullName(), historyMove ? moves : LoadFlags::kLink | moves)) {
+        if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
         stQuestion* shown = manager_->GetCurrentQuestion();
         if (historyMove && shown != nullptr) shown->m_nHistoryIndex = manager_->GetHistoryPosition();
         if (shown != nullptr && request->m_formRec.formId != 0) {
@@ -371,41 +359,6 @@ bool CTaxView::WalkOn()
     return true;
 }
 
-// Back is a move in the history: the question before the one on screen is
-// loaded as a back move (the one on screen leaves the visited questions)
-// with the form copy it had.
-bool CTaxView::Back()
-{
-    if (manager_ == nullptr) return false;
-    const int index = PreviousQuestionEntry(*manager_);
-    if (index < 0) return false;
-    const stQuestion& previous = *manager_->GetHistoryAt(index)->question;
-    const std::string name = previous.FullName();
-    const FormRec formRec = previous.m_formRec;
-    // Walking back out of another script undoes what the question on
-    // screen set, once the walk back succeeded.
-    std::vector<std::string> undo;
-    if (const stQuestion* current = manager_->GetCurrentQuestion();
-        current != nullptr && current->m_strScript != previous.m_strScript && current->m_setFields)
-        undo = *current->m_setFields;
-    if (!manager_->LoadQuestion(name, LoadFlags::kBack)) {
-        Refresh();
-        return false;
-    }
-    if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
-    manager_->SetHistoryPosition(index);
-    if (stQuestion* shown = manager_->GetCurrentQuestion(); shown != nullptr) {
-        shown->m_nHistoryIndex = index;
-        if (formRec.formId != 0)
-            manager_->SetFormRec(shown, &formRec);
-        else if (!shown->m_strForm.empty())
-            SetUpFormRec(*shown);
-    }
-    RenderCurrentQuestion();
-    Refresh();
-    return true;
-}
-
 void CTaxView::ShowCurrentQuestion()
 {
     stQuestion* question = manager_->GetCurrentQuestion();
@@ -427,6 +380,8 @@ bool CTaxView::PrepareQuestionForm(stQuestion& question)
         formRec_ = manager_->m_curFormRec;
         manager_->SetFormRec(&question, &formRec_);
         manager_->m_bCopyLoop = 0;
+    } else if (keepFormRec_) {
+        // The copy the manager's notice named stays (the switch records it).
     } else if (!question.m_strForm.empty() || question.m_formRec.formId != 0) {
         if (SetUpQuestionForm(question) == FormSetUp::MissingForm) return false;
     } else {
@@ -440,6 +395,7 @@ void CTaxView::RenderCurrentQuestion()
 {
     stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr;
     if (question == nullptr) return;
+    const QuestionSwitch switching(*this, *question);
     // The submission record follows the return's e-file choices and is
     // rebuilt on the filing step before its pages read it.
     if (host_ != nullptr)
@@ -447,11 +403,16 @@ void CTaxView::RenderCurrentQuestion()
             record->RefreshIfChanged(question->m_strScript, question->m_strName, host_);
     shownQuestion_ = question->FullName();
     formRec_ = question->m_formRec;
+    documentPaneRequested_ = false;
+    documentPaneShown_ = false;
+    if (formTitleTab_ != nullptr) formTitleTab_->SetCheck(true);
+    layoutEnabled_ = true;
     UpdateStepBar(*question);
     formPaneState_ = 1;
     ShowQuestionForm(*question);
     QuestionShown(*question);
     RebuildHelpPane(*question);
+    update();
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
     if (UsesPageBrowser() && model_) {
         const bool shellLoadedNow = EnsurePageBrowser();
@@ -485,12 +446,14 @@ bool CTaxView::EnsurePageBrowser()
         // Queued: the menu opens after the page's report of the click has returned.
         connect(browser_, &QRMLInterviewBrowser::fieldMenuRequested, this, &CTaxView::ShowFieldMenu,
                 Qt::QueuedConnection);
-        if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout())) layout->replaceWidget(page_, browser_);
+        browser_->setGeometry(page_->geometry());
         page_->hide();
+        page_->setGeometry(0, 0, 0, 0);
         browser_->show();
         // The page has its own Back and Continue.
         backButton_->hide();
         continueButton_->hide();
+        RecalcLayout();
         g_calendarHost = std::make_unique<PageCalendarHost>(browser_);
     }
     if (browser_->IsShellLoaded()) return false;
@@ -558,23 +521,45 @@ void CTaxView::UpdateStepBar(const stQuestion& question)
 
 void CTaxView::BuildSubStepTabs()
 {
-    for (CDIBButton* button : tabButtons_) button->deleteLater();
+    for (CDIBButton* button : tabButtons_) {
+        button->hide();
+        button->deleteLater();
+    }
     tabButtons_.clear();
     tabCaptions_.clear();
     currentSubStep_ = -1;
-    if (host_ == nullptr || currentStep_ < 1) return;
+    if (host_ == nullptr || currentStep_ < 1) {
+        RecalcLayout();
+        return;
+    }
     const std::vector<SubStep> list = InterviewSteps(*host_).GetSubSteps(currentStep_);
-    auto* layout = static_cast<QHBoxLayout*>(tabBar_->layout());
+    QFont font("Open Sans");
+    font.setPixelSize(10 * 96 / 72);
+    const QFontMetrics metrics(font);
     for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < kMaxTabs; ++i) {
-        auto* tab = new CDIBButton(tabBar_);
-        tab->CreateTabButton(0, 0, tabBar_, kFirstTabCommand + static_cast<int>(i), "IDB_SLDKBTN", 31, list[i].label,
-                             i == 0, 1);
+        // The face is chosen by the caption's width.
+        const int width = metrics.horizontalAdvance(QString::fromStdString(list[i].label));
+        const char* face = width <= 61    ? "IDB_STAB"
+                           : width <= 87  ? "IDB_SMTAB"
+                           : width <= 125 ? "IDB_MTAB"
+                           : width > 143  ? "IDB_LTAB"
+                                          : "IDB_MLTAB";
+        auto* tab = new CDIBButton(this);
+        if (!tab->CreateTabButton(0, 0, this, kFirstTabCommand + static_cast<int>(i), face, 47, list[i].label, i == 0,
+                                  1)) {
+            Tax::Log(2, (std::string("CTaxView::BuildSubStepTabs could not make the tab ") + list[i].label).c_str());
+            delete tab;
+            break;
+        }
+        tab->SetCaptionFont("Open Sans", 10, false, false);
+        tab->SetNoHoverColor(true);
+        tab->SetNoFocusRect(true);
+        tab->setFocusPolicy(Qt::ClickFocus);
         tab->setObjectName(QString("interviewSubStep%1").arg(i));
-        connect(tab, &QAbstractButton::clicked, this, [this, i] { OnSubStepClicked(static_cast<int>(i)); });
-        layout->insertWidget(static_cast<int>(i), tab);
         tabButtons_.push_back(tab);
         tabCaptions_.push_back(list[i].label);
     }
+    RecalcLayout();
 }
 
 void CTaxView::RefreshStepTabs()
@@ -601,12 +586,6 @@ void CTaxView::GoToScriptId(const std::string& scriptId)
     if (!InterviewSteps::SplitScriptId(scriptId, script, question) || manager_ == nullptr) return;
     if (manager_->LoadQuestion(script + "_" + question, LoadFlags::kLink)) ShowCurrentQuestion();
     Refresh();
-}
-
-void CTaxView::OnInterviewMessage(unsigned, std::uintptr_t, const void*)
-{
-    // The copy loop moved to another copy; the question that follows is
-    // rendered with it once Continue has loaded it.
 }
 
 bool CTaxView::IsCurrentView() const
@@ -816,10 +795,12 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     default:
         if (OnFormPaneCommand(command)) return true;
+        if (OnStepCommand(command)) return true;
         if (command >= kFirstSubStepCommand && command <= kLastSubStepCommand) {
             OnSubStepTab(command);
             return true;
         }
+        if (OnTitleTabCommand(command)) return true;
         if (OnViewCommand(command)) return true;
         break;
     }

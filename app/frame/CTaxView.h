@@ -13,8 +13,10 @@
 
 #include "interview/pages/qrml/InterviewPageHost.h"
 #include "interview/qrml/InterviewPageText.h"
+#include "app/frame/MainViewLayout.h"
 #include "interview/scripts/InterviewView.h"
 #include "platform/ui/View.h"
+#include "view/controls/CDIBitmap.h"
 
 class CDIBButton;
 class CFormWnd;
@@ -287,11 +289,85 @@ public:
     // outside it (the form window, another dialog).
     void RefreshPageValues();
 
+    // --- the window: layout, painting, keys, the document pane ---
+    static constexpr int kFormWindowId = 403;
+    static constexpr int kDocumentBrowserId = 473;
+    static constexpr int kFormTitleCommand = 474;
+    static constexpr int kDocumentTitleCommand = 475;
+    static constexpr int kPrivacyCommand = 458;
+    // Places every child over the client rectangle (MainViewLayout); runs on
+    // each size change once a question was shown.
+    void RecalcLayout();
+    const MainViewLayout::Output& LastLayout() const { return layout_; }
+    // The step tab of step 1..7; null outside.
+    CDIBButton* StepTab(int step) const;
+    // The close (450), up (447), down (446) buttons, the title tabs (474,
+    // 475) and the privacy button (458); null for another id.
+    CDIBButton* PaneButton(int command) const;
+    // The step-2 tab's face and window text for a return type.
+    static const char* StepTwoFace(int returnType, const char** windowText = nullptr);
+    // The document pane in place of the form window: the attachments page
+    // of the question's document key.
+    void ShowDocumentPane();
+    bool DocumentPaneShown() const { return documentPaneShown_; }
+    QTextBrowser* DocumentBrowser() const { return documentBrowser_; }
+    // The control id of the visible child under a point (view coordinates);
+    // -1 over none.
+    int ToolHitTest(const QPoint& point) const;
+    // Enter and Tab in the form window move between its fields; Shift+Tab
+    // on a step tab goes to the page's last element, Tab on the first step
+    // tab to its first; keys typed in the form window are counted in the
+    // return's usage record.
+    bool PreTranslateMessage(QEvent* event) override;
+    // Paints the view's background (tab band, form panel, page frame);
+    // children of the view are left out when asked.
+    void PaintBackground(QPainter& painter, bool leaveOutChildren);
+
     // The line-item details popup of a field (the forms' details dialog);
     // replaceable until the forms provide it. Answers whether the field has
     // details afterwards.
     using DetailsOpener = bool (*)(QWidget* owner, const FormRec& field, bool amount);
     static void SetDetailsOpener(DetailsOpener opener);
+
+    // --- navigation: step tabs, Back, the question switch (CTaxViewNavigation.cpp) ---
+    // The step tabs' commands, steps 1..7 (there is no 122); 0 for any other.
+    static const int kStepCommands[7];
+    static int StepOfCommand(int command);
+    // A step tab: the field being edited is committed (refused: the tab of
+    // the current step is checked again), then the step's first question.
+    // True when the command was a step command.
+    bool OnStepCommand(int command);
+    // Checks the tab of the current step only.
+    void CheckCurrentStepTab();
+    // Go Back is possible: the history position is not the first entry.
+    bool CanGoBack() const;
+    // What the question on screen is: 2 an interview page (its script's
+    // name has "IV_"), 4 a form script's question.
+    static constexpr int kInterviewPageKind = 2;
+    static constexpr int kFormPageKind = 4;
+    int PageKind() const { return pageKind_; }
+    // The CONTINUE link: checks the field of the named copy (selector empty:
+    // the first copy; "CurrentCopy": the copy on screen when it is that
+    // form's; a number: that position), then Continue.
+    void ContinueWithCheck(const std::string& form, const std::string& field, const std::string& selector);
+    // The question on screen shown again after the field being edited was
+    // committed (a refused commit changes nothing).
+    void RefreshQuestion();
+    // After states were added: the state step's tabs made again while it is
+    // the current step (with force also when nothing changed).
+    void RefreshStateStep(bool force);
+    // The interview manager's notification as a message (0x818).
+    platform::ui::LRESULT OnInterviewNotify(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    // Before a move to `request` with the start flags: walking back out of
+    // another script marks the question's back-link chain in the visited
+    // questions and answers the set-fields of the question on screen to
+    // undo once the move succeeded (empty: none); a jump back marks the
+    // question on screen to be passed over.
+    std::vector<std::string> PrepareHistoryMove(const stQuestion& request, int flags);
+    // The partner offer's consent page: what keeps the user there (empty:
+    // he may go on). Installed by the program; without it the page passes.
+    using PartnerConsentCheck = std::function<std::string(const stQuestion& question, CTaxModuleManager& host)>;
+    static PartnerConsentCheck SetPartnerConsentCheck(PartnerConsentCheck check);
 
 private:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
@@ -327,6 +403,25 @@ private:
     void ShowFieldMenu(const QPoint& screenPoint);
 
     QWidget* MakeRefundBox();
+    void MakeWindowChildren();
+    void ReloadStepTwoTab();
+    void FocusPageElement(int which);
+    void CountFormKey();
+    bool OnTitleTabCommand(int command);
+    platform::ui::LRESULT ForwardToFormWindow(unsigned int message, platform::ui::WPARAM wParam,
+                                              platform::ui::LPARAM lParam);
+    platform::ui::LRESULT OnShowChangeMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    platform::ui::LRESULT OnGoToFieldMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    platform::ui::LRESULT OnFieldDecimalsMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    platform::ui::LRESULT OnBrowserFormRec(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnCurrentModule(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnAnswerZero(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnAnswerOne(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnTaxCalculator(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnStockAssistant(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnRefreshQuestion(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnHelpLink(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnPaintChildBackground(platform::ui::WPARAM wParam, platform::ui::LPARAM);
     QWidget* MakeHelpPane();
     void RebuildHelpPane(const stQuestion& question);
 
@@ -336,8 +431,6 @@ private:
     QRMLInterviewBrowser* browser_ = nullptr;
     std::unique_ptr<QRMLInterview> model_;
     PageViewState viewState_;
-    QWidget* stepBar_ = nullptr;
-    QWidget* tabBar_ = nullptr;
     std::vector<CDIBButton*> stepButtons_;
     std::vector<CDIBButton*> tabButtons_;
     std::vector<std::string> tabCaptions_;
@@ -355,5 +448,43 @@ private:
     FormRec formRec_;
     CFormWnd* formWindow_ = nullptr;
     int formPaneState_ = 1;
+    // Navigation (CTaxViewNavigation.cpp): the page kind, the copy the
+    // interview manager asked the view to keep, and what every question
+    // switch does before and after (the frame told, auto-save paused).
+    int pageKind_ = kInterviewPageKind;
+    bool keepFormRec_ = false;
+    class QuestionSwitch {
+    public:
+        QuestionSwitch(CTaxView& view, stQuestion& question);
+        ~QuestionSwitch();
+        QuestionSwitch(const QuestionSwitch&) = delete;
+        QuestionSwitch& operator=(const QuestionSwitch&) = delete;
+
+    private:
+        CTaxView& view_;
+    };
     QWidget* helpPane_ = nullptr;
+    // The window's own children and state.
+    MainViewLayout::Output layout_;
+    bool layoutEnabled_ = false;
+    int stepTwoType_ = -1;
+    CDIBButton* closeButton_ = nullptr;
+    CDIBButton* upButton_ = nullptr;
+    CDIBButton* downButton_ = nullptr;
+    CDIBButton* formTitleTab_ = nullptr;
+    CDIBButton* documentTitleTab_ = nullptr;
+    CDIBButton* privacyButton_ = nullptr;
+    QTextBrowser* documentBrowser_ = nullptr;
+    bool documentPaneShown_ = false;
+    bool documentPaneRequested_ = false;
+    std::string documentKey_;
+    CDIBitmap background_;
+    CDIBitmap corners_[4];  // top right, top left, bottom right, bottom left
+
+protected:
+    // Records the interview as the view last shown.
+    void OnDestroy() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 };

@@ -1,11 +1,10 @@
 // The main view's form pane: the form window under the page shows the copy
 // of the question on screen when the question asks for it ("ID_FORMWND"),
 // minimised, normal or maximised.
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
 #include "app/frame/CTaxView.h"
 #include "forms/window/CFormWnd.h"
+#include "forms/window/FormFieldEntry.h"
 #include "foundation/services/AppServices.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -27,9 +26,10 @@ void CTaxView::ShowQuestionForm(const stQuestion& question)
         formWindow_->SetHostWindow(this);
         formWindow_->Settings().notifyTitle = false;
         formWindow_->Settings().besideInterview = true;
-        if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout()))
-            layout->insertWidget(layout->indexOf(browser_ != nullptr ? static_cast<QWidget*>(browser_) : page_) + 1,
-                                 formWindow_, 1);
+        formWindow_->SetDlgCtrlID(kFormWindowId);
+        // The user types into the form under the page as in the forms view.
+        formWindow_->SetEntry(std::make_unique<FormFieldEntry>(*formWindow_));
+        formWindow_->setGeometry(0, 0, 0, 0);
     }
     if (withForm) {
         const FormRec& shown = formWindow_->GetFormRec();
@@ -52,18 +52,7 @@ void CTaxView::SetFormPaneState(int state)
 
 void CTaxView::LayOutFormPane()
 {
-    const bool withForm = formWindow_ != nullptr && QuestionShowsForm();
-    // The minimised choice the user made stays until the pane is raised.
-    int state = formPaneState_;
-    if (Tax::AppServices().GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0) != 0) state = 0;
-    QWidget* page = browser_ != nullptr ? static_cast<QWidget*>(browser_) : page_;
-    if (formWindow_ != nullptr) formWindow_->setVisible(withForm && state != 0);
-    page->setVisible(!withForm || state != 2);
-    if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout()); layout != nullptr && formWindow_ != nullptr) {
-        // Normal: the page takes about half the height, the form the rest.
-        layout->setStretchFactor(page, 51);
-        layout->setStretchFactor(formWindow_, 49);
-    }
+    RecalcLayout();
 }
 
 bool CTaxView::OnFormPaneCommand(int command)

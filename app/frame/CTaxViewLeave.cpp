@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/frame/CTaxView.h"
+#include "foundation/log/ILogger.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/host/CTaxModule.h"
@@ -71,6 +72,16 @@ const ConsentPage kConsentPages[] = {
       "ConsentDiscDateACASp"}},
 };
 
+// The partner offer's consent page is checked by the partner service.
+constexpr const char* kPartnerOfferScript = "IV_USSTEP5";
+constexpr const char* kPartnerOfferQuestion = "CONSENT";
+
+CTaxView::PartnerConsentCheck& InstalledPartnerCheck()
+{
+    static CTaxView::PartnerConsentCheck check;
+    return check;
+}
+
 bool Matches(const ConsentPage& page, const std::string& script, const std::string& question)
 {
     if (InterviewScript::Upper(page.question) != InterviewScript::Upper(question)) return false;
@@ -129,7 +140,21 @@ std::string CTaxView::LeaveQuestionMessage(CTaxModuleManager& host, const stQues
         const int moduleIndex = question.m_formRec.moduleIndex != 0 ? question.m_formRec.moduleIndex : 1;
         return CheckConsentBoxes(host, moduleIndex, page.form, page.fields, jointReturn);
     }
+    if (InterviewScript::Upper(question.m_strScript) == kPartnerOfferScript &&
+        InterviewScript::Upper(question.m_strName) == kPartnerOfferQuestion) {
+        // Copied: the check may install another while it runs.
+        const PartnerConsentCheck check = InstalledPartnerCheck();
+        if (check) return check(question, host);
+        Tax::Log(2, "CTaxView::LeaveQuestionMessage has no partner service to check the partner offer's consent");
+    }
     return {};
+}
+
+CTaxView::PartnerConsentCheck CTaxView::SetPartnerConsentCheck(PartnerConsentCheck check)
+{
+    PartnerConsentCheck previous = std::move(InstalledPartnerCheck());
+    InstalledPartnerCheck() = std::move(check);
+    return previous;
 }
 
 bool CTaxView::CheckLeaveQuestion()

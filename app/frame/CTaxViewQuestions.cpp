@@ -145,7 +145,11 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
         formRec_ = chosen;
         if (tellManager) {
             manager_->SetFormRec(&question, &formRec_);
-            question.m_formRec = formRec_;
+            // The history entry of the question keeps its copy, so that
+            // going back or forward to it reopens this copy.
+            const InterviewHistoryEntry* entry = manager_->GetHistoryAt(question.m_nHistoryIndex);
+            if (entry != nullptr && entry->question && entry->question->FullName() == question.FullName())
+                manager_->SetHistoryFormRec(question.m_nHistoryIndex, &formRec_);
         }
         return FormSetUp::Set;
     };

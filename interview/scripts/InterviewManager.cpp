@@ -714,6 +714,7 @@ int InterviewManager::AddQuestionHistory(stQuestion* question)
     copy->m_strScript = question->m_strScript;
     copy->m_strName = question->m_strName;
     copy->m_strForm = question->m_strForm;
+    copy->m_strControls = question->m_strControls;
     copy->m_formRec = question->m_formRec;
     copy->m_bFromHistory = 1;
     auto entry = std::make_unique<InterviewHistoryEntry>();
@@ -926,6 +927,9 @@ void InterviewManager::SetFormRec(stQuestion* question, const FormRec* formRec)
         return;
     }
     m_curFormRec = *formRec;
+    // The question given keeps it, whichever list it belongs to (a glue
+    // question passed over, a request not yet placed).
+    question->m_formRec = *formRec;
     for (auto it = m_rollback.rbegin(); it != m_rollback.rend(); ++it)
         if (*it && (*it)->m_nHistoryIndex == question->m_nHistoryIndex) {
             (*it)->m_formRec = *formRec;

@@ -51,6 +51,8 @@ std::optional<std::string> HostFor(int id, const ServiceHosts& hosts, const Serv
         return hosts.mainWebHost;
     case serverDonationImporter:
         return hosts.donationHost;
+    case ServerLeadForm:
+        return hosts.leadFormHost;
     case serverEFUploadUrl:
     case ServerDALogin:
     case ServerDAImport:

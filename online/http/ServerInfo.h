@@ -53,6 +53,8 @@ enum ServiceId : int {
     ServerOfxImport = 50,
     ServerEfStatusPath = 51,
     urlUnknown = 52,
+    // The partner's lead form (its page comes from service 35's reply).
+    ServerLeadForm = 53,
 };
 }  // namespace Service
 

@@ -99,6 +99,7 @@ ServiceHosts ServiceHosts::Current()
     hosts.onlineDevHost = Setting("OnlineDevHost", "dev-online.quorin.com");
     hosts.donationHost = Setting("DonationHost", "donate.quorin.com");
     hosts.localNetworkTestHost = Setting("LocalNetworkTestHost", "192.168.1.20");
+    hosts.leadFormHost = Setting("LeadFormHost", "forms.quorin-partners.com");
     return hosts;
 }
 

@@ -43,6 +43,7 @@ struct ServiceHosts {
     std::string onlineDevHost;         // "OnlineDevHost"
     std::string donationHost;          // "DonationHost"
     std::string localNetworkTestHost;  // "LocalNetworkTestHost"
+    std::string leadFormHost;          // "LeadFormHost"
 
     // The roles as the settings give them now.
     static ServiceHosts Current();

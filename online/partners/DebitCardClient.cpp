@@ -133,6 +133,10 @@ std::string DebitCardClient::BuildApplicationBody(bool withBank) const
     body["EmailAddress"] = Text("DCEmail");
     body["PhoneNumber"] = WithoutPhoneMarks(Text("DCPhone"));
     body["TaxYear"] = kTaxYear;
+    if (publicAddress_.empty() && addressSource_) {
+        publicAddress_ = addressSource_();
+        addressSource_ = nullptr;
+    }
     body["IpAddress"] = publicAddress_;
     body["IsDriversLicense"] = Int("DCISDL");
     body["DlOrStateIssuedId"] = Text("DCIDNumber");
@@ -320,13 +324,18 @@ bool DebitCardClient::Search()
 
 bool DebitCardClient::HasExistingAccount()
 {
+    return AskExistingAccount() == 200;
+}
+
+int DebitCardClient::AskExistingAccount()
+{
     Json::Value body(Json::objectValue);
     body["Tin"] = Text("DCSSN");
     body["TaxYear"] = kTaxYear;
     const Reply reply = Post(PagePrefix() + "Amex/ExistingAccount", Compact(body));
     if (reply.status == 503)
         OnServiceUnavailable();
-    return reply.status == 200;
+    return reply.status;
 }
 
 bool DebitCardClient::SubmitExistingAccount()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,16 @@ public:
 
     // The computer's public address as the e-file service reported it.
     void SetPublicAddress(std::string address) { publicAddress_ = std::move(address); }
+    // Where the public address comes from when an application is sent and
+    // none was set; asked at most once per client.
+    using AddressSource = std::function<std::string()>;
+    void SetPublicAddressSource(AddressSource source) { addressSource_ = std::move(source); }
 
     bool Search();
     bool HasExistingAccount();
+    // The status of the existing-account question (0 when no answer was
+    // read); a 503 sets DCConnectError.
+    int AskExistingAccount();
     bool SubmitExistingAccount();
     bool AnswerKba();
     bool Apply();
@@ -83,7 +91,8 @@ private:
     void SetText(const std::string& field, const std::string& text);
 
     CTaxModuleManager* host_;
-    std::string publicAddress_;
+    mutable std::string publicAddress_;
+    mutable AddressSource addressSource_;
 };
 
 }  // namespace Quorin

@@ -75,4 +75,12 @@ void BusinessSupport::Extension(Module& module, std::string_view form, std::int6
                             std::max<std::int64_t>(0, AmountMath::Sub(extension->Amount("TentativeTax"), extension->Amount("Payments"))));
 }
 
+void BusinessSupport::CompanyName(Engine::Module& module, std::string_view form)
+{
+    Engine::FormCopy* copy = module.Copy(form);
+    const Engine::FormCopy* basic = module.Copy("USWBASICINFO");
+    if (copy != nullptr)
+        copy->SetCalcText("CoName", basic != nullptr ? basic->Text("EntityName") : std::string());
+}
+
 }  // namespace TaxModules

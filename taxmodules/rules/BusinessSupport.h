@@ -35,6 +35,9 @@ public:
     // Form 7004 or 8868: the tentative tax and payments default to the
     // return's figures; the balance due follows.
     static void Extension(Engine::Module& module, std::string_view form, std::int64_t tax, std::int64_t payments);
+
+    // The return form's "CoName": the entity's name from the basic information.
+    static void CompanyName(Engine::Module& module, std::string_view form);
 };
 
 }  // namespace TaxModules

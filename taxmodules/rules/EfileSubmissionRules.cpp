@@ -21,6 +21,9 @@ void ComputeEfileSubmission(Engine::Module& federal)
     };
     if (withFederal)
         add("FED;0;0;0;;0");
+    // Audit assistance is an add-on of the federal return.
+    if (withFederal && chosen("AuditAssist"))
+        add("AUDIT;0;0;1;;0");
     if (chosen("CA"))
         add("CA;0;0;" + link + ";;0");
     else if (chosen("CAP"))

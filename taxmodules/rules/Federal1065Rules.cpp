@@ -55,6 +55,7 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Partners", owners);
     }
+    BusinessSupport::CompanyName(module, "USF1065");
     BusinessSupport::Extension(module, "USF7004", 0, 0);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())

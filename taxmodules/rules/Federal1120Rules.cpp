@@ -46,6 +46,7 @@ void Federal1120Rules::Recalculate(Engine::Module& module)
             RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, AmountMath::Sub(payments, tax)));
         RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(over, owed));
     }
+    BusinessSupport::CompanyName(module, "USF1120");
     BusinessSupport::Extension(module, "USF7004", tax, payments);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())

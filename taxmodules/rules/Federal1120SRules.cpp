@@ -51,6 +51,7 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Shareholders", owners);
     }
+    BusinessSupport::CompanyName(module, "USF1120S");
     BusinessSupport::Extension(module, "USF7004", 0, 0);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())

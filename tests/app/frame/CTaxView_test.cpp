@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interview/scripts/Question.h"
+#include "view/controls/CDIBButton.h"
 #include "tests/app/frame/FrameFixture.h"
 
 namespace {
@@ -72,6 +73,47 @@ TEST_F(TaxViewStartTest, TheStartQuestionIsKeptAndShown)
     EXPECT_EQ(view->SendMessage(CTaxView::kStartQuestionMessage, 4, 0), 1);
     EXPECT_EQ(view->GetStartQuestion(), "IV_USExtension_FileCA");
     EXPECT_EQ(view->GetStartFlags(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TaxViewNames, TheSecondStepTabsFaceByReturnType)
+{
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {Tax::ReturnType::Form1040, "IDB_TAB_STEP2_PREP", "Pro Features Tab"},
+        {Tax::ReturnType::Form1065, "IDB_TAB_STEP2_SCORP", "K-1 Wizard Tab"},
+        {Tax::ReturnType::Form1120S, "IDB_TAB_STEP2_SCORP", "K-1 Wizard Tab"},
+        {Tax::ReturnType::Form1041, "IDB_TAB_STEP2_SCORP", "K-1 Wizard Tab"},
+        {Tax::ReturnType::Form1120, "IDB_TAB_STEP2_CCORP", "Officers Tab"},
+        {Tax::ReturnType::Form990, "IDB_TAB_STEP2_CCORP", "Officers Tab"},
+        {Tax::ReturnType::None, "IDB_TAB_STEP2_PREP", "Pro Features Tab"},
+    };
+    for (const auto& [type, face, text] : cases) {
+        const char* windowText = nullptr;
+        EXPECT_STREQ(CTaxView::StepTwoFace(type, &windowText), face) << type;
+        EXPECT_STREQ(windowText, text) << type;
+    }
+}
+
+class TaxViewWindowTest : public FrameTest::FrameFixture {};
+
+TEST_F(TaxViewWindowTest, TheSecondStepTabIsReloadedWhenTheReturnTypeChanges)
+{
+    services_.SetReturnType(Tax::ReturnType::Form1120S);
+    CMainFrame* frame = Open("Acme.qa6");
+    CTaxView* view = ShowView<CTaxView>(*frame);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->StepTab(2), nullptr);
+    EXPECT_EQ(view->StepTab(2)->accessibleName().toStdString(), "K-1 Wizard Tab");
+    EXPECT_EQ(view->StepTab(2)->GetCaption(), "K-1 Wizard");
+    services_.SetReturnType(Tax::ReturnType::Form1120);
+    Doc()->UpdateAllViews(nullptr, 4);
+    EXPECT_EQ(view->StepTab(2)->accessibleName().toStdString(), "Officers Tab");
+    EXPECT_EQ(view->StepTab(2)->GetCaption(), "Officers");
+    EXPECT_EQ(view->StepTab(2)->focusPolicy(), Qt::ClickFocus) << "only the first step tab is a tab stop";
+    EXPECT_EQ(view->StepTab(1)->focusPolicy(), Qt::StrongFocus);
 }
 
 }  // namespace

@@ -1,0 +1,550 @@
+// The interview's navigation commands on the real main window, offscreen:
+// Go Back and Go Forward over the history (places that are gone passed
+// over, pages that may not be left backwards), their enabling, the step
+// tabs, the forms view opened from the history, the copy a question keeps
+// in its history entry, the consent check of the partner offer and the
+// CONTINUE link's check.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CTaxBar.h"
+#include "interview/pages/navigation/HistoryWalk.h"
+#include "interview/pages/navigation/InterviewSteps.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/ui/CmdUI.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+#include "view/controls/CDIBButton.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+
+class NavigationInTheProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    static IFormManager& Federal() { return *theModuleManager.GetFederalModule()->GetFormManager(); }
+    static std::uint16_t FormId(const char* name) { return Federal().GetFormId(name); }
+    static FormRec Copy(const char* form, int position)
+    {
+        FormRec rec;
+        rec.moduleIndex = 1;
+        rec.formId = FormId(form);
+        ICalcForm* copy = Federal().GetFormCopyAt(rec.formId, position);
+        rec.copyNumber = copy != nullptr ? static_cast<std::uint16_t>(copy->GetCopyNumber()) : 0;
+        return rec;
+    }
+    static FormRec NewCopy(const char* form)
+    {
+        ICalcForm* copy = Federal().AddFormCopy(FormId(form), CalcModule::AddCopyMode::New, nullptr);
+        FormRec rec;
+        rec.moduleIndex = 1;
+        rec.formId = FormId(form);
+        rec.copyNumber = copy != nullptr ? static_cast<std::uint16_t>(copy->GetCopyNumber()) : 0;
+        return rec;
+    }
+    // Appends a place after the history position and makes it current.
+    static int AddPlace(int kind, const FormRec& rec = {}, const std::string& caption = "place",
+                        const std::string& moduleName = "FEDERAL")
+    {
+        auto entry = std::make_unique<InterviewHistoryEntry>();
+        entry->kind = kind;
+        entry->formRec = rec;
+        entry->caption = caption;
+        entry->moduleName = moduleName;
+        const int index = theInterviewManager.AddHistory(std::move(entry));
+        theInterviewManager.SetHistoryPosition(index);
+        return index;
+    }
+    static int AddQuestion(const std::string& script, const std::string& name, const FormRec& rec = {},
+                           const std::string& controls = {})
+    {
+        stQuestion request = MakeQuestionRequest(script, name);
+        request.m_formRec = rec;
+        request.m_strControls = controls;
+        const int index = theInterviewManager.AppendHistoryRequest(request);
+        theInterviewManager.SetHistoryPosition(index);
+        return index;
+    }
+    bool Enabled(platform::ui::CommandId id)
+    {
+        platform::ui::CmdUI ui(id);
+        app->OnCmdMsg(id, platform::ui::CmdCode::UpdateUI, &ui);
+        return ui.IsEnabled();
+    }
+    void Command(platform::ui::CommandId id)
+    {
+        Frame()->SendMessage(platform::ui::WM_COMMAND, id, 0);
+        Pump();
+    }
+    void Go(const std::string& script, const std::string& question)
+    {
+        ASSERT_NE(Interview(), nullptr);
+        Interview()->GoToQuestion(script, question, 1);
+        Pump();
+    }
+    static int NamedInt(const char* name) { return theModuleManager.GetFederalModule()->GetNamedInt(name); }
+};
+
+// Which history places Back and Forward may reopen.
+TEST_F(NavigationInTheProgram, HistoryPlacesAreUsableWhileTheirModuleAndCopyRemain)
+{
+    NewReturn();
+    const FormRec w2 = NewCopy("USDW2");
+    const FormRec w2c = [&] {
+        // A supporting form lives under its W-2.
+        ICalcForm* parent = Federal().GetFormCopy(w2.formId, w2.copyNumber);
+        ICalcForm* copy = Federal().AddFormCopy(FormId("USDW2C"), CalcModule::AddCopyMode::New, parent);
+        FormRec rec = w2;
+        rec.formId = FormId("USDW2C");
+        rec.copyNumber = copy != nullptr ? static_cast<std::uint16_t>(copy->GetCopyNumber()) : 0;
+        return rec;
+    }();
+    ASSERT_NE(w2c.copyNumber, 0);
+    FormRec gone = w2;
+    gone.copyNumber = 999;
+    FormRec goneSupporting = w2c;
+    goneSupporting.copyNumber = 999;
+    FormRec noModule = w2;
+    noModule.moduleIndex = 99;
+
+    const auto question = [](const char* name, const FormRec& rec) {
+        InterviewHistoryEntry entry;
+        entry.kind = InterviewHistoryEntry::kQuestion;
+        entry.moduleName = "FEDERAL";
+        entry.question = std::make_unique<stQuestion>(MakeQuestionRequest("IV_USInterview", name));
+        entry.question->m_formRec = rec;
+        return entry;
+    };
+    const auto place = [](int kind, const FormRec& rec, const char* moduleName = "FEDERAL") {
+        InterviewHistoryEntry entry;
+        entry.kind = kind;
+        entry.formRec = rec;
+        entry.moduleName = moduleName;
+        return entry;
+    };
+    struct Case {
+        const char* what;
+        InterviewHistoryEntry entry;
+        bool usable;
+    };
+    Case cases[] = {
+        {"a form copy", place(1, w2), true},
+        {"a free-standing form whose copy number is gone reopens its form", place(1, gone), true},
+        {"a supporting copy that is gone", place(1, goneSupporting), false},
+        {"a supporting copy still there", place(1, w2c), true},
+        {"a form of a module no longer loaded", place(1, noModule), false},
+        {"a form with creation flags", place(64, w2), true},
+        {"a form with creation flags whose copy is gone", place(64, gone), false},
+        {"a form with creation flags recorded under another module", place(64, w2, "CA"), false},
+        {"a question without a form", question("Step2", {}), true},
+        {"a question on its copy", question("W2Review", w2), true},
+        {"a question whose copy is gone", question("W2Review", gone), false},
+        {"a glue question", question("AUDIT-GLUE-1", {}), false},
+        {"a restored form copy", place(4, {}), true},
+        {"the client manager", place(16, {}), true},
+        {"a report", place(32, {}), true},
+        {"an unknown kind", place(8, w2), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HistoryWalk::IsUsable(theModuleManager, c.entry), c.usable) << c.what;
+
+    // A state module's places need the module active under the same name.
+    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index) {
+        CTaxModule* state = theModuleManager.GetModuleAt(index);
+        if (state == nullptr || !state->IsStateModule()) continue;
+        IFormManager* forms = state->GetFormManager();
+        ASSERT_NE(forms, nullptr);
+        FormRec rec;
+        rec.moduleIndex = static_cast<std::uint8_t>(index);
+        for (std::uint16_t id = 1; id <= forms->GetFormCount() && rec.copyNumber == 0; ++id)
+            if (ICalcForm* copy = forms->GetFormCopyAt(id, 1)) {
+                rec.formId = id;
+                rec.copyNumber = static_cast<std::uint16_t>(copy->GetCopyNumber());
+            }
+        if (rec.copyNumber == 0) continue;
+        const std::string name = state->GetName().c_str();
+        const int wasActive = state->IsActive();
+        state->SetActiveFlag(1);
+        InterviewHistoryEntry entry = question("StateQnA", rec);
+        entry.moduleName = name;
+        EXPECT_TRUE(HistoryWalk::IsUsable(theModuleManager, entry)) << name;
+        entry.moduleName = "ZZ";
+        EXPECT_FALSE(HistoryWalk::IsUsable(theModuleManager, entry)) << "another state's place";
+        entry.moduleName = name;
+        state->SetActiveFlag(0);
+        EXPECT_FALSE(HistoryWalk::IsUsable(theModuleManager, entry)) << "an inactive state";
+        state->SetActiveFlag(wasActive);
+        break;
+    }
+}
+
+// Back passes over places that are gone and over welcome-back pages; the
+// e-file status pages and pages without Back keep the user.
+TEST_F(NavigationInTheProgram, GoBackPassesOverPlacesThatAreGoneAndStopsWherePagesForbidIt)
+{
+    NewReturn();
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    const int home = theInterviewManager.GetHistoryPosition();
+    FormRec gone = Copy("USWTPINFO", 1);
+    gone.moduleIndex = 99;
+    AddPlace(InterviewHistoryEntry::kForm, gone);
+    AddPlace(HistoryWalk::kClientManager, {}, "Welcome Back to Quorin");
+    AddPlace(HistoryWalk::kClientManager, {}, "Welcome Back to Quorin 2016");
+    Go("IV_USInterview", "Step2");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
+    ASSERT_TRUE(Enabled(CTaxApp::kGoBackCommand));
+
+    Command(CTaxApp::kGoBackCommand);
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "the gone form and both welcome-back places are passed over";
+    EXPECT_EQ(theInterviewManager.GetHistoryPosition(), home);
+    EXPECT_TRUE(Enabled(CTaxApp::kGoForwardCommand));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor ends";
+
+    // Pages that may not be left backwards.
+    struct Case {
+        const char* script;
+        const char* question;
+        const char* controls;
+    };
+    for (const Case& c : {Case{"IV_USEF", "ISAPISTATUS", ""}, Case{"iv_usefprep", "FtpSuccess", ""},
+                          Case{"IV_USInterview", "Step3", "+ID_CONTINUE -ID_BACK"}}) {
+        const int position = AddQuestion(c.script, c.question, {}, c.controls);
+        const int count = theInterviewManager.GetHistoryCount();
+        EXPECT_FALSE(app->MoveInHistory(false)) << c.question;
+        Command(CTaxApp::kGoBackCommand);
+        EXPECT_EQ(theInterviewManager.GetHistoryPosition(), position) << c.question;
+        EXPECT_EQ(theInterviewManager.GetHistoryCount(), count) << c.question;
+        EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << c.question;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.question;
+    }
+}
+
+// Forward is enabled only while a later place exists (a form with creation
+// flags only while its copy does) and passes over places that are gone.
+TEST_F(NavigationInTheProgram, GoForwardIsEnabledOnlyTowardsAPlaceThatRemains)
+{
+    NewReturn();
+    EXPECT_FALSE(Enabled(CTaxApp::kGoForwardCommand)) << "nothing after the newest place";
+    const int home = theInterviewManager.GetHistoryPosition();
+    const FormRec w2 = NewCopy("USDW2");
+    AddPlace(InterviewHistoryEntry::kFormWithFlags, w2);
+    theInterviewManager.SetHistoryPosition(home);
+    EXPECT_TRUE(Enabled(CTaxApp::kGoForwardCommand));
+    Federal().DeleteFormCopy(Federal().GetFormCopy(w2.formId, w2.copyNumber), 0);
+    EXPECT_FALSE(Enabled(CTaxApp::kGoForwardCommand)) << "the only later place is a deleted copy";
+    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Pump();
+    EXPECT_FALSE(Frame()->GetTaxBar()->Button(CTaxApp::kGoForwardCommand)->isEnabled()) << "the bar follows";
+
+    // Forward over a place that is gone to the question after it.
+    FormRec gone = Copy("USWTPINFO", 1);
+    gone.moduleIndex = 99;
+    theInterviewManager.SetHistoryPosition(home);
+    AddPlace(InterviewHistoryEntry::kForm, gone);
+    const int step2 = AddQuestion("IV_USInterview", "Step2");
+    theInterviewManager.SetHistoryPosition(home);
+    ASSERT_TRUE(Enabled(CTaxApp::kGoForwardCommand));
+    Command(CTaxApp::kGoForwardCommand);
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
+    EXPECT_EQ(theInterviewManager.GetHistoryPosition(), step2);
+
+    // With nothing usable after it, the position moves to the end and
+    // nothing opens.
+    AddPlace(InterviewHistoryEntry::kForm, gone);
+    const int last = theInterviewManager.GetHistoryPosition();
+    theInterviewManager.SetHistoryPosition(step2);
+    EXPECT_FALSE(app->MoveInHistory(true));
+    EXPECT_EQ(theInterviewManager.GetHistoryPosition(), last);
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
+}
+
+// Each step tab commits, opens its step's first question and checks its
+// own tab; a refused commit keeps the question and the tab of its step.
+TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    const std::string state = InterviewSteps::GetStateInterviewScript(theModuleManager);
+    std::string stateScript, stateQuestion;
+    ASSERT_TRUE(InterviewSteps::SplitScriptId(state, stateScript, stateQuestion));
+    struct Case {
+        int command;
+        std::string shown;
+        int step;
+    };
+    const Case cases[] = {
+        {118, "IV_USINTERVIEW_STEP3", 3},
+        {117, "IV_USINTERVIEW_STEP2PREP", 2},
+        {119, InterviewScript::Upper(stateScript + "_" + stateQuestion), 4},
+        // The tab checked is the step the question's navigation names.
+        {120, "IV_USINTERVIEW_STEP5", 3},
+        {121, "IV_USINTERVIEW_STEP6PREP", 6},
+        {123, "IV_USINTERVIEW_STEP7", 4},
+        {116, "IV_USINTERVIEW_STEP1", 1},
+    };
+    for (const Case& c : cases) {
+        Interview()->SendMessage(platform::ui::WM_COMMAND, c.command, 0);
+        Pump();
+        EXPECT_EQ(Shown(), c.shown) << c.command;
+        EXPECT_EQ(Interview()->CurrentStep(), c.step) << c.command;
+        for (int step = 1; step <= 7; ++step) {
+            auto* tab = Interview()->findChild<CDIBButton*>(QString("interviewStep%1").arg(step));
+            ASSERT_NE(tab, nullptr);
+            EXPECT_EQ(tab->GetCheck(), step == c.step) << c.command << " tab " << step;
+        }
+    }
+    EXPECT_EQ(NamedInt("StopTopics"), 1) << "the first step stops the topic list";
+    EXPECT_EQ(NamedInt("ShowTopics"), 1) << "the income step shows it";
+    EXPECT_EQ(CTaxView::StepOfCommand(122), 0) << "there is no step 122";
+
+    // The commit refused: nothing moves and the tab of step 1 stays checked.
+    CTaxView::SetMessageHook(FrameMessage::CommitField, [](CTaxView&, platform::ui::WPARAM, platform::ui::LPARAM) {
+        return platform::ui::LRESULT{0};
+    });
+    auto* step3 = Interview()->findChild<CDIBButton*>("interviewStep3");
+    step3->click();
+    Pump();
+    CTaxView::SetMessageHook(FrameMessage::CommitField, nullptr);
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    EXPECT_FALSE(step3->GetCheck());
+    EXPECT_TRUE(Interview()->findChild<CDIBButton*>("interviewStep1")->GetCheck());
+}
+
+// A question of a NEWCOPY form keeps its copy in its history entry: going
+// back to it reopens that copy and adds none.
+TEST_F(NavigationInTheProgram, GoingBackToANewCopyQuestionReopensItsCopy)
+{
+    NewReturn();
+    Go("IV_USInterview", "W2Entry");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
+    const std::uint16_t w2 = FormId("USDW2");
+    ASSERT_EQ(Federal().GetCopyCount(w2), 1);
+    const FormRec entered = Interview()->ViewFormRec();
+    Enter("USDW2", "Wages", "60000");
+    Click(Interview()->ContinueButton());
+    ASSERT_NE(Shown(), "IV_USINTERVIEW_W2ENTRY");
+    Command(CTaxApp::kGoBackCommand);
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
+    EXPECT_EQ(Federal().GetCopyCount(w2), 1) << "going back added a W-2";
+    EXPECT_EQ(Interview()->ViewFormRec().copyNumber, entered.copyNumber);
+    Command(CTaxApp::kGoForwardCommand);
+    Command(CTaxApp::kGoBackCommand);
+    EXPECT_EQ(Federal().GetCopyCount(w2), 1);
+}
+
+// A form copy opened from the interview is a place of the history: Back
+// from the interview reopens it; a form opened as a new copy (copy 0) is
+// recorded with the copy made; the Forms command opens the newest form.
+TEST_F(NavigationInTheProgram, AHistoryPlaceThatNamesAFormReopensIt)
+{
+    NewReturn();
+    NewCopy("USDW2");
+    const FormRec second = NewCopy("USDW2");
+    // Copies with data: an empty copy left in the forms view is removed.
+    FormLocator(&theModuleManager, "USDW2", 1, true).SetText("Wages", 0, "100");
+    FormLocator(&theModuleManager, "USDW2", 2, true).SetText("Wages", 0, "200");
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    Pump();
+    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    ASSERT_NE(Interview(), nullptr);
+    Go("IV_USInterview", "Step2");
+    Command(CTaxApp::kGoBackCommand);
+    Command(CTaxApp::kGoBackCommand);
+    auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
+    ASSERT_NE(forms, nullptr) << "Back reached the form";
+    EXPECT_EQ(forms->ShownForm().formId, second.formId);
+    EXPECT_EQ(forms->ShownForm().copyNumber, second.copyNumber);
+
+    // A new copy: the history records the copy the forms view made.
+    const int before = Federal().GetCopyCount(second.formId);
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, true}));
+    Pump();
+    ASSERT_EQ(Federal().GetCopyCount(second.formId), before + 1);
+    FormLocator(&theModuleManager, "USDW2", before + 1, true).SetText("Wages", 0, "300");
+    const InterviewHistoryEntry* newest = theInterviewManager.GetHistoryAt(theInterviewManager.GetHistoryPosition());
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->kind, InterviewHistoryEntry::kForm);
+    EXPECT_EQ(newest->formRec.formId, second.formId);
+    EXPECT_EQ(newest->formRec.copyNumber, Copy("USDW2", before + 1).copyNumber);
+
+    // From the interview the Forms command opens the newest form again.
+    Command(CTaxApp::kHomeCommand);
+    ASSERT_NE(Interview(), nullptr);
+    Command(CTaxApp::kFormsCommand);
+    forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
+    ASSERT_NE(forms, nullptr);
+    EXPECT_EQ(forms->ShownForm().copyNumber, newest->formRec.copyNumber);
+}
+
+// The interview manager's form record of a question: the question given
+// keeps it, whether or not it is the one on screen; the manager's
+// notification moves the view's record too.
+TEST_F(NavigationInTheProgram, AQuestionsFormRecordFollowsTheManagerAndTheView)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    const FormRec w2 = NewCopy("USDW2");
+    stQuestion glue = MakeQuestionRequest("IV_USInterview", "AUDIT-GLUE-W2");
+    glue.m_nHistoryIndex = 4711;
+    theInterviewManager.SetFormRec(&glue, &w2);
+    EXPECT_EQ(glue.m_formRec.formId, w2.formId) << "a question not on screen keeps its record";
+    EXPECT_EQ(glue.m_formRec.copyNumber, w2.copyNumber);
+
+    theInterviewManager.NotifyView(&w2, 1);
+    EXPECT_EQ(Interview()->ViewFormRec().formId, w2.formId);
+    EXPECT_EQ(Interview()->ViewFormRec().copyNumber, w2.copyNumber);
+}
+
+// Around every question switch the main frame pauses auto-save, and the
+// page kind says whether an interview page shows.
+TEST_F(NavigationInTheProgram, AutoSaveIsPausedWhileTheViewSwitchesQuestions)
+{
+    NewReturn();
+    std::vector<bool> allowed;
+    CTaxView::SetQuestionShownHook("test", [&](CTaxView&, const stQuestion&) {
+        allowed.push_back(Frame()->IsAutoSaveAllowed());
+    });
+    Go("IV_USInterview", "Step2");
+    CTaxView::SetQuestionShownHook("test", nullptr);
+    ASSERT_FALSE(allowed.empty());
+    EXPECT_FALSE(allowed.back()) << "no auto-save during the switch";
+    EXPECT_TRUE(Frame()->IsAutoSaveAllowed()) << "allowed again afterwards";
+    EXPECT_EQ(Interview()->PageKind(), CTaxView::kInterviewPageKind);
+}
+
+// The partner offer's consent page is checked by the partner service
+// installed; without one it passes and says so in the log.
+TEST_F(NavigationInTheProgram, ThePartnerOfferConsentIsCheckedByThePartnerService)
+{
+    NewReturn();
+    // The program's own check: Continue stays on the unanswered page.
+    Go("IV_USSTEP5", "CONSENT");
+    ASSERT_EQ(Shown(), "IV_USSTEP5_CONSENT");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("You must select one of the consent options provided before continuing.", platform::IDOK);
+        Click(Interview()->ContinueButton());
+        EXPECT_EQ(Shown(), "IV_USSTEP5_CONSENT");
+    }
+    FormLocator(&theModuleManager, "USFINTERVIEW", 1, true).SetCheck("ConsentNo", 0, true);
+    Click(Interview()->ContinueButton());
+    EXPECT_NE(Shown(), "IV_USSTEP5_CONSENT") << "a refusal lets the user go on";
+
+    const stQuestion offer = MakeQuestionRequest("iv_usstep5", "Consent");
+    const auto installed = CTaxView::SetPartnerConsentCheck({});
+    {
+        TestSupport::LogCapture log;
+        EXPECT_EQ(CTaxView::LeaveQuestionMessage(theModuleManager, offer, false), "");
+        EXPECT_TRUE(log.Contains("no partner service")) << log.Dump();
+    }
+    std::vector<std::string> asked;
+    CTaxView::SetPartnerConsentCheck([&](const stQuestion& question, CTaxModuleManager&) {
+        asked.push_back(question.FullName());
+        return std::string("You must enter your name into the signature box before continuing.");
+    });
+    EXPECT_EQ(CTaxView::LeaveQuestionMessage(theModuleManager, offer, false),
+              "You must enter your name into the signature box before continuing.");
+    EXPECT_EQ(CTaxView::LeaveQuestionMessage(theModuleManager, MakeQuestionRequest("IV_USSTEP1", "CONSENT"), false), "")
+        << "only the offer's own script";
+    EXPECT_EQ(asked, std::vector<std::string>{"iv_usstep5_Consent"});
+    CTaxView::SetPartnerConsentCheck(installed);
+}
+
+// The CONTINUE link checks the field it names, then goes on.
+TEST_F(NavigationInTheProgram, TheContinueLinkChecksItsFieldThenContinues)
+{
+    NewReturn();
+    Go("IV_USInterview", "Step3");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
+    const std::string link = "CONTINUE FIELD=USTopicList.HasW2";
+    // Every link also goes to the help links, which the program cannot
+    // follow yet.
+    TestSupport::PromptScript prompts;
+    prompts.Expect("is not available yet", platform::IDOK);
+    Interview()->SendMessage(CTaxView::kPageLinkMessage, reinterpret_cast<platform::ui::WPARAM>(link.c_str()), 0);
+    Pump();
+    FormLocator topics(&theModuleManager, "USTopicList", 1, true);
+    ICalcField* hasW2 = topics.GetField("HasW2", 0);
+    ASSERT_NE(hasW2, nullptr);
+    EXPECT_EQ(hasW2->GetInt(), 1);
+    EXPECT_TRUE(hasW2->HasFlag(CalcModule::FieldFlag::UserEntry));
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY") << "the checked answer leads to the W-2";
+}
+
+// From the forms view: the interview comes back with its bars (the status
+// bar hidden), and a form reviewed from its window opens the reviewing
+// question on that copy.
+TEST_F(NavigationInTheProgram, ReviewingAFormFromItsWindowOpensTheQuestionOnItsCopy)
+{
+    NewReturn();
+    NewCopy("USDW2");
+    const FormRec second = NewCopy("USDW2");
+    FormLocator(&theModuleManager, "USDW2", 1, true).SetText("Wages", 0, "100");
+    FormLocator(&theModuleManager, "USDW2", 2, true).SetText("Wages", 0, "200");
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    Pump();
+    ASSERT_TRUE(app->IsFormsViewActive());
+    Frame()->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, true);
+    ASSERT_NE(Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR), nullptr);
+    ASSERT_TRUE(Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR)->isVisible());
+    stQuestion request = MakeQuestionRequest("IV_USInterview", "W2Review");
+    request.m_formRec = second;
+    app->ReviewFormFromForm(request);
+    Pump();
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
+    EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second.copyNumber) << "the copy reviewed, not the first";
+    QWidget* status = Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR);
+    EXPECT_FALSE(status->isVisible()) << "the interview hides the status bar";
+
+    // Questions and Answers from the forms view hides it as well.
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    Pump();
+    Frame()->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, true);
+    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    ASSERT_NE(Interview(), nullptr);
+    EXPECT_FALSE(status->isVisible());
+}
+
+// The user's road with the navigation bar and the step tabs: Back and
+// Forward buttons, then a step tab.
+TEST_F(NavigationInTheProgram, TheNavigationBarsBackAndForwardAndAStepTabMoveTheUser)
+{
+    NewReturn();
+    CTaxBar* bar = Frame()->GetTaxBar();
+    ASSERT_NE(bar, nullptr);
+    Enter("USWTPINFO", "FilingStatus", "Single");
+    Click(Interview()->ContinueButton());
+    const std::string second = Shown();
+    ASSERT_NE(second, "IV_USINTERVIEW_STEP1");
+    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Pump();
+    ASSERT_TRUE(bar->Button(CTaxApp::kGoBackCommand)->isEnabled());
+    ASSERT_FALSE(bar->Button(CTaxApp::kGoForwardCommand)->isEnabled());
+    QTest::mouseClick(bar->Button(CTaxApp::kGoBackCommand), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Pump();
+    ASSERT_TRUE(bar->Button(CTaxApp::kGoForwardCommand)->isEnabled());
+    QTest::mouseClick(bar->Button(CTaxApp::kGoForwardCommand), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(Shown(), second);
+
+    // The step tab clicked.
+    QTest::mouseClick(Interview()->findChild<CDIBButton*>("interviewStep3"), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
+    EXPECT_TRUE(Interview()->findChild<CDIBButton*>("interviewStep3")->GetCheck());
+    EXPECT_FALSE(Interview()->findChild<CDIBButton*>("interviewStep1")->GetCheck());
+}
+
+}  // namespace
