@@ -24,6 +24,7 @@ class CCalendarWnd;
 class PageStyleSheets;
 class CTaxModule;
 struct FormRec;
+struct SiteMapTopic;
 class CTaxModuleManager;
 namespace Tax {
 class IPracticeSecurity;
@@ -469,6 +470,10 @@ public:
     void OnViewBookmarks();
     // Return > Topic List: the site map and the Q&A search (CTaxAppTopics.cpp).
     void OnTopicList();
+    // What opening a site-map topic or picking a search term sets in the
+    // return before the question is shown (or the topic's command runs).
+    void OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& target);
+    void OpenQnaSearchTarget(const std::string& target);
     // A question request in the interview view with the view's load flags
     // (0x10 | 2 back, 0x10 | 4 forward, 0x10 | 1 a bookmark).
     void NavigateInterview(const stQuestion& request, int flags);

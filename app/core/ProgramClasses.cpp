@@ -8,6 +8,7 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramHelpPane.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/ProgramFrameServices.h"
@@ -102,6 +103,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     ProgramEfile::Install(app);
     ProgramPageRequests::Install(app);
     ProgramPartners::Install();
+    ProgramHelpPane::Install(app);
     // The partner offer's consent page is checked by the partner service.
     CTaxView::SetPartnerConsentCheck([](const stQuestion& question, CTaxModuleManager& host) {
         return Quorin::PartnerConsent::OnLeaveQuestion(host, question.m_strScript, question.m_strName,

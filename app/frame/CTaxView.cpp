@@ -34,6 +34,7 @@
 #include "store/document/CTaxDoc.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
+#include "forms/overrides/COverrideDlg.h"
 #include "forms/overrides/OverrideRules.h"
 #include "forms/supporting/FormDeletion.h"
 #include "view/controls/IControlsHost.h"
@@ -842,8 +843,9 @@ void CTaxView::OnFieldCommand(int command)
     if (command == kMarkEstimateCommand && Forms::MayMarkEstimate(field)) {
         Forms::ToggleEstimate(field, *services);
     } else if (command == kOverrideCommand && Forms::MayOverride(field)) {
-        Forms::SetFieldOverride(&field, true, *services);
-        services->FieldStateChanged(field);
+        // Overriding from the interview asks first.
+        const Forms::OverrideQuestion question{.besideInterview = true};
+        if (Forms::AskOverride(field, FormRec{}, host_, *services, question) != Forms::OverrideAnswer::Overridden) return;
         services->SetReturnModified();
     } else if (command == kClearOverrideCommand && Forms::IsOverridden(field)) {
         // The calculated value comes back into the page.

@@ -25,6 +25,7 @@ void CTaxView::ShowQuestionForm(const stQuestion& question)
         formWindow_->SetModuleHost(host_);
         formWindow_->SetHostWindow(this);
         formWindow_->Settings().notifyTitle = false;
+        formWindow_->Settings().besideInterview = true;
         formWindow_->SetDlgCtrlID(kFormWindowId);
         // The user types into the form under the page as in the forms view.
         formWindow_->SetEntry(std::make_unique<FormFieldEntry>(*formWindow_));

@@ -31,6 +31,7 @@ CQuickEntry::CQuickEntry(CTaxModuleManager& host, QWidget* parent)
     formWindow_->Settings().hostFlags = 9;
     formWindow_->Settings().detailsButton = true;
     formWindow_->Settings().zoom = true;
+    formWindow_->Settings().besideInterview = true;
     formWindow_->SetModuleHost(&host_);
     formWindow_->SetHostWindow(this);
     formWindow_->SetEntry(std::make_unique<FormFieldEntry>(*formWindow_));

@@ -64,6 +64,9 @@ public:
         int historyIndex = 0;
         bool notifyTitle = true;
         bool showOverlays = true;
+        // The window stands beside the interview (under its page, or in the
+        // quick-entry window): overriding a calculated value asks a plain Yes/No.
+        bool besideInterview = false;
     };
 
     explicit CFormWnd(QWidget* parent = nullptr);

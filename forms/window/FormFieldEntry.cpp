@@ -486,6 +486,11 @@ void FormFieldEntry::ScrollPage(bool down)
                                                     : QAbstractSlider::SliderPageStepSub);
 }
 
+bool FormFieldEntry::IsBesideInterview()
+{
+    return window_.Settings().besideInterview;
+}
+
 void FormFieldEntry::PassCommand(int command)
 {
     // A dialog host (quick entry) shows the supporting form itself.
@@ -681,7 +686,7 @@ void FormFieldEntry::OnFormClick(const QPoint& point)
                 return;
             }
             if (Forms::NeedsOverride(*field)) {
-                const Forms::OverrideQuestion question;
+                const Forms::OverrideQuestion question{.besideInterview = IsBesideInterview()};
                 if (!Forms::OverrideLetsChangeGoOn(Forms::AskOverride(*field, window_.GetFormRec(),
                                                                       window_.GetModuleHost(), *services_, question),
                                                    question))

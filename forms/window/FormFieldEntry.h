@@ -75,6 +75,7 @@ public:
     // 32776 opens a supporting form, 32780 the field's line-item details,
     // 148 the form's instructions; others go to the host window.
     void PassCommand(int command) override;
+    bool IsBesideInterview() override;
 
     // Makes the item current, leaving (with commit: storing) the old one.
     bool TabToItem(int item, bool scroll, bool commit);

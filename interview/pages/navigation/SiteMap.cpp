@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "foundation/misc/MiscTextStates.h"
 #include "foundation/strings/StrHelpers.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -43,6 +45,21 @@ std::vector<char> ReadBlock(CTaxModule& module, const std::string& key)
     return block;
 }
 
+std::string Filtered(const std::string& text, const SiteMap::RecordFilter& filter)
+{
+    return filter && !text.empty() ? filter(text) : text;
+}
+
+std::vector<std::string> FilteredRecords(const std::vector<char>& block, const SiteMap::RecordFilter& filter)
+{
+    std::vector<std::string> records;
+    for (const std::string& record : SiteMap::BlockRecords(block)) {
+        std::string text = Filtered(record, filter);
+        if (!text.empty()) records.push_back(std::move(text));
+    }
+    return records;
+}
+
 int LevelDepth(const std::string& level)
 {
     static const char* const kLevels[] = {"PARENT", "CHILD", "GRANDCHILD", "GREATGRANDCHILD", "GREATGREATGRANDCHILD"};
@@ -53,6 +70,18 @@ int LevelDepth(const std::string& level)
 }
 
 }  // namespace
+
+SiteMap::RecordFilter FederalMarkupFilter(CTaxModuleManager& host)
+{
+    return [&host](const std::string& text) {
+        HTMLTextFilter filter;
+        filter.m_pModuleManager = &host;
+        if (CTaxModule* federal = host.GetModuleAt(1)) filter.m_pFormManager = federal->GetFormManager();
+        std::string expanded;
+        filter.Filter(expanded, text);
+        return expanded;
+    };
+}
 
 bool SplitInterviewLocation(const std::string& location, std::string& script, std::string& question)
 {
@@ -126,7 +155,7 @@ void SiteMap::AddRecords(const std::vector<std::string>& records, const std::str
     }
 }
 
-void SiteMap::Load(CTaxModuleManager& host, const std::string& programFolder)
+void SiteMap::Load(CTaxModuleManager& host, const std::string& programFolder, const RecordFilter& filter)
 {
     *this = SiteMap();
     if (!programFolder.empty()) {
@@ -135,7 +164,7 @@ void SiteMap::Load(CTaxModuleManager& host, const std::string& programFolder)
             std::vector<std::string> records;
             std::string line;
             while (std::getline(file, line) && records.size() < 10000) {
-                line = Trimmed(line);
+                line = Filtered(Trimmed(line), filter);
                 if (!line.empty() && line[0] != '/') records.push_back(line);
             }
             AddRecords(records, "FED", &host);
@@ -144,15 +173,16 @@ void SiteMap::Load(CTaxModuleManager& host, const std::string& programFolder)
     }
     CTaxModule* federal = host.GetFederalModule();
     if (federal == nullptr) return;
-    AddRecords(BlockRecords(ReadBlock(*federal, "SITEMAP")), "FED", &host);
+    AddRecords(FilteredRecords(ReadBlock(*federal, "SITEMAP"), filter), "FED", &host);
     if (sectionItems_[4] < 0) return;
-    for (int i = 0; i < host.GetModuleCount(); ++i) {
+    // Modules count from 1 (the federal one).
+    for (int i = 1; i <= host.GetModuleCount(); ++i) {
         CTaxModule* module = host.GetModuleAt(i);
         if (module == nullptr || module->IsActive() == 0 || module->IsStateModule() == 0) continue;
         const std::string name = module->GetName();
         const std::size_t before = topics_.size();
         lastAt_[1] = sectionItems_[4];
-        AddRecords(BlockRecords(ReadBlock(*module, name + "Sitemap")), name, &host);
+        AddRecords(FilteredRecords(ReadBlock(*module, name + "Sitemap"), filter), name, &host);
         if (topics_.size() > before) states_.push_back(name);
     }
 }
@@ -165,6 +195,62 @@ int SiteMap::FindTopic(const std::string& location) const
         for (const std::string& target : Split(AsciiUpper(topics_[i].targets), ','))
             if (target == wanted) return static_cast<int>(i);
     return -1;
+}
+
+std::string SiteMap::FallbackLocation(const std::string& location)
+{
+    const std::string upper = AsciiUpper(location);
+    auto begins = [&upper](const char* prefix) { return upper.rfind(prefix, 0) == 0; };
+    if (begins("IV_USSTEP1")) return "IV_USINTERVIEW_STEP1";
+    if (begins("IV_USDLXLIFEEVENTS")) return "IV_USINTERVIEW_STEP2";
+    if (upper.size() >= 5) {
+        std::string state;
+        Misc::StateAbbreviationToName(state, upper.substr(3, 2).c_str());
+        if (!state.empty()) return "IV_USSTEP4_QNA" + upper.substr(3, 2);
+    }
+    for (const char step : {'5', '6', '7'})
+        if (begins((std::string("IV_USSTEP") + step).c_str())) return std::string("IV_USINTERVIEW_STEP") + step;
+    return "IV_USINTERVIEW_STEP3";
+}
+
+int SiteMap::FindCurrentTopic(const std::string& location, bool& firstLookup) const
+{
+    std::string wanted = AsciiUpper(location);
+    int found = FindTopic(wanted);
+    if (found >= 0) {
+        if (wanted != "IV_USINTERVIEW_STEP1") firstLookup = false;
+        return found;
+    }
+    if (!firstLookup) return -1;
+    firstLookup = false;
+    // Each fallback is tried in turn; the chain ends at the step-3 entry.
+    for (int tries = 0; tries < 8 && found < 0 && wanted != "IV_USINTERVIEW_STEP3"; ++tries) {
+        wanted = FallbackLocation(wanted);
+        found = FindTopic(wanted);
+    }
+    return found;
+}
+
+SiteMapImage SiteMap::ImageOf(const SiteMapTopic& topic, bool current, bool expanded, bool hasChildren)
+{
+    if (topic.depth == 0)
+        return expanded && hasChildren && topic.level == "Parent" ? SiteMapImage::OpenFolder : SiteMapImage::Folder;
+    if (current) return SiteMapImage::Current;
+    return topic.checked ? SiteMapImage::Checked : SiteMapImage::Unchecked;
+}
+
+SiteMapCommand SiteMap::CommandOf(const SiteMapTopic& topic, bool is1040)
+{
+    const std::string caption = AsciiUpper(topic.caption);
+    if (caption == "STATE Q&A") return {119, true, false};
+    if (caption == "REVIEW") return {0, false, true};
+    if (!is1040) return {};
+    if (caption == "LIFE EVENTS") return {117, true, false};
+    if (caption == "FILE ELECTRONICALLY") return {32856, false, false};
+    const std::string first = Trimmed(AsciiUpper(topic.targets.substr(0, topic.targets.find(','))));
+    if (first == "IV_USEXTENSION_EXTENSIONOPTION") return {3417, false, false};
+    if (first == "IV_USF1040X_Q1") return {3374, false, false};
+    return {};
 }
 
 std::string SiteMap::TargetOf(const SiteMapTopic& topic, CTaxModuleManager* host) const
@@ -194,10 +280,15 @@ void QnaSearch::AddPairs(const std::vector<std::string>& texts)
     }
 }
 
-void QnaSearch::Load(CTaxModuleManager& host)
+void QnaSearch::Load(CTaxModuleManager& host, const SiteMap::RecordFilter& filter)
 {
     terms_.clear();
-    if (CTaxModule* federal = host.GetFederalModule()) AddPairs(SiteMap::BlockRecords(ReadBlock(*federal, "QNASEARCH")));
+    CTaxModule* federal = host.GetFederalModule();
+    if (federal == nullptr) return;
+    std::vector<std::string> texts = SiteMap::BlockRecords(ReadBlock(*federal, "QNASEARCH"));
+    // Terms and targets go through the filter one by one, so pairs stay pairs.
+    for (std::string& text : texts) text = Filtered(text, filter);
+    AddPairs(texts);
 }
 
 int QnaSearch::FindPrefix(const std::string& typed) const

@@ -25,10 +25,24 @@ struct SiteMapTopic {
     bool checked = false;    // the answer field is set
 };
 
+// What the site map's images show, by their index in its image list.
+enum class SiteMapImage { Unchecked = 0, Checked = 1, Current = 2, Folder = 3, OpenFolder = 4 };
+
+// A topic that runs a command of the program instead of opening its target.
+struct SiteMapCommand {
+    int command = 0;          // 0: none, the target is opened
+    bool toView = false;      // the interview view's command, else the main window's
+    bool recalcReview = false;  // the review form is recalculated before the target opens
+};
+
 class SiteMap {
 public:
+    // Each record's text as the interview's mark-up filter expands it (its
+    // conditions decide; "" drops the record).
+    using RecordFilter = std::function<std::string(const std::string&)>;
+
     // Refills from the modules; the program folder is searched for "SiteMap.ivs".
-    void Load(CTaxModuleManager& host, const std::string& programFolder = {});
+    void Load(CTaxModuleManager& host, const std::string& programFolder = {}, const RecordFilter& filter = {});
     // Parses records ("caption|level|targets|answer|selector") into topics of
     // `module` ("FED" or a state's name); state records go under section 4.
     void AddRecords(const std::vector<std::string>& records, const std::string& module, CTaxModuleManager* host);
@@ -37,6 +51,22 @@ public:
     // The topic whose targets list the location ("SCRIPT_QUESTION", any
     // case) exactly; -1 when none.
     int FindTopic(const std::string& location) const;
+    // The topic of the question on screen. A location no topic lists falls
+    // back to its step's entry while `firstLookup` is set (a state question
+    // to its state's topic, others to the step's folder); the flag is
+    // cleared once a topic other than the first step's entry was found or a
+    // fallback was tried. -1 when none.
+    int FindCurrentTopic(const std::string& location, bool& firstLookup) const;
+    // The next location tried for one no topic lists (upper case).
+    static std::string FallbackLocation(const std::string& location);
+    // The image of a topic: folders closed, or open while expanded when the
+    // record writes its level "Parent"; others the current mark, else their
+    // answer's check.
+    static SiteMapImage ImageOf(const SiteMapTopic& topic, bool current, bool expanded, bool hasChildren);
+    // The command a topic runs instead of opening its target, by its caption
+    // and first target.
+    static SiteMapCommand CommandOf(const SiteMapTopic& topic, bool is1040);
+
     // The location a topic opens: the selector's value v picks target v+1
     // (the first when that one is empty or missing).
     std::string TargetOf(const SiteMapTopic& topic, CTaxModuleManager* host) const;
@@ -61,7 +91,7 @@ private:
 // case; a repeated term keeps its first target.
 class QnaSearch {
 public:
-    void Load(CTaxModuleManager& host);
+    void Load(CTaxModuleManager& host, const SiteMap::RecordFilter& filter = {});
     void AddPairs(const std::vector<std::string>& texts);
     const std::vector<std::pair<std::string, std::string>>& Terms() const { return terms_; }
     // The first term that begins with `typed` (any case); the first term for
@@ -71,6 +101,11 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> terms_;
 };
+
+// The interview's mark-up filter over the federal module, without a form
+// copy: what the site map's records, the search terms and the help pane's
+// links pass through.
+SiteMap::RecordFilter FederalMarkupFilter(CTaxModuleManager& host);
 
 // Splits "SCRIPT_QUESTION" at its last "_"; false when either part is empty.
 bool SplitInterviewLocation(const std::string& location, std::string& script, std::string& question);

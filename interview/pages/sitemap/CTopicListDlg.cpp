@@ -1,34 +1,33 @@
 #include "interview/pages/sitemap/CTopicListDlg.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <algorithm>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "foundation/log/ILogger.h"
+#include "interview/pages/sitemap/CQASearch.h"
+#include "interview/pages/sitemap/CSiteMapTreeCtrl.h"
 #include "interview/scripts/InterviewManager.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
 
 namespace {
 
 // The topic's index in the site map, kept on its tree item.
 constexpr int kTopicRole = Qt::UserRole + 1;
-// The term's target, kept on its search-list entry.
-constexpr int kTargetRole = Qt::UserRole + 2;
+// The search list's width beyond its longest term.
+constexpr int kListMargin = 21;
+constexpr int kListHeight = 200;
 
-QTreeWidget* MakeTree(QWidget* parent, const QString& name)
+bool Is1040(CTaxModuleManager& host)
 {
-    auto* tree = new QTreeWidget(parent);
-    tree->setObjectName(name);
-    tree->setHeaderHidden(true);
-    tree->setColumnCount(1);
-    return tree;
+    const Tax::QuorinProductInfo* product = host.GetProductInfo();
+    return product != nullptr && product->is1040();
 }
 
 }  // namespace
@@ -42,38 +41,46 @@ CTopicListDlg::CTopicListDlg(CTaxModuleManager& host, InterviewManager& intervie
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* title = new QLabel("Topic List", this);
-    QFont font = title->font();
-    font.setPointSize(font.pointSize() * 2);
-    font.setBold(true);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(26);
+    font.setWeight(QFont::ExtraBold);
     title->setFont(font);
     top->addWidget(title);
     top->addStretch();
-    search_ = new QLineEdit(this);
+    search_ = new CQASearchEdit(this);
     search_->setObjectName("qaSearch");
     search_->setPlaceholderText("Search");
-    search_->setMaxLength(100);
+    search_->setFixedWidth(200);
     top->addWidget(search_);
     layout->addLayout(top);
-    results_ = new QListWidget(this);
-    results_->setObjectName("qaResults");
-    results_->setVisible(false);
-    layout->addWidget(results_);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("siteMapTabs");
     layout->addWidget(tabs_, 1);
     auto* buttons = new QHBoxLayout;
     auto* close = new QPushButton("Close", this);
+    close->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(close);
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(search_, &QLineEdit::textChanged, this, &CTopicListDlg::OnSearchTextChanged);
-    connect(search_, &QLineEdit::returnPressed, this, [this] { PickSearchTerm(); });
-    connect(results_, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { PickSearchTerm(); });
+    connect(search_, &CQASearchEdit::showListRequested, this, &CTopicListDlg::OnShowSearchList);
 }
 
-CTopicListDlg::~CTopicListDlg() = default;
+CTopicListDlg::~CTopicListDlg()
+{
+    if (CQASearchList* list = search_->List()) list->Close();
+}
+
+QLineEdit* CTopicListDlg::SearchEdit() const
+{
+    return search_;
+}
+
+QListWidget* CTopicListDlg::SearchList() const
+{
+    return search_->List();
+}
 
 void CTopicListDlg::SetLocation(const std::string& script, const std::string& question)
 {
@@ -82,54 +89,77 @@ void CTopicListDlg::SetLocation(const std::string& script, const std::string& qu
 
 bool CTopicListDlg::OnInitDialog()
 {
+    if (QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
+        // 80 % of the main window's width, as high as 80 % of that width at most 90 % of its height.
+        const int width = main->width() * 8 / 10;
+        resize(width, std::min(width * 8 / 10, main->height() * 9 / 10));
+    }
     Fill();
     return true;
 }
 
 void CTopicListDlg::Fill()
 {
-    map_.Load(host_, programFolder_);
-    terms_.Load(host_);
+    const SiteMap::RecordFilter filter = FederalMarkupFilter(host_);
+    map_.Load(host_, programFolder_, filter);
+    terms_.Load(host_, filter);
     tabs_->clear();
-    QTreeWidget* federal = MakeTree(tabs_, "siteMapFederal");
+    auto makeTree = [this](const QString& name) {
+        auto* tree = new CSiteMapTreeCtrl(tabs_);
+        tree->setObjectName(name);
+        connect(tree, &CSiteMapTreeCtrl::openRequested, this, [this](QTreeWidgetItem* item) { OpenTopic(item); });
+        return tree;
+    };
+    CSiteMapTreeCtrl* federal = makeTree("siteMapFederal");
     tabs_->addTab(federal, "Federal");
-    std::vector<QTreeWidgetItem*> items(map_.Topics().size(), nullptr);
-    std::vector<QTreeWidget*> stateTrees;
+    items_.assign(map_.Topics().size(), nullptr);
+    std::vector<CSiteMapTreeCtrl*> stateTrees;
     for (const std::string& state : map_.States()) {
-        stateTrees.push_back(MakeTree(tabs_, QString::fromStdString("siteMap" + state)));
+        stateTrees.push_back(makeTree(QString::fromStdString("siteMap" + state)));
         tabs_->addTab(stateTrees.back(), QString::fromStdString(state));
     }
     for (std::size_t i = 0; i < map_.Topics().size(); ++i) {
         const SiteMapTopic& topic = map_.Topics()[i];
         auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(topic.caption)));
         item->setData(0, kTopicRole, static_cast<int>(i));
-        if (topic.depth > 0) item->setCheckState(0, topic.checked ? Qt::Checked : Qt::Unchecked);
-        items[i] = item;
+        item->setData(0, CSiteMapTreeCtrl::kImageRole, static_cast<int>(SiteMap::ImageOf(topic, false, false, false)));
+        item->setData(0, CSiteMapTreeCtrl::kMayOpenRole, topic.depth == 0 && topic.level == "Parent");
+        items_[i] = item;
         const bool state = topic.module != "FED";
         const SiteMapTopic* parent = topic.parent >= 0 ? &map_.Topics()[static_cast<std::size_t>(topic.parent)] : nullptr;
         if (state && (parent == nullptr || parent->module == "FED")) {
             const auto at = std::find(map_.States().begin(), map_.States().end(), topic.module);
             stateTrees[static_cast<std::size_t>(at - map_.States().begin())]->addTopLevelItem(item);
-        } else if (topic.parent >= 0 && items[static_cast<std::size_t>(topic.parent)] != nullptr) {
-            items[static_cast<std::size_t>(topic.parent)]->addChild(item);
+        } else if (topic.parent >= 0 && items_[static_cast<std::size_t>(topic.parent)] != nullptr) {
+            items_[static_cast<std::size_t>(topic.parent)]->addChild(item);
         } else {
             federal->addTopLevelItem(item);
         }
     }
-    for (int t = 0; t < tabs_->count(); ++t) {
-        auto* tree = static_cast<QTreeWidget*>(tabs_->widget(t));
-        tree->expandAll();
-        connect(tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { OpenTopic(item); });
+    for (int t = 0; t < tabs_->count(); ++t) static_cast<CSiteMapTreeCtrl*>(tabs_->widget(t))->expandAll();
+    MarkCurrentTopic();
+}
+
+void CTopicListDlg::MarkCurrentTopic()
+{
+    const int current = map_.FindCurrentTopic(location_, firstLookup_);
+    currentItem_ = current >= 0 ? items_[static_cast<std::size_t>(current)] : nullptr;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        QTreeWidgetItem* item = items_[i];
+        const bool isCurrent = item == currentItem_;
+        QFont font = item->font(0);
+        font.setBold(isCurrent);
+        item->setFont(0, font);
+        item->setData(0, CSiteMapTreeCtrl::kImageRole,
+                      static_cast<int>(SiteMap::ImageOf(map_.Topics()[i], isCurrent, item->isExpanded(),
+                                                        item->childCount() > 0)));
     }
-    const int current = map_.FindTopic(location_);
-    if (current >= 0 && items[static_cast<std::size_t>(current)] != nullptr) {
-        QTreeWidgetItem* item = items[static_cast<std::size_t>(current)];
-        QFont bold = item->font(0);
-        bold.setBold(true);
-        item->setFont(0, bold);
-        item->treeWidget()->setCurrentItem(item);
-        tabs_->setCurrentWidget(item->treeWidget());
-    }
+    if (currentItem_ == nullptr) return;
+    QTreeWidget* tree = currentItem_->treeWidget();
+    tree->setCurrentItem(currentItem_);
+    currentItem_->setExpanded(true);
+    tree->scrollToItem(currentItem_, QAbstractItemView::PositionAtTop);
+    tabs_->setCurrentWidget(tree);
 }
 
 const SiteMapTopic* CTopicListDlg::TopicOf(const QTreeWidgetItem* item) const
@@ -141,15 +171,17 @@ const SiteMapTopic* CTopicListDlg::TopicOf(const QTreeWidgetItem* item) const
     return &map_.Topics()[static_cast<std::size_t>(index)];
 }
 
-bool CTopicListDlg::Choose(const std::string& location, const char* caller)
+bool CTopicListDlg::Choose(const std::string& location, const char* caller, const SiteMapTopic* topic)
 {
     std::string script, question;
+    const bool command = topic != nullptr && SiteMap::CommandOf(*topic, Is1040(host_)).command != 0;
     // A target is followed only when its script has that question.
-    if (!SplitInterviewLocation(location, script, question) || !interview_.QuestionExists(location)) {
+    if (!command && (!SplitInterviewLocation(location, script, question) || !interview_.QuestionExists(location))) {
         Tax::Log(2, (std::string(caller) + " refused a target that names no question: " + location).c_str());
         return false;
     }
     chosen_ = location;
+    if (topic != nullptr) chosenTopic_ = *topic;
     EndDialog(platform::IDOK);
     return true;
 }
@@ -158,35 +190,40 @@ bool CTopicListDlg::OpenTopic(const QTreeWidgetItem* item)
 {
     const SiteMapTopic* topic = TopicOf(item);
     if (topic == nullptr) return false;
-    return Choose(map_.TargetOf(*topic, &host_), "CTopicListDlg::OpenTopic");
+    return Choose(map_.TargetOf(*topic, &host_), "CTopicListDlg::OpenTopic", topic);
 }
 
-void CTopicListDlg::OnSearchTextChanged(const QString& text)
+void CTopicListDlg::OnShowSearchList()
 {
-    if (results_->count() == 0) {
-        for (const auto& [term, target] : terms_.Terms()) {
-            auto* entry = new QListWidgetItem(QString::fromStdString(term), results_);
-            entry->setData(kTargetRole, QString::fromStdString(target));
-        }
+    if (search_->List() != nullptr) return;
+    auto* list = new CQASearchList(this, search_);
+    int longest = 0;
+    const QFontMetrics metrics(list->font());
+    for (const auto& [term, target] : terms_.Terms()) {
+        const QString text = QString::fromStdString(term);
+        if (list->AddTerm(text, QString::fromStdString(target)))
+            longest = std::max(longest, metrics.horizontalAdvance(text));
     }
-    results_->setVisible(true);
-    const int found = terms_.FindPrefix(text.toStdString());
-    if (found < 0) {
-        results_->setCurrentRow(-1);
-        return;
-    }
-    results_->setCurrentRow(found);
-    results_->scrollToItem(results_->item(found), QAbstractItemView::PositionAtTop);
+    connect(list, &CQASearchList::picked, this, [this](const QString& target) { OnSearchPick(target.toStdString()); });
+    // Its top right corner at the edit's bottom right corner.
+    const QRect edit(search_->mapTo(this, QPoint(0, 0)), search_->size());
+    const int width = std::min(longest + kListMargin, edit.right() + 1);
+    list->setGeometry(edit.right() + 1 - width, edit.bottom() + 1, width, kListHeight);
+    list->show();
+    list->raise();
+}
+
+void CTopicListDlg::OnSearchPick(const std::string& target)
+{
+    CQASearchList* list = search_->List();
+    if (!Choose(target, "CTopicListDlg::PickSearchTerm", nullptr)) return;
+    if (list != nullptr) list->Close();
 }
 
 bool CTopicListDlg::PickSearchTerm()
 {
-    const QListWidgetItem* entry = results_->currentItem();
-    if (entry == nullptr || results_->isHidden()) return false;
-    const std::string target = entry->data(kTargetRole).toString().toStdString();
-    if (!Choose(target, "CTopicListDlg::PickSearchTerm")) return false;
-    search_->clear();
-    return true;
+    CQASearchList* list = search_->List();
+    return list != nullptr && list->Pick() && chosen_.has_value();
 }
 
 void CTopicListDlg::OnOK()

@@ -1,22 +1,29 @@
 // The topic list: the site map of the return (a tab for the federal topics
-// and one for each active state's) and a type-ahead search over the Q&A
-// terms. Opening a topic or picking a term ends the dialog with IDOK and
-// leaves the question in Chosen(); a topic whose target names no question of
-// its script is refused (logged) and the dialog stays open.
+// and one for each active state's) drawn as a tree of links, and a
+// type-ahead search over the Q&A terms in a list that opens under the
+// search box. Opening a topic or picking a term ends the dialog with IDOK
+// and leaves the question in Chosen() (and the topic in ChosenTopic()); a
+// topic whose target names no question of its script is refused (logged)
+// and the dialog stays open. Topics that run a command of the program (the
+// state step, e-filing, the extension, the amended return) are chosen
+// without a question.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "interview/pages/navigation/SiteMap.h"
 #include "platform/ui/Dialog.h"
 
+class CQASearchEdit;
+class CQASearchList;
+class CSiteMapTreeCtrl;
 class CTaxModuleManager;
 class InterviewManager;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 class CTopicListDlg : public platform::ui::Dialog {
@@ -35,12 +42,17 @@ public:
     void SetLocation(const std::string& script, const std::string& question);
     // The question to go to, once the user chose one.
     const std::optional<std::string>& Chosen() const { return chosen_; }
+    // The topic opened; none when a search term was picked.
+    const std::optional<SiteMapTopic>& ChosenTopic() const { return chosenTopic_; }
 
     QTabWidget* Tabs() const { return tabs_; }
-    QLineEdit* SearchEdit() const { return search_; }
-    QListWidget* SearchList() const { return results_; }
+    QLineEdit* SearchEdit() const;
+    // The open search list; null while none is open.
+    QListWidget* SearchList() const;
     // The topic of a tree item; null for none.
     const SiteMapTopic* TopicOf(const QTreeWidgetItem* item) const;
+    // The tree item of the question on screen; null when none.
+    QTreeWidgetItem* CurrentTopicItem() const { return currentItem_; }
     // Opens a topic: false (logged) when its target names no question.
     bool OpenTopic(const QTreeWidgetItem* item);
     // Picks the search list's current term.
@@ -53,8 +65,10 @@ protected:
 
 private:
     void Fill();
-    void OnSearchTextChanged(const QString& text);
-    bool Choose(const std::string& location, const char* caller);
+    void MarkCurrentTopic();
+    void OnShowSearchList();
+    void OnSearchPick(const std::string& target);
+    bool Choose(const std::string& location, const char* caller, const SiteMapTopic* topic);
 
     CTaxModuleManager& host_;
     InterviewManager& interview_;
@@ -62,8 +76,11 @@ private:
     std::string location_;
     SiteMap map_;
     QnaSearch terms_;
+    bool firstLookup_ = true;
     QTabWidget* tabs_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    QListWidget* results_ = nullptr;
+    CQASearchEdit* search_ = nullptr;
+    QTreeWidgetItem* currentItem_ = nullptr;
+    std::vector<QTreeWidgetItem*> items_;
     std::optional<std::string> chosen_;
+    std::optional<SiteMapTopic> chosenTopic_;
 };

@@ -11,8 +11,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <fstream>
+#include <sstream>
 
 #include "interview/pages/sitemap/CTopicListDlg.h"
+#include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
@@ -40,6 +43,7 @@ TEST_F(TopicListMenu, TheReturnMenuOpensTheSiteMapAndATopicShowsItsQuestion)
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     theModuleManager.FindModule("CA")->SetActive(1);
+    theModuleManager.FindModule("NY")->SetActive(1);
     QAction* command = Command();
     ASSERT_NE(command, nullptr) << "Return > Site Map and Topic List";
     EXPECT_EQ("Site &Map and Topic List...", command->text().toStdString());
@@ -57,9 +61,53 @@ TEST_F(TopicListMenu, TheReturnMenuOpensTheSiteMapAndATopicShowsItsQuestion)
     });
     command->trigger();
     Pump();
-    EXPECT_EQ((std::vector<std::string>{"Federal", "CA"}), tabs);
+    EXPECT_EQ((std::vector<std::string>{"Federal", "CA", "NY"}), tabs);
     EXPECT_TRUE(federalTopics);
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    // A topic of the first folder stops the topic list and passes the e-file alerts.
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    for (const auto& [name, value] :
+         {std::pair{"LEStopTopics", 1}, std::pair{"StopTopics", 1}, std::pair{"EFAlerted", 1}, std::pair{"EFByPass", 0}})
+        EXPECT_EQ(value, federal->GetNamedInt(name)) << name;
+}
+
+TEST_F(TopicListMenu, ADeepTopicLeavesTheTopicListBehindItInTheHistory)
+{
+    // The 1040's script beside the program, its step-3 list a branch point
+    // (a question with next-question entries), as topic lists are.
+    {
+        std::ifstream in(std::string(QUORIN_SCRIPT_DIR) + "/IV_USInterview.ivs");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string script = text.str();
+        const std::string list = "<NAME>\nStep3\n";
+        const std::size_t at = script.find("</QUESTION>", script.find(list));
+        ASSERT_NE(std::string::npos, at);
+        script.insert(at, "<NEXT QUESTION>\nGOTO Interest\n\n");
+        std::ofstream(program / "IV_USInterview.ivs") << script;
+        // The manager outlives each test's program folder.
+        theInterviewManager.SetScriptFolders(program.string(), (program / "tmp").string());
+    }
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CTopicListDlg>(platform::IDOK, [&](CTopicListDlg& dialog) {
+        auto* federal = static_cast<QTreeWidget*>(dialog.Tabs()->widget(0));
+        federal->setCurrentItem(FindItem(*federal, "Interest"));
+    });
+    Command()->trigger();
+    Pump();
+    EXPECT_EQ("IV_USINTERVIEW_INTERESTENTRY", Shown());
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    EXPECT_EQ(1, federal->GetNamedInt("ShowTopics"));
+    EXPECT_EQ(1, federal->GetNamedInt("ShutOffTopics"));
+    // The step-3 list stands just before the chosen question.
+    const int count = theInterviewManager.GetHistoryCount();
+    ASSERT_GE(count, 2);
+    const InterviewHistoryEntry* before = theInterviewManager.GetHistoryAt(count - 2);
+    ASSERT_NE(nullptr, before);
+    ASSERT_NE(nullptr, before->question);
+    EXPECT_EQ("STEP3", InterviewScript::Upper(before->question->m_strName));
 }
 
 TEST_F(TopicListMenu, TheSearchFindsW2AsTheUserTypesAndPickingItShowsTheQuestion)

@@ -19,6 +19,7 @@
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/edit/IEditOwner.h"
+#include "forms/overrides/CInterviewOverrideDlg.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/details/FieldDetails.h"
@@ -258,6 +259,42 @@ TEST_F(FieldEntryTest, TypingOverACalculatedLineAsksAndCancelChangesNothing)
     }
     Tab();
     EXPECT_EQ(Amount("USF1040", "Wages"), before);
+    EXPECT_EQ(Field("USF1040", "Wages")->HasFlag(FieldFlag::Overridden), 0);
+}
+
+// Beside the interview the plain Yes/No warning asks instead of the forms'
+// override dialog; only Yes overrides, for typed keys and for check boxes.
+TEST_F(FieldEntryTest, BesideTheInterviewTheWarningAsksBeforeAnOverride)
+{
+    struct Case {
+        int answer;
+        bool overridden;
+    };
+    const Case cases[] = {{platform::IDYES, true}, {platform::IDNO, false}, {platform::IDCANCEL, false}};
+    window->Settings().besideInterview = true;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(entry->IsBesideInterview());
+        Show("USF1040", "Wages");
+        Field("USF1040", "Wages")->SetFlags(FieldFlag::Overridden, 0);
+        {
+            TestSupport::DialogScript dialogs;
+            dialogs.ExpectType<CInterviewOverrideDlg>(c.answer);
+            Type("9");
+        }
+        Tab();
+        EXPECT_EQ(Field("USF1040", "Wages")->HasFlag(FieldFlag::Overridden) != 0, c.overridden) << c.answer;
+    }
+    // The forms view keeps its own dialog.
+    window->Settings().besideInterview = false;
+    EXPECT_FALSE(entry->IsBesideInterview());
+    Show("USF1040", "Wages");
+    Field("USF1040", "Wages")->SetFlags(FieldFlag::Overridden, 0);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<COverrideDlg>(platform::IDCANCEL);
+        Type("9");
+    }
+    Tab();
     EXPECT_EQ(Field("USF1040", "Wages")->HasFlag(FieldFlag::Overridden), 0);
 }
 

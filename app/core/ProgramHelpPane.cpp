@@ -1,0 +1,103 @@
+#include "app/core/ProgramHelpPane.h"
+
+#include <string>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramEfile.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CTaxView.h"
+#include "foundation/log/ILogger.h"
+#include "help/navpane/CHelpNavView.h"
+#include "html/browser/BrowserDlgServices.h"
+#include "html/browser/CHelpCenterDlg.h"
+#include "interview/pages/navigation/SiteMap.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "online/http/BrowserLauncher.h"
+#include "platform/ui/FrameWindow.h"
+
+namespace ProgramHelpPane {
+
+namespace {
+
+CTaxApp* LiveApp()
+{
+    return dynamic_cast<CTaxApp*>(platform::ui::Application::Instance());
+}
+
+// The program's answers to the pane's links, for the application alive at
+// the time.
+class ProgramHelpActions final : public HelpNav::IHelpPaneActions {
+public:
+    void OpenAnswerCenter(const std::string& faqId) override
+    {
+        CTaxApp* app = LiveApp();
+        CHelpCenterDlg* center = CHelpCenterDlg::Open(app != nullptr ? app->GetMainWnd() : nullptr);
+        if (center != nullptr && !faqId.empty())
+            center->GetBrowser()->Navigate(Html::BrowserDlgServices().BuildFaqUrl("", faqId));
+    }
+    void OpenAnswerSearch(const std::string& searchText) override { OpenAnswerCenter(searchText); }
+    void ShowGuidance(const std::string& link) override
+    {
+        Tax::Log(2, ("The help pane's guidance link " + link + " waits for the help center").c_str());
+        ProgramEfile::NotAvailableYet("Guidance");
+    }
+    void ShowInstructions() override
+    {
+        CTaxApp* app = LiveApp();
+        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+        if (app != nullptr && product != nullptr) app->ShowFormInstructionsForType(product->getReturnType());
+    }
+    void OpenWebPage(const std::string& url) override { OpenInExternalBrowser(url); }
+    void RunTool(int command, const std::string& name) override
+    {
+        CTaxApp* app = LiveApp();
+        platform::ui::FrameWindow* frame = app != nullptr ? app->GetMainWnd() : nullptr;
+        // A tool the program has no command for yet says so.
+        if (frame == nullptr ||
+            !frame->OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::FindHandler, nullptr)) {
+            ProgramEfile::NotAvailableYet(name);
+            return;
+        }
+        frame->PostCommand(static_cast<platform::ui::CommandId>(command));
+    }
+    void OpenTopicList() override
+    {
+        if (CTaxApp* app = LiveApp()) app->OnTopicList();
+    }
+    void GotoQuestion(const std::string& location) override
+    {
+        std::string script, question;
+        CTaxApp* app = LiveApp();
+        if (app == nullptr || !SplitInterviewLocation(location, script, question) ||
+            !theInterviewManager.QuestionExists(location)) {
+            Tax::Log(2, ("The help pane refused a link that names no question: " + location).c_str());
+            return;
+        }
+        app->GotoInterviewQuestion(script, question, 1);
+    }
+    bool IsPrepOnline() override
+    {
+        CTaxApp* app = LiveApp();
+        return app != nullptr && app->IsPrepOnline();
+    }
+};
+
+}  // namespace
+
+void Install(CTaxApp& /*app*/)
+{
+    static ProgramHelpActions actions;
+    CTaxView::SetHelpPaneFactory([](QWidget* parent) -> QWidget* {
+        // Like the interview's pages, the pane is a page only where the
+        // program prepared the web engine.
+        if (!CTaxView::UsesPageBrowser()) return nullptr;
+        return new CHelpNavView(&theModuleManager, &theInterviewManager, actions, parent);
+    });
+    CTaxView::SetHelpPaneRebuildHook([](CTaxView&, QWidget* pane, const stQuestion&) {
+        if (auto* help = qobject_cast<CHelpNavView*>(pane)) help->BuildPane();
+    });
+}
+
+}  // namespace ProgramHelpPane

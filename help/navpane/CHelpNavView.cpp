@@ -1,0 +1,160 @@
+#include "help/navpane/CHelpNavView.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
+#include "html/browser/BrowserMessage.h"
+#include "html/browser/ResourceReferences.h"
+#include "interview/pages/helppane/HelpPanel.h"
+#include "interview/pages/helppane/SideNavigation.h"
+#include "interview/pages/helppane/ToolsPanel.h"
+
+namespace {
+
+// The answer search's submit: the time and the typed search join the
+// address the program is handed.
+constexpr const char* kQuestionScript =
+    "<script type=\"text/javascript\">\n"
+    "function OnQuestionCaptured(address) {\n"
+    "  address += (address.indexOf('?', 1) > 0 ? '&t=' : '?t=') + new Date().getTime();\n"
+    "  var box = document.getElementById('txtSearchInput');\n"
+    "  if (box && box.value.length > 0) { address += '&searchCopy=' + box.value; }\n"
+    "  window.external.CTB_OnQuestionCaptured(address);\n"
+    "}\n"
+    "</script>\n";
+
+std::string PageHead()
+{
+    std::string head = "<!DOCTYPE HTML>\n"
+                       "<html class=\"desktop\" style=\"overflow:hidden\">\n"
+                       "<head>\n"
+                       "<link rel=\"stylesheet\" href=\"bootstrap.min.css\" type=\"text/css\" />\n"
+                       "<link rel=\"stylesheet\" href=\"quorin.min.css\" type=\"text/css\" />\n"
+                       "<link rel=\"stylesheet\" href=\"prevent-responsiveness.css\" type=\"text/css\" />\n";
+    for (const int script : {377, 1811, 1946, 1714})
+        head += "<script type=\"text/javascript\" src=\"" + Html::NumberedResourceUrl(script) + "\"></script>\n";
+    head += kQuestionScript;
+    head += "</head>\n"
+            "<body id=\"interview_frame\" style=\"background-color: #fbfcfc;\" ondragstart=\"return false;\" "
+            "ondrop=\"return false;\">\n"
+            "<div id=\"main_side_desktop\">\n";
+    return head;
+}
+
+}  // namespace
+
+void CTaxHelpNavBrowser::CTB_OnQuestionCaptured(const std::string& text)
+{
+    if (auto* pane = qobject_cast<CHelpNavView*>(parentWidget())) pane->OpenAnswerSearch(HelpNav::EncodeSearchCopy(text));
+}
+
+CHelpNavView::CHelpNavView(CTaxModuleManager* host, InterviewManager* interview, HelpNav::IHelpPaneActions& actions,
+                           QWidget* parent)
+    : QWidget(parent), platform::ui::Window(this), host_(host), interview_(interview), actions_(actions)
+{
+    setObjectName("helpNavPane");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    browser_ = new CTaxHelpNavBrowser();
+    browser_->setObjectName("Help Navigation Pane");
+    browser_->Create(this, kBrowserId);
+    layout->addWidget(browser_);
+}
+
+CHelpNavView::~CHelpNavView() = default;
+
+void CHelpNavView::BuildPane()
+{
+    const HelpPanel help(host_, interview_);
+    const std::string helpContent = help.BuildHelpContent(true);
+    const std::string tools = ToolsPanel(host_, actions_.IsPrepOnline()).BuildHtml();
+    const std::string instructions = HelpPanel(host_, interview_).BuildFormInstructionsItem();
+    page_ = PageHead() + SideNavigation(host_).BuildHtml(helpContent, tools, instructions) + "</div>\n</body>\n</html>\n";
+    browser_->LoadHTML(page_);
+}
+
+bool CHelpNavView::HasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == this || isAncestorOf(focus));
+}
+
+void CHelpNavView::OnNavigate(const std::string& url)
+{
+    const HelpNav::Link link = HelpNav::RouteLink(url);
+    if (link.action == HelpNav::LinkAction::None) {
+        if (!url.empty()) Tax::Log(3, ("CHelpNavView: dropped the link " + url).c_str());
+        return;
+    }
+    // Dialogs and other windows open after the browser's event has returned.
+    QPointer<CHelpNavView> self(this);
+    QTimer::singleShot(0, this, [self, link] {
+        if (self) self->Follow(link);
+    });
+}
+
+void CHelpNavView::OpenAnswerSearch(const std::string& address)
+{
+    const std::string search = HelpNav::SearchTextOf(address);
+    QPointer<CHelpNavView> self(this);
+    QTimer::singleShot(0, this, [self, search] {
+        if (self) self->actions_.OpenAnswerSearch(search);
+    });
+}
+
+void CHelpNavView::Follow(const HelpNav::Link& link)
+{
+    using HelpNav::LinkAction;
+    switch (link.action) {
+    case LinkAction::AnswerCenter:
+        actions_.OpenAnswerCenter(link.argument);
+        break;
+    case LinkAction::AnswerSearch:
+        actions_.OpenAnswerSearch(HelpNav::SearchTextOf(HelpNav::EncodeSearchCopy(link.argument)));
+        break;
+    case LinkAction::Guidance:
+        actions_.ShowGuidance(link.argument);
+        break;
+    case LinkAction::Instructions:
+        actions_.ShowInstructions();
+        break;
+    case LinkAction::WebPage:
+        actions_.OpenWebPage(link.argument);
+        break;
+    case LinkAction::ToolCommand:
+        actions_.RunTool(link.command, link.argument);
+        break;
+    case LinkAction::TopicList:
+        actions_.OpenTopicList();
+        break;
+    case LinkAction::Question:
+        actions_.GotoQuestion(link.argument);
+        break;
+    case LinkAction::None:
+        break;
+    }
+}
+
+platform::ui::LRESULT CHelpNavView::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                               platform::ui::LPARAM lParam)
+{
+    if (message == BrowserMessage::kBeforeNavigate) {
+        // The pane never leaves its page.
+        if (const auto* url = reinterpret_cast<const std::string*>(wParam)) OnNavigate(*url);
+        return 1;
+    }
+    if (message == BrowserMessage::kButtonPressed) {
+        const auto* name = reinterpret_cast<const std::string*>(wParam);
+        if (name != nullptr && StrEqualNoCase(*name, kHelpButton)) {
+            BuildPane();
+        } else if (Window* parent = FromWidget(parentWidget())) {
+            parent->SendMessage(message, wParam, lParam);
+        }
+        return 1;
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}

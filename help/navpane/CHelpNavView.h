@@ -1,0 +1,89 @@
+// The help pane beside the interview: one browser showing the side
+// navigation of the question on screen (the answer search, the question's
+// FAQ and guidance links, the form instructions and the tools), rebuilt
+// whenever the interview moves. Every link the user follows is the pane's:
+// it never navigates away from its page and hands each link to its actions.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "help/navpane/HelpNavLinks.h"
+#include "html/browser/CTaxBrowser.h"
+#include "platform/ui/Window.h"
+
+class CTaxModuleManager;
+class InterviewManager;
+
+namespace HelpNav {
+
+// What the pane's links ask of the program.
+class IHelpPaneActions {
+public:
+    virtual ~IHelpPaneActions() = default;
+    // The answer center at a FAQ (its start for an empty id).
+    virtual void OpenAnswerCenter(const std::string& faqId) = 0;
+    // The answer center searching for the text the user typed.
+    virtual void OpenAnswerSearch(const std::string& searchText) = 0;
+    virtual void ShowGuidance(const std::string& link) = 0;
+    // The instructions of the form on screen.
+    virtual void ShowInstructions() = 0;
+    // An http or https address in the user's web browser.
+    virtual void OpenWebPage(const std::string& url) = 0;
+    // A tool of the Tools panel by its main-window command.
+    virtual void RunTool(int command, const std::string& name) = 0;
+    virtual void OpenTopicList() = 0;
+    // "SCRIPT_QUESTION".
+    virtual void GotoQuestion(const std::string& location) = 0;
+    // The practice keeps its client data online (the Tools panel's K-1 Export).
+    virtual bool IsPrepOnline() { return false; }
+};
+
+}  // namespace HelpNav
+
+// The pane's browser: the answer search's captured question reaches the pane.
+class CTaxHelpNavBrowser : public CTaxBrowser {
+    Q_OBJECT
+
+public:
+    void CTB_OnQuestionCaptured(const std::string& text) override;
+};
+
+class CHelpNavView : public QWidget, public platform::ui::Window {
+    Q_OBJECT
+
+public:
+    static constexpr int kBrowserId = 33221;
+    // The page button of the pane that rebuilds it.
+    static constexpr const char* kHelpButton = "ID_RN_HELP_BTN";
+
+    CHelpNavView(CTaxModuleManager* host, InterviewManager* interview, HelpNav::IHelpPaneActions& actions,
+                 QWidget* parent = nullptr);
+    ~CHelpNavView() override;
+
+    // Builds the page for the interview's current question and shows it.
+    void BuildPane();
+    // The page text last built.
+    const std::string& PageText() const { return page_; }
+    // The keyboard focus is in the pane.
+    bool HasFocus() const;
+    CTaxHelpNavBrowser* Browser() const { return browser_; }
+
+    // A link followed in the pane; carried out after the browser's
+    // navigation event has returned.
+    void OnNavigate(const std::string& url);
+    // The answer search captured (its "&searchCopy=" encoded).
+    void OpenAnswerSearch(const std::string& address);
+
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override;
+
+private:
+    void Follow(const HelpNav::Link& link);
+
+    CTaxModuleManager* host_;
+    InterviewManager* interview_;
+    HelpNav::IHelpPaneActions& actions_;
+    CTaxHelpNavBrowser* browser_ = nullptr;
+    std::string page_;
+};

@@ -1,0 +1,128 @@
+// The help pane and the interview's override warning in the running
+// program: the real main window with the program's classes, the stand-in
+// 1040 modules and the web engine, offscreen. A new return's first
+// question shows its FAQ and guidance links in the pane, which follows the
+// interview; the pane's Topics Assistant opens the topic list; the page's
+// Override command asks before a calculated value is overridden.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTreeWidget>
+#include <string>
+
+#include "app/core/CTaxApp.h"
+#include "app/frame/CTaxView.h"
+#include "forms/overrides/CInterviewOverrideDlg.h"
+#include "help/navpane/CHelpNavView.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "interview/pages/sitemap/CTopicListDlg.h"
+#include "modules/access/FormLocator.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+
+namespace {
+
+namespace FieldFlag = CalcModule::FieldFlag;
+
+class HelpPaneInTheProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    CHelpNavView* Pane() const { return Interview() ? qobject_cast<CHelpNavView*>(Interview()->HelpPane()) : nullptr; }
+    std::string PaneScript(const std::string& script)
+    {
+        return BrowserTest::RunScript(*Pane()->Browser(), QString::fromStdString(script)).toString().toStdString();
+    }
+    // The location the pane's answer search names, once its page shows it.
+    bool WaitForPaneAt(const std::string& location)
+    {
+        return BrowserTest::WaitFor(
+            [&] {
+                return PaneScript("var e = document.getElementById('hidden_cur_script'); e ? e.value : ''") == location;
+            },
+            30000);
+    }
+    bool WaitForPage(int count)
+    {
+        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+    }
+    std::string PageScript(const std::string& script)
+    {
+        return BrowserTest::RunScript(*Interview()->PageBrowser(), QString::fromStdString(script)).toString().toStdString();
+    }
+};
+
+TEST_F(HelpPaneInTheProgram, TheFirstQuestionsLinksShowInThePaneWhichFollowsTheInterview)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_NE(Pane(), nullptr) << "the main view's help pane is the help navigation pane";
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1")) << Pane()->PageText();
+    EXPECT_EQ("WHAT NAME SHOULD I ENTER?",
+              PaneScript("document.querySelector('a[href=\"topic:PROGRAM HELP/1201\"]').textContent"));
+    EXPECT_EQ("DO I NEED MY SPOUSE'S SOCIAL SECURITY NUMBER?",
+              PaneScript("document.querySelector('a[href=\"topic:PROGRAM HELP/1202\"]').textContent"));
+    EXPECT_EQ("PERSONAL INFORMATION/YOUR NAME",
+              PaneScript("Array.from(document.querySelectorAll('a[href=\"topic:GUIDANCE/Default\"]'))"
+                         ".map(function(a){return a.textContent;}).join('|').split('|')[1]"));
+    EXPECT_EQ("IRS Form Instructions", PaneScript("document.getElementById('form_instructions').textContent"));
+    EXPECT_EQ("Topics Assistant", PaneScript("document.querySelector('a[href=\"tools:Topics Assistant\"]').textContent"));
+
+    // The pane is built again for the next question.
+    ASSERT_TRUE(WaitForPage(1));
+    PageScript("document.getElementById('CONTINUE').click();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }));
+    EXPECT_TRUE(WaitForPaneAt("IV_USInterview_FILINGSTATUS")) << Pane()->PageText();
+}
+
+TEST_F(HelpPaneInTheProgram, ThePanesTopicsAssistantOpensTheTopicList)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    bool opened = false;
+    std::string selected;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CTopicListDlg>(platform::IDCANCEL, [&](CTopicListDlg& dialog) {
+            opened = true;
+            if (QTreeWidgetItem* current = dialog.CurrentTopicItem()) selected = current->text(0).toStdString();
+        });
+        PaneScript("document.querySelector('a[href=\"tools:Topics Assistant\"]').click(); ''");
+        BrowserTest::WaitFor([&] { return opened; }, 10000);
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ("Personal Information", selected) << "the question on screen is marked";
+}
+
+TEST_F(HelpPaneInTheProgram, ThePagesOverrideCommandAsksBeforeOverridingACalculatedValue)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t formId = forms->GetFormId("USWTPINFO");
+    ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
+    ASSERT_NE(copy, nullptr);
+    ICalcField* field = copy->GetField(forms->GetFieldId(formId, "TaxpayerFName", 0));
+    ASSERT_NE(field, nullptr);
+    // The page's field stands for a calculated one.
+    field->SetFlags(FieldFlag::Calculated, 1);
+    const std::string id = "FTXT_FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+                           std::to_string(field->GetFieldId());
+    PageScript("document.getElementById('" + id + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+    for (const auto& [answer, overridden] : {std::pair{platform::IDNO, false}, std::pair{platform::IDYES, true}}) {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CInterviewOverrideDlg>(answer);
+        Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kOverrideCommand, 0);
+        EXPECT_EQ(overridden, field->HasFlag(FieldFlag::Overridden) != 0) << answer;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The help pane in the real engine, offscreen: the page it builds without a
+// question, links clicked in it (each handed to the pane's actions, the
+// page never left), the answer search as typed, and the rebuild button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "help/navpane/CHelpNavView.h"
+#include "html/browser/BrowserMessage.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+
+using BrowserTest::RunScript;
+using BrowserTest::WaitFor;
+
+namespace {
+
+class RecordingActions : public HelpNav::IHelpPaneActions {
+public:
+    void OpenAnswerCenter(const std::string& faqId) override { done.push_back("faq:" + faqId); }
+    void OpenAnswerSearch(const std::string& searchText) override { done.push_back("search:" + searchText); }
+    void ShowGuidance(const std::string& link) override { done.push_back("guidance:" + link); }
+    void ShowInstructions() override { done.push_back("instructions"); }
+    void OpenWebPage(const std::string& url) override { done.push_back("web:" + url); }
+    void RunTool(int command, const std::string& name) override
+    {
+        done.push_back("tool:" + std::to_string(command) + ":" + name);
+    }
+    void OpenTopicList() override { done.push_back("topics"); }
+    void GotoQuestion(const std::string& location) override { done.push_back("question:" + location); }
+
+    std::vector<std::string> done;
+};
+
+class HelpNavPane : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    void SetUp() override
+    {
+        parent_ = std::make_unique<BrowserTest::MessageRecorder>();
+        parent_->resize(300, 600);
+        parent_->show();
+        pane_ = new CHelpNavView(nullptr, nullptr, actions_, parent_.get());
+        pane_->resize(300, 600);
+        pane_->show();
+    }
+    void TearDown() override
+    {
+        delete pane_;
+        parent_.reset();
+    }
+
+    bool Build()
+    {
+        pane_->BuildPane();
+        return WaitFor([&] {
+            return RunScript(*pane_->Browser(), "document.getElementById('side_navigation') ? 1 : 0").toInt() == 1;
+        });
+    }
+
+    // Clicks the first link whose address begins with the text; the action it led to.
+    std::string Click(const std::string& href)
+    {
+        actions_.done.clear();
+        RunScript(*pane_->Browser(), QString::fromStdString("var a = document.querySelector('a[href^=\"" + href +
+                                                            "\"]'); if (a) { a.click(); } a ? 1 : 0"));
+        WaitFor([&] { return !actions_.done.empty(); }, 5000);
+        return actions_.done.empty() ? std::string() : actions_.done.front();
+    }
+
+    RecordingActions actions_;
+    std::unique_ptr<BrowserTest::MessageRecorder> parent_;
+    CHelpNavView* pane_ = nullptr;
+};
+
+TEST_F(HelpNavPane, ClickedLinksReachTheirActionsAndThePageStays)
+{
+    ASSERT_TRUE(Build());
+    const QString shown = pane_->Browser()->Url().toString();
+    struct Case {
+        const char* href;
+        const char* action;
+    };
+    const Case cases[] = {
+        {"topic:Program Help/", "faq:"},
+        {"glossary:", "faq:"},
+        {"tools:Topics Assistant", "topics"},
+        {"tools:Forms Assistant", "tool:103:Forms Assistant"},
+        {"tools:Stock Assistant", "tool:3547:Stock Assistant"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.action, Click(c.href)) << c.href;
+    EXPECT_EQ(shown, pane_->Browser()->Url().toString());
+    EXPECT_EQ(1, RunScript(*pane_->Browser(), "document.getElementById('side_navigation') ? 1 : 0").toInt());
+
+    // A page that tries to leave for another scheme stays where it is.
+    actions_.done.clear();
+    RunScript(*pane_->Browser(), "window.location.href = 'file:///etc/passwd'; 1");
+    QTest::qWait(300);
+    EXPECT_TRUE(actions_.done.empty());
+    EXPECT_EQ(shown, pane_->Browser()->Url().toString());
+}
+
+TEST_F(HelpNavPane, TheAnswerSearchHandsOverTheTypedText)
+{
+    ASSERT_TRUE(Build());
+    actions_.done.clear();
+    RunScript(*pane_->Browser(), "var box = document.createElement('input'); box.id = 'txtSearchInput';"
+                                 "box.value = 'W-2 & 1099'; document.body.appendChild(box);"
+                                 "OnQuestionCaptured('question:'); 1");
+    ASSERT_TRUE(WaitFor([&] { return !actions_.done.empty(); }, 5000));
+    EXPECT_EQ("search:W-2 & 1099", actions_.done.front());
+}
+
+TEST_F(HelpNavPane, TheHelpButtonRebuildsThePageAndOtherButtonsGoToTheParent)
+{
+    ASSERT_TRUE(Build());
+    RunScript(*pane_->Browser(), "document.getElementById('side_navigation').id = 'gone'; 1");
+    std::string name = "id_rn_help_btn";
+    std::string script;
+    pane_->SendMessage(BrowserMessage::kButtonPressed, reinterpret_cast<platform::ui::WPARAM>(&name),
+                       reinterpret_cast<platform::ui::LPARAM>(&script));
+    EXPECT_TRUE(WaitFor([&] {
+        return RunScript(*pane_->Browser(), "document.getElementById('side_navigation') ? 1 : 0").toInt() == 1;
+    }));
+    EXPECT_EQ(0u, parent_->Count(BrowserMessage::kButtonPressed));
+
+    std::string other = "IDC_SOMETHING";
+    pane_->SendMessage(BrowserMessage::kButtonPressed, reinterpret_cast<platform::ui::WPARAM>(&other),
+                       reinterpret_cast<platform::ui::LPARAM>(&script));
+    ASSERT_EQ(1u, parent_->Count(BrowserMessage::kButtonPressed));
+    EXPECT_EQ("IDC_SOMETHING", parent_->Received(BrowserMessage::kButtonPressed).front().first);
+}
+
+}  // namespace
