@@ -22,6 +22,7 @@
 #include "forms/edit/EntryServices.h"
 #include "html/browser/CTaxIVBrowserDlg.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"

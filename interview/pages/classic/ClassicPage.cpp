@@ -215,8 +215,9 @@ std::string ClassicPage::ValidateFieldValue(const std::string& id, const std::st
         modified_ = false;
         RecordRefundChange();
     } else if (!value.empty()) {
+        // Checked against the field's own kind and format, never stored.
         const Forms::EntryResult result =
-            Forms::ValidateFieldInput(target.field->GetKind(), value, target.copy, nullptr, 0, services);
+            Forms::ValidateFieldInput(target.field->GetKind(), value, target.copy, target.field, 0, services);
         if (!result.accepted) valid_ = false;
         answer = result.message;
     }
@@ -294,11 +295,12 @@ void ClassicPage::OnButtonClicked(const std::string& buttonName, const std::stri
     CTaxModule* module = host_.GetModuleAt(fieldRef_.moduleIndex);
     IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
     if (forms == nullptr || forms->GetFormCopy(fieldRef_.formId, fieldRef_.copyNumber) == nullptr) return;
+    // An interview location: the script, '_' and the question.
     const std::size_t last = question.rfind('_');
     if (last == std::string::npos) return;
     PageQuestionRequest request;
-    request.question = question.substr(0, last);
-    request.script = question.substr(last + 1);
+    request.script = question.substr(0, last);
+    request.question = question.substr(last + 1);
     request.formRec = fieldRef_;
     request.formRec.fieldId = 0;
     pageHost_->OpenQuestion(request);
@@ -326,11 +328,6 @@ void ClassicPage::ValidateCombo(const std::string& id, int choice)
 
 std::string ClassicPage::RefreshDynamicListsScript() const
 {
-    // Every list of the page named DYNALIST is compared with its field.
-    std::string script =
-        "(function(){if(!window.classicSetDynamicLists)return;var lists={};"
-        "var all=document.getElementsByName('DYNALIST');for(var i=0;i<all.length;++i){var e=all[i];"
-        "if(e.tagName==='SELECT'&&e.id)lists[e.id]=null;}";
     std::string entries;
     for (const std::string& id : dynamicIds_) {
         const ResolvedField target = ResolveFieldRef(id);
@@ -341,7 +338,8 @@ std::string ClassicPage::RefreshDynamicListsScript() const
         entries += (entries.empty() ? "" : ",") + HtmlBrowser::JsStringLiteral(id) + ":{items:[" + items +
                    "],index:" + std::to_string(target.field->GetListIndex()) + "}";
     }
-    return script + "classicSetDynamicLists({" + entries + "});})();";
+    // The page compares each list named DYNALIST with its field's items.
+    return "if(window.classicSetDynamicLists){classicSetDynamicLists({" + entries + "});}";
 }
 
 std::string ClassicPage::PendingValuesScript() const
