@@ -6,8 +6,10 @@
 
 #include "forms/details/FieldDetails.h"
 #include "forms/validation/EntrySetup.h"
+#include "forms/validation/FieldEntry.h"
 #include "forms/validation/FieldValidation.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageFileText.h"
@@ -26,9 +28,6 @@ namespace {
 namespace FieldKind = CalcModule::FieldKind;
 namespace Flag = CalcModule::FieldFlag;
 
-// The marks of a value entered on a page and of the copy it changed.
-constexpr std::uint32_t kPageEntryFlags = 0x24000000;
-constexpr std::uint32_t kPageCopyFlags = 0x140000;
 // A value taken over by the prior-year conversion.
 constexpr std::uint32_t kConvertedValueFlag = 0x1000000;
 // Menu items of the Edit menu's field commands.
@@ -37,14 +36,9 @@ constexpr std::size_t kMaxItemText = 255;
 // The n-th (1-based) field of `text` split at `delimiter`; empty past the end.
 std::string Part(const std::string& text, int n, char delimiter)
 {
-    std::size_t begin = 0;
-    for (int i = 1; i < n; ++i) {
-        const std::size_t at = text.find(delimiter, begin);
-        if (at == std::string::npos) return {};
-        begin = at + 1;
-    }
-    const std::size_t end = text.find(delimiter, begin);
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    std::string out;
+    Misc::GetDelimitedField(out, text.c_str(), n, delimiter);
+    return out;
 }
 
 std::string ItemText(ICalcField& field, int index)
@@ -137,12 +131,8 @@ ResolvedField ClassicPage::Writable(const std::string& id, const char* caller) c
 
 void ClassicPage::Commit(ICalcField& field, ICalcForm& copy)
 {
-    field.SetFlags(kPageEntryFlags, 1);
-    copy.SetFlags(kPageCopyFlags, 1);
-    if (copy.HasFlag(CalcModule::CopyFlag::NoModify) == 0 && field.HasFlag(Flag::NoModify) == 0 &&
-        pageHost_ != nullptr)
-        pageHost_->EntryServices().SetReturnModified();
-    field.Commit();
+    Forms::NullEntryServices quiet;
+    Forms::MarkUserEntry(field, &copy, pageHost_ != nullptr ? pageHost_->EntryServices() : quiet);
 }
 
 void ClassicPage::TellChanged(ICalcField& field, std::uint16_t formId, const char* text, int listChoice, int wParam)
@@ -316,8 +306,7 @@ void ClassicPage::ValidateCombo(const std::string& id, int choice)
         Commit(*target.field, *target.copy);
         if (choice < 0) {
             // "None Selected" is no user entry.
-            target.field->SetFlags(kPageEntryFlags, 0);
-            target.field->Commit();
+            Forms::ReturnToModule(*target.field);
         }
         TellChanged(*target.field, target.copy->GetFormId(), nullptr, choice, 0);
         RecordRefundChange();

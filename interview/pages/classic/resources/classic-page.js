@@ -80,6 +80,11 @@ document.addEventListener('focusout', function (event) {
     if (clIsText(event.target)) clValidate(event.target);
 }, true);
 
+// Tab out of the page (to the dialog's own buttons) leaves the input too.
+window.addEventListener('blur', function () {
+    if (clIsText(document.activeElement)) clValidate(document.activeElement);
+});
+
 document.addEventListener('keydown', function (event) {
     var element = event.target;
     if (!clIsText(element) || event.ctrlKey || event.altKey || event.metaKey) return;
