@@ -48,6 +48,20 @@ std::string ItemText(ICalcField& field, int index)
     return buffer;
 }
 
+// The values that follow each `prefix` in the built page up to their
+// closing quote (element ids of a kind of input).
+std::vector<std::string> AttributeValuesAfter(const std::string& html, const std::string& prefix)
+{
+    std::vector<std::string> values;
+    for (std::size_t at = html.find(prefix); at != std::string::npos; at = html.find(prefix, at + 1)) {
+        const std::size_t begin = at + prefix.size();
+        const std::size_t end = html.find('"', begin);
+        if (end == std::string::npos) break;
+        values.push_back(Tax::HtmlUnescape(html.substr(begin, end - begin)));
+    }
+    return values;
+}
+
 void Log(const std::string& text)
 {
     Tax::Log(2, text.c_str());
@@ -75,22 +89,8 @@ BuiltPage ClassicPage::Build(std::string_view body, const FormRec& formRec, cons
     access.format = [](ICalcForm* copy, ICalcField* field) { return FormatFieldValue(copy, field); };
     BuiltPage page = BuildClassicPage(body, question, settings, access);
     pending_ = page.pendingValues;
-    dynamicIds_.clear();
-    textIds_.clear();
-    static const std::string kText = "name=\"TEXT_";
-    for (std::size_t at = page.html.find(kText); at != std::string::npos; at = page.html.find(kText, at + 1)) {
-        const std::size_t begin = at + kText.size();
-        const std::size_t end = page.html.find('"', begin);
-        if (end == std::string::npos) break;
-        textIds_.push_back(Tax::HtmlUnescape(page.html.substr(begin, end - begin)));
-    }
-    static const std::string kList = "name=\"DYNALIST\" id=\"";
-    for (std::size_t at = page.html.find(kList); at != std::string::npos; at = page.html.find(kList, at + 1)) {
-        const std::size_t begin = at + kList.size();
-        const std::size_t end = page.html.find('"', begin);
-        if (end == std::string::npos) break;
-        dynamicIds_.push_back(Tax::HtmlUnescape(page.html.substr(begin, end - begin)));
-    }
+    textIds_ = AttributeValuesAfter(page.html, "name=\"TEXT_");
+    dynamicIds_ = AttributeValuesAfter(page.html, "name=\"DYNALIST\" id=\"");
     return page;
 }
 
