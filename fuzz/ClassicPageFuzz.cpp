@@ -1,5 +1,6 @@
 // The body of a classic interview page (module data: HTML with custom tags
 // and inputs bound to fields), turned into the document a dialog shows.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return ResolvedField{&copy, &fields[static_cast<unsigned char>(reference.back()) % 14]};
         },
         [](ICalcForm*, ICalcField* field) { return static_cast<FormsTest::FakeCalcField*>(field)->text; }};
-    const Classic::PageQuestion question{"IV_X", "Q", std::string(body.substr(0, 16))};
+    // The question's display-group tags come from the input too (DTRIGGER look-ups).
+    const Classic::PageQuestion question{"IV_X", "Q", std::string(body.substr(0, 16)),
+                                         {std::string(body.substr(std::min<std::size_t>(16, body.size()), 64))}};
     Classic::PageSettings settings;
     settings.dialogPage = (size % 2) != 0;
     const Classic::BuiltPage page = Classic::BuildClassicPage(body, size % 3 == 0 ? nullptr : &question, settings, access);

@@ -20,6 +20,10 @@
 #include "efile/manager/QuorinTransactionManager.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/details/FieldDetails.h"
+#include "forms/edit/EntryServices.h"
+#include "html/browser/CTaxIVBrowserDlg.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
@@ -111,6 +115,11 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     });
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
     CTaxBar::SetProgramSources(&theInterviewManager, &theModuleManager);
+    // The interview-style HTML dialogs bind their pages' inputs to the return.
+    CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {
+        static Forms::ProgramEntryServices entry(&theModuleManager);
+        return new CTaxIVBrowser(theModuleManager, &theInterviewManager, &entry);
+    });
     app.InstallTaxTemplate();
 }
 

@@ -2,6 +2,8 @@
 // ordinary link (only the redirect page further in, and sample pages).
 #pragma once
 
+#include <functional>
+
 #include "html/browser/CTaxBrowserDlg.h"
 
 class CTaxIVBrowserDlg : public CTaxBrowserDlg {
@@ -15,4 +17,13 @@ public:
     void OnHelp() override;
     void OnShowCalendar() override;
     void OnCancel() override;
+
+    // What makes these dialogs' browser: the program installs the classic
+    // page browser (its inputs bound to the return's fields); none
+    // installed, the plain browser.
+    using BrowserFactory = std::function<CTaxBrowser*()>;
+    static void SetBrowserFactory(BrowserFactory factory);
+
+protected:
+    CTaxBrowser* CreateBrowser() override;
 };

@@ -59,6 +59,10 @@ struct CatalogField {
     std::int32_t defaultYear = 0;
     CatalogValue defaultValue;
     std::vector<CatalogListItem> items;
+    // A dynamic list whose items are the copies of a form: each copy's text
+    // of `itemsField` (its copy number the item's value); empty: `items`.
+    std::string itemsForm;
+    std::string itemsField;
     std::vector<CatalogLink> links;
     std::string instructionTopic;
     bool detailsExempt = false;

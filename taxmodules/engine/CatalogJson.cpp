@@ -306,14 +306,26 @@ const CatalogField* FindField(const CatalogForm& form, const std::string& name)
     return nullptr;
 }
 
+// A dynamic list over the copies of a form: {"form": F, "field": D}.
+void ReadItemsFrom(const Json::Value& from, CatalogField& field, const std::string& at)
+{
+    if (from.isNull())
+        return;
+    if (field.kind != FieldKind::DynamicList)
+        Fail(at, "only a dynamic list takes its items from copies");
+    CheckMembers(from, at + ".itemsFrom", {"form", "field"});
+    field.itemsForm = GetString(from, "form", at + ".itemsFrom", true);
+    field.itemsField = GetString(from, "field", at + ".itemsFrom", true);
+}
+
 CatalogField ReadField(const Json::Value& object, const std::string& where, bool namedValue)
 {
     if (namedValue)
-        CheckMembers(object, where, {"name", "kind", "default", "flags", "items", "length", "label", "by"});
+        CheckMembers(object, where, {"name", "kind", "default", "flags", "items", "itemsFrom", "length", "label", "by"});
     else
         CheckMembers(object, where,
                      {"name", "id", "kind", "label", "flags", "rows", "group", "format", "length", "min", "max",
-                      "defaultYear", "default", "items", "links", "instructionTopic", "detailsExempt"});
+                      "defaultYear", "default", "items", "itemsFrom", "links", "instructionTopic", "detailsExempt"});
     CatalogField field;
     field.name = GetString(object, "name", where, true);
     CheckName(field.name, where);
@@ -363,6 +375,7 @@ CatalogField ReadField(const Json::Value& object, const std::string& where, bool
             field.items.push_back(std::move(item));
         }
     }
+    ReadItemsFrom(object["itemsFrom"], field, at);
     if (field.kind == FieldKind::List && field.items.empty())
         Fail(at, "a list field needs items");
 
@@ -523,6 +536,13 @@ void Normalise(Catalog& catalog, std::vector<std::vector<bool>>& explicitFieldId
             for (const CatalogLink& link : field.links)
                 if (!link.federal)
                     CheckFormRef(catalog, link.form, at + "." + field.name + ".links");
+        for (const CatalogField& field : form.fields) {
+            if (field.itemsForm.empty())
+                continue;
+            CheckFormRef(catalog, field.itemsForm, at + "." + field.name + ".itemsFrom");
+            if (FindField(*FindForm(catalog, field.itemsForm), field.itemsField) == nullptr)
+                Fail(at + "." + field.name + ".itemsFrom", "no field \"" + field.itemsField + "\"");
+        }
     }
 
     // Print sequences left out follow the largest position of their set.
@@ -914,6 +934,12 @@ std::string CatalogJson::Write(const Catalog& catalog)
                     links.append(l);
                 }
                 d["links"] = links;
+            }
+            if (!field.itemsForm.empty()) {
+                Json::Value from;
+                from["form"] = field.itemsForm;
+                from["field"] = field.itemsField;
+                d["itemsFrom"] = from;
             }
             PutIf(d, "instructionTopic", field.instructionTopic);
             if (field.detailsExempt)

@@ -454,48 +454,52 @@ std::int32_t Field::GetMaxDate()
 
 std::int32_t Field::GetListCount()
 {
-    return static_cast<std::int32_t>(def.items.size());
+    return static_cast<std::int32_t>(ListItems().size());
 }
 
 std::int32_t Field::GetListIndex()
 {
     if (text.empty())
         return -1;
-    for (std::size_t i = 0; i < def.items.size(); ++i)
-        if (def.items[i].value == text)
+    const std::vector<CatalogListItem> items = ListItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].value == text)
             return static_cast<std::int32_t>(i);
-    for (std::size_t i = 0; i < def.items.size(); ++i)
-        if (Text::EqualNoCase(def.items[i].value, text))
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (Text::EqualNoCase(items[i].value, text))
             return static_cast<std::int32_t>(i);
     return -1;
 }
 
 std::int32_t Field::SetListIndex(std::int32_t index)
 {
-    if ((flags & FieldFlag::Protected) != 0 || def.items.empty())
+    const std::vector<CatalogListItem> items = ListItems();
+    if ((flags & FieldFlag::Protected) != 0 || (items.empty() && def.itemsForm.empty()))
         return 0;
     if (index == -1) {
         text.clear();
         return 1;
     }
-    if (index < 0 || static_cast<std::size_t>(index) >= def.items.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
         return 0;
-    text = def.items[static_cast<std::size_t>(index)].value;
+    text = items[static_cast<std::size_t>(index)].value;
     return 1;
 }
 
 std::int32_t Field::GetListText(std::int32_t index, char* buffer, std::uint32_t size)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= def.items.size())
+    const std::vector<CatalogListItem> items = ListItems();
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
         return Text::CopyOut("", buffer, size);
-    return Text::CopyOut(def.items[static_cast<std::size_t>(index)].text, buffer, size);
+    return Text::CopyOut(items[static_cast<std::size_t>(index)].text, buffer, size);
 }
 
 std::int32_t Field::GetListValue(std::int32_t index, char* buffer, std::uint32_t size)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= def.items.size())
+    const std::vector<CatalogListItem> items = ListItems();
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
         return Text::CopyOut("", buffer, size);
-    return Text::CopyOut(def.items[static_cast<std::size_t>(index)].value, buffer, size);
+    return Text::CopyOut(items[static_cast<std::size_t>(index)].value, buffer, size);
 }
 
 }  // namespace Engine

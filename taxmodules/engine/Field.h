@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 #include "modules/interface/ICalcField.h"
@@ -97,6 +98,9 @@ public:
     std::int32_t IsDetailsExempt() override { return def.detailsExempt ? 1 : 0; }
 
 private:
+    // The list's items: the catalogue's, or one per copy of the source form
+    // (DynamicListItems.cpp).
+    std::vector<CatalogListItem> ListItems() const;
     bool StoreNumber(std::int64_t value);
     bool StoreReal(double value);
     bool StoreText(std::string_view value);

@@ -560,6 +560,11 @@ private:
                 elementId += "," + std::to_string(target.copy->GetCopyIndex());
         }
         const std::string container = dynamic.empty() ? "" : "dc_" + dynamic;
+        std::string trigger;
+        std::string triggerId;
+        if (Html::GetTagAttribute(triggerId, tag, "DTRIGGER"))
+            trigger = BuildGroupTriggerScript(triggerId, question_ != nullptr ? &question_->displayGroups : nullptr,
+                                              onload_);
         ICalcField* field = target.field;
         const int kind = field != nullptr ? field->GetKind() : 0;
         const int checkGroup =
@@ -568,9 +573,9 @@ private:
         if (EqualsNoCase(type, "button")) {
             Button(tag, elementId);
         } else if (EqualsNoCase(type, "radio") || (target && (kind == 5 || (kind == 6 && checkGroup != 0)))) {
-            OptionButton(tag, elementId, type, container, dynamic, target, checkGroup);
+            OptionButton(tag, elementId, type, container, dynamic, target, checkGroup, trigger);
         } else if (EqualsNoCase(type, "check") || EqualsNoCase(type, "checkbox") || (field != nullptr && kind == 6)) {
-            CheckBox(tag, elementId, type, container, dynamic, field);
+            CheckBox(tag, elementId, type, container, dynamic, field, trigger);
         } else if (field != nullptr && ((kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10))) {
             textInput = TextInput(tag, elementId, type, target);
         } else if (field != nullptr && (kind == 12 || kind == 13)) {
@@ -645,7 +650,7 @@ private:
 
     void OptionButton(std::string_view tag, const std::string& elementId, const std::string& type,
                       const std::string& container, const std::string& dynamic, const ResolvedField& target,
-                      int checkGroup)
+                      int checkGroup, const std::string& trigger)
     {
         const std::string group = std::to_string(checkGroup);
         if (!dynamic.empty() && target) {
@@ -660,7 +665,7 @@ private:
         const std::string arg = ScriptArgument(container);
         out_ += "onKeyDown=\"if(event.keyCode == 13) {this.checked = true;onCheckboxClicked(this,'" + arg +
                 "');}\" ";
-        out_ += "onClick=\"onCheckboxClicked(this,'" + arg + "');\" ";
+        out_ += "onClick=\"onCheckboxClicked(this,'" + arg + "');" + AttributeText(trigger) + "\" ";
         if (target.field != nullptr && target.field->HasValue() != 0) out_ += "checked ";
         out_ += target ? "name=\"CHECK_radio" + group + "\"" : std::string("name=\"CHECK_radio1\"");
         out_ += "/>";
@@ -668,7 +673,8 @@ private:
     }
 
     void CheckBox(std::string_view tag, const std::string& elementId, const std::string& type,
-                  const std::string& container, const std::string& dynamic, ICalcField* field)
+                  const std::string& container, const std::string& dynamic, ICalcField* field,
+                  const std::string& trigger)
     {
         if (!dynamic.empty() && field != nullptr) dynamicStates_[dynamic] = field->HasValue() != 0 ? "1" : "0";
         out_ += "<input tabindex=\"" + Tab() + "\" ";
@@ -683,8 +689,8 @@ private:
         const std::string arg = ScriptArgument(container);
         out_ += "onKeyDown=\"if(event.keyCode == 13) {this.checked = !this.checked;onCheckboxClicked(this,'" + arg +
                 "');}\" ";
-        out_ += "onClick=\"onCheckboxClicked(this,'" + arg + "');" + AttributeText(Attribute(tag, "onClick")) +
-                "\" ";
+        out_ += "onClick=\"onCheckboxClicked(this,'" + arg + "');" + AttributeText(trigger) +
+                AttributeText(Attribute(tag, "onClick")) + "\" ";
         if (field != nullptr && field->HasValue() != 0) out_ += "checked ";
         out_ += "/>";
         Span(tag, elementId, container);
@@ -852,6 +858,23 @@ private:
 };
 
 }  // namespace
+
+std::string BuildGroupTriggerScript(const std::string& trigger, const std::vector<std::string>* groupTags,
+                                    std::string& onload)
+{
+    if (trigger.empty() || groupTags == nullptr) return {};
+    const std::string wanted = AsciiLower(trigger);
+    for (const std::string& tag : *groupTags) {
+        if (AsciiLower(Attribute(tag, "ID")) != wanted) continue;
+        const std::string group = AsciiLower(Attribute(tag, "GROUP"));
+        if (group.empty()) return {};
+        const std::string script = "diProcess(this, '" + ScriptArgument(group) + "', '" +
+                                   ScriptArgument(AsciiLower(Attribute(tag, "FIELD"))) + "');";
+        onload += script;
+        return script;
+    }
+    return {};
+}
 
 BuiltPage BuildClassicPage(std::string_view pageText, const PageQuestion* question, const PageSettings& settings,
                            const FieldAccess& fields)

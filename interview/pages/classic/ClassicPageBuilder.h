@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interview/pages/qrml/QRMLInterview.h"
 
@@ -21,6 +22,9 @@ struct PageQuestion {
     std::string script;
     std::string name;
     std::string controls;  // the <CONTROLS> entries, searched as substrings
+    // The question's display-group tags (its <DYNAMIC> entries), each a tag
+    // with ID, GROUP and FIELD.
+    std::vector<std::string> displayGroups;
 };
 
 struct PageSettings {
@@ -48,6 +52,13 @@ struct BuiltPage {
     bool backEnabled = false;
     bool continueEnabled = false;
 };
+
+// The script that shows or hides a display group when its trigger input
+// changes: "diProcess(this, 'group', 'field');" for the first tag whose ID
+// is the trigger (any case), also appended to `onload` so the page sets the
+// group as it loads; empty when no tag names the trigger.
+std::string BuildGroupTriggerScript(const std::string& trigger, const std::vector<std::string>* groupTags,
+                                    std::string& onload);
 
 // Builds the document around the already expanded page text. `question` may
 // be null.

@@ -245,7 +245,8 @@ ResolvedField QRMLInterview::ResolveFieldRef(const std::string& reference) const
     return ResolveFieldRefOn(formRec_, reference);
 }
 
-ResolvedField QRMLInterview::ResolveFieldRefOn(const FormRec& page, const std::string& reference) const
+ResolvedField QRMLInterview::ResolveFieldRefOn(const FormRec& page, const std::string& reference,
+                                               bool copyNumbers) const
 {
     ResolvedField result;
     if (page.moduleIndex == 0) return result;
@@ -277,8 +278,11 @@ ResolvedField QRMLInterview::ResolveFieldRefOn(const FormRec& page, const std::s
     } else {
         long copyNumber = Number(copyPart);
         if (copyNumber == 0) copyNumber = 1;
-        // The n-th copy among the form's copies, as the mark-up driver reads it.
-        if (copyNumber > 0 && copyNumber <= 0xFFFF) result.copy = forms->GetFormCopyAt(formId, static_cast<int>(copyNumber));
+        // The n-th copy among the form's copies, as the mark-up driver reads
+        // it; a page that numbers its copies names the copy number itself.
+        if (copyNumber > 0 && copyNumber <= 0xFFFF)
+            result.copy = copyNumbers ? forms->GetFormCopy(formId, static_cast<std::uint16_t>(copyNumber))
+                                      : forms->GetFormCopyAt(formId, static_cast<int>(copyNumber));
     }
     if (result.copy != nullptr) result.field = result.copy->GetField(fieldId);
     return result;
@@ -367,49 +371,69 @@ std::string QRMLInterview::OnFieldFocus(const std::string& id)
     return {};
 }
 
+QRMLInterview::KeyEdit QRMLInterview::EditForKey(ICalcField* field, const std::string& key, const std::string& text,
+                                                 int maxLength, const std::string& mask, int start, int end)
+{
+    KeyEdit edit;
+    const int length = static_cast<int>(text.size());
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+    edit.caret = start;
+    if (mask == "BAK") {
+        if (start == end) {
+            edit.text = text.substr(0, start > 0 ? start - 1 : 0) + text.substr(end);
+            edit.caret = start > 0 ? start - 1 : 0;
+        } else {
+            edit.text = text.substr(0, start) + text.substr(end);
+        }
+    } else if (mask == "DEL") {
+        edit.text = start == end ? text.substr(0, start) + (start < length ? text.substr(start + 1) : std::string())
+                                 : text.substr(0, start) + text.substr(end);
+    } else {
+        if (length >= maxLength && start == end) {
+            edit.result = KeyEdit::MaxLength;
+            edit.text = text;
+            return edit;
+        }
+        if (field == nullptr) return edit;
+        edit.text = text.substr(0, start) + key + text.substr(end);
+        edit.caret = start + 1;
+        const int kind = field->GetKind();
+        const bool formatted = (kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10);
+        bool changed = false;
+        if (Forms::FormatFieldInput(edit.text, mask, edit.caret, maxLength, changed, formatted ? kind : 0) >= 0)
+            edit.result = KeyEdit::Refused;
+    }
+    return edit;
+}
+
+std::string QRMLInterview::KeyEditAnswer(const KeyEdit& edit, const std::string& text, const std::string& mask)
+{
+    if (edit.result == KeyEdit::MaxLength) return "maxlength:" + text;
+    if (edit.result == KeyEdit::Refused) {
+        char message[512];
+        std::snprintf(message, sizeof message, kKeyRefused, mask.c_str());
+        return message;
+    }
+    return std::to_string(edit.caret) + ":" + edit.text;
+}
+
 std::string QRMLInterview::ValidateKeyPress(const std::string& id, const std::string& key, const std::string& text,
                                             int maxLength, const std::string& mask, int start, int end)
 {
     if (pageHost_ != nullptr) pageHost_->ViewState().edited = true;
     const ResolvedField target = ResolveElementId(id);
-    const int length = static_cast<int>(text.size());
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, start, length);
-    std::string newText;
-    int caret = start;
-    if (mask == "BAK") {
-        if (start == end) {
-            newText = text.substr(0, start > 0 ? start - 1 : 0) + text.substr(end);
-            caret = start > 0 ? start - 1 : 0;
-        } else {
-            newText = text.substr(0, start) + text.substr(end);
-        }
-    } else if (mask == "DEL") {
-        newText = start == end ? text.substr(0, start) + (start < length ? text.substr(start + 1) : std::string())
-                               : text.substr(0, start) + text.substr(end);
-    } else {
-        if (length >= maxLength && start == end) return "maxlength:" + text;
-        if (!target.field) return std::to_string(start) + ":";
-        newText = text.substr(0, start) + key + text.substr(end);
-        caret = start + 1;
-        const int kind = target.field->GetKind();
-        const bool formatted = (kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10);
-        bool changed = false;
-        if (Forms::FormatFieldInput(newText, mask, caret, maxLength, changed, formatted ? kind : 0) >= 0) {
-            if (pageHost_ != nullptr && pageHost_->CalendarShown()) pageHost_->DismissCalendar();
-            char message[512];
-            std::snprintf(message, sizeof message, kKeyRefused, mask.c_str());
-            return message;
-        }
-    }
-    if (newText != text && target && pageHost_ != nullptr) {
+    const KeyEdit edit = EditForKey(target.field, key, text, maxLength, mask, start, end);
+    if (edit.result == KeyEdit::Refused && pageHost_ != nullptr && pageHost_->CalendarShown())
+        pageHost_->DismissCalendar();
+    if (edit.result == KeyEdit::Accepted && edit.text != text && target && pageHost_ != nullptr) {
         FieldChangeNotice notice;
         notice.field = target.field;
-        notice.value = newText.c_str();
+        notice.value = edit.text.c_str();
         notice.formId = target.copy->GetFormId();
         pageHost_->FieldChanged(notice, 0);
     }
-    return std::to_string(caret) + ":" + newText;
+    return KeyEditAnswer(edit, text, mask);
 }
 
 std::string QRMLInterview::ValidateFieldValue(const std::string& id, const std::string& text)

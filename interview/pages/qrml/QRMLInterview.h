@@ -82,6 +82,10 @@ public:
     // --- field access ---
     ResolvedField ResolveElementId(const std::string& id) const;
     ResolvedField ResolveFieldRef(const std::string& reference) const;
+    // A field reference read as on a page of that form copy; with
+    // `copyNumbers` an explicit copy part is a copy number, not a position.
+    ResolvedField ResolveFieldRefOn(const FormRec& page, const std::string& reference,
+                                    bool copyNumbers = false) const;
     static std::string FormatFieldValue(ICalcForm* copy, ICalcField* field, bool display);
     ICalcField* GetFocusedField() const;
 
@@ -89,6 +93,19 @@ public:
     std::string OnFieldFocus(const std::string& id);
     std::string ValidateKeyPress(const std::string& id, const std::string& key, const std::string& text,
                                  int maxLength, const std::string& mask, int start, int end);
+    // One key on an input's text: "BAK" and "DEL" (in place of the mask)
+    // edit it, any other key goes through the field's mask. `field` null:
+    // only the editing keys change the text.
+    struct KeyEdit {
+        enum Result { Accepted, MaxLength, Refused } result = Accepted;
+        std::string text;
+        int caret = 0;
+    };
+    static KeyEdit EditForKey(ICalcField* field, const std::string& key, const std::string& text, int maxLength,
+                              const std::string& mask, int start, int end);
+    // The page's answer to a key edit (caret and text, "maxlength:" or the
+    // refusal with the mask).
+    static std::string KeyEditAnswer(const KeyEdit& edit, const std::string& text, const std::string& mask);
     std::string ValidateFieldValue(const std::string& id, const std::string& text);
     int ValidateFocusedField();
     void ValidateCombo(const std::string& id, int index);
@@ -134,8 +151,6 @@ public:
 private:
     void Commit(ICalcField& field, ICalcForm& copy, const FieldChangeNotice& extra);
     // A resolved field the page may write: one it was built with, not calculated.
-    // A field reference read as on a page of that form copy.
-    ResolvedField ResolveFieldRefOn(const FormRec& page, const std::string& reference) const;
     bool MayWrite(const std::string& id, const ResolvedField& target, const char* caller) const;
     void RecordShownFields(const std::string& markup);
     std::string ShownFieldsScript(const char* function,

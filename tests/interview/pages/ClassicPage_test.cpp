@@ -84,7 +84,7 @@ TEST(ClassicPage, APageWithQuestionCustomTagsAndInputsIsTheFixedBytes)
     list.listIndex = 1;
     FakeCalcField& box = page.Field("USDW2.Stat", 6);
     box.hasValue = true;
-    const Classic::PageQuestion question{"IV_USW2", "Q1", "-ID_BACK"};
+    const Classic::PageQuestion question{"IV_USW2", "Q1", "-ID_BACK", {}};
     const std::string body =
         "<html><body><TIPBOX TOP=Left BOTTOM=on>Tip</TIPBOX>\r\n"
         "<TABLE border=1><tr class=r dgroup=\"g\"><td class=\"x\" dgroup=\"g1\">"
@@ -190,7 +190,7 @@ TEST(ClassicPage, ContinueAndBackFollowTheControlsAndThePagesOwnButtons)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controls);
         FakePage page;
-        const Classic::PageQuestion question{"IV_X", "Q", c.controls};
+        const Classic::PageQuestion question{"IV_X", "Q", c.controls, {}};
         const Classic::BuiltPage built = page.Build(c.body, &question, false);
         EXPECT_EQ(c.continueEnabled, built.continueEnabled);
         EXPECT_EQ(c.backEnabled, built.backEnabled);

@@ -1,0 +1,336 @@
+#include "interview/pages/classic/CTaxIVBrowser.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include "forms/supporting/FormDeletion.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
+#include "html/browser/HtmlPageFile.h"
+#include "html/browser/PageEnvironment.h"
+#include "html/browser/PageFileText.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/FormRec.h"
+#include "modules/interface/ICalcField.h"
+#include "platform/core/Prompt.h"
+
+// What the page model asks of the page's view: the browser and its parent.
+class CTaxIVBrowser::PageHost : public IInterviewPageHost {
+public:
+    explicit PageHost(CTaxIVBrowser& browser) : browser_(browser) {}
+
+    bool IsInterviewViewActive() override { return true; }
+    PageViewState& ViewState() override { return state_; }
+    void FieldChanged(const FieldChangeNotice& notice, int wParam) override { browser_.TellFieldChanged(notice, wParam); }
+    void FieldFocused(std::uint16_t fieldId, std::uint16_t formId) override
+    {
+        if (platform::ui::Window* parent = browser_.ParentWindow())
+            parent->SendMessage(kFieldFocused, fieldId, formId);
+    }
+    void OpenQuestion(const PageQuestionRequest& request) override
+    {
+        if (platform::ui::Window* parent = browser_.ParentWindow())
+            parent->SendMessage(kOpenRequest, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+        emit browser_.questionRequested(QString::fromStdString(request.script),
+                                        QString::fromStdString(request.question));
+    }
+    void ViewCommand(int command) override
+    {
+        if (command != kContinueCommand) return;
+        if (platform::ui::Window* parent = browser_.ParentWindow())
+            parent->PostMessage(Classic::ClassicPage::kContinueMessage, 0, 0);
+        emit browser_.continueRequested();
+    }
+    void PageLoaded() override {}
+    Forms::IEntryServices& EntryServices() override
+    {
+        return browser_.entry_ != nullptr ? *browser_.entry_ : quiet_;
+    }
+    HtmlBrowser::PageElement ActiveElement() override { return browser_.GetPageState().focused; }
+    void SetActiveElementValue(const std::string& value) override
+    {
+        browser_.ExecScript("(function(){var e=document.activeElement;if(e&&e.tagName==='INPUT'){e.value=" +
+                            HtmlBrowser::JsStringLiteral(value) + ";}})();");
+    }
+    void ExecScript(const std::string& script) override { browser_.ExecScript(script); }
+    void BrowserScreenOrigin(int& x, int& y) override
+    {
+        const QPoint origin = browser_.mapToGlobal(QPoint(0, 0));
+        x = origin.x();
+        y = origin.y();
+    }
+    // Classic pages open no popup calendar of their own.
+    bool CalendarEnabled() override { return false; }
+    bool CalendarShown() override { return false; }
+    void ShowCalendar(int, int, const std::string&) override {}
+    void DismissCalendar() override {}
+    bool AskYesNo(const std::string& text) override
+    {
+        return platform::MessageBox(text, "Quorin", platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+    }
+    bool Is1040Return() override { return true; }
+    void ShowDetails(const DetailsRequest&) override {}
+    void OpenDonationAssistant() override {}
+    void DeleteCopies(const std::vector<FormRec>& copies) override { browser_.DeleteCopies(copies); }
+
+private:
+    CTaxIVBrowser& browser_;
+    PageViewState state_;
+    Forms::NullEntryServices quiet_;
+};
+
+CTaxIVBrowser::CTaxIVBrowser(CTaxModuleManager& host, InterviewManager* interview, Forms::IEntryServices* entry)
+    : host_(host), entry_(entry), page_(host, interview), pageHost_(std::make_unique<PageHost>(*this))
+{
+    page_.SetHost(pageHost_.get());
+}
+
+CTaxIVBrowser::~CTaxIVBrowser()
+{
+    page_.SetHost(nullptr);
+}
+
+std::string CTaxIVBrowser::BuildPageHtml(std::string_view body, const FormRec& formRec,
+                                         const Classic::PageQuestion* question, const Classic::PageSettings& settings)
+{
+    Classic::PageSettings used = settings;
+    if (used.hostHeight == 0) used.hostHeight = height();
+    const Classic::BuiltPage built = page_.Build(body, formRec, question, used);
+    SetFieldRef(&formRec);
+    m_elementValues = page_.PendingValues();
+    m_bElementValuesPending = true;
+    Html::HtmlPageFile page;
+    page.Append(built.html);
+    page.InsertScriptResource(kPageScriptResource);
+    return page.GetText();
+}
+
+void CTaxIVBrowser::LoadClassicPage(std::string_view body, const FormRec& formRec,
+                                    const Classic::PageQuestion* question, const Classic::PageSettings& settings)
+{
+    page_.SetInterview(question != nullptr);
+    LoadHTML(BuildPageHtml(body, formRec, question, settings));
+}
+
+void CTaxIVBrowser::OnPageLoaded()
+{
+    // Every load: the values and masks go in (the map stays for reloads).
+    ExecScript(page_.PendingValuesScript());
+    ExecScript("true", [this](const QVariant&) { emit valuesApplied(); });
+}
+
+void CTaxIVBrowser::RefreshDynamicLists()
+{
+    ExecScript(page_.RefreshDynamicListsScript());
+}
+
+bool CTaxIVBrowser::FocusPageEdge(int which)
+{
+    if ((which != 1 && which != 2) || Url().isEmpty()) return false;
+    setFocus();
+    ExecScript("if(window.classicFocusPageEdge){classicFocusPageEdge(" + std::to_string(which) + ");}");
+    return true;
+}
+
+QRect CTaxIVBrowser::GetActiveElementRect() const
+{
+    const HtmlBrowser::PageElement& element = GetPageState().focused;
+    if (element.tagName.empty()) return {};
+    return QRect(element.left, element.top, element.width, element.height);
+}
+
+void CTaxIVBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    std::string action;
+    bool hasTree = false;
+    for (const auto& [name, value] : fields) {
+        if (name == "action") action = value;
+        if (name == "printtree_id") hasTree = true;
+    }
+    // Printing a posted list of forms belongs to the printing subsystem.
+    if (action == "printlist" && hasTree) Tax::Log(2, "CTaxIVBrowser: a posted print list is not printed from here");
+}
+
+void CTaxIVBrowser::ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element)
+{
+    const int status[3] = {QueryStatusWB(12), QueryStatusWB(11), QueryStatusWB(13)};
+    lastMenu_ = page_.ContextMenuState(contextId, GetDlgCtrlID(), element, status);
+    if (!lastMenu_.show) {
+        // An input of no field keeps the dialog's plain edit menu.
+        if (!element.IsTextField() || page_.ResolveFieldRef(element.id)) return;
+        CTaxBrowser::ShowContextMenu(contextId, screenPoint, element);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    struct Item {
+        int command;
+        const char* text;
+        bool enabled;
+        bool checked;
+    };
+    const Item items[] = {
+        {57635, "Cu&t\tCtrl+X", lastMenu_.cutEnabled, false},
+        {57634, "&Copy\tCtrl+C", lastMenu_.copyEnabled, false},
+        {57637, "&Paste\tCtrl+V", lastMenu_.pasteEnabled, false},
+        {32776, "&Open Supporting Form\tCtrl+M", lastMenu_.supportingEnabled, false},
+        {32777, "O&verride field", lastMenu_.overrideEnabled, false},
+        {32778, "C&lear Override", lastMenu_.clearOverrideEnabled, false},
+        {32779, "&Mark as Estimate", lastMenu_.estimateEnabled, lastMenu_.estimateChecked},
+        {3646, "Clear All &Estimates", lastMenu_.clearEstimatesEnabled, false},
+        {148, "&Show Form Instructions", true, false},
+        {3409, lastMenu_.calendarText.c_str(), lastMenu_.calendarEnabled, false},
+        {32780, "&Add Line Item Details\tCtrl+D", lastMenu_.detailsEnabled, false},
+    };
+    for (const Item& item : items) {
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+        const int command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (platform::ui::Window* parent = ParentWindow()) parent->PostCommand(command);
+        });
+    }
+    menu->popup(screenPoint);
+}
+
+bool CTaxIVBrowser::IsEditFocused()
+{
+    const HtmlBrowser::PageElement& focused = GetPageState().focused;
+    return hasFocus() || isAncestorOf(QApplication::focusWidget()) ? focused.IsTextField() || focused.tagName == "SELECT"
+                                                                     : false;
+}
+
+void CTaxIVBrowser::OnFieldValue(const std::string&) {}
+
+void CTaxIVBrowser::TellFieldChanged(const FieldChangeNotice& notice, int wParam)
+{
+    if (platform::ui::Window* parent = ParentWindow())
+        parent->SendMessage(kFieldChangedMessage, static_cast<platform::ui::WPARAM>(wParam),
+                            reinterpret_cast<platform::ui::LPARAM>(&notice));
+    if (notice.field != nullptr) emit fieldChanged(notice.formId, notice.field->GetFieldId());
+}
+
+void CTaxIVBrowser::DeleteCopies(const std::vector<FormRec>& copies)
+{
+    // The deletion asks the user: after the page's call has returned.
+    RunAfterCall([this, copies] {
+        Forms::FormRecList list;
+        for (const FormRec& copy : copies) list.Add(copy);
+        if (!Forms::DeleteFormsWithDependents(host_, list)) return;
+        if (platform::ui::Window* parent = ParentWindow())
+            parent->PostMessage(Classic::ClassicPage::kCopiesDeletedMessage, 0, 0);
+        RefreshDynamicLists();
+        emit copiesDeleted();
+    });
+}
+
+// ---------------------------------------------------------------- the page's calls
+
+void CTaxIVBrowser::CTB_SetModified()
+{
+    page_.SetModified();
+}
+
+std::string CTaxIVBrowser::CTB_OnFocus(const std::string& field)
+{
+    return page_.OnFocus(field);
+}
+
+void CTaxIVBrowser::CTB_OnCheckboxClicked(const std::string& field, bool checked)
+{
+    page_.OnCheckboxClicked(field, checked);
+}
+
+bool CTaxIVBrowser::CTB_FieldHasDetails(const std::string& field)
+{
+    return page_.FieldHasDetails(field);
+}
+
+bool CTaxIVBrowser::CTB_FieldFromVellumgate(const std::string& field)
+{
+    return page_.FieldFromVellumgate(field);
+}
+
+std::string CTaxIVBrowser::CTB_ValidateFieldValue(const std::string& field, const std::string& value)
+{
+    OnFieldValue(field);
+    return page_.ValidateFieldValue(field, value);
+}
+
+std::string CTaxIVBrowser::CTB_ValidateKeyPress(const std::string& field, const std::string& key,
+                                                const std::string& text, int maxLength, const std::string& mask,
+                                                int start, int end)
+{
+    return page_.ValidateKeyPress(field, key, text, maxLength, mask, start, end);
+}
+
+void CTaxIVBrowser::CTB_ValidateCombo(const std::string& field, int index)
+{
+    page_.ValidateCombo(field, index);
+}
+
+void CTaxIVBrowser::CTB_OnCLClicked(const std::string& text)
+{
+    page_.OnCollapsibleListClicked(text);
+}
+
+std::string CTaxIVBrowser::CTB_GetAppName()
+{
+    return Html::Environment().moduleName;
+}
+
+void CTaxIVBrowser::CTB_HideCalendar() {}
+
+void CTaxIVBrowser::CTB_ShowCalendar(const std::string&) {}
+
+std::string CTaxIVBrowser::CTB_GetDropdownLong(const std::string& field)
+{
+    return page_.GetDropdownLong(field);
+}
+
+bool CTaxIVBrowser::CTB_IsInterview()
+{
+    return page_.IsInterview();
+}
+
+bool CTaxIVBrowser::CTB_IsStockAssistant()
+{
+    return false;
+}
+
+bool CTaxIVBrowser::CTB_DITest(const std::string& reference)
+{
+    return page_.DITest(reference);
+}
+
+void CTaxIVBrowser::CTB_DeleteForms(std::uint16_t formId, const std::string& copies)
+{
+    page_.DeleteForms(formId, copies);
+}
+
+bool CTaxIVBrowser::CTB_IsValid()
+{
+    return page_.IsValid();
+}
+
+std::string CTaxIVBrowser::CTB_ShowBookmark()
+{
+    return page_.ShowBookmark();
+}
+
+std::string CTaxIVBrowser::CTB_OnProcessBookmark(const std::string& first, const std::string& second,
+                                                 const std::string& action)
+{
+    return page_.OnProcessBookmark(first, second, action);
+}
+
+void CTaxIVBrowser::CTB_OnButtonClicked(const std::string& name, const std::string& id)
+{
+    page_.OnButtonClicked(name, id);
+    std::string pressed = name;
+    if (pressed.rfind("SETFOCUS_", 0) == 0) pressed.erase(0, 9);
+    CTaxBrowser::CTB_OnButtonClicked(pressed, id);
+}

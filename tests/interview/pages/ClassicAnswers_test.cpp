@@ -1,0 +1,241 @@
+// The answers of a classic page over the real stand-in 1040 modules, without
+// a browser: field references, typed values through the forms' validation,
+// lists and dynamic lists, collapsible-list links, page buttons, and the
+// display-group trigger scripts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "interview/pages/classic/ClassicPage.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "tests/interview/pages/PagesFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace PagesTest {
+namespace {
+
+std::string W2PageBody()
+{
+    std::ifstream in(QUORIN_CLASSIC_PAGES "/W2Classic.htm", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ClassicAnswers : public PagesFixture {
+protected:
+    ClassicAnswers() : classic(real.host, &manager) {}
+
+    void SetUp() override
+    {
+        PagesFixture::SetUp();
+        classic.SetHost(&page);
+    }
+
+    IFormManager* Forms() { return real.host.GetFederalModule()->GetFormManager(); }
+    FormRec W2(int position)
+    {
+        FormRec rec;
+        rec.moduleIndex = 1;
+        rec.formId = Forms()->GetFormId("USDW2");
+        rec.copyNumber = Forms()->GetFormCopyAt(rec.formId, position)->GetCopyNumber();
+        return rec;
+    }
+    Classic::BuiltPage Build(const std::string& body, const FormRec& rec)
+    {
+        return classic.Build(body, rec, nullptr, Classic::PageSettings{});
+    }
+
+    Classic::ClassicPage classic;
+};
+
+TEST_F(ClassicAnswers, FieldReferencesNameTheCopyByPositionOrByNumber)
+{
+    real.AddFederalCopy("USDW2");
+    real.AddFederalCopy("USDW2");
+    real.AddFederalCopy("USDW2");
+    CTaxModule* federal = real.host.GetFederalModule();
+    // The first W-2 goes: positions 1 and 2 hold copy numbers 2 and 3.
+    federal->DeleteFormCopy(Forms()->GetFormCopyAt(Forms()->GetFormId("USDW2"), 1), 0);
+    classic.FieldRef() = W2(2);
+    struct Case {
+        const char* id;
+        bool copyNumbers;
+        int copyNumber;  // 0: nothing resolves
+    } const cases[] = {
+        {"USDW2.Wages", false, 3},      {"usdw2.wages", false, 3},        {"USDW2.Wages,currentcopy", false, 3},
+        {"USDW2.Wages,1", false, 2},    {"USDW2.Wages,0", false, 2},      {"USDW2.Wages,2", true, 2},
+        {"USDW2.Wages,1", true, 0},     {"USDW2.NoSuchField", false, 0}, {"NOSUCHFORM.Wages", false, 0},
+        {"USDW2.StWages(2),2", false, 3},
+    };
+    for (const Case& c : cases) {
+        classic.SetCopyNumbers(c.copyNumbers);
+        const ResolvedField target = classic.ResolveFieldRef(c.id);
+        EXPECT_EQ(c.copyNumber != 0, static_cast<bool>(target)) << c.id << (c.copyNumbers ? " by number" : "");
+        if (target && c.copyNumber != 0) {
+            EXPECT_EQ(c.copyNumber, target.copy->GetCopyNumber()) << c.id;
+        }
+    }
+    classic.SetCopyNumbers(false);
+    const ResolvedField row = classic.ResolveFieldRef("USDW2.StWages(2)");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(Forms()->GetFieldId(Forms()->GetFormId("USDW2"), "StWages", 2), row.field->GetFieldId());
+    // A page of no module resolves nothing.
+    classic.FieldRef().moduleIndex = 0;
+    EXPECT_FALSE(classic.ResolveFieldRef("USDW2.Wages"));
+}
+
+TEST_F(ClassicAnswers, ATypedValueIsCheckedStoredAndRecalculatedARefusedOneKeepsThePageInvalid)
+{
+    real.AddFederalCopy("USDW2");
+    const Classic::BuiltPage built = Build(W2PageBody(), W2(1));
+    EXPECT_NE(std::string::npos, built.html.find("id=\"USDW2.Wages,1\""));
+
+    EXPECT_EQ("value:", classic.OnFocus("USDW2.Wages,1"));
+    EXPECT_EQ("1:5", classic.ValidateKeyPress("USDW2.Wages,1", "5", "", 11, "", 0, 0));
+    ASSERT_EQ(1u, page.changes.size()) << "each key that changes the text is told";
+    EXPECT_EQ("5", page.changes.back().value);
+    EXPECT_EQ("value:5,000.00", classic.ValidateFieldValue("USDW2.Wages,1", "5000"));
+    EXPECT_EQ("5000.00", real.Read("USDW2", 1, "Wages"));
+    EXPECT_EQ("5000", real.Read("USF1040", 1, "Wages")) << "the module recalculated";
+    EXPECT_NE(0, FieldOf("USDW2", "Wages")->HasFlag(0x24000000));
+    EXPECT_GE(page.entry.modified, 1);
+    EXPECT_TRUE(classic.IsValid());
+
+    // A ZIP code the forms refuse: the message, the page invalid, the field kept.
+    real.Enter("USWTPINFO", 1, "Zip", "02134");
+    classic.OnFocus("USWTPINFO.Zip,1");
+    classic.SetModified();
+    EXPECT_EQ("Please enter a zip code as ##### or #####-####", classic.ValidateFieldValue("USWTPINFO.Zip,1", "12"));
+    EXPECT_FALSE(classic.IsValid());
+    EXPECT_EQ("02134", real.Read("USWTPINFO", 1, "Zip"));
+    const std::size_t focusReports = page.focused.size();
+    EXPECT_EQ("", classic.OnFocus("USDW2.Wages,1")) << "no value while the page is invalid";
+    EXPECT_EQ(focusReports, page.focused.size());
+    // Left again without typing: only checked (by the field's own format), still refused.
+    EXPECT_EQ("Please enter a zip code as ##### or #####-####", classic.ValidateFieldValue("USWTPINFO.Zip,1", "12"));
+    EXPECT_FALSE(classic.IsValid());
+    classic.SetModified();
+    EXPECT_EQ("value:60614", classic.ValidateFieldValue("USWTPINFO.Zip,1", "60614"));
+    EXPECT_TRUE(classic.IsValid());
+}
+
+TEST_F(ClassicAnswers, ListsWriteAChoiceNoneSelectedIsNoEntryAndDynamicListsFollowTheCopies)
+{
+    real.AddFederalCopy("USDW2");
+    real.AddFederalCopy("USDW2");
+    real.Enter("USDW2", 1, "EmpName", "Acme <b>&Co\"");
+    real.Enter("USDW2", 2, "EmpName", "Birch Bakery");
+    Build(W2PageBody(), W2(1));
+    const std::string list = "USNamedValues.W2Choice,1";
+    ICalcField* choice = FieldOf("USNamedValues", "W2Choice");
+
+    classic.ValidateCombo(list, 1);
+    EXPECT_EQ(1, choice->GetListIndex());
+    ASSERT_EQ(1u, page.changes.size());
+    EXPECT_EQ(1, page.changes.back().listChoice);
+    EXPECT_EQ(1u, page.scripts.size()) << "the dynamic lists are refreshed after a choice";
+
+    classic.ValidateCombo(list, 1);
+    EXPECT_EQ(1u, page.changes.size()) << "the same choice writes nothing";
+    EXPECT_EQ(2u, page.scripts.size()) << "yet the lists are refreshed";
+
+    classic.ValidateCombo(list, -1);
+    EXPECT_EQ(-1, choice->GetListIndex());
+    EXPECT_EQ(0, choice->HasFlag(0x24000000)) << "None Selected counts as not entered";
+    EXPECT_EQ(-1, page.changes.back().listChoice);
+
+    // The long item texts: the module's text cannot end the value or open a tag.
+    EXPECT_EQ("<option value=\"|Acme &lt;b&gt;&amp;Co&quot;:\">Acme &lt;b&gt;&amp;Co&quot;"
+              "<option value=\"|Birch Bakery:\">Birch Bakery",
+              classic.GetDropdownLong(list));
+
+    // The second W-2 goes: the list's refresh names one W-2 only.
+    real.host.GetFederalModule()->DeleteFormCopy(Forms()->GetFormCopyAt(Forms()->GetFormId("USDW2"), 2), 0);
+    const std::string script = classic.RefreshDynamicListsScript();
+    EXPECT_NE(std::string::npos, script.find(R"(items:["Acme \u003cb\u003e\u0026Co\""],index:-1)")) << script;
+    EXPECT_EQ(std::string::npos, script.find("Birch"));
+}
+
+TEST_F(ClassicAnswers, CollapsibleListLinksCheckEachFieldAndContinue)
+{
+    Build(W2PageBody(), FormRec{});
+    classic.FieldRef().moduleIndex = 1;
+    classic.OnCollapsibleListClicked("USNamedValues.TopicWages|USNamedValues.NoSuchField|USNamedValues.TopicIncome");
+    EXPECT_EQ(1, FieldOf("USNamedValues", "TopicWages")->GetInt());
+    EXPECT_EQ(1, FieldOf("USNamedValues", "TopicIncome")->GetInt());
+    ASSERT_EQ(1u, page.commands.size());
+    EXPECT_EQ(IInterviewPageHost::kContinueCommand, page.commands.back());
+    EXPECT_TRUE(page.changes.empty()) << "a list link tells no field change";
+
+    classic.OnCollapsibleListClicked("");
+    EXPECT_EQ(2u, page.commands.size()) << "an empty list still continues";
+}
+
+TEST_F(ClassicAnswers, APageButtonSetsItsFieldAndOpensItsQuestionOnThePagesCopy)
+{
+    real.AddFederalCopy("USDW2");
+    Build("<input type=button name=\"SETFOCUS_IDC_REVIEW\" script=\"IV_USInterview_W2Entry\" "
+          "field=\"USNamedValues.TopicIncome\" text=\"Review\">",
+          W2(1));
+    classic.OnButtonClicked("SETFOCUS_IDC_REVIEW:IV_USInterview_W2Entry", "USNamedValues.TopicIncome,1");
+    EXPECT_EQ(1, FieldOf("USNamedValues", "TopicIncome")->GetInt());
+    ASSERT_EQ(1u, page.opened.size());
+    EXPECT_EQ("W2Entry", page.opened[0].question);
+    EXPECT_EQ("IV_USInterview", page.opened[0].script);
+    EXPECT_EQ(W2(1).copyNumber, page.opened[0].formRec.copyNumber);
+
+    // A button over a field the page does not show changes nothing.
+    TestSupport::LogCapture log;
+    classic.OnButtonClicked("IDC_OTHER", "USNamedValues.TopicWages,1");
+    EXPECT_EQ(0, FieldOf("USNamedValues", "TopicWages")->GetInt());
+    EXPECT_TRUE(log.Contains("refused a value for USNamedValues.TopicWages,1")) << log.Dump();
+}
+
+TEST_F(ClassicAnswers, BookmarkActionsBeyondTheThreeAnswerNothing)
+{
+    classic.FieldRef().moduleIndex = 1;
+    EXPECT_EQ("", classic.OnProcessBookmark("1", "", "4"));
+    EXPECT_EQ(0, page.entry.modified);
+}
+
+TEST(ClassicGroupTriggers, TheFirstTagWithTheTriggersIdGivesTheScriptAndTheOnloadLine)
+{
+    const std::vector<std::string> tags = {"<DG ID=Other GROUP=G0 FIELD=USF1040.Wages>",
+                                           "<DG ID=Kids GROUP=Dependents FIELD=USWTPINFO.HasKids>",
+                                           "<DG ID=kids GROUP=Second FIELD=X.Y>", "<DG ID=NoGroup FIELD=X.Y>"};
+    struct Case {
+        const char* trigger;
+        const std::vector<std::string>* tags;
+        const char* script;
+    } const cases[] = {
+        {"KIDS", &tags, "diProcess(this, 'dependents', 'uswtpinfo.haskids');"},
+        {"nogroup", &tags, ""},
+        {"missing", &tags, ""},
+        {"", &tags, ""},
+        {"Kids", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        std::string onload = "first();";
+        EXPECT_EQ(c.script, Classic::BuildGroupTriggerScript(c.trigger, c.tags, onload)) << c.trigger;
+        EXPECT_EQ(std::string("first();") + c.script, onload) << c.trigger;
+    }
+    // On the page: the check box runs it when clicked and the body when loaded.
+    Classic::PageQuestion question;
+    question.displayGroups = tags;
+    const Classic::BuiltPage page =
+        Classic::BuildClassicPage("<input type=checkbox DTRIGGER=kids text=\"Kids\">", &question,
+                                  Classic::PageSettings{}, Classic::FieldAccess{});
+    EXPECT_NE(std::string::npos, page.html.find("onClick=\"onCheckboxClicked(this,'');diProcess(this, 'dependents', "
+                                                "'uswtpinfo.haskids');\""))
+        << page.html;
+    EXPECT_NE(std::string::npos,
+              page.html.find("onLoad=\"diProcess(this, 'dependents', 'uswtpinfo.haskids');\""));
+}
+
+}  // namespace
+}  // namespace PagesTest
