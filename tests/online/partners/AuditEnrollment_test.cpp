@@ -21,43 +21,27 @@
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/online/partners/FederalModuleFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Quorin::AuditEnrollmentClient;
 using TestSupport::FakeReply;
 using TestSupport::FakeServer;
 
-class AuditEnrollment : public ::testing::Test {
+class AuditEnrollment : public PartnerTest::FederalModule {
 protected:
     void SetUp() override
     {
-        folder = TestSupport::MakeTempDir("program");
-        for (const char* file : {"1040_FEDRULE.so", "1040_FEDPAGES.so", "1040_FEDERAL.DAT", "1040PrepModuleInfo16.ini"})
-            fs::copy_file(fs::path(QUORIN_MODULE_DIR) / file, folder / file);
-        platform::SetProgramDirectory(folder.string());
-        appObject.SetModuleManager(&host);
-        host.SetAppObject(&appObject);
-        host.SetDataManager(&store);
-        ASSERT_EQ(1, host.LoadFederal(1, ""));
-        ASSERT_EQ(1, host.InitModuleForms());
-        app.Set("SERVICEADDRESS", "46", server.BaseUrl());
+        ASSERT_NO_FATAL_FAILURE(LoadFederal(1, "1040"));
+        Serve("46", server);
         app.Set("EFILE", "FirmId", "F-17");
-        ServerMode::instance().readAgain();
         for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"TaxpayerFName", "Ann"}, {"TaxpayerLName", "Lee"}, {"TaxpayerSSN", "400-00-5678"},
                  {"ClientStreet", "1 Main St"}, {"ClientCity", "Austin"}, {"ClientState", "TX"},
                  {"ClientZipCode", "78701"}, {"ClientPhone", "5125550100"}, {"ClientEmail", "ann@example.com"}})
             Put(name, text);
         server.SetFallback(FakeReply::Json(R"({"ModuleMasterId":"4711"})"));
-    }
-    void TearDown() override
-    {
-        host.UnloadAll();
-        store.Close(true);
-        platform::SetProgramDirectory("");
-        ServerMode::instance().readAgain();
     }
 
     void Put(const char* name, const char* text)
@@ -79,14 +63,7 @@ protected:
         return item;
     }
 
-    fs::path folder;
-    CTaxAppObject appObject;
-    Tax::DesktopDataManager store;
-    CTaxModuleManager host;
     Quorin::QuorinTransactionManager record{&host};
-    TestSupport::FakeAppServices app;
-    FakeServer server{FakeServer::Https};
-    TestSupport::TrustFakeServers trust;
 };
 
 TEST_F(AuditEnrollment, AReturnWithTheAddOnIsEnrolledAndKeepsItsId)

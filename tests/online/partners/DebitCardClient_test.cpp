@@ -26,29 +26,20 @@
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/online/partners/FederalModuleFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Quorin::DebitCardClient;
 using TestSupport::FakeReply;
 using TestSupport::FakeServer;
 
-class DebitCard : public ::testing::Test {
+class DebitCard : public PartnerTest::FederalModule {
 protected:
     void SetUp() override
     {
-        folder = TestSupport::MakeTempDir("program");
-        for (const char* file : {"1040_FEDRULE.so", "1040_FEDPAGES.so", "1040_FEDERAL.DAT", "1040PrepModuleInfo16.ini"})
-            fs::copy_file(fs::path(QUORIN_MODULE_DIR) / file, folder / file);
-        platform::SetProgramDirectory(folder.string());
-        appObject.SetModuleManager(&host);
-        host.SetAppObject(&appObject);
-        host.SetDataManager(&store);
-        ASSERT_EQ(1, host.LoadFederal(1, ""));
-        ASSERT_EQ(1, host.InitModuleForms());
-        app.Set("SERVICEADDRESS", "41", server.BaseUrl());
-        ServerMode::instance().readAgain();
+        ASSERT_NO_FATAL_FAILURE(LoadFederal(1, "1040"));
+        Serve("41", server);
         for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"DCSSN", "400-00-5678"}, {"DCFirstName", "Ann"}, {"DCLastName", "Lee"}, {"DCDOB", "01/02/1980"},
                  {"DCStreet", "1 Main St"}, {"DCCity", "Austin"}, {"DCState", "TX"}, {"DCZip", "78701"},
@@ -56,13 +47,6 @@ protected:
                  {"DCIDNumber", "D123"}, {"DCIssue", "TX"}})
             Put(name, text);
         server.SetFallback(FakeReply::Json("{}"));
-    }
-    void TearDown() override
-    {
-        host.UnloadAll();
-        store.Close(true);
-        platform::SetProgramDirectory("");
-        ServerMode::instance().readAgain();
     }
 
     ICalcField* Field(const char* name)
@@ -80,14 +64,6 @@ protected:
         EXPECT_FALSE(body.HasError()) << server.LastRequest().body;
         return body.Root();
     }
-
-    fs::path folder;
-    CTaxAppObject appObject;
-    Tax::DesktopDataManager store;
-    CTaxModuleManager host;
-    TestSupport::FakeAppServices app;
-    FakeServer server{FakeServer::Https};
-    TestSupport::TrustFakeServers trust;
 };
 
 TEST_F(DebitCard, TheExistingCardQuestionSendsTheApplicantAndTheYear)

@@ -23,42 +23,25 @@
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/online/partners/FederalModuleFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Quorin::PartnerConsent;
 using TestSupport::FakeReply;
 using TestSupport::FakeServer;
 
 constexpr const char* kAddressTarget = "/statelookup\\2016desktopmisc.asp?function=Get401KWebsite";
 
-class Consent : public ::testing::Test {
+class Consent : public PartnerTest::FederalModule {
 public:
-    // returnType 1: individual; 4: partnership.
     void Load(int returnType, const char* prefix)
     {
-        folder = TestSupport::MakeTempDir("program");
-        for (const std::string suffix : {"_FEDRULE.so", "_FEDPAGES.so", "_FEDERAL.DAT", "PrepModuleInfo16.ini"})
-            fs::copy_file(fs::path(QUORIN_MODULE_DIR) / (prefix + suffix), folder / (prefix + suffix));
-        platform::SetProgramDirectory(folder.string());
-        appObject.SetModuleManager(&host);
-        host.SetAppObject(&appObject);
-        host.SetDataManager(&store);
-        ASSERT_EQ(1, host.LoadFederal(returnType, ""));
-        ASSERT_EQ(1, host.InitModuleForms());
-        app.Set("SERVICEADDRESS", "35", server.BaseUrl());
-        app.Set("SERVICEADDRESS", "53", formServer.BaseUrl());
-        ServerMode::instance().readAgain();
+        ASSERT_NO_FATAL_FAILURE(LoadFederal(returnType, prefix));
+        Serve("35", server);
+        Serve("53", formServer);
         server.SetFallback(FakeReply::Text("::site::127.0.0.1::page::/leads/form.php\r\n"));
         formServer.SetFallback(FakeReply::Text("Thank you"));
-    }
-    void TearDown() override
-    {
-        host.UnloadAll();
-        store.Close(true);
-        platform::SetProgramDirectory("");
-        ServerMode::instance().readAgain();
     }
 
     ICalcField* Field(const char* form, const char* name)
@@ -94,14 +77,7 @@ public:
         return stats.Get(InterfaceStats::ConsentsSubmitted);
     }
 
-    fs::path folder;
-    CTaxAppObject appObject;
-    Tax::DesktopDataManager store;
-    CTaxModuleManager host;
-    TestSupport::FakeAppServices app;
-    FakeServer server{FakeServer::Https};
     FakeServer formServer{FakeServer::Https};
-    TestSupport::TrustFakeServers trust;
 };
 
 TEST_F(Consent, TheAnswerOfThePageIsCheckedBeforeAnythingIsSent)
