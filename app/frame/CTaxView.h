@@ -385,9 +385,6 @@ public:
     // Form instructions (Edit menu and F2; Help menu).
     static constexpr int kShowFormInstructionsCommand = 148;
     static constexpr int kFormInstructionsCommand = 279;
-    // The title tabs over the form pane: the form, or the return's documents.
-    static constexpr int kFormTitleTab = 474;
-    static constexpr int kDocumentTitleTab = 475;
     static constexpr int kClearAllEstimatesCommand = 3646;
     static constexpr int kSendToSupportKey = 3723;
     static constexpr int kOpenSupportingFormCommand = 32776;
@@ -401,8 +398,6 @@ public:
     std::optional<bool> CommandEnabled(int command);
     // The view's commands reach it from the menus and keys too.
     bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
-    // The document pane was chosen over the form (the document title tab).
-    bool DocumentPaneShown() const { return documentPaneShown_; }
     // Message 0x83E: the page has loaded; the panes, tabs and the focus
     // follow the question.
     static constexpr unsigned int kPageLoadedMessage = 0x83E;
@@ -422,7 +417,6 @@ public:
 private:
     // The commands above; true when the command was one of them.
     bool OnMoreViewCommand(int command);
-    bool documentPaneShown_ = false;
 
 private:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;

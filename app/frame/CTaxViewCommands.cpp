@@ -44,8 +44,8 @@ bool IsMoreViewCommand(int command)
     case CTaxView::kLineItemDetailsKey:
     case CTaxView::kShowFormInstructionsCommand:
     case CTaxView::kFormInstructionsCommand:
-    case CTaxView::kFormTitleTab:
-    case CTaxView::kDocumentTitleTab:
+    case CTaxView::kFormTitleCommand:
+    case CTaxView::kDocumentTitleCommand:
     case CTaxView::kClearAllEstimatesCommand:
     case CTaxView::kSendToSupportKey:
     case CTaxView::kOpenSupportingFormCommand:
@@ -96,7 +96,9 @@ bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, 
             if (ui != nullptr) ui->Enable(CommandEnabled(id).value_or(true));
             return true;
         case platform::ui::CmdCode::FindHandler: return true;
-        case platform::ui::CmdCode::Command: OnViewCommand(id); return true;
+        case platform::ui::CmdCode::Command:
+            if (!OnTitleTabCommand(id)) OnViewCommand(id);
+            return true;
         }
     }
     return View::OnCmdMsg(id, code, ui);
@@ -112,18 +114,6 @@ bool CTaxView::OnMoreViewCommand(int command)
         if (!element.id.empty()) model_->OnDetailsClicked(element.id);
         return true;
     }
-    case kFormTitleTab:
-        // Without a form on the question the document pane stays chosen.
-        if (QuestionShowsForm()) {
-            documentPaneShown_ = false;
-            LayOutFormPane();
-        }
-        return true;
-    case kDocumentTitleTab:
-        documentPaneShown_ = true;
-        LayOutFormPane();
-        NotAvailableYet("The return's documents pane");
-        return true;
     case kClearAllEstimatesCommand: {
         if (platform::MessageBox("Are you sure you want to clear all estimates on all forms?", "Quorin",
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)

@@ -57,8 +57,8 @@ TEST_F(ViewCommands, EachCommandIsEnabledByItsRule)
         {CTaxView::kLineItemDetailsKey, true, "always"},
         {CTaxView::kShowFormInstructionsCommand, true, "always"},
         {CTaxView::kFormInstructionsCommand, true, "always"},
-        {CTaxView::kFormTitleTab, true, "always"},
-        {CTaxView::kDocumentTitleTab, true, "always"},
+        {CTaxView::kFormTitleCommand, true, "always"},
+        {CTaxView::kDocumentTitleCommand, true, "always"},
         {CTaxView::kClearAllEstimatesCommand, true, "always"},
         {CTaxView::kSendToSupportKey, true, "always"},
         {CTaxView::kOpenSupportingFormCommand, false, "never in this view"},
@@ -153,7 +153,7 @@ TEST_F(ViewCommands, TheDeviceIdentifierGoesIntoTheReturn)
 TEST_F(ViewCommands, FunctionsStillToComeSaySo)
 {
     NewReturn();
-    for (const int command : {CTaxView::kDocumentTitleTab, CTaxView::kShowFormInstructionsCommand}) {
+    for (const int command : {CTaxView::kShowFormInstructionsCommand}) {
         SCOPED_TRACE(command);
         TestSupport::PromptScript prompts;
         prompts.Expect("not available yet", platform::IDOK);
