@@ -369,3 +369,42 @@ TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserS
 }
 
 }  // namespace
+
+namespace {
+
+// Amounts typed on a page that makes a new copy (the W-2's) go into the copy
+// the page shows, the one in the form pane under it.
+TEST_F(InterviewPagesInTheProgram, AmountsTypedOnANewCopysPageGoIntoThatCopy)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "W2Entry"));
+    ASSERT_TRUE(WaitForPage(2));
+    QCoreApplication::processEvents();
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    ASSERT_EQ(forms->GetCopyCount(w2), 1);
+    ICalcForm* copy = forms->GetFormCopyAt(w2, 1);
+    const std::string wages = "FTXT_FEDERAL_" + std::to_string(w2) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+                              std::to_string(forms->GetFieldId(w2, "Wages", 0));
+    ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + wages +
+                                  "');return e?e.tagName:'';})()"));
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    QWidget* target = nullptr;
+    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClicks(target, "60000");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        return PageScript("document.getElementById('" + wages + "').value").rfind("60", 0) == 0;
+    })) << PageScript("document.getElementById('" + wages + "').value");
+    // Continue stores the amount in the copy the page shows.
+    PageScript("document.getElementById('CONTINUE').click();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return copy->GetField(forms->GetFieldId(w2, "Wages", 0))->GetAmount() == 6000000; }))
+        << copy->GetField(forms->GetFieldId(w2, "Wages", 0))->GetAmount();
+    EXPECT_EQ(forms->GetCopyCount(w2), 1);
+}
+
+}  // namespace

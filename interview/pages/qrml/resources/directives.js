@@ -68,9 +68,11 @@ function qrRenderInput(element) {
     } else {
         var text = 'FTXT_' + field;
         var mask = qrMasks[kind] || '';
+        // A field without a length of its own (0) takes any entry its mask allows.
+        var limit = parseInt(attrs.maxlength, 10);
         html += '<label for="' + text + '">' + qrEscape(label) + '</label><input type="text" class="form-control" id="' +
             text + '" name="' + text + '" data-field="' + field + '" value="' + qrEscape(value) + '" maxlength="' +
-            qrEscape(attrs.maxlength || '255') + '" data-mask="' + qrEscape(mask) +
+            (limit > 0 ? limit : 255) + '" data-mask="' + qrEscape(mask) +
             '" onfocus="onFocus(this)" onblur="validateOnBlur(this)" onkeypress="return validateKeyPress(event, this)"' +
             ' onkeydown="return validateKeyDown(event, this)">';
         if (kind === 1 || kind === 2)
