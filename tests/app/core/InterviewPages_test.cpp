@@ -408,3 +408,40 @@ TEST_F(InterviewPagesInTheProgram, AmountsTypedOnANewCopysPageGoIntoThatCopy)
 }
 
 }  // namespace
+
+namespace {
+
+// A refused entry keeps the user in the field; once he empties it the page
+// lets him go.
+TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "W2Entry"));
+    ASSERT_TRUE(WaitForPage(2));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    ICalcForm* copy = forms->GetFormCopyAt(w2, 1);
+    ASSERT_NE(copy, nullptr);
+    const std::string ein = "FTXT_FEDERAL_" + std::to_string(w2) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+                            std::to_string(forms->GetFieldId(w2, "EIN", 0));
+    ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + ein + "');return e?e.tagName:'';})()"));
+    PageScript("document.getElementById('" + ein + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    QWidget* target = nullptr;
+    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClicks(target, "12");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
+    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 0) << "an unfinished EIN is refused";
+    QTest::keyClick(target, Qt::Key_End);
+    QTest::keyClick(target, Qt::Key_Backspace);
+    QTest::keyClick(target, Qt::Key_Backspace);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
+        << Interview()->PageBrowser()->GetPageState().focused.value;
+    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << "an emptied field lets the user go";
+}
+
+}  // namespace
