@@ -2,10 +2,12 @@
 // clearing estimates, delete, the keys of the form instructions and the
 // device data) with their enabling, the page-loaded step, and the Q&A
 // search topic and capital-gain review requests.
+#include <QApplication>
 #include <QTimer>
 #include <vector>
 
 #include "app/frame/CTaxView.h"
+#include "forms/window/CFormWnd.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
 #include "foundation/log/ILogger.h"
@@ -35,6 +37,23 @@ namespace {
 bool KindTakesDetails(int kind)
 {
     return kind != 5 && kind != 6 && kind != 12 && kind != 13;
+}
+
+// The commands the view's own field menu gives the page's focused field.
+bool IsPageFieldCommand(int command)
+{
+    switch (command) {
+    case CTaxView::kMarkEstimateCommand:
+    case CTaxView::kOverrideCommand:
+    case CTaxView::kClearOverrideCommand:
+    case CTaxView::kShowCalendarCommand:
+    case 57634:  // copy
+    case 57635:  // cut
+    case 57637:  // paste
+    case 32866:  // undo
+        return true;
+    default: return false;
+    }
 }
 
 bool IsMoreViewCommand(int command)
@@ -90,6 +109,19 @@ std::optional<bool> CTaxView::CommandEnabled(int command)
 
 bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
+    // The main menu's field and clipboard commands act on the page's field,
+    // as its own menu and keys do, unless the user is in the form under it.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inForm = formWindow_ != nullptr && focus != nullptr && (focus == static_cast<const QWidget*>(formWindow_) || formWindow_->isAncestorOf(focus));
+    if (IsPageFieldCommand(static_cast<int>(id)) && browser_ != nullptr && !inForm) {
+        switch (code) {
+        case platform::ui::CmdCode::UpdateUI:
+            if (ui != nullptr) ui->Enable(true);
+            return true;
+        case platform::ui::CmdCode::FindHandler: return true;
+        case platform::ui::CmdCode::Command: OnFieldCommand(static_cast<int>(id)); return true;
+        }
+    }
     if (IsMoreViewCommand(id)) {
         switch (code) {
         case platform::ui::CmdCode::UpdateUI:

@@ -4,6 +4,7 @@
 // page's Continue moves on; the step bar shows the state tabs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QScreen>
 #include <QMenuBar>
@@ -40,6 +41,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "forms/details/CDetailsDlg.h"
+#include "forms/overrides/OverrideRules.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -442,6 +444,40 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
         << Interview()->PageBrowser()->GetPageState().focused.value;
     EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << "an emptied field lets the user go";
+}
+
+}  // namespace
+
+namespace {
+
+// The field commands of the main menu (Edit > Mark as Estimate and the
+// others) act on the page's focused field, as the page's own menu does.
+TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "W2Entry"));
+    ASSERT_TRUE(WaitForPage(2));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    ICalcForm* copy = forms->GetFormCopyAt(w2, 1);
+    ASSERT_NE(copy, nullptr);
+    ICalcField* wages = copy->GetField(forms->GetFieldId(w2, "Wages", 0));
+    const std::string id = "FTXT_FEDERAL_" + std::to_string(w2) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+                           std::to_string(wages->GetFieldId());
+    // The user clicks into the page's field: the page has the keyboard.
+    QWidget* target = nullptr;
+    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    ASSERT_NE(target, nullptr);
+    Frame()->activateWindow();
+    target->setFocus(Qt::MouseFocusReason);
+    PageScript("document.getElementById('" + id + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return QApplication::focusWidget() == target; }));
+    ASSERT_FALSE(Forms::IsEstimate(*wages));
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand);
+    EXPECT_TRUE(Forms::IsEstimate(*wages));
 }
 
 }  // namespace
