@@ -71,6 +71,31 @@ protected:
         return "FTXT_FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
                std::to_string(forms->GetFieldId(formId, field, 0));
     }
+    // The widget of the engine that takes the page's keys, as the user's do.
+    QWidget* PageKeyTarget()
+    {
+        QWidget* target = nullptr;
+        for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+            if (child->focusProxy() != nullptr) target = child->focusProxy();
+        return target;
+    }
+    // A new return on the W-2 page, which makes the return's first W-2.
+    bool OpenW2Page()
+    {
+        NewReturn();
+        return Interview() != nullptr && WaitForPage(1) && app->GotoInterviewQuestion("IV_USInterview", "W2Entry") &&
+               WaitForPage(2);
+    }
+    // The page's element id of a field of the first W-2.
+    std::string W2ElementId(const char* field)
+    {
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        const std::uint16_t w2 = forms->GetFormId("USDW2");
+        ICalcForm* copy = forms->GetFormCopyAt(w2, 1);
+        if (copy == nullptr) return {};
+        return "FTXT_FEDERAL_" + std::to_string(w2) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+               std::to_string(forms->GetFieldId(w2, field, 0));
+    }
     std::string Text(const char* form, const char* field)
     {
         ICalcField* value = FormLocator(&theModuleManager, form, 1, false).GetField(field, 0);
@@ -96,9 +121,7 @@ TEST_F(InterviewPagesInTheProgram, ANewReturnShowsItsFirstQuestionAsAPageAndCont
     PageScript("document.getElementById('" + first + "').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
     // Keys go to the engine's widget under the browser's view, as the user's do.
-    QWidget* target = nullptr;
-    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
-        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "Robin");
     ASSERT_TRUE(BrowserTest::WaitFor([&] {
@@ -370,33 +393,23 @@ TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserS
     EXPECT_EQ("1", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
 }
 
-}  // namespace
-
-namespace {
 
 // Amounts typed on a page that makes a new copy (the W-2's) go into the copy
 // the page shows, the one in the form pane under it.
 TEST_F(InterviewPagesInTheProgram, AmountsTypedOnANewCopysPageGoIntoThatCopy)
 {
-    NewReturn();
-    ASSERT_NE(Interview(), nullptr);
-    ASSERT_TRUE(WaitForPage(1));
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "W2Entry"));
-    ASSERT_TRUE(WaitForPage(2));
+    ASSERT_TRUE(OpenW2Page());
     QCoreApplication::processEvents();
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
     const std::uint16_t w2 = forms->GetFormId("USDW2");
     ASSERT_EQ(forms->GetCopyCount(w2), 1);
     ICalcForm* copy = forms->GetFormCopyAt(w2, 1);
-    const std::string wages = "FTXT_FEDERAL_" + std::to_string(w2) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
-                              std::to_string(forms->GetFieldId(w2, "Wages", 0));
+    const std::string wages = W2ElementId("Wages");
     ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + wages +
                                   "');return e?e.tagName:'';})()"));
     PageScript("document.getElementById('" + wages + "').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
-    QWidget* target = nullptr;
-    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
-        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "60000");
     ASSERT_TRUE(BrowserTest::WaitFor([&] {
@@ -409,30 +422,18 @@ TEST_F(InterviewPagesInTheProgram, AmountsTypedOnANewCopysPageGoIntoThatCopy)
     EXPECT_EQ(forms->GetCopyCount(w2), 1);
 }
 
-}  // namespace
-
-namespace {
 
 // A refused entry keeps the user in the field; once he empties it the page
 // lets him go.
 TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
 {
-    NewReturn();
-    ASSERT_TRUE(WaitForPage(1));
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "W2Entry"));
-    ASSERT_TRUE(WaitForPage(2));
-    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
-    const std::uint16_t w2 = forms->GetFormId("USDW2");
-    ICalcForm* copy = forms->GetFormCopyAt(w2, 1);
-    ASSERT_NE(copy, nullptr);
-    const std::string ein = "FTXT_FEDERAL_" + std::to_string(w2) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
-                            std::to_string(forms->GetFieldId(w2, "EIN", 0));
+    ASSERT_TRUE(OpenW2Page());
+    const std::string ein = W2ElementId("EIN");
+    ASSERT_FALSE(ein.empty());
     ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + ein + "');return e?e.tagName:'';})()"));
     PageScript("document.getElementById('" + ein + "').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
-    QWidget* target = nullptr;
-    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
-        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "12");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
@@ -446,29 +447,20 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
     EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << "an emptied field lets the user go";
 }
 
-}  // namespace
-
-namespace {
 
 // The field commands of the main menu (Edit > Mark as Estimate and the
 // others) act on the page's focused field, as the page's own menu does.
 TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
 {
-    NewReturn();
-    ASSERT_TRUE(WaitForPage(1));
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "W2Entry"));
-    ASSERT_TRUE(WaitForPage(2));
+    ASSERT_TRUE(OpenW2Page());
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
     const std::uint16_t w2 = forms->GetFormId("USDW2");
     ICalcForm* copy = forms->GetFormCopyAt(w2, 1);
     ASSERT_NE(copy, nullptr);
     ICalcField* wages = copy->GetField(forms->GetFieldId(w2, "Wages", 0));
-    const std::string id = "FTXT_FEDERAL_" + std::to_string(w2) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
-                           std::to_string(wages->GetFieldId());
+    const std::string id = W2ElementId("Wages");
     // The user clicks into the page's field: the page has the keyboard.
-    QWidget* target = nullptr;
-    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
-        if (child->focusProxy() != nullptr) target = child->focusProxy();
+    QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     Frame()->activateWindow();
     target->setFocus(Qt::MouseFocusReason);
