@@ -445,6 +445,17 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
         << Interview()->PageBrowser()->GetPageState().focused.value;
     EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << "an emptied field lets the user go";
+
+    // The same when the refused entry is selected whole and deleted with one
+    // key: the page puts the emptied value in itself.
+    QTest::keyClicks(target, "34");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "34"; }));
+    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 0);
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Backspace);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << Interview()->PageBrowser()->GetPageState().focused.value;
 }
 
 

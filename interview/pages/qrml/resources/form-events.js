@@ -20,6 +20,13 @@ function clearAlertPopover(id) {
     if (box) box.parentNode.removeChild(box);
 }
 
+// A value the page puts in the focused field itself fires no input event;
+// the program's record of the focused field must still see it.
+function qrSetFocusedValue(element, value) {
+    element.value = value;
+    element.dispatchEvent(new Event('input', { bubbles: true }));
+}
+
 function onFocus(element) {
     var answer = qrCall().CTB_OnFocus(element.id) || '';
     // A date field opens the popup calendar when its setting is on.
@@ -33,7 +40,7 @@ function onFocus(element) {
             var option = document.getElementById('OPTION_' + element.id + '_' + value);
             if (option) option.selected = true;
         } else if (element.value !== value) {
-            element.value = value;
+            qrSetFocusedValue(element, value);
         }
     }
 }
@@ -64,7 +71,7 @@ function qrApplyKeyAnswer(element, answer, start) {
     var colon = answer.indexOf(':');
     if (colon < 0) return;
     var caret = parseInt(answer.substring(0, colon), 10);
-    element.value = answer.substring(colon + 1);
+    qrSetFocusedValue(element, answer.substring(colon + 1));
     clearAlertPopover(element.id);
     if (!isNaN(caret)) element.setSelectionRange(caret, caret);
 }
