@@ -180,6 +180,9 @@ LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
     LayOutFormPane();
     RecheckSubStepTab();
     update();
+    // A plain list's stored choice is its module value, which the page
+    // cannot match to the list's texts: the program puts every choice in.
+    RefreshPageValues();
     // The keyboard goes to the page's first input.
     if (browser_ != nullptr) {
         browser_->ExecScript(

@@ -21,6 +21,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ModuleConstants.h"
 
 namespace {
@@ -636,6 +637,8 @@ std::string QRMLInterview::RefreshFieldValuesScript() const
 {
     return ShownFieldsScript("qrmlSetFieldValues", [](ICalcForm& copy, ICalcField& field) {
         const int kind = field.GetKind();
+        // Every list shows as a list choosing by index, a plain one too.
+        if (CalcModule::IsListKind(kind)) return HtmlBrowser::JsStringLiteral(std::to_string(field.GetListIndex()));
         return HtmlBrowser::JsStringLiteral(kind == FieldKind::CheckBox || kind == FieldKind::Option
                                                 ? (field.GetInt() != 0 ? "checked" : "0")
                                                 : FormatFieldValue(&copy, &field, false));

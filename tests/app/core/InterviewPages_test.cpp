@@ -484,3 +484,37 @@ TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
 }
 
 }  // namespace
+
+namespace {
+
+// A pick list (the filing status) shows as a list of its choices; the choice
+// is stored and shows again when the user comes back to the page.
+TEST_F(InterviewPagesInTheProgram, APickListShowsItsChoicesAndKeepsTheOneChosen)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    ASSERT_TRUE(Interview()->Continue());
+    ASSERT_TRUE(WaitForPage(2));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t info = forms->GetFormId("USWTPINFO");
+    const std::string id = "FLST_FEDERAL_" + std::to_string(info) + "_1_" +
+                           std::to_string(forms->GetFieldId(info, "FilingStatus", 0));
+    ASSERT_EQ("SELECT", PageScript("(function(){var e=document.getElementById('" + id + "');return e?e.tagName:'';})()"));
+    EXPECT_EQ("None Selected|Single|Married filing jointly|Married filing separately|Head of household|"
+              "Qualifying widow(er) with dependent child",
+              PageScript("Array.prototype.map.call(document.getElementById('" + id +
+                         "').options,function(o){return o.text;}).join('|')"));
+    PageScript("(function(){var e=document.getElementById('" + id + "');e.selectedIndex=2;e.onchange();})();''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Text("USWTPINFO", "FilingStatus") == "2"; }))
+        << Text("USWTPINFO", "FilingStatus");
+    ASSERT_TRUE(Interview()->Continue());
+    ASSERT_TRUE(WaitForPage(3));
+    PageScript("document.getElementById('BACK').click();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }));
+    ASSERT_TRUE(WaitForPage(4));
+    EXPECT_EQ("Married filing jointly",
+              PageScript("(function(){var e=document.getElementById('" + id + "');return e?e.options[e.selectedIndex].text:'';})()"));
+}
+
+}  // namespace

@@ -32,6 +32,13 @@ function qrEscape(text) {
 // and dates.
 var qrMasks = { 3: '##/##/####', 8: '###-##-####', 9: '##-#######', 10: '(###)###-####' };
 
+function qrOptionIndexOfText(options, value) {
+    var wanted = String(value).toUpperCase();
+    for (var i = 0; i < options.length; ++i)
+        if (String(options[i]).toUpperCase() === wanted) return i;
+    return -1;
+}
+
 function qrRenderInput(element) {
     if (element.getAttribute('data-qr-done')) return;
     element.setAttribute('data-qr-done', '1');
@@ -54,10 +61,11 @@ function qrRenderInput(element) {
             qrEscape(attrs.radiogroupid || field) + '" value="' + radio + '" data-field="' + field +
             '" onfocus="onFocus(this)" onclick="onCheckboxClicked(this)"' +
             (value === 'checked' ? ' checked="checked"' : '') + '> ' + qrEscape(label) + '</label></div>';
-    } else if (kind === 12 || kind === 13) {
+    } else if (kind === 11 || kind === 12 || kind === 13) {
         var list = 'FLST_' + field;
         var options = attrs.picklistoptions || [];
-        var chosen = parseInt(value, 10);
+        // A plain list (11) holds its choice as text, the others as an index.
+        var chosen = kind === 11 ? qrOptionIndexOfText(options, value) : parseInt(value, 10);
         html += '<label for="' + list + '">' + qrEscape(label) + '</label><select class="form-control" id="' + list +
             '" name="' + list + '" data-field="' + field + '" onfocus="onFocus(this)" onchange="validateCombo(this)">' +
             '<option id="OPTION_' + list + '_-1">None Selected</option>';

@@ -134,6 +134,16 @@ function diProcess(field, group, reference) {
     for (var i = 0; i < items.length; ++i) items[i].style.display = show ? '' : 'none';
 }
 
+// A list's value is the index of its choice, or a plain list's choice text.
+function qrListChoice(select, value) {
+    var index = parseInt(value, 10);
+    if (!isNaN(index)) return index;
+    var wanted = String(value).toUpperCase();
+    for (var i = 1; i < select.options.length; ++i)
+        if (select.options[i].text.toUpperCase() === wanted) return i - 1;
+    return -1;
+}
+
 // The program puts the fields' current values back into the page.
 function qrmlSetFieldValues(values) {
     for (var key in values) {
@@ -142,7 +152,7 @@ function qrmlSetFieldValues(values) {
             var element = elements[i];
             var type = (element.type || '').toLowerCase();
             if (type === 'checkbox' || type === 'radio') element.checked = values[key] === 'checked';
-            else if (element.tagName === 'SELECT') element.selectedIndex = parseInt(values[key], 10) + 1;
+            else if (element.tagName === 'SELECT') element.selectedIndex = qrListChoice(element, values[key]) + 1;
             else if (element.value !== values[key]) element.value = values[key];
         }
     }
