@@ -622,6 +622,9 @@ void CTaxView::FieldChanged(const FieldChangeNotice&, int wParam)
     // Fields the page did not write (the EIN book) show their new values;
     // the forms view refreshes its own window when it is shown again.
     if (wParam == 3) RefreshPageValues();
+    // The form under the page shows what the page stored, and what the
+    // module calculated from it, at once.
+    if (formWindow_ != nullptr && formWindow_->isVisible()) formWindow_->viewport()->update();
 }
 
 void CTaxView::FieldFocused(std::uint16_t, std::uint16_t)

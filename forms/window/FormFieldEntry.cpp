@@ -761,6 +761,17 @@ void FormFieldEntry::OnCurrentItemPainted(CFormWnd&, const Record& record, const
 {
     // The overlays follow their item when the page scrolls or zooms.
     if (record.type == RecordType::DataField && editItem_ == record.item && edit_->isVisible()) {
+        // A value stored elsewhere (the interview page above the form) shows
+        // in the entry box too, unless the user is typing in it.
+        if (!edit_->isModified() && !edit_->hasFocus()) {
+            if (ICalcField* field = window_.FieldOfRecord(window_.IndexOf(record))) {
+                const QString stored = QString::fromStdString(Forms::EditSetupFor(*field, false).initialText);
+                if (edit_->text() != stored) {
+                    edit_->setText(stored);
+                    edit_->setModified(false);
+                }
+            }
+        }
         const QRect wanted = EditRect(deviceBox);
         if (edit_->geometry() != wanted) {
             edit_->setGeometry(wanted);

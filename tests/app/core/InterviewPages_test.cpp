@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "forms/details/CDetailsDlg.h"
+#include "forms/window/CFormWnd.h"
 #include "forms/overrides/OverrideRules.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -515,6 +517,58 @@ TEST_F(InterviewPagesInTheProgram, APickListShowsItsChoicesAndKeepsTheOneChosen)
     ASSERT_TRUE(WaitForPage(4));
     EXPECT_EQ("Married filing jointly",
               PageScript("(function(){var e=document.getElementById('" + id + "');return e?e.options[e.selectedIndex].text:'';})()"));
+}
+
+}  // namespace
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A value the page stores shows at once in the form under the page, not
+// only after Continue.
+TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStoresIt)
+{
+    ASSERT_TRUE(OpenW2Page());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
+    const std::string wages = W2ElementId("Wages");
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    QWidget* target = PageKeyTarget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClicks(target, "60000");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.rfind("60", 0) == 0; }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    PaintCounter counter;
+    Interview()->FormWindow()->viewport()->installEventFilter(&counter);
+    ASSERT_EQ(Interview()->SendMessage(0x808, 0, 1), 1);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << "the form window was not redrawn";
+    // The form's entry box on its first field (the EIN) shows what the page
+    // stored there too, once the user is in the page.
+    Frame()->activateWindow();
+    target->setFocus(Qt::MouseFocusReason);
+    const std::string ein = W2ElementId("EIN");
+    PageScript("document.getElementById('" + ein + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    QTest::keyClicks(target, "123456789");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12-3456789"; }))
+        << Interview()->PageBrowser()->GetPageState().focused.value;
+    ASSERT_EQ(Interview()->SendMessage(0x808, 0, 1), 1);
+    QLineEdit* box = nullptr;
+    for (QLineEdit* edit : Interview()->FormWindow()->findChildren<QLineEdit*>())
+        if (edit->isVisible()) box = edit;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return box->text() == "12-3456789"; })) << box->text().toStdString();
+    Interview()->FormWindow()->viewport()->removeEventFilter(&counter);
 }
 
 }  // namespace
