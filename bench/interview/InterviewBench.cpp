@@ -154,7 +154,7 @@ void BM_NextQuestionWalkBack(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         r.manager->DeallocateHistoryList();
-        r.manager->LoadQuestion("IV_USInterview_Step7", 1);
+        r.manager->LoadQuestion("IV_USInterview_StatesAndFiling", 1);
         r.manager->GetCurrentQuestion()->m_bDone = 0;  // as its jump into IV_USSTEP7 leaves it
         r.manager->LoadQuestion("IV_USSTEP7_ReadyToFile", 1);
         state.ResumeTiming();

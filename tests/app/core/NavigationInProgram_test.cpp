@@ -296,9 +296,9 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
         {117, "IV_USINTERVIEW_STEP2PREP", 2},
         {119, InterviewScript::Upper(stateScript + "_" + stateQuestion), 4},
         // The tab checked is the step the question's navigation names.
-        {120, "IV_USINTERVIEW_STEP5", 3},
+        {120, "IV_USINTERVIEW_STEP5", 5},
         {121, "IV_USINTERVIEW_STEP6PREP", 6},
-        {123, "IV_USINTERVIEW_STEP7", 4},
+        {123, "IV_USINTERVIEW_STEP7", 7},
         {116, "IV_USINTERVIEW_STEP1", 1},
     };
     for (const Case& c : cases) {
