@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -38,6 +39,7 @@
 namespace {
 
 constexpr platform::ui::CommandId kExitCommand = 57665;
+constexpr platform::ui::CommandId kFormsCommand = 103;
 
 // What the program showed the user while one item ran; every question is
 // answered the way that changes least (Cancel, No, nothing chosen).
@@ -172,7 +174,7 @@ protected:
         std::vector<std::string> menus;
         std::vector<bool> bars;
         std::set<QWidget*> windows;
-        std::set<QWidget*> browsers;
+        std::set<QWidget*> panes;
         int pages = 0;
         bool operator==(const State&) const = default;
     };
@@ -201,9 +203,30 @@ protected:
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && window != frame && !qobject_cast<QMenu*>(window))
                 state.windows.insert(window);
+        // The panes of the view the user sees (a forms tree shown or hidden).
+        if (platform::ui::View* view = frame->GetActiveView())
+            for (QWidget* pane : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (pane->isVisibleTo(frame))
+                    state.panes.insert(pane);
+        for (QWidget* pane : frame->findChildren<QSplitter*>())
+            if (pane->isVisibleTo(frame))
+                for (QWidget* part : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (part->isVisibleTo(frame))
+                        state.panes.insert(part);
         if (CTaxView* view = Interview())
             state.pages = view->PageBrowser() != nullptr ? view->PageBrowser()->PagesLoaded() : 0;
         return state;
+    }
+
+    // Which view shows which return, under which menus.
+    std::string Context() const
+    {
+        const State state = Now();
+        std::string context = state.view ? static_cast<const QObject*>(Frame()->GetActiveView())->metaObject()->className() : "";
+        context += "|" + state.document;
+        for (const std::string& menu : state.menus)
+            context += "|" + menu;
+        return context;
     }
 
     // The items of the menu bar as the user finds them, every menu opened
@@ -273,10 +296,13 @@ protected:
     // Runs every enabled item once; the silent ones come back. `setUp`
     // brings the program to the state the walk starts from, again after an
     // item that leaves it (a closed return, another view).
-    std::vector<std::string> Walk(const std::function<void()>& setUp, std::vector<std::string>& disabled)
+    // `done` names the items whose work is already done where the walk
+    // starts (Forms while the forms and their explorer show).
+    std::vector<std::string> Walk(const std::function<void()>& setUp, std::vector<std::string>& disabled,
+                                  const std::set<platform::ui::CommandId>& done = {})
     {
         setUp();
-        const State start = Now();
+        const std::string startContext = Context();
         std::vector<std::string> silent;
         Observer observer;
         for (const MenuItem& item : Items()) {
@@ -296,7 +322,7 @@ protected:
                 Pump();
             const State after = Now();
             const std::vector<std::string> shown = observer.Take();
-            if (shown.empty() && after == before)
+            if (shown.empty() && after == before && !done.count(item.id))
                 silent.push_back(item.Name());
             if (std::getenv("MENU_WALK_TRACE") != nullptr) {
                 std::string what;
@@ -308,15 +334,20 @@ protected:
                 if (after.menus != before.menus) what += " [menus]";
                 if (after.bars != before.bars) what += " [bars]";
                 if (after.windows != before.windows) what += " [windows]";
+                if (after.panes != before.panes) what += " [panes]";
                 if (after.pages != before.pages) what += " [page]";
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
                 std::printf("WALK %s:%s %lld ms\n", item.Name().c_str(), what.c_str(), static_cast<long long>(ms.count()));
             }
             CloseNewWindows(before);
-            const State settled = Now();
-            if (settled.view != start.view || settled.document != start.document || settled.menus != start.menus) {
-                Restart();
+            // Back to where the walk started: the starting steps again, or
+            // a new start when they cannot bring it back.
+            if (Context() != startContext) {
                 setUp();
+                if (Context() != startContext) {
+                    Restart();
+                    setUp();
+                }
             }
         }
         // Exit: a question first, or the main window goes.
@@ -385,6 +416,20 @@ TEST_F(MenuWalk, EveryItemOfTheReturnsMenusActsOrSaysItIsNotAvailable)
             ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
         },
         disabled);
+    EXPECT_TRUE(silent.empty()) << "silent items:" << Lines(silent) << "\n(not enabled:" << Lines(disabled) << ")";
+}
+
+TEST_F(MenuWalk, EveryItemOfTheReturnsMenusInTheFormsViewActsOrSaysItIsNotAvailable)
+{
+    std::vector<std::string> disabled;
+    const std::vector<std::string> silent = Walk(
+        [this] {
+            NewReturn();
+            Frame()->SendMessage(platform::ui::WM_COMMAND, kFormsCommand);
+            Pump();
+            ASSERT_EQ(Interview(), nullptr) << "Return > Forms shows the forms";
+        },
+        disabled, {kFormsCommand});
     EXPECT_TRUE(silent.empty()) << "silent items:" << Lines(silent) << "\n(not enabled:" << Lines(disabled) << ")";
 }
 
