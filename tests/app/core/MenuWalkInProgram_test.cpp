@@ -367,6 +367,21 @@ protected:
         return silent;
     }
 
+    void BackToClientManager()
+    {
+        if (!app->IsClientManagerActive()) {
+            app->ShowClientManager();
+            Pump();
+        }
+    }
+
+    void ExpectNoSilentItem(const std::function<void()>& setUp, const std::set<platform::ui::CommandId>& done = {})
+    {
+        std::vector<std::string> disabled;
+        const std::vector<std::string> silent = Walk(setUp, disabled, done);
+        EXPECT_TRUE(silent.empty()) << "silent items:" << Lines(silent) << "\n(not enabled:" << Lines(disabled) << ")";
+    }
+
     void Restart()
     {
         TearDown();
@@ -402,35 +417,65 @@ TEST_F(MenuWalk, CloseReturnShowsTheClientManager)
 
 TEST_F(MenuWalk, EveryItemOfTheClientManagersMenusActsOrSaysItIsNotAvailable)
 {
-    std::vector<std::string> disabled;
-    const std::vector<std::string> silent = Walk([] {}, disabled);
-    EXPECT_TRUE(silent.empty()) << "silent items:" << Lines(silent) << "\n(not enabled:" << Lines(disabled) << ")";
+    ExpectNoSilentItem([this] { BackToClientManager(); });
 }
 
 TEST_F(MenuWalk, EveryItemOfTheReturnsMenusActsOrSaysItIsNotAvailable)
 {
-    std::vector<std::string> disabled;
-    const std::vector<std::string> silent = Walk(
-        [this] {
-            NewReturn();
-            ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
-        },
-        disabled);
-    EXPECT_TRUE(silent.empty()) << "silent items:" << Lines(silent) << "\n(not enabled:" << Lines(disabled) << ")";
+    ExpectNoSilentItem([this] {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
+    });
 }
 
 TEST_F(MenuWalk, EveryItemOfTheReturnsMenusInTheFormsViewActsOrSaysItIsNotAvailable)
 {
-    std::vector<std::string> disabled;
-    const std::vector<std::string> silent = Walk(
+    ExpectNoSilentItem(
         [this] {
             NewReturn();
             Frame()->SendMessage(platform::ui::WM_COMMAND, kFormsCommand);
             Pump();
             ASSERT_EQ(Interview(), nullptr) << "Return > Forms shows the forms";
         },
-        disabled, {kFormsCommand});
-    EXPECT_TRUE(silent.empty()) << "silent items:" << Lines(silent) << "\n(not enabled:" << Lines(disabled) << ")";
+        {kFormsCommand});
 }
+
+// The other editions: the firmwide tier and edition 10 have client manager
+// menus of their own; their returns have the return type's menus where the
+// edition has none of its own, never the client manager's.
+class MenuWalkInEdition : public MenuWalk, public testing::WithParamInterface<int> {
+protected:
+    void BeforeStart() override
+    {
+        MenuWalk::BeforeStart();
+        theModuleManager.GetProductInfo()->setInstalledEdition(GetParam());
+    }
+    void TearDown() override
+    {
+        MenuWalk::TearDown();
+        theModuleManager.GetProductInfo()->setInstalledEdition(Tax::ProductInfo::kDefaultInstalledEdition);
+    }
+};
+
+TEST_P(MenuWalkInEdition, EveryItemOfTheClientManagersMenusActsOrSaysItIsNotAvailable)
+{
+    ASSERT_TRUE(theModuleManager.GetProductInfo()->isEdition(GetParam()));
+    ExpectNoSilentItem([this] { BackToClientManager(); });
+}
+
+TEST_P(MenuWalkInEdition, AReturnHasTheReturnsMenusAndEveryItemActs)
+{
+    ExpectNoSilentItem([this] {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        ASSERT_NE(platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), platform::ui::ID_FILE_CLOSE), nullptr)
+            << "the return's menus";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, MenuWalkInEdition, testing::Values(6, 10),
+                         [](const testing::TestParamInfo<int>& edition) {
+                             return edition.param == 6 ? std::string("Firmwide") : std::string("Edition10");
+                         });
 
 }  // namespace
