@@ -82,6 +82,12 @@ void CLinkListCtrl::RemoveLink(int row, int column)
     links_.erase(CellKey(row, column));
 }
 
+void CLinkListCtrl::RemoveAllLinks()
+{
+    links_.clear();
+    lastCell = LastCell();
+}
+
 bool CLinkListCtrl::HasLink(int row, int column) const
 {
     return FindLink(row, column) != nullptr;
@@ -178,9 +184,11 @@ void CLinkListCtrl::mousePressEvent(QMouseEvent* event)
     int column = -1;
     if (event->button() == Qt::LeftButton && LinkAt(event->position().toPoint(), row, column)) {
         const std::string url = FindLink(row, column)->url;
-        // Only web addresses go to the desktop: a list must not start
-        // programs or open local files.
-        if (IsWebAddress(url))
+        if (opener_)
+            opener_(url);
+        else if (IsWebAddress(url))
+            // Only web addresses go to the desktop: a list must not start
+            // programs or open local files.
             platform::ShellOpen(url);
         emit linkOpened(QString::fromStdString(url));
     }

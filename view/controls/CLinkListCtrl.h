@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QRect>
 #include <QTreeWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
     // link keeps its first one.
     bool AddLink(int row, int column, const std::string& url, const std::string& toolTip);
     void RemoveLink(int row, int column);
+    // Forgets every link (before the rows are filled again).
+    void RemoveAllLinks();
     bool HasLink(int row, int column) const;
     // The link text's rectangle in the list's viewport coordinates.
     QRect GetLinkRect(int row, int column) const;
@@ -36,6 +39,11 @@ public:
     QRect ToolTipRect() const { return toolTipRect_; }
 
     static int CellKey(int row, int column) { return row * 100 + column; }
+
+    // Opens a clicked link; by default web addresses go to the desktop and
+    // nothing else does. Owners may hand it to the program's own launcher.
+    using LinkOpener = std::function<void(const std::string& url)>;
+    void SetLinkOpener(LinkOpener opener) { opener_ = std::move(opener); }
 
 signals:
     // A link was clicked; the URL went to the desktop when it is a web address.
@@ -58,6 +66,7 @@ private:
     const Link* FindLink(int row, int column) const;
 
     std::map<int, std::unique_ptr<Link>> links_;
+    LinkOpener opener_;
     std::string toolTipText_;
     QRect toolTipRect_;
 };

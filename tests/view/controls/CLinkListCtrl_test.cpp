@@ -126,6 +126,19 @@ TEST(CLinkListCtrlTest, OnlyWebAddressesGoToTheDesktop)
     EXPECT_TRUE(prompts.Prompts().empty());
 }
 
+TEST(CLinkListCtrlTest, AnOwnersOpenerTakesEveryClickedLink)
+{
+    ListFixture f;
+    ASSERT_TRUE(f.list.AddLink(0, 0, "https://a.example/notes", "tip"));
+    std::vector<std::string> opened;
+    f.list.SetLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
+    TestSupport::PromptScript prompts;  // the desktop is not asked
+    QTest::mouseClick(f.list.viewport(), Qt::LeftButton, {}, f.list.GetLinkRect(0, 0).center());
+    EXPECT_EQ(opened, std::vector<std::string>{"https://a.example/notes"});
+    f.list.RemoveAllLinks();
+    EXPECT_FALSE(f.list.HasLink(0, 0));
+}
+
 TEST(CLinkListCtrlTest, LinkCellsAreDrawnInLinkColours)
 {
     ListFixture f;
