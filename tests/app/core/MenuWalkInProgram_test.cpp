@@ -324,6 +324,8 @@ protected:
             const std::vector<std::string> shown = observer.Take();
             if (shown.empty() && after == before && !done.count(item.id))
                 silent.push_back(item.Name());
+            // MENU_WALK_TRACE=1 prints what each item did, to see a new
+            // menu's items at a glance.
             if (std::getenv("MENU_WALK_TRACE") != nullptr) {
                 std::string what;
                 for (const std::string& s : shown) what += " [" + s + "]";
