@@ -182,8 +182,16 @@ void CTaxApp::SetReturnMenu()
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     const int menuId = ReturnMenuId(CurrentReturnType(), product && product->isEdition(10), IsPrepOnline(),
                                     product && product->isEdition(6));
-    if (!frame->LoadMenu(menuId))
-        Tax::Log(2, ("CTaxApp::SetReturnMenu menu resource " + std::to_string(menuId) + " not found").c_str());
+    if (!frame->LoadMenu(menuId)) {
+        // An edition without menus of its own keeps the return type's usual
+        // ones rather than the client manager's.
+        const int usual = ReturnMenuId(CurrentReturnType(), false, false, false);
+        Tax::Log(2, ("CTaxApp::SetReturnMenu menu resource " + std::to_string(menuId) + " not found; " +
+                     std::to_string(usual) + " instead")
+                        .c_str());
+        if (usual == menuId || !frame->LoadMenu(usual))
+            Tax::Log(2, ("CTaxApp::SetReturnMenu menu resource " + std::to_string(usual) + " not found").c_str());
+    }
     RemoveDeveloperMenuItems(true);
 }
 

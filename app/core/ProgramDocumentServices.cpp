@@ -36,6 +36,11 @@ void ProgramDocumentServices::UpdateTitle()
     if (platform::ui::FrameWindow* frame = app.GetMainWnd()) frame->OnUpdateFrameTitle(true);
 }
 
+void ProgramDocumentServices::ReturnClosed()
+{
+    app.ShowClientManager();
+}
+
 void ProgramDocumentServices::SetAutoSaveAsked(bool asked)
 {
     if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->SetAutoSaveAsked(asked);

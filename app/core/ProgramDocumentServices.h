@@ -31,6 +31,8 @@ public:
     // No Send Mail yet: the command stays disabled.
     bool CanSendMail() override;
     void SendMail() override;
+    // The closed return's place is the client manager, as at start-up.
+    void ReturnClosed() override;
 
     // --- the interview: the navigation history is the application's, the
     // restart marks the document's own ---

@@ -620,7 +620,7 @@ void CTaxDoc::SetPathName(const std::string& path, bool addToRecentList)
 void CTaxDoc::OnCloseReturn()
 {
     if (!SaveModified()) return;
-    ReturnFiles::NewReturn(*this);
+    if (ReturnFiles::NewReturn(*this)) roles.shell.ReturnClosed();
 }
 
 void CTaxDoc::OnFileSendMail()

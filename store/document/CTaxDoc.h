@@ -47,6 +47,9 @@ public:
         // File > Send Mail is there; without it the command is disabled.
         virtual bool CanSendMail() = 0;
         virtual void SendMail() = 0;
+        // File > Close Return gave the user a new, empty return in place
+        // of the one closed: the shell shows where work goes on.
+        virtual void ReturnClosed() {}
     };
 
     // What the document needs of the interview.

@@ -14,6 +14,7 @@
 #include "online/moduleinfo/CIniModuleInfo.h"
 #include "online/updates/UpdateCodes.h"
 #include "platform/core/Prompt.h"
+#include "view/controls/CLinkListCtrl.h"
 #include "view/controls/DialogControls.h"
 
 namespace {
@@ -34,7 +35,9 @@ CSelectUpdates::CSelectUpdates(QWidget* parent) : platform::ui::Dialog(parent, I
     text_->setWordWrap(true);
     layout->addWidget(text_);
 
-    list_ = new QTreeWidget(this);
+    list_ = new CLinkListCtrl(this);
+    // The release notes open in the user's chosen browser.
+    list_->SetLinkOpener([](const std::string& address) { OpenInExternalBrowser(address); });
     Controls::SetControlId(list_, kList);
     list_->setRootIsDecorated(false);
     list_->setAllColumnsShowFocus(true);
@@ -90,6 +93,7 @@ bool CSelectUpdates::OnInitDialog()
     list_->headerItem()->setTextAlignment(kInstalledColumn, Qt::AlignCenter);
     list_->headerItem()->setTextAlignment(kLatestColumn, Qt::AlignCenter);
     list_->clear();
+    list_->RemoveAllLinks();
 
     std::string rest = updateList_;
     std::string item;
@@ -115,16 +119,8 @@ bool CSelectUpdates::OnInitDialog()
         row->setTextAlignment(kLatestColumn, Qt::AlignCenter);
         if (module == "Fed" && !releaseNotes_.empty()) {
             row->setText(kLatestColumn, QString::fromStdString(version + " Release Notes"));
-            // The link cell: the version and a link that opens the release
-            // notes in the user's browser.
-            auto* link = new QLabel(list_);
-            link->setTextFormat(Qt::RichText);
-            link->setText(QString::fromStdString(version).toHtmlEscaped() +
-                          QStringLiteral(" <a href=\"notes\">Release Notes</a>"));
-            link->setAlignment(Qt::AlignCenter);
-            const std::string address = releaseNotes_;
-            connect(link, &QLabel::linkActivated, this, [address] { OpenInExternalBrowser(address); });
-            list_->setItemWidget(row, kLatestColumn, link);
+            // The cell is a link that opens the release notes.
+            list_->AddLink(static_cast<int>(index), kLatestColumn, releaseNotes_, "Release Notes");
         } else {
             row->setText(kLatestColumn, QString::fromStdString(version));
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Dialog.h"
+#include "view/controls/CLinkListCtrl.h"
 
 class QCheckBox;
 class QLabel;
@@ -41,7 +42,7 @@ public:
     const std::string& GetSelection() const { return selection_; }
     int GetStartupCheck() const { return startupCheck_; }
 
-    QTreeWidget* List() const { return list_; }
+    CLinkListCtrl* List() const { return list_; }
     QCheckBox* StartupCheckBox() const { return checkBox_; }
     // Checks or clears a row, as a click in its check box does.
     void SetRowChecked(int row, bool checked);
@@ -61,7 +62,7 @@ private:
     bool manualCheck_ = false;
     int startupCheck_ = 0;
     std::string releaseNotes_;
-    QTreeWidget* list_ = nullptr;
+    CLinkListCtrl* list_ = nullptr;
     QCheckBox* checkBox_ = nullptr;
     QLabel* text_ = nullptr;
 };

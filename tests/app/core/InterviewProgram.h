@@ -75,6 +75,7 @@ protected:
         }
         AppTest::InstallProgram(*app);
         ProgramClasses::Install(*app);
+        BeforeStart();
         ASSERT_TRUE(app->InitInstance());
         Pump();
     }
@@ -90,6 +91,9 @@ protected:
         platform::SetSettingsRoot({});
         platform::SetWindowsDirectory("");
     }
+
+    // Settings a test needs before the program starts.
+    virtual void BeforeStart() {}
 
     static void Pump()
     {

@@ -67,10 +67,12 @@ TEST_F(SelectUpdatesTest, RowsShowNamesInstalledAndNewVersionsWithTheReleaseNote
         EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "California 1040 Update");
         EXPECT_EQ(list->topLevelItem(1)->text(1).toStdString(), "1.0");
         EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "1.5");
-        EXPECT_EQ(list->itemWidget(list->topLevelItem(1), 2), nullptr) << "a state row has no link";
-        auto* link = qobject_cast<QLabel*>(list->itemWidget(list->topLevelItem(0), 2));
-        ASSERT_NE(link, nullptr);
-        emit link->linkActivated(QStringLiteral("notes"));
+        CLinkListCtrl* links = select.List();
+        EXPECT_FALSE(links->HasLink(1, 2)) << "a state row has no link";
+        ASSERT_TRUE(links->HasLink(0, 2));
+        // The user clicks the link text of the federal row.
+        select.show();
+        QTest::mouseClick(links->viewport(), Qt::LeftButton, {}, links->GetLinkRect(0, 2).center());
         for (int row = 0; row < 2; ++row) EXPECT_EQ(list->topLevelItem(row)->checkState(0), Qt::Unchecked);
     });
     EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
@@ -81,7 +83,7 @@ TEST_F(SelectUpdatesTest, WithoutReleaseNotesTheFederalRowShowsThePlainVersion)
     dialogs.Expect("CSelectUpdates", platform::IDCANCEL, [](platform::ui::Dialog& d) {
         QTreeWidget* list = dynamic_cast<CSelectUpdates&>(d).List();
         EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "16.1");
-        EXPECT_EQ(list->itemWidget(list->topLevelItem(0), 2), nullptr);
+        EXPECT_FALSE(dynamic_cast<CSelectUpdates&>(d).List()->HasLink(0, 2));
     });
     dialog.DoModal();
 }

@@ -1,0 +1,483 @@
+// Every item of the main menus in the running program: the real main window
+// with the program's classes, the stand-in 1040 modules and the web engine,
+// offscreen. Each enabled item is chosen as the user chooses it (its menu
+// opened first, so that its state is up to date) and must show something
+// (a message, a picker, a dialog, a window, a page in the browser) or change
+// something (the view, the return, the title, the menus, the bars). An item
+// that does neither is silent and fails the walk; a crash ends it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/frame/CTaxView.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogResponder.h"
+#include "platform/ui/MenuResources.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+
+namespace {
+
+constexpr platform::ui::CommandId kExitCommand = 57665;
+constexpr platform::ui::CommandId kFormsCommand = 103;
+
+// What the program showed the user while one item ran; every question is
+// answered the way that changes least (Cancel, No, nothing chosen).
+class Observer : public platform::IPromptHandler, public platform::ui::DialogResponder {
+public:
+    Observer()
+        : previousPrompts_(platform::SetPromptHandler(this))
+        , previousDialogs_(platform::ui::SetDialogResponder(this))
+    {
+        // Modal windows that do not go through the framework's dialogs.
+        modalWatch_.setInterval(50);
+        QObject::connect(&modalWatch_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                Record("modal window " + Name(*modal));
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        modalWatch_.start();
+    }
+    ~Observer() override
+    {
+        platform::SetPromptHandler(previousPrompts_);
+        platform::ui::SetDialogResponder(previousDialogs_);
+    }
+    Observer(const Observer&) = delete;
+    Observer& operator=(const Observer&) = delete;
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned int style) override
+    {
+        Record("message \"" + text.substr(0, 80) + "\" (" + caption + ")");
+        const std::vector<int> buttons = platform::MessageBoxButtons(style);
+        for (int least : {platform::IDCANCEL, platform::IDNO, platform::IDOK})
+            for (int button : buttons)
+                if (button == least)
+                    return button;
+        return buttons.empty() ? platform::IDOK : buttons.front();
+    }
+    std::vector<std::string> ChooseFiles(const platform::FileDialogRequest& request) override
+    {
+        Record("file picker \"" + request.title + "\"");
+        return {};
+    }
+    std::string ChooseFolder(const std::string&, const std::string& title) override
+    {
+        Record("folder picker \"" + title + "\"");
+        return {};
+    }
+    bool ShellOpen(const std::string& target, const std::string&) override
+    {
+        // Nothing leaves the machine: the page is only noted.
+        Record("opened " + target);
+        return true;
+    }
+    std::optional<int> Answer(platform::ui::Dialog& dialog) override
+    {
+        Record("dialog " + dialog.DialogName());
+        return platform::IDCANCEL;
+    }
+
+    // What was shown since the last call.
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(shown_);
+        return taken;
+    }
+
+    static std::string Name(const QWidget& widget)
+    {
+        std::string name = widget.metaObject()->className();
+        if (!widget.windowTitle().isEmpty())
+            name += " \"" + widget.windowTitle().toStdString() + "\"";
+        return name;
+    }
+
+private:
+    void Record(const std::string& what) { shown_.push_back(what); }
+
+    platform::IPromptHandler* previousPrompts_;
+    platform::ui::DialogResponder* previousDialogs_;
+    QTimer modalWatch_;
+    std::vector<std::string> shown_;
+};
+
+// One item of the menu bar: the texts of the menus leading to it and its id.
+struct MenuItem {
+    std::vector<std::string> path;
+    platform::ui::CommandId id = 0;
+    std::string Name() const
+    {
+        std::string name;
+        for (const std::string& part : path)
+            name += (name.empty() ? "" : " > ") + part;
+        return name + " (" + std::to_string(id) + ")";
+    }
+};
+
+std::string Plain(const QString& text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    return plain.toStdString();
+}
+
+class MenuWalk : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    // Nothing leaves the machine: every web service and host is a closed
+    // port on the loopback interface.
+    void BeforeStart() override
+    {
+        for (int service = 0; service < 256; ++service)
+            app->WriteProfileString("SERVICEADDRESS", std::to_string(service), "http://127.0.0.1:9");
+        for (const char* role : {"MainWebHost", "PreProductionHost", "PreProductionMefHost", "MefHost", "FixedTestHost",
+                                 "PracticeDevHost", "OnlineDevHost", "DonationHost", "LocalNetworkTestHost",
+                                 "LeadFormHost"})
+            app->WriteProfileString("SERVICEHOSTS", role, "127.0.0.1");
+        app->WriteProfileString("Settings", "WebSite", "127.0.0.1");
+    }
+
+    // Everything the user can see change, short of the page's own content.
+    struct State {
+        std::string title;
+        const void* view = nullptr;
+        std::string question;
+        std::string document;
+        bool modified = false;
+        std::vector<std::string> menus;
+        std::vector<bool> bars;
+        std::set<QWidget*> windows;
+        std::set<QWidget*> panes;
+        int pages = 0;
+        bool operator==(const State&) const = default;
+    };
+
+    State Now() const
+    {
+        State state;
+        CMainFrame* frame = Frame();
+        if (frame == nullptr)
+            return state;
+        state.title = frame->windowTitle().toStdString();
+        state.view = frame->GetActiveView();
+        state.question = Shown();
+        if (platform::ui::Document* document = frame->GetActiveDocument()) {
+            state.document = document->GetPathName();
+            state.modified = document->IsModified();
+        }
+        for (QAction* popup : frame->menuBar()->actions())
+            state.menus.push_back(Plain(popup->text()));
+        for (QWidget* bar : frame->findChildren<QToolBar*>())
+            state.bars.push_back(bar->isVisibleTo(frame));
+        for (QWidget* bar : frame->findChildren<QStatusBar*>())
+            state.bars.push_back(bar->isVisibleTo(frame));
+        for (QWidget* bar : frame->findChildren<QDockWidget*>())
+            state.bars.push_back(bar->isVisibleTo(frame));
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != frame && !qobject_cast<QMenu*>(window))
+                state.windows.insert(window);
+        // The panes of the view the user sees (a forms tree shown or hidden).
+        if (platform::ui::View* view = frame->GetActiveView())
+            for (QWidget* pane : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (pane->isVisibleTo(frame))
+                    state.panes.insert(pane);
+        for (QWidget* pane : frame->findChildren<QSplitter*>())
+            if (pane->isVisibleTo(frame))
+                for (QWidget* part : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (part->isVisibleTo(frame))
+                        state.panes.insert(part);
+        if (CTaxView* view = Interview())
+            state.pages = view->PageBrowser() != nullptr ? view->PageBrowser()->PagesLoaded() : 0;
+        return state;
+    }
+
+    // Which view shows which return, under which menus.
+    std::string Context() const
+    {
+        const State state = Now();
+        std::string context = state.view ? static_cast<const QObject*>(Frame()->GetActiveView())->metaObject()->className() : "";
+        context += "|" + state.document;
+        for (const std::string& menu : state.menus)
+            context += "|" + menu;
+        return context;
+    }
+
+    // The items of the menu bar as the user finds them, every menu opened
+    // once so that its handlers have filled and enabled it.
+    std::vector<MenuItem> Items()
+    {
+        std::vector<MenuItem> items;
+        for (QAction* popup : Frame()->menuBar()->actions())
+            if (QMenu* menu = popup->menu())
+                Collect(*menu, {Plain(popup->text())}, items);
+        return items;
+    }
+    void Collect(QMenu& menu, const std::vector<std::string>& path, std::vector<MenuItem>& items)
+    {
+        emit menu.aboutToShow();
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            std::vector<std::string> here = path;
+            here.push_back(Plain(action->text()));
+            if (QMenu* sub = action->menu()) {
+                Collect(*sub, here, items);
+                continue;
+            }
+            const std::optional<platform::ui::CommandId> id = platform::ui::MenuResources::CommandIdOf(*action);
+            if (id && *id != 0)
+                items.push_back({here, *id});
+        }
+    }
+
+    // The item's action now, its menus opened on the way; null when gone.
+    QAction* Find(const MenuItem& item)
+    {
+        QList<QAction*> level = Frame()->menuBar()->actions();
+        QAction* found = nullptr;
+        for (std::size_t depth = 0; depth < item.path.size(); ++depth) {
+            found = nullptr;
+            for (QAction* action : level)
+                if (!action->isSeparator() && Plain(action->text()) == item.path[depth]) {
+                    found = action;
+                    break;
+                }
+            if (found == nullptr)
+                return nullptr;
+            if (depth + 1 < item.path.size()) {
+                if (found->menu() == nullptr)
+                    return nullptr;
+                emit found->menu()->aboutToShow();
+                level = found->menu()->actions();
+            }
+        }
+        return found;
+    }
+
+    // Closes what an item left open, so that the next one starts clean.
+    void CloseNewWindows(const State& before)
+    {
+        for (QWidget* window : Now().windows)
+            if (!before.windows.count(window)) {
+                if (auto* dialog = qobject_cast<QDialog*>(window))
+                    dialog->reject();
+                window->close();
+            }
+        Pump();
+    }
+
+    // Runs every enabled item once; the silent ones come back. `setUp`
+    // brings the program to the state the walk starts from, again after an
+    // item that leaves it (a closed return, another view).
+    // `done` names the items whose work is already done where the walk
+    // starts (Forms while the forms and their explorer show).
+    std::vector<std::string> Walk(const std::function<void()>& setUp, std::vector<std::string>& disabled,
+                                  const std::set<platform::ui::CommandId>& done = {})
+    {
+        setUp();
+        const std::string startContext = Context();
+        std::vector<std::string> silent;
+        Observer observer;
+        for (const MenuItem& item : Items()) {
+            if (item.id == kExitCommand)
+                continue;  // the walk's last step, below
+            SCOPED_TRACE(item.Name());
+            QAction* action = Find(item);
+            if (action == nullptr || !action->isEnabled()) {
+                disabled.push_back(item.Name());
+                continue;
+            }
+            const State before = Now();
+            observer.Take();
+            const auto started = std::chrono::steady_clock::now();
+            action->trigger();
+            for (int i = 0; i < 20; ++i)
+                Pump();
+            const State after = Now();
+            const std::vector<std::string> shown = observer.Take();
+            if (shown.empty() && after == before && !done.count(item.id))
+                silent.push_back(item.Name());
+            // MENU_WALK_TRACE=1 prints what each item did, to see a new
+            // menu's items at a glance.
+            if (std::getenv("MENU_WALK_TRACE") != nullptr) {
+                std::string what;
+                for (const std::string& s : shown) what += " [" + s + "]";
+                if (after.view != before.view) what += " [view]";
+                if (after.title != before.title) what += " [title " + after.title + "]";
+                if (after.question != before.question) what += " [question " + after.question + "]";
+                if (after.document != before.document || after.modified != before.modified) what += " [document]";
+                if (after.menus != before.menus) what += " [menus]";
+                if (after.bars != before.bars) what += " [bars]";
+                if (after.windows != before.windows) what += " [windows]";
+                if (after.panes != before.panes) what += " [panes]";
+                if (after.pages != before.pages) what += " [page]";
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+                std::printf("WALK %s:%s %lld ms\n", item.Name().c_str(), what.c_str(), static_cast<long long>(ms.count()));
+            }
+            CloseNewWindows(before);
+            // Back to where the walk started: the starting steps again, or
+            // a new start when they cannot bring it back.
+            if (Context() != startContext) {
+                setUp();
+                if (Context() != startContext) {
+                    Restart();
+                    setUp();
+                }
+            }
+        }
+        // Exit: a question first, or the main window goes.
+        const std::vector<MenuItem> items = Items();
+        for (const MenuItem& item : items)
+            if (item.id == kExitCommand) {
+                QPointer<CMainFrame> frame(Frame());
+                observer.Take();
+                Find(item)->trigger();
+                for (int i = 0; i < 20; ++i)
+                    Pump();
+                const bool closed = frame == nullptr || !frame->isVisible();
+                if (observer.Take().empty() && !closed)
+                    silent.push_back(item.Name());
+                Restart();
+            }
+        return silent;
+    }
+
+    void BackToClientManager()
+    {
+        if (!app->IsClientManagerActive()) {
+            app->ShowClientManager();
+            Pump();
+        }
+    }
+
+    void ExpectNoSilentItem(const std::function<void()>& setUp, const std::set<platform::ui::CommandId>& done = {})
+    {
+        std::vector<std::string> disabled;
+        const std::vector<std::string> silent = Walk(setUp, disabled, done);
+        EXPECT_TRUE(silent.empty()) << "silent items:" << Lines(silent) << "\n(not enabled:" << Lines(disabled) << ")";
+    }
+
+    void Restart()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    static std::string Lines(const std::vector<std::string>& lines)
+    {
+        std::ostringstream out;
+        for (const std::string& line : lines)
+            out << "\n  " << line;
+        return out.str();
+    }
+};
+
+// Closing a return goes back to where the preparer started: the client
+// manager, with a new empty return behind it.
+TEST_F(MenuWalk, CloseReturnShowsTheClientManager)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_CLOSE);
+    Pump();
+    EXPECT_EQ(Interview(), nullptr);
+    EXPECT_TRUE(app->IsClientManagerActive());
+    const platform::ui::Document* document = Frame()->GetActiveDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(std::filesystem::path(document->GetPathName()).filename(), "Untitled");
+    EXPECT_EQ(platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), platform::ui::ID_FILE_CLOSE), nullptr)
+        << "the client manager's menus";
+}
+
+TEST_F(MenuWalk, EveryItemOfTheClientManagersMenusActsOrSaysItIsNotAvailable)
+{
+    ExpectNoSilentItem([this] { BackToClientManager(); });
+}
+
+TEST_F(MenuWalk, EveryItemOfTheReturnsMenusActsOrSaysItIsNotAvailable)
+{
+    ExpectNoSilentItem([this] {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
+    });
+}
+
+TEST_F(MenuWalk, EveryItemOfTheReturnsMenusInTheFormsViewActsOrSaysItIsNotAvailable)
+{
+    ExpectNoSilentItem(
+        [this] {
+            NewReturn();
+            Frame()->SendMessage(platform::ui::WM_COMMAND, kFormsCommand);
+            Pump();
+            ASSERT_EQ(Interview(), nullptr) << "Return > Forms shows the forms";
+        },
+        {kFormsCommand});
+}
+
+// The other editions: the firmwide tier and edition 10 have client manager
+// menus of their own; their returns have the return type's menus where the
+// edition has none of its own, never the client manager's.
+class MenuWalkInEdition : public MenuWalk, public testing::WithParamInterface<int> {
+protected:
+    void BeforeStart() override
+    {
+        MenuWalk::BeforeStart();
+        theModuleManager.GetProductInfo()->setInstalledEdition(GetParam());
+    }
+    void TearDown() override
+    {
+        MenuWalk::TearDown();
+        theModuleManager.GetProductInfo()->setInstalledEdition(Tax::ProductInfo::kDefaultInstalledEdition);
+    }
+};
+
+TEST_P(MenuWalkInEdition, EveryItemOfTheClientManagersMenusActsOrSaysItIsNotAvailable)
+{
+    ASSERT_TRUE(theModuleManager.GetProductInfo()->isEdition(GetParam()));
+    ExpectNoSilentItem([this] { BackToClientManager(); });
+}
+
+TEST_P(MenuWalkInEdition, AReturnHasTheReturnsMenusAndEveryItemActs)
+{
+    ExpectNoSilentItem([this] {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        ASSERT_NE(platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), platform::ui::ID_FILE_CLOSE), nullptr)
+            << "the return's menus";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, MenuWalkInEdition, testing::Values(6, 10),
+                         [](const testing::TestParamInfo<int>& edition) {
+                             return edition.param == 6 ? std::string("Firmwide") : std::string("Edition10");
+                         });
+
+}  // namespace
