@@ -572,3 +572,20 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
 }
 
 }  // namespace
+
+namespace {
+
+// A page's own button (the welcome-back page's "Pick up where I left off")
+// shows on the page and takes the user where the button says.
+TEST_F(InterviewPagesInTheProgram, APagesOwnButtonShowsAndActs)
+{
+    ASSERT_TRUE(OpenW2Page());
+    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "WELCOMEBACKDESKTOP"));
+    ASSERT_TRUE(WaitForPage(3));
+    EXPECT_EQ("BUTTON|Pick up where I left off",
+              PageScript("(function(){var e=document.getElementById('IDC_LEFTOFF');return e?e.tagName+'|'+e.textContent:'';})()"));
+    PageScript("document.getElementById('IDC_LEFTOFF').click();'';");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_W2ENTRY"; })) << Shown();
+}
+
+}  // namespace

@@ -114,9 +114,30 @@ function qrRenderCopyList(element) {
     element.firstChild.setAttribute('data-copies', copies.join(':'));
 }
 
+// A page button: its name goes to the program, which acts on it.
+function qrRenderButton(element) {
+    if (element.getAttribute('data-qr-done')) return;
+    element.setAttribute('data-qr-done', '1');
+    var name = element.getAttribute('button-name') || '';
+    if (!name) return;
+    var style = (element.getAttribute('button-style') || 'success').replace(/[^A-Za-z-]/g, '');
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.id = name;
+    button.name = name;
+    button.className = 'btn btn-' + style + ' qr-button';
+    button.textContent = element.getAttribute('text') || '';
+    if (element.hasAttribute('setfocus')) button.setAttribute('set-focus', 'true');
+    if (element.hasAttribute('inactive')) button.disabled = true;
+    button.setAttribute('onclick', 'onButtonClicked(this.name, this.id)');
+    element.appendChild(button);
+}
+
 function qrRenderPage(root) {
     var inputs = (root || document).getElementsByTagName('qr-input');
     for (var i = 0; i < inputs.length; ++i) qrRenderInput(inputs[i]);
+    var buttons = (root || document).getElementsByTagName('qr-button');
+    for (var b = 0; b < buttons.length; ++b) qrRenderButton(buttons[b]);
     var lists = (root || document).getElementsByTagName('qr-copylist');
     for (var k = 0; k < lists.length; ++k) qrRenderCopyList(lists[k]);
 }
@@ -126,6 +147,9 @@ if (window.angular) {
         .controller('qrmlcontroller', ['$scope', function ($scope) { $scope.desktop = true; }])
         .directive('qrInput', function () {
             return { restrict: 'E', link: function (scope, element) { qrRenderInput(element[0]); } };
+        })
+        .directive('qrButton', function () {
+            return { restrict: 'E', link: function (scope, element) { qrRenderButton(element[0]); } };
         })
         .directive('qrCopylist', function () {
             return { restrict: 'E', link: function (scope, element) { qrRenderCopyList(element[0]); } };
