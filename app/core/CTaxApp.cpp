@@ -271,13 +271,9 @@ int CTaxApp::ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bo
 
 platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 {
-    const int type = ReturnTypeFromFileName(Tax::xstring(path.c_str()));
-    if (type != kNone && type != CurrentReturnType() && ModuleDesktop::IsCalcModuleInstalled("FED", type)) {
-        if (!SwitchProduct(type)) {
-            platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
-            return nullptr;
-        }
-    }
+    // The document switches the modules to the file's type itself, once the
+    // open return's changes were offered for saving: switching here first
+    // would save the open return from the other type's empty modules.
     platform::ui::Document* document = nullptr;
     if (auto* open = dynamic_cast<CTaxDoc*>(GetActiveDocument())) {
         // The program's own return: the file checks (installed type, its
@@ -287,8 +283,11 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
             document = open;
             ShowReturn(false, true);
         } else if (open->GetPathName() != before) {
-            // The failed open left a new return in its place.
+            // The open return could not be put back: a new one took its place.
             ShowFailedOpen();
+        } else if (open->LastFailedOpen() == CTaxDoc::FailedOpen::KeptReloaded && !IsClientManagerActive()) {
+            // The same return over modules loaded again: back to its last place.
+            ResumeLastPlace();
         }
     } else {
         document = platform::ui::Application::OpenDocumentFile(path);
