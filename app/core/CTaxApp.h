@@ -558,6 +558,9 @@ private:
     bool startupModulesFresh = false;
     void InstallReturnFileServices();
     bool MachineStoreNamed() const;
+    // The return files' MIME types and desktop entries in the user's XDG
+    // data folder, for the installed return types.
+    void RegisterReturnFileTypes();
     void WriteModuleFolders();
     void UpdateFrameTitle();
     void DeleteOverrideScripts();
