@@ -51,6 +51,7 @@
 #include "store/document/ReturnFiles.h"
 #include "store/passwords/CCheckPasswordDlg.h"
 #include "store/passwords/ReturnPasswordCommands.h"
+#include "view/controls/CTaxFileDialog.h"
 #include "view/controls/CCalendarWnd.h"
 
 namespace {
@@ -390,21 +391,26 @@ CCalendarWnd& CTaxApp::GetCalendar()
 
 bool CTaxApp::DoPromptFileName(std::string& fileName, const std::string& title, bool open)
 {
-    platform::FileDialogRequest request;
-    request.open = open;
-    request.title = title;
-    request.fileName = fileName;
-    Misc::GetClientDataPath(request.initialFolder);
+    using namespace FileDialogFlags;
+    return PromptReturnFileName(fileName, title,
+                                open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, open);
+}
+
+bool CTaxApp::PromptReturnFileName(std::string& fileName, const std::string& title, unsigned int flags, bool open)
+{
     const char* extension = Tax::ReturnFileExtension(CurrentReturnType());
     std::string ownExtension = extension ? extension : "";
     if (!ownExtension.empty() && ownExtension.front() == '.') ownExtension.erase(0, 1);
-    request.defaultExtension = ownExtension;
-    request.filter =
-        "2016 Tax Return Files (*.qa6, *.ba6, *.qe6, *.be6, *.qc6, *.bc6, *.qp6, *.bp6, *.qs6, *.bs6, *.qx6, "
-        "*.bx6)|*.qa6;*.ba6;*.qe6;*.be6;*.qc6;*.bc6;*.qp6;*.bp6;*.qs6;*.bs6;*.qx6;*.bx6||";
-    const std::vector<std::string> chosen = platform::ChooseFiles(request);
-    if (chosen.empty() || chosen.front().empty()) return false;
-    fileName = chosen.front();
+    CTaxFileDialog dialog(open, ownExtension, fileName,
+                          flags | FileDialogFlags::OFN_HIDEREADONLY | FileDialogFlags::OFN_OVERWRITEPROMPT,
+                          "2016 Tax Return Files (*.qa6, *.ba6, *.qe6, *.be6, *.qc6, *.bc6, *.qp6, *.bp6, *.qs6, "
+                          "*.bs6, *.qx6, *.bx6)|*.qa6;*.ba6;*.qe6;*.be6;*.qc6;*.bc6;*.qp6;*.bp6;*.qs6;*.bs6;*.qx6;*.bx6||");
+    dialog.SetTitle(title);
+    std::string folder;
+    dialog.SetInitialFolder(Misc::GetClientDataPath(folder));
+    if (dialog.DoModal() != platform::IDOK) return false;
+    fileName = dialog.GetPathName();
+    // A return is always saved with its own type's extension.
     if (!open && !ownExtension.empty()) {
         std::filesystem::path path(fileName);
         std::string typed = path.extension().string();

@@ -385,6 +385,8 @@ public:
     // backup extension, starting in the client data folder; a name saved
     // with another extension gets the current type's.
     bool DoPromptFileName(std::string& fileName, const std::string& title, bool open) override;
+    // The same picker with the caller's dialog flags (FileDialogFlags).
+    bool PromptReturnFileName(std::string& fileName, const std::string& title, unsigned int flags, bool open);
     void OnFilePasswordAdd();
     // The Forms command: the forms view of the open return.
     void OnForms();

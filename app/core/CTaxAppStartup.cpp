@@ -32,6 +32,7 @@
 #include "modules/product/FAQLinks.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Prompt.h"
@@ -109,12 +110,12 @@ void CTaxApp::RegisterReturnFileTypes()
 {
     // The desktop opens returns with the program in the program folder; a
     // run without one (a test of the start-up) registers nothing.
-    const std::string program = platform::ProgramDirectory() + "quorin";
-    if (::access(program.c_str(), X_OK) != 0) return;
+    const std::string programFile = platform::ProgramDirectory() + "quorin";
+    if (::access(programFile.c_str(), X_OK) != 0) return;
     std::vector<int> installed;
     for (const FileTypes::ReturnFileType& type : FileTypes::ReturnFileTypes())
         if (ModuleDesktop::IsCalcModuleInstalled("FED", type.returnType)) installed.push_back(type.returnType);
-    const FileTypes::Outcome outcome = FileTypes::RegisterReturnFileTypes(FileTypes::UserFolders(), program, installed);
+    const FileTypes::Outcome outcome = FileTypes::RegisterReturnFileTypes(FileTypes::UserFolders(), programFile, installed);
     for (const std::string& failure : outcome.failed)
         Tax::Log(2, ("CTaxApp::RegisterReturnFileTypes " + failure).c_str());
 }

@@ -45,13 +45,6 @@ bool ReadSmallFile(const std::string& path, std::string& text)
     return true;
 }
 
-std::string Absolute(const char* variable, const std::string& fallback)
-{
-    const char* value = std::getenv(variable);
-    if (value && value[0] == '/') return value;
-    return fallback;
-}
-
 }  // namespace
 
 const std::vector<ReturnFileType>& ReturnFileTypes()
@@ -218,8 +211,7 @@ bool RunDetached(const std::vector<std::string>& command)
 
 Folders UserFolders()
 {
-    const std::string home = platform::HomeDirectory();
-    return {Absolute("XDG_DATA_HOME", home + "/.local/share"), Absolute("XDG_CONFIG_HOME", home + "/.config")};
+    return {platform::DataHome(), platform::ConfigHome()};
 }
 
 Outcome RegisterReturnFileTypes(const Folders& folders, const std::string& program, const std::vector<int>& returnTypes,

@@ -1,0 +1,164 @@
+// The File menu's return commands on the real main window: Save As through
+// the program's own picker (typed name, the return's own extension), and a
+// failed Open that leaves the open return, its name and its changes as they
+// were.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/misc/Misc.h"
+#include "modules/access/FormLocator.h"
+#include "platform/qt/QtPromptHandler.h"
+#include "platform/ui/MenuResources.h"
+#include "platform/ui/StandardIds.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/desktopdata/OpenFlags.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ReturnFilesInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    QAction* MenuCommand(int id)
+    {
+        auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
+        return frame != nullptr ? platform::ui::MenuResources::FindCommand(*frame->menuBar(), id) : nullptr;
+    }
+    // A return on the interview with the taxpayer's first name typed.
+    void StartReturn(const char* firstName)
+    {
+        NewReturn();
+        app->GetMainWnd()->show();
+        Pump();
+        Enter("USWTPINFO", "TaxpayerFName", firstName);
+    }
+    static std::string FirstName()
+    {
+        return FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0);
+    }
+};
+
+TEST_F(ReturnFilesInProgram, SaveAsTakesTheNameTypedInTheProgramsPickerWithTheReturnsExtension)
+{
+    StartReturn("Lee");
+    QAction* saveAs = MenuCommand(platform::ui::ID_FILE_SAVE_AS);
+    ASSERT_NE(saveAs, nullptr) << "File > Save As";
+
+    // The program's own picker, driven by keys as the user would.
+    platform::IPromptHandler* strict = platform::GetPromptHandler();
+    platform::InstallQtPromptHandler();
+    std::string title;
+    std::string folder;
+    QStringList filters;
+    QTimer::singleShot(200, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        title = dialog->windowTitle().toStdString();
+        folder = dialog->directory().absolutePath().toStdString();
+        filters = dialog->nameFilters();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr) return dialog->reject();
+        name->clear();
+        QTest::keyClicks(name, "Lee Return.txt");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    saveAs->trigger();
+    platform::SetPromptHandler(strict);
+    Pump();
+
+    EXPECT_EQ(title, "Save As");
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    EXPECT_EQ(fs::path(folder), fs::path(clientData).parent_path()) << "starts in the client data folder";
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters.front().startsWith("2016 Tax Return Files")) << filters.front().toStdString();
+    const fs::path saved = fs::path(clientData) / "Lee Return.qa6";
+    EXPECT_TRUE(fs::exists(saved)) << "a return is saved with its own extension";
+    EXPECT_FALSE(fs::exists(fs::path(clientData) / "Lee Return.txt"));
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string());
+    EXPECT_EQ(fs::status(saved).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A failed open used to replace the open return with a new, empty one.
+TEST_F(ReturnFilesInProgram, AFailedOpenKeepsTheOpenReturnItsNameAndItsChanges)
+{
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    const fs::path kept = fs::path(clientData) / "Kept.qa6";
+    const fs::path broken = fs::path(clientData) / "Broken.qa6";
+    StartReturn("Broken");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {broken.string()});
+        MenuCommand(platform::ui::ID_FILE_SAVE_AS)->trigger();
+    }
+    // A whole file whose federal data the module cannot read.
+    {
+        Tax::DesktopDataManager file;
+        ASSERT_EQ(file.Open(broken.string(), Tax::OpenFlags::OpenReadWrite), 1);
+        ASSERT_TRUE(file.KeyExists("MODDATA_FEDERAL"));
+        ASSERT_EQ(file.SetData("MODDATA_FEDERAL", "not module data", 15), 1);
+        ASSERT_EQ(file.Save(), 1);
+        file.Close(true);
+    }
+    const std::string brokenBytes = Bytes(broken);
+
+    StartReturn("Kim");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {kept.string()});
+        MenuCommand(platform::ui::ID_FILE_SAVE_AS)->trigger();
+    }
+    const std::string keptBytes = Bytes(kept);
+    Enter("USWTPINFO", "TaxpayerFName", "Kimberly");
+    app->GetActiveDocument()->SetModifiedFlag(true);
+
+    QAction* open = MenuCommand(platform::ui::ID_FILE_OPEN);
+    ASSERT_NE(open, nullptr) << "File > Open";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Open", {broken.string()});
+        prompts.Expect("has been modified", platform::IDNO);
+        prompts.Expect("Unable to load the federal data of this return.", platform::IDOK);
+        open->trigger();
+        Pump();
+    }
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), kept.string());
+    EXPECT_TRUE(app->GetActiveDocument()->IsModified());
+    EXPECT_EQ(FirstName(), "Kimberly");
+    EXPECT_NE(app->GetMainWnd()->windowTitle().toStdString().find("Kept"), std::string::npos)
+        << app->GetMainWnd()->windowTitle().toStdString();
+    EXPECT_EQ(Bytes(broken), brokenBytes);
+    EXPECT_EQ(Bytes(kept), keptBytes);
+
+    // The kept return saves to its own file.
+    MenuCommand(platform::ui::ID_FILE_SAVE)->trigger();
+    Pump();
+    Tax::DesktopDataManager file;
+    ASSERT_EQ(file.Open(kept.string(), Tax::OpenFlags::OpenReadWrite), 1);
+    EXPECT_NE(Bytes(kept), keptBytes);
+    file.Close(true);
+}
+
+}  // namespace
