@@ -50,6 +50,7 @@
 #include "store/document/CTaxDoc.h"
 #include "store/document/ReturnFiles.h"
 #include "store/passwords/CCheckPasswordDlg.h"
+#include "store/passwords/ReturnPassword.h"
 #include "store/passwords/ReturnPasswordCommands.h"
 #include "view/controls/CTaxFileDialog.h"
 #include "view/controls/CCalendarWnd.h"
@@ -428,6 +429,13 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
             .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
+            .ON_COMMAND(kPasswordDeleteCommand, &CTaxApp::OnFilePasswordDelete)
+            .ON_UPDATE_COMMAND_UI(kPasswordAddCommand, &CTaxApp::OnUpdatePasswordAdd)
+            .ON_UPDATE_COMMAND_UI(kPasswordChangeCommand, &CTaxApp::OnUpdatePasswordProtected)
+            .ON_UPDATE_COMMAND_UI(kPasswordDeleteCommand, &CTaxApp::OnUpdatePasswordProtected)
+            .ON_COMMAND(kPrintReturnCommand, &CTaxApp::OnFilePrint)
+            .ON_COMMAND(kPreviewReturnButton, &CTaxApp::OnFilePrintPreview)
+            .ON_COMMAND(kSaveReturnAsPdfCommand, &CTaxApp::OnFilePrintPdf)
             .ON_COMMAND(kHelpSearchCommand, &CTaxApp::OnHelpSearch)
             .ON_COMMAND(kHelpTopicsCommand, &CTaxApp::OnHelpTopics)
             .ON_COMMAND(kDebugScriptCommand, &CTaxApp::OnDebugScriptView)
@@ -577,6 +585,22 @@ void CTaxApp::OnFilePasswordChange()
 {
     PasswordReturn openReturn(*this);
     Tax::ReturnPasswordCommands::ChangePassword(theDataManager, GetMainWnd(), openReturn);
+}
+
+void CTaxApp::OnFilePasswordDelete()
+{
+    PasswordReturn openReturn(*this);
+    Tax::ReturnPasswordCommands::DeletePassword(theDataManager, GetMainWnd(), openReturn);
+}
+
+void CTaxApp::OnUpdatePasswordAdd(platform::ui::CmdUI& ui)
+{
+    ui.Enable(!Tax::ReturnPassword::IsProtected(theDataManager));
+}
+
+void CTaxApp::OnUpdatePasswordProtected(platform::ui::CmdUI& ui)
+{
+    ui.Enable(Tax::ReturnPassword::IsProtected(theDataManager));
 }
 
 void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)

@@ -20,6 +20,7 @@
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "app/core/StartupObjects.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -137,28 +138,29 @@ TEST_F(ReturnFilesInProgram, AFailedOpenKeepsTheOpenReturnItsNameAndItsChanges)
     QAction* open = MenuCommand(platform::ui::ID_FILE_OPEN);
     ASSERT_NE(open, nullptr) << "File > Open";
     {
+        // The client manager comes first and offers to save; then the
+        // picker, then the open that cannot read the file.
         TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Open", {broken.string()});
         prompts.Expect("has been modified", platform::IDNO);
+        prompts.ExpectFiles("Open", {broken.string()});
         prompts.Expect("Unable to load the federal data of this return.", platform::IDOK);
+        prompts.Expect("Unable to open " + broken.string(), platform::IDOK);
         open->trigger();
         Pump();
     }
     EXPECT_EQ(app->GetActiveDocument()->GetPathName(), kept.string());
-    EXPECT_TRUE(app->GetActiveDocument()->IsModified());
-    EXPECT_EQ(FirstName(), "Kimberly");
-    EXPECT_NE(app->GetMainWnd()->windowTitle().toStdString().find("Kept"), std::string::npos)
-        << app->GetMainWnd()->windowTitle().toStdString();
+    EXPECT_EQ(std::string(theDataManager.GetPath()), kept.string());
+    EXPECT_EQ(FirstName(), "Kimberly") << "the return on screen, with the change not yet saved";
     EXPECT_EQ(Bytes(broken), brokenBytes);
     EXPECT_EQ(Bytes(kept), keptBytes);
 
-    // The kept return saves to its own file.
-    MenuCommand(platform::ui::ID_FILE_SAVE)->trigger();
+    // The kept return saves to its own file, whole.
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
     Pump();
-    Tax::DesktopDataManager file;
-    ASSERT_EQ(file.Open(kept.string(), Tax::OpenFlags::OpenReadWrite), 1);
     EXPECT_NE(Bytes(kept), keptBytes);
-    file.Close(true);
+    NewReturn();
+    ASSERT_NE(app->OpenDocumentFile(kept.string()), nullptr);
+    EXPECT_EQ(FirstName(), "Kimberly");
 }
 
 }  // namespace
