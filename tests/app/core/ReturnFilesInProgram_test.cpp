@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,11 @@
 #include "app/core/StartupObjects.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
+#include "store/document/ReturnFiles.h"
+#include "store/passwords/CCheckPasswordDlg.h"
+#include "store/passwords/ReturnPassword.h"
+#include "tests/store/passwords/PasswordsTestSupport.h"
+#include "tests/support/DialogScript.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -161,6 +167,55 @@ TEST_F(ReturnFilesInProgram, AFailedOpenKeepsTheOpenReturnItsNameAndItsChanges)
     NewReturn();
     ASSERT_NE(app->OpenDocumentFile(kept.string()), nullptr);
     EXPECT_EQ(FirstName(), "Kimberly");
+}
+
+// The Password menu offers Add for a return without a password, Change and
+// Delete for a protected one; Delete removes it and saves the return at once.
+TEST_F(ReturnFilesInProgram, ThePasswordMenuFollowsTheReturnsProtection)
+{
+    StartReturn("Pat");
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    const fs::path saved = fs::path(clientData) / "Pat.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {saved.string()});
+        MenuCommand(platform::ui::ID_FILE_SAVE_AS)->trigger();
+    }
+    const auto offered = [this] {
+        std::vector<bool> enabled;
+        for (const int id : {CTaxApp::kPasswordAddCommand, CTaxApp::kPasswordChangeCommand,
+                             CTaxApp::kPasswordDeleteCommand}) {
+            QAction* item = MenuCommand(id);
+            if (item == nullptr) return std::vector<bool>{};
+            emit qobject_cast<QMenu*>(item->parent())->aboutToShow();
+            enabled.push_back(item->isEnabled());
+        }
+        return enabled;
+    };
+    EXPECT_EQ(offered(), (std::vector<bool>{true, false, false}));
+
+    ASSERT_TRUE(Tax::ReturnPassword::Store(theDataManager, "Tiger7"));
+    EXPECT_EQ(offered(), (std::vector<bool>{false, true, true}));
+
+    // Delete asks for the password, removes it, says so and saves.
+    ReturnFiles::PasswordPrompt previous = ReturnFiles::SetPasswordPrompt({});
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CCheckPasswordDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
+        PasswordsTest::Type(dialog, CCheckPasswordDlg::kPasswordEdit, "Tiger7");
+    });
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Warning: This file is no longer password protected.", platform::IDOK);
+        MenuCommand(CTaxApp::kPasswordDeleteCommand)->trigger();
+        Pump();
+    }
+    ReturnFiles::SetPasswordPrompt(previous);
+    EXPECT_EQ(offered(), (std::vector<bool>{true, false, false}));
+    Tax::DesktopDataManager file;
+    ASSERT_EQ(file.Open(saved.string(), Tax::OpenFlags::OpenReadWrite), 1);
+    EXPECT_FALSE(file.KeyExists("AppPassword")) << "saved at once";
+    file.Close(true);
 }
 
 }  // namespace
