@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -18,6 +19,7 @@
 
 #include "foundation/misc/Misc.h"
 #include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
@@ -216,6 +218,36 @@ TEST_F(ReturnFilesInProgram, ThePasswordMenuFollowsTheReturnsProtection)
     ASSERT_EQ(file.Open(saved.string(), Tax::OpenFlags::OpenReadWrite), 1);
     EXPECT_FALSE(file.KeyExists("AppPassword")) << "saved at once";
     file.Close(true);
+}
+
+// Print Return marks the return for filing on paper with its states before
+// the print dialog; Print to PDF does not.
+TEST_F(ReturnFilesInProgram, PrintReturnMarksPaperFilingAndPdfDoesNot)
+{
+    StartReturn("Ray");
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_NE(federal, nullptr);
+    const auto cancelDialog = [] {
+        QTimer::singleShot(100, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
+            }
+        });
+    };
+    for (const int id : {int(CTaxApp::kPrintToPdfCommand), int(CTaxApp::kSaveReturnAsPdfCommand)}) {
+        cancelDialog();
+        Frame()->SendMessage(platform::ui::WM_COMMAND, id);
+        Pump();
+        EXPECT_EQ(federal->GetNamedInt("EFN"), 0) << id;
+        EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0) << id;
+    }
+    QAction* print = MenuCommand(platform::ui::ID_FILE_PRINT);
+    ASSERT_NE(print, nullptr) << "File > Print Return";
+    cancelDialog();
+    print->trigger();
+    Pump();
+    EXPECT_EQ(federal->GetNamedInt("EFN"), 1);
+    EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 1);
 }
 
 }  // namespace
