@@ -292,6 +292,14 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
             ResumeLastPlace();
         }
     } else {
+        // Another document class knows no return types: the modules follow
+        // the file's type before it opens.
+        const int type = ReturnTypeFromFileName(Tax::xstring(path.c_str()));
+        if (type != kNone && type != CurrentReturnType() && ModuleDesktop::IsCalcModuleInstalled("FED", type) &&
+            !SwitchProduct(type)) {
+            platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
+            return nullptr;
+        }
         document = platform::ui::Application::OpenDocumentFile(path);
     }
     // The menus follow the return type.
