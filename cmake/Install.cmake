@@ -34,9 +34,11 @@ install(CODE "
   # Quoted, as the desktop entry rules allow for any program path.
   set(quorin_exec \"\\\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quorin\\\"\")
   string(REPLACE \"@QUORIN_EXEC@\" \"\${quorin_exec}\" quorin_entry \"\${quorin_entry}\")
-  file(WRITE \"\${CMAKE_CURRENT_BINARY_DIR}/quorin16.desktop\" \"\${quorin_entry}\")
-  file(INSTALL \"\${CMAKE_CURRENT_BINARY_DIR}/quorin16.desktop\"
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+  # Written straight into the prefix: installs into other prefixes may run
+  # at the same time.
+  file(MAKE_DIRECTORY \"\${quorin_root}/${CMAKE_INSTALL_DATADIR}/applications\")
+  file(WRITE \"\${quorin_root}/${CMAKE_INSTALL_DATADIR}/applications/quorin16.desktop\" \"\${quorin_entry}\")
+  message(STATUS \"Installing: \${quorin_root}/${CMAKE_INSTALL_DATADIR}/applications/quorin16.desktop\")
 ")
 install(FILES resources/desktop/quorin16.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES resources/icons/quorin16.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
