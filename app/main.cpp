@@ -1,6 +1,8 @@
 // The program: the Qt application, the prompt handler, then the application
 // object's start-up, message loop and shutdown.
 //
+// --version prints "Quorin 2016 <version>" and ends.
+//
 // --benchmark-first-paint ends the run right after the main frame has painted
 // for the first time and prints one line for the start-up benchmark and
 // tests: "first-paint-ns=<CLOCK_MONOTONIC at the paint> fsyncs=<flushes to
@@ -67,6 +69,12 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // --version answers without starting anything (no window, no settings).
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--version") {
+            std::printf("Quorin 2016 %s\n", QUORIN_VERSION);
+            return 0;
+        }
     // The web engine, loaded with the first browser, wants shared graphics
     // contexts set before the application exists.
     HtmlBrowser::PrepareWebEngine();

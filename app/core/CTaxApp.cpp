@@ -50,7 +50,9 @@
 #include "store/document/CTaxDoc.h"
 #include "store/document/ReturnFiles.h"
 #include "store/passwords/CCheckPasswordDlg.h"
+#include "store/passwords/ReturnPassword.h"
 #include "store/passwords/ReturnPasswordCommands.h"
+#include "view/controls/CTaxFileDialog.h"
 #include "view/controls/CCalendarWnd.h"
 
 namespace {
@@ -271,13 +273,9 @@ int CTaxApp::ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bo
 
 platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 {
-    const int type = ReturnTypeFromFileName(Tax::xstring(path.c_str()));
-    if (type != kNone && type != CurrentReturnType() && ModuleDesktop::IsCalcModuleInstalled("FED", type)) {
-        if (!SwitchProduct(type)) {
-            platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
-            return nullptr;
-        }
-    }
+    // The document switches the modules to the file's type itself, once the
+    // open return's changes were offered for saving: switching here first
+    // would save the open return from the other type's empty modules.
     platform::ui::Document* document = nullptr;
     if (auto* open = dynamic_cast<CTaxDoc*>(GetActiveDocument())) {
         // The program's own return: the file checks (installed type, its
@@ -287,10 +285,21 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
             document = open;
             ShowReturn(false, true);
         } else if (open->GetPathName() != before) {
-            // The failed open left a new return in its place.
+            // The open return could not be put back: a new one took its place.
             ShowFailedOpen();
+        } else if (open->LastFailedOpen() == CTaxDoc::FailedOpen::KeptReloaded && !IsClientManagerActive()) {
+            // The same return over modules loaded again: back to its last place.
+            ResumeLastPlace();
         }
     } else {
+        // Another document class knows no return types: the modules follow
+        // the file's type before it opens.
+        const int type = ReturnTypeFromFileName(Tax::xstring(path.c_str()));
+        if (type != kNone && type != CurrentReturnType() && ModuleDesktop::IsCalcModuleInstalled("FED", type) &&
+            !SwitchProduct(type)) {
+            platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
+            return nullptr;
+        }
         document = platform::ui::Application::OpenDocumentFile(path);
     }
     // The menus follow the return type.
@@ -391,21 +400,26 @@ CCalendarWnd& CTaxApp::GetCalendar()
 
 bool CTaxApp::DoPromptFileName(std::string& fileName, const std::string& title, bool open)
 {
-    platform::FileDialogRequest request;
-    request.open = open;
-    request.title = title;
-    request.fileName = fileName;
-    Misc::GetClientDataPath(request.initialFolder);
+    using namespace FileDialogFlags;
+    return PromptReturnFileName(fileName, title,
+                                open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, open);
+}
+
+bool CTaxApp::PromptReturnFileName(std::string& fileName, const std::string& title, unsigned int flags, bool open)
+{
     const char* extension = Tax::ReturnFileExtension(CurrentReturnType());
     std::string ownExtension = extension ? extension : "";
     if (!ownExtension.empty() && ownExtension.front() == '.') ownExtension.erase(0, 1);
-    request.defaultExtension = ownExtension;
-    request.filter =
-        "2016 Tax Return Files (*.qa6, *.ba6, *.qe6, *.be6, *.qc6, *.bc6, *.qp6, *.bp6, *.qs6, *.bs6, *.qx6, "
-        "*.bx6)|*.qa6;*.ba6;*.qe6;*.be6;*.qc6;*.bc6;*.qp6;*.bp6;*.qs6;*.bs6;*.qx6;*.bx6||";
-    const std::vector<std::string> chosen = platform::ChooseFiles(request);
-    if (chosen.empty() || chosen.front().empty()) return false;
-    fileName = chosen.front();
+    CTaxFileDialog dialog(open, ownExtension, fileName,
+                          flags | FileDialogFlags::OFN_HIDEREADONLY | FileDialogFlags::OFN_OVERWRITEPROMPT,
+                          "2016 Tax Return Files (*.qa6, *.ba6, *.qe6, *.be6, *.qc6, *.bc6, *.qp6, *.bp6, *.qs6, "
+                          "*.bs6, *.qx6, *.bx6)|*.qa6;*.ba6;*.qe6;*.be6;*.qc6;*.bc6;*.qp6;*.bp6;*.qs6;*.bs6;*.qx6;*.bx6||");
+    dialog.SetTitle(title);
+    std::string folder;
+    dialog.SetInitialFolder(Misc::GetClientDataPath(folder));
+    if (dialog.DoModal() != platform::IDOK) return false;
+    fileName = dialog.GetPathName();
+    // A return is always saved with its own type's extension.
     if (!open && !ownExtension.empty()) {
         std::filesystem::path path(fileName);
         std::string typed = path.extension().string();
@@ -423,6 +437,13 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
             .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
             .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
+            .ON_COMMAND(kPasswordDeleteCommand, &CTaxApp::OnFilePasswordDelete)
+            .ON_UPDATE_COMMAND_UI(kPasswordAddCommand, &CTaxApp::OnUpdatePasswordAdd)
+            .ON_UPDATE_COMMAND_UI(kPasswordChangeCommand, &CTaxApp::OnUpdatePasswordProtected)
+            .ON_UPDATE_COMMAND_UI(kPasswordDeleteCommand, &CTaxApp::OnUpdatePasswordProtected)
+            .ON_COMMAND(kPrintReturnCommand, &CTaxApp::OnFilePrint)
+            .ON_COMMAND(kPreviewReturnButton, &CTaxApp::OnFilePrintPreview)
+            .ON_COMMAND(kSaveReturnAsPdfCommand, &CTaxApp::OnFilePrintPdf)
             .ON_COMMAND(kHelpSearchCommand, &CTaxApp::OnHelpSearch)
             .ON_COMMAND(kHelpTopicsCommand, &CTaxApp::OnHelpTopics)
             .ON_COMMAND(kDebugScriptCommand, &CTaxApp::OnDebugScriptView)
@@ -572,6 +593,22 @@ void CTaxApp::OnFilePasswordChange()
 {
     PasswordReturn openReturn(*this);
     Tax::ReturnPasswordCommands::ChangePassword(theDataManager, GetMainWnd(), openReturn);
+}
+
+void CTaxApp::OnFilePasswordDelete()
+{
+    PasswordReturn openReturn(*this);
+    Tax::ReturnPasswordCommands::DeletePassword(theDataManager, GetMainWnd(), openReturn);
+}
+
+void CTaxApp::OnUpdatePasswordAdd(platform::ui::CmdUI& ui)
+{
+    ui.Enable(!Tax::ReturnPassword::IsProtected(theDataManager));
+}
+
+void CTaxApp::OnUpdatePasswordProtected(platform::ui::CmdUI& ui)
+{
+    ui.Enable(Tax::ReturnPassword::IsProtected(theDataManager));
 }
 
 void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)

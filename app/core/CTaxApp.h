@@ -364,6 +364,12 @@ public:
     // File > Password > Add and Change.
     static constexpr platform::ui::CommandId kPasswordAddCommand = 33010;
     static constexpr platform::ui::CommandId kPasswordChangeCommand = 33008;
+    static constexpr platform::ui::CommandId kPasswordDeleteCommand = 33009;
+    // Print Return, the toolbar's preview of the whole return and Save
+    // Return As PDF under their own ids too.
+    static constexpr platform::ui::CommandId kPrintReturnCommand = 32772;
+    static constexpr platform::ui::CommandId kPreviewReturnButton = 32975;
+    static constexpr platform::ui::CommandId kSaveReturnAsPdfCommand = 3472;
     static constexpr platform::ui::CommandId kBackupCommand = 32774;
     // Help > Search: the answer center.
     static constexpr platform::ui::CommandId kHelpSearchCommand = 32882;
@@ -385,10 +391,17 @@ public:
     // backup extension, starting in the client data folder; a name saved
     // with another extension gets the current type's.
     bool DoPromptFileName(std::string& fileName, const std::string& title, bool open) override;
+    // The same picker with the caller's dialog flags (FileDialogFlags).
+    bool PromptReturnFileName(std::string& fileName, const std::string& title, unsigned int flags, bool open);
     void OnFilePasswordAdd();
     // The Forms command: the forms view of the open return.
     void OnForms();
     void OnFilePasswordChange();
+    void OnFilePasswordDelete();
+    // Add only for a return without a password; Change and Delete only for
+    // a protected one.
+    void OnUpdatePasswordAdd(platform::ui::CmdUI& ui);
+    void OnUpdatePasswordProtected(platform::ui::CmdUI& ui);
     void OnUpdateBackup(platform::ui::CmdUI& ui);
 
     // File > Print Return, Print Preview and Print to PDF (CTaxAppPrint.cpp):
@@ -558,6 +571,9 @@ private:
     bool startupModulesFresh = false;
     void InstallReturnFileServices();
     bool MachineStoreNamed() const;
+    // The return files' MIME types and desktop entries in the user's XDG
+    // data folder, for the installed return types.
+    void RegisterReturnFileTypes();
     void WriteModuleFolders();
     void UpdateFrameTitle();
     void DeleteOverrideScripts();

@@ -10,6 +10,8 @@
 #include "foundation/misc/Misc.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "modules/callback/CTaxAppObject.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/http/InternetCheck.h"
 #include "platform/ui/FrameWindow.h"
@@ -85,6 +87,12 @@ bool CTaxApp::PrintOpenReturn(PrintRoad road)
 
 void CTaxApp::OnFilePrint()
 {
+    // Printing the return marks it for paper filing with its state returns;
+    // preview and PDF do not.
+    if (CTaxModule* federal = theModuleManager.GetFederalModule()) {
+        ModuleAccess::SetFieldValue(federal, "EFN", 1, 0);
+        ModuleAccess::SetFieldValue(federal, "PiggyBackN", 1, 0);
+    }
     PrintOpenReturn(PrintRoad::Dialog);
 }
 

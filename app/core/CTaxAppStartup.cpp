@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "app/core/RendererServices.h"
+#include "app/filetypes/ReturnFileTypes.h"
 #include "app/core/StartupObjects.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "foundation/log/ILogger.h"
@@ -30,6 +32,7 @@
 #include "modules/product/FAQLinks.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Prompt.h"
@@ -101,6 +104,20 @@ int CTaxApp::FirstInstalledReturnType()
     for (int type : kStartupTypeOrder)
         if (ModuleDesktop::IsCalcModuleInstalled("FED", type)) return type;
     return kNone;
+}
+
+void CTaxApp::RegisterReturnFileTypes()
+{
+    // The desktop opens returns with the program in the program folder; a
+    // run without one (a test of the start-up) registers nothing.
+    const std::string programFile = platform::ProgramDirectory() + "quorin";
+    if (::access(programFile.c_str(), X_OK) != 0) return;
+    std::vector<int> installed;
+    for (const FileTypes::ReturnFileType& type : FileTypes::ReturnFileTypes())
+        if (ModuleDesktop::IsCalcModuleInstalled("FED", type.returnType)) installed.push_back(type.returnType);
+    const FileTypes::Outcome outcome = FileTypes::RegisterReturnFileTypes(FileTypes::UserFolders(), programFile, installed);
+    for (const std::string& failure : outcome.failed)
+        Tax::Log(2, ("CTaxApp::RegisterReturnFileTypes " + failure).c_str());
 }
 
 void CTaxApp::WriteModuleFolders()
@@ -263,7 +280,9 @@ bool CTaxApp::RunStartup()
     // How the main window first shows; the interview's resize setting.
     ChooseShowCommand();
     WritePageStyleSheets();
-    // No counterpart on Linux: file-type registration and shell open.
+    // The return files' types on the desktop: written once the window is
+    // drawn, and only where missing or changed.
+    RunAfterFirstPaint([this] { RegisterReturnFileTypes(); });
     // The return type's modules.
     if (!SwitchProduct(returnType)) {
         platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);

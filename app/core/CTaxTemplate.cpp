@@ -20,7 +20,14 @@ platform::ui::Document* CTaxTemplate::OpenDocumentFile(const std::optional<std::
     platform::ui::Document* document = SingleDocTemplate::OpenDocumentFile(path, addToRecentList, makeVisible);
     if (!document) {
         if (!existed || WasCancelled() || !path) return nullptr;
-        if (auto* taxDoc = dynamic_cast<CTaxDoc*>(GetDocument())) {
+        auto* taxDoc = dynamic_cast<CTaxDoc*>(GetDocument());
+        if (taxDoc && taxDoc->LastFailedOpen() == CTaxDoc::FailedOpen::Kept) return nullptr;
+        if (taxDoc && taxDoc->LastFailedOpen() == CTaxDoc::FailedOpen::KeptReloaded) {
+            // The same return over modules loaded again: back to its last place.
+            if (!app.IsClientManagerActive()) app.ResumeLastPlace();
+            return nullptr;
+        }
+        if (taxDoc) {
             SetDefaultTitle(*taxDoc);
             if (!taxDoc->OnNewDocument()) Tax::Log(2, "CTaxTemplate::OpenDocumentFile could not start a new return");
             app.SetModified(false);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -22,7 +23,12 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string& GetClientDataPath(std::string& out, int /*ignored*/, bool defaultOnly)
 {
-    const std::string defaultPath = platform::ProgramDirectory() + "Client Data/";
+    // An installed program's folder is not the user's to write in: the
+    // returns then default to the user's data folder.
+    const std::string program = platform::ProgramDirectory();
+    const std::string defaultPath =
+        (::access(program.c_str(), W_OK) == 0 ? program : platform::DataHome() + "/Quorin/Quorin 2016/") +
+        "Client Data/";
     out = defaultOnly ? defaultPath : Tax::AppServices().GetProfileString("MASTERFORM", "PREPDATAPATH", defaultPath);
     // An emptied setting would put returns and backups in the working folder.
     if (out.empty()) out = defaultPath;

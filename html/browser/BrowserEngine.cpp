@@ -76,18 +76,19 @@ bool FileExists(const std::string& path)
     return stat(path.c_str(), &info) == 0;
 }
 
-// The library beside the program; else the one the build tree made (for the
-// tests, whose programs sit in folders of their own).
+// The library beside the program; else, for a program inside the build tree
+// (the tests, whose programs sit in folders of their own), the one the build
+// tree made. An installed program never reaches into the build tree.
 std::string EngineLibraryFile()
 {
     const std::string folder = ProgramFolder();
     const std::string beside = folder.empty() ? std::string() : folder + "/" + kEngineLibraryName;
     if (!beside.empty() && FileExists(beside)) return beside;
-#ifdef QUORIN_ENGINE_BUILD_DIR
-    return std::string(QUORIN_ENGINE_BUILD_DIR) + "/" + kEngineLibraryName;
-#else
-    return beside;
+#if defined(QUORIN_ENGINE_BUILD_DIR) && defined(QUORIN_BUILD_ROOT)
+    const std::string root = std::string(QUORIN_BUILD_ROOT) + "/";
+    if (folder.compare(0, root.size(), root) == 0) return std::string(QUORIN_ENGINE_BUILD_DIR) + "/" + kEngineLibraryName;
 #endif
+    return beside;
 }
 
 struct EngineState {

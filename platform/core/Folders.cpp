@@ -122,6 +122,14 @@ std::string ConfigHome()
     return config;
 }
 
+std::string DataHome()
+{
+    std::string data = Env("XDG_DATA_HOME");
+    if (data.empty() || data.front() != '/') data = HomeDirectory() + "/.local/share";
+    while (data.size() > 1 && data.back() == '/') data.pop_back();
+    return data;
+}
+
 std::string DocumentsDirectory(bool create)
 {
     std::string folder = DocumentsFromUserDirs();

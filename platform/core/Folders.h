@@ -13,6 +13,9 @@ void SetProgramDirectory(const std::string& folder);
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; no
 // trailing '/'.
 std::string ConfigHome();
+// $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share; no
+// trailing '/'.
+std::string DataHome();
 // The user's home folder ($HOME, else the password database); no trailing '/'.
 std::string HomeDirectory();
 

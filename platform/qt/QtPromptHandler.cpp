@@ -146,6 +146,8 @@ std::vector<std::string> QtPromptHandler::ChooseFiles(const FileDialogRequest& r
     if (!HaveApplication()) return {};
     return OnApplicationThread<std::vector<std::string>>([&] {
         QFileDialog dialog(nullptr, Q(request.title), Q(request.initialFolder));
+        // The program's own picker on every desktop, the same one its tests drive.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         if (request.open)
             dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -168,6 +170,7 @@ std::string QtPromptHandler::ChooseFolder(const std::string& initialFolder, cons
     if (!HaveApplication()) return {};
     return OnApplicationThread<std::string>([&] {
         QFileDialog dialog(nullptr, Q(title), Q(initialFolder));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();

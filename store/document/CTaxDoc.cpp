@@ -226,7 +226,71 @@ bool CTaxDoc::OnNewDocument()
     return true;
 }
 
+bool CTaxDoc::KeepOpenReturn(KeptReturn& kept)
+{
+    if (!store || !host || !host->GetFederalModule()) return false;
+    kept.type = CurrentReturnType();
+    kept.storePath = std::string(store->GetPath());
+    kept.modified = IsModified();
+    const bool written = ReturnData::Save(*host) == 1;
+    if (written) roles.interview.SaveHistory();
+    Tax::DynamicDataManager::Position position;
+    store->GetStartPosition(position);
+    Tax::xstring key;
+    while (written && store->GetNextKey(position, key)) {
+        std::vector<unsigned char> bytes;
+        store->GetData(key, bytes);
+        kept.entries.emplace_back(std::string(key), std::move(bytes));
+    }
+    return written;
+}
+
+bool CTaxDoc::PutBackOpenReturn(const KeptReturn& kept)
+{
+    if (modulesTouched && (!host->GetProductInfo() || host->GetProductInfo()->getReturnType() != kept.type ||
+                           !host->GetFederalModule())) {
+        if (!roles.shell.SwitchProduct(kept.type)) return false;
+        roles.shell.UpdateTitle();
+    }
+    // The store follows the return's own file again (header and attachment
+    // area as they are on disk), then holds the kept keys.
+    store->Close(true);
+    if (MiscDesktop::FileExists(kept.storePath)) {
+        if (store->Open(kept.storePath, Tax::OpenFlags::OpenReadWrite) != 1) return false;
+    } else if (store->Retarget(kept.storePath) != 1) {
+        return false;
+    }
+    std::vector<std::string> onDisk;
+    Tax::DynamicDataManager::Position position;
+    store->GetStartPosition(position);
+    for (Tax::xstring key; store->GetNextKey(position, key);) onDisk.emplace_back(key);
+    for (const std::string& key : onDisk) store->DeleteData(key);
+    for (const auto& [key, bytes] : kept.entries)
+        if (store->SetData(key, bytes) != 1) return false;
+    if (ReturnData::Load(*host) != 1) return false;
+    roles.interview.LoadHistory();
+    store->Close(false);
+    roles.records.ReloadAttachments();
+    SetModifiedFlag(kept.modified);
+    return true;
+}
+
 bool CTaxDoc::OnOpenDocument(const std::string& path)
+{
+    KeptReturn kept;
+    const bool keptReturn = KeepOpenReturn(kept);
+    modulesTouched = false;
+    if (OpenReturnFile(path)) return true;
+    if (keptReturn && PutBackOpenReturn(kept))
+        lastFailedOpen = modulesTouched ? FailedOpen::KeptReloaded : FailedOpen::Kept;
+    else
+        lastFailedOpen = FailedOpen::NotKept;
+    if (lastFailedOpen == FailedOpen::NotKept)
+        Tax::Log(2, ("CTaxDoc::OnOpenDocument could not put back the return open before " + path).c_str());
+    return false;
+}
+
+bool CTaxDoc::OpenReturnFile(const std::string& path)
 {
     const std::string unableToOpen =
         "Unable to open " + path + " file. Please verify the file still exists on your computer.";
@@ -245,6 +309,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     const int type = ReturnTypeFromExtension(path);
     const int current = host->GetProductInfo() ? host->GetProductInfo()->getReturnType() : 0;
     if (type != current) {
+        modulesTouched = true;
         if (!roles.shell.SwitchProduct(type)) {
             Tell(unableToOpen);
             return false;
@@ -282,6 +347,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         backToPrevious();
         return false;
     }
+    modulesTouched = true;
     if (ReturnData::Load(*host) != 1 || !roles.interview.LoadHistory()) {
         Tell(unableToOpen);
         return false;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
@@ -114,7 +116,16 @@ public:
     ~CTaxDoc() override;
 
     bool OnNewDocument() override;
+    // A failed open leaves the return that was open as it was (its data,
+    // file, type and modified mark); only when that cannot be put back does
+    // the document hold a new untitled return (LastFailedOpen says which).
     bool OnOpenDocument(const std::string& path) override;
+    enum class FailedOpen {
+        Kept,            // the open return is as it was, its modules untouched
+        KeptReloaded,    // as it was, but its modules were loaded again
+        NotKept          // it could not be put back: the caller starts a new return
+    };
+    FailedOpen LastFailedOpen() const { return lastFailedOpen; }
     bool OnSaveDocument(const std::string& path) override;
     bool SaveModified() override;
     bool DoSave(const std::string& path, bool replace = true) override;
@@ -167,6 +178,19 @@ public:
     const platform::ui::MessageMap& GetMessageMap() const override;
 
 private:
+    // The open return as a failed open puts it back: its type, its store's
+    // file, every key of its store (module data and history written in),
+    // its modified mark.
+    struct KeptReturn {
+        int type = 0;
+        std::string storePath;
+        std::vector<std::pair<std::string, std::vector<unsigned char>>> entries;
+        bool modified = false;
+    };
+    bool KeepOpenReturn(KeptReturn& kept);
+    bool PutBackOpenReturn(const KeptReturn& kept);
+    bool OpenReturnFile(const std::string& path);
+
     int CurrentReturnType() const;
     void SetReturnModified(bool on);
     void ResetSession();
@@ -183,4 +207,6 @@ private:
     Roles roles;
     SessionStats stats;
     std::int64_t activeTimeStart = 0;  // monotonic nanoseconds
+    FailedOpen lastFailedOpen = FailedOpen::Kept;
+    bool modulesTouched = false;  // set by an open once it switched or loaded modules
 };

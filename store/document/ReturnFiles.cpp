@@ -87,7 +87,16 @@ bool ReturnFiles::CheckReturnPassword(int, const std::string& message, Tax::Desk
         return false;
     }
     PasswordPrompt& prompt = InstalledPrompt();
-    if (!prompt) return true;
+    if (!prompt) {
+        // Nothing can ask for the password: the return stays closed.
+        const std::string name = FileNameOf(std::string(store->GetPath()));
+        Tax::Log(2, ("ReturnFiles::CheckReturnPassword no password dialog for the protected return " + name).c_str());
+        platform::MessageBox("The return " + (name.empty() ? std::string("file") : name) +
+                                 " is password protected, and its password cannot be asked for here.\n\nAccess to "
+                                 "this file is denied.",
+                             kCaption, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
 
     const std::string text =
         message.empty() ? "This return is password protected. Enter the correct password below and click the OK button."
@@ -205,11 +214,13 @@ bool ReturnFiles::OpenDocumentFile(CTaxDoc& document, const std::string& path)
     if (!PrepareOpen(path)) return false;
     if (!document.SaveModified()) return false;
     if (!document.OnOpenDocument(path)) {
-        // The failed open has already let go of the previous return and may
-        // have left the modules half loaded: a new untitled return takes its
-        // place, so nothing half loaded can be saved over a file later.
-        if (!document.OnNewDocument()) Tax::Log(2, "ReturnFiles::OpenDocumentFile could not start a new return");
-        document.SetModifiedFlag(false);
+        // The document puts the open return back; when it cannot, the
+        // modules may be half loaded: a new untitled return takes its place,
+        // so nothing half loaded can be saved over a file later.
+        if (document.LastFailedOpen() == CTaxDoc::FailedOpen::NotKept) {
+            if (!document.OnNewDocument()) Tax::Log(2, "ReturnFiles::OpenDocumentFile could not start a new return");
+            document.SetModifiedFlag(false);
+        }
         return false;
     }
     Tax::DesktopDataManager* store = document.GetReturnStore();

@@ -16,8 +16,7 @@ public:
     // True with the typed text after OK; false on Cancel.
     using PasswordPrompt = std::function<bool(const std::string& message, std::string& typed)>;
     // Installs the password dialog (empty: none) and answers the previous
-    // one. Until one is installed a protected return is let through
-    // interactively, as before passwords could be typed.
+    // one. Without one a protected return is refused with a message.
     static PasswordPrompt SetPasswordPrompt(PasswordPrompt prompt);
 
     // The store of the open return, used when no store is given.
@@ -49,7 +48,8 @@ public:
 
     // The whole open: PrepareOpen, leave to drop the open return's changes,
     // the document's open, then its path and the recent-file list. When the
-    // document's open fails it is given a new untitled return.
+    // document's open fails the return open before stays; only when the
+    // document cannot put it back is it given a new untitled return.
     static bool OpenDocumentFile(CTaxDoc& document, const std::string& path);
 
     // Empties the document into a new untitled return; tells the user when

@@ -1071,18 +1071,26 @@ TEST_F(CTaxAppViews, NewAndOpenShowThePreferredViewAndTellTheFrame)
     EXPECT_TRUE(theDataManager.KeyExists("AppWelcome"));
 }
 
-TEST_F(CTaxAppViews, AFailedOpenLeavesANewReturnAndTheFirstQuestion)
+TEST_F(CTaxAppViews, AFailedOpenLeavesTheOpenReturnAndItsView)
 {
     Start();
     SaveAs("Green.qa6");
+    const std::string saved = Doc()->GetPathName();
+    app->SwitchView(ViewKind::Interview);
     const fs::path missing = fs::path(ClientData()) / "Gone.qa6";
-    TestSupport::PromptScript prompts;
-    prompts.Expect("Unable to open", platform::IDOK);
-    EXPECT_EQ(app->GetDocTemplate()->OpenDocumentFile(missing.string()), nullptr);
-    EXPECT_TRUE(Doc()->GetPathName().empty() || IsUntitledFileName(Doc()->GetPathName())) << Doc()->GetPathName();
-    EXPECT_FALSE(Doc()->IsModified());
-    ASSERT_NE(Active<CTaxView>(), nullptr);
-    EXPECT_EQ(Active<CTaxView>()->GetStartQuestion(), "IV_USInterview_Step1");
+    for (const bool throughTemplate : {true, false}) {
+        SCOPED_TRACE(throughTemplate ? "template" : "application");
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Unable to open", platform::IDOK);
+        if (throughTemplate)
+            EXPECT_EQ(app->GetDocTemplate()->OpenDocumentFile(missing.string()), nullptr);
+        else
+            EXPECT_EQ(app->OpenDocumentFile(missing.string()), nullptr);
+        EXPECT_EQ(Doc()->GetPathName(), saved);
+        EXPECT_EQ(std::string(theDataManager.GetPath()), saved);
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_TRUE(app->IsInterviewViewActive());
+    }
 }
 
 TEST_F(CTaxAppViews, ACancelledOpenChangesNothing)

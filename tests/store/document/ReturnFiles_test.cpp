@@ -23,6 +23,11 @@ namespace {
 using DocumentTest::DocumentFixture;
 using TestSupport::PromptScript;
 
+std::string Bytes(const std::string& path)
+{
+    return std::string(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {});
+}
+
 class OpeningReturns : public DocumentFixture {
 protected:
     // A password dialog that types the given answers in turn; running out
@@ -99,12 +104,25 @@ TEST_F(OpeningReturns, AnEmptyPasswordEntryIsRefusedWithoutAPrompt)
     EXPECT_TRUE(ReturnFiles::CheckReturnPassword(1, "", &store));
 }
 
-TEST_F(OpeningReturns, WithoutAPasswordDialogAProtectedReturnStillOpens)
+// A protected return used to open without its password when no password
+// dialog was installed.
+TEST_F(OpeningReturns, WithoutAPasswordDialogAProtectedReturnIsRefusedWithAMessage)
 {
     const std::string secret = "pw";
     const std::string path = MakeReturn("Plain.qa6", "Hal", &secret);
-    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, path));
-    EXPECT_EQ("Hal", FirstName());
+    ReturnFiles::SetPasswordPrompt({});
+    {
+        PromptScript prompts;
+        prompts.Expect("The return Plain.qa6 is password protected, and its password cannot be asked for here.",
+                       platform::IDOK);
+        EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, path));
+    }
+    EXPECT_EQ("", FirstName()) << "a refused return is not loaded";
+
+    // An unprotected return still opens without a dialog.
+    const std::string plain = MakeReturn("Open.qa6", "Ivy");
+    ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, plain));
+    EXPECT_EQ("Ivy", FirstName());
 }
 
 TEST_F(OpeningReturns, BatchModeFailsAProtectedReturnAndGoesOnWithTheNext)
@@ -146,28 +164,64 @@ public:
     bool historyLoads = true;
 };
 
-TEST_F(OpeningReturns, AFailedOpenLeavesANewUntitledReturnAndBothFilesAsTheyWere)
+// A failed open used to replace the open return with a new untitled one,
+// dropping what the user had on screen.
+TEST_F(OpeningReturns, AFailedOpenLeavesTheOpenReturnAsItWasAndBothFilesUntouched)
 {
     FailingHistory& interview = MakeDocumentWith<FailingHistory>();
     const std::string previous = MakeReturn("Previous.qa6", "Pat");
     const std::string broken = MakeReturn("Broken.qa6", "Quin");
     // A file the store reads whole (a damaged one offers its backup first)
     // whose open fails in the document.
-    const std::string bytes(std::istreambuf_iterator<char>(std::ifstream(broken, std::ios::binary).rdbuf()), {});
-    const std::string previousBytes(
-        std::istreambuf_iterator<char>(std::ifstream(previous, std::ios::binary).rdbuf()), {});
+    const std::string bytes = Bytes(broken);
+    const std::string previousBytes = Bytes(previous);
 
+    struct Case {
+        const char* name;
+        bool modified;  // unsaved changes the user chose to keep on screen
+    };
+    for (const Case& c : {Case{"saved", false}, Case{"changed, not saved", true}}) {
+        SCOPED_TRACE(c.name);
+        interview.historyLoads = true;
+        ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, previous));
+        if (c.modified) {
+            EnterFirstName("Patricia");
+            doc->SetModifiedFlag(true);
+        }
+        interview.historyLoads = false;
+        PromptScript prompts;
+        if (c.modified)
+            prompts.Expect("The currently opened return has been modified.", platform::IDNO);
+        prompts.Expect("Unable to open " + broken + " file.", platform::IDOK);
+        EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, broken));
+        EXPECT_EQ("Previous.qa6", doc->GetTitle());
+        EXPECT_EQ(previous, doc->GetPathName());
+        EXPECT_EQ(std::string(store.GetPath()), previous) << "the next save writes the open return's own file";
+        EXPECT_EQ(c.modified, doc->IsModified());
+        EXPECT_EQ(c.modified ? "Patricia" : "Pat", FirstName());
+        EXPECT_EQ(previousBytes, Bytes(previous));
+        EXPECT_EQ(bytes, Bytes(broken));
+    }
+
+    // Saving after the failed open writes the kept return to its own file.
+    interview.historyLoads = true;
+    ASSERT_TRUE(doc->DoSave(previous, false));
+    ASSERT_TRUE(ReturnFiles::NewReturn(*doc));
     ASSERT_TRUE(ReturnFiles::OpenDocumentFile(*doc, previous));
+    EXPECT_EQ("Patricia", FirstName());
+}
+
+TEST_F(OpeningReturns, AFailedOpenOfANewReturnKeepsItUntitledWithItsEntries)
+{
+    FailingHistory& interview = MakeDocumentWith<FailingHistory>();
+    const std::string broken = MakeReturn("Broken.qa6", "Quin");
+    EnterFirstName("Una");
     interview.historyLoads = false;
     PromptScript prompts;
     prompts.Expect("Unable to open " + broken + " file.", platform::IDOK);
     EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, broken));
     EXPECT_EQ("Untitled", doc->GetTitle());
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ("", FirstName());
-    EXPECT_EQ(previousBytes,
-              std::string(std::istreambuf_iterator<char>(std::ifstream(previous, std::ios::binary).rdbuf()), {}));
-    EXPECT_EQ(bytes, std::string(std::istreambuf_iterator<char>(std::ifstream(broken, std::ios::binary).rdbuf()), {}));
+    EXPECT_EQ("Una", FirstName());
 }
 
 TEST_F(OpeningReturns, AReturnOfAnotherYearIsNotReadAndAnEmptyReturnTakesItsPlace)
@@ -240,11 +294,6 @@ TEST_F(DamagedReturns, NoOrAMissingBackupOpensNothing)
     }
     EXPECT_EQ(std::string(300, 'x'),
               std::string(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {}));
-}
-
-std::string Bytes(const std::string& path)
-{
-    return std::string(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {});
 }
 
 // A good header over a body that cannot be read used to pass the header

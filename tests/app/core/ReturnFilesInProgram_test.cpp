@@ -1,0 +1,253 @@
+// The File menu's return commands on the real main window: Save As through
+// the program's own picker (typed name, the return's own extension), and a
+// failed Open that leaves the open return, its name and its changes as they
+// were.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/misc/Misc.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
+#include "platform/qt/QtPromptHandler.h"
+#include "platform/ui/MenuResources.h"
+#include "platform/ui/StandardIds.h"
+#include "app/core/StartupObjects.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/desktopdata/OpenFlags.h"
+#include "store/document/ReturnFiles.h"
+#include "store/passwords/CCheckPasswordDlg.h"
+#include "store/passwords/ReturnPassword.h"
+#include "tests/store/passwords/PasswordsTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ReturnFilesInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    QAction* MenuCommand(int id)
+    {
+        auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
+        return frame != nullptr ? platform::ui::MenuResources::FindCommand(*frame->menuBar(), id) : nullptr;
+    }
+    // A return on the interview with the taxpayer's first name typed.
+    void StartReturn(const char* firstName)
+    {
+        NewReturn();
+        app->GetMainWnd()->show();
+        Pump();
+        Enter("USWTPINFO", "TaxpayerFName", firstName);
+    }
+    static std::string FirstName()
+    {
+        return FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0);
+    }
+};
+
+TEST_F(ReturnFilesInProgram, SaveAsTakesTheNameTypedInTheProgramsPickerWithTheReturnsExtension)
+{
+    StartReturn("Lee");
+    QAction* saveAs = MenuCommand(platform::ui::ID_FILE_SAVE_AS);
+    ASSERT_NE(saveAs, nullptr) << "File > Save As";
+
+    // The program's own picker, driven by keys as the user would.
+    platform::IPromptHandler* strict = platform::GetPromptHandler();
+    platform::InstallQtPromptHandler();
+    std::string title;
+    std::string folder;
+    QStringList filters;
+    QTimer::singleShot(200, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        title = dialog->windowTitle().toStdString();
+        folder = dialog->directory().absolutePath().toStdString();
+        filters = dialog->nameFilters();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr) return dialog->reject();
+        name->clear();
+        QTest::keyClicks(name, "Lee Return.txt");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    saveAs->trigger();
+    platform::SetPromptHandler(strict);
+    Pump();
+
+    EXPECT_EQ(title, "Save As");
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    EXPECT_EQ(fs::path(folder), fs::path(clientData).parent_path()) << "starts in the client data folder";
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters.front().startsWith("2016 Tax Return Files")) << filters.front().toStdString();
+    const fs::path saved = fs::path(clientData) / "Lee Return.qa6";
+    EXPECT_TRUE(fs::exists(saved)) << "a return is saved with its own extension";
+    EXPECT_FALSE(fs::exists(fs::path(clientData) / "Lee Return.txt"));
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string());
+    EXPECT_EQ(fs::status(saved).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A failed open used to replace the open return with a new, empty one.
+TEST_F(ReturnFilesInProgram, AFailedOpenKeepsTheOpenReturnItsNameAndItsChanges)
+{
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    const fs::path kept = fs::path(clientData) / "Kept.qa6";
+    const fs::path broken = fs::path(clientData) / "Broken.qa6";
+    StartReturn("Broken");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {broken.string()});
+        MenuCommand(platform::ui::ID_FILE_SAVE_AS)->trigger();
+    }
+    // A whole file whose federal data the module cannot read.
+    {
+        Tax::DesktopDataManager file;
+        ASSERT_EQ(file.Open(broken.string(), Tax::OpenFlags::OpenReadWrite), 1);
+        ASSERT_TRUE(file.KeyExists("MODDATA_FEDERAL"));
+        ASSERT_EQ(file.SetData("MODDATA_FEDERAL", "not module data", 15), 1);
+        ASSERT_EQ(file.Save(), 1);
+        file.Close(true);
+    }
+    const std::string brokenBytes = Bytes(broken);
+
+    StartReturn("Kim");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {kept.string()});
+        MenuCommand(platform::ui::ID_FILE_SAVE_AS)->trigger();
+    }
+    const std::string keptBytes = Bytes(kept);
+    Enter("USWTPINFO", "TaxpayerFName", "Kimberly");
+    app->GetActiveDocument()->SetModifiedFlag(true);
+
+    QAction* open = MenuCommand(platform::ui::ID_FILE_OPEN);
+    ASSERT_NE(open, nullptr) << "File > Open";
+    {
+        // The client manager comes first and offers to save; then the
+        // picker, then the open that cannot read the file.
+        TestSupport::PromptScript prompts;
+        prompts.Expect("has been modified", platform::IDNO);
+        prompts.ExpectFiles("Open", {broken.string()});
+        prompts.Expect("Unable to load the federal data of this return.", platform::IDOK);
+        prompts.Expect("Unable to open " + broken.string(), platform::IDOK);
+        open->trigger();
+        Pump();
+    }
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), kept.string());
+    EXPECT_EQ(std::string(theDataManager.GetPath()), kept.string());
+    EXPECT_EQ(FirstName(), "Kimberly") << "the return on screen, with the change not yet saved";
+    EXPECT_EQ(Bytes(broken), brokenBytes);
+    EXPECT_EQ(Bytes(kept), keptBytes);
+
+    // The kept return saves to its own file, whole.
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    Pump();
+    EXPECT_NE(Bytes(kept), keptBytes);
+    NewReturn();
+    ASSERT_NE(app->OpenDocumentFile(kept.string()), nullptr);
+    EXPECT_EQ(FirstName(), "Kimberly");
+}
+
+// The Password menu offers Add for a return without a password, Change and
+// Delete for a protected one; Delete removes it and saves the return at once.
+TEST_F(ReturnFilesInProgram, ThePasswordMenuFollowsTheReturnsProtection)
+{
+    StartReturn("Pat");
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    const fs::path saved = fs::path(clientData) / "Pat.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {saved.string()});
+        MenuCommand(platform::ui::ID_FILE_SAVE_AS)->trigger();
+    }
+    const auto offered = [this] {
+        std::vector<bool> enabled;
+        for (const int id : {CTaxApp::kPasswordAddCommand, CTaxApp::kPasswordChangeCommand,
+                             CTaxApp::kPasswordDeleteCommand}) {
+            QAction* item = MenuCommand(id);
+            if (item == nullptr) return std::vector<bool>{};
+            emit qobject_cast<QMenu*>(item->parent())->aboutToShow();
+            enabled.push_back(item->isEnabled());
+        }
+        return enabled;
+    };
+    EXPECT_EQ(offered(), (std::vector<bool>{true, false, false}));
+
+    ASSERT_TRUE(Tax::ReturnPassword::Store(theDataManager, "Tiger7"));
+    EXPECT_EQ(offered(), (std::vector<bool>{false, true, true}));
+
+    // Delete asks for the password, removes it, says so and saves.
+    ReturnFiles::PasswordPrompt previous = ReturnFiles::SetPasswordPrompt({});
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CCheckPasswordDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
+        PasswordsTest::Type(dialog, CCheckPasswordDlg::kPasswordEdit, "Tiger7");
+    });
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Warning: This file is no longer password protected.", platform::IDOK);
+        MenuCommand(CTaxApp::kPasswordDeleteCommand)->trigger();
+        Pump();
+    }
+    ReturnFiles::SetPasswordPrompt(previous);
+    EXPECT_EQ(offered(), (std::vector<bool>{true, false, false}));
+    Tax::DesktopDataManager file;
+    ASSERT_EQ(file.Open(saved.string(), Tax::OpenFlags::OpenReadWrite), 1);
+    EXPECT_FALSE(file.KeyExists("AppPassword")) << "saved at once";
+    file.Close(true);
+}
+
+// Print Return marks the return for filing on paper with its states before
+// the print dialog; Print to PDF does not.
+TEST_F(ReturnFilesInProgram, PrintReturnMarksPaperFilingAndPdfDoesNot)
+{
+    StartReturn("Ray");
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_NE(federal, nullptr);
+    const auto cancelDialog = [] {
+        QTimer::singleShot(100, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
+            }
+        });
+    };
+    for (const int id : {int(CTaxApp::kPrintToPdfCommand), int(CTaxApp::kSaveReturnAsPdfCommand)}) {
+        cancelDialog();
+        Frame()->SendMessage(platform::ui::WM_COMMAND, id);
+        Pump();
+        EXPECT_EQ(federal->GetNamedInt("EFN"), 0) << id;
+        EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0) << id;
+    }
+    QAction* print = MenuCommand(platform::ui::ID_FILE_PRINT);
+    ASSERT_NE(print, nullptr) << "File > Print Return";
+    cancelDialog();
+    print->trigger();
+    Pump();
+    EXPECT_EQ(federal->GetNamedInt("EFN"), 1);
+    EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The progress window: shown only after its delay, busy bar and range,
+// steps posted from the worker applied in order, the window back in front
+// of the main window on the next step.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QTest>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "view/controls/ProgressBarThread.h"
+
+namespace {
+
+void Pump(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(ProgressBarThread, AShortOperationNeverShowsTheWindowALongOneDoes)
+{
+    struct Case {
+        int workMs;
+        bool shown;
+    };
+    for (const Case c : {Case{100, false}, Case{600, true}}) {
+        SCOPED_TRACE(c.workMs);
+        bool wasShown = false;
+        ProgressBarThread::Run("Opening returns", 250, [&](ProgressBarThread& progress) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.workMs));
+            wasShown = progress.WasShown();
+        });
+        EXPECT_EQ(wasShown, c.shown);
+    }
+}
+
+TEST(ProgressBarThread, StepsFromTheWorkerArriveInOrderBeforeAndAfterTheWindowShows)
+{
+    int shownAt = -1;
+    int finalValue = -1;
+    QString title;
+    ProgressBarThread::Run("Converting returns", 200, [&](ProgressBarThread& progress) {
+        progress.SetRange(0, 40);
+        for (int i = 0; i < 40; ++i) {
+            progress.StepIt();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // Read on the window thread, after every step there has run.
+        QMetaObject::invokeMethod(
+            &progress.Dialog(),
+            [&] {
+                finalValue = progress.Dialog().Progress()->value();
+                title = progress.Dialog().windowTitle();
+                shownAt = progress.Dialog().isVisible() ? 1 : 0;
+            },
+            Qt::BlockingQueuedConnection);
+    });
+    EXPECT_EQ(finalValue, 40) << "the steps posted before the window showed count too";
+    EXPECT_EQ(shownAt, 1);
+    EXPECT_EQ(title, "Converting returns");
+}
+
+TEST(ProgressBarThread, EqualEndsMakeABusyBarAndARangeEndsIt)
+{
+    ProgressBarThread progress("Migrating", 0);
+    QProgressBar* bar = progress.Dialog().Progress();
+    EXPECT_EQ(bar->maximum(), 100) << "0 to 100 until told otherwise";
+    progress.SetRange(0, 0);
+    Pump(20);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 0) << "busy";
+    progress.SetRange(0, 10);
+    progress.SetPos(7);
+    Pump(20);
+    EXPECT_EQ(bar->maximum(), 10);
+    EXPECT_EQ(bar->value(), 7);
+    EXPECT_TRUE(progress.WasShown()) << "no delay: shown at once";
+}
+
+TEST(ProgressBarThread, TheWindowCannotBeClosedByTheUser)
+{
+    ProgressBarThread progress("Migrating", 0);
+    Pump(20);
+    QTest::keyClick(&progress.Dialog(), Qt::Key_Escape);
+    progress.Dialog().close();
+    Pump(20);
+    EXPECT_TRUE(progress.Dialog().isVisible());
+}
+
+TEST(ProgressBarThread, TheNextStepBringsTheWindowBackInFrontOfTheMainWindow)
+{
+    QMainWindow main;
+    main.show();
+    ProgressBarThread progress("Importing", 0);
+    progress.SetRange(0, 5);
+    Pump(30);
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    progress.StepIt();
+    Pump(30);
+    EXPECT_EQ(QApplication::activeWindow(), &progress.Dialog());
+}
+
+TEST(ProgressBarThread, AFailureOfTheWorkComesOutOfRun)
+{
+    EXPECT_THROW(ProgressBarThread::Run("Failing", 250, [](ProgressBarThread&) { throw std::runtime_error("disk"); }),
+                 std::runtime_error);
+}
+
+}  // namespace

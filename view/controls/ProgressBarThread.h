@@ -1,0 +1,64 @@
+// The progress window of long operations. The operation runs on a worker
+// thread and reports its progress from there; the window lives on the
+// window thread, which keeps drawing it. It shows only when the operation
+// lasts longer than its delay, and it has no Cancel: the operation ends it.
+#pragma once
+
+#include <QDialog>
+#include <atomic>
+#include <functional>
+#include <string>
+
+class QProgressBar;
+
+// The window: a caption over one progress bar, centred, without a close
+// button.
+class CProgressBar : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kProgressControl = 22;
+
+    CProgressBar();
+    QProgressBar* Progress() const { return progress; }
+    // Shown, brought to the front and enabled.
+    void ShowNow();
+    // Escape and the window manager's close do not end the operation.
+    void reject() override {}
+
+private:
+    QProgressBar* progress = nullptr;
+};
+
+class ProgressBarThread {
+public:
+    // On the window thread: the window is made hidden and shows after
+    // `showDelayMs` (at once for 0) unless the object has gone by then.
+    ProgressBarThread(const std::string& title, int showDelayMs);
+    // Closes the window; what was still posted to it is dropped.
+    ~ProgressBarThread();
+    ProgressBarThread(const ProgressBarThread&) = delete;
+    ProgressBarThread& operator=(const ProgressBarThread&) = delete;
+
+    // From any thread; applied on the window thread in the order posted.
+    // Equal ends make the bar a busy bar; different ends a range.
+    void SetRange(int low, int high);
+    void SetPos(int position);
+    // One step; then, when the main window is in front of a shown progress
+    // window, the progress window comes back to the front.
+    void StepIt();
+
+    CProgressBar& Dialog() { return *dialog; }
+    bool WasShown() const { return shown; }
+
+    // Runs `work` on a worker thread with a progress window; the window
+    // thread keeps its events going (without the user's input) until the
+    // work has ended. An exception of the work comes out here.
+    static void Run(const std::string& title, int showDelayMs, const std::function<void(ProgressBarThread&)>& work);
+
+private:
+    void Post(std::function<void(CProgressBar&)> change);
+
+    CProgressBar* dialog = nullptr;
+    std::atomic<bool> shown{false};
+};
