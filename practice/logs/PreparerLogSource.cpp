@@ -125,10 +125,14 @@ void PreparerLogSource::LoadText(LogKind kind, const std::string& text)
             if (fields.size() >= 3) {
                 entry.time = fields[0];
                 entry.user = fields[1];
-                const std::string decoded = DecodeLine(line);
-                const std::vector<std::string> decodedFields = SplitTabs(decoded);
-                entry.text = decodedFields.size() >= 3 ? decodedFields[2] : fields[2];
-                for (std::size_t more = 3; more < decodedFields.size(); ++more) entry.text += "\t" + decodedFields[more];
+                // Lines written in clear (the e-file log's) are shown as they are.
+                std::string plain;
+                Tax::xstring bytes;
+                if (!Decipher(fields[2], plain))
+                    entry.text = fields[2];
+                else
+                    entry.text = Tax::HexToText(Tax::xstring(plain), bytes) ? std::string(bytes) : plain;
+                for (std::size_t more = 3; more < fields.size(); ++more) entry.text += "\t" + fields[more];
                 if (!entry.user.empty()) users_.insert(entry.user);
             } else {
                 entry.text = line;

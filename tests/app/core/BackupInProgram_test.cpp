@@ -64,7 +64,8 @@ TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherN
 {
     Frame()->show();
     QApplication::setActiveWindow(Frame());
-    Pump();
+    NewReturn();
+    ASSERT_TRUE(app->IsInterviewViewActive());
     const fs::path saved = SaveOpenReturn("Lee.qa6");
     const fs::path backups = TestSupport::MakeTempDir("backups");
     {
@@ -129,6 +130,20 @@ TEST_F(BackupInProgram, ARestoreDoesNotReplaceANewerReturnWithoutAsking)
     EXPECT_NE(Read(saved), before) << "the return was saved first";
     EXPECT_NE(Read(saved), Read(backup)) << "the newer return was kept";
     EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string());
+
+    // Yes puts the backup over the open return, which is opened again.
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Restore Data File From:", {backup.string()})
+            .ExpectFiles("Restore Data File To:", {saved.string()})
+            .Expect("was changed after this backup was made", platform::IDYES)
+            .Expect("Kim.ba6 was successfully restored.", platform::IDOK);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreBackupCommand);
+    }
+    Pump();
+    EXPECT_EQ(Read(saved), Read(backup));
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string());
+    EXPECT_FALSE(app->GetActiveDocument()->IsModified());
 }
 
 // With AUTOSAVE off a modified return asks before the backup; No ends the
@@ -148,7 +163,7 @@ TEST_F(BackupInProgram, TheBarsFollowTheToolsItemsAndTheirSettings)
 {
     CMainFrame* frame = Frame();
     frame->show();
-    Pump();
+    NewReturn();
     const bool toolbar = frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR);
     const int setting = app->GetProfileInt("SETTINGS", "TOOLBAR", 1);
     Pick(CTaxApp::kViewToolbarCommand);

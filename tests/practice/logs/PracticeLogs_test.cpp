@@ -10,6 +10,7 @@
 
 #include "foundation/log/ProgramLogs.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/Folders.h"
 #include "practice/logs/CViewLogsDlg.h"
 #include "practice/logs/PreparerLogSource.h"
 #include "tests/support/DialogScript.h"
