@@ -35,17 +35,8 @@ int Tell(const std::string& text, unsigned int style = platform::MB_OK)
     return platform::MessageBox(text, kCaption, style);
 }
 
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::u8path(path), error);
-}
-
-void RemoveFile(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::remove(std::filesystem::u8path(path), error);
-}
+using BackupFiles::Exists;
+using BackupFiles::RemoveFile;
 
 std::string ClientDataFolder()
 {

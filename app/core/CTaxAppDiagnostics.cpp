@@ -7,6 +7,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -19,6 +20,8 @@
 #include "practice/logs/CViewLogsDlg.h"
 #include "practice/logs/PreparerLogSource.h"
 #include "practice/services/PreparerData.h"
+#include "practice/services/ReturnRecords.h"
+#include "print/jobs/PrintJobs.h"
 
 namespace {
 
@@ -58,7 +61,15 @@ void CTaxApp::OnViewActivityLogs()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     ShowClientManager();
-    PracticeLogs::CViewLogsDlg dialog(nullptr);
+    // Print hands the viewer's page to the print dialog of the program.
+    PracticeLogs::CViewLogsDlg dialog(nullptr, [this](const std::string& pageFile, const std::string& name) {
+        PrintJobs::Environment environment;
+        environment.parent = GetMainWnd();
+        environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
+        environment.switchProduct = [this](int returnType) { return SwitchProduct(returnType); };
+        PrintJobs::PrintHtmlText(theModuleManager, platform::ReadWholeFile(pageFile).value_or(""), "", name, true,
+                                 false, true, MiscDesktop::GetDataFolder(false), environment);
+    });
     dialog.DoModal();
 }
 

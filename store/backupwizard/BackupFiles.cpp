@@ -16,13 +16,19 @@ namespace {
 constexpr std::array<std::pair<const char*, const char*>, 6> kExtensions = {{
     {"qa6", "ba6"}, {"qx6", "bx6"}, {"qe6", "be6"}, {"qp6", "bp6"}, {"qc6", "bc6"}, {"qs6", "bs6"}}};
 
+}  // namespace
+
 bool Exists(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::u8path(path), error);
 }
 
-}  // namespace
+void RemoveFile(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::u8path(path), error);
+}
 
 std::string NameOf(const std::string& path)
 {
@@ -109,10 +115,7 @@ CopyOutcome CopyAll(const std::vector<CopyItem>& items, const CopyTexts& texts, 
     const auto copyClean = [&](const CopyItem& item, bool replace) {
         const bool existed = Exists(item.target);
         if (copy(item.source, item.target, replace)) return true;
-        if (!existed && Exists(item.target)) {
-            std::error_code error;
-            std::filesystem::remove(std::filesystem::u8path(item.target), error);
-        }
+        if (!existed) RemoveFile(item.target);
         return false;
     };
 

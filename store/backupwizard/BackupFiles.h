@@ -85,6 +85,11 @@ std::string NewerReturnQuestion(const std::string& target);
 // True when `target` exists and was changed after `source`.
 bool IsNewerThan(const std::string& target, const std::string& source);
 
+// A file or folder is at the path.
+bool Exists(const std::string& path);
+// Removes the file when it is there.
+void RemoveFile(const std::string& path);
+
 // The default copy (private file, keeping the source's time).
 bool CopyPrivateFile(const std::string& from, const std::string& to, bool replace);
 

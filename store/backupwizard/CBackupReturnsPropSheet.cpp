@@ -50,11 +50,7 @@ bool AskYesNo(const std::string& text)
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::u8path(path), error);
-}
+using BackupFiles::Exists;
 
 // "All Return Types" 0, else the type code of the number.
 int TypeOfFilter(const std::string& text)
@@ -764,8 +760,7 @@ bool CBackupReturnsPropSheet::OnlineRestoreFinish()
                 const HttpResponse response = storage_.Restore({kTaxYear, entry.id});
                 const int status = response.getStatusCode();
                 if (status == 401) {
-                    std::error_code error;
-                    std::filesystem::remove(std::filesystem::u8path(scratchPath), error);
+                    BackupFiles::RemoveFile(scratchPath);
                     SessionTimedOut();
                     return false;
                 }
@@ -792,8 +787,7 @@ bool CBackupReturnsPropSheet::OnlineRestoreFinish()
             if (cancelled) break;
         }
     }
-    std::error_code error;
-    std::filesystem::remove(std::filesystem::u8path(scratchPath), error);
+    BackupFiles::RemoveFile(scratchPath);
     if (cancelled) return false;
     if (!RegisterRestored(restored))
         Tell("One or more client returns could not be properly opened in the Client Manager",

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <filesystem>
+#include <fstream>
 
+#include "foundation/misc/MiscDesktop.h"
 #include "platform/core/FileOps.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/logs/CViewLogsDlg.h"
@@ -16,6 +18,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
+#include "view/controls/CYesNoAllDlg.h"
 
 namespace {
 
@@ -200,6 +203,58 @@ TEST_F(BackupInProgram, ActivityLogsOpenTheViewerOverTheClientManager)
     EXPECT_TRUE(app->IsClientManagerActive());
     EXPECT_FALSE(page.empty());
     EXPECT_FALSE(fs::exists(page)) << "the viewer's page is gone once it closed";
+}
+
+// Copying three client returns, one of which is already at the destination
+// and is not to be replaced: the other two are copied and the report says
+// not every file was.
+TEST_F(BackupInProgram, CopyClientReturnsKeepsAFileTheUserWouldNotReplace)
+{
+    const fs::path source = TestSupport::MakeTempDir("clients");
+    const fs::path target = TestSupport::MakeTempDir("copies");
+    std::vector<std::string> chosen;
+    for (const char* name : {"Ann.qa6", "Bob.qa6", "Cy.qs6"}) {
+        std::ofstream(source / name, std::ios::binary) << name;
+        chosen.push_back((source / name).string());
+    }
+    std::ofstream(target / "Bob.qa6", std::ios::binary) << "kept";
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Client Return(s) to Copy", chosen)
+        .ExpectFolder("Select Destination Directory", target.string())
+        .Expect("One or more client return files were NOT copied!", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CYesNoAllDlg", CYesNoAllDlg::kNo, [](platform::ui::Dialog& dialog) {
+        EXPECT_EQ(dynamic_cast<CYesNoAllDlg&>(dialog).GetMessage(),
+                  "The file for Bob.qa6 already exists!\nWould you like to replace it?");
+    });
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kCopyClientReturnsCommand);
+    EXPECT_EQ(Read(target / "Ann.qa6"), "Ann.qa6");
+    EXPECT_EQ(Read(target / "Cy.qs6"), "Cy.qs6");
+    EXPECT_EQ(Read(target / "Bob.qa6"), "kept");
+    EXPECT_EQ(app->GetProfileString("SETTINGS", "COPYDIR"), target.string() + "/");
+}
+
+// The preparer's information backed up into a folder that holds an older
+// master data backup: No for that one still writes the two others.
+TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
+{
+    std::string data;
+    MiscDesktop::GetClientDataPath(data);
+    fs::create_directories(data);
+    for (const std::string& name : {std::string("pr16master.dat"), std::string("pr16client.dat"),
+                                    CTaxApp::LocalPreferenceFileName()})
+        std::ofstream(fs::path(data) / name, std::ios::binary) << "new " << name;
+    const fs::path folder = TestSupport::MakeTempDir("prepbackup");
+    std::ofstream(folder / "pr16master.dat.dt6", std::ios::binary) << "older";
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFolder("Choose Backup Directory", folder.string());
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CYesNoAllDlg", CYesNoAllDlg::kNo);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupPrepLocalCommand);
+    EXPECT_EQ(Read(folder / "pr16master.dat.dt6"), "older");
+    EXPECT_EQ(Read(folder / "pr16client.dat.dt6"), "new pr16client.dat");
+    EXPECT_EQ(Read(folder / (CTaxApp::LocalPreferenceFileName() + ".dt6")), "new " + CTaxApp::LocalPreferenceFileName());
+    EXPECT_EQ(app->GetProfileString("DATAMGR", "PREPBACKUPDIR"), folder.string() + "/");
 }
 
 }  // namespace
