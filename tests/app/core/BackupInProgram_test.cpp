@@ -257,4 +257,23 @@ TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
     EXPECT_EQ(app->GetProfileString("DATAMGR", "PREPBACKUPDIR"), folder.string() + "/");
 }
 
+// The question-search pre-processor: comments, empty lines and lines
+// without a second and fourth quoted field are dropped; the rest is sorted,
+// equal lines kept side by side.
+TEST_F(BackupInProgram, ThePreProcessorWritesTheSortedSearchFile)
+{
+    const fs::path folder = TestSupport::MakeTempDir("htp");
+    const fs::path input = folder / "QnaSearch.htp";
+    std::ofstream(input, std::ios::binary) << "// staff notes\n\"zeta\" \"Z1\"\n\"alpha\" \"A1\"\n\n\"only one\"\n\"alpha\" \"A1\"\n";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {input.string()}).Expect("QnaSearchPreparer.htp written successfully", platform::IDOK);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHtmlPreProcessorCommand);
+    }
+    fs::current_path(before);
+    EXPECT_EQ(Read(folder / "QnaSearchPreparer.htp"), "\"alpha\" \"A1\"\n\"alpha\" \"A1\"\n\"zeta\" \"Z1\"\n");
+}
+
 }  // namespace
