@@ -1,6 +1,5 @@
 #include "store/backupwizard/CBackupReturnsPropSheet.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,6 +21,7 @@
 #include "platform/core/Prompt.h"
 #include "store/backupwizard/BackupFiles.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "view/controls/WaitCursor.h"
 
 namespace BackupWizard {
 
@@ -30,13 +30,7 @@ namespace {
 constexpr const char* kCaption = "Quorin";
 constexpr const char* kTimedOut = "Your session has timed out. Please sign in again.";
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using Controls::WaitCursor;
 
 void Tell(const std::string& text, unsigned int icon = 0)
 {
