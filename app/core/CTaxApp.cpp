@@ -495,6 +495,28 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kEfileCenterButton, &CTaxApp::OnEfileCenter)
             .ON_COMMAND(kClientEfileStatusesButton, &CTaxApp::OnClientEfileStatuses)
             .ON_COMMAND(kStateEfileLinkCommand, &CTaxApp::OnStateEfileLink)
+            .ON_COMMAND(kBackupCommand, &CTaxApp::OnBackupReturn)
+            .ON_COMMAND(kRestoreBackupCommand, &CTaxApp::OnRestoreBackup)
+            .ON_COMMAND(kBackupClientReturnsCommand, &CTaxApp::OnBackupClientReturns)
+            .ON_COMMAND(kRestoreClientReturnsCommand, &CTaxApp::OnRestoreClientReturns)
+            .ON_COMMAND(kBackupPrepLocalCommand, &CTaxApp::OnFileBackupPrepLocal)
+            .ON_COMMAND(kBackupPrepOnlineCommand, &CTaxApp::OnBackupPrepOnline)
+            .ON_COMMAND(kRestorePrepLocalCommand, &CTaxApp::OnFileRestorePrepLocal)
+            .ON_COMMAND(kRestorePrepOnlineCommand, &CTaxApp::OnRestorePrepOnline)
+            .ON_COMMAND(kCopyClientReturnsCommand, &CTaxApp::OnCopyClientReturns)
+            .ON_COMMAND(kRestoreDeletedClientsCommand, &CTaxApp::OnRestoreDeletedClients)
+            .ON_COMMAND(kViewStatusBarCommand, &CTaxApp::OnViewStatusBar)
+            .ON_UPDATE_COMMAND_UI(kViewStatusBarCommand, &CTaxApp::OnUpdateViewStatusBar)
+            .ON_COMMAND(kViewToolbarCommand, &CTaxApp::OnViewToolbar)
+            .ON_UPDATE_COMMAND_UI(kViewToolbarCommand, &CTaxApp::OnUpdateViewToolbar)
+            .ON_COMMAND(kViewActivityLogsCommand, &CTaxApp::OnViewActivityLogs)
+            .ON_COMMAND(kHtmlPreProcessorCommand, &CTaxApp::OnHtmlPreProcessor)
+            .ON_COMMAND(kDecryptLogFilesCommand, &CTaxApp::OnDecryptLogFiles)
+            .ON_COMMAND(kBillingTestCommand, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(kLoadScriptCommand, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(kFeaturesTestCommand, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(kStaffKeyS, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(kStaffKeyC, &CTaxApp::OnStaffTestItem)
             .Build();
     return map;
 }
@@ -613,7 +635,8 @@ void CTaxApp::OnUpdatePasswordProtected(platform::ui::CmdUI& ui)
 
 void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)
 {
-    ui.Enable(Pages().HasBackupRestoreWizard());
+    // The open return is backed up by the command itself.
+    ui.Enable(GetActiveDocument() != nullptr);
 }
 
 // --- return types ---

@@ -371,6 +371,65 @@ public:
     static constexpr platform::ui::CommandId kPreviewReturnButton = 32975;
     static constexpr platform::ui::CommandId kSaveReturnAsPdfCommand = 3472;
     static constexpr platform::ui::CommandId kBackupCommand = 32774;
+
+    // The backup and restore commands of the File menu (CTaxAppBackup.cpp).
+    static constexpr platform::ui::CommandId kRestoreBackupCommand = 33037;
+    static constexpr platform::ui::CommandId kBackupClientReturnsCommand = 3387;
+    static constexpr platform::ui::CommandId kRestoreClientReturnsCommand = 3389;
+    static constexpr platform::ui::CommandId kBackupPrepLocalCommand = 3687;
+    static constexpr platform::ui::CommandId kBackupPrepOnlineCommand = 3688;
+    static constexpr platform::ui::CommandId kRestorePrepLocalCommand = 3689;
+    static constexpr platform::ui::CommandId kRestorePrepOnlineCommand = 3690;
+    static constexpr platform::ui::CommandId kCopyClientReturnsCommand = 3525;
+    static constexpr platform::ui::CommandId kRestoreDeletedClientsCommand = 3751;
+    // The open return to a backup file; a failed copy leaves no piece of one.
+    void OnBackupReturn();
+    // A backup file to a return file of the user's choice; a return changed
+    // after the backup was made is replaced only when the user says so. A
+    // restore over the open return opens it again.
+    void OnRestoreBackup();
+    void OnBackupClientReturns();
+    void OnRestoreClientReturns();
+    void OnBackupPrepOnline();
+    void OnRestorePrepOnline();
+    void OnFileBackupPrepLocal();
+    void OnFileRestorePrepLocal();
+    void OnCopyClientReturns();
+    void OnRestoreDeletedClients();
+    // The save question of the commands over many files: Yes saves, No drops
+    // the modified mark; false when the user cancelled.
+    bool AskToSaveModifiedReturn();
+    // The current user's local preference file in the client data folder.
+    static std::string LocalPreferenceFileName();
+    // From the first successful copy of a restore to the end of the command.
+    bool IsRestoreInProgress() const { return restoreInProgress != 0; }
+
+    // The View menu's bars and the diagnostics (CTaxAppDiagnostics.cpp).
+    static constexpr platform::ui::CommandId kViewStatusBarCommand = 3427;
+    static constexpr platform::ui::CommandId kViewToolbarCommand = 3426;
+    static constexpr platform::ui::CommandId kViewActivityLogsCommand = 3754;
+    static constexpr platform::ui::CommandId kHtmlPreProcessorCommand = 3460;
+    static constexpr platform::ui::CommandId kDecryptLogFilesCommand = 3703;
+    static constexpr platform::ui::CommandId kBillingTestCommand = 3745;
+    static constexpr platform::ui::CommandId kLoadScriptCommand = 3372;
+    static constexpr platform::ui::CommandId kFeaturesTestCommand = 33226;
+    static constexpr platform::ui::CommandId kStaffKeyS = 3700;
+    static constexpr platform::ui::CommandId kStaffKeyC = 3701;
+    // Status Bar: the flag and SETTINGS STATUSBAR; the bar itself follows at
+    // once only in the forms explorer (elsewhere it shows with the forms).
+    void OnViewStatusBar();
+    void OnUpdateViewStatusBar(platform::ui::CmdUI& ui);
+    // Toolbar: the flag, SETTINGS TOOLBAR and the navigation bar.
+    void OnViewToolbar();
+    void OnUpdateViewToolbar(platform::ui::CmdUI& ui);
+    // The practice's activity and e-file logs (administrators only).
+    void OnViewActivityLogs();
+    // The question-search file of the preparer edition from its source.
+    void OnHtmlPreProcessor();
+    // Decoded copies of log files beside them.
+    void OnDecryptLogFiles();
+    // Test items of the program's staff that do nothing.
+    void OnStaffTestItem() {}
     // Help > Search: the answer center.
     static constexpr platform::ui::CommandId kHelpSearchCommand = 32882;
     // Help > Program Topics: the program's own topics in its renderer.
@@ -704,6 +763,7 @@ public:
     void WritePageStyleSheets();
     const PageStyleSheets* GetPageStyleSheets() const { return pageStyleSheets.get(); }
     int wideScreen = 0;
+    int restoreInProgress = 0;
     unsigned char clientDataLogsEnabled = 0;
     unsigned char clientDataLogsRead = 0;
 

@@ -1,4 +1,5 @@
 #include "app/core/ProgramAppServices.h"
+#include "app/core/ProgramBackupWizard.h"
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramUpdates.h"
@@ -276,12 +277,12 @@ std::vector<Tax::PracticeClient> ProgramAppServices::SelectedClients(const platf
 
 bool ProgramAppServices::HasBackupRestoreWizard()
 {
-    return false;
+    return true;
 }
 
-int ProgramAppServices::RunBackupRestoreWizard(bool)
+int ProgramAppServices::RunBackupRestoreWizard(bool backup)
 {
-    return 0;
+    return ProgramBackupWizard::Run(app, backup);
 }
 
 // The summaries come with the tax assistants; until then the user is told.

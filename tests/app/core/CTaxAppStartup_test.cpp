@@ -784,13 +784,13 @@ TEST_F(CTaxAppProgram, TheFrameReadsAndMarksTheFederalModule)
     EXPECT_EQ(theModuleManager.GetFederalModule()->GetNamedInt("HasRestartedQNA"), 0);
 }
 
-TEST_F(CTaxAppProgram, BackupIsDisabledAndTheReminderIsTheBackupQuestion)
+TEST_F(CTaxAppProgram, BackupIsEnabledWithAReturnAndTheReminderIsTheBackupQuestion)
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
     platform::ui::CmdUI backup(CTaxApp::kBackupCommand);
     ASSERT_TRUE(app->OnCmdMsg(CTaxApp::kBackupCommand, platform::ui::CmdCode::UpdateUI, &backup));
-    EXPECT_FALSE(backup.IsEnabled()) << "the backup wizard is not there yet";
+    EXPECT_TRUE(backup.IsEnabled()) << "the open return is backed up by the command itself";
 
     TestSupport::DialogScript dialogs;
     dialogs.Expect("CBackupReturnDlg", platform::IDOK).Expect("CBackupReturnDlg", platform::IDCANCEL);

@@ -599,13 +599,10 @@ TEST_F(CTaxAppViews, DeveloperItemsLeaveTheHelpMenu)
 
 // ---- operations shared by the commands ----
 
-TEST_F(CTaxAppViews, WithoutABackupWizardNothingRunsAndBackupIsDisabled)
+TEST_F(CTaxAppViews, WithoutABackupWizardNothingRuns)
 {
     Start();
     app->SwitchView(ViewKind::Interview);
-    platform::ui::CmdUI backup(CTaxApp::kBackupCommand);
-    ASSERT_TRUE(app->OnCmdMsg(CTaxApp::kBackupCommand, platform::ui::CmdCode::UpdateUI, &backup));
-    EXPECT_FALSE(backup.IsEnabled());
     EXPECT_EQ(app->RunBackupRestoreWizard(true), 0);
     EXPECT_TRUE(app->IsInterviewViewActive());
 
@@ -616,9 +613,6 @@ TEST_F(CTaxAppViews, WithoutABackupWizardNothingRunsAndBackupIsDisabled)
         modes.push_back(backupMode);
         return end;
     };
-    platform::ui::CmdUI enabled(CTaxApp::kBackupCommand);
-    ASSERT_TRUE(app->OnCmdMsg(CTaxApp::kBackupCommand, platform::ui::CmdCode::UpdateUI, &enabled));
-    EXPECT_TRUE(enabled.IsEnabled());
 
     HintView hints;
     Doc()->AddView(&hints);

@@ -1,0 +1,414 @@
+// The File menu's backup and restore commands: the open return to and from a
+// backup file, the client returns and the preparer's information through the
+// wizard or a folder, copying client returns and restoring deleted clients.
+#include <cerrno>
+#include <filesystem>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "foundation/misc/DesktopFiles.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "foundation/strings/StrHelpers.h"
+#include "modules/access/ModuleDesktop.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/product/ProductInfo.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
+#include "practice/services/PreparerData.h"
+#include "practice/services/ReturnRecords.h"
+#include "store/backupwizard/BackupFiles.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "view/controls/CYesNoAllDlg.h"
+
+namespace {
+
+constexpr const char* kCaption = "Quorin";
+constexpr const char* kSaveChangesQuestion =
+    "The currently-open return has been modified.\n\nWould you like to save the changes?";
+
+int Tell(const std::string& text, unsigned int style = platform::MB_OK)
+{
+    return platform::MessageBox(text, kCaption, style);
+}
+
+using BackupFiles::Exists;
+using BackupFiles::RemoveFile;
+
+std::string ClientDataFolder()
+{
+    std::string folder;
+    MiscDesktop::GetClientDataPath(folder);
+    return BackupFiles::WithSlash(folder);
+}
+
+std::string NameWithoutExtension(const std::string& path)
+{
+    std::string name = BackupFiles::NameOf(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+int AskYesNoAll(const std::string& text, const std::string& caption)
+{
+    CYesNoAllDlg dialog(text, caption);
+    return dialog.DoModal();
+}
+
+// The preparer's information files and their backups ("<name>.dt6").
+constexpr const char* kMasterFile = "pr16master.dat";
+constexpr const char* kClientFile = "pr16client.dat";
+
+}  // namespace
+
+std::string CTaxApp::LocalPreferenceFileName()
+{
+    std::string identity;
+    Misc::GetUserIdentity(identity);
+    StrTrim(identity, " ");
+    for (char& c : identity)
+        if (c == ' ' || c == '/' || c == '\\') c = '_';
+    return "pr16local_" + AsciiLower(identity) + ".dat";
+}
+
+bool CTaxApp::AskToSaveModifiedReturn()
+{
+    platform::ui::Document* document = GetActiveDocument();
+    if (document == nullptr || !document->IsModified()) return true;
+    switch (Tell(kSaveChangesQuestion, platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION)) {
+    case platform::IDYES:
+        if (platform::ui::FrameWindow* frame = GetMainWnd())
+            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+        return true;
+    case platform::IDNO: SetModified(false); return true;
+    default: return false;
+    }
+}
+
+void CTaxApp::OnBackupReturn()
+{
+    platform::ui::Document* document = GetActiveDocument();
+    if (document == nullptr) return;
+    // Saving inside the command must not offer the backup again.
+    struct SuppressReminder {
+        int previous = theDataManager.GetNoBackupPrompt();
+        SuppressReminder() { theDataManager.SetNoBackupPrompt(1); }
+        ~SuppressReminder() { theDataManager.SetNoBackupPrompt(previous); }
+    } suppress;
+
+    const bool untitled = StrEqualNoCase(document->GetTitle(), "Untitled") || document->GetPathName().empty();
+    if (untitled || document->IsModified()) {
+        if ((untitled || autoSave == 0) &&
+            Tell("Before backing up you must save your return first.\n\nWould you like to save your return now?",
+                 platform::MB_YESNO | platform::MB_ICONINFORMATION) != platform::IDYES)
+            return;
+        if (!document->DoFileSave() || document->IsModified() || document->GetPathName().empty()) return;
+    }
+    const char* extension = Tax::BackupFileExtension(CurrentReturnType());
+    if (extension == nullptr) return;
+    const std::string ext(extension);
+
+    Tax::xstring folder;
+    theDataManager.GetBackupDirectory(folder, true, false);
+    platform::FileDialogRequest request;
+    request.open = false;
+    request.overwritePrompt = true;
+    request.title = "Backup Return File As";
+    request.initialFolder = std::string(folder);
+    request.fileName = NameWithoutExtension(document->GetPathName()) + "." + ext;
+    request.defaultExtension = ext;
+    request.filter = "Backup Files (*." + ext + ")|*." + ext + "||";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty()) return;
+    const std::string& target = chosen.front();
+    const bool existed = Exists(target);
+    if (theDataManager.BackupTo(target, true) == 1) {
+        Tell("Backup Successful", platform::MB_ICONINFORMATION);
+        return;
+    }
+    // No piece of a backup is left where there was none.
+    if (!existed) RemoveFile(target);
+    Tell("Unable to backup " + target + ". \n\nPlease verify that you have sufficient disk space on your drive.");
+}
+
+void CTaxApp::OnRestoreBackup()
+{
+    platform::ui::Document* document = GetActiveDocument();
+    if (document == nullptr) return;
+    struct RestoreFlag {
+        int& flag;
+        ~RestoreFlag() { flag = 0; }
+    } clearAtEnd{restoreInProgress};
+
+    const bool untitled = StrEqualNoCase(document->GetTitle(), "Untitled") || document->GetPathName().empty();
+    if ((untitled || document->IsModified()) &&
+        Tell("Before restoring any returns you must save your currently opened return first.\n\nWould you like "
+             "to save your return now?",
+             platform::MB_YESNO | platform::MB_ICONINFORMATION) != platform::IDYES)
+        return;
+    if (platform::ui::FrameWindow* frame = GetMainWnd())
+        frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    if (document->IsModified() || document->GetPathName().empty()) return;
+
+    std::string filter;
+    std::string backupExtension;
+    std::string returnExtension;
+    for (const int type : {k990, k1040, k1041, k1065, k1120, k1120S}) {
+        if (!ModuleDesktop::IsCalcModuleInstalled("FED", type)) continue;
+        backupExtension = Tax::BackupFileExtension(type);
+        returnExtension = Tax::ReturnFileExtension(type);
+        filter += "Restore Data File (*." + backupExtension + ")|*." + backupExtension + "|";
+    }
+    if (backupExtension.empty()) return;
+    filter += "|";
+
+    Tax::xstring backupFolder;
+    theDataManager.GetBackupDirectory(backupFolder, true, false);
+    platform::FileDialogRequest from;
+    from.open = true;
+    from.title = "Restore Data File From:";
+    from.initialFolder = std::string(backupFolder);
+    from.fileName = NameWithoutExtension(document->GetPathName()) + "." + backupExtension;
+    from.defaultExtension = backupExtension;
+    from.filter = filter;
+    const std::vector<std::string> backups = platform::ChooseFiles(from);
+    if (backups.empty()) return;
+    const std::string backup = backups.front();
+
+    platform::FileDialogRequest to;
+    to.open = false;
+    to.overwritePrompt = true;
+    to.title = "Restore Data File To:";
+    to.initialFolder = ClientDataFolder();
+    to.fileName = NameWithoutExtension(backup);
+    to.defaultExtension = returnExtension;
+    to.filter = "2016 Tax Return Files (*." + returnExtension + ")|*." + returnExtension + "||";
+    const std::vector<std::string> targets = platform::ChooseFiles(to);
+    if (targets.empty()) return;
+    const std::string target = targets.front();
+
+    // A return changed after the backup was made is replaced only when the
+    // user says so.
+    if (BackupFiles::IsNewerThan(target, backup) &&
+        Tell(BackupFiles::NewerReturnQuestion(target),
+             platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) != platform::IDYES)
+        return;
+
+    namespace fs = std::filesystem;
+    std::error_code same;
+    const bool openReturn = StrEqualNoCase(target, document->GetPathName()) ||
+                            (Exists(target) && fs::equivalent(fs::u8path(target), fs::u8path(document->GetPathName()), same));
+    if (openReturn) {
+        const std::string title = document->GetTitle();
+        theDataManager.Close(false);
+        const bool copied = BackupFiles::CopyPrivateFile(backup, target, true);
+        const int error = errno;
+        if (copied) {
+            restoreInProgress = 1;
+            document->SetTitle("Untitled");
+        }
+        if (copied && OpenDocumentFile(target) != nullptr) {
+            if (platform::ui::Document* reopened = GetActiveDocument()) reopened->SetPathName(target);
+            Tell(backup + " was successfully restored.", platform::MB_ICONINFORMATION);
+        } else {
+            if (!copied) document->SetTitle(title);
+            Tell(backup + " was NOT successfully restored. " + std::to_string(error), platform::MB_ICONINFORMATION);
+        }
+        return;
+    }
+    const bool existed = Exists(target);
+    if (BackupFiles::CopyPrivateFile(backup, target, true)) {
+        restoreInProgress = 1;
+        Tell(backup + " was successfully restored.", platform::MB_ICONINFORMATION);
+    } else {
+        if (!existed) RemoveFile(target);
+        Tell(backup + " was NOT successfully restored.", platform::MB_ICONINFORMATION);
+    }
+}
+
+void CTaxApp::OnBackupClientReturns()
+{
+    if (!AskToSaveModifiedReturn()) return;
+    RunBackupRestoreWizard(true);
+}
+
+void CTaxApp::OnRestoreClientReturns() { RunBackupRestoreWizard(false); }
+
+void CTaxApp::OnBackupPrepOnline()
+{
+    WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
+    if (!IsClientManagerActive() && !AskToSaveModifiedReturn()) return;
+    RunBackupRestoreWizard(true);
+}
+
+void CTaxApp::OnRestorePrepOnline()
+{
+    WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
+    RunBackupRestoreWizard(false);
+}
+
+void CTaxApp::OnFileBackupPrepLocal()
+{
+    if (!ShowClientManager()) return;
+    const std::string start = GetProfileString("DATAMGR", "PREPBACKUPDIR", ClientDataFolder());
+    const std::string chosen = platform::ChooseFolder(start, "Choose Backup Directory");
+    if (chosen.empty()) return;
+    const std::string folder = BackupFiles::WithSlash(chosen);
+    const std::string data = ClientDataFolder();
+    const std::vector<BackupFiles::CopyItem> items = {
+        {data + kMasterFile, folder + kMasterFile + ".dt6", kMasterFile},
+        {data + LocalPreferenceFileName(), folder + LocalPreferenceFileName() + ".dt6", LocalPreferenceFileName()},
+        {data + kClientFile, folder + kClientFile + ".dt6", kClientFile}};
+    bool askFlag = true;
+    bool replaceAll = false;
+    for (const BackupFiles::CopyItem& item : items) {
+        if (Exists(item.target)) {
+            bool write = replaceAll;
+            if (askFlag) {
+                const int answer = AskYesNoAll(item.target + " already exists.\r\n\r\nReplace?", "Warning!");
+                write = answer == BackupFiles::kYes || answer == BackupFiles::kYesToAll;
+                if (answer == BackupFiles::kYesToAll || answer == BackupFiles::kNoToAll) {
+                    askFlag = false;
+                    replaceAll = answer == BackupFiles::kYesToAll;
+                }
+            }
+            if (!write) continue;
+        }
+        const bool existed = Exists(item.target);
+        if (BackupFiles::CopyPrivateFile(item.source, item.target, true)) {
+            WriteProfileString("DATAMGR", "PREPBACKUPDIR", folder);
+            continue;
+        }
+        if (!existed) RemoveFile(item.target);
+        Tell("Unable to backup " + item.target + ". \n\nPlease verify that you have sufficient disk space on your drive.");
+    }
+}
+
+void CTaxApp::OnFileRestorePrepLocal()
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    if (product != nullptr && product->isEdition(6))
+        Tell("Before restoring preparer's information, please be sure that all Quorin users have the program closed.",
+             platform::MB_ICONINFORMATION);
+    if (GetActiveView() != nullptr && !IsClientManagerActive())
+        if (platform::ui::FrameWindow* frame = GetMainWnd())
+            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    if (!ShowClientManager()) return;
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.multiSelect = true;
+    request.title = "Select Preparer's Information to Restore";
+    request.initialFolder = GetProfileString("DATAMGR", "PREPBACKUPDIR", "");
+    request.filter = "Backup Files (pr16master.dat.dt6)|pr16master.dat.dt6||";
+    const std::vector<std::string> selected = platform::ChooseFiles(request);
+    if (selected.empty()) return;
+    const std::string chosen = platform::ChooseFolder(ClientDataFolder(), "Select Restore Directory");
+    if (chosen.empty()) return;
+    const std::string target = BackupFiles::WithSlash(chosen);
+
+    struct PrepFile {
+        std::string backup;
+        std::string name;
+        std::string question;
+        std::string failure;
+    };
+    const std::string local = LocalPreferenceFileName();
+    const std::vector<PrepFile> files = {
+        {std::string(kMasterFile) + ".dt6", kMasterFile,
+         std::string("The Preparer's Master Information File for ") + kMasterFile +
+             " already exists!\nWould you like to replace it?",
+         std::string("Restoration of the Preparer's Master Information File ") + kMasterFile + " FAILED!"},
+        {std::string(kClientFile) + ".dt6", kClientFile,
+         std::string("The Preparer's Client Information File for ") + kClientFile +
+             " already exists!\nWould you like to replace it?",
+         std::string("Restoration of the Preparer's Client Information File ") + kClientFile + " FAILED!"},
+        {local + ".dt6", local, "The Preparer's Local Information File already exists!\nWould you like to replace it?",
+         "Restoration of the Preparer's Local Information File  FAILED!"}};
+    int restored = 0;
+    int notRestored = 0;
+    bool askFlag = true;
+    bool replaceAll = false;
+    for (const std::string& selection : selected) {
+        const std::string folder = BackupFiles::FolderOf(selection);
+        for (const PrepFile& file : files) {
+            const std::string from = folder + file.backup;
+            const std::string to = target + file.name;
+            if (BackupFiles::CopyPrivateFile(from, to, false)) {
+                ++restored;
+                continue;
+            }
+            bool replace = false;
+            if (Exists(to)) {
+                replace = replaceAll;
+                if (askFlag) {
+                    const int answer = AskYesNoAll(file.question, "Warning!");
+                    replace = answer == BackupFiles::kYes || answer == BackupFiles::kYesToAll;
+                    if (answer == BackupFiles::kYesToAll || answer == BackupFiles::kNoToAll) {
+                        askFlag = false;
+                        replaceAll = answer == BackupFiles::kYesToAll;
+                    }
+                }
+            }
+            if (replace && BackupFiles::CopyPrivateFile(from, to, true)) {
+                ++restored;
+                continue;
+            }
+            if (replace) Tell(file.failure);
+            ++notRestored;
+        }
+    }
+    if (restored == 0 || notRestored > 0)
+        Tell("One or more Preparer's Information Files were NOT restored!");
+    else
+        Tell("The restore process was successful for the selected file(s).", platform::MB_ICONINFORMATION);
+}
+
+void CTaxApp::OnCopyClientReturns()
+{
+    if (!AskToSaveModifiedReturn()) return;
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.multiSelect = true;
+    request.title = "Select Client Return(s) to Copy";
+    request.initialFolder = ClientDataFolder();
+    request.filter = "2016 Tax Return Files (*.qa6, *.qe6, *.qc6, *.qp6, *.qs6, *.qx6)|*.qa6;*.qe6;*.qc6;*.qp6;*.qs6;*.qx6||";
+    const std::vector<std::string> selected = platform::ChooseFiles(request);
+    if (selected.empty()) return;
+    const std::string start = GetProfileString("SETTINGS", "COPYDIR", MiscDesktop::GetDataFolder(false));
+    const std::string chosen = platform::ChooseFolder(start, "Select Destination Directory");
+    if (chosen.empty()) return;
+    const std::string folder = BackupFiles::WithSlash(chosen);
+
+    std::vector<BackupFiles::CopyItem> items;
+    for (const std::string& source : selected)
+        items.push_back({source, folder + BackupFiles::NameOf(source), BackupFiles::NameOf(source)});
+    WriteProfileString("SETTINGS", "COPYDIR", folder);
+    BackupFiles::CopyTexts texts;
+    texts.question = [](const std::string& name) {
+        return "The file for " + name + " already exists!\nWould you like to replace it?";
+    };
+    texts.failure = [](const std::string& name) { return "Copy of the client return file " + name + " FAILED!"; };
+    BackupFiles::CopyServices services;
+    services.askReplace = AskYesNoAll;
+    services.tell = [](const std::string& text) { Tell(text); };
+    const BackupFiles::CopyOutcome outcome = BackupFiles::CopyAll(items, texts, services);
+    for (const BackupFiles::CopyItem& item : items)
+        for (const std::string& copied : outcome.copied)
+            if (copied == item.target)
+                Tax::ReturnRecords().AddActivityLogEntry("Copied client file - " + item.source + " to " + item.target);
+    if (!outcome.AllCopied())
+        Tell("One or more client return files were NOT copied!");
+    else
+        Tell("The copy process was successful for the selected client return(s).", platform::MB_ICONINFORMATION);
+}
+
+void CTaxApp::OnRestoreDeletedClients()
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
+    if (!ShowClientManager()) return;
+    // The client list keeps no deleted clients yet: nothing can be undeleted.
+    Tell("Restoring deleted clients is not available yet.", platform::MB_ICONINFORMATION);
+}

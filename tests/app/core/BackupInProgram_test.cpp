@@ -1,0 +1,279 @@
+// Backup and restore of the open return on the real main window, through the
+// File menu's items; the View items of the Tools menu; the log viewer from
+// its command.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/misc/MiscDesktop.h"
+#include "platform/core/FileOps.h"
+#include "platform/ui/MenuResources.h"
+#include "practice/logs/CViewLogsDlg.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+#include "view/controls/CYesNoAllDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    QAction* Item(platform::ui::CommandId id)
+    {
+        QAction* action = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), id);
+        EXPECT_NE(action, nullptr) << "menu item " << id;
+        return action;
+    }
+    // The menu item as the user picks it: the menu is brought up to date
+    // first, then the item runs.
+    // The menu holding the item is brought up to date, as on opening it.
+    void Refresh(QAction* action)
+    {
+        for (QObject* holder : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder)) Frame()->OnInitMenuPopup(*menu);
+    }
+    void Pick(platform::ui::CommandId id)
+    {
+        QAction* action = Item(id);
+        if (action == nullptr) return;
+        Refresh(action);
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+        action->trigger();
+        Pump();
+    }
+    fs::path SaveOpenReturn(const std::string& name)
+    {
+        const fs::path saved = TestSupport::MakeTempDir("returns") / name;
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        EXPECT_TRUE(fs::exists(saved));
+        return saved;
+    }
+    static std::string Read(const fs::path& path) { return platform::ReadWholeFile(path.string()).value_or("<missing>"); }
+};
+
+TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherName)
+{
+    Frame()->show();
+    QApplication::setActiveWindow(Frame());
+    NewReturn();
+    ASSERT_TRUE(app->IsInterviewViewActive());
+    const fs::path saved = SaveOpenReturn("Lee.qa6");
+    const fs::path backups = TestSupport::MakeTempDir("backups");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Backup Return File As", {(backups / "Lee.ba6").string()})
+            .Expect("Backup Successful", platform::IDOK);
+        Pick(CTaxApp::kBackupCommand);
+        const std::vector<TestSupport::RecordedPrompt> shown = prompts.Prompts();
+        ASSERT_FALSE(shown.empty());
+    }
+    ASSERT_TRUE(fs::exists(backups / "Lee.ba6"));
+    EXPECT_EQ(Read(backups / "Lee.ba6"), Read(saved)) << "the backup is the saved return";
+    EXPECT_EQ(fs::status(backups / "Lee.ba6").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(app->GetProfileString("DATAMGR", "BACKUPDIR"), backups.string() + "/");
+
+    const fs::path copy = saved.parent_path() / "Lee Restored.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Restore Data File From:", {(backups / "Lee.ba6").string()})
+            .ExpectFiles("Restore Data File To:", {copy.string()})
+            .Expect("Lee.ba6 was successfully restored.", platform::IDOK);
+        Pick(CTaxApp::kRestoreBackupCommand);
+        const std::vector<TestSupport::RecordedPrompt> shown = prompts.Prompts();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[0].caption, backups.string() + "/") << "the restore starts in the backup folder";
+    }
+    EXPECT_EQ(Read(copy), Read(backups / "Lee.ba6"));
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string()) << "the open return stays open";
+    EXPECT_FALSE(app->IsRestoreInProgress());
+
+    // The restored copy is a return the program opens.
+    ASSERT_NE(app->OpenDocumentFile(copy.string()), nullptr);
+    Pump();
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), copy.string());
+}
+
+// The open return changed after its backup: restoring the backup over it
+// asks first, and No leaves the newer return as it is.
+TEST_F(BackupInProgram, ARestoreDoesNotReplaceANewerReturnWithoutAsking)
+{
+    const fs::path saved = SaveOpenReturn("Kim.qa6");
+    const fs::path backup = TestSupport::MakeTempDir("backups") / "Kim.ba6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Backup Return File As", {backup.string()}).Expect("Backup Successful", platform::IDOK);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupCommand);
+    }
+    ASSERT_TRUE(fs::exists(backup));
+    platform::SetModificationTime(backup.string(), 1000000);
+    Enter("USWTPINFO", "TaxpayerFName", "Kimberly");
+    app->GetActiveDocument()->SetModifiedFlag(true);
+    const std::string before = Read(saved);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Before restoring any returns you must save", platform::IDYES)
+            .ExpectFiles("Restore Data File From:", {backup.string()})
+            .ExpectFiles("Restore Data File To:", {saved.string()})
+            .Expect("was changed after this backup was made", platform::IDNO);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreBackupCommand);
+    }
+    EXPECT_NE(Read(saved), before) << "the return was saved first";
+    EXPECT_NE(Read(saved), Read(backup)) << "the newer return was kept";
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string());
+
+    // Yes puts the backup over the open return, which is opened again.
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Restore Data File From:", {backup.string()})
+            .ExpectFiles("Restore Data File To:", {saved.string()})
+            .Expect("was changed after this backup was made", platform::IDYES)
+            .Expect("Kim.ba6 was successfully restored.", platform::IDOK);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreBackupCommand);
+    }
+    Pump();
+    EXPECT_EQ(Read(saved), Read(backup));
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string());
+    EXPECT_FALSE(app->GetActiveDocument()->IsModified());
+}
+
+// With AUTOSAVE off a modified return asks before the backup; No ends the
+// command with nothing written.
+TEST_F(BackupInProgram, BackupOfAModifiedReturnAsksFirstWithoutAutoSave)
+{
+    SaveOpenReturn("Ray.qa6");
+    app->autoSave = 0;
+    app->GetActiveDocument()->SetModifiedFlag(true);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Before backing up you must save your return first.", platform::IDNO);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupCommand);
+    EXPECT_EQ(prompts.Prompts().size(), 1u) << "no picker after No";
+}
+
+TEST_F(BackupInProgram, TheBarsFollowTheToolsItemsAndTheirSettings)
+{
+    CMainFrame* frame = Frame();
+    frame->show();
+    NewReturn();
+    const bool toolbar = frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR);
+    const int setting = app->GetProfileInt("SETTINGS", "TOOLBAR", 1);
+    Pick(CTaxApp::kViewToolbarCommand);
+    EXPECT_NE(frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR), toolbar);
+    EXPECT_NE(app->GetProfileInt("SETTINGS", "TOOLBAR", 1), setting);
+    Refresh(Item(CTaxApp::kViewToolbarCommand));
+    EXPECT_EQ(Item(CTaxApp::kViewToolbarCommand)->isChecked(), app->toolbarShown != 0);
+    Pick(CTaxApp::kViewToolbarCommand);
+    EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR), toolbar) << "twice gives the bar back";
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "TOOLBAR", 1), setting);
+
+    ASSERT_TRUE(app->IsInterviewViewActive());
+    const bool statusBar = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
+    const int statusSetting = app->statusBarShown;
+    Pick(CTaxApp::kViewStatusBarCommand);
+    EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR), statusBar)
+        << "in the interview only the flag and the setting change";
+    EXPECT_NE(app->statusBarShown, statusSetting);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "STATUSBAR", 1), app->statusBarShown);
+    Refresh(Item(CTaxApp::kViewStatusBarCommand));
+    EXPECT_EQ(Item(CTaxApp::kViewStatusBarCommand)->isChecked(), app->statusBarShown != 0);
+}
+
+TEST_F(BackupInProgram, ActivityLogsOpenTheViewerOverTheClientManager)
+{
+    std::string page;
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CViewLogsDlg", platform::IDOK, [&](platform::ui::Dialog& dialog) {
+        page = dynamic_cast<PracticeLogs::CViewLogsDlg&>(dialog).PageFile();
+        EXPECT_TRUE(fs::exists(page));
+    });
+    Pick(CTaxApp::kViewActivityLogsCommand);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_FALSE(page.empty());
+    EXPECT_FALSE(fs::exists(page)) << "the viewer's page is gone once it closed";
+}
+
+// Copying three client returns, one of which is already at the destination
+// and is not to be replaced: the other two are copied and the report says
+// not every file was.
+TEST_F(BackupInProgram, CopyClientReturnsKeepsAFileTheUserWouldNotReplace)
+{
+    const fs::path source = TestSupport::MakeTempDir("clients");
+    const fs::path target = TestSupport::MakeTempDir("copies");
+    std::vector<std::string> chosen;
+    for (const char* name : {"Ann.qa6", "Bob.qa6", "Cy.qs6"}) {
+        std::ofstream(source / name, std::ios::binary) << name;
+        chosen.push_back((source / name).string());
+    }
+    std::ofstream(target / "Bob.qa6", std::ios::binary) << "kept";
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Client Return(s) to Copy", chosen)
+        .ExpectFolder("Select Destination Directory", target.string())
+        .Expect("One or more client return files were NOT copied!", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CYesNoAllDlg", CYesNoAllDlg::kNo, [](platform::ui::Dialog& dialog) {
+        EXPECT_EQ(dynamic_cast<CYesNoAllDlg&>(dialog).GetMessage(),
+                  "The file for Bob.qa6 already exists!\nWould you like to replace it?");
+    });
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kCopyClientReturnsCommand);
+    EXPECT_EQ(Read(target / "Ann.qa6"), "Ann.qa6");
+    EXPECT_EQ(Read(target / "Cy.qs6"), "Cy.qs6");
+    EXPECT_EQ(Read(target / "Bob.qa6"), "kept");
+    EXPECT_EQ(app->GetProfileString("SETTINGS", "COPYDIR"), target.string() + "/");
+}
+
+// The preparer's information backed up into a folder that holds an older
+// master data backup: No for that one still writes the two others.
+TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
+{
+    std::string data;
+    MiscDesktop::GetClientDataPath(data);
+    fs::create_directories(data);
+    for (const std::string& name : {std::string("pr16master.dat"), std::string("pr16client.dat"),
+                                    CTaxApp::LocalPreferenceFileName()})
+        std::ofstream(fs::path(data) / name, std::ios::binary) << "new " << name;
+    const fs::path folder = TestSupport::MakeTempDir("prepbackup");
+    std::ofstream(folder / "pr16master.dat.dt6", std::ios::binary) << "older";
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFolder("Choose Backup Directory", folder.string());
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CYesNoAllDlg", CYesNoAllDlg::kNo);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupPrepLocalCommand);
+    EXPECT_EQ(Read(folder / "pr16master.dat.dt6"), "older");
+    EXPECT_EQ(Read(folder / "pr16client.dat.dt6"), "new pr16client.dat");
+    EXPECT_EQ(Read(folder / (CTaxApp::LocalPreferenceFileName() + ".dt6")), "new " + CTaxApp::LocalPreferenceFileName());
+    EXPECT_EQ(app->GetProfileString("DATAMGR", "PREPBACKUPDIR"), folder.string() + "/");
+}
+
+// The question-search pre-processor: comments, empty lines and lines
+// without a second and fourth quoted field are dropped; the rest is sorted,
+// equal lines kept side by side.
+TEST_F(BackupInProgram, ThePreProcessorWritesTheSortedSearchFile)
+{
+    const fs::path folder = TestSupport::MakeTempDir("htp");
+    const fs::path input = folder / "QnaSearch.htp";
+    std::ofstream(input, std::ios::binary) << "// staff notes\n\"zeta\" \"Z1\"\n\"alpha\" \"A1\"\n\n\"only one\"\n\"alpha\" \"A1\"\n";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {input.string()}).Expect("QnaSearchPreparer.htp written successfully", platform::IDOK);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHtmlPreProcessorCommand);
+    }
+    fs::current_path(before);
+    EXPECT_EQ(Read(folder / "QnaSearchPreparer.htp"), "\"alpha\" \"A1\"\n\"alpha\" \"A1\"\n\"zeta\" \"Z1\"\n");
+}
+
+}  // namespace
