@@ -1,5 +1,7 @@
 #include "app/core/ProgramAppServices.h"
 
+#include <QCoreApplication>
+
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
@@ -44,7 +46,8 @@ ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application)
 
 ProgramAppServices::~ProgramAppServices()
 {
-    delete splash_.data();
+    // After the Qt application has gone its windows are gone with it.
+    if (QCoreApplication::instance() != nullptr) delete splash_.data();
     if (Forms::FormOpener() == this)
         Forms::SetFormOpener(previousOpener);
     Forms::IFormPrinter* mine = Forms::SetFormPrinter(previousPrinter);
@@ -356,7 +359,13 @@ void ProgramAppServices::ShowSplash()
     // Never while nothing may be shown (batch runs, scripted dialogs).
     if (app.IsNoPromptMode() || platform::ui::GetDialogResponder() != nullptr || splash_ != nullptr) return;
     splash_ = new CSplashDlg();
-    if (!splash_->Create()) delete splash_.data();
+    if (!splash_->Create()) {
+        delete splash_.data();
+        return;
+    }
+    // A run that ends within the four seconds takes the splash with it.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, splash_,
+                     [splash = splash_] { delete splash.data(); });
 }
 
 void ProgramAppServices::CheckForUpdates(int mode)

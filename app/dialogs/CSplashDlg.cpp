@@ -100,6 +100,10 @@ void CSplashDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!picture_.IsEmpty()) picture_.Draw(painter, 0, 0);
+    // The program's name on the picture's band.
+    painter.setFont(Controls::MakeFont("Arial", -28, 700));
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(30, 0, width() - 60, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quorin 2016"));
     if (!about_) return;
     const int top = picture_.IsEmpty() ? 0 : picture_.Height();
     if (!stripTile_.IsEmpty()) {

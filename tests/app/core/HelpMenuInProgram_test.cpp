@@ -184,6 +184,25 @@ TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
     EXPECT_EQ(app->GetHelpMemory().programTopic, "Optional Settings");
 }
 
+// In the forms view the help follows the form on screen: its entry method,
+// its module's instructions at the form's topic, its guidance.
+TEST_F(HelpMenuInProgram, HelpInTheFormsViewFollowsTheForm)
+{
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(app->IsFormsViewActive());
+    Choose(CTaxApp::kProgramHelpCommand);
+    const HelpContext::HelpMemory& memory = app->GetHelpMemory();
+    EXPECT_EQ(memory.programTopic, "Forms Entry Method");
+    EXPECT_EQ(memory.book, "FEDERAL INSTRUCTIONS");
+    EXPECT_EQ(memory.topic, "i1040/wages-w2");
+    EXPECT_EQ(memory.guidanceLink, "topic:GUIDANCE/GUIDE_W2");
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The help link \"topic:GUIDANCE/GUIDE_W2\" is not available yet", platform::IDOK);
+    Choose(CTaxApp::kGuidanceHelpCommand);
+}
+
 TEST_F(HelpMenuInProgram, EachHelpCommandActsOrSaysItIsNotAvailableYet)
 {
     struct Case {
