@@ -9,14 +9,18 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/core/PageStyleSheets.h"
+#include "app/dialogs/CBrowserDlg.h"
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
 #include "app/frame/MainViewLayout.h"
@@ -182,6 +186,47 @@ TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
     Choose(CTaxApp::kOptionsCommand);
     EXPECT_TRUE(helped);
     EXPECT_EQ(app->GetHelpMemory().programTopic, "Optional Settings");
+}
+
+// Options > Specify Browser: the named browsers only when the system has
+// them, the command only for another program, the choice kept.
+TEST_F(HelpMenuInProgram, TheBrowserChoiceIsKept)
+{
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path != nullptr ? path : "";
+    const fs::path bin = program / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "firefox") << "#!/bin/sh\n";
+    fs::permissions(bin / "firefox", fs::perms::owner_all);
+    ::setenv("PATH", bin.c_str(), 1);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<COptionsDlg>(platform::IDCANCEL, [](COptionsDlg& options) {
+            options.Button(COptionsDlg::kSpecifyBrowserId)->click();
+        });
+        dialogs.ExpectType<CBrowserDlg>(platform::IDOK, [](CBrowserDlg& browser) {
+            EXPECT_TRUE(browser.Radio(CBrowserDlg::kDefaultId)->isChecked());
+            EXPECT_FALSE(browser.Radio(CBrowserDlg::kChromiumId)->isEnabled());
+            EXPECT_TRUE(browser.Radio(CBrowserDlg::kFirefoxId)->isEnabled());
+            EXPECT_FALSE(browser.CommandEdit()->isEnabled());
+            browser.Radio(CBrowserDlg::kOtherId)->click();
+            EXPECT_TRUE(browser.CommandEdit()->isEnabled());
+            browser.CommandEdit()->setText("/opt/browser --new %URL");
+        });
+        Choose(CTaxApp::kOptionsCommand);
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(app->GetProfileInt("Settings", "Browser", 0), 101);
+    EXPECT_EQ(app->GetProfileString("Settings", "BrowserOther"), "/opt/browser --new %URL");
+
+    // The choice opens the Online menu's pages.
+    TestSupport::PromptScript prompts;
+    prompts.ExpectOpen("/opt/browser");
+    Choose(CTaxApp::kWebSiteCommand);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].caption.rfind(" --new http", 0), 0u) << prompts.Prompts()[0].caption;
+    EXPECT_NE(prompts.Prompts()[0].caption.find("tax_redirect.asp?link=201612"), std::string::npos);
+    EXPECT_NE(prompts.Prompts()[0].caption.find("&prep=yes"), std::string::npos);
 }
 
 // In the forms view the help follows the form on screen: its entry method,
