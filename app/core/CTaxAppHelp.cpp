@@ -73,6 +73,16 @@ std::string FormTopic(CTaxModule& module, std::uint16_t formId, std::uint16_t fi
     return buffer.data();
 }
 
+// The program's topics ship beside the program; a topic with a page of its
+// own opens there, any other at the contents.
+void OpenProgramTopics(QWidget* parent, const std::string& topic)
+{
+    const std::string folder = platform::ProgramDirectory() + "help";
+    Render::CHelpTopicWnd* window =
+        Render::CHelpTopicWnd::Open(parent, folder + "/ProgramTopics.dat", folder, "Topics.htm");
+    if (window != nullptr && topic != HelpContext::kDefaultTopic) window->ShowTopic(topic + ".htm");
+}
+
 struct HelpItem {
     platform::ui::CommandId id;
     const char* link;  // a help link; null: not available yet
@@ -189,13 +199,7 @@ bool CTaxApp::RememberHelpContext(const std::string& instructionsTopic)
 
 void CTaxApp::ShowProgramHelp()
 {
-    // The program's topics ship beside the program; a topic with a page of
-    // its own opens there, any other at the contents.
-    const std::string folder = platform::ProgramDirectory() + "help";
-    Render::CHelpTopicWnd* window =
-        Render::CHelpTopicWnd::Open(GetMainWnd(), folder + "/ProgramTopics.dat", folder, "Topics.htm");
-    if (window != nullptr && helpMemory.programTopic != HelpContext::kDefaultTopic)
-        window->ShowTopic(helpMemory.programTopic + ".htm");
+    OpenProgramTopics(GetMainWnd(), helpMemory.programTopic);
 }
 
 void CTaxApp::OnProgramHelp()
@@ -268,10 +272,7 @@ namespace {
 class AboutActions final : public CSplashDlg::IActions {
 public:
     explicit AboutActions(CTaxApp& app) : app_(app) {}
-    void ShowLicense() override
-    {
-        app_.OnSupportHelp();
-    }
+    void ShowLicense() override { OpenProgramTopics(app_.GetMainWnd(), "License Agreement"); }
 
 private:
     CTaxApp& app_;
