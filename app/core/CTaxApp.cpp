@@ -329,6 +329,11 @@ bool CTaxApp::PreTranslateMessage(QObject* target, QEvent* event)
         platform::ui::FrameWindow* frame = GetMainWnd();
         QWidget* popup = QApplication::activeModalWidget();
         if (frame && popup && popup != frame) {
+            // Help on the dialog in front.
+            if (pressed == Qt::Key_F1) {
+                frame->SendMessage(platform::ui::WM_COMMAND, kProgramHelpCommand);
+                return true;
+            }
             if (pressed == Qt::Key_F2) {
                 frame->SendMessage(platform::ui::WM_COMMAND, kFormInstructionsCommand);
                 return true;
@@ -485,6 +490,26 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND_RANGE(kTechnicalSupportCommand, kTechnicalSupportCommand, &CTaxApp::OnWebPage)
             .ON_COMMAND_RANGE(kReleaseDatesCommand, kReleaseDatesCommand, &CTaxApp::OnWebPage)
             .ON_COMMAND_RANGE(kFeedbackCommand, kFeedbackCommand, &CTaxApp::OnWebPage)
+            // The Help menu, About and Options (CTaxAppHelp.cpp).
+            .ON_COMMAND(kProgramHelpCommand, &CTaxApp::OnProgramHelp)
+            .ON_COMMAND(kTaxGlossaryCommand, &CTaxApp::OnTaxGlossary)
+            .ON_COMMAND(kSpanishGlossaryCommand, &CTaxApp::OnSpanishGlossary)
+            .ON_COMMAND(kGuidanceHelpCommand, &CTaxApp::OnGuidanceHelp)
+            .ON_COMMAND_RANGE(kIrsPublicationsCommand, kIrsPublicationsCommand, &CTaxApp::OnHelpPage)
+            .ON_COMMAND_RANGE(kAccuracyGuaranteeCommand, kAccuracyGuaranteeCommand, &CTaxApp::OnHelpPage)
+            .ON_COMMAND_RANGE(kSystemInformationCommand, kSystemInformationCommand, &CTaxApp::OnHelpPage)
+            .ON_COMMAND_RANGE(kTipOfTheDayCommand, kTipOfTheDayCommand, &CTaxApp::OnHelpPage)
+            .ON_COMMAND(kSupportHelpCommand, &CTaxApp::OnSupportHelp)
+            .ON_COMMAND(kAboutCommand, &CTaxApp::OnAbout)
+            .ON_COMMAND(kOptionsCommand, &CTaxApp::OnOptions)
+            .ON_COMMAND_RANGE(3575, 3575, &CTaxApp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(461, 461, &CTaxApp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(3576, 3578, &CTaxApp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(3746, 3746, &CTaxApp::OnFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(3575, 3575, &CTaxApp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(461, 461, &CTaxApp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(3576, 3578, &CTaxApp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(3746, 3746, &CTaxApp::OnUpdateFormInstructionsItem)
             // The filing commands (CTaxAppEfile.cpp).
             .ON_COMMAND(kFileElectronicallyCommand, &CTaxApp::OnFileElectronically)
             .ON_COMMAND(kFileElectronicallyButton, &CTaxApp::OnFileElectronically)

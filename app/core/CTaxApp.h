@@ -13,6 +13,7 @@
 #include "app/core/NavigationHistory.h"
 #include "app/core/TaxAppRoles.h"
 #include "foundation/services/AppServices.h"
+#include "help/context/HelpContext.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleDocTemplate.h"
@@ -506,6 +507,48 @@ public:
     // The web page of one of the page commands above, in the user's browser.
     void OnWebPage(platform::ui::CommandId id);
 
+    // The Help menu, the About box and Options (CTaxAppHelp.cpp). Help
+    // commands first work out what the user is looking at (the program-help
+    // topic, the instructions book and topic, the guidance link), then open
+    // that help, or say that this help is not available yet.
+    static constexpr platform::ui::CommandId kProgramHelpCommand = 32951;
+    static constexpr platform::ui::CommandId kTaxGlossaryCommand = 3443;
+    static constexpr platform::ui::CommandId kSpanishGlossaryCommand = 3728;
+    static constexpr platform::ui::CommandId kGuidanceHelpCommand = 3404;
+    static constexpr platform::ui::CommandId kIrsPublicationsCommand = 156;
+    static constexpr platform::ui::CommandId kAccuracyGuaranteeCommand = 33029;
+    static constexpr platform::ui::CommandId kSupportHelpCommand = 3361;
+    static constexpr platform::ui::CommandId kSystemInformationCommand = 33005;
+    static constexpr platform::ui::CommandId kTipOfTheDayCommand = 3612;
+    static constexpr platform::ui::CommandId kAboutCommand = 57664;
+    static constexpr platform::ui::CommandId kOptionsCommand = 3434;
+    // Help > Form Instructions, one item per return type (1040, 1041, 1065,
+    // 1120, 1120S, 990).
+    static constexpr platform::ui::CommandId kFormInstructionsItems[6] = {3575, 461, 3576, 3577, 3578, 3746};
+    static int ReturnTypeOfInstructionsItem(platform::ui::CommandId id);
+    std::string GetProgramHelpTopic();
+    std::string GetGuidanceLink();
+    void GetInstructionsContext(std::string& book, std::string& topic);
+    // What the help commands remembered last.
+    const HelpContext::HelpMemory& GetHelpMemory() const { return helpMemory; }
+    // The help window on the program's topics, at the remembered topic's
+    // page when there is one.
+    void ShowProgramHelp();
+    void OnProgramHelp();
+    void OnTaxGlossary();
+    void OnSpanishGlossary();
+    void OnGuidanceHelp();
+    void OnHelpPage(platform::ui::CommandId id);
+    void OnSupportHelp();
+    void OnFormInstructionsItem(platform::ui::CommandId id);
+    void OnUpdateFormInstructionsItem(platform::ui::CmdUI& ui);
+    void OnAbout();
+    void OnOptions();
+    // Options changed the interview size: the page files are written again
+    // at the new size and the interview view lays itself out and shows its
+    // page again.
+    void ApplyInterviewSize(int size);
+
     // The navigation history and the bookmarks (CTaxAppHistory.cpp): Go
     // Back and Go Forward reopen the entry before or after the history
     // position; the bookmark dialog follows a bookmark in the interview.
@@ -615,6 +658,10 @@ private:
     // back when the program ends.
     bool preferenceCacheLoaded = false;
     std::unique_ptr<CCalendarWnd> calendar;
+    HelpContext::HelpMemory helpMemory;
+    // Fills the remembered help context; false when the help index or search
+    // dialog is in front (the command then does nothing).
+    bool RememberHelpContext(const std::string& instructionsTopic);
     bool RunStartup();
     // Ends the batch of start-up's settings writes: they go to disk now.
     void EndStartupSettings();

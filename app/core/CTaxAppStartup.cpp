@@ -420,7 +420,7 @@ bool CTaxApp::OpenPracticeStorage()
 
 void CTaxApp::ShowSplashAndHideMainWindow()
 {
-    // The splash window itself is its own later work; it is reached here.
+    // The splash shows while start-up goes on and ends itself.
     StartupServices().ShowSplash();
     if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->ShowWindow(platform::ui::SW_HIDE);
 }

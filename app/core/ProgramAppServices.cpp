@@ -1,9 +1,12 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramBackupWizard.h"
 
+#include <QCoreApplication>
+
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
+#include "app/dialogs/CSplashDlg.h"
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
@@ -22,6 +25,7 @@
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/DialogResponder.h"
 #include "platform/ui/Document.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -43,6 +47,8 @@ ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application)
 
 ProgramAppServices::~ProgramAppServices()
 {
+    // After the Qt application has gone its windows are gone with it.
+    if (QCoreApplication::instance() != nullptr) delete splash_.data();
     if (Forms::FormOpener() == this)
         Forms::SetFormOpener(previousOpener);
     Forms::IFormPrinter* mine = Forms::SetFormPrinter(previousPrinter);
@@ -267,6 +273,24 @@ void ProgramAppServices::RefreshStepTabs(platform::ui::View& view)
     if (auto* interview = dynamic_cast<CTaxView*>(&view)) interview->RefreshStepTabs();
 }
 
+int ProgramAppServices::CurrentStep(const platform::ui::View& view)
+{
+    const auto* interview = dynamic_cast<const CTaxView*>(&view);
+    return interview != nullptr ? interview->CurrentStep() : 0;
+}
+
+void ProgramAppServices::RefreshFormDisplay(platform::ui::View& view)
+{
+    auto* forms = dynamic_cast<CFormsSplitterView*>(&view);
+    if (forms == nullptr) return;
+    CFormWnd::SetApplicationBackground(static_cast<std::uint32_t>(app.formBackgroundColor));
+    if (CFormWnd* window = forms->GetFormWindow()) {
+        window->PostMessage(CFormWnd::kRefreshValues);
+        window->update();
+    }
+    forms->update();
+}
+
 std::vector<Tax::PracticeClient> ProgramAppServices::SelectedClients(const platform::ui::View& view)
 {
     const auto* manager = dynamic_cast<const CClientManager*>(&view);
@@ -331,7 +355,19 @@ int ProgramAppServices::PrimaryScreenWidth()
     return CTaxApp::DisplayPrimaryScreenWidth();
 }
 
-void ProgramAppServices::ShowSplash() {}
+void ProgramAppServices::ShowSplash()
+{
+    // Never while nothing may be shown (batch runs, scripted dialogs).
+    if (app.IsNoPromptMode() || platform::ui::GetDialogResponder() != nullptr || splash_ != nullptr) return;
+    splash_ = new CSplashDlg();
+    if (!splash_->Create()) {
+        delete splash_.data();
+        return;
+    }
+    // A run that ends within the four seconds takes the splash with it.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, splash_,
+                     [splash = splash_] { delete splash.data(); });
+}
 
 void ProgramAppServices::CheckForUpdates(int mode)
 {

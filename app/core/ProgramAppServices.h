@@ -3,6 +3,7 @@
 // classes. A later subsystem replaces its answer here.
 #pragma once
 
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "forms/toolbar/FormBarCommands.h"
 
 class CTaxApp;
+class CSplashDlg;
 
 // The methods are virtual so that a test can change one answer and keep the
 // program's others.
@@ -77,6 +79,8 @@ public:
     void RefreshFormsTree(platform::ui::View& view) override;
     // The interview view has no step tabs yet: nothing.
     void RefreshStepTabs(platform::ui::View& view) override;
+    int CurrentStep(const platform::ui::View& view) override;
+    void RefreshFormDisplay(platform::ui::View& view) override;
     std::vector<Tax::PracticeClient> SelectedClients(const platform::ui::View& view) override;
 
     // --- pages and wizards still to come: none is there yet ---
@@ -114,6 +118,8 @@ protected:
     CTaxApp& app;
 
 private:
+    // The start-up splash; it ends itself after four seconds.
+    QPointer<CSplashDlg> splash_;
     Forms::IFormOpener* previousOpener = nullptr;
     Forms::IFormPrinter* previousPrinter = nullptr;
 };

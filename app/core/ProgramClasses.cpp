@@ -27,6 +27,8 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "online/http/BrowserLauncher.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/partners/PartnerConsent.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -94,6 +96,16 @@ bool OpenDetailsFromPage(QWidget* owner, const FormRec& field, bool /*amount*/)
     return Forms::FieldDetails(theModuleManager, field).HasDetails();
 }
 
+class ProductBrowserContext final : public IBrowserLaunchContext {
+public:
+    std::string RedirectSourceCode() override
+    {
+        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+        if (product == nullptr || !(product->isEdition(7) || product->isEdition(8))) return {};
+        return product->getSourceCode().c_str();
+    }
+};
+
 }  // namespace
 
 void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMaker makeFrame)
@@ -108,6 +120,10 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     ProgramPageRequests::Install(app);
     ProgramPartners::Install();
     ProgramHelpPane::Install(app);
+    // Links to the redirect page carry the product's source code where the
+    // edition has one.
+    static ProductBrowserContext browserContext;
+    SetBrowserLaunchContext(&browserContext);
     // The partner offer's consent page is checked by the partner service.
     CTaxView::SetPartnerConsentCheck([](const stQuestion& question, CTaxModuleManager& host) {
         return Quorin::PartnerConsent::OnLeaveQuestion(host, question.m_strScript, question.m_strName,

@@ -99,6 +99,10 @@ public:
     virtual void RefreshStepTabs(platform::ui::View& view) = 0;
     // The clients selected in a client manager view.
     virtual std::vector<Tax::PracticeClient> SelectedClients(const platform::ui::View& view) = 0;
+    // The interview view's current step (1 to 7); 0 for other views.
+    virtual int CurrentStep(const platform::ui::View&) { return 0; }
+    // The forms view shows the forms' settings again (background colour).
+    virtual void RefreshFormDisplay(platform::ui::View&) {}
 };
 
 // The pages and wizards of subsystems still to come that the shared

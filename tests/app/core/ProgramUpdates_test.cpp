@@ -458,7 +458,7 @@ TEST_F(ProgramUpdatesTest, ThePageCommandsOfTheOnlineMenuOpenTheirRedirectPages)
         prompts.ExpectOpen(expected);
         Choose(c.id);
         ASSERT_EQ(prompts.Prompts().size(), 1u);
-        EXPECT_EQ(prompts.Prompts()[0].text, expected);
+        EXPECT_EQ(prompts.Prompts()[0].text, expected + "&prep=yes");
     }
     EXPECT_EQ(server.RequestCount(), 0u) << "a page is the browser's: the program asks nothing";
 }
@@ -493,7 +493,7 @@ TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
         prompts.ExpectOpen(expected);
         Choose(c.id);
         ASSERT_EQ(prompts.Prompts().size(), 1u);
-        EXPECT_EQ(prompts.Prompts()[0].text, expected);
+        EXPECT_EQ(prompts.Prompts()[0].text, expected + "&prep=yes");
     }
     product->setInstalledEdition(installed);
     product->setReturnType(type);

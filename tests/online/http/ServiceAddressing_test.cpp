@@ -254,22 +254,24 @@ TEST_F(ServiceAddressingTest, OpenWebLinkOpensTheRedirectPageInTheBrowser)
     SetMode(0);
     {
         TestSupport::PromptScript prompts;
-        prompts.ExpectOpen("https://www.quorin.com/tax_redirect.asp?link=201612&source=QuorinDesktop&source=QuorinDesktop");
+        prompts.ExpectOpen(
+            "https://www.quorin.com/tax_redirect.asp?link=201612&source=QuorinDesktop&source=QuorinDesktop&prep=yes");
         OpenWebLink(6, "");
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text,
-                  "https://www.quorin.com/tax_redirect.asp?link=201612&source=QuorinDesktop&source=QuorinDesktop");
+                  "https://www.quorin.com/tax_redirect.asp?link=201612&source=QuorinDesktop&source=QuorinDesktop&prep=yes");
     }
     SetMode(1);
     {
-        // On the test host the address is opened exactly as built.
+        // On the test host the address is opened as built, marked as the
+        // preparer program's.
         TestSupport::PromptScript prompts;
         prompts.ExpectOpen("http://test.quorin.com/");
         OpenWebLink(4, "");
         ASSERT_EQ(prompts.Prompts().size(), 1u);
-        EXPECT_EQ(prompts.Prompts()[0].text, GetWebLinkPath(4, ""));
+        EXPECT_EQ(prompts.Prompts()[0].text, GetWebLinkPath(4, "") + "&prep=yes");
         EXPECT_EQ(prompts.Prompts()[0].text,
-                  "http://test.quorin.com/tax_redirect.asp?link=EFSTATUS_16&source=QuorinDesktop");
+                  "http://test.quorin.com/tax_redirect.asp?link=EFSTATUS_16&source=QuorinDesktop&prep=yes");
     }
 }
 

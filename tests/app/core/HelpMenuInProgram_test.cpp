@@ -1,0 +1,286 @@
+// The Help menu, About and Options on the real main window, offscreen: each
+// help command opens its help or says it is not available yet, About shows
+// the program's version, and Options changes the interview pages' size with
+// the pages following.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/core/PageStyleSheets.h"
+#include "app/dialogs/CBrowserDlg.h"
+#include "app/dialogs/COptionsDlg.h"
+#include "app/dialogs/CSplashDlg.h"
+#include "app/frame/MainViewLayout.h"
+#include "html/renderer/CDebugScriptView.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+#include "view/controls/CDIBButton.h"
+#include "view/controls/CThreeDText.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HelpMenuInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fs::create_directories(program / "help");
+        for (const char* page : {"Topics.htm", "Printing.htm", "ProgramTopics.dat"})
+            fs::copy_file(fs::path(QUORIN_HELP_DIR) / page, program / "help" / page);
+        NewReturn();
+    }
+    void TearDown() override
+    {
+        delete Render::CHelpTopicWnd::Current();
+        Pump();
+        InterviewProgram::TearDown();
+    }
+    // The item of the main window's menu, as the user picks it.
+    void Choose(platform::ui::CommandId id)
+    {
+        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), id);
+        ASSERT_NE(item, nullptr) << "menu item " << id;
+        item->trigger();
+        Pump();
+    }
+};
+
+TEST_F(HelpMenuInProgram, AboutShowsTheVersionOverThePicture)
+{
+    TestSupport::DialogScript dialogs;
+    bool seen = false;
+    dialogs.ExpectType<CSplashDlg>(platform::IDCANCEL, [&](CSplashDlg& about) {
+        seen = true;
+        EXPECT_TRUE(about.IsAboutMode());
+        EXPECT_EQ(about.windowTitle().toStdString(), "About Quorin 2016");
+        EXPECT_EQ(CSplashDlg::VersionText(), "Version 2016.1");
+        ASSERT_FALSE(about.Picture().IsEmpty());
+        // 50 pixels under the picture for the buttons, 40 above the bottom.
+        EXPECT_EQ(about.height(), about.Picture().Height() + CSplashDlg::kAboutExtraHeight);
+        ASSERT_NE(about.LicenseButton(), nullptr);
+        ASSERT_NE(about.CloseButton(), nullptr);
+        EXPECT_EQ(about.LicenseButton()->pos(), QPoint(100, about.height() - 40));
+        EXPECT_EQ(about.CloseButton()->pos(), QPoint(240, about.height() - 40));
+        EXPECT_EQ(about.EditionLine()->windowTitle().toStdString(), "Preparer Edition");
+        // License shows the program help and leaves the box open.
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(about.LicenseButton(), Qt::LeftButton, {}, QPoint(20, 10));
+        EXPECT_NE(Render::CHelpTopicWnd::Current(), nullptr);
+        EXPECT_EQ(about.Result(), -1);
+    });
+    Choose(CTaxApp::kAboutCommand);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(HelpMenuInProgram, OptionsChangesTheInterviewSizeAndThePagesFollow)
+{
+    ASSERT_NE(Interview(), nullptr);
+    const PageStyleSheets* sheets = app->GetPageStyleSheets();
+    ASSERT_NE(sheets, nullptr);
+    const std::string sheet = sheets->PathOf("main_interface.css");
+    EXPECT_EQ(ReadFile(sheet).find("width:878px"), std::string::npos);
+    const int pageWidth = Interview()->LastLayout().pageWidth;
+    EXPECT_EQ(Interview()->LastLayout().extraWidth, 0);
+
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<COptionsDlg>(platform::IDOK, [](COptionsDlg& options) {
+        QComboBox* size = options.InterviewSizeBox();
+        size->setCurrentIndex(size->findData(130));
+    });
+    Choose(CTaxApp::kOptionsCommand);
+
+    EXPECT_EQ(app->interviewResize, 130);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "IVRESIZE", 0), 130);
+    // The page files were written again at the new size, and the view made
+    // room for the wider page.
+    const std::string rewritten = app->GetPageStyleSheets()->PathOf("main_interface.css");
+    EXPECT_NE(ReadFile(rewritten).find("width:878px"), std::string::npos) << rewritten;
+    EXPECT_EQ(Interview()->LastLayout().extraWidth, MainViewLayout::ExtraWidth(130));
+    EXPECT_EQ(Interview()->LastLayout().pageWidth, pageWidth + MainViewLayout::ExtraWidth(130));
+}
+
+TEST_F(HelpMenuInProgram, OptionsWritesEverySettingAndCancelWritesNone)
+{
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<COptionsDlg>(platform::IDCANCEL, [](COptionsDlg& options) {
+            options.CheckBox(COptionsDlg::kCalendarId)->setChecked(true);
+            options.Button(COptionsDlg::kResetColorId)->click();
+        });
+        Choose(CTaxApp::kOptionsCommand);
+    }
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "CALENDAR", -1), -1);
+    EXPECT_EQ(app->GetProfileInt("FORMSTREE", "FORMBGCOLOR", -1), -1);
+
+    // A data folder that is not there yet is made, privately, after asking.
+    const fs::path data = program / "newdata";
+    app->WriteProfileString("SETTINGS", "MAINDATADIR", data.string());
+    {
+        TestSupport::DialogScript dialogs;
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The directory " + data.string() + " does not exist.\r\nDo you want to create it?",
+                       platform::IDYES);
+        dialogs.ExpectType<COptionsDlg>(platform::IDOK, [](COptionsDlg& options) {
+            options.CheckBox(COptionsDlg::kCalendarId)->setChecked(true);
+            options.CheckBox(COptionsDlg::kAutoSaveId)->setChecked(false);
+        });
+        Choose(CTaxApp::kOptionsCommand);
+    }
+    ASSERT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(app->calendarEnabled, 1);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "CALENDAR", -1), 1);
+    EXPECT_EQ(app->autoSave, 0);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "AUTOSAVE", -1), 0);
+    for (const char* key : {"CHECKFORUPDATES", "SHOWWELCOMEBACK", "AUTOBACKUP", "AUTOATTACHSTATE"})
+        EXPECT_NE(app->GetProfileInt("SETTINGS", key, -1), -1) << key;
+    EXPECT_EQ(app->GetProfileInt("FORMSTREE", "FORMBGCOLOR", -1), 0x02FFFFFF);
+    EXPECT_EQ(app->GetProfileInt("FORMSTREE", "SHOWFORMSTREE", -1), 1);
+    EXPECT_EQ(app->GetProfileString("SETTINGS", "MAINDATADIR"), data.string() + "/");
+}
+
+// Help from a dialog: the Options dialog's Help button opens the program
+// help on the dialog's own topic.
+TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
+{
+    bool helped = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<COptionsDlg>(platform::IDCANCEL, [&](COptionsDlg& options) {
+        // In front of the main window, as the user sees it.
+        options.setWindowModality(Qt::ApplicationModal);
+        options.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &options);
+        options.Button(COptionsDlg::kHelpId)->click();
+        helped = Render::CHelpTopicWnd::Current() != nullptr;
+        options.hide();
+    });
+    Choose(CTaxApp::kOptionsCommand);
+    EXPECT_TRUE(helped);
+    EXPECT_EQ(app->GetHelpMemory().programTopic, "Optional Settings");
+}
+
+// Options > Specify Browser: the named browsers only when the system has
+// them, the command only for another program, the choice kept.
+TEST_F(HelpMenuInProgram, TheBrowserChoiceIsKept)
+{
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path != nullptr ? path : "";
+    const fs::path bin = program / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "firefox") << "#!/bin/sh\n";
+    fs::permissions(bin / "firefox", fs::perms::owner_all);
+    ::setenv("PATH", bin.c_str(), 1);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<COptionsDlg>(platform::IDCANCEL, [](COptionsDlg& options) {
+            options.Button(COptionsDlg::kSpecifyBrowserId)->click();
+        });
+        dialogs.ExpectType<CBrowserDlg>(platform::IDOK, [](CBrowserDlg& browser) {
+            EXPECT_TRUE(browser.Radio(CBrowserDlg::kDefaultId)->isChecked());
+            EXPECT_FALSE(browser.Radio(CBrowserDlg::kChromiumId)->isEnabled());
+            EXPECT_TRUE(browser.Radio(CBrowserDlg::kFirefoxId)->isEnabled());
+            EXPECT_FALSE(browser.CommandEdit()->isEnabled());
+            browser.Radio(CBrowserDlg::kOtherId)->click();
+            EXPECT_TRUE(browser.CommandEdit()->isEnabled());
+            browser.CommandEdit()->setText("/opt/browser --new %URL");
+        });
+        Choose(CTaxApp::kOptionsCommand);
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(app->GetProfileInt("Settings", "Browser", 0), 101);
+    EXPECT_EQ(app->GetProfileString("Settings", "BrowserOther"), "/opt/browser --new %URL");
+
+    // The choice opens the Online menu's pages.
+    TestSupport::PromptScript prompts;
+    prompts.ExpectOpen("/opt/browser");
+    Choose(CTaxApp::kWebSiteCommand);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].caption.rfind(" --new http", 0), 0u) << prompts.Prompts()[0].caption;
+    EXPECT_NE(prompts.Prompts()[0].caption.find("tax_redirect.asp?link=201612"), std::string::npos);
+    EXPECT_NE(prompts.Prompts()[0].caption.find("&prep=yes"), std::string::npos);
+}
+
+// In the forms view the help follows the form on screen: its entry method,
+// its module's instructions at the form's topic, its guidance.
+TEST_F(HelpMenuInProgram, HelpInTheFormsViewFollowsTheForm)
+{
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(app->IsFormsViewActive());
+    Choose(CTaxApp::kProgramHelpCommand);
+    const HelpContext::HelpMemory& memory = app->GetHelpMemory();
+    EXPECT_EQ(memory.programTopic, "Forms Entry Method");
+    EXPECT_EQ(memory.book, "FEDERAL INSTRUCTIONS");
+    EXPECT_EQ(memory.topic, "i1040/wages-w2");
+    EXPECT_EQ(memory.guidanceLink, "topic:GUIDANCE/GUIDE_W2");
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The help link \"topic:GUIDANCE/GUIDE_W2\" is not available yet", platform::IDOK);
+    Choose(CTaxApp::kGuidanceHelpCommand);
+}
+
+TEST_F(HelpMenuInProgram, EachHelpCommandActsOrSaysItIsNotAvailableYet)
+{
+    struct Case {
+        platform::ui::CommandId id;
+        const char* message;  // null: the program's help window opens
+    };
+    const Case cases[] = {
+        {CTaxApp::kProgramHelpCommand, nullptr},
+        {CTaxApp::kSupportHelpCommand, nullptr},
+        {CTaxApp::kTaxGlossaryCommand, "The Tax Glossary is not available yet"},
+        {CTaxApp::kSpanishGlossaryCommand, "The Spanish Tax Glossary is not available yet"},
+        {CTaxApp::kGuidanceHelpCommand, "The help link \"topic:GUIDANCE/"},
+        {CTaxApp::kIrsPublicationsCommand, "The help link \"program help/additionalpubs.htm\" is not available yet"},
+        {CTaxApp::kAccuracyGuaranteeCommand, "The help link \"Program Help/accuracy.htm\" is not available yet"},
+        {CTaxApp::kSystemInformationCommand, "The system information page is not available yet"},
+        {CTaxApp::kTipOfTheDayCommand, "The tip of the day is not available yet"},
+        {3575, "not available yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        delete Render::CHelpTopicWnd::Current();
+        Pump();
+        TestSupport::PromptScript prompts;
+        if (c.message != nullptr) prompts.Expect(c.message, platform::IDOK);
+        Choose(c.id);
+        EXPECT_EQ(prompts.Pending(), 0u);
+        if (c.message == nullptr) {
+            ASSERT_NE(Render::CHelpTopicWnd::Current(), nullptr);
+            EXPECT_TRUE(Render::CHelpTopicWnd::Current()->isVisible());
+        }
+    }
+    // The interview's first step is what F1 remembered.
+    EXPECT_EQ(app->GetHelpMemory().programTopic, "Basic Information");
+}
+
+}  // namespace
