@@ -11,6 +11,7 @@
 #include "app/core/ProgramHelpPane.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramPartners.h"
+#include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxBar.h"
@@ -108,6 +109,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     ProgramPageRequests::Install(app);
     ProgramPartners::Install();
     ProgramHelpPane::Install(app);
+    ProgramStates::Install(app);
     // The partner offer's consent page is checked by the partner service.
     CTaxView::SetPartnerConsentCheck([](const stQuestion& question, CTaxModuleManager& host) {
         return Quorin::PartnerConsent::OnLeaveQuestion(host, question.m_strScript, question.m_strName,
