@@ -588,6 +588,10 @@ public:
     // The feature notice for a switched-off feature: true while the feature
     // is on.
     bool FeatureAvailable(const char* feature);
+    // The prior year's return of the same type imported into the open
+    // return (cleared first when asked); its password is asked when it has
+    // one. 1 imported; 0 refused, with the reason shown.
+    int ImportPriorYearReturn(const std::string& path, bool clearFirst);
 
     // --- navigation history of the open return ---
 

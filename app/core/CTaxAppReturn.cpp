@@ -17,6 +17,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/FormRec.h"
+#include "modules/priorimport/PriorYearImport.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/states/CAddStates.h"
 #include "modules/states/CNoStateDlg.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/MenuResources.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/document/ReturnFiles.h"
 #include "view/controls/CPlanningDlg.h"
 
 namespace {
@@ -410,4 +412,33 @@ void CTaxApp::OnAutoAttachStates()
     // The pending list is kept as it is, without a terminating zero.
     if (Tax::DesktopDataManager* store = theModuleManager.GetDataManager())
         store->SetData(StateRecords::kAutoAttachStateKey, pending.data(), pending.size());
+}
+
+int CTaxApp::ImportPriorYearReturn(const std::string& path, bool clearFirst)
+{
+    PriorYearImport::Services services;
+    // The password is asked even in the no-prompt run of the import.
+    services.checkPassword = [this](Tax::DesktopDataManager& store, int returnType, const std::string& prompt) {
+        const bool batch = IsNoPromptMode();
+        SetBatchOperation(false);
+        const bool granted = ReturnFiles::CheckReturnPassword(returnType, prompt, &store);
+        SetBatchOperation(batch);
+        return granted;
+    };
+    services.markModified = [this] { SetModified(true); };
+    services.importClientNotes = [] {
+        return Tax::PreparerData().GetPrepPrefs("CTaxModuleManager::ImportData").importClientNotes;
+    };
+    services.waitCursor = [](bool on) {
+        if (on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    const bool batch = IsNoPromptMode();
+    SetBatchOperation(true);
+    const int result = PriorYearImport::ImportReturnFile(theModuleManager, path, clearFirst, services);
+    SetBatchOperation(batch);
+    if (result == 1) UpdateViewsForStates();
+    return result;
 }

@@ -1,7 +1,5 @@
 #include "modules/priorimport/PriorYearImport.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -198,10 +196,10 @@ int ImportReturn(CTaxModuleManager& host, Tax::DesktopDataManager& other, const 
         ShowError(Filled(kWrongTypeMessage, typeText));
         return 0;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (services.waitCursor) services.waitCursor(true);
     if (clearFirst) ReturnData::ResetReturn(host);
     const int moved = ImportData(host, other, services);
-    QGuiApplication::restoreOverrideCursor();
+    if (services.waitCursor) services.waitCursor(false);
     if (moved != 1) {
         ShowError(Filled(kImportFailedMessage, path));
         return 0;

@@ -27,6 +27,8 @@ struct Services {
     std::function<void()> markModified;
     // The preparer keeps his client notes (else they are emptied).
     std::function<bool()> importClientNotes;
+    // Shows (true) and ends (false) the wait cursor while the data moves.
+    std::function<void(bool)> waitCursor;
 };
 
 inline constexpr const char* kClearQuestion =
