@@ -19,6 +19,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "efile/manager/QuorinTransactionManager.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/details/FieldDetails.h"
 #include "forms/edit/EntryServices.h"
@@ -27,6 +28,7 @@
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/masterforms/MasterForms.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/partners/PartnerConsent.h"
@@ -110,6 +112,13 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     ProgramPartners::Install();
     ProgramHelpPane::Install(app);
     ProgramStates::Install(app);
+    // The practice's master forms fill every new return of the preparer edition.
+    theModuleManager.SetNewReturnFormsHook([](CTaxModuleManager& host) {
+        const Tax::QuorinProductInfo* product = host.GetProductInfo();
+        if (product == nullptr || !product->isPreparer()) return;
+        LocalMasterFormStore store(MiscDesktop::GetDataFolder(false) + "/MasterForms");
+        MasterForms(host).FillNewReturn(store);
+    });
     // The partner offer's consent page is checked by the partner service.
     CTaxView::SetPartnerConsentCheck([](const stQuestion& question, CTaxModuleManager& host) {
         return Quorin::PartnerConsent::OnLeaveQuestion(host, question.m_strScript, question.m_strName,
