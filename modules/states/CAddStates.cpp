@@ -1,10 +1,7 @@
 #include "modules/states/CAddStates.h"
 
-#include <QDialogButtonBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "foundation/strings/StrHelpers.h"
@@ -12,6 +9,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/states/StateDialogHost.h"
+#include "modules/states/StateDialogParts.h"
 #include "modules/states/StateRecords.h"
 #include "platform/core/Prompt.h"
 
@@ -20,14 +18,6 @@ namespace {
 constexpr const char* kCaption = "Select State(s)";
 constexpr int kFilingStep = 6;
 
-QLabel* WrappedText(const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 }  // namespace
 
 CAddStates::CAddStates(CTaxModuleManager& host, IStateDialogHost& program, QWidget* parent)
@@ -35,29 +25,15 @@ CAddStates::CAddStates(CTaxModuleManager& host, IStateDialogHost& program, QWidg
 {
     setObjectName("CAddStates");
     setWindowTitle(kCaption);
-    instruction_ = WrappedText(kInstruction, this);
+    instruction_ = StateDialogParts::WrappedText(kInstruction, this);
     instruction_->setObjectName("instruction");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(instruction_);
-    layout->addWidget(WrappedText(
-        "To remove a state from this return clear the checkbox for the state you wish to remove.", this));
-    layout->addWidget(
-        WrappedText("NOTE: Removing a state will delete all the data you have entered for that state.", this));
-    auto* group = new QGroupBox("States Installed", this);
-    auto* groupLayout = new QVBoxLayout(group);
-    stateList_ = new QListWidget(group);
-    stateList_->setObjectName("stateList");
-    groupLayout->addWidget(stateList_);
-    layout->addWidget(group);
-
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    connect(help, &QPushButton::clicked, this, [this] { program_.ShowProgramHelp(); });
-    layout->addWidget(buttons);
+    stateList_ = StateDialogParts::Build(
+        *this, *layout,
+        {"To remove a state from this return clear the checkbox for the state you wish to remove.",
+         "NOTE: Removing a state will delete all the data you have entered for that state."},
+        "States Installed", program_);
 }
 
 bool CAddStates::OnInitDialog()

@@ -1,10 +1,6 @@
 #include "modules/states/CResetStateDataDlg.h"
 
-#include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "foundation/strings/StrHelpers.h"
@@ -12,6 +8,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/states/StateDialogHost.h"
+#include "modules/states/StateDialogParts.h"
 #include "modules/states/StateRecords.h"
 #include "platform/core/Prompt.h"
 
@@ -21,29 +18,13 @@ CResetStateDataDlg::CResetStateDataDlg(CTaxModuleManager& host, IStateDialogHost
     setObjectName("CResetStateDataDlg");
     setWindowTitle("Reset State Data");
     auto* layout = new QVBoxLayout(this);
-    for (const char* text : {"To reset all the state data back to its original values select the checkbox for the "
-                             "state and click the OK button.",
-                             "NOTE: Resetting the state will clear all data you have entered for that state.  You "
-                             "must close all state forms prior to resetting a state."}) {
-        auto* label = new QLabel(QString::fromUtf8(text), this);
-        label->setWordWrap(true);
-        label->setTextFormat(Qt::PlainText);
-        layout->addWidget(label);
-    }
-    auto* group = new QGroupBox("States attached to this return", this);
-    auto* groupLayout = new QVBoxLayout(group);
-    stateList_ = new QListWidget(group);
-    stateList_->setObjectName("stateList");
-    groupLayout->addWidget(stateList_);
-    layout->addWidget(group);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    connect(help, &QPushButton::clicked, this, [this] { program_.ShowProgramHelp(); });
-    layout->addWidget(buttons);
+    stateList_ = StateDialogParts::Build(
+        *this, *layout,
+        {"To reset all the state data back to its original values select the checkbox for the state and click the "
+         "OK button.",
+         "NOTE: Resetting the state will clear all data you have entered for that state.  You must close all state "
+         "forms prior to resetting a state."},
+        "States attached to this return", program_);
 }
 
 bool CResetStateDataDlg::OnInitDialog()
