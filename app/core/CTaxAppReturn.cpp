@@ -9,6 +9,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/strings/StrHelpers.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/FormLocator.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
@@ -77,6 +78,18 @@ void RecalculateAudit()
     if (ICalcForm* audit = id != 0 ? forms->GetFormCopyAt(id, 1) : nullptr) audit->Recalculate();
 }
 
+// The question, or a notice when the program's scripts do not hold it yet
+// (no command of the menu passes over in silence).
+void GoToQuestion(CTaxApp& app, const std::string& script, const std::string& question)
+{
+    if (!theInterviewManager.QuestionExists(script + "_" + question)) {
+        platform::MessageBox("This part of the interview is not available yet in this version of the program.",
+                             app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    app.GotoInterviewQuestion(script, question, kLink);
+}
+
 int LoadedModules()
 {
     return theModuleManager.GetModuleCount();
@@ -125,7 +138,7 @@ std::string CTaxApp::ReturnStepQuestion(platform::ui::CommandId id, bool busines
 void CTaxApp::OnReturnStep(platform::ui::CommandId id)
 {
     const std::string question = ReturnStepQuestion(id, IsBusinessReturn());
-    if (!question.empty()) GotoInterviewQuestion(kInterview, question, kLink);
+    if (!question.empty()) GoToQuestion(*this, kInterview, question);
 }
 
 void CTaxApp::OnAlerts()
@@ -133,7 +146,7 @@ void CTaxApp::OnAlerts()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ClearAlertsFromInterview();
     RecalculateAudit();
-    GotoInterviewQuestion("IV_USAlerts", "Updates", kLink);
+    GoToQuestion(*this, "IV_USAlerts", "Updates");
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -141,7 +154,7 @@ void CTaxApp::OnRunAlerts()
 {
     ClearAlertsFromInterview();
     RecalculateAudit();
-    GotoInterviewQuestion("IV_USStep5", "Updates", kLink);
+    GoToQuestion(*this, "IV_USStep5", "Updates");
 }
 
 // ---- the amended return ----
@@ -156,12 +169,12 @@ void CTaxApp::OnAmendedQa()
                          : Is990Return()   ? "IV_USF990X"
                          : Is1041Return()  ? "IV_USF1041X"
                                            : nullptr;
-    if (script != nullptr) GotoInterviewQuestion(script, "Q1", kLink);
+    if (script != nullptr) GoToQuestion(*this, script, "Q1");
 }
 
 void CTaxApp::OnAmendedQaIndividual()
 {
-    if (FeatureAvailable("AMENDEDQNA")) GotoInterviewQuestion("IV_USF1040X", "Q1", kLink);
+    if (FeatureAvailable("AMENDEDQNA")) GoToQuestion(*this, "IV_USF1040X", "Q1");
 }
 
 namespace {
@@ -198,7 +211,7 @@ void CTaxApp::OnAmendedForm()
 void CTaxApp::OnFederalExtension()
 {
     if (!MainWindow().MayLeaveActiveView(0, 1)) return;
-    GotoInterviewQuestion(Is1040Return() ? "IV_USF4868" : Is990Return() ? "IV_USF8868" : "IV_USF7004", "Q1", kLink);
+    GoToQuestion(*this, Is1040Return() ? "IV_USF4868" : Is990Return() ? "IV_USF8868" : "IV_USF7004", "Q1");
 }
 
 void CTaxApp::OnExtensionForm()
@@ -208,12 +221,12 @@ void CTaxApp::OnExtensionForm()
 
 void CTaxApp::OnExtensionOption()
 {
-    if (FeatureAvailable("FEDERALEXTENSIONQNA")) GotoInterviewQuestion("IV_USExtension", "ExtensionOption", kLink);
+    if (FeatureAvailable("FEDERALEXTENSIONQNA")) GoToQuestion(*this, "IV_USExtension", "ExtensionOption");
 }
 
 void CTaxApp::OnCityExtension()
 {
-    GotoInterviewQuestion("IV_USExtension", "FileNYC", kLink);
+    GoToQuestion(*this, "IV_USExtension", "FileNYC");
 }
 
 void CTaxApp::OnPowerOfAttorney()
@@ -265,7 +278,7 @@ void CTaxApp::OnStateAlerts()
         return;
     }
     ClearAlertsFromInterview();
-    GotoInterviewQuestion("IV_USStateAlerts", "Intro", kLink);
+    GoToQuestion(*this, "IV_USStateAlerts", "Intro");
 }
 
 void CTaxApp::OnStateForms()
@@ -285,12 +298,12 @@ void CTaxApp::OnStateQa()
         return;
     }
     if (AnyStateActive()) {
-        GotoInterviewQuestion(kInterview, "StateQnA", kLink);
+        GoToQuestion(*this, kInterview, "StateQnA");
         return;
     }
     DisplayNoStateDlg(1, 0);
     // The offer may have attached states.
-    GotoInterviewQuestion(kInterview, theModuleManager.GetActiveModuleCount() > 1 ? "StateQnA" : "Step4NoState", kLink);
+    GoToQuestion(*this, kInterview, theModuleManager.GetActiveModuleCount() > 1 ? "StateQnA" : "Step4NoState");
 }
 
 void CTaxApp::OnStatePaperFiling(int position)
@@ -301,7 +314,7 @@ void CTaxApp::OnStatePaperFiling(int position)
         OnSelectState();
         return;
     }
-    GotoInterviewQuestion("IV_" + std::string(module->GetName().c_str()) + "Paper", "Step1", kLink);
+    GoToQuestion(*this, "IV_" + std::string(module->GetName().c_str()) + "Paper", "Step1");
 }
 
 void CTaxApp::OnUpdateStateSubMenu(platform::ui::CmdUI& ui)

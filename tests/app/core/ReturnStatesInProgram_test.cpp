@@ -320,6 +320,31 @@ TEST_F(ReturnStates, StateQaWithoutActiveStateOffersTheStatesFirst)
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STATEQNA");
 }
 
+TEST_F(ReturnStates, StepCommandsGoToTheirQuestionOrSayTheyAreNotThereYet)
+{
+    NewReturn();
+    QAction* federalQa = MenuCommand(CTaxApp::kFederalQaCommand);
+    ASSERT_NE(federalQa, nullptr) << "Return > Federal QA";
+    federalQa->trigger();
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
+    QAction* basic = MenuCommand(CTaxApp::kBasicInformationCommand);
+    ASSERT_NE(basic, nullptr) << "Return > Basic Information";
+    basic->trigger();
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+
+    // The stand-ins hold no alerts script: the user is told, not left waiting.
+    TestSupport::PromptScript prompts;
+    prompts.Expect("is not available yet", platform::IDOK);
+    QAction* alerts = MenuCommand(CTaxApp::kAlertsCommand);
+    ASSERT_NE(alerts, nullptr) << "Return > Review > Alerts";
+    alerts->trigger();
+    Pump();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+}
+
 TEST(ReturnStepQuestions, LifeEventsDependsOnTheReturnType)
 {
     EXPECT_EQ(CTaxApp::ReturnStepQuestion(CTaxApp::kLifeEventsCommand, false), "Step2Prep");
