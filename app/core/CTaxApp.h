@@ -27,6 +27,7 @@ class CTaxModule;
 struct FormRec;
 struct SiteMapTopic;
 class CTaxModuleManager;
+class IStateDialogHost;
 namespace Tax {
 class IPracticeSecurity;
 }
@@ -627,6 +628,86 @@ public:
     static std::string EfileStatusRequestBody(const std::string& ssn, const std::string& zip,
                                               const std::string& lastName, int returnType);
 
+    // --- the Return menu's steps, reviews, amended return, extension and
+    // states (CTaxAppReturn.cpp) ---
+
+    // The steps of the interview: each id goes to its question.
+    static constexpr platform::ui::CommandId kBasicInformationCommand = 3445;
+    static constexpr platform::ui::CommandId kOfficersCommand = 3442;
+    static constexpr platform::ui::CommandId kK1WizardCommand = 3357;
+    static constexpr platform::ui::CommandId kLifeEventsCommand = 33030;
+    static constexpr platform::ui::CommandId kFederalQaCommand = 32781;
+    static constexpr platform::ui::CommandId kQaReviewCommand = 3446;
+    static constexpr platform::ui::CommandId kNextYearCommand = 3447;
+    void OnReturnStep(platform::ui::CommandId id);
+    // The step command's question ("Step1" ...); empty for another id.
+    static std::string ReturnStepQuestion(platform::ui::CommandId id, bool businessReturn);
+    static constexpr platform::ui::CommandId kAlertsCommand = 32783;
+    static constexpr platform::ui::CommandId kRunAlertsButton = 32854;
+    void OnAlerts();
+    void OnRunAlerts();
+    static constexpr platform::ui::CommandId kAmendedQaCommand = 59212;
+    static constexpr platform::ui::CommandId kAmendedFormCommand = 33022;
+    static constexpr platform::ui::CommandId kAmendedQaNoItem = 3374;
+    void OnAmendedQa();
+    void OnAmendedQaIndividual();
+    void OnAmendedForm();
+    static constexpr platform::ui::CommandId kFederalExtensionCommand = 3602;
+    static constexpr platform::ui::CommandId kExtensionFormCommand = 3418;
+    static constexpr platform::ui::CommandId kExtensionOptionCommand = 3417;
+    static constexpr platform::ui::CommandId kCityExtensionCommand = 3670;
+    static constexpr platform::ui::CommandId kStateExtensionFirst = 399;
+    static constexpr platform::ui::CommandId kPowerOfAttorneyCommand = 3491;
+    void OnFederalExtension();
+    void OnExtensionForm();
+    void OnExtensionOption();
+    void OnCityExtension();
+    void OnPowerOfAttorney();
+    // Return > State.
+    static constexpr platform::ui::CommandId kResetStateDataCommand = 32796;
+    static constexpr platform::ui::CommandId kStateAlertsCommand = 32793;
+    static constexpr platform::ui::CommandId kStateFormsCommand = 32792;
+    static constexpr platform::ui::CommandId kStateQaCommand = 32791;
+    static constexpr platform::ui::CommandId kStatePaperFirst = 181;
+    // Select State: the state dialog while state modules are loaded, else
+    // the no-state notice. Reset State Data likewise.
+    void OnSelectState();
+    void OnResetStateData();
+    void OnStateAlerts();
+    void OnStateForms();
+    void OnStateQa();
+    // The paper-filing question of the active state at the position (the
+    // federal module is 1); Select State when there is none.
+    void OnStatePaperFiling(int position);
+    // The City and State extension and the File Paper sub-menus list the
+    // active states (City: New York only).
+    void OnUpdateStateSubMenu(platform::ui::CmdUI& ui);
+    // The state offer. autoAttach nonzero: the practice's preferred states
+    // are attached, or the user chooses in Select State(s). autoAttach 0: the
+    // no-state notice, unless the client lives in a state without income
+    // tax and showAlways is 0; never on an exempt organisation's return.
+    void DisplayNoStateDlg(int autoAttach, int showAlways);
+    // The client state codes for which the notice stays away by default.
+    static bool IsNoIncomeTaxState(const std::string& code);
+    // Attaches the return's pending auto-attach states, else offers Select
+    // State(s) once for the first loaded state not offered yet.
+    void AddStates();
+    // The preparer's auto-attach preference applied to a new client return.
+    void OnAutoAttachStates();
+    // Select State(s) (newState: the instruction tells of a new state): its
+    // end id; on OK the forms tree and the views follow.
+    int RunAddStatesDialog(bool newState);
+    // What the state dialogs ask of the program (not owned; null: answers
+    // for a program without views).
+    void SetStateDialogHost(IStateDialogHost* host) { stateDialogHost = host; }
+    // The feature notice for a switched-off feature: true while the feature
+    // is on.
+    bool FeatureAvailable(const char* feature);
+    // The prior year's return of the same type imported into the open
+    // return (cleared first when asked); its password is asked when it has
+    // one. 1 imported; 0 refused, with the reason shown.
+    int ImportPriorYearReturn(const std::string& path, bool clearFirst);
+
     // --- navigation history of the open return ---
 
     // Drops earlier years' history keys and, after a clean end of the last
@@ -654,6 +735,9 @@ private:
     // Select State when no module is active at the position.
     void OpenStateForm(int position, const char* formSuffix, bool addHistory);
     std::vector<stQuestion> navigationHistory;
+    IStateDialogHost* stateDialogHost = nullptr;
+    IStateDialogHost& StateDialogHost();
+    void UpdateViewsForStates();
     // The practice's preference cache was filled at sign-in; it is written
     // back when the program ends.
     bool preferenceCacheLoaded = false;

@@ -7,6 +7,7 @@
 #include "foundation/log/ILogger.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
+#include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -155,7 +156,7 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
         ICalcForm* made = nullptr;
         if (parent != nullptr && createFlags > 0) {
             if (forms->GetMaxChildCopies(parent->GetFormId(), rec.formId) > forms->GetChildCopiesOf(parent, rec.formId))
-                made = forms->AddFormCopy(rec.formId, CalcModule::AddCopyMode::New, parent);
+                made = AddLinkedFormCopy(&theModuleManager, forms, parent, 1, rec.formId);
         } else if (IsSupportingForm(*forms, rec.formId) || forms->GetCopyCount(rec.formId) >= forms->GetMaxCopies(rec.formId)) {
             // No free-standing copy of this form can be made: the return's
             // main form instead.
@@ -164,7 +165,7 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
             rec = FormRec{1, 1, forms != nullptr ? MainFormId(*forms) : std::uint16_t{0}, 1, 0};
             made = CopyOf(rec);
         } else {
-            made = forms->AddFormCopy(rec.formId, CalcModule::AddCopyMode::New, nullptr);
+            made = AddNewFormCopy(&theModuleManager, forms, rec.formId);
         }
         if (made == nullptr) {
             char moduleTitle[256] = {};

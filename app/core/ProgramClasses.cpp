@@ -11,6 +11,7 @@
 #include "app/core/ProgramHelpPane.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramPartners.h"
+#include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxBar.h"
@@ -18,6 +19,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "efile/manager/QuorinTransactionManager.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/details/FieldDetails.h"
 #include "forms/edit/EntryServices.h"
@@ -26,6 +28,7 @@
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/masterforms/MasterForms.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
@@ -124,6 +127,14 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     // edition has one.
     static ProductBrowserContext browserContext;
     SetBrowserLaunchContext(&browserContext);
+    ProgramStates::Install(app);
+    // The practice's master forms fill every new return of the preparer edition.
+    theModuleManager.SetNewReturnFormsHook([](CTaxModuleManager& host) {
+        const Tax::QuorinProductInfo* product = host.GetProductInfo();
+        if (product == nullptr || !product->isPreparer()) return;
+        LocalMasterFormStore store(MiscDesktop::GetDataFolder(false) + "/MasterForms");
+        MasterForms(host).FillNewReturn(store);
+    });
     // The partner offer's consent page is checked by the partner service.
     CTaxView::SetPartnerConsentCheck([](const stQuestion& question, CTaxModuleManager& host) {
         return Quorin::PartnerConsent::OnLeaveQuestion(host, question.m_strScript, question.m_strName,

@@ -164,9 +164,10 @@ void ProgramFrameServices::EnterClientReturn()
     app_.PrepEnterReturn();
 }
 
-// Attaching a client return's pending states comes with the add-states
-// dialog; until then nothing is attached.
-void ProgramFrameServices::AddPendingStates() {}
+void ProgramFrameServices::AddPendingStates()
+{
+    app_.AddStates();
+}
 
 bool ProgramFrameServices::WarnCheckedOutClients()
 {
@@ -191,9 +192,9 @@ void ProgramFrameServices::OpenStateClientLetter(int position)
     app_.OpenStateClientLetter(position);
 }
 
-void ProgramFrameServices::StatePaperFiling(int)
+void ProgramFrameServices::StatePaperFiling(int position)
 {
-    LogMissing("OnStatePaperFiling");
+    app_.OnStatePaperFiling(position);
 }
 
 void ProgramFrameServices::StateExtension(int position)
@@ -271,10 +272,10 @@ int ProgramFrameServices::RunReminderDialog(const std::vector<std::string>&, con
     return platform::IDCANCEL;
 }
 
+// Start-up found a newly installed state module: the dialog says so.
 int ProgramFrameServices::RunAddStatesDialog()
 {
-    LogMissing("CAddStates");
-    return platform::IDCANCEL;
+    return app_.RunAddStatesDialog(true);
 }
 
 void ProgramFrameServices::CheckForUpdates(int flag)

@@ -17,6 +17,7 @@
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "foundation/services/AppServices.h"
+#include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
@@ -159,7 +160,7 @@ bool CFormsSplitterView::LoadRequested()
         return false;
     ICalcForm* copy = request_.copy > 0 ? forms->GetFormCopy(formId, static_cast<std::uint16_t>(request_.copy)) : nullptr;
     if (!copy && request_.copy <= 0)
-        copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+        copy = AddNewFormCopy(host_, forms, formId);
     if (!copy)
         return false;
     FormRec rec;

@@ -8,6 +8,7 @@
 #include "foundation/log/ILogger.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
+#include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -179,12 +180,12 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
                 copy = forms->GetChildCopyOf(parent, record.formId, 1);
                 if (most == have && most != 1) ShowMaxCopiesMessage();
             } else if (have < most) {
-                copy = forms->AddFormCopy(record.formId, CalcModule::AddCopyMode::New, parent);
+                copy = AddLinkedFormCopy(host_, forms, parent, 1, record.formId);
             } else {
                 return FormSetUp::Unchanged;
             }
         } else {
-            copy = forms->AddFormCopy(record.formId, CalcModule::AddCopyMode::New, nullptr);
+            copy = AddNewFormCopy(host_, forms, record.formId);
         }
         if (copy == nullptr) {
             ShowCreationFailure(*module, *forms, record.formId);
@@ -222,7 +223,7 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
         const int most = forms->GetMaxChildCopies(formRec_.formId, formId);
         const int have = forms->GetChildCopiesOf(parent, formId);
         const auto addLinked = [&] {
-            copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, parent);
+            copy = AddLinkedFormCopy(host_, forms, parent, 1, formId);
             creationFailed = copy == nullptr;
         };
         if (selector == "NEWCOPY") {
@@ -248,7 +249,7 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
         // Another form (or the same one, or another module's).
         const bool otherFormSameModule = sameModule && formRec_.formId != formId;
         const auto addNew = [&] {
-            copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+            copy = AddNewFormCopy(host_, forms, formId);
             creationFailed = copy == nullptr;
         };
         if (selector.find("NEWCOPY") != std::string::npos) {
@@ -288,7 +289,7 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
     // No copy chosen: the form's first copy, added when it has none, so the
     // page always has a copy to answer into.
     if (copy == nullptr) copy = forms->GetFormCopyAt(formId, 1);
-    if (copy == nullptr) copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+    if (copy == nullptr) copy = AddNewFormCopy(host_, forms, formId);
     if (copy == nullptr) {
         ShowCreationFailure(*module, *forms, formId);
         return FormSetUp::Unchanged;

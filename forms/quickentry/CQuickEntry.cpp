@@ -10,6 +10,7 @@
 #include "forms/toolbar/CFormBar.h"
 #include "forms/toolbar/FormBarCommands.h"
 #include "forms/toolbar/FormZoom.h"
+#include "modules/copypolicy/FormCopyPolicy.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "modules/host/CTaxModule.h"
@@ -58,7 +59,7 @@ bool CQuickEntry::OnInitDialog()
     if (forms != nullptr && m_form.formId != 0) {
         copy = m_form.copyNumber != 0 ? forms->GetFormCopy(m_form.formId, m_form.copyNumber) : nullptr;
         if (copy == nullptr && forms->IsChildForm(m_form.formId) == 0)
-            copy = forms->AddFormCopy(m_form.formId, CalcModule::AddCopyMode::New, nullptr);
+            copy = AddNewFormCopy(&host_, forms, m_form.formId);
         else if (copy == nullptr)
             copy = AddUnderShownCopy(*forms);
     }
@@ -88,7 +89,7 @@ ICalcForm* CQuickEntry::AddUnderShownCopy(IFormManager& forms)
     if (parent == nullptr ||
         forms.GetChildCopiesOf(parent, m_form.formId) >= forms.GetMaxChildCopies(shown.formId, m_form.formId))
         return nullptr;
-    return forms.AddFormCopy(m_form.formId, CalcModule::AddCopyMode::New, parent);
+    return AddLinkedFormCopy(&host_, &forms, parent, 1, m_form.formId);
 }
 
 FormRec CQuickEntry::GetFormRec() const
@@ -186,10 +187,10 @@ void CQuickEntry::OnOpenSupportingForm()
         // A linked copy goes under the copy shown, as far as it may hold more.
         current->SetFlags(CalcModule::CopyFlag::Changed, 1);
         if (forms->GetChildCopiesOf(current, chosen.formId) < forms->GetMaxChildCopies(current->GetFormId(), chosen.formId))
-            copy = forms->AddFormCopy(chosen.formId, CalcModule::AddCopyMode::New, current);
+            copy = AddLinkedFormCopy(&host_, forms, current, 1, chosen.formId);
     } else if (forms->IsChildForm(chosen.formId) == 0 && forms->IsModuleCopiedForm(chosen.formId) == 0 &&
                forms->GetCopyCount(chosen.formId) < forms->GetMaxCopies(chosen.formId)) {
-        copy = forms->AddFormCopy(chosen.formId, CalcModule::AddCopyMode::New, nullptr);
+        copy = AddNewFormCopy(&host_, forms, chosen.formId);
     }
     if (copy == nullptr)
         return;
@@ -214,7 +215,7 @@ void CQuickEntry::OnPreviousCopy()
     ICalcForm* copy = forms->GetFormCopy(back.formId, back.copyNumber);
     // The copy went meanwhile: a new one of its form takes its place.
     if (copy == nullptr)
-        copy = forms->AddFormCopy(back.formId, CalcModule::AddCopyMode::New, nullptr);
+        copy = AddNewFormCopy(&host_, forms, back.formId);
     if (copy == nullptr)
         return;
     back.copyNumber = copy->GetCopyNumber();

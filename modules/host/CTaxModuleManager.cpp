@@ -124,7 +124,7 @@ int CTaxModuleManager::InitModuleForms()
     for (int index = 1; index <= GetModuleCount(); ++index)
         if (GetModuleAt(index)->ResetForReturn() == 0)
             return 0;
-    // Master forms of a new return go here.
+    if (newReturnForms) newReturnForms(*this);
     auto* snapshot = new RefundSnapshot(this);
     SetRefundSnapshot(snapshot);
     snapshot->Clear();

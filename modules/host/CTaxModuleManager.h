@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,8 +64,10 @@ public:
     // Prepares the modules for a new, empty return: every module taken out
     // and reset for the return (the federal module active, the states off),
     // then a fresh refund snapshot whose saved history is cleared. 0 when the
-    // federal module refuses to activate.
+    // federal module refuses to activate. The forms every new return starts
+    // with (the practice's master forms) come from the program's hook.
     int InitModuleForms();
+    void SetNewReturnFormsHook(std::function<void(CTaxModuleManager&)> hook) { newReturnForms = std::move(hook); }
 
     // --- lookups ---
 
@@ -112,6 +115,7 @@ public:
 private:
     CTaxModule* federal = nullptr;
     Tax::DesktopDataManager* returnStore = nullptr;
+    std::function<void(CTaxModuleManager&)> newReturnForms;
     CW2Importer w2Importer;
     W2ProviderImportState w2ProviderState;
     MasterFormCache masterForms;

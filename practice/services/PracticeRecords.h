@@ -35,6 +35,15 @@ struct PrepPreferences {
     int initialReturnView = 2;
     // Interview pages show the QRD offer.
     bool showQRDOffer = true;
+    // New client returns get these states attached (two-letter codes one
+    // after another) as soon as their modules are installed.
+    bool stateAutoAttach = false;
+    std::string autoAttachStates;
+    // A prior-year import keeps the preparer's client notes.
+    bool importClientNotes = true;
+    // Cover-sheet options copied into each client return.
+    bool printOffsetCoverSheet = false;
+    bool centerPrepCoverSheet = false;
 };
 
 struct Appointment {

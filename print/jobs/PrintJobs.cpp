@@ -10,6 +10,7 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/host/PreparerEdition.h"
 #include "modules/interface/ICalcForm.h"
@@ -67,7 +68,7 @@ ICalcForm* FirstCopy(CTaxModule* module, const char* formName, bool make)
         return nullptr;
     ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
     if (copy == nullptr && make)
-        copy = forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+        copy = AddNewFormCopy(module->GetHost(), forms, formId);
     return copy;
 }
 

@@ -1124,7 +1124,7 @@ std::int32_t Module::GetFormMap(std::uint16_t formId, std::span<unsigned char> b
 }
 
 ICalcForm* Module::RebuildCopy(const char* formName, std::span<const unsigned char> formMap,
-                               std::span<const unsigned char> formData)
+                               std::span<const unsigned char> formData, bool intoFullForm)
 {
     const CatalogForm* form = formName != nullptr ? FormDef(std::string_view(formName)) : nullptr;
     SavedFormMap oldMap;
@@ -1137,6 +1137,11 @@ ICalcForm* Module::RebuildCopy(const char* formName, std::span<const unsigned ch
         return nullptr;
     }
     FormCopy* copy = NewCopy(*form, AddCopyMode::ForData, nullptr, false);
+    // Another year's data of a form the return holds as often as it may (a
+    // required form, say) goes into its first copy: the new return's own
+    // copy takes the prior year's values.
+    if (copy == nullptr && intoFullForm && !copies[form->id - 1u].empty())
+        copy = copies[form->id - 1u].front().get();
     if (copy == nullptr)
         return nullptr;
     for (const SavedField& record : saved.fields) {
@@ -1194,7 +1199,7 @@ std::int32_t Module::ImportFormData(const char* formName, std::int32_t /*savedDa
                                     std::span<const unsigned char> formMap, std::span<const unsigned char> formData,
                                     std::int32_t /*flags*/)
 {
-    return RebuildCopy(formName, formMap, formData) != nullptr ? 1 : 0;
+    return RebuildCopy(formName, formMap, formData, true) != nullptr ? 1 : 0;
 }
 
 // ----- IFormManager: print list and reports -----

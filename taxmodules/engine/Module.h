@@ -216,7 +216,8 @@ private:
     void RecreateForms();
     void UnlinkForeignChildren(ICalcForm* parent);
     ICalcForm* RebuildCopy(const char* formName, std::span<const unsigned char> formMap,
-                           std::span<const unsigned char> formData);
+                           std::span<const unsigned char> formData,
+                           bool intoFullForm = false);
 
     std::string dataFile;
     std::unique_ptr<ModuleRules> rules;

@@ -57,6 +57,7 @@
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -733,6 +734,8 @@ TEST_F(CTaxAppViews, StateOperationsByActivePosition)
     const std::string name = state->GetName().c_str();
 
     // No active state at position 2: Select State runs instead.
+    TestSupport::DialogScript dialogs;
+    for (int i = 0; i < 3; ++i) dialogs.Expect("CAddStates", platform::IDCANCEL);
     app->StateExtension(2);
     app->OpenStateChargeByForm(2);
     app->OpenStateClientLetter(2);

@@ -149,13 +149,10 @@ TEST_F(ProgramFrameServicesTest, WindowsOfSubsystemsNotBuiltAreLoggedAndCancelle
         };
     };
     const Case cases[] = {
-        {"state paper filing", done([](ProgramFrameServices& s) { s.StatePaperFiling(2); }), "OnStatePaperFiling", 0},
         {"e-file instructions report", done([](ProgramFrameServices& s) { s.RunReportDialog(3, 30); }), "CReportDlg", 0},
         {"preparer tip", done([](ProgramFrameServices& s) { s.RunPrepTipDialog(); }), "CPrepTipDlg", 0},
         {"reminder dialog", [](ProgramFrameServices& s) { return s.RunReminderDialog({"Smith"}, {"9:00am"}); },
          "CApptReminder", platform::IDCANCEL},
-        {"add-states dialog", [](ProgramFrameServices& s) { return s.RunAddStatesDialog(); }, "CAddStates",
-         platform::IDCANCEL},
     };
     for (const Case& c : cases) {
         TestSupport::LogCapture log;
@@ -176,9 +173,15 @@ TEST_F(ProgramFrameServicesTest, TheProgramsFrameReachesTheseServices)
     ASSERT_TRUE(Frame()->GetExplorerStrip()->OpenButton()->isEnabled());
     Frame()->SendMessage(FrameMessage::ToExplorerBar, 0, reinterpret_cast<platform::ui::LPARAM>("DISABLE_OPEN"));
     Frame()->SendMessage(FrameMessage::ToExplorerBar, 0, 0);  // no word: nothing
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 181);  // the first state's paper filing
     EXPECT_FALSE(Frame()->GetExplorerStrip()->OpenButton()->isEnabled());
-    EXPECT_TRUE(log.Contains(2, "OnStatePaperFiling")) << log.Dump();
+    // The first state's paper filing: no state is active yet, so the states
+    // are offered; a newly installed state is offered with its own words.
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CAddStates", platform::IDCANCEL);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, 181);
+    dialogs.Expect("CAddStates", platform::IDCANCEL);
+    EXPECT_EQ(services->RunAddStatesDialog(), platform::IDCANCEL);
+    EXPECT_EQ(dialogs.Pending(), 0u);
 }
 
 TEST_F(ProgramFrameServicesTest, SelectStateGoesAlongTheFramesRouting)
@@ -194,10 +197,13 @@ TEST_F(ProgramFrameServicesTest, SelectStateGoesAlongTheFramesRouting)
         EXPECT_FALSE(log.Contains("Select State")) << log.Dump();
     }
     {
+        // Past the frame the application handles it: the states dialog.
         TestSupport::LogCapture log;
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CAddStates", platform::IDCANCEL);
         frame.handlesSelectState = false;
         services->SelectState(frame);
-        EXPECT_TRUE(log.Contains(2, "CMainFrame Select State: not available in this build")) << log.Dump();
+        EXPECT_FALSE(log.Contains(2, "CMainFrame Select State: not available in this build")) << log.Dump();
     }
 }
 
