@@ -502,6 +502,7 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kSupportHelpCommand, &CTaxApp::OnSupportHelp)
             .ON_COMMAND(kAboutCommand, &CTaxApp::OnAbout)
             .ON_COMMAND(kOptionsCommand, &CTaxApp::OnOptions)
+            .ON_COMMAND(kFormInstructionsCommand, &CTaxApp::OnFormInstructions)
             .ON_COMMAND_RANGE(3575, 3575, &CTaxApp::OnFormInstructionsItem)
             .ON_COMMAND_RANGE(461, 461, &CTaxApp::OnFormInstructionsItem)
             .ON_COMMAND_RANGE(3576, 3578, &CTaxApp::OnFormInstructionsItem)

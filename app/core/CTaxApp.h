@@ -542,6 +542,9 @@ public:
     void OnHelpPage(platform::ui::CommandId id);
     void OnSupportHelp();
     void OnFormInstructionsItem(platform::ui::CommandId id);
+    // Command 148 (F2) wherever no view takes it: the instructions of what
+    // is on screen.
+    void OnFormInstructions();
     void OnUpdateFormInstructionsItem(platform::ui::CmdUI& ui);
     void OnAbout();
     void OnOptions();

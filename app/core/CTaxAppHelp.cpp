@@ -30,6 +30,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/View.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/document/InterfaceStats.h"
 
 namespace {
 
@@ -251,6 +253,14 @@ int CTaxApp::ReturnTypeOfInstructionsItem(platform::ui::CommandId id)
     for (int i = 0; i < 6; ++i)
         if (kFormInstructionsItems[i] == id) return kTypes[i];
     return kNone;
+}
+
+void CTaxApp::OnFormInstructions()
+{
+    if (!RememberHelpContext({})) return;
+    InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
+    // The help window that shows instruction books is not built yet.
+    NotAvailable("The help window with the form instructions");
 }
 
 void CTaxApp::OnFormInstructionsItem(platform::ui::CommandId id)

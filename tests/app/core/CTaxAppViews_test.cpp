@@ -687,6 +687,11 @@ TEST_F(CTaxAppViews, FormInstructionsOfATypeRunAfterTheSwitch)
 {
     Start();
     StageType("1120S");
+    // Without a view that takes it, the application answers: the help
+    // window is not built yet.
+    TestSupport::PromptScript prompts;
+    prompts.Expect("form instructions is not available yet", platform::IDOK);
+    prompts.Expect("form instructions is not available yet", platform::IDOK);
     app->ShowFormInstructionsForType(CTaxApp::k1120S);
     EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
     EXPECT_EQ(Frame()->Commands(148), 1);

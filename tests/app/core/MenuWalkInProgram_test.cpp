@@ -39,6 +39,7 @@
 namespace {
 
 constexpr platform::ui::CommandId kExitCommand = 57665;
+constexpr platform::ui::CommandId kBasicInformationCommand = 3445;
 constexpr platform::ui::CommandId kFormsCommand = 103;
 
 // What the program showed the user while one item ran; every question is
@@ -315,6 +316,7 @@ protected:
                 continue;
             }
             const State before = Now();
+            const bool checkedBefore = action->isChecked();
             observer.Take();
             const auto started = std::chrono::steady_clock::now();
             action->trigger();
@@ -322,7 +324,11 @@ protected:
                 Pump();
             const State after = Now();
             const std::vector<std::string> shown = observer.Take();
-            if (shown.empty() && after == before && !done.count(item.id))
+            // A switch whose bar is not shown here (the status bar over the
+            // interview) changes its check mark.
+            QAction* again = Find(item);
+            const bool switched = again != nullptr && again->isChecked() != checkedBefore;
+            if (shown.empty() && after == before && !switched && !done.count(item.id))
                 silent.push_back(item.Name());
             // MENU_WALK_TRACE=1 prints what each item did, to see a new
             // menu's items at a glance.
@@ -424,10 +430,14 @@ TEST_F(MenuWalk, EveryItemOfTheClientManagersMenusActsOrSaysItIsNotAvailable)
 
 TEST_F(MenuWalk, EveryItemOfTheReturnsMenusActsOrSaysItIsNotAvailable)
 {
-    ExpectNoSilentItem([this] {
-        NewReturn();
-        ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
-    });
+    // A new return is on its first question already: Basic Information is
+    // where the user is.
+    ExpectNoSilentItem(
+        [this] {
+            NewReturn();
+            ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
+        },
+        {kBasicInformationCommand});
 }
 
 TEST_F(MenuWalk, EveryItemOfTheReturnsMenusInTheFormsViewActsOrSaysItIsNotAvailable)
@@ -467,12 +477,14 @@ TEST_P(MenuWalkInEdition, EveryItemOfTheClientManagersMenusActsOrSaysItIsNotAvai
 
 TEST_P(MenuWalkInEdition, AReturnHasTheReturnsMenusAndEveryItemActs)
 {
-    ExpectNoSilentItem([this] {
-        NewReturn();
-        ASSERT_NE(Interview(), nullptr);
-        ASSERT_NE(platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), platform::ui::ID_FILE_CLOSE), nullptr)
-            << "the return's menus";
-    });
+    ExpectNoSilentItem(
+        [this] {
+            NewReturn();
+            ASSERT_NE(Interview(), nullptr);
+            ASSERT_NE(platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), platform::ui::ID_FILE_CLOSE), nullptr)
+                << "the return's menus";
+        },
+        {kBasicInformationCommand});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MenuWalkInEdition, testing::Values(6, 10),
