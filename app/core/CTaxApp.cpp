@@ -467,6 +467,7 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kCheckForUpdatesNoItem, &CTaxApp::OnCheckForUpdates)
             .ON_COMMAND(kInstallStateCommand, &CTaxApp::OnInstallState)
             .ON_COMMAND(kGoBackCommand, &CTaxApp::OnGoBack)
+            .ON_COMMAND(kBackOutOfInterviewCommand, &CTaxApp::OnBackOutOfInterview)
             .ON_COMMAND(kGoForwardCommand, &CTaxApp::OnGoForward)
             .ON_UPDATE_COMMAND_UI(kGoBackCommand, &CTaxApp::OnUpdateGoBack)
             .ON_UPDATE_COMMAND_UI(kGoForwardCommand, &CTaxApp::OnUpdateGoForward)

@@ -557,10 +557,13 @@ public:
     // Back and Go Forward reopen the entry before or after the history
     // position; the bookmark dialog follows a bookmark in the interview.
     static constexpr platform::ui::CommandId kGoBackCommand = 32861;
+    // The page button that leaves the interview for the place before it.
+    static constexpr platform::ui::CommandId kBackOutOfInterviewCommand = 32900;
     static constexpr platform::ui::CommandId kGoForwardCommand = 32862;
     static constexpr platform::ui::CommandId kBookmarksCommand = 478;
     static constexpr platform::ui::CommandId kTopicListCommand = 3995;
     void OnGoBack();
+    void OnBackOutOfInterview();
     void OnGoForward();
     // Home: the home question, unless it is on screen already. Questions
     // and Answers and History: back to the interview from another view

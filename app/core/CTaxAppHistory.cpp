@@ -193,6 +193,27 @@ void CTaxApp::OnGoBack()
     MoveInHistory(false);
 }
 
+// Out of the interview: the newest place of the history that is not a
+// question (a form copy that still exists, the client manager, a report);
+// without one, the home question.
+void CTaxApp::OnBackOutOfInterview()
+{
+    MainWindow().MayLeaveActiveView(0, 0);
+    for (int position = theInterviewManager.GetHistoryCount() - 1; position >= 0; --position) {
+        const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(position);
+        if (entry == nullptr) continue;
+        const bool place = entry->kind == InterviewHistoryEntry::kFormWithFlags
+                               ? HistoryWalk::IsUsable(theModuleManager, *entry)
+                               : entry->kind != InterviewHistoryEntry::kQuestion;
+        if (!place) continue;
+        const CHistory target = CHistory::FromInterviewEntry(*entry);
+        ProgramHistoryTarget opener(*this);
+        target.Reopen(true, opener);
+        return;
+    }
+    OnGoHome();
+}
+
 // Go Forward: the commit's answer does not stop it.
 void CTaxApp::OnGoForward()
 {

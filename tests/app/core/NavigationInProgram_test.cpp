@@ -422,6 +422,28 @@ TEST_F(NavigationInTheProgram, AHistoryPlaceThatNamesAFormReopensIt)
     EXPECT_EQ(forms->ShownForm().copyNumber, newest->formRec.copyNumber);
 }
 
+// The page button that backs out of the interview goes to the newest place
+// that is not a question, or home when there is none.
+TEST_F(NavigationInTheProgram, BackingOutOfTheInterviewGoesToTheLastPlaceOutsideIt)
+{
+    NewReturn();
+    Go("IV_USInterview", "Step2");
+    Command(CTaxApp::kBackOutOfInterviewCommand);
+    ASSERT_NE(Interview(), nullptr);
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "no place outside the interview: home";
+
+    const FormRec second = TwoW2s();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    Pump();
+    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    ASSERT_NE(Interview(), nullptr);
+    Go("IV_USInterview", "Step2");
+    Command(CTaxApp::kBackOutOfInterviewCommand);
+    auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
+    ASSERT_NE(forms, nullptr) << "the form the user came from";
+    EXPECT_EQ(forms->ShownForm().copyNumber, second.copyNumber);
+}
+
 // The interview manager's form record of a question: the question given
 // keeps it, whether or not it is the one on screen; the manager's
 // notification moves the view's record too.
