@@ -456,7 +456,9 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
-    QCoreApplication::processEvents();
+    // The page's report of the emptied value reaches the program.
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
+        << Interview()->PageBrowser()->GetPageState().focused.value;
     EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << Interview()->PageBrowser()->GetPageState().focused.value;
 }
 
