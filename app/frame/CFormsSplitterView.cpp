@@ -1,12 +1,15 @@
 #include "app/frame/CFormsSplitterView.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "app/frame/FormsViewServices.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/edit/CMaskedEdit.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/quickentry/CQuickEntry.h"
 #include "forms/supporting/SupportingForms.h"
@@ -270,9 +273,42 @@ void CFormsSplitterView::UpdateFormBar()
     formBar_->SetTitle(copy != nullptr ? title : std::string());
 }
 
+// The Edit menu's commands for the field being edited act as the same items
+// of its own menu do; Undo as the edit's.
+bool CFormsSplitterView::OnFieldEditCommand(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
+{
+    auto* entry = dynamic_cast<FormFieldEntry*>(formWindow_->GetEntry());
+    if (entry == nullptr || !entry->Edit().isVisible()) return false;
+    CMaskedEdit& edit = entry->Edit();
+    if (id == kUndoCommand) {
+        if (code == platform::ui::CmdCode::UpdateUI && ui != nullptr) ui->Enable(edit.isUndoAvailable());
+        if (code == platform::ui::CmdCode::Command) edit.undo();
+        return true;
+    }
+    const std::unique_ptr<QMenu> menu(edit.BuildContextMenu());
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() != static_cast<int>(id) || action->isSeparator()) continue;
+        if (code == platform::ui::CmdCode::UpdateUI && ui != nullptr) {
+            ui->Enable(action->isEnabled());
+            if (action->isCheckable()) ui->SetCheck(action->isChecked() ? 1 : 0);
+        }
+        if (code == platform::ui::CmdCode::Command && action->isEnabled()) action->trigger();
+        return true;
+    }
+    return false;
+}
+
 bool CFormsSplitterView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
-    if (id != kPrintFormCommand) return View::OnCmdMsg(id, code, ui);
+    if (id == kCalculatorCommand && code == platform::ui::CmdCode::Command) {
+        OnFormCommand(CFormBar::kCalculator);
+        return true;
+    }
+    if (id == kCalculatorCommand) {
+        if (ui != nullptr) ui->Enable(true);
+        return true;
+    }
+    if (id != kPrintFormCommand) return OnFieldEditCommand(id, code, ui) || View::OnCmdMsg(id, code, ui);
     switch (code) {
     case platform::ui::CmdCode::UpdateUI:
         if (ui != nullptr) ui->Enable(true);

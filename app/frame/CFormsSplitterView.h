@@ -70,6 +70,9 @@ public:
     // File > Print Form prints the shown copy, as the toolbar's print does.
     static constexpr platform::ui::CommandId kPrintFormCommand = 57607;
     bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
+    // Edit > Undo and Edit > Calculator.
+    static constexpr platform::ui::CommandId kUndoCommand = 57643;
+    static constexpr platform::ui::CommandId kCalculatorCommand = 33011;
     // New Copy, Next and Previous as the shown copy allows, zoom by level.
     void UpdateFormBar();
     // Shows copy 1 of the return's main form (the federal module's first
@@ -99,6 +102,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool OnFieldEditCommand(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui);
     void Refresh();
     bool LoadRequested();
     // Commits and closes the copy shown; a refused entry keeps it unless

@@ -400,6 +400,8 @@ public:
     // Prints the view as it shows on the default printer; false when
     // nothing was printed (the user was told why).
     bool PrintViewPage();
+    // The Edit menu's state of a field command of the page.
+    void UpdatePageFieldCommand(int command, platform::ui::CmdUI& ui);
     // The form window under the page is not drawn while a question's page
     // loads (at most kFormDrawingHoldMs).
     static constexpr int kFormDrawingHoldMs = 3000;

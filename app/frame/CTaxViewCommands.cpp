@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <array>
 #include <vector>
 
 #include "app/frame/CTaxView.h"
@@ -124,10 +125,7 @@ bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, 
     if (IsPageFieldCommand(static_cast<int>(id)) && browser_ != nullptr && !inForm) {
         switch (code) {
         case platform::ui::CmdCode::UpdateUI:
-            // The second Undo needs a field whose typing can be undone.
-            if (ui != nullptr)
-                ui->Enable(id != kUndoAliasCommand ||
-                           (FocusedField() != nullptr && (browser_->QueryStatusWB(kBrowserUndo) & 2) != 0));
+            if (ui != nullptr) UpdatePageFieldCommand(static_cast<int>(id), *ui);
             return true;
         case platform::ui::CmdCode::FindHandler: return true;
         case platform::ui::CmdCode::Command: OnFieldCommand(static_cast<int>(id)); return true;
@@ -145,6 +143,36 @@ bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, 
         }
     }
     return View::OnCmdMsg(id, code, ui);
+}
+
+// As the page's field menu would show the command for the focused field;
+// the page's own Undo (32866) is always there.
+void CTaxView::UpdatePageFieldCommand(int command, platform::ui::CmdUI& ui)
+{
+    if (command == 32866 || !model_) {
+        ui.Enable(command == 32866);
+        return;
+    }
+    const std::array<int, 4> status{browser_->QueryStatusWB(12), browser_->QueryStatusWB(11),
+                                    browser_->QueryStatusWB(13), browser_->QueryStatusWB(kBrowserUndo)};
+    const FieldMenuState state = model_->ContextMenuState(2, ActiveElement(), true, status);
+    switch (command) {
+    case kMarkEstimateCommand:
+        ui.Enable(state.estimateEnabled);
+        ui.SetCheck(state.estimateChecked ? 1 : 0);
+        break;
+    case kOverrideCommand: ui.Enable(state.overrideEnabled); break;
+    case kClearOverrideCommand: ui.Enable(state.clearOverrideEnabled); break;
+    case kShowCalendarCommand:
+        ui.Enable(state.calendarEnabled);
+        ui.SetText(state.calendarText);
+        break;
+    case 57634: ui.Enable(state.copyEnabled); break;
+    case 57635: ui.Enable(state.cutEnabled); break;
+    case 57637: ui.Enable(state.pasteEnabled); break;
+    case kUndoAliasCommand: ui.Enable(state.undoEnabled); break;
+    default: ui.Enable(false); break;
+    }
 }
 
 bool CTaxView::OnMoreViewCommand(int command)

@@ -205,7 +205,9 @@ void CMaskedEdit::ApplyMask()
         changed = true;
     }
     if (changed) {
-        setText(QString::fromStdString(value));
+        // As an edit of the user's, so Undo can take it back.
+        selectAll();
+        insert(QString::fromStdString(value));
         setCursorPosition(caret);
         setModified(true);
     }
@@ -304,19 +306,29 @@ QMenu* CMaskedEdit::BuildContextMenu()
 {
     auto* menu = new QMenu(this);
     const bool selected = hasSelectedText();
-    menu->addAction(QStringLiteral("Cu&t"), this, [this] { cut(); })->setEnabled(selected);
-    menu->addAction(QStringLiteral("&Copy"), this, [this] { copy(); })->setEnabled(selected);
-    menu->addAction(QStringLiteral("&Paste"), this, [this] { OnPaste(); });
+    QAction* cutItem = menu->addAction(QStringLiteral("Cu&t"), this, [this] { cut(); });
+    cutItem->setEnabled(selected);
+    QAction* copyItem = menu->addAction(QStringLiteral("&Copy"), this, [this] { copy(); });
+    copyItem->setEnabled(selected);
+    QAction* pasteItem = menu->addAction(QStringLiteral("&Paste"), this, [this] { OnPaste(); });
     menu->addSeparator();
     QAction* override = menu->addAction(QStringLiteral("O&verride field"), this, [this] { OnOverrideField(); });
     QAction* clear = menu->addAction(QStringLiteral("C&lear Override"), this, [this] { OnClearOverride(); });
     QAction* estimate = menu->addAction(QStringLiteral("&Mark as Estimate"), this, [this] { OnMarkAsEstimate(); });
-    menu->addAction(QStringLiteral("Clear All &Estimates"), this, [this] { OnClearAllEstimates(); });
+    QAction* clearAll = menu->addAction(QStringLiteral("Clear All &Estimates"), this, [this] { OnClearAllEstimates(); });
     QAction* supporting = menu->addAction(QStringLiteral("&Open Supporting Form"), this,
                                           [this] { owner_.PassCommand(kOpenSupportingForm); });
     QAction* details = menu->addAction(QStringLiteral("Add &Line Item Details"), this,
                                        [this] { owner_.PassCommand(kAddLineItemDetails); });
-    menu->addAction(QStringLiteral("Form &Instructions"), this, [this] { owner_.PassCommand(kFormInstructions); });
+    QAction* instructions =
+        menu->addAction(QStringLiteral("Form &Instructions"), this, [this] { owner_.PassCommand(kFormInstructions); });
+    // Each item carries its Edit menu command, so the main menu can run it.
+    const std::pair<QAction*, int> ids[] = {{cutItem, kCut},           {copyItem, kCopy},
+                                            {pasteItem, kPaste},       {override, kOverrideField},
+                                            {clear, kClearOverride},   {estimate, kMarkAsEstimate},
+                                            {supporting, kOpenSupportingForm}, {details, kAddLineItemDetails},
+                                            {instructions, kFormInstructions}, {clearAll, kClearAllEstimates}};
+    for (const auto& [action, id] : ids) action->setData(id);
     estimate->setCheckable(true);
     override->setEnabled(false);
     clear->setEnabled(false);

@@ -33,6 +33,9 @@ public:
         kClearAllEstimates = 3646,
         kShowCalendar = 3409,
         kFormInstructions = 148,
+        kCut = 57635,
+        kCopy = 57634,
+        kPaste = 57637,
     };
 
     CMaskedEdit(Forms::IEditOwner& owner, Forms::ProgramEntryServices& services, QWidget* parent = nullptr);

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/core/ProgramFrameServices.h"
+#include "forms/edit/CMaskedEdit.h"
 #include "forms/explorer/CExpBar.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
 #include "forms/explorer/CFormsTreeView.h"
@@ -109,6 +110,37 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
     frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kPrintFormCommand);
     Pump();
     EXPECT_NE(title.find("W-2"), std::string::npos) << "the print dialog of the copy shown: " << title;
+}
+
+// The Edit menu acts on the field being edited in the forms view, as the
+// field's own menu does: Mark as Estimate checks and unchecks, Undo takes
+// the typing back.
+TEST_F(FormsViewCommands, TheEditMenuActsOnTheFieldBeingEdited)
+{
+    OpenNewW2();
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    const auto state = [&](platform::ui::CommandId id) {
+        platform::ui::CmdUI ui(id);
+        frame->OnCmdMsg(id, platform::ui::CmdCode::UpdateUI, &ui);
+        return std::pair<bool, int>(ui.IsEnabled(), ui.Check());
+    };
+    ASSERT_TRUE(TabTo("Wages"));
+    EXPECT_FALSE(state(CMaskedEdit::kOverrideField).first) << "wages are typed, not calculated";
+    EXPECT_EQ(state(CMaskedEdit::kMarkAsEstimate), std::make_pair(true, 0));
+    frame->SendMessage(platform::ui::WM_COMMAND, CMaskedEdit::kMarkAsEstimate);
+    Pump();
+    EXPECT_EQ(state(CMaskedEdit::kMarkAsEstimate), std::make_pair(true, 1));
+
+    QTest::keyClicks(&Entry()->Edit(), "12");
+    EXPECT_TRUE(state(CFormsSplitterView::kUndoCommand).first);
+    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kUndoCommand);
+    EXPECT_NE(Entry()->Edit().text().toStdString(), "12");
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect(Forms::kNoCalculatorText, platform::IDOK);
+    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kCalculatorCommand);
+    Pump();
 }
 
 // The commands with nothing behind them yet say so; Instructions goes to
