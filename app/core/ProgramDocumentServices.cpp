@@ -110,4 +110,7 @@ void ProgramDocumentServices::RecomputeEfile()
     }
 }
 
-void ProgramDocumentServices::UpdatePrepData(const std::string&) {}
+void ProgramDocumentServices::UpdatePrepData(const std::string&)
+{
+    app.PrepReturnOpened();
+}
