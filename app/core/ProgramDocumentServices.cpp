@@ -110,6 +110,7 @@ void ProgramDocumentServices::RecomputeEfile()
     }
 }
 
+// The opened return is the one in the module host: the path adds nothing.
 void ProgramDocumentServices::UpdatePrepData(const std::string&)
 {
     app.PrepReturnOpened();
