@@ -35,6 +35,10 @@ protected:
     {
         return theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str();
     }
+    static std::string OnWorksheet(const char* field)
+    {
+        return FormLocator(&theModuleManager, "USWPREPINFO", 1, true).GetText(field, 0).c_str();
+    }
     static std::string PrepKey()
     {
         std::vector<unsigned char> bytes;
@@ -59,11 +63,14 @@ TEST_F(PrepDataInProgram, ANewClientReturnCarriesThePreparerAndReopeningRenewsIt
     EXPECT_EQ(PrepKey(), "PREPARER_1");
     EXPECT_EQ(Named("PrepSign"), "Ann B. Preparer") << "the preparer worksheet's name";
     EXPECT_EQ(Named("PrepPTIN"), "P01234567");
+    EXPECT_EQ(OnWorksheet("PrepName"), "Ann B. Preparer") << "the Preparer Information worksheet shows him";
     EXPECT_EQ(Named("CreateReturnEmailAddressTxt"), "ann@example.com") << "the new client's contact";
     EXPECT_EQ(theModuleManager.GetFederalModule()->GetFormManager()->GetNamedInt("Always1040"), 1);
     EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "the preparer's data alone is no change of the user's";
 
     Enter("USWTPINFO", "TaxpayerFName", "Lee");
+    // A PTIN the user types on the worksheet is his, not the practice's.
+    Enter("USWPREPINFO", "PrepPTIN", "P07654321");
     const fs::path saved = SaveAs("Lee.qa6");
     ASSERT_TRUE(fs::exists(saved));
 
@@ -77,6 +84,8 @@ TEST_F(PrepDataInProgram, ANewClientReturnCarriesThePreparerAndReopeningRenewsIt
     EXPECT_EQ(Named("TaxpayerFName"), "Lee");
     EXPECT_EQ(Named("PrepSign"), "Ann Preparer-Smith") << "reopening brings the preparer's details up to date";
     EXPECT_EQ(Named("PrepEmail"), "ann@smith.example");
+    EXPECT_EQ(OnWorksheet("PrepName"), "Ann Preparer-Smith");
+    EXPECT_EQ(OnWorksheet("PrepPTIN"), "P07654321") << "what the user typed stays";
     EXPECT_EQ(Named("CreateReturnEmailAddressTxt"), "ann@example.com") << "the client's own contact stays";
     EXPECT_EQ(PrepKey(), "PREPARER_1");
     EXPECT_FALSE(app->GetActiveDocument()->IsModified());
