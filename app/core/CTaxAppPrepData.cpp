@@ -3,13 +3,13 @@
 // names under PREPKEY, and the small text and history helpers beside them.
 #include "app/core/CTaxApp.h"
 
-#include <cctype>
 #include <charconv>
 #include <optional>
 #include <vector>
 
 #include "app/core/StartupObjects.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/PercentCoding.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
@@ -246,21 +246,9 @@ void CTaxApp::PrepReturnOpened()
 
 std::string CTaxApp::UrlDecode(const std::string& text)
 {
+    // A "%" without two hexadecimal digits, also at the very end, is text.
     std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            decoded += ' ';
-        } else if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) != 0 &&
-                   std::isxdigit(static_cast<unsigned char>(text[i + 2])) != 0) {
-            decoded += static_cast<char>(((HexDigitValue(text[i + 1]) & 0xF) << 4) | (HexDigitValue(text[i + 2]) & 0xF));
-            i += 2;
-        } else {
-            // A "%" without two hexadecimal digits, also at the very end, is text.
-            decoded += c;
-        }
-    }
+    Tax::PercentDecode(text, decoded, {.plusAsSpace = true, .badEscape = Tax::BadPercentEscape::Keep});
     return decoded;
 }
 
