@@ -15,6 +15,8 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "platform/ui/Document.h"
 #include "practice/services/PreparerData.h"
 #include "tests/app/core/StartupTestSupport.h"
 
@@ -281,6 +283,25 @@ TEST_F(CTaxAppPrepData, OnlyAReturnThatIssuesK1sTakesThePageTwoSwitch)
     EXPECT_EQ(Int("NoPrintK1P2"), 1);
     EXPECT_EQ(Text("PrepSign"), "Ann B. Preparer");
     EXPECT_EQ(PrepKey(), "PREPARER_5");
+}
+
+TEST_F(CTaxAppPrepData, ANewClientStartsWithThePreparersContactAnOpenedOneKeepsItsOwn)
+{
+    Start("1040");
+    ASSERT_TRUE(theModuleManager.GetProductInfo()->isPreparer());
+    theDataManager.DeleteData("PREPKEY");
+    app->SetModified(false);
+
+    app->PrepReturnOpened();
+    EXPECT_EQ(PrepKey(), "PREPARER_5");
+    EXPECT_EQ(Text("PrepSign"), "Ann B. Preparer");
+    EXPECT_EQ(Text("CreateReturnEmailAddressTxt"), "client@example.com");
+
+    app->SetModified(false);
+    app->PrepNewReturn();
+    EXPECT_EQ(Text("CreateReturnEmailAddressTxt"), "ann@example.com");
+    EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "the preparer's data alone is no change of the user's";
+    EXPECT_EQ(Federal()->GetFormManager()->GetNamedInt("Modified"), 0);
 }
 
 // --- the preparer the return names ---
