@@ -94,7 +94,8 @@ constexpr PreparerText kBankIds[] = {
 
 void SetTexts(CTaxModule* federal, const Tax::PreparerRec& preparer, const auto& rows)
 {
-    for (const PreparerText& row : rows) ModuleAccess::SetFieldText(federal, row.field, (preparer.*row.member).c_str(), 1);
+    for (const PreparerText& row : rows)
+        ModuleAccess::SetFieldText(federal, row.field, (preparer.*row.member).c_str(), 1);
 }
 
 // A whole decimal number; none for an empty text, any other character or a
@@ -167,7 +168,8 @@ bool CTaxApp::TransferPrepData(int preparerId, bool contact)
         ModuleAccess::SetFieldValue(federal, "PrepSE", location ? location->SE : 0, 1);
 
         SetTexts(federal, *preparer, kNameAndAddress);
-        ModuleAccess::SetFieldText(federal, "PrepForeignCountry", CountryCode(federal, preparer->ForeignCountry).c_str(), 1);
+        const std::string country = CountryCode(federal, preparer->ForeignCountry);
+        ModuleAccess::SetFieldText(federal, "PrepForeignCountry", country.c_str(), 1);
         SetTexts(federal, *preparer, kForeignAndIds);
         // A new client's own contact details start as the preparer's.
         if (contact) {
@@ -178,8 +180,8 @@ bool CTaxApp::TransferPrepData(int preparerId, bool contact)
         // "Fo" marks a foreign address, which has no state.
         ModuleAccess::SetFieldText(federal, "PrepState", preparer->State == "Fo" ? "" : preparer->State.c_str(), 1);
         SetTexts(federal, *preparer, kFilingIds);
-        ModuleAccess::SetModuleFieldValue(federal, "PractitionerPIN", DecimalValue(preparer->PractitionerPIN).value_or(0),
-                                          1, true);
+        const int pin = DecimalValue(preparer->PractitionerPIN).value_or(0);
+        ModuleAccess::SetModuleFieldValue(federal, "PractitionerPIN", pin, 1, true);
         SetTexts(federal, *preparer, kBankIds);
         ModuleAccess::SetFieldValue(federal, preparer->IRSDiscuss != 0 ? "IRSDiscussY" : "IRSDiscussN", 1, 1);
         ModuleAccess::SetFieldText(federal, "NYExclusion", preparer->NYExclusion.c_str(), 1);

@@ -1,7 +1,7 @@
 // The records the program and the practice hand each other: clients, the
 // auto check-out of a preparer, preferences, the firm's preferences, its
-// preparers and locations, appointments and a new client record. Every role of the practice (see the role headers beside this one)
-// speaks in these.
+// preparers and locations, appointments and a new client record. Every role
+// of the practice (see the role headers beside this one) speaks in these.
 #pragma once
 
 #include <string>

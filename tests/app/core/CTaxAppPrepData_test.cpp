@@ -160,7 +160,9 @@ const TransferCase kTransferCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CTaxAppPrepTransfer, testing::ValuesIn(kTransferCases),
-                         [](const testing::TestParamInfo<TransferCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<TransferCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(CTaxAppPrepData, EveryMemberReachesItsField)
 {
