@@ -888,6 +888,30 @@ public:
     // check-in failed.
     bool OnPrepCloseReturn(const std::string& path);
 
+    // The practice's data in the open return (CTaxAppPrepData.cpp). The firm
+    // preferences, the preparer's details (preparer -1: the current one) and
+    // his cover-sheet options go into the federal module's named fields;
+    // `contact` also makes them the new client's own phone and e-mail. True
+    // when the return now names the preparer under PREPKEY (false when his
+    // record could not be read); what cannot be read is left as it was.
+    bool TransferPrepData(int preparerId, bool contact);
+    // Transfers again from the preparer PREPKEY names, else from the current
+    // one (a return without the key gets it; an empty key changes nothing).
+    // True when the named preparer was found.
+    bool UpdatePrepData();
+    // The preparer edition's new client return (New, Add Client) starts with
+    // the current preparer's data, his contact details as the client's too;
+    // that alone does not mark it modified. Nothing in another edition.
+    void PrepNewReturn();
+    // The preparer edition's opened return takes its preparer's data again.
+    void PrepReturnOpened();
+    // Form encoding: "+" a blank, "%" and two hexadecimal digits that byte;
+    // anything else, also a "%" without two digits after it, stays.
+    static std::string UrlDecode(const std::string& text);
+    // The history entry at the index holds the form copy; it is captioned
+    // "<module title> <form title>" when the copy exists.
+    void SetHistoryForm(int index, const FormRec& formRec);
+
     int forcedClose = 0;
     int userInitiatedUpdate = 0;
     int toolbarShown = 1;

@@ -40,6 +40,8 @@ platform::ui::Document* CTaxTemplate::OpenDocumentFile(const std::optional<std::
         const std::string opened = taxDoc->GetReturnStore()->GetPath().c_str();
         if (!opened.empty() && opened != taxDoc->GetPathName()) taxDoc->SetPathName(opened, addToRecentList);
     }
+    // The user's New is a client's new return in the preparer edition.
+    if (!path && existed) app.PrepNewReturn();
     app.ShowReturn(!path, existed);
     return document;
 }

@@ -110,4 +110,8 @@ void ProgramDocumentServices::RecomputeEfile()
     }
 }
 
-void ProgramDocumentServices::UpdatePrepData(const std::string&) {}
+// The opened return is the one in the module host: the path adds nothing.
+void ProgramDocumentServices::UpdatePrepData(const std::string&)
+{
+    app.PrepReturnOpened();
+}

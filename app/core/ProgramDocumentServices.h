@@ -43,8 +43,8 @@ public:
     void RestartQnaAfterOpen(CTaxDoc& document) override;
 
     // --- the records: the return records the computer it was made or
-    // opened on; attachments, e-file and preparer data have nothing to
-    // bring up to date yet ---
+    // opened on and, in the preparer edition, its preparer's data;
+    // attachments have nothing to bring up to date yet ---
     void ReloadAttachments() override;
     void CreateReturnDeviceID() override;
     void CreateReturnDeviceType() override;

@@ -784,6 +784,19 @@ void InterviewManager::SetHistoryFormRec(int index, const FormRec* formRec)
     entry->question->m_nHistoryIndex = index;
 }
 
+void InterviewManager::SetHistoryForm(int index, const FormRec& formRec, const std::string& caption)
+{
+    if (index < 0 || index >= GetHistoryCount()) return;
+    InterviewHistoryEntry* entry = m_history[static_cast<std::size_t>(index)].get();
+    if (entry == nullptr) return;
+    if (entry->kind == InterviewHistoryEntry::kQuestion) {
+        if (entry->question) entry->question->m_formRec = formRec;
+    } else {
+        entry->formRec = formRec;
+    }
+    if (!caption.empty()) entry->caption = caption;
+}
+
 void InterviewManager::DeallocateHistoryList()
 {
     for (const auto& entry : m_history)

@@ -128,6 +128,10 @@ public:
     int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
     const InterviewHistoryEntry* GetHistoryAt(int index) const;
     void SetHistoryFormRec(int index, const FormRec* formRec);
+    // The entry at the index holds the form record (a form entry the copy it
+    // reopens, a question entry its question's record); a caption that is
+    // not empty replaces the entry's.
+    void SetHistoryForm(int index, const FormRec& formRec, const std::string& caption);
     void DeallocateHistoryList();
     bool MarkBackLinkChain(const stQuestion* question, int value, bool includeLast);
 

@@ -1,9 +1,11 @@
 // The preparer data of the practice: the signed-in preparer's rights and key,
-// the preferences and their cache, the firm preferences and whether the
-// client-data logs are kept. Until the preparer data installs its own, a
-// practice kept on this computer with one preparer who holds every right.
+// the preferences and their cache, the firm preferences, the preparers and
+// the firm's locations, and whether the client-data logs are kept. Until the
+// preparer data installs its own, a practice kept on this computer with one
+// preparer who holds every right, his details kept in the program's settings.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "practice/services/PracticeRecords.h"
@@ -26,10 +28,19 @@ public:
     // The firm preferences could be read.
     virtual bool ReadMasterPrefs() = 0;
     virtual bool GetClientDataLogsEnabled() = 0;
+    // The records a client return is filled from; none when the record does
+    // not exist or cannot be read. `caller` names the asking operation in
+    // the store's log lines.
+    virtual std::optional<MasterPrefsRec> GetMasterPrefs(const std::string& caller) = 0;
+    virtual std::optional<PreparerRec> GetPreparer(const std::string& caller, int preparerId) = 0;
+    virtual std::optional<FirmLocationRec> GetFirmLocation(const std::string& caller, int locationId) = 0;
 };
 
 // One preparer (key 1) with every right and the default preferences; the
-// firm preferences read, no client-data logs.
+// firm preferences read, no client-data logs. The preparer's details and the
+// firm preferences are the settings of the sections below, one key per
+// record member under the member's name (a missing key gives the member's
+// default); the firm has no locations.
 class LocalPreparerData : public IPreparerData {
 public:
     bool CheckPrepUserRight(int right, bool prompt) override;
@@ -39,6 +50,13 @@ public:
     void SavePreferenceCache() override;
     bool ReadMasterPrefs() override;
     bool GetClientDataLogsEnabled() override;
+    std::optional<MasterPrefsRec> GetMasterPrefs(const std::string& caller) override;
+    std::optional<PreparerRec> GetPreparer(const std::string& caller, int preparerId) override;
+    std::optional<FirmLocationRec> GetFirmLocation(const std::string& caller, int locationId) override;
+
+    static constexpr int kPreparerId = 1;
+    static constexpr const char* kPreparerSection = "PREPARER";
+    static constexpr const char* kMasterPrefsSection = "MASTERPREFS";
 };
 
 // The installed preparer data; never null. Not owned by the caller.

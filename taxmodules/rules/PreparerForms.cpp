@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
@@ -14,6 +15,15 @@ using Engine::Module;
 
 void PreparerForms::ApplyFederalDefaults(Module& module)
 {
+    // The preparer worksheet shows the practice's preparer (the program's
+    // named values) until the user types his own.
+    if (FormCopy* preparer = module.Copy("USWPREPINFO")) {
+        static constexpr std::pair<const char*, const char*> kFromPractice[] = {
+            {"PrepName", "PrepSign"}, {"PrepFirm", "FirmName"}, {"PrepPTIN", "PrepPTIN"},
+            {"PrepEmail", "PrepEmail"}, {"PrepPhone", "PrepPhone"}};
+        for (const auto& [field, named] : kFromPractice)
+            RuleSupport::DefaultText(*preparer, field, module.NamedText(named));
+    }
     const FormCopy* billingMaster = module.Copy("USWPREPMASTERCBF");
     if (FormCopy* billing = module.Copy("USWPREPBYFORM")) {
         for (const char* field : {"FeeReturn", "FeeState", "Discount"})

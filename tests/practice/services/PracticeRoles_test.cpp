@@ -15,6 +15,7 @@
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
+#include "tests/support/FakeAppServices.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ void ExpectLocalPreparerData()
     data.SavePreferenceCache();
     EXPECT_TRUE(data.ReadMasterPrefs());
     EXPECT_FALSE(data.GetClientDataLogsEnabled());
+    EXPECT_FALSE(data.GetPreparer("PracticeRoles", 2)) << "the one preparer is preparer 1";
+    EXPECT_FALSE(data.GetPreparer("PracticeRoles", -1));
+    EXPECT_FALSE(data.GetFirmLocation("PracticeRoles", 1)) << "the firm has no locations";
+    EXPECT_FALSE(data.GetFirmLocation("PracticeRoles", -1));
 }
 
 void ExpectLocalPracticeStartup()
@@ -143,6 +148,40 @@ void ExpectLocalReturnRecords()
 }
 
 TEST(PracticeRoleDefaults, PreparerDataIsOnePreparerWithEveryRight) { ExpectLocalPreparerData(); }
+// The local preparer and the firm preferences are settings named after the
+// record members; what is not set keeps the record's default.
+TEST(PracticeRoleDefaults, ThePreparerAndTheFirmPreferencesAreSettings)
+{
+    TestSupport::FakeAppServices app;
+    app.Set("PREPARER", "FullName", "Ann B. Preparer");
+    app.Set("PREPARER", "ptin", "P01234567");  // keys compare without case
+    app.Set("PREPARER", "State", "Fo");
+    app.Set("PREPARER", "PractitionerPIN", "12345");
+    app.Set("PREPARER", "IRSDiscuss", 1);
+    app.Set("MASTERPREFS", "Print1040", 1);
+    app.Set("MASTERPREFS", "securityType", 2);
+
+    Tax::IPreparerData& data = Tax::PreparerData();
+    const std::optional<Tax::PreparerRec> preparer = data.GetPreparer("PracticeRoles", data.GetCurrentPrepKey());
+    ASSERT_TRUE(preparer);
+    EXPECT_EQ(preparer->PreparerID, 1);
+    EXPECT_EQ(preparer->LocationID, -1);
+    EXPECT_EQ(preparer->FullName, "Ann B. Preparer");
+    EXPECT_EQ(preparer->PTIN, "P01234567");
+    EXPECT_EQ(preparer->State, "Fo");
+    EXPECT_EQ(preparer->PractitionerPIN, "12345");
+    EXPECT_EQ(preparer->IRSDiscuss, 1);
+    EXPECT_EQ(preparer->FirstName, "");
+    EXPECT_EQ(preparer->Email, "");
+
+    const std::optional<Tax::MasterPrefsRec> firm = data.GetMasterPrefs("PracticeRoles");
+    ASSERT_TRUE(firm);
+    EXPECT_EQ(firm->Print1040, 1);
+    EXPECT_EQ(firm->securityType, 2);
+    EXPECT_EQ(firm->NYAutoCalcUseTax, 1) << "the firm default where nothing is set";
+    EXPECT_EQ(firm->MaskPrintedInfo, 0);
+}
+
 TEST(PracticeRoleDefaults, StartupKeepsTheDataOnThisComputerWithNothingToImport) { ExpectLocalPracticeStartup(); }
 TEST(PracticeRoleDefaults, OnlineSessionSignsInWithoutASession) { ExpectLocalOnlineSession(); }
 TEST(PracticeRoleDefaults, ClientListChecksOutFreelyAndListsNoClient) { ExpectLocalClientList(); }

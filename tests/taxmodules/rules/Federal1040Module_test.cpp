@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -400,6 +401,31 @@ TEST_F(Federal1040Module, NamedValuesTheProgramReadsAndWrites)
     EXPECT_EQ(fed.GetNamedInt("Print1040SS"), 0);
     LoadedReturn::SetCheck(LoadedReturn::AddCopy(fed, "USF1040SS"), "Print1040SS", true);
     EXPECT_EQ(fed.GetNamedInt("Print1040SS"), 1);
+}
+
+// The program writes the practice's preparer into free named values; the
+// Preparer Information worksheet shows them until the user types his own.
+TEST_F(Federal1040Module, ThePreparerWorksheetDefaultsToThePractice)
+{
+    IFormManager& fed = r.Federal();
+    const auto setNamed = [&fed](const char* name, const char* text) {
+        ICalcField* field = fed.GetNamedFieldAt(name, 1);
+        ASSERT_NE(field, nullptr) << name;
+        ASSERT_NE(field->SetText(text), 0) << name;
+        field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+        EXPECT_NE(field->Commit(), 0);
+    };
+    setNamed("PrepSign", "Ann B. Preparer");
+    setNamed("PrepPTIN", "P01234567");
+    ICalcForm* sheet = LoadedReturn::Copy(fed, "USWPREPINFO");
+    EXPECT_EQ(LoadedReturn::Text(sheet, "PrepName"), "Ann B. Preparer");
+    EXPECT_EQ(LoadedReturn::Text(sheet, "PrepPTIN"), "P01234567");
+
+    LoadedReturn::SetText(sheet, "PrepPTIN", "P07654321");
+    setNamed("PrepSign", "Ann Preparer-Smith");
+    setNamed("PrepPTIN", "P00000001");
+    EXPECT_EQ(LoadedReturn::Text(sheet, "PrepName"), "Ann Preparer-Smith");
+    EXPECT_EQ(LoadedReturn::Text(sheet, "PrepPTIN"), "P07654321") << "the user's entry stays";
 }
 
 TEST_F(Federal1040Module, FormsOtherPartsOfTheProgramAddress)
