@@ -64,6 +64,7 @@ TEST_F(PriorYearImportInProgram, TheMenuLeadsToTheImportQuestionWhoseButtonBring
     ChooseImportCommand();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
+    EXPECT_NE(Interview()->GetPageHtml().find("IDC_IMPORT"), std::string::npos) << "the page offers the import";
     EXPECT_EQ(FirstName(), "");
 
     // Cancelling the picker changes nothing.
@@ -85,6 +86,23 @@ TEST_F(PriorYearImportInProgram, TheMenuLeadsToTheImportQuestionWhoseButtonBring
     EXPECT_EQ(FirstName(), "Pat");
     EXPECT_TRUE(app->GetActiveDocument()->IsModified());
     EXPECT_EQ(Shown(), "IV_USSTEP1_Q1") << "an individual return goes on to the personal information";
+}
+
+// The user cancels the save question of his changed return: nothing is
+// imported into it and the interview stays where it was.
+TEST_F(PriorYearImportInProgram, KeepingTheChangedReturnAtTheSaveQuestionImportsNothing)
+{
+    NewReturn();
+    WritePriorYearReturn();
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Lee");
+    app->SetModified(true);
+    const std::string before = Shown();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("has been modified", platform::IDCANCEL);
+    ChooseImportCommand();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(FirstName(), "Lee");
+    EXPECT_EQ(Shown(), before);
 }
 
 }  // namespace
