@@ -488,4 +488,3 @@ void CTaxApp::ImportPriorYearReturn()
     if (ImportPriorYearReturn(path, true) != 1) return;
     if (Is1040Return()) GoToQuestion(*this, "IV_USStep1", "Q1");
 }
-

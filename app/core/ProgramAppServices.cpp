@@ -73,12 +73,8 @@ bool ProgramAppServices::OpenFormCopy(const FormRec& copy, int mode, const FormR
         ICalcForm* made = parent != nullptr ? AddLinkedFormCopy(&theModuleManager, forms, parent, 1, copy.formId)
                                             : AddNewFormCopy(&theModuleManager, forms, copy.formId);
         if (made == nullptr) {
-            char moduleTitle[256] = {};
-            char formTitle[256] = {};
-            forms->GetModuleTitle(moduleTitle, sizeof moduleTitle);
-            forms->GetFormTitle(formTitle, sizeof formTitle, copy.formId);
-            platform::MessageBox("Unable to create and open form " + std::string(moduleTitle) + " " + formTitle,
-                                 app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+            platform::MessageBox(CopyNotMadeMessage(*forms, copy.formId), app.GetAppName(),
+                                 platform::MB_OK | platform::MB_ICONWARNING);
             return false;
         }
         copyNumber = made->GetCopyNumber();

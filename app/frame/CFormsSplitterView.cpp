@@ -286,14 +286,9 @@ void CFormsSplitterView::OnFormCommand(int id)
         ICalcForm* target = id == CFormBar::kNewCopy ? FormBarLogic::AddCopyLike(host_, *forms, copy)
                                                      : FormBarLogic::NeighbourCopy(*forms, copy, id == CFormBar::kNextCopy);
         if (target == nullptr) {
-            if (id == CFormBar::kNewCopy) {
-                char moduleTitle[256] = {};
-                char formTitle[256] = {};
-                forms->GetModuleTitle(moduleTitle, sizeof moduleTitle);
-                forms->GetFormTitle(formTitle, sizeof formTitle, copy->GetFormId());
-                platform::MessageBox("Unable to create and open form " + std::string(moduleTitle) + " " + formTitle,
-                                     "Quorin 2016", platform::MB_OK | platform::MB_ICONWARNING);
-            }
+            if (id == CFormBar::kNewCopy)
+                platform::MessageBox(CopyNotMadeMessage(*forms, copy->GetFormId()), "Quorin 2016",
+                                     platform::MB_OK | platform::MB_ICONWARNING);
             return;
         }
         FormRec rec = formWindow_->GetFormRec();

@@ -287,6 +287,17 @@ bool IsLinkAllowed(const CTaxModuleManager* host, IFormManager* forms, std::uint
 
 }  // namespace FormCopyPolicy
 
+std::string CopyNotMadeMessage(IFormManager& forms, std::uint16_t formId)
+{
+    char moduleTitle[256] = {};
+    char formTitle[256] = {};
+    forms.GetModuleTitle(moduleTitle, sizeof moduleTitle);
+    forms.GetFormTitle(formTitle, sizeof formTitle, formId);
+    moduleTitle[sizeof moduleTitle - 1] = '\0';
+    formTitle[sizeof formTitle - 1] = '\0';
+    return std::string("Unable to create and open form ") + moduleTitle + " " + formTitle;
+}
+
 ICalcForm* AddNewFormCopy(const CTaxModuleManager* host, IFormManager* forms, std::uint16_t formId)
 {
     if (forms == nullptr || formId == 0) return nullptr;
