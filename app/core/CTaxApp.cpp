@@ -454,7 +454,6 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kDebugScriptCommand, &CTaxApp::OnDebugScriptView)
             .ON_COMMAND(kSendToSupportCommand, &CTaxApp::OnSendReturnToSupport)
             .ON_COMMAND(kFormsCommand, &CTaxApp::OnForms)
-            .ON_COMMAND(platform::ui::ID_FILE_PRINT, &CTaxApp::OnFilePrint)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_PREVIEW, &CTaxApp::OnFilePrintPreview)
             .ON_COMMAND(kPrintToPdfCommand, &CTaxApp::OnFilePrintPdf)
             .ON_COMMAND(kCustomPrintCommand, &CTaxApp::OnCustomPrint)

@@ -24,6 +24,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
 
 namespace {
 
@@ -267,6 +268,19 @@ void CFormsSplitterView::UpdateFormBar()
     if (title.empty() && copy != nullptr && host_ != nullptr)
         title = Forms::GetFormCopyTitle(*host_, copy);
     formBar_->SetTitle(copy != nullptr ? title : std::string());
+}
+
+bool CFormsSplitterView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
+{
+    if (id != kPrintFormCommand) return View::OnCmdMsg(id, code, ui);
+    switch (code) {
+    case platform::ui::CmdCode::UpdateUI:
+        if (ui != nullptr) ui->Enable(true);
+        return true;
+    case platform::ui::CmdCode::FindHandler: return true;
+    case platform::ui::CmdCode::Command: OnFormCommand(CFormBar::kPrintCopy); return true;
+    }
+    return false;
 }
 
 void CFormsSplitterView::OnFormCommand(int id)

@@ -26,6 +26,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/KeyLocks.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
@@ -37,6 +38,8 @@
 using namespace platform::ui;
 
 namespace {
+
+constexpr const char* kKeyIndicatorNames[] = {"CAP", "NUM", "SCRL"};
 
 constexpr const char* kProductTitle = "Quorin 2016";
 constexpr int kUserIndicator = 0xE706;
@@ -181,6 +184,16 @@ int CMainFrame::OnCreate(const CreateContext* context)
     statusPane1_->setObjectName(QStringLiteral("StatusPane1"));
     statusPane1_->setMinimumWidth(statusPane1_->fontMetrics().horizontalAdvance(QStringLiteral("User")) * 7);
     statusBar()->addPermanentWidget(statusPane1_);
+    for (std::size_t i = 0; i < keyIndicators_.size(); ++i) {
+        auto* pane = new QLabel(this);
+        pane->setObjectName(QString::fromLatin1(kKeyIndicatorNames[i]));
+        pane->setAlignment(Qt::AlignCenter);
+        // Sized for its name, so the bar does not move as locks change.
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(kKeyIndicatorNames[i])) + 8);
+        statusBar()->addPermanentWidget(pane);
+        keyIndicators_[i] = pane;
+    }
+    UpdateKeyIndicators();
 
     explorerBar_ = new QToolBar(QStringLiteral("Forms Explorer"), this);
     explorerBar_->setObjectName(QStringLiteral("ExplorerBar"));
@@ -363,6 +376,25 @@ void CMainFrame::ShowControlBar(int barId, bool show)
         FrameWindow::ShowControlBar(barId, show);
 }
 
+std::vector<std::string> CMainFrame::GetKeyIndicatorTexts() const
+{
+    std::vector<std::string> texts;
+    for (const QLabel* pane : keyIndicators_)
+        if (pane != nullptr) texts.push_back(pane->text().toStdString());
+    return texts;
+}
+
+void CMainFrame::UpdateKeyIndicators()
+{
+    using platform::ui::KeyLock;
+    static constexpr KeyLock locks[] = {KeyLock::Caps, KeyLock::Num, KeyLock::Scroll};
+    for (std::size_t i = 0; i < keyIndicators_.size(); ++i) {
+        if (keyIndicators_[i] == nullptr) continue;
+        const QString text = platform::ui::IsKeyLockOn(locks[i]) ? QString::fromLatin1(kKeyIndicatorNames[i]) : QString();
+        if (keyIndicators_[i]->text() != text) keyIndicators_[i]->setText(text);
+    }
+}
+
 std::string CMainFrame::GetStatusPaneText() const
 {
     return statusPane1_ ? statusPane1_->text().toStdString() : std::string();
@@ -531,6 +563,7 @@ const MessageMap& CMainFrame::GetMessageMap() const
 
 LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
 {
+    UpdateKeyIndicators();
     if (taxBar_ != nullptr) {
         CTaxBar::FrameState state;
         View* current = GetCurrentView();

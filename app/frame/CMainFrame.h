@@ -1,7 +1,9 @@
 // The program's one top-level window: bars, title, placement, the private-message hub, the auto-save timer and the close sequence.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 
@@ -114,6 +116,10 @@ public:
     CExpBar* GetExplorerStrip() const { return explorerStrip_; }
     // Text of status pane 1.
     std::string GetStatusPaneText() const;
+    // The status bar's lock-key panes in order (CAP, NUM, SCRL): a pane
+    // shows its name while its lock is on and is blank otherwise.
+    std::vector<std::string> GetKeyIndicatorTexts() const;
+    void UpdateKeyIndicators();
 
     // Commit the current view's field and ask whether it may be left.
     bool SendToActiveView(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
@@ -218,6 +224,7 @@ private:
     IFrameWindows& windows_;
     IPrepStartup& prepStartup_;
     QLabel* statusPane1_ = nullptr;
+    std::array<QLabel*, 3> keyIndicators_{};
     QToolBar* explorerBar_ = nullptr;
     CExpBar* explorerStrip_ = nullptr;
     QToolBar* navigationBar_ = nullptr;

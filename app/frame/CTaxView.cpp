@@ -296,10 +296,13 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
     if (!request) return 1;
     startQuestion_ = request->FullName();
     startFlags_ = static_cast<int>(wParam);
+    afterJump_ = (startFlags_ & kAfterJumpFlag) != 0;
     // A move in the history (0x10 with back or forward) reopens the entry at
     // the history position without recording it again.
     const int moves = startFlags_ & (LoadFlags::kBack | LoadFlags::kForward);
-    const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0;
+    // With nothing in the history yet there is nothing to move in: the
+    // question is recorded as the first entry.
+    const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0 && manager_ != nullptr && manager_->GetHistoryCount() > 0;
     const std::vector<std::string> undo = PrepareHistoryMove(*request, startFlags_);
     if (manager_ != nullptr && manager_->LoadQuestion(request->FullName(), historyMove ? moves : LoadFlags::kLink | moves)) {
         if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
@@ -419,6 +422,11 @@ void CTaxView::RenderCurrentQuestion()
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
     if (UsesPageBrowser() && model_) {
         const bool shellLoadedNow = EnsurePageBrowser();
+        browser_->SetAfterJump(afterJump_);
+        afterJump_ = false;
+        // The form under the page is drawn again once the page has loaded,
+        // so it does not show the new copy before its question.
+        if (formWindow_ != nullptr && formRec_.formId != 0) HoldFormWindowDrawing();
         // A question without a form of its own is built over the federal module.
         FormRec formRec = question->m_formRec;
         if (formRec.moduleIndex == 0) formRec.moduleIndex = 1;
@@ -795,6 +803,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
     case 57635:
     case 57637:
     case 32866:
+    case kUndoAliasCommand:
         if (browser_ != nullptr) {
             OnFieldCommand(command);
             return true;
@@ -818,8 +827,8 @@ void CTaxView::OnFieldCommand(int command)
 {
     if (browser_ == nullptr || !model_) return;
     // The clipboard and undo act on the page's focused input.
-    if (command == 32866) {
-        browser_->ExecScript("document.execCommand('undo');");
+    if (command == 32866 || command == kUndoAliasCommand) {
+        browser_->ExecWB(kBrowserUndo);
         viewState_.edited = true;
         return;
     }

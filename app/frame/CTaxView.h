@@ -88,6 +88,7 @@ public:
     // until one comes.
     const std::string& GetStartQuestion() const { return startQuestion_; }
     int GetStartFlags() const { return startFlags_; }
+    static constexpr int kAfterJumpFlag = 0x400;
     // Script + "_" + name of the question on screen; "" before the first.
     const std::string& GetShownQuestion() const { return shownQuestion_; }
     // The HTML the mark-up driver made of the question on screen.
@@ -394,6 +395,20 @@ public:
     static constexpr int kOpenSupportingFormCommand = 32776;
     static constexpr int kDeleteCommand = 32867;
     static constexpr int kPrintPreviewCommand = 57609;
+    // Print Form is the forms view's; the view itself prints as it shows.
+    static constexpr int kPrintFormCommand = 57607;
+    static constexpr int kPrintViewCommand = 57608;
+    // The Edit menu's second Undo and the browser's undo command.
+    static constexpr int kUndoAliasCommand = 57643;
+    static constexpr int kBrowserUndo = 15;
+    // Prints the view as it shows on the default printer; false when
+    // nothing was printed (the user was told why).
+    bool PrintViewPage();
+    // The form window under the page is not drawn while a question's page
+    // loads (at most kFormDrawingHoldMs).
+    static constexpr int kFormDrawingHoldMs = 3000;
+    void HoldFormWindowDrawing();
+    void ReleaseFormWindowDrawing();
     // The device identifier into the return, and the device data.
     static constexpr int kDeviceIdCommand = 59214;
     static constexpr int kDeviceDataCommand = 59215;
@@ -496,6 +511,9 @@ private:
     CTaxModuleManager* host_ = nullptr;
     std::string startQuestion_ = "IV_USInterview_Step1";
     int startFlags_ = 0;
+    // The question being shown was reached by a jump (start flag 0x400);
+    // its page opens at its top.
+    bool afterJump_ = false;
     std::string shownQuestion_;
     std::string pageHtml_;
     FormRec formRec_;

@@ -3,6 +3,9 @@
 // device data) with their enabling, the page-loaded step, and the Q&A
 // search topic and capital-gain review requests.
 #include <QApplication>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "modules/interface/IFormManager.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
+#include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "store/document/InterfaceStats.h"
@@ -51,6 +55,7 @@ bool IsPageFieldCommand(int command)
     case 57635:  // cut
     case 57637:  // paste
     case 32866:  // undo
+    case CTaxView::kUndoAliasCommand:
         return true;
     default: return false;
     }
@@ -70,6 +75,8 @@ bool IsMoreViewCommand(int command)
     case CTaxView::kOpenSupportingFormCommand:
     case CTaxView::kDeleteCommand:
     case CTaxView::kPrintPreviewCommand:
+    case CTaxView::kPrintFormCommand:
+    case CTaxView::kPrintViewCommand:
     case CTaxView::kDeviceIdCommand:
     case CTaxView::kDeviceDataCommand: return true;
     default: return false;
@@ -102,7 +109,8 @@ std::optional<bool> CTaxView::CommandEnabled(int command)
     }
     // Opening the supporting form and the preview are the forms view's.
     case kOpenSupportingFormCommand:
-    case kPrintPreviewCommand: return false;
+    case kPrintPreviewCommand:
+    case kPrintFormCommand: return false;
     default: return IsMoreViewCommand(command) ? std::optional<bool>(true) : std::nullopt;
     }
 }
@@ -116,7 +124,10 @@ bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, 
     if (IsPageFieldCommand(static_cast<int>(id)) && browser_ != nullptr && !inForm) {
         switch (code) {
         case platform::ui::CmdCode::UpdateUI:
-            if (ui != nullptr) ui->Enable(true);
+            // The second Undo needs a field whose typing can be undone.
+            if (ui != nullptr)
+                ui->Enable(id != kUndoAliasCommand ||
+                           (FocusedField() != nullptr && (browser_->QueryStatusWB(kBrowserUndo) & 2) != 0));
             return true;
         case platform::ui::CmdCode::FindHandler: return true;
         case platform::ui::CmdCode::Command: OnFieldCommand(static_cast<int>(id)); return true;
@@ -163,6 +174,7 @@ bool CTaxView::OnMoreViewCommand(int command)
         return true;
     }
     case kOpenSupportingFormCommand: NotAvailableYet("Opening a supporting form from the interview"); return true;
+    case kPrintViewCommand: PrintViewPage(); return true;
     case kDeleteCommand:
         if (browser_ != nullptr) {
             browser_->ExecScript("document.execCommand('delete');");
@@ -173,8 +185,41 @@ bool CTaxView::OnMoreViewCommand(int command)
     }
 }
 
+// The view as it shows, on the default printer, scaled to fit one page.
+bool CTaxView::PrintViewPage()
+{
+    const QPixmap shown = grab();
+    std::unique_ptr<QPagedPaintDevice> printer = PrintView::PrinterPort().OpenPrinter("Quorin 2016");
+    QPainter painter;
+    if (!printer || shown.isNull() || !painter.begin(printer.get())) {
+        Tax::Log(2, "CTaxView::PrintViewPage could not open the default printer");
+        platform::MessageBox("The page could not be printed: no printer is available.", "Quorin",
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QSize page(printer->width(), printer->height());
+    const QSize fitted = shown.size().scaled(page, Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), fitted), shown);
+    return painter.end();
+}
+
+void CTaxView::HoldFormWindowDrawing()
+{
+    formWindow_->setUpdatesEnabled(false);
+    // A page that never reports its load does not freeze the form.
+    QTimer::singleShot(kFormDrawingHoldMs, formWindow_, [this] { ReleaseFormWindowDrawing(); });
+}
+
+void CTaxView::ReleaseFormWindowDrawing()
+{
+    if (formWindow_ == nullptr || formWindow_->updatesEnabled()) return;
+    formWindow_->setUpdatesEnabled(true);
+    formWindow_->update();
+}
+
 LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
 {
+    ReleaseFormWindowDrawing();
     // The form pane and the tabs follow the question on screen.
     if (!QuestionShowsForm()) documentPaneShown_ = false;
     LayOutFormPane();

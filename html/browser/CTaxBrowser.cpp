@@ -308,6 +308,11 @@ void CTaxBrowser::ExecWB(int command, int option)
     case 11: m_engineView->Trigger(EngineAction::Cut); break;
     case 12: m_engineView->Trigger(EngineAction::Copy); break;
     case 13: m_engineView->Trigger(EngineAction::Paste); break;
+    case 15:
+        // The editor of the document that holds the focus, inside frames.
+        ExecScript("(function(d){while(d.activeElement&&d.activeElement.contentDocument)"
+                   "d=d.activeElement.contentDocument;d.execCommand('undo');})(document);");
+        break;
     case 17: m_engineView->Trigger(EngineAction::SelectAll); break;
     case 6: PrintWithHeaderFooter({}, {}); break;
     case 63:
@@ -326,6 +331,7 @@ int CTaxBrowser::QueryStatusWB(int command) const
     case 11: action = EngineAction::Cut; break;
     case 12: action = EngineAction::Copy; break;
     case 13: action = EngineAction::Paste; break;
+    case 15: action = EngineAction::Undo; break;
     case 17: action = EngineAction::SelectAll; break;
     case 6:
     case 63: return 3;

@@ -57,7 +57,7 @@ struct EngineLoad {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
-enum class EngineAction { Cut, Copy, Paste, SelectAll, Stop, Reload };
+enum class EngineAction { Cut, Copy, Paste, SelectAll, Stop, Reload, Undo };
 
 // What the engine's page and view tell their browser.
 class IEngineHost {

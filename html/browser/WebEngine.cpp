@@ -304,6 +304,7 @@ private:
         case EngineAction::SelectAll: return QWebEnginePage::SelectAll;
         case EngineAction::Stop: return QWebEnginePage::Stop;
         case EngineAction::Reload: return QWebEnginePage::Reload;
+        case EngineAction::Undo: return QWebEnginePage::Undo;
         }
         return QWebEnginePage::NoWebAction;
     }

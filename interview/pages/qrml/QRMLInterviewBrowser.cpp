@@ -255,6 +255,10 @@ bool QRMLInterviewBrowser::CTB_IsIVDebugMode()
 void QRMLInterviewBrowser::CTB_OnIframeLoaded()
 {
     ++pagesLoaded_;
+    if (afterJump_) {
+        afterJump_ = false;
+        ExecScript("window.scrollTo(0,0);");
+    }
     if (model_ != nullptr && model_->Host() != nullptr) model_->Host()->PageLoaded();
     emit questionPageLoaded();
 }

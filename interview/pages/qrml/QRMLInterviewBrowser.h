@@ -58,6 +58,11 @@ public:
     void RefreshPageValues();
     // The number of question pages the shell has shown since it loaded.
     int PagesLoaded() const { return pagesLoaded_; }
+    // The next page is shown after a jump (not Continue or Back): it opens
+    // at its top, not where the previous page was scrolled. Cleared once
+    // that page has loaded.
+    void SetAfterJump(bool afterJump) { afterJump_ = afterJump; }
+    bool IsAfterJump() const { return afterJump_; }
 
     // The interview debug switch (the shell's debug displays).
     static void SetDebugMode(bool on);
@@ -105,6 +110,7 @@ private:
     bool shellLoaded_ = false;
     bool interview_ = false;
     bool pageModified_ = false;
+    bool afterJump_ = false;
     int pagesLoaded_ = 0;
     std::string dataFrame_;
     Html::HtmlPageFile shellPage_;

@@ -30,6 +30,7 @@
 #include "forms/toolbar/FormBarCommands.h"
 #include "forms/window/CDetailsWnd.h"
 #include "modules/interface/ModuleConstants.h"
+#include "platform/ui/CmdUI.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/DialogScript.h"
@@ -86,6 +87,28 @@ TEST_F(FormsViewCommands, PrintOnTheToolbarWritesTheShownCopyWithTheValueBeingTy
         EXPECT_TRUE(text.find("27,500") != std::string::npos || text.find("27500") != std::string::npos) << text;
         EXPECT_EQ(text.find("1040"), std::string::npos) << "only the W-2 is printed";
     }
+}
+
+// File > Print Form (Ctrl+P) over the forms view prints the copy shown, as
+// the toolbar's Print does.
+TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
+{
+    OpenNewW2();
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    platform::ui::CmdUI ui(CFormsSplitterView::kPrintFormCommand);
+    frame->OnCmdMsg(CFormsSplitterView::kPrintFormCommand, platform::ui::CmdCode::UpdateUI, &ui);
+    EXPECT_TRUE(ui.IsEnabled());
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle().toStdString();
+            dialog->reject();
+        }
+    });
+    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kPrintFormCommand);
+    Pump();
+    EXPECT_NE(title.find("W-2"), std::string::npos) << "the print dialog of the copy shown: " << title;
 }
 
 // The commands with nothing behind them yet say so; Instructions goes to

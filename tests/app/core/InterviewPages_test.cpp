@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QCoreApplication>
 #include <QScreen>
 #include <QMenuBar>
@@ -36,9 +38,12 @@
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/KeyLocks.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
+#include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "forms/details/CDetailsDlg.h"
@@ -588,6 +593,121 @@ TEST_F(InterviewPagesInTheProgram, APagesOwnButtonShowsAndActs)
               PageScript("(function(){var e=document.getElementById('IDC_LEFTOFF');return e?e.tagName+'|'+e.textContent:'';})()"));
     PageScript("document.getElementById('IDC_LEFTOFF').click();'';");
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_W2ENTRY"; })) << Shown();
+}
+
+}  // namespace
+
+namespace {
+
+// The menu item's state as the frame's routing gives it.
+bool MenuEnabled(CMainFrame& frame, int command)
+{
+    platform::ui::CmdUI ui(static_cast<platform::ui::CommandId>(command));
+    frame.OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::UpdateUI, &ui);
+    return ui.IsEnabled();
+}
+
+// The Edit menu's second Undo (57643) is there only while the page's
+// focused field has typing to undo, and undoes it as the first does.
+TEST_F(InterviewPagesInTheProgram, TheSecondUndoUndoesTheFocusedFieldsTyping)
+{
+    ASSERT_TRUE(OpenW2Page());
+    const std::string name = W2ElementId("EmpName");
+    QWidget* target = PageKeyTarget();
+    ASSERT_NE(target, nullptr);
+    Frame()->activateWindow();
+    target->setFocus(Qt::MouseFocusReason);
+    PageScript("document.getElementById('" + name + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == name; }));
+    QTest::keyClicks(target, "Acme");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + name + "').value") == "Acme"; }));
+    EXPECT_TRUE(MenuEnabled(*Frame(), CTaxView::kUndoAliasCommand));
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kUndoAliasCommand);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + name + "').value") != "Acme"; }))
+        << "the typing is undone";
+
+    // Away from the page's fields there is nothing of a field to undo.
+    PageScript("document.activeElement.blur();document.getElementById('CONTINUE').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FocusedField() == nullptr; }));
+    EXPECT_FALSE(MenuEnabled(*Frame(), CTaxView::kUndoAliasCommand));
+}
+
+// A jump (start flag 0x400) opens the next page at its top, and the form
+// under the page is drawn again only once that page has loaded.
+TEST_F(InterviewPagesInTheProgram, AJumpOpensThePageAtItsTopAndTheFormFollowsTheLoadedPage)
+{
+    ASSERT_TRUE(OpenW2Page());
+    PageScript("document.body.style.minHeight='6000px';window.scrollTo(0,2500);'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(window.scrollY)") != "0"; }));
+    const int pages = Interview()->PageBrowser()->PagesLoaded();
+    Interview()->GoToQuestion("IV_USInterview", "W2Entry", CTaxView::kAfterJumpFlag | 1);
+    EXPECT_TRUE(Interview()->PageBrowser()->IsAfterJump());
+    EXPECT_FALSE(Interview()->FormWindow()->updatesEnabled()) << "the form waits for its page";
+    ASSERT_TRUE(WaitForPage(pages + 1));
+    EXPECT_FALSE(Interview()->PageBrowser()->IsAfterJump()) << "for one page only";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow()->updatesEnabled(); }));
+    PageScript("document.body.style.minHeight='6000px';'';");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(window.scrollY)") == "0"; }))
+        << PageScript("String(window.scrollY)");
+}
+
+// A printer that writes a PDF into memory.
+class MemoryPrinterPort final : public PrintView::IPrinterPort {
+public:
+    MemoryPrinterPort() : previous_(PrintView::SetPrinterPort(this)) {}
+    ~MemoryPrinterPort() override { PrintView::SetPrinterPort(previous_); }
+    std::string DefaultPrinterName() override { return available ? "Office" : ""; }
+    int GetPrinterInfo(const std::string&, PrintView::PrinterInfo&) override { return 0; }
+    bool SelectPrinter(QWidget*) override { return false; }
+    int DefaultOrientation() override { return 1; }
+    bool PaperIsLetter() override { return true; }
+    std::unique_ptr<QPagedPaintDevice> OpenPrinter(const std::string&) override
+    {
+        if (!available) return nullptr;
+        buffer_ = std::make_unique<QBuffer>(&output);
+        buffer_->open(QIODevice::WriteOnly);
+        return std::make_unique<QPdfWriter>(buffer_.get());
+    }
+    bool available = true;
+    QByteArray output;
+
+private:
+    PrintView::IPrinterPort* previous_;
+    std::unique_ptr<QBuffer> buffer_;
+};
+
+// File > Print Form belongs to the forms view: over the interview it is
+// greyed; the view's own print (57608) prints the view as it shows.
+TEST_F(InterviewPagesInTheProgram, PrintFormIsTheFormsViewsAndTheViewPrintsItself)
+{
+    ASSERT_TRUE(OpenW2Page());
+    EXPECT_FALSE(MenuEnabled(*Frame(), CTaxView::kPrintFormCommand));
+    EXPECT_TRUE(MenuEnabled(*Frame(), CTaxApp::kPrintReturnCommand)) << "File > Print Return stays";
+
+    MemoryPrinterPort printer;
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kPrintViewCommand);
+    EXPECT_TRUE(printer.output.startsWith("%PDF")) << "one page went to the printer";
+
+    printer.available = false;
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The page could not be printed: no printer is available.", platform::IDOK);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kPrintViewCommand);
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+// The status bar's panes: the field kind, then CAP, NUM and SCRL, each
+// showing its name only while its lock is on.
+TEST_F(InterviewPagesInTheProgram, TheStatusBarShowsTheLockKeys)
+{
+    NewReturn();
+    bool caps = true;
+    platform::ui::SetKeyLockQuery([&](platform::ui::KeyLock lock) { return lock == platform::ui::KeyLock::Caps && caps; });
+    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"CAP", "", ""}));
+    caps = false;
+    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"", "", ""}));
+    platform::ui::SetKeyLockQuery({});
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(ReturnFilesInProgram, PrintReturnMarksPaperFilingAndPdfDoesNot)
         EXPECT_EQ(federal->GetNamedInt("EFN"), 0) << id;
         EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0) << id;
     }
-    QAction* print = MenuCommand(platform::ui::ID_FILE_PRINT);
+    QAction* print = MenuCommand(CTaxApp::kPrintReturnCommand);
     ASSERT_NE(print, nullptr) << "File > Print Return";
     cancelDialog();
     print->trigger();

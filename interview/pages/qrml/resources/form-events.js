@@ -23,6 +23,12 @@ function clearAlertPopover(id) {
 // A value the page puts in the focused field itself fires no input event;
 // the program's record of the focused field must still see it.
 function qrSetFocusedValue(element, value) {
+    // In the focused field the text goes through the editor, so the user's
+    // Undo takes it back (the editor sends the input event).
+    if (document.activeElement === element && element.select) {
+        element.select();
+        if (document.execCommand(value === '' ? 'delete' : 'insertText', false, value) && element.value === value) return;
+    }
     element.value = value;
     element.dispatchEvent(new Event('input', { bubbles: true }));
 }

@@ -1,0 +1,85 @@
+// Each stand-in catalogue's saved layout is pinned to its version: a return
+// saved under one layout is read as that layout whenever the version matches,
+// so a layout changed under an old version makes earlier returns unreadable.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "taxmodules/engine/CatalogJson.h"
+#include "taxmodules/engine/SavedLayout.h"
+#include "tests/taxmodules/engine/EngineFixture.h"
+
+namespace {
+
+struct Pinned {
+    std::string version;
+    std::string digest;
+};
+
+// The forms, ids and field layouts, without the version text.
+std::string LayoutDigest(Engine::Catalog catalog)
+{
+    catalog.version.clear();
+    const std::vector<unsigned char> bytes = Engine::SavedLayout::WriteModuleMap(catalog);
+    std::ostringstream out;
+    out << std::hex << Engine::SavedLayout::Fnv1a(bytes) << '-' << bytes.size();
+    return out.str();
+}
+
+// One line a catalogue: file, tab, version, tab, digest.
+std::map<std::string, Pinned> ReadPins(const std::string& path)
+{
+    std::map<std::string, Pinned> pins;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto first = line.find('\t');
+        const auto second = line.find('\t', first + 1);
+        if (line.empty() || line[0] == '#' || second == std::string::npos) continue;
+        pins[line.substr(0, first)] = {line.substr(first + 1, second - first - 1), line.substr(second + 1)};
+    }
+    return pins;
+}
+
+TEST(StandInCatalogues, SavedLayoutChangesOnlyWithANewVersion)
+{
+    const std::string pinPath = EngineTest::DataPath("saved_layouts.tsv");
+    const std::map<std::string, Pinned> pins = ReadPins(pinPath);
+    std::map<std::string, Pinned> now;
+    for (const auto& entry : std::filesystem::directory_iterator(STANDIN_CATALOGS)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || name.find("_features") != std::string::npos) continue;
+        Engine::Catalog catalog;
+        std::string error;
+        ASSERT_TRUE(Engine::CatalogJson::Parse(EngineTest::ReadFile(entry.path()), catalog, error)) << name << ": " << error;
+        now[name] = {catalog.version, LayoutDigest(catalog)};
+    }
+    ASSERT_FALSE(now.empty());
+    if (std::getenv("UPDATE_SAVED_LAYOUTS") != nullptr) {
+        std::ofstream out(pinPath, std::ios::trunc);
+        out << "# catalogue\tversion\tsaved layout; rewrite with UPDATE_SAVED_LAYOUTS=1 after giving a changed catalogue a new version\n";
+        for (const auto& [name, pin] : now) out << name << '\t' << pin.version << '\t' << pin.digest << '\n';
+        GTEST_SKIP() << "rewrote " << pinPath;
+    }
+    for (const auto& [name, pin] : now) {
+        const auto old = pins.find(name);
+        ASSERT_NE(old, pins.end()) << name << " is not pinned: run this test once with UPDATE_SAVED_LAYOUTS=1";
+        if (old->second.version == pin.version)
+            EXPECT_EQ(old->second.digest, pin.digest)
+                << name << ": the saved layout changed but the version is still \"" << pin.version
+                << "\"; give the catalogue a new version, then run this test with UPDATE_SAVED_LAYOUTS=1";
+        else
+            EXPECT_EQ(old->second.version, pin.version)
+                << name << " has a new version: run this test with UPDATE_SAVED_LAYOUTS=1 to pin its layout";
+    }
+    for (const auto& [name, pin] : pins)
+        EXPECT_TRUE(now.count(name) != 0) << name << " is pinned but gone: rewrite the pins";
+}
+
+}  // namespace
