@@ -456,6 +456,9 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
             .ON_COMMAND(kFormsCommand, &CTaxApp::OnForms)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_PREVIEW, &CTaxApp::OnFilePrintPreview)
             .ON_COMMAND(kPrintToPdfCommand, &CTaxApp::OnFilePrintPdf)
+            .ON_COMMAND(kCustomPrintCommand, &CTaxApp::OnCustomPrint)
+            .ON_COMMAND(kPrintSetupCommand, &CTaxApp::OnPrintSetup)
+            .ON_COMMAND(kImportPriorYearCommand, &CTaxApp::OnImportPriorYearCommand)
             // Backup runs the backup wizard, a later subsystem; until one
             // is installed the command stays disabled.
             .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)

@@ -474,6 +474,14 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnFilePrintPdf();
+    // File > Custom Print (the print center's custom page; its feature
+    // switch off: the feature notice) and File > Print Setup (the print
+    // layer's printer selection).
+    static constexpr platform::ui::CommandId kCustomPrintCommand = 33031;
+    static constexpr platform::ui::CommandId kPrintSetupCommand = 57606;
+    static constexpr const char* kCustomPrintNotAvailable = "Custom Print (the print center) is not available yet.";
+    void OnCustomPrint();
+    void OnPrintSetup();
     // One form copy of the open return through the print dialog titled
     // "Print <form title>" (CTaxAppPrintForm.cpp); the job's result.
     bool PrintFormCopy(const FormRec& copy);
@@ -713,6 +721,18 @@ public:
     // return (cleared first when asked); its password is asked when it has
     // one. 1 imported; 0 refused, with the reason shown.
     int ImportPriorYearReturn(const std::string& path, bool clearFirst);
+    // File > Import > the prior year's return (33018): the interview's
+    // import question; in the preparer edition the frame hands the command
+    // to the client manager first, which starts a new client return.
+    static constexpr platform::ui::CommandId kImportPriorYearCommand = 33018;
+    void OnImportPriorYearCommand();
+    // The import question's button: the user picks the prior year's return
+    // or backup of the current type; it is imported into the open return
+    // (cleared first, after asking when it holds entries) and an individual
+    // return goes on to the personal information. Cancel changes nothing.
+    void ImportPriorYearReturn();
+    // The picker of the prior year's return: false when cancelled.
+    bool SelectPriorYearReturn(std::string& path);
 
     // --- navigation history of the open return ---
 

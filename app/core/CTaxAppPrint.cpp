@@ -1,6 +1,6 @@
 // File > Print Return, Print Preview and Print to PDF: the open return's
 // federal and state returns through the print dialog and the print job of
-// the return page.
+// the return page; Custom Print and Print Setup.
 
 #include <QDialog>
 #include <string>
@@ -14,6 +14,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/http/InternetCheck.h"
+#include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
 #include "practice/services/ReturnRecords.h"
 #include "print/center/PrintSettings.h"
@@ -22,6 +23,7 @@
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "print/view/PageRenderer.h"
+#include "print/view/PrinterPort.h"
 
 namespace {
 
@@ -104,4 +106,18 @@ void CTaxApp::OnFilePrintPreview()
 void CTaxApp::OnFilePrintPdf()
 {
     PrintOpenReturn(PrintRoad::Pdf);
+}
+
+void CTaxApp::OnCustomPrint()
+{
+    if (!FeatureAvailable("PRINTCUSTOMREPORT"))
+        return;
+    // The print center's custom page chooses the forms; the print center is
+    // a later part of printing.
+    platform::MessageBox(kCustomPrintNotAvailable, GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+void CTaxApp::OnPrintSetup()
+{
+    PrintView::PrinterPort().SelectPrinter(GetMainWnd());
 }

@@ -455,3 +455,36 @@ int CTaxApp::ImportPriorYearReturn(const std::string& path, bool clearFirst)
     if (result == 1) UpdateViewsForStates();
     return result;
 }
+
+void CTaxApp::OnImportPriorYearCommand()
+{
+    GoToQuestion(*this, "IV_USStep1", "ImportDesktop");
+}
+
+bool CTaxApp::SelectPriorYearReturn(std::string& path)
+{
+    const int type = CurrentReturnType();
+    const char* returnExtension = Tax::PriorYearFileExtension(type);
+    const char* backupExtension = Tax::PriorYearBackupExtension(type);
+    if (returnExtension == nullptr || backupExtension == nullptr) return false;
+    const std::string returns = returnExtension;
+    const std::string backups = backupExtension;
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.title = "Select Quorin 2015 Return";
+    request.defaultExtension = returns;
+    request.filter = "2015 Tax Return Files (*." + returns + ")|*." + returns + ";|2015 Tax Return Backup Files (*." +
+                     backups + ")|*." + backups + ";||";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty() || chosen.front().empty()) return false;
+    path = chosen.front();
+    return true;
+}
+
+void CTaxApp::ImportPriorYearReturn()
+{
+    std::string path;
+    if (!SelectPriorYearReturn(path)) return;
+    if (ImportPriorYearReturn(path, true) != 1) return;
+    if (Is1040Return()) GoToQuestion(*this, "IV_USStep1", "Q1");
+}

@@ -17,11 +17,11 @@
 #include "forms/window/CFormWnd.h"
 #include "foundation/log/ILogger.h"
 #include "modules/callback/CTaxAppObject.h"
+#include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
-#include "modules/interface/ModuleConstants.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "platform/core/Prompt.h"
@@ -65,13 +65,18 @@ bool ProgramAppServices::OpenFormCopy(const FormRec& copy, int mode, const FormR
         return false;
     int copyNumber = copy.copyNumber;
     if (copyNumber == 0 && mode == 1) {
-        // A linked form: the new copy hangs under the field's copy.
+        // A linked form: the new copy hangs under the field's copy; without
+        // that copy it would stand alone. Either way the copy policy decides.
         CTaxModule* fromModule = theModuleManager.GetModuleAt(from.moduleIndex);
         IFormManager* fromForms = fromModule != nullptr ? fromModule->GetFormManager() : nullptr;
         ICalcForm* parent = fromForms != nullptr ? fromForms->GetFormCopy(from.formId, from.copyNumber) : nullptr;
-        ICalcForm* made = forms->AddFormCopy(copy.formId, CalcModule::AddCopyMode::New, parent);
-        if (made == nullptr)
+        ICalcForm* made = parent != nullptr ? AddLinkedFormCopy(&theModuleManager, forms, parent, 1, copy.formId)
+                                            : AddNewFormCopy(&theModuleManager, forms, copy.formId);
+        if (made == nullptr) {
+            platform::MessageBox(CopyNotMadeMessage(*forms, copy.formId), app.GetAppName(),
+                                 platform::MB_OK | platform::MB_ICONWARNING);
             return false;
+        }
         copyNumber = made->GetCopyNumber();
     }
     char formName[256] = {};

@@ -2,14 +2,17 @@
 
 #include "app/core/BatchOperationGuard.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/StrHelpers.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "online/http/ServerBuilder.h"
 #include "online/storage/OnlineStorageClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
 #include "practice/services/ClientList.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
@@ -76,10 +79,23 @@ public:
 
     bool RegisterRestoredReturn(const std::string& path) override
     {
-        BatchOperationGuard quiet(app_);
-        const bool opened = app_.PrepOpenDocument(path);
-        Tax::ReturnRecords().UpdateClientInfo("", "", 0);
-        return opened;
+        bool opened = false;
+        {
+            BatchOperationGuard quiet(app_);
+            opened = app_.PrepOpenDocument(path);
+            Tax::ReturnRecords().UpdateClientInfo("", "", 0);
+        }
+        if (!opened) return false;
+        // The states the return asks for. A new return replaces this one
+        // right after the restore, so what was attached is saved with it.
+        const int active = theModuleManager.GetActiveModuleCount();
+        app_.AddStates();
+        if (theModuleManager.GetActiveModuleCount() != active) {
+            app_.SetModified(true);
+            if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+                frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+        }
+        return true;
     }
 
     void AfterRestore() override

@@ -219,6 +219,11 @@ void ProgramFrameServices::SelectState(CMainFrame& frame)
         LogMissing("Select State");
 }
 
+void ProgramFrameServices::NoStateNotice(int autoAttach, int showAlways)
+{
+    app_.DisplayNoStateDlg(autoAttach, showAlways);
+}
+
 // ---- windows of other subsystems ----
 
 int ProgramFrameServices::RunAutoSaveDialog(QWidget& parent)

@@ -64,6 +64,7 @@ public:
     void OpenStateChargeByForm(int position) override;
     void RunReportDialog(int moduleIndex, int report) override;
     void SelectState(CMainFrame& frame) override;
+    void NoStateNotice(int autoAttach, int showAlways) override;
 
     // IFrameWindows
     int RunAutoSaveDialog(QWidget& parent) override;

@@ -140,6 +140,8 @@ public:
     bool FeatureEnabled(const std::string& feature) override { return FeatureOn(app_, feature); }
     bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
     void ClearOverride() override { view_.OnFieldCommand(CTaxView::kClearOverrideCommand); }
+    bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
+    void ImportPriorYearReturn() override { app_.ImportPriorYearReturn(); }
     void ClearEstimate() override
     {
         const ResolvedField target = FocusedField(view_);

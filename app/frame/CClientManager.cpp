@@ -62,6 +62,7 @@ const MessageMap& CClientManager::GetMessageMap() const
     static const MessageMap map = MessageMapBuilder<CClientManager>(View::GetMessageMap())
                                       .ON_MESSAGE(FrameMessage::AddClient, &CClientManager::OnAddClient)
                                       .ON_MESSAGE(FrameMessage::OpenClient, &CClientManager::OnOpenClient)
+                                      .ON_MESSAGE(FrameMessage::ImportClients, &CClientManager::OnImportClients)
                                       .ON_MESSAGE(kSelectTabMessage, &CClientManager::OnSelectTab)
                                       .ON_MESSAGE(kShowTabMessage, &CClientManager::OnSelectTab)
                                       .ON_MESSAGE(kMasterDataMessage, &CClientManager::OnMasterData)
@@ -78,6 +79,19 @@ LRESULT CClientManager::OnAddClient(WPARAM, LPARAM)
 LRESULT CClientManager::OnOpenClient(WPARAM, LPARAM)
 {
     if (Application* app = Application::Instance()) app->OnFileOpen();
+    return 1;
+}
+
+// One prior-year return at a time: a new client return, then the
+// application's import question for it (past the frame, which would hand the
+// command back here).
+LRESULT CClientManager::OnImportClients(WPARAM, LPARAM)
+{
+    Application* app = Application::Instance();
+    FrameWindow* frame = GetParentFrame();
+    if (app == nullptr || frame == nullptr) return 1;
+    app->OnFileNew();
+    frame->OnCmdMsg(kImportPriorYearCommand, CmdCode::Command, nullptr);
     return 1;
 }
 

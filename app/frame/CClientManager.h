@@ -24,6 +24,8 @@ public:
     static constexpr unsigned int kSelectTabMessage = 0x830;
     static constexpr unsigned int kShowTabMessage = 0x838;
     static constexpr unsigned int kMasterDataMessage = 0x851;
+    // The application's import of a prior-year return into the open return.
+    static constexpr platform::ui::CommandId kImportPriorYearCommand = 33018;
 
     explicit CClientManager(QWidget* parent = nullptr);
     ~CClientManager() override;
@@ -47,6 +49,9 @@ private:
     // application's New and Open.
     platform::ui::LRESULT OnAddClient(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnOpenClient(platform::ui::WPARAM, platform::ui::LPARAM);
+    // Import of prior-year client returns: until the client list exists, a
+    // new return and the application's import question.
+    platform::ui::LRESULT OnImportClients(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnSelectTab(platform::ui::WPARAM wParam, platform::ui::LPARAM);
     // The master forms sheet and the preferences pages come with the
     // preparer data; the request is shown meanwhile.

@@ -264,7 +264,7 @@ void CFormsSplitterView::UpdateFormBar()
 {
     IFormManager* forms = formWindow_->GetFormManager();
     ICalcForm* copy = formWindow_->GetFormCopy();
-    formBar_->SetCopyCommands(forms != nullptr && copy != nullptr ? FormBarLogic::ComputeCopyCommands(*forms, copy)
+    formBar_->SetCopyCommands(forms != nullptr && copy != nullptr ? FormBarLogic::ComputeCopyCommands(host_, *forms, copy)
                                                                   : FormBarLogic::CopyCommands{});
     formBar_->SetZoomLevel(CFormWnd::GetApplicationZoomLevel());
     std::string title = formWindow_->GetTitle();
@@ -333,10 +333,14 @@ void CFormsSplitterView::OnFormCommand(int id)
         if (!formWindow_->CheckCopy())
             return;
         copy = formWindow_->GetFormCopy();
-        ICalcForm* target = id == CFormBar::kNewCopy ? FormBarLogic::AddCopyLike(*forms, copy)
+        ICalcForm* target = id == CFormBar::kNewCopy ? FormBarLogic::AddCopyLike(host_, *forms, copy)
                                                      : FormBarLogic::NeighbourCopy(*forms, copy, id == CFormBar::kNextCopy);
-        if (target == nullptr)
+        if (target == nullptr) {
+            if (id == CFormBar::kNewCopy)
+                platform::MessageBox(CopyNotMadeMessage(*forms, copy->GetFormId()), "Quorin 2016",
+                                     platform::MB_OK | platform::MB_ICONWARNING);
             return;
+        }
         FormRec rec = formWindow_->GetFormRec();
         rec.copyNumber = target->GetCopyNumber();
         rec.fieldId = 0;

@@ -61,7 +61,7 @@ struct ClientManagerCommand {
 constexpr ClientManagerCommand kClientManagerCommands[] = {
     {57600, 0x825},  // File/Add Client Return
     {57601, 0x826},  // File/Open Client Return...
-    {33018, 0x82A},  // File/Import/prior-year client returns
+    {33018, FrameMessage::ImportClients},  // File/Import/prior-year client returns
     {3534, 0x842},   // File/Import/prior-year 1040 PDF data
     {3322, 0x82C},   // Preparer/Preferences
 };

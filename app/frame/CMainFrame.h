@@ -32,6 +32,7 @@ constexpr unsigned int SizingView = 0x810;         // to the current view while 
 constexpr unsigned int InterfaceSwitched = 0x823;  // from the main view
 constexpr unsigned int AddClient = 0x825;          // to the client manager
 constexpr unsigned int OpenClient = 0x826;         // to the client manager
+constexpr unsigned int ImportClients = 0x82A;      // to the client manager
 constexpr unsigned int StartupTasks = 0x828;       // posted by the frame itself
 constexpr unsigned int ReturnOpened = 0x82B;       // from the document template
 constexpr unsigned int ShowClientManager = 0x830;  // wParam 0: first tab, else reports tab
@@ -192,6 +193,8 @@ public:
     int ReminderCheck();
     // Newly installed state modules, offered when the program is activated.
     void CheckNewStateModules();
+    // The application's no-state notice (see IStateOperations::NoStateNotice).
+    void ShowNoStateNotice(int autoAttach, int showAlways) { stateOperations_.NoStateNotice(autoAttach, showAlways); }
 
 protected:
     int OnCreate(const platform::ui::CreateContext* context) override;

@@ -346,8 +346,12 @@ public:
     static StepTarget StepQuestion(int step, bool businessReturn, const std::string& stateScript);
     // A step tab: the field being edited is committed (refused: the tab of
     // the current step is checked again), then the step's first question.
-    // True when the command was a step command.
+    // The state step first tells the user when no state module is loaded,
+    // or offers the loaded states when none is active; its question follows
+    // the states then chosen. True when the command was a step command.
     bool OnStepCommand(int command);
+    // The no-state notice or the offer of states, as the state step needs.
+    void OfferStates();
     // Checks the tab of the current step only.
     void CheckCurrentStepTab();
     // Go Back is possible: the history position is not the first entry.

@@ -69,6 +69,7 @@ bool CTaxView::OnStepCommand(int command)
         return true;
     }
     CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr;
+    if (step == 4) OfferStates();
     if (step == 5)
         // The review step reads the audit form's results: they are made new.
         if (IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr)
@@ -87,6 +88,16 @@ bool CTaxView::OnStepCommand(int command)
     // A question that did not load leaves the user where he was.
     CheckCurrentStepTab();
     return true;
+}
+
+void CTaxView::OfferStates()
+{
+    CMainFrame* frame = CMainFrame::GetMainFrame();
+    if (host_ == nullptr || frame == nullptr) return;
+    if (host_->GetModuleCount() <= 1)
+        frame->ShowNoStateNotice(0, 1);
+    else if (host_->GetActiveModuleCount() <= 1)
+        frame->ShowNoStateNotice(1, 0);
 }
 
 void CTaxView::CheckCurrentStepTab()

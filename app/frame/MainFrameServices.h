@@ -113,6 +113,9 @@ public:
     virtual void RunReportDialog(int moduleIndex, int report) = 0;
     // Select State, for an e-file instructions item without its state.
     virtual void SelectState(CMainFrame& frame) = 0;
+    // The no-state notice (autoAttach 0; shown whatever the client's state
+    // with showAlways) or, with autoAttach, the offer of the loaded states.
+    virtual void NoStateNotice(int autoAttach, int showAlways) = 0;
 };
 
 // The windows, bars and online checks of other subsystems the frame opens.

@@ -210,6 +210,11 @@ const std::vector<Button>& Buttons()
                                 a.NotAvailable("The brokerage (1099) import", "data imports");
                             return 1;
                         }});
+        rows.push_back({{"IDC_IMPORT"}, [](IPageButtonActions& a, const std::string&) {
+                            if (!a.PrepUserRight(5)) return 1;
+                            a.ImportPriorYearReturn();
+                            return a.IsBusinessReturn() ? Next(a) : 1;
+                        }});
         rows.push_back({{"IDC_IMPORT_W2"}, [](IPageButtonActions& a, const std::string&) {
                             if (a.PrepUserRight(5) && a.FeatureEnabled("W2IMPORT"))
                                 a.NotAvailable("The W-2 import", "data imports");
@@ -283,7 +288,6 @@ const std::vector<PendingButton>& PendingButtons()
         {"IDC_PRINTDEBITCARDINFO", "Printing the prepaid card information", "bank products"},
         {"IDC_VIEWZIDERERUDAZE", "The prior-year PDF import", "the prior-year PDF import"},
         {"IDC_W2IMPORT_DATA", "The W-2 service import", "data imports"},
-        {"IDC_IMPORT", "The prior-year return import", "data imports"},
         {"IDC_CSVIMPORT", "The spreadsheet import", "data imports"},
         {"IDC_BUSINESSCSVIMPORT", "The spreadsheet import", "data imports"},
         {"IDC_K1IMPORT", "The K-1 import", "data imports"},

@@ -60,6 +60,12 @@ public:
     // The field of the form window or page: override or estimate cleared.
     virtual void ClearOverride() = 0;
     virtual void ClearEstimate() = 0;
+    // Any return type but the individual one.
+    virtual bool IsBusinessReturn() = 0;
+
+    // --- imports ---
+    // The prior year's return chosen by the user, into the open return.
+    virtual void ImportPriorYearReturn() = 0;
 
     // --- printing ---
     // Copy 1 of the federal form of that name; nothing when it has none.

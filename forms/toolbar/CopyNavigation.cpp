@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
-#include "modules/interface/ModuleConstants.h"
 
 namespace FormBarLogic {
 
@@ -26,25 +26,28 @@ int MaxChildCopies(IFormManager& forms, ICalcForm& parent, std::uint16_t formId)
     return forms.GetMaxChildCopiesOfFederal(parent.GetFormId(), formId);
 }
 
-bool MayAddCopy(IFormManager& forms, std::uint16_t formId, ICalcForm* parent)
+bool MayAddCopy(const CTaxModuleManager* host, IFormManager& forms, std::uint16_t formId, ICalcForm* parent)
 {
     if (forms.IsModuleCopiedForm(formId) != 0)
         return false;
-    if (forms.IsChildForm(formId) != 0 && parent != nullptr)
-        return forms.GetChildCopiesOf(parent, formId) < MaxChildCopies(forms, *parent, formId);
-    return forms.GetCopyCount(formId) < forms.GetMaxCopies(formId);
+    // A copy that hangs under a parent gets its sibling under the same parent.
+    if (parent != nullptr)
+        return FormCopyPolicy::IsLinkAllowed(host, &forms, parent->GetFormId(), formId) &&
+               forms.GetChildCopiesOf(parent, formId) < MaxChildCopies(forms, *parent, formId);
+    return !FormCopyPolicy::IsNewCopyExcluded(host, &forms, formId) &&
+           forms.GetCopyCount(formId) < forms.GetMaxCopies(formId);
 }
 
 }  // namespace
 
-CopyCommands ComputeCopyCommands(IFormManager& forms, ICalcForm* copy)
+CopyCommands ComputeCopyCommands(const CTaxModuleManager* host, IFormManager& forms, ICalcForm* copy)
 {
     CopyCommands commands;
     if (copy == nullptr)
         return commands;
     const std::uint16_t formId = copy->GetFormId();
     ICalcForm* parent = copy->GetParentForm();
-    commands.newCopy = MayAddCopy(forms, formId, parent);
+    commands.newCopy = MayAddCopy(host, forms, formId, parent);
     if (forms.IsModuleCopiedForm(formId) != 0)
         return commands;
     const bool special = IsWalkedAcrossParents(forms, formId);
@@ -92,16 +95,17 @@ ICalcForm* NeighbourCopy(IFormManager& forms, ICalcForm* copy, bool forward)
     return copy;
 }
 
-ICalcForm* AddCopyLike(IFormManager& forms, ICalcForm* copy)
+ICalcForm* AddCopyLike(const CTaxModuleManager* host, IFormManager& forms, ICalcForm* copy)
 {
     if (copy == nullptr)
         return nullptr;
     const std::uint16_t formId = copy->GetFormId();
     ICalcForm* parent = copy->GetParentForm();
-    if (!MayAddCopy(forms, formId, parent))
+    if (!MayAddCopy(host, forms, formId, parent))
         return nullptr;
-    const bool linked = forms.IsChildForm(formId) != 0 && parent != nullptr;
-    return forms.AddFormCopy(formId, CalcModule::AddCopyMode::New, linked ? parent : nullptr);
+    if (parent != nullptr)
+        return AddLinkedFormCopy(host, &forms, parent, 1, formId);
+    return AddNewFormCopy(host, &forms, formId);
 }
 
 }  // namespace FormBarLogic

@@ -38,7 +38,7 @@ const Names kExcluded1040 = {
     "USWCOVERDELL",     "USWESTK1RENT",       "USWFARMSTMT",     "USWFORACCTPT2",    "USWFORACCTPT3",
     "USWFORACCTPT4",    "USWPARTK1ORD",       "USWPARTK1OTHCRED", "USWPARTK1PTP",    "USWPARTK1RENT",
     "USWSCORPK1ORD",    "USWSCORPK1RENT",     "USWSCORPOTHCRED", "USWSEHEALTH",      "USWSGR",
-    "USWVACHM",         "WISCHFCA2",          "USF6198"};
+    "USWVACHM",         "WISCHFCA2",          "USF6198",         "USWOTHINC"};
 const Names kExcluded1065 = {"USWK1AUTOALLO",  "USWK1AUTOALLO2", "USWK1DISPALLO", "USWK1LETTER",
                                  "USWK1PARTNERSE", "USWK1SPECALLO",  "USWK1SUPPINFO"};
 const Names kExcludedCorp = {"USWK1AUTOALLO", "USWK1DISPALLO", "USWK1LETTER", "USWK1SUPPINFO"};
@@ -81,12 +81,15 @@ const Names kParentsAll = {
 
 const Names& ParentsOfType(int returnType)
 {
+    // The other-income statement of line 21 hangs under the return form.
+    static const Names k1040Parents = {"USF1040"};
     static const Names k1065Parents = {"USF1065", "USF8825", "USSCHK1", "USWK1PROPDISP"};
     static const Names k1120SParents = {"USF1120S", "USF8825", "USSCHK1", "USWK1PROPDISP"};
     static const Names k1120Parents = {"USF1120", "USF8825", "USSCHK1", "USWK1PROPDISP"};
     static const Names k1041Parents = {"USSCHK1"};
     static const Names k990Parents = {"USF990", "USF3115", "USF990PFP5", "USF2220", "USF990T", "USSCHK1"};
     switch (returnType) {
+    case k1040: return k1040Parents;
     case k1065: return k1065Parents;
     case k1120S: return k1120SParents;
     case k1120: return k1120Parents;
@@ -196,6 +199,7 @@ const Links kLinks1040 = {
     {{"USD1099K"}, {"USSCHC", "USSCHF", "USSCHEP1"}},
     {{"USWFORACCTPT2", "USWFORACCTPT3", "USWFORACCTPT4"}, {"USFFORACCT"}},
     {{"WISCHFCA2"}, {"WISCHFCA1"}},
+    {{"USWOTHINC"}, {"USF1040"}},
 };
 
 bool InLinks(const Links& links, std::string_view child, std::string_view parent)
@@ -282,6 +286,17 @@ bool IsLinkAllowed(const CTaxModuleManager* host, IFormManager* forms, std::uint
 }
 
 }  // namespace FormCopyPolicy
+
+std::string CopyNotMadeMessage(IFormManager& forms, std::uint16_t formId)
+{
+    char moduleTitle[256] = {};
+    char formTitle[256] = {};
+    forms.GetModuleTitle(moduleTitle, sizeof moduleTitle);
+    forms.GetFormTitle(formTitle, sizeof formTitle, formId);
+    moduleTitle[sizeof moduleTitle - 1] = '\0';
+    formTitle[sizeof formTitle - 1] = '\0';
+    return std::string("Unable to create and open form ") + moduleTitle + " " + formTitle;
+}
 
 ICalcForm* AddNewFormCopy(const CTaxModuleManager* host, IFormManager* forms, std::uint16_t formId)
 {

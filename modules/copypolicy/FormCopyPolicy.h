@@ -28,6 +28,10 @@ bool IsLinkAllowed(const CTaxModuleManager* host, IFormManager* forms, std::uint
 
 }  // namespace FormCopyPolicy
 
+// What the user is told when a copy the program asked for was not made:
+// "Unable to create and open form <module title> <form title>".
+std::string CopyNotMadeMessage(IFormManager& forms, std::uint16_t formId);
+
 // A new free-standing copy of the form, or null when the policy or the module
 // refuses it.
 ICalcForm* AddNewFormCopy(const CTaxModuleManager* host, IFormManager* forms, std::uint16_t formId);

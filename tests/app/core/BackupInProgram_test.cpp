@@ -11,9 +11,12 @@
 #include <fstream>
 
 #include "foundation/misc/MiscDesktop.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/states/StateRecords.h"
 #include "platform/core/FileOps.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/logs/CViewLogsDlg.h"
+#include "store/backupwizard/CBackupReturnsPropSheet.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -104,6 +107,94 @@ TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherN
     ASSERT_NE(app->OpenDocumentFile(copy.string()), nullptr);
     Pump();
     EXPECT_EQ(app->GetActiveDocument()->GetPathName(), copy.string());
+}
+
+// A return with California attached, backed up and restored under another
+// name, opens with California and without asking for states again.
+TEST_F(BackupInProgram, ARestoredReturnOpensWithItsStates)
+{
+    NewReturn();
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_NE(california, nullptr) << "the stand-in CA module is staged with the 1040";
+    california->SetActive(1);
+    StateRecords::RecordStatesDisplayed(theModuleManager);
+    const std::string displayed = StateRecords::ReadStatesDisplayed(theModuleManager);
+    ASSERT_NE(displayed.find("CA"), std::string::npos);
+    app->SetModified(true);
+    const fs::path saved = SaveOpenReturn("Kim.qa6");
+    const fs::path backup = TestSupport::MakeTempDir("backups") / "Kim.ba6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Backup Return File As", {backup.string()}).Expect("Backup Successful", platform::IDOK);
+        Pick(CTaxApp::kBackupCommand);
+    }
+    const fs::path copy = saved.parent_path() / "Kim Restored.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Restore Data File From:", {backup.string()})
+            .ExpectFiles("Restore Data File To:", {copy.string()})
+            .Expect("Kim.ba6 was successfully restored.", platform::IDOK);
+        Pick(CTaxApp::kRestoreBackupCommand);
+    }
+
+    // Another return in between, without states.
+    NewReturn();
+    ASSERT_FALSE(theModuleManager.FindModule("CA")->IsActive());
+    TestSupport::DialogScript noOffer;  // an offer of states would fail here
+    ASSERT_NE(app->OpenDocumentFile(copy.string()), nullptr);
+    Pump();
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), copy.string());
+    EXPECT_TRUE(theModuleManager.FindModule("CA")->IsActive());
+    EXPECT_FALSE(theModuleManager.FindModule("NY")->IsActive());
+    EXPECT_EQ(StateRecords::ReadStatesDisplayed(theModuleManager), displayed);
+}
+
+// A client return whose preparer attaches states automatically, with
+// California still waiting to be attached: restored by the wizard, it gets
+// California, and keeps it when opened again.
+TEST_F(BackupInProgram, TheRestoreWizardAttachesTheStatesARestoredReturnAsksFor)
+{
+    NewReturn();
+    StateRecords::SetAutoAttach(theModuleManager, true);
+    StateRecords::WritePendingAutoAttach(theModuleManager, "CA");
+    app->SetModified(true);
+    const fs::path saved = SaveOpenReturn("Ray.qa6");
+    ASSERT_FALSE(theModuleManager.FindModule("CA")->IsActive());
+    const fs::path backups = TestSupport::MakeTempDir("backups");
+    ASSERT_TRUE(platform::CopyFileKeepingTime(saved.string(), (backups / "ray.qa6.ba6").string(), false));
+    NewReturn();
+
+    const fs::path restoreTo = TestSupport::MakeTempDir("restored");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The restore process was successful", platform::IDOK);
+        TestSupport::DialogScript wizard;
+        wizard.ExpectType<BackupWizard::CBackupReturnsPropSheet>(
+            BackupWizard::CBackupReturnsPropSheet::kFinish, [&](BackupWizard::CBackupReturnsPropSheet& sheet) {
+                sheet.SetOnline(false);
+                sheet.PressNext();
+                sheet.SetFolder(backups.string());
+                sheet.SelectAllItems();
+                sheet.PressNext();
+                sheet.SetFolder(restoreTo.string());
+                sheet.PressFinish();
+            });
+        // File > Restore > Client Return(s), an item of the client manager's menu.
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreClientReturnsCommand);
+        Pump();
+        EXPECT_EQ(wizard.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    const fs::path restored = restoreTo / "ray.qa6";
+    ASSERT_TRUE(fs::exists(restored));
+
+    TestSupport::DialogScript noOffer;
+    ASSERT_NE(app->OpenDocumentFile(restored.string()), nullptr);
+    Pump();
+    EXPECT_TRUE(theModuleManager.FindModule("CA")->IsActive());
+    std::string pending;
+    StateRecords::ReadAutoAttachStates(theModuleManager, pending);
+    EXPECT_EQ(pending, "") << "nothing is left waiting";
 }
 
 // The open return changed after its backup: restoring the backup over it

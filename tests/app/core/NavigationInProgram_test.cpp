@@ -19,6 +19,7 @@
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -302,8 +303,12 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
         {116, "IV_USINTERVIEW_STEP1", 1},
     };
     for (const Case& c : cases) {
+        // The state step offers the loaded states first; none is chosen.
+        TestSupport::DialogScript offer;
+        if (c.step == 4) offer.Expect("CAddStates", platform::IDCANCEL);
         Interview()->SendMessage(platform::ui::WM_COMMAND, c.command, 0);
         Pump();
+        EXPECT_EQ(offer.Pending(), 0u) << c.command;
         EXPECT_EQ(Shown(), c.shown) << c.command;
         EXPECT_EQ(Interview()->CurrentStep(), c.step) << c.command;
         for (int step = 1; step <= 7; ++step) {

@@ -69,8 +69,13 @@ TEST_F(ReturnStates, SelectStateAddsCaliforniaAndTheStepBarShowsIt)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
-    QTest::mouseClick(Interview()->StepTab(4), Qt::LeftButton);  // the state step
-    Pump();
+    {
+        // The state step offers the loaded states; none is chosen here.
+        TestSupport::DialogScript offer;
+        offer.ExpectType<CAddStates>(platform::IDCANCEL);
+        QTest::mouseClick(Interview()->StepTab(4), Qt::LeftButton);
+        Pump();
+    }
     ASSERT_EQ(Interview()->CurrentStep(), 4);
     const std::vector<std::string> before = Interview()->SubStepCaptions();
     EXPECT_EQ(std::count(before.begin(), before.end(), "California"), 0);
@@ -284,6 +289,61 @@ TEST_F(ReturnStates, ReturnWithoutStateModulesGetsTheNoStateNotice)
     select->trigger();
     Pump();
     EXPECT_EQ(dialogs.Pending(), 0u);
+}
+
+// The state step's tab in a return whose states are loaded but none chosen:
+// the loaded states are offered, and the state chosen there is what the step
+// then shows; once a state is active the tab goes straight to it.
+TEST_F(ReturnStates, StateStepOffersTheLoadedStatesWhenNoneIsActive)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    const auto clickStateStep = [&] {
+        QTest::mouseClick(Interview()->StepTab(4), Qt::LeftButton);
+        Pump();
+    };
+    {
+        TestSupport::DialogScript offer;
+        offer.ExpectType<CAddStates>(platform::IDCANCEL);
+        clickStateStep();
+        EXPECT_EQ(offer.Pending(), 0u);
+    }
+    EXPECT_NE(Shown(), "IV_USINTERVIEW_STATEQNA");
+    EXPECT_EQ(Interview()->CurrentStep(), 4);
+    {
+        TestSupport::DialogScript offer;
+        offer.ExpectType<CAddStates>(platform::IDOK, [](CAddStates& dialog) { Mark(dialog, "California", true); });
+        clickStateStep();
+        EXPECT_EQ(offer.Pending(), 0u);
+    }
+    ASSERT_TRUE(State("CA")->IsActive());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STATEQNA");
+    // Nothing is offered any more (an unexpected dialog fails the test).
+    TestSupport::DialogScript none;
+    TestSupport::PromptScript noMessage;
+    app->GotoInterviewQuestion("IV_USInterview", "Step1", 1);
+    Pump();
+    clickStateStep();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STATEQNA");
+    EXPECT_TRUE(noMessage.Prompts().empty());
+}
+
+// A return type without state modules: the state step's tab shows the
+// no-state notice, whatever the client's state, then the step's question.
+TEST_F(ReturnStates, StateStepWithoutStateModulesShowsTheNoStateNotice)
+{
+    AppTest::StageType(QUORIN_MODULE_DIR, program, "1120");
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120));
+    NewReturn();
+    ASSERT_EQ(theModuleManager.GetModuleCount(), 1);
+    ASSERT_NE(Interview(), nullptr);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CNoStateDlg>(platform::IDCANCEL);
+    QTest::mouseClick(Interview()->StepTab(4), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP4NOSTATE");
+    EXPECT_EQ(Interview()->CurrentStep(), 4);
 }
 
 TEST_F(ReturnStates, NoStateNoticeStaysAwayForStatesWithoutIncomeTaxUnlessAsked)

@@ -104,6 +104,7 @@ public:
         if (!frame.OnCmdMsg(CMainFrame::kSelectStateCommand, platform::ui::CmdCode::Command, nullptr))
             LogMissing("Select State");
     }
+    void NoStateNotice(int, int) override { LogMissing("DisplayNoStateDlg"); }
 
     int RunAutoSaveDialog(QWidget& parent) override
     {

@@ -22,6 +22,7 @@ public:
     bool featureOn = true;
     bool rightOn = true;
     bool backupStarts = true;
+    bool business = false;
 
     void Continue() override { calls.push_back("Continue"); }
     void NextQuestion() override { calls.push_back("Next"); }
@@ -61,6 +62,8 @@ public:
         return rightOn;
     }
     void ClearOverride() override { calls.push_back("ClearOverride"); }
+    bool IsBusinessReturn() override { return business; }
+    void ImportPriorYearReturn() override { calls.push_back("ImportPriorYear"); }
     void ClearEstimate() override { calls.push_back("ClearEstimate"); }
     void PrintFederalForm(const std::string& form, bool viewPdf) override
     {
@@ -142,6 +145,7 @@ TEST(PageButtons, EachButtonRunsItsSteps)
         {"IDC_CREATEEFFILE", "", {"Efile IDC_CREATEEFFILE|"}},
         {"idc_addefattachment", "a|b", {"Efile IDC_ADDEFATTACHMENT|a|b"}},
         {"IDC_IMPORTOFX", "", {"Feature OFX", "Right 5", "NotAvailable The brokerage (1099) import"}},
+        {"IDC_IMPORT", "", {"Right 5", "ImportPriorYear"}},
         {"IDC_VIEWLOANCALC", "", {"NotAvailable The loan calculator"}},
         {"NoSuchButton", "", {}},
     };
@@ -168,6 +172,17 @@ TEST(PageButtons, RefusalsStopTheButton)
     EXPECT_TRUE(noFederal.calls.empty());
     DispatchPageButton(noFederal, "IDC_STARTSTATEQNA", "");
     EXPECT_EQ(Calls{"Next"}, noFederal.calls) << "the field step is skipped, the rest runs";
+
+    RecordingActions noRight;
+    noRight.rightOn = false;
+    DispatchPageButton(noRight, "IDC_IMPORT", "");
+    EXPECT_EQ(Calls{"Right 5"}, noRight.calls) << "no import without the preparer's import right";
+
+    // A business return moves on to the next question after the import.
+    RecordingActions business;
+    business.business = true;
+    DispatchPageButton(business, "IDC_IMPORT", "");
+    EXPECT_EQ((Calls{"Right 5", "ImportPriorYear", "Next"}), business.calls);
 
     RecordingActions failedBackup;
     failedBackup.backupStarts = false;

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LinkAllowed,
     ::testing::Values(
         LinkCase{"USWACRS", "USF4562", k1040, true}, LinkCase{"USWACRS", "USSCHC", k1040, false},
+        // The other-income statement of an individual return's line 21.
+        LinkCase{"USWOTHINC", "USF1040", k1040, true}, LinkCase{"USWOTHINC", "USF1065", k1065, false},
         LinkCase{"USWK1SPECALLO", "USSCHK1", k1065, true}, LinkCase{"USWK1SPECALLO", "USSCHK1", k1120S, false},
         // Schedule K-1 carries no children on an individual return.
         LinkCase{"USWK1LETTER", "USSCHK1", k1040, false}, LinkCase{"USWK1LETTER", "USSCHK1", k1120, true},

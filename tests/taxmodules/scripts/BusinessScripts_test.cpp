@@ -101,8 +101,9 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
         EXPECT_EQ(1u, script.questions.count("STEP" + std::to_string(step))) << "Step" << step;
 
     std::set<std::string> reachedForms;
-    // The first question and the file step's tab are where the user comes in.
-    std::set<std::string> jumpedTo{"STEP1", "STEP6PREP"};
+    // The first question and the file and state steps' tabs are where the
+    // user comes in.
+    std::set<std::string> jumpedTo{"STEP1", "STEP6PREP", "STEP4NOSTATE"};
     for (const std::string& name : script.names) {
         SCOPED_TRACE(name);
         const stQuestion& question = *script.questions.at(AsciiUpper(name));

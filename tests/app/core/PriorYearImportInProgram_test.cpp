@@ -1,0 +1,108 @@
+// File > Import > the prior year's return on the real main window, offscreen,
+// over the stand-in 1040 modules: the command starts a new client return on
+// the import question, whose button picks the 2015 return (written by the
+// stand-in module itself, its identification that of the prior year's final
+// version) and brings it in.
+#include <QAction>
+#include <QMenuBar>
+#include <filesystem>
+
+#include "modules/access/FormLocator.h"
+#include "modules/returndata/ReturnData.h"
+#include "platform/ui/Document.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using InterviewProgramTest::InterviewProgram;
+
+class PriorYearImportInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    // The taxpayer's first name in the open return.
+    static std::string FirstName()
+    {
+        return FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0).c_str();
+    }
+    // Writes the stand-ins' 2015 return of a taxpayer named Pat beside the
+    // program, through the running module host, and leaves a fresh return.
+    fs::path WritePriorYearReturn()
+    {
+        Tax::DesktopDataManager prior;
+        theModuleManager.SetDataManager(&prior);
+        ReturnData::ResetReturn(theModuleManager);
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Pat");
+        EXPECT_EQ(1, ReturnData::Save(theModuleManager));
+        prior.SetData("APPDATA", "2015 DESKTOP FINAL 1040 ");
+        const fs::path path = program / "Prior.qa5";
+        EXPECT_EQ(1, prior.Create(path.string().c_str()));
+        EXPECT_EQ(1, prior.Save());
+        prior.Close(true);
+        theModuleManager.SetDataManager(&theDataManager);
+        ReturnData::ResetReturn(theModuleManager);
+        app->SetModified(false);
+        return path;
+    }
+    void ChooseImportCommand()
+    {
+        QAction* import = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), CTaxApp::kImportPriorYearCommand);
+        ASSERT_NE(import, nullptr) << "File > Import > Quorin 2015 Client Return(s)...";
+        import->trigger();
+        Pump();
+    }
+};
+
+TEST_F(PriorYearImportInProgram, TheMenuLeadsToTheImportQuestionWhoseButtonBringsTheReturnIn)
+{
+    NewReturn();
+    const fs::path prior = WritePriorYearReturn();
+    ChooseImportCommand();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
+    EXPECT_NE(Interview()->GetPageHtml().find("IDC_IMPORT"), std::string::npos) << "the page offers the import";
+    EXPECT_EQ(FirstName(), "");
+
+    // Cancelling the picker changes nothing.
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Select Quorin 2015 Return", {});
+        Interview()->OnHtmlButton("IDC_IMPORT", "");
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
+        EXPECT_EQ(FirstName(), "");
+    }
+
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return", {prior.string()});
+    Interview()->OnHtmlButton("IDC_IMPORT", "");
+    Pump();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(FirstName(), "Pat");
+    EXPECT_TRUE(app->GetActiveDocument()->IsModified());
+    EXPECT_EQ(Shown(), "IV_USSTEP1_Q1") << "an individual return goes on to the personal information";
+}
+
+// The user cancels the save question of his changed return: nothing is
+// imported into it and the interview stays where it was.
+TEST_F(PriorYearImportInProgram, KeepingTheChangedReturnAtTheSaveQuestionImportsNothing)
+{
+    NewReturn();
+    WritePriorYearReturn();
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Lee");
+    app->SetModified(true);
+    const std::string before = Shown();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("has been modified", platform::IDCANCEL);
+    ChooseImportCommand();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(FirstName(), "Lee");
+    EXPECT_EQ(Shown(), before);
+}
+
+}  // namespace
