@@ -241,18 +241,25 @@ void CTaxApp::OnUpdateViewHistory(platform::ui::CmdUI& ui)
 // opened, else on the return's main form.
 void CTaxApp::OpenFormsView()
 {
+    // Through the road by form address, so the frame follows (title, status
+    // bar, the tree shown) as for any form opened.
     const int index = HistoryWalk::NewestOpenableForm(theInterviewManager, theModuleManager);
     if (const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(index)) {
         CTaxModule* module = theModuleManager.GetModuleAt(entry->formRec.moduleIndex);
-        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-        char name[128] = {};
-        if (forms != nullptr) forms->GetFormName(name, sizeof name, entry->formRec.formId);
-        if (forms != nullptr && name[0] != '\0') {
-            OpenForm({module->GetName().c_str(), name, entry->formRec.copyNumber, true});
+        if (module != nullptr && module->GetFormManager() != nullptr) {
+            const int flags = entry->kind == InterviewHistoryEntry::kFormWithFlags ? entry->flags : 0;
+            OpenForm(entry->formRec, true, flags, true);
             return;
         }
     }
-    OpenForm({"FEDERAL", MainFormName(theModuleManager), 1, true});
+    CTaxModule* federal = theModuleManager.GetModuleAt(1);
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    if (forms == nullptr) return;
+    FormRec main;
+    main.moduleIndex = 1;
+    main.formId = forms->GetFormId(MainFormName(theModuleManager).c_str());
+    main.copyNumber = 1;
+    OpenForm(main, true, 0, true);
 }
 
 // The dialog follows a bookmark in the interview view, with its copy; the

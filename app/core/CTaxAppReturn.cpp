@@ -8,6 +8,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/FormLocator.h"
@@ -179,6 +180,8 @@ void CTaxApp::OnAmendedQaIndividual()
 
 namespace {
 
+constexpr const char* kFormNotInModuleText = "This form is not available yet in this version of the program.";
+
 // Copy 1 of a federal form in the forms view, after the switch document's
 // message when the form is switched off (it still opens).
 void OpenFederalForm(CTaxApp& app, const char* formName)
@@ -189,7 +192,14 @@ void OpenFederalForm(CTaxApp& app, const char* formName)
     const DisabledFeatures* features = theModuleManager.GetDisabledFeatures();
     if (features != nullptr && features->isFormDisabled(formName))
         platform::MessageBox(features->GetFormMessage().c_str(), app.GetAppName(), platform::MB_OK);
-    app.OpenForm(FormRec{1, 1, forms->GetFormId(formName), 1, 0}, true, 0, false);
+    const std::uint16_t formId = forms->GetFormId(formName);
+    if (formId == 0) {
+        // The installed module does not have the form (yet).
+        Tax::Log(2, (std::string("OpenFederalForm: the federal module has no form ") + formName).c_str());
+        platform::MessageBox(kFormNotInModuleText, app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    app.OpenForm(FormRec{1, 1, formId, 1, 0}, true, 0, false);
 }
 
 }  // namespace

@@ -616,3 +616,24 @@ TEST_F(NavigationInTheProgram, TheNavigationBarsBackAndForwardAndAStepTabMoveThe
 }
 
 }  // namespace
+
+namespace {
+
+// The forms view shows the status bar when the setting says so (the
+// default), and the interview hides it again.
+TEST_F(NavigationInTheProgram, TheFormsViewShowsTheStatusBarAsTheSettingSays)
+{
+    NewReturn();
+    QWidget* status = Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR);
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->isVisible()) << "not over the interview";
+    Command(CTaxApp::kFormsCommand);
+    Pump();
+    ASSERT_TRUE(app->IsFormsViewActive());
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_GT(status->height(), 0);
+    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    EXPECT_FALSE(status->isVisible());
+}
+
+}  // namespace
