@@ -22,6 +22,8 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,7 @@
 #include "app/frame/CMainFrame.h"
 #include "modules/access/FormLocator.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/AcceleratorTable.h"
 #include "platform/ui/MenuResources.h"
 #include "store/backupui/CBackupReturnDlg.h"
 #include "store/document/CTaxDoc.h"
@@ -669,6 +672,30 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
     EXPECT_FALSE(app->IsClientManagerActive());
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPasswordAddCommand), nullptr);
+}
+
+// Every key a menu item shows runs that item: the program's accelerators
+// bind it (the editing keys Cut, Copy, Paste and Undo are the focused
+// field's own).
+TEST_F(CTaxAppProgram, EveryKeyShownInAMenuRunsItsItem)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    const platform::ui::AcceleratorTable& keys = Frame()->GetAccelerators();
+    const std::set<std::string> fieldKeys = {"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+Z"};
+    std::function<void(const std::vector<platform::ui::MenuItem>&, int)> check =
+        [&](const std::vector<platform::ui::MenuItem>& items, int menu) {
+            for (const platform::ui::MenuItem& item : items) {
+                check(item.items, menu);
+                if (item.accelerator.empty() || fieldKeys.count(item.accelerator) != 0) continue;
+                const auto combination = platform::ui::AcceleratorTable::ParseKeys(item.accelerator);
+                ASSERT_TRUE(combination.has_value()) << item.accelerator;
+                EXPECT_EQ(keys.Find(*combination), std::optional<platform::ui::CommandId>(item.id))
+                    << "menu " << menu << ": " << item.text << " shows " << item.accelerator;
+            }
+        };
+    for (int menu : {919, 158, 837, 162, 161, 1052, 1906})
+        if (const auto items = platform::ui::MenuResources::Find(menu)) check(*items, menu);
 }
 
 // Start-up loads its type's modules, then makes its first return with the
