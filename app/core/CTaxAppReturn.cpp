@@ -2,6 +2,8 @@
 // the extension and the state commands, with the state offer and the
 // preparer's auto-attached states.
 #include <QAction>
+#include <filesystem>
+#include <system_error>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -27,6 +29,7 @@
 #include "modules/states/StateDialogHost.h"
 #include "modules/states/StateRecords.h"
 #include "online/http/UrlBuilder.h"
+#include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
@@ -482,6 +485,12 @@ bool CTaxApp::SelectPriorYearReturn(std::string& path)
     platform::FileDialogRequest request;
     request.open = true;
     request.title = "Select Quorin 2015 Return";
+    // Last year's program keeps no folder this one can read: the user's
+    // documents, not wherever the program was started from.
+    request.initialFolder = platform::DocumentsDirectory(false);
+    std::error_code error;
+    if (request.initialFolder.empty() || !std::filesystem::is_directory(request.initialFolder, error))
+        request.initialFolder = platform::HomeDirectory();
     request.defaultExtension = returns;
     request.filter = "2015 Tax Return Files (*." + returns + ")|*." + returns + ";|2015 Tax Return Backup Files (*." +
                      backups + ")|*." + backups + ";||";

@@ -11,6 +11,7 @@
 #include "modules/returndata/ReturnData.h"
 #include "platform/ui/Document.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "platform/core/Folders.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -76,6 +77,11 @@ TEST_F(PriorYearImportInProgram, TheMenuLeadsToTheImportQuestionWhoseButtonBring
         EXPECT_EQ(prompts.Pending(), 0u);
         EXPECT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
         EXPECT_EQ(FirstName(), "");
+        // The picker starts in the user's own folders, not where the
+        // program was started from.
+        ASSERT_FALSE(prompts.Prompts().empty());
+        const std::string start = prompts.Prompts().back().caption;
+        EXPECT_TRUE(start == platform::DocumentsDirectory(false) || start == platform::HomeDirectory()) << start;
     }
 
     TestSupport::PromptScript prompts;
