@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include "modules/access/FormLocator.h"
-#include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -17,8 +16,8 @@
 #include "modules/interface/ModuleConstants.h"
 #include "modules/masterforms/MasterForms.h"
 #include "modules/returndata/ReturnData.h"
-#include "platform/core/Folders.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -47,24 +46,9 @@ class MasterFormsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path modules = QUORIN_MODULE_DIR;
-        const char* files[] = {"1040_FEDRULE.so", "1040_FEDPAGES.so", "1040_FEDERAL.DAT"};
-        for (const char* name : files)
-            if (!fs::exists(modules / name)) GTEST_SKIP() << "stand-in module file missing: " << (modules / name);
-        folder = TestSupport::MakeTempDir("program");
-        for (const char* name : files) fs::copy_file(modules / name, folder / name);
-        platform::SetProgramDirectory(folder.string());
-        app.SetModuleManager(&host);
-        host.SetAppObject(&app);
-        host.SetDataManager(&open);
-        ASSERT_EQ(1, host.LoadFederal(1, ""));
+        ASSERT_TRUE(real.Loaded());
         ReturnData::ResetReturn(host);
         forms = host.GetFederalModule()->GetFormManager();
-    }
-    void TearDown() override
-    {
-        host.UnloadAll();
-        platform::SetProgramDirectory("");
     }
     int Copies(const char* form) { return forms->GetCopyCount(forms->GetFormId(form)); }
     ICalcForm* First(const char* form) { return forms->GetFormCopyAt(forms->GetFormId(form), 1); }
@@ -78,10 +62,8 @@ protected:
         FormLocator(&host, form, 1, true).SetText(field, 0, text);
     }
 
-    fs::path folder;
-    CTaxModuleManager host;
-    CTaxAppObject app;
-    Tax::DesktopDataManager open;
+    EndToEnd::RealModuleHost real{1, EndToEnd::Files1040(false)};
+    CTaxModuleManager& host = real.host;
     IFormManager* forms = nullptr;
     LocalMasterFormStore store{(TestSupport::MakeTempDir("practice") / "MasterForms").string()};
     MasterForms master{host};

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "modules/access/FormLocator.h"
-#include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -20,9 +19,9 @@
 #include "modules/priorimport/PriorYearImport.h"
 #include "modules/returndata/ReturnData.h"
 #include "platform/core/FileOps.h"
-#include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -51,29 +50,13 @@ class PriorYearImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path modules = QUORIN_MODULE_DIR;
-        const char* files[] = {"1040_FEDRULE.so", "1040_FEDPAGES.so", "1040_FEDERAL.DAT"};
-        for (const char* name : files)
-            if (!fs::exists(modules / name)) GTEST_SKIP() << "stand-in module file missing: " << (modules / name);
-        folder = TestSupport::MakeTempDir("program");
-        for (const char* name : files) fs::copy_file(modules / name, folder / name);
-        platform::SetProgramDirectory(folder.string());
-        app.SetModuleManager(&host);
-        host.SetAppObject(&app);
-        host.SetDataManager(&open);
-        ASSERT_EQ(1, host.LoadFederal(1, ""));
+        ASSERT_TRUE(real.Loaded());
         federal = host.GetFederalModule();
         forms = federal->GetFormManager();
         services.checkPassword = [](Tax::DesktopDataManager&, int, const std::string&) { return true; };
         services.markModified = [this] { ++modified; };
         services.importClientNotes = [this] { return keepNotes; };
     }
-    void TearDown() override
-    {
-        host.UnloadAll();
-        platform::SetProgramDirectory("");
-    }
-
     ICalcForm* NewCopy(const char* form)
     {
         return forms->AddFormCopy(forms->GetFormId(form), CalcModule::AddCopyMode::New, nullptr);
@@ -120,10 +103,10 @@ protected:
         return path;
     }
 
-    fs::path folder;
-    CTaxModuleManager host;
-    CTaxAppObject app;
-    Tax::DesktopDataManager open;
+    EndToEnd::RealModuleHost real{1, EndToEnd::Files1040(false)};
+    CTaxModuleManager& host = real.host;
+    Tax::DesktopDataManager& open = real.store;
+    fs::path folder = TestSupport::MakeTempDir("returns");
     CTaxModule* federal = nullptr;
     IFormManager* forms = nullptr;
     PriorYearImport::Services services;
