@@ -70,6 +70,17 @@ std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::siz
     return std::string_view::npos;
 }
 
+std::vector<std::string> StrSplit(std::string_view text, char separator)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        pieces.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return pieces;
+        start = end + 1;
+    }
+}
+
 std::size_t StrReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     if (from.empty())

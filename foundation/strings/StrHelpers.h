@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Free text helpers over std::string behind several Tax::xstring members.
 // Each takes the string to change or fill as its first argument.
@@ -57,6 +58,10 @@ std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::siz
 std::size_t StrReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // The same on a copy.
 std::string StrReplacedAll(std::string text, std::string_view from, std::string_view to);
+
+// The pieces of text between separators, empty ones kept (n separators give
+// n + 1 pieces; an empty text one empty piece).
+std::vector<std::string> StrSplit(std::string_view text, char separator);
 
 // Appends the UTF-8 bytes of a code point (at most U+10FFFF; the caller
 // keeps out surrogates).

@@ -13,19 +13,6 @@ namespace PracticeLogs {
 
 namespace {
 
-std::vector<std::string> SplitTabs(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
-    }
-    return fields;
-}
-
 std::string WithoutLineEnd(std::string line)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -74,7 +61,7 @@ std::string FormatLogLine(const std::string& user, const std::string& text, std:
 
 std::string DecodeLine(const std::string& line)
 {
-    const std::vector<std::string> fields = SplitTabs(line);
+    const std::vector<std::string> fields = StrSplit(line, '\t');
     if (fields.size() < 3 || fields[2].empty()) return line;
     std::string plain;
     std::string decoded;
@@ -120,7 +107,7 @@ void PreparerLogSource::LoadText(LogKind kind, const std::string& text)
         const std::size_t end = text.find('\n', start);
         const std::string line = WithoutLineEnd(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (!line.empty()) {
-            const std::vector<std::string> fields = SplitTabs(line);
+            const std::vector<std::string> fields = StrSplit(line, '\t');
             LogEntry entry;
             if (fields.size() >= 3) {
                 entry.time = fields[0];

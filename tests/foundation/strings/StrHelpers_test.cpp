@@ -221,3 +221,17 @@ TEST(StrHelpersTest, ReplaceAllMayTakeItsPartsFromTheText)
 }
 
 }  // namespace
+
+TEST(StrHelpersTest, SplitKeepsEmptyPieces)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"a\tb\tc", {"a", "b", "c"}},
+        {"", {""}},
+        {"\t", {"", ""}},
+        {"a\t\tb\t", {"a", "", "b", ""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StrSplit(c.text, '\t'), c.pieces) << c.text;
+}

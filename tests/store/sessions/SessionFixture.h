@@ -16,6 +16,7 @@
 
 #include "foundation/log/ComprehensiveLogger.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
 #include "store/sessions/DataAccessInfo.h"
 #include "store/sessions/DataAccessLog.h"
@@ -87,15 +88,7 @@ inline std::vector<std::string> SplitLines(const std::string& text)
 
 inline std::vector<std::string> SplitTabs(const std::string& line)
 {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
-    }
-    return fields;
+    return StrSplit(line, '\t');
 }
 
 class SessionFixture : public ::testing::Test {
