@@ -386,11 +386,10 @@ std::vector<std::string> CMainFrame::GetKeyIndicatorTexts() const
 
 void CMainFrame::UpdateKeyIndicators()
 {
-    using platform::ui::KeyLock;
-    static constexpr KeyLock locks[] = {KeyLock::Caps, KeyLock::Num, KeyLock::Scroll};
+    const std::array<bool, 3> on = platform::ui::ReadKeyLocks();
     for (std::size_t i = 0; i < keyIndicators_.size(); ++i) {
         if (keyIndicators_[i] == nullptr) continue;
-        const QString text = platform::ui::IsKeyLockOn(locks[i]) ? QString::fromLatin1(kKeyIndicatorNames[i]) : QString();
+        const QString text = on[i] ? QString::fromLatin1(kKeyIndicatorNames[i]) : QString();
         if (keyIndicators_[i]->text() != text) keyIndicators_[i]->setText(text);
     }
 }

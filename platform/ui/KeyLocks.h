@@ -2,15 +2,17 @@
 // show them.
 #pragma once
 
+#include <array>
 #include <functional>
 
 namespace platform::ui {
 
 enum class KeyLock { Caps, Num, Scroll };
 
-// Whether the lock is on; false where the windowing system cannot tell
-// (offscreen, Wayland).
-bool IsKeyLockOn(KeyLock lock);
+// Whether each lock is on, in the order Caps, Num, Scroll; all off where the
+// windowing system cannot tell (offscreen, Wayland). One request to the
+// X server for all three.
+std::array<bool, 3> ReadKeyLocks();
 
 // Tests answer in place of the windowing system; empty restores it.
 using KeyLockQuery = std::function<bool(KeyLock)>;
