@@ -70,8 +70,8 @@ public:
         // The window holds its copy as the one that shows it: marks it shown
         // and, letting go, clears the mark and deletes the copy when it
         // holds nothing. Off for a window that only borrows the copy (the
-        // printer's): the copy's mark and life stay with the window that
-        // shows it.
+        // printer's, quick entry over the forms view's copy): the copy's
+        // mark and life stay with the window that shows it.
         bool ownsCopy = true;
     };
 

@@ -258,6 +258,47 @@ TEST_F(FormsViewCommands, QuickEntryFromTheExplorerStoresWhatIsTypedThere)
     EXPECT_NE(explorer->FindItem(w2), nullptr);
 }
 
+// Quick entry of the very copy the forms view shows, with nothing typed:
+// closing it leaves the copy to the view, still there and still shown.
+TEST_F(FormsViewCommands, QuickEntryOfTheViewsEmptyCopyLeavesItShown)
+{
+    OpenNewW2();
+    const std::uint16_t w2 = Federal()->GetFormId("USDW2");
+    ASSERT_EQ(Federal()->GetCopyCount(w2), 1);
+    FormRec shown;
+    shown.moduleIndex = 1;
+    shown.formId = w2;
+    shown.copyNumber = 1;
+    CFormsTreeView* explorer = FormsView()->GetTreeView();
+    QTreeWidgetItem* item = explorer->FindItem(shown);
+    ASSERT_NE(item, nullptr);
+    CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    std::unique_ptr<QMenu> menu(explorer->MakeContextMenu(item));
+    ASSERT_NE(menu, nullptr);
+    QAction* quick = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Quick Entry")
+            quick = action;
+    ASSERT_NE(quick, nullptr);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CQuickEntry>(platform::IDCANCEL, [&](CQuickEntry& dialog) {
+            EXPECT_EQ(dialog.GetFormRec().copyNumber, shown.copyNumber);
+        });
+        quick->trigger();
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_EQ(Federal()->GetCopyCount(w2), 1);
+    ASSERT_TRUE(Window()->CheckCopy()) << "the forms view lost its copy";
+    EXPECT_EQ(Window()->GetFormRec().formId, w2);
+    EXPECT_EQ(Window()->GetFormRec().copyNumber, shown.copyNumber);
+    EXPECT_NE(Window()->GetFormCopy()->HasFlag(CalcModule::CopyFlag::Shown), 0);
+    EXPECT_NE(explorer->FindItem(shown), nullptr);
+}
+
 // In a form pane too narrow for the W-2's wages and the buttons right of
 // them, tabbing there scrolls the buttons into view.
 TEST_F(FormsViewCommands, TheDetailsButtonsComeIntoViewInANarrowFormPane)
