@@ -202,14 +202,11 @@ TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturns
 
     const fs::path folder = TestSupport::MakeTempDir("pdf");
     const fs::path file = folder / "New York.pdf";
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
-            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-            dialog->accept();
-        }
-    });
+    bool dialogSeen = false;
+    AnswerPrintDialogWithPdf(file, &dialogSeen);
     MenuCommand(CTaxApp::kPrintToPdfCommand)->trigger();
     Pump();
+    ASSERT_TRUE(dialogSeen);
     ASSERT_TRUE(fs::exists(file));
     const std::string text = TestSupport::PdfText(file.string());
     EXPECT_NE(text.find("New York State IT-201 Scan Page"), std::string::npos) << text;
