@@ -7,15 +7,23 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QTimer>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/log/ErrorLogFile.h"
+#include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/states/StateRecords.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/Folders.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/logs/CViewLogsDlg.h"
+#include "print/view/CTaxPrinterDlg.h"
 #include "store/backupwizard/CBackupReturnsPropSheet.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
@@ -251,6 +259,46 @@ TEST_F(BackupInProgram, BackupOfAModifiedReturnAsksFirstWithoutAutoSave)
     prompts.Expect("Before backing up you must save your return first.", platform::IDNO);
     Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupCommand);
     EXPECT_EQ(prompts.Prompts().size(), 1u) << "no picker after No";
+}
+
+// The preparer edition started from a folder it may write in (as a build
+// tree is): the client returns, their automatic backups, the PDFs and the
+// error log still live under the user's documents folder, and nothing is
+// written beside the program, also for a return saved elsewhere in HOME.
+TEST_F(BackupInProgram, TheDataFolderIsUnderTheDocumentsFolderWhenTheProgramFolderIsWritable)
+{
+    ASSERT_EQ(::access(program.c_str(), W_OK), 0) << "the program folder is writable";
+    const fs::path data = fs::path(platform::DocumentsDirectory(false)) / "Quorin 2016" / "Client Data";
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    EXPECT_EQ(clientData, data.string() + "/");
+    EXPECT_TRUE(fs::is_directory(data)) << "start-up made it";
+    EXPECT_EQ(Tax::ErrorLogFile::GetLogDir(), data.string() + "/Logs/");
+
+    NewReturn();
+    const fs::path returns = fs::path(platform::HomeDirectory()) / "Returns";
+    fs::create_directories(returns);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {(returns / "Doe.qa6").string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    }
+    ASSERT_TRUE(fs::exists(returns / "Doe.qa6"));
+    EXPECT_TRUE(fs::exists(data / "Auto-Backup" / "Doe.qa6.ba6")) << "the automatic backup";
+
+    // File > Print to PDF proposes the client data folder's PDF folder.
+    std::string proposed;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
+            proposed = dialog->findChild<QLineEdit*>("pdfPath")->text().toStdString();
+            dialog->reject();
+        }
+    });
+    Pick(CTaxApp::kPrintToPdfCommand);
+    EXPECT_EQ(fs::path(proposed).parent_path(), data / "PDF") << proposed;
+
+    for (const char* beside : {"Client Data", "Auto-Backup", "Logs", "PDF"})
+        EXPECT_FALSE(fs::exists(program / beside)) << beside << " beside the program";
 }
 
 TEST_F(BackupInProgram, TheBarsFollowTheToolsItemsAndTheirSettings)
