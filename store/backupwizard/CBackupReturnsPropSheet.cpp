@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/FileOps.h"
@@ -737,8 +739,16 @@ bool CBackupReturnsPropSheet::OnlineRestoreFinish()
             const bool master = name == kMasterFile || name == kClientFile;
             if (master) ++masterSelected;
             const std::string target = dir + name;
-            bool skip = false;
-            if (Exists(target)) {
+            // The service names the file: only a plain name is joined to the
+            // chosen folder, so no name can write outside it.
+            const bool plain = MiscDesktop::IsPlainFileName(entry.name);
+            if (!plain) {
+                Tax::Log(2, "CBackupReturnsPropSheet::OnlineRestoreFinish refused a stored file name that is not a "
+                            "plain file name");
+                Tell(kNotPlainNameMessage + entry.name);
+            }
+            bool skip = !plain;
+            if (plain && Exists(target)) {
                 if (noToAll) {
                     skip = true;
                 } else if (!yesToAll) {

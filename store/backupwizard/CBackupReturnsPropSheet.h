@@ -40,6 +40,9 @@ public:
     static constexpr const char* kTaxYear = "2016";
     static constexpr const char* kMasterFile = "pr16master.dat";
     static constexpr const char* kClientFile = "pr16client.dat";
+    // A stored file whose name is not a plain file name; the name follows.
+    static constexpr const char* kNotPlainNameMessage =
+        "The online storage named a file that is not a plain file name, so it was not restored: ";
 
     CBackupReturnsPropSheet(IWizardHost& host, bool backup, QWidget* parent = nullptr);
     ~CBackupReturnsPropSheet() override;

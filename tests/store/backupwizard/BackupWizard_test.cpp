@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <json/json.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -271,6 +273,65 @@ TEST_F(OnlineWizardTest, OnlineRestoreListsUpToABrokenEntryAndDownloadsTheChoice
     EXPECT_EQ(host.registered, std::vector<std::string>{(target / "smith.qa6").string()});
     const Tax::JsonDocument body(server.LastRequest().body);
     EXPECT_EQ(body.Root()["FileID"].asString(), "11");
+}
+
+// The storage service names the files it hands back; a name becomes a file
+// of the chosen folder only when it is a plain file name. One that climbs out
+// of the folder, names a sub-folder or carries a NUL or a backslash is
+// refused with a message and nothing is written for it; the good file listed
+// beside it is restored.
+TEST_F(OnlineWizardTest, OnlyPlainFileNamesFromTheStorageServiceAreWritten)
+{
+    struct Case {
+        const char* label;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"Parent", "../x.qa6"},
+        {"Grandparent", "../../x.qa6"},
+        {"SubFolder", "a/b.qa6"},
+        {"Absolute", "/etc/x.qa6"},
+        {"Backslash", "a\\b.qa6"},
+        {"ParentByBackslash", "..\\x.qa6"},
+        {"Nul", std::string("x\0.qa6", 6)},
+    };
+    server.Answer("POST", "/s_taxfte/taxFTE.dll/RESTORE", FakeReply::Text(Read(data / "Acme.qs6")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Json::Value list(Json::arrayValue);
+        Json::Value hostile(Json::objectValue);
+        hostile["Filename"] = c.name;
+        hostile["FileID"] = "21";
+        list.append(hostile);
+        Json::Value good(Json::objectValue);
+        good["Filename"] = "Good.qa6";
+        good["FileID"] = "22";
+        list.append(good);
+        server.Answer("POST", "/s_taxfte/taxFTE.dll/LISTFILES", FakeReply::Json(Tax::JsonDocument(list).ToString()));
+
+        const fs::path outer = TestSupport::MakeTempDir("outer");
+        const fs::path target = outer / "restore";
+        for (const char* sub : {"a", "etc"}) fs::create_directories(target / sub);
+        host.registered.clear();
+        auto sheet = Open(false, true);
+        sheet->PressNext();
+        ASSERT_EQ(sheet->ClientList()->count(), 2);
+        sheet->SelectAllItems();
+        sheet->PressNext();
+        ASSERT_EQ(sheet->CurrentPage(), CBackupReturnsPropSheet::kRestoreFolderPage);
+        sheet->SetFolder(target.string());
+        {
+            TestSupport::PromptScript prompts;
+            prompts.Expect(CBackupReturnsPropSheet::kNotPlainNameMessage, platform::IDOK)
+                .Expect("1 out of 2 returns were successfully restored.", platform::IDOK);
+            sheet->PressFinish();
+        }
+        EXPECT_EQ(host.registered, std::vector<std::string>{(target / "good.qa6").string()});
+        std::vector<std::string> written;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(outer))
+            if (!entry.is_directory()) written.push_back(fs::relative(entry.path(), outer).string());
+        EXPECT_EQ(written, std::vector<std::string>{"restore/good.qa6"});
+    }
 }
 
 TEST_F(OnlineWizardTest, ATimedOutSessionGoesBackToTheFirstPage)
