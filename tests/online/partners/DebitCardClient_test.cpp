@@ -13,6 +13,7 @@
 
 #include "efile/submit/StateTests.h"
 #include "foundation/serial/JsonDocument.h"
+#include "modules/access/FormLocator.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -333,7 +334,8 @@ TEST_F(MarketplacePremiums, IncompleteDataAsksNothing)
     EXPECT_EQ(0u, server.RequestCount());
 }
 
-// Card payment of the tax due or of the extension payment.
+// Card payment of the tax due or of the extension payment; the card is
+// typed on the e-file worksheet.
 class CardPayment : public DebitCard {
 protected:
     void SetUp() override
@@ -342,12 +344,17 @@ protected:
         app.Set("SERVICEADDRESS", "42", server.BaseUrl());
         for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"VPSType", "1040"}, {"VPSSSN", "400-00-5678"}, {"VPSZip", "78701-1234"},
-                 {"VPSPhone", "(512) 555-0100"}, {"VPSCCNumber", "4111 1111 1111 1234"},
-                 {"VPSCCCVNumber", "987"}, {"VPSCCExp", "12/19"}})
+                 {"VPSPhone", "(512) 555-0100"}, {"VPSCCExp", "12/19"}})
             Put(name, text);
+        IFormManager* forms = host.GetFederalModule()->GetFormManager();
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFWKSHT"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        PutCard("VPSCCNumber", "4111 1111 1111 1234");
+        PutCard("VPSCCCCVNumber", "987");
         Field("VPSCCPayAmt")->SetAmount(123456);
         Field("VPSCCPayAmt4868")->SetAmount(50000);
     }
+    void PutCard(const char* name, const char* text) { FormLocator(&host, "USWEFWKSHT", 1).SetText(name, 0, text); }
+    std::string Card(const char* name) { return FormLocator(&host, "USWEFWKSHT", 1).GetText(name, 0).c_str(); }
 };
 
 TEST_F(CardPayment, AnApprovalKeepsOnlyTheLastDigitsAndTheConfirmation)
@@ -370,11 +377,11 @@ TEST_F(CardPayment, AnApprovalKeepsOnlyTheLastDigitsAndTheConfirmation)
     EXPECT_EQ(0, Flag("VPSPaymentFailed"));
     EXPECT_EQ("T-1", Get("VPSTransID"));
     EXPECT_EQ(123456, host.GetModuleAt(1)->GetNamedAmount("AuthVPSCCPayAmt"));
-    EXPECT_EQ("1234", Get("AuthVPSCCNumber"));
-    EXPECT_EQ("", Get("AuthVPSCCCVNumber"));
+    EXPECT_EQ("1234", Card("AuthVPSCCNumber"));
+    EXPECT_EQ("", Card("AuthVPSCCCCVNumber"));
     EXPECT_EQ("12/19", Get("AuthVPSCCExp"));
-    EXPECT_EQ("", Get("VPSCCNumber")) << "the card number leaves the return";
-    EXPECT_EQ("", Get("VPSCCCVNumber")) << "the security code leaves the return";
+    EXPECT_EQ("", Card("VPSCCNumber")) << "the card number leaves the return";
+    EXPECT_EQ("", Card("VPSCCCCVNumber")) << "the security code leaves the return";
 }
 
 TEST_F(CardPayment, RefusalsAndFailuresSetTheFlagsOfThePaymentKind)
@@ -392,10 +399,10 @@ TEST_F(CardPayment, RefusalsAndFailuresSetTheFlagsOfThePaymentKind)
     FakeReply dropped = FakeReply::Json("{}");
     dropped.dropConnection = true;
     for (FakeReply reply : {FakeReply::Status(403), FakeReply::Status(500), dropped}) {
-        Put("VPSCCNumber", "4111111111111234");
+        PutCard("VPSCCNumber", "4111111111111234");
         EXPECT_FALSE(Quorin::VpsClient(&host).Submit());
         EXPECT_EQ("Card declined", Get("VPS4868ErrorText")) << "a failed request keeps the earlier text";
-        EXPECT_EQ("", Get("VPSCCNumber"));
+        EXPECT_EQ("", Card("VPSCCNumber"));
     }
     server.SetFallback(FakeReply::Json("{}"));
     Put("VPSPaymentApproved4868", "0");
