@@ -267,6 +267,9 @@ protected:
         statusService.SetFallback(TestSupport::FakeReply::Status(500));
         app->WriteProfileString("SERVICEADDRESS", "21", availability.BaseUrl());
         availability.SetFallback(TestSupport::FakeReply::Text("Online"));
+        // The filing page's connection test.
+        app->WriteProfileString("SERVICEADDRESS", "38", connectionTest.BaseUrl());
+        connectionTest.SetFallback(TestSupport::FakeReply::Json("{}"));
         customers.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
                          TestSupport::FakeReply::Json(R"({"IpAddress":"8.8.4.4","IpPort":"6100"})"));
         customers.Answer("POST", "/quorinapi/Quorin/IsReturningOnlineUser", TestSupport::FakeReply::Text("true"));
@@ -304,6 +307,7 @@ protected:
         app->GotoInterviewQuestion("IV_USSTEP7", "Submit");
         ASSERT_EQ(Shown(), "IV_USSTEP7_SUBMIT");
         ASSERT_TRUE(Interview()->SubmitButton()->isVisible());
+        EXPECT_GE(connectionTest.RequestCount(), 1u) << "the page tested the connection";
     }
     static int FederalInt(const char* name) { return theModuleManager.GetFederalModule()->GetNamedInt(name); }
 
@@ -313,6 +317,7 @@ protected:
     TestSupport::FakeServer customers{TestSupport::FakeServer::Https};
     TestSupport::FakeServer statusService{TestSupport::FakeServer::Https};
     TestSupport::FakeServer availability{TestSupport::FakeServer::Https};
+    TestSupport::FakeServer connectionTest{TestSupport::FakeServer::Https};
     fs::path folder;
     std::string returnPath;
 };
