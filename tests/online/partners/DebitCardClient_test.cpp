@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "efile/submit/StateTests.h"
+#include "forms/validation/FieldValidation.h"
 #include "foundation/serial/JsonDocument.h"
 #include "modules/access/FormLocator.h"
 #include "modules/callback/CTaxAppObject.h"
@@ -21,6 +22,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerMode.h"
 #include "platform/core/Folders.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -282,16 +284,23 @@ protected:
         return statement->GetField(forms->GetFieldId(statement->GetFormId(), field, 0))->GetAmount();
     }
 
+    // Counts the return marked modified by an entry.
+    struct CountingEntries : Forms::NullEntryServices {
+        void SetReturnModified() override { ++modified; }
+        int modified = 0;
+    };
+
     ICalcForm* taxpayer = nullptr;
     ICalcForm* credit = nullptr;
     ICalcForm* statement = nullptr;
+    CountingEntries entries;
 };
 
 TEST_F(MarketplacePremiums, EachPlanIsAskedWithTheHouseholdAndTheAnswersAreStored)
 {
     server.Answer("POST", "/quorinapi/aca/getslcsp", FakeReply::Json(R"({"Premium":"5,123.40"})"));
     server.Answer("POST", "/quorinapi/aca/getlcbp", FakeReply::Json(R"({"Premium":"3000"})"));
-    Quorin::StoreMarketplacePremiums(&host, 1);
+    Quorin::StoreMarketplacePremiums(&host, 1, entries);
     ASSERT_EQ(2u, server.RequestCount());
     const Json::Value body = LastBody();
     // The module keeps cents; the service is sent dollars.
@@ -312,10 +321,30 @@ TEST_F(MarketplacePremiums, EachPlanIsAskedWithTheHouseholdAndTheAnswersAreStore
                             FakeReply::Json("not json")}) {
         server.Answer("POST", "/quorinapi/aca/getslcsp", reply);
         server.Answer("POST", "/quorinapi/aca/getlcbp", reply);
-        Quorin::StoreMarketplacePremiums(&host, 1);
+        Quorin::StoreMarketplacePremiums(&host, 1, entries);
         EXPECT_EQ(0, Amount("SLCSPremPrice"));
         EXPECT_EQ(0, Amount("LCBPremPrice"));
     }
+}
+
+// The premiums are stored as the user's entries: each carries the user-entry
+// mark, the return is marked modified and recalculates, so the premium tax
+// credit's annual premium follows the statement.
+TEST_F(MarketplacePremiums, ThePremiumsAreStoredAsEntriesAndTheReturnRecalculates)
+{
+    server.Answer("POST", "/quorinapi/aca/getslcsp", FakeReply::Json(R"({"Premium":"5,123.40"})"));
+    server.Answer("POST", "/quorinapi/aca/getlcbp", FakeReply::Json(R"({"Premium":"3000"})"));
+    IFormManager* forms = host.GetFederalModule()->GetFormManager();
+    ICalcField* annual = credit->GetField(forms->GetFieldId(credit->GetFormId(), "AnnualSLCSP", 0));
+    ASSERT_NE(annual, nullptr);
+    EXPECT_EQ(0, annual->GetAmount());
+    Quorin::StoreMarketplacePremiums(&host, 1, entries);
+    for (const char* name : {"SLCSPremPrice", "LCBPremPrice"}) {
+        ICalcField* premium = statement->GetField(forms->GetFieldId(statement->GetFormId(), name, 0));
+        EXPECT_NE(0, premium->HasFlag(CalcModule::FieldFlag::UserEntry)) << name;
+    }
+    EXPECT_EQ(512340, annual->GetAmount()) << "the return was recalculated";
+    EXPECT_EQ(2, entries.modified) << "each entry marks the return modified";
 }
 
 TEST_F(MarketplacePremiums, IncompleteDataAsksNothing)
