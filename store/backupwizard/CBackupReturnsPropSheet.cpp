@@ -667,14 +667,25 @@ bool CBackupReturnsPropSheet::LocalBackupFinish()
 
 bool CBackupReturnsPropSheet::RegisterRestored(const std::vector<std::string>& paths)
 {
-    bool allOpened = true;
+    bool failed = false;
+    std::vector<std::string> asksPassword;
     {
         WaitCursor wait;
-        for (const std::string& path : paths)
-            if (!host_.RegisterRestoredReturn(path)) allOpened = false;
+        for (const std::string& path : paths) {
+            const RestoredOpen opened = host_.RegisterRestoredReturn(path);
+            if (opened == RestoredOpen::PasswordProtected)
+                asksPassword.push_back(BackupFiles::NameOf(path));
+            else if (opened == RestoredOpen::Failed)
+                failed = true;
+        }
         host_.AfterRestore();
     }
-    return allOpened;
+    if (!asksPassword.empty())
+        Tell(kPasswordProtectedMessage + BackupFiles::NamesList(asksPassword), platform::MB_ICONINFORMATION);
+    if (failed)
+        Tell("One or more client returns could not be properly opened in the Client Manager",
+             platform::MB_ICONINFORMATION);
+    return !failed && asksPassword.empty();
 }
 
 bool CBackupReturnsPropSheet::LocalRestoreFinish()
@@ -708,9 +719,6 @@ bool CBackupReturnsPropSheet::LocalRestoreFinish()
     }
     if (RegisterRestored(outcome.copied))
         Tell("The restore process was successful for the selected file(s).", platform::MB_ICONINFORMATION);
-    else
-        Tell("One or more client returns could not be properly opened in the Client Manager",
-             platform::MB_ICONINFORMATION);
     return true;
 }
 
@@ -793,9 +801,7 @@ bool CBackupReturnsPropSheet::OnlineRestoreFinish()
     }
     BackupFiles::RemoveFile(scratchPath);
     if (cancelled) return false;
-    if (!RegisterRestored(restored))
-        Tell("One or more client returns could not be properly opened in the Client Manager",
-             platform::MB_ICONINFORMATION);
+    RegisterRestored(restored);
     const int returnsSelected = static_cast<int>(selectedItems_.size()) - masterSelected;
     const int returnsDone = static_cast<int>(restored.size());
     std::string text = "Restore complete!";

@@ -25,6 +25,8 @@
 #include "practice/logs/CViewLogsDlg.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "store/backupwizard/CBackupReturnsPropSheet.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "store/passwords/ReturnPassword.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -203,6 +205,51 @@ TEST_F(BackupInProgram, TheRestoreWizardAttachesTheStatesARestoredReturnAsksFor)
     std::string pending;
     StateRecords::ReadAutoAttachStates(theModuleManager, pending);
     EXPECT_EQ(pending, "") << "nothing is left waiting";
+}
+
+// A restored client return that is protected by a password cannot be opened
+// without it while the restore asks nothing: the wizard says it is protected
+// instead of calling it damaged.
+TEST_F(BackupInProgram, TheRestoreWizardSaysARestoredReturnIsProtectedByAPassword)
+{
+    NewReturn();
+    const fs::path saved = SaveOpenReturn("Vale.qa6");
+    NewReturn();
+    {
+        Tax::DesktopDataManager store;
+        ASSERT_EQ(store.Open(saved.string(), Tax::OpenFlags::OpenReadWrite), 1);
+        ASSERT_TRUE(Tax::ReturnPassword::Store(store, "Abc1"));
+        ASSERT_EQ(store.Save(), 1);
+        store.Close(true);
+    }
+    const fs::path backups = TestSupport::MakeTempDir("backups");
+    ASSERT_TRUE(platform::CopyFileKeepingTime(saved.string(), (backups / "vale.qa6.ba6").string(), false));
+
+    const fs::path restoreTo = TestSupport::MakeTempDir("restored");
+    std::vector<TestSupport::RecordedPrompt> shown;
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(BackupWizard::CBackupReturnsPropSheet::kPasswordProtectedMessage, platform::IDOK);
+        TestSupport::DialogScript wizard;
+        wizard.ExpectType<BackupWizard::CBackupReturnsPropSheet>(
+            BackupWizard::CBackupReturnsPropSheet::kFinish, [&](BackupWizard::CBackupReturnsPropSheet& sheet) {
+                sheet.SetOnline(false);
+                sheet.PressNext();
+                sheet.SetFolder(backups.string());
+                sheet.SelectAllItems();
+                sheet.PressNext();
+                sheet.SetFolder(restoreTo.string());
+                sheet.PressFinish();
+            });
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreClientReturnsCommand);
+        Pump();
+        EXPECT_EQ(wizard.Pending(), 0u);
+        shown = prompts.Prompts();
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("vale.qa6"), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(fs::exists(restoreTo / "vale.qa6")) << "the file itself is restored";
+    EXPECT_NE(app->GetActiveDocument()->GetPathName(), (restoreTo / "vale.qa6").string());
 }
 
 // The open return changed after its backup: restoring the backup over it

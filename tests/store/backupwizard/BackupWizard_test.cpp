@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "foundation/serial/JsonDocument.h"
 #include "online/http/ServerMode.h"
@@ -38,6 +39,8 @@ public:
     std::vector<int> answers;
     std::vector<std::string> questions;
     int afterRestore = 0;
+    // How the restored file of that name opens; Opened when not listed.
+    std::map<std::string, BackupWizard::RestoredOpen> opened;
 
     std::vector<BackupWizard::WizardClient> Clients() override { return clients; }
     std::string OpenReturnPath() override { return openReturn; }
@@ -45,10 +48,11 @@ public:
     bool CheckOnlineRight() override { return true; }
     bool IsOfflineMode() override { return false; }
     std::optional<std::string> SignIn() override { return token; }
-    bool RegisterRestoredReturn(const std::string& path) override
+    BackupWizard::RestoredOpen RegisterRestoredReturn(const std::string& path) override
     {
         registered.push_back(path);
-        return true;
+        const auto answer = opened.find(fs::path(path).filename().string());
+        return answer != opened.end() ? answer->second : BackupWizard::RestoredOpen::Opened;
     }
     void AfterRestore() override { ++afterRestore; }
     int AskYesNoAll(const std::string& text, const std::string&) override
@@ -206,6 +210,50 @@ TEST_F(BackupWizardTest, ALocalRestoreKeepsANewerReturnUnlessTheUserAgrees)
     }
     EXPECT_EQ(Read(data / "smith.qa6"), "newer work");
     EXPECT_TRUE(host.registered.empty());
+}
+
+// Restored returns that do not open are told by their reason: one that asks
+// for its password by name, any other as not properly opened; the success
+// message is not shown then.
+TEST_F(BackupWizardTest, ARestoredReturnThatAsksForItsPasswordIsToldByName)
+{
+    struct Case {
+        const char* label;
+        std::map<std::string, BackupWizard::RestoredOpen> opened;
+        std::vector<std::string> told;
+    };
+    using BackupWizard::RestoredOpen;
+    const std::string protectedText = std::string(CBackupReturnsPropSheet::kPasswordProtectedMessage) + "\n\nsmith.qa6";
+    const std::string failedText = "One or more client returns could not be properly opened in the Client Manager";
+    const Case cases[] = {
+        {"AllOpen", {}, {"The restore process was successful for the selected file(s)."}},
+        {"Protected", {{"smith.qa6", RestoredOpen::PasswordProtected}}, {protectedText}},
+        {"Failed", {{"acme.qs6", RestoredOpen::Failed}}, {failedText}},
+        {"Both", {{"smith.qa6", RestoredOpen::PasswordProtected}, {"acme.qs6", RestoredOpen::Failed}},
+         {protectedText, failedText}},
+    };
+    for (const auto& [name, backup] : {std::pair{"Smith.qa6", "smith.qa6.ba6"}, std::pair{"Acme.qs6", "acme.qs6.bs6"}})
+        ASSERT_TRUE(platform::CopyFileKeepingTime((data / name).string(), (backups / backup).string(), false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host.opened = c.opened;
+        auto sheet = Open(false, false);
+        sheet->PressNext();
+        sheet->SetFolder(backups.string());
+        sheet->SelectAllItems();
+        sheet->PressNext();
+        sheet->SetFolder(TestSupport::MakeTempDir("restored").string());
+        std::vector<TestSupport::RecordedPrompt> shown;
+        {
+            TestSupport::PromptScript prompts;
+            for (const std::string& text : c.told) prompts.Expect(text, platform::IDOK);
+            sheet->PressFinish();
+            shown = prompts.Prompts();
+        }
+        std::vector<std::string> texts;
+        for (const TestSupport::RecordedPrompt& prompt : shown) texts.push_back(prompt.text);
+        EXPECT_EQ(texts, c.told);
+    }
 }
 
 class OnlineWizardTest : public BackupWizardTest {
