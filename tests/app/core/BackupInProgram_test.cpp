@@ -74,6 +74,32 @@ protected:
         return saved;
     }
     static std::string Read(const fs::path& path) { return platform::ReadWholeFile(path.string()).value_or("<missing>"); }
+    // File > Restore > Client Return(s), an item of the client manager's
+    // menu: every backup of the folder restored into restoreTo through the
+    // wizard's pages, answering the messages the test expects; the messages
+    // shown.
+    std::vector<TestSupport::RecordedPrompt> RestoreWithWizard(const fs::path& backups, const fs::path& restoreTo,
+                                                               const std::string& expectedMessage)
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(expectedMessage, platform::IDOK);
+        TestSupport::DialogScript wizard;
+        wizard.ExpectType<BackupWizard::CBackupReturnsPropSheet>(
+            BackupWizard::CBackupReturnsPropSheet::kFinish, [&](BackupWizard::CBackupReturnsPropSheet& sheet) {
+                sheet.SetOnline(false);
+                sheet.PressNext();
+                sheet.SetFolder(backups.string());
+                sheet.SelectAllItems();
+                sheet.PressNext();
+                sheet.SetFolder(restoreTo.string());
+                sheet.PressFinish();
+            });
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreClientReturnsCommand);
+        Pump();
+        EXPECT_EQ(wizard.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u);
+        return prompts.Prompts();
+    }
 };
 
 TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherName)
@@ -175,26 +201,7 @@ TEST_F(BackupInProgram, TheRestoreWizardAttachesTheStatesARestoredReturnAsksFor)
     NewReturn();
 
     const fs::path restoreTo = TestSupport::MakeTempDir("restored");
-    {
-        TestSupport::PromptScript prompts;
-        prompts.Expect("The restore process was successful", platform::IDOK);
-        TestSupport::DialogScript wizard;
-        wizard.ExpectType<BackupWizard::CBackupReturnsPropSheet>(
-            BackupWizard::CBackupReturnsPropSheet::kFinish, [&](BackupWizard::CBackupReturnsPropSheet& sheet) {
-                sheet.SetOnline(false);
-                sheet.PressNext();
-                sheet.SetFolder(backups.string());
-                sheet.SelectAllItems();
-                sheet.PressNext();
-                sheet.SetFolder(restoreTo.string());
-                sheet.PressFinish();
-            });
-        // File > Restore > Client Return(s), an item of the client manager's menu.
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreClientReturnsCommand);
-        Pump();
-        EXPECT_EQ(wizard.Pending(), 0u);
-        EXPECT_EQ(prompts.Pending(), 0u);
-    }
+    RestoreWithWizard(backups, restoreTo, "The restore process was successful");
     const fs::path restored = restoreTo / "ray.qa6";
     ASSERT_TRUE(fs::exists(restored));
 
@@ -226,26 +233,8 @@ TEST_F(BackupInProgram, TheRestoreWizardSaysARestoredReturnIsProtectedByAPasswor
     ASSERT_TRUE(platform::CopyFileKeepingTime(saved.string(), (backups / "vale.qa6.ba6").string(), false));
 
     const fs::path restoreTo = TestSupport::MakeTempDir("restored");
-    std::vector<TestSupport::RecordedPrompt> shown;
-    {
-        TestSupport::PromptScript prompts;
-        prompts.Expect(BackupWizard::CBackupReturnsPropSheet::kPasswordProtectedMessage, platform::IDOK);
-        TestSupport::DialogScript wizard;
-        wizard.ExpectType<BackupWizard::CBackupReturnsPropSheet>(
-            BackupWizard::CBackupReturnsPropSheet::kFinish, [&](BackupWizard::CBackupReturnsPropSheet& sheet) {
-                sheet.SetOnline(false);
-                sheet.PressNext();
-                sheet.SetFolder(backups.string());
-                sheet.SelectAllItems();
-                sheet.PressNext();
-                sheet.SetFolder(restoreTo.string());
-                sheet.PressFinish();
-            });
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreClientReturnsCommand);
-        Pump();
-        EXPECT_EQ(wizard.Pending(), 0u);
-        shown = prompts.Prompts();
-    }
+    const std::vector<TestSupport::RecordedPrompt> shown =
+        RestoreWithWizard(backups, restoreTo, BackupWizard::CBackupReturnsPropSheet::kPasswordProtectedMessage);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("vale.qa6"), std::string::npos) << shown[0].text;
     EXPECT_TRUE(fs::exists(restoreTo / "vale.qa6")) << "the file itself is restored";
