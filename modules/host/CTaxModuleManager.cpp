@@ -6,7 +6,7 @@
 
 #include "modules/host/ModuleFiles.h"
 #include "modules/interface/IFormManager.h"
-#include "online/moduleinfo/CIniModuleInfo.h"
+#include "modules/moduleinfo/CIniModuleInfo.h"
 #include "reports/refund/RefundSnapshot.h"
 
 CTaxModuleManager::CTaxModuleManager() : productInfo(std::make_unique<Tax::QuorinProductInfo>())

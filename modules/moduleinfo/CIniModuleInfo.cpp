@@ -1,4 +1,4 @@
-#include "online/moduleinfo/CIniModuleInfo.h"
+#include "modules/moduleinfo/CIniModuleInfo.h"
 
 #include "platform/core/Folders.h"
 

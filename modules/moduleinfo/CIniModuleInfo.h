@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "online/moduleinfo/CIniInfo.h"
+#include "modules/moduleinfo/CIniInfo.h"
 
 // The module information file of a return type, beside the program:
 // type + "PrepModuleInfo16.ini". Section "PrepModules" says which state

@@ -1,4 +1,4 @@
-#include "online/moduleinfo/CIniInfo.h"
+#include "modules/moduleinfo/CIniInfo.h"
 
 #include <strings.h>
 
