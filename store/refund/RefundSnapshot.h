@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/strings/xstring.h"
-#include "reports/refund/RefundChangeEvent.h"
-#include "reports/refund/RefundChangeRecord.h"
+#include "store/refund/RefundChangeEvent.h"
+#include "store/refund/RefundChangeRecord.h"
 
 class IRefundSource;
 

@@ -1,12 +1,12 @@
-#include "reports/refund/RefundSnapshot.h"
+#include "store/refund/RefundSnapshot.h"
 
 #include <cstring>
 #include <ctime>
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/AmountMath.h"
-#include "reports/refund/IRefundSource.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/refund/IRefundSource.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/refund/RefundSnapshot.h"
+#include "store/refund/RefundSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/refund/IRefundSource.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/refund/IRefundSource.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
