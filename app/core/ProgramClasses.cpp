@@ -33,7 +33,7 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
 #include "modules/host/CTaxModuleManager.h"
-#include "online/partners/PartnerConsent.h"
+#include "partners/PartnerConsent.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
 #include "view/controls/CCalendarWnd.h"

@@ -1,4 +1,4 @@
-#include "online/partners/AcaPremiumLookup.h"
+#include "partners/AcaPremiumLookup.h"
 
 #include <json/json.h>
 

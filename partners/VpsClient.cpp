@@ -1,4 +1,4 @@
-#include "online/partners/VpsClient.h"
+#include "partners/VpsClient.h"
 
 #include <json/json.h>
 

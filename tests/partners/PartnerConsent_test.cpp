@@ -2,7 +2,7 @@
 // of the page, the two requests with their exact bodies, what a failure
 // tells the user, and that the lead goes only to the form host of the
 // program's service table.
-#include "online/partners/PartnerConsent.h"
+#include "partners/PartnerConsent.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/online/partners/FederalModuleFixture.h"
+#include "tests/partners/FederalModuleFixture.h"
 
 namespace {
 

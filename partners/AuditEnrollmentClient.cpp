@@ -1,4 +1,4 @@
-#include "online/partners/AuditEnrollmentClient.h"
+#include "partners/AuditEnrollmentClient.h"
 
 #include <json/json.h>
 

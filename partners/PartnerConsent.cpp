@@ -1,4 +1,4 @@
-#include "online/partners/PartnerConsent.h"
+#include "partners/PartnerConsent.h"
 
 #include <algorithm>
 #include <array>

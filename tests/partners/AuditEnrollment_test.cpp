@@ -1,7 +1,7 @@
 // The audit-assistance enrolment against a fake service: which returns are
 // enrolled, the exact request, and what the submission item keeps of each
 // reply.
-#include "online/partners/AuditEnrollmentClient.h"
+#include "partners/AuditEnrollmentClient.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/online/partners/FederalModuleFixture.h"
+#include "tests/partners/FederalModuleFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "online/partners/DebitCardClient.h"
+#include "partners/DebitCardClient.h"
 
 #include <json/json.h>
 

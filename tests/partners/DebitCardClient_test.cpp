@@ -1,10 +1,10 @@
 // The prepaid card for the refund against a fake card service: the exact
 // request bodies and paths of each step, and what each status writes into the
 // card fields of the stand-in federal module.
-#include "online/partners/DebitCardClient.h"
+#include "partners/DebitCardClient.h"
 
-#include "online/partners/AcaPremiumLookup.h"
-#include "online/partners/VpsClient.h"
+#include "partners/AcaPremiumLookup.h"
+#include "partners/VpsClient.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -29,7 +29,7 @@
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/online/partners/FederalModuleFixture.h"
+#include "tests/partners/FederalModuleFixture.h"
 
 namespace {
 
