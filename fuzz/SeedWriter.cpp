@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/core/NavigationHistory.h"
+#include "document/passwords/PasswordHash.h"
 #include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/Base64Coder.h"
 #include "foundation/crypto/CipherKeys.h"
@@ -47,7 +48,6 @@
 #include "platform/core/SettingsStore.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
-#include "store/passwords/PasswordHash.h"
 #include "store/refund/IRefundSource.h"
 #include "store/refund/RefundChangeEvent.h"
 #include "store/refund/RefundSnapshot.h"

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "document/taxdoc/InterfaceStats.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/PercentCoding.h"
 #include "modules/host/CTaxModule.h"
@@ -17,7 +18,6 @@
 #include "online/http/ServerBuilder.h"
 #include "online/http/mfcSendHttpRequest.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/InterfaceStats.h"
 
 namespace Quorin {
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "document/taxdoc/InterfaceStats.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -19,7 +20,6 @@
 #include "online/http/ServerMode.h"
 #include "platform/core/Folders.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/InterfaceStats.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TestEnvironment.h"
