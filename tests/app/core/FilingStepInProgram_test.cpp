@@ -1,0 +1,251 @@
+// The stand-in 1040 interview's filing step in the running program: the real
+// main window with the web engine, offscreen, the pages driven through their
+// own Continue and buttons. The filing pages show the return's figures, carry
+// the print, extension and submit buttons and lead on to the next year's step.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/frame/CTaxView.h"
+#include "foundation/misc/MiscTextMoney.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "online/http/ServerMode.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/FakeServer.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::FakeReply;
+using TestSupport::FakeServer;
+
+class FilingStepInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        if (IsSkipped()) return;
+        // The card, payment, marketplace and retirement-plan services, and
+        // the client address a card application asks first.
+        for (const char* service : {"35", "41", "42", "43", "45", "53"})
+            app->WriteProfileString("SERVICEADDRESS", service, server.BaseUrl());
+        ServerMode::instance().readAgain();
+    }
+    void TearDown() override
+    {
+        InterviewProgram::TearDown();
+        ServerMode::instance().readAgain();
+    }
+
+    // A new return of a filer who owes (wages 60,000, 2,000 withheld) or is
+    // owed a refund (wages 20,000, 5,000 withheld), with the W-2 of Acme Tools.
+    void StartReturn(bool owes)
+    {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        ASSERT_TRUE(WaitForPages(1));
+        Enter("USWTPINFO", "TaxpayerFName", "Robin");
+        Enter("USWTPINFO", "TaxpayerLName", "Example");
+        Enter("USWTPINFO", "TaxpayerSSN", "400-00-1234");
+        Enter("USWTPINFO", "TaxpayerDOB", "04/01/1980");
+        Enter("USWTPINFO", "Address", "12 Elm Street");
+        Enter("USWTPINFO", "City", "Springfield");
+        Enter("USWTPINFO", "State", "IL");
+        Enter("USWTPINFO", "Zip", "62704");
+        Enter("USWTPINFO", "FilingStatus", "Single");
+        IFormManager* forms = Federal();
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), 0, nullptr), nullptr);
+        Enter("USDW2", "EmpName", "Acme Tools");
+        Enter("USDW2", "EIN", "12-3456789");
+        Enter("USDW2", "Wages", owes ? "60000" : "20000");
+        Enter("USDW2", "FedWH", owes ? "2000" : "5000");
+        forms->RecalculateAll();
+    }
+    static IFormManager* Federal() { return theModuleManager.GetFederalModule()->GetFormManager(); }
+
+    bool WaitForPages(int count)
+    {
+        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+    }
+    std::string PageScript(const std::string& script)
+    {
+        return BrowserTest::RunScript(*Interview()->PageBrowser(), QString::fromStdString(script))
+            .toString()
+            .toStdString();
+    }
+    // Does the step and waits for the page of the question it leads to.
+    bool Shows(const std::function<void()>& step)
+    {
+        const int before = Interview()->PageBrowser()->PagesLoaded();
+        step();
+        return WaitForPages(before + 1);
+    }
+    bool Open(const char* script, const char* question)
+    {
+        return Shows([&] { app->GotoInterviewQuestion(script, question); });
+    }
+    // The step bar's button of a step: the step's first question.
+    bool OpenStep(int step)
+    {
+        return Shows([&] { Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kStepCommands[step - 1], 0); });
+    }
+    // The page's own Continue, as the user clicks it.
+    bool ContinueOnPage()
+    {
+        return Shows([&] { PageScript("document.getElementById('CONTINUE').click();'';"); });
+    }
+    // Continue until the question is on screen, at most a dozen pages on.
+    bool ContinueTo(const std::string& question)
+    {
+        for (int i = 0; i < 12 && Shown() != question; ++i)
+            if (!ContinueOnPage()) return false;
+        return Shown() == question;
+    }
+    std::string PageText()
+    {
+        return PageScript("(function(){var c=document.getElementById('question-content');"
+                          "return c?c.innerText:'';})()");
+    }
+    bool HasPageButton(const std::string& name)
+    {
+        return PageScript("(function(){var b=document.getElementsByName('" + name + "');return String(b.length);})()") ==
+               "1";
+    }
+    void ClickPageButton(const std::string& name)
+    {
+        PageScript("document.getElementsByName('" + name + "')[0].click();'';");
+    }
+    // The page's check box of a federal field, ticked by a click.
+    void TickOnPage(const char* form, const char* field)
+    {
+        IFormManager* forms = Federal();
+        const std::uint16_t formId = forms->GetFormId(form);
+        ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
+        ASSERT_NE(copy, nullptr) << form;
+        const std::string id = "FCHK_FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) +
+                               "_" + std::to_string(forms->GetFieldId(formId, field, 0));
+        ASSERT_EQ(PageScript("(function(){var e=document.getElementById('" + id + "');return e?'1':'';})()"), "1")
+            << form << "." << field << " is not on the page: " << PageText();
+        PageScript("document.getElementById('" + id + "').click();'';");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return FormLocator(&theModuleManager, form, 1, true).HasValue(field, 0); }))
+            << form << "." << field;
+    }
+    static void EnterNamed(const char* name, const char* text)
+    {
+        ICalcField* field = Federal()->GetNameValuePair(name);
+        ASSERT_NE(field, nullptr) << name;
+        field->SetText(text);
+        field->Commit();
+    }
+    bool Asked(const std::string& path) const
+    {
+        for (const TestSupport::ReceivedRequest& request : server.Requests())
+            if (request.path == path) return true;
+        return false;
+    }
+
+    TestSupport::TrustFakeServers trust;
+    FakeServer server{FakeServer::Https};
+};
+
+// The pages before filing show the figures they name: the W-2's employer in
+// the review's title and the tax owed.
+TEST_F(FilingStepInProgram, TheEmployerAndTheTaxOwedShowOnTheirPages)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(true));
+    ASSERT_TRUE(Open("IV_USInterview", "W2Review"));
+    EXPECT_NE(PageText().find("Review your W-2 from Acme Tools"), std::string::npos) << PageText();
+
+    ASSERT_TRUE(Open("IV_USInterview", "AmountOwed"));
+    ASSERT_GT(FormLocator(&theModuleManager, "USF1040", 1, true).GetField("AmountOwed", 0)->GetAmount(), 0);
+    std::string owed;
+    Misc::FormatCents(Misc::kCentsDropCents,
+                      FormLocator(&theModuleManager, "USF1040", 1, true).GetField("AmountOwed", 0)->GetAmount(), owed);
+    EXPECT_NE(PageText().find("$" + owed), std::string::npos) << owed << "\n" << PageText();
+}
+
+// From the filing step's first page the user prints the return, asks for an
+// extension or goes on by Continue to e-filing: the returns chosen are
+// listed on the submit page with its Submit button. Printing on paper ends
+// in the next year's step, not back at the state returns.
+TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNextYear)
+{
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    ASSERT_NO_FATAL_FAILURE(StartReturn(true));
+    ASSERT_TRUE(OpenStep(6));
+    const std::string start = Shown();
+    EXPECT_NE(PageText().find("$"), std::string::npos) << "the tax owed: " << PageText();
+    ASSERT_TRUE(HasPageButton("IDC_PRINTRETURN")) << PageText();
+
+    // Print: the print dialog, to PDF; the 1040 carries the filer's name.
+    const fs::path pdf = TestSupport::MakeTempDir("pdf") / "Filed.pdf";
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        std::function<void()> answer = [&] {
+            auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                QTimer::singleShot(50, answer);
+                return;
+            }
+            printed = true;
+            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(pdf.string()));
+            dialog->accept();
+        };
+        answer();
+    });
+    ClickPageButton("IDC_PRINTRETURN");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed && fs::exists(pdf); }, 30000));
+    EXPECT_NE(TestSupport::PdfText(pdf.string()).find("Robin Example"), std::string::npos);
+
+    // The extension's button opens Form 4868's questions, whose last page
+    // files it.
+    ASSERT_TRUE(HasPageButton("RunScript:IV_USExtension_FileFEDERAL")) << PageText();
+    ASSERT_TRUE(Shows([&] { ClickPageButton("RunScript:IV_USExtension_FileFEDERAL"); }));
+    EXPECT_EQ(Shown(), "IV_USEXTENSION_FILEFEDERAL");
+    ASSERT_TRUE(ContinueTo("IV_USEXTENSION_READY")) << Shown();
+    EXPECT_TRUE(HasPageButton("IDC_CREATEEFFILE")) << PageText();
+
+    // Continue from the first page: the returns to e-file, the payment, the
+    // submit page.
+    ASSERT_TRUE(OpenStep(6));
+    ASSERT_EQ(Shown(), start);
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_NO_FATAL_FAILURE(TickOnPage("USWEFOPTIONS", "Fed"));
+    ASSERT_TRUE(ContinueTo("IV_USSTEP6_BALDUE")) << Shown();
+    ASSERT_TRUE(ContinueTo("IV_USSTEP7_SUBMIT")) << Shown();
+    EXPECT_TRUE(Interview()->SubmitButton()->isVisible());
+    EXPECT_NE(PageText().find("Federal Return"), std::string::npos) << "the returns filed: " << PageText();
+
+    // Filing on paper: print, then Continue goes on to the next year.
+    ASSERT_TRUE(Open("IV_USInterview", "Paper"));
+    EXPECT_TRUE(HasPageButton("IDC_PRINTRETURN")) << PageText();
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_EQ(Interview()->CurrentStep(), 7) << Shown();
+    for (int i = 0; i < 6 && Interview()->PageBrowser()->PagesLoaded() > 0; ++i) {
+        const std::string here = Shown();
+        if (PageScript("(function(){return document.getElementById('CONTINUE')?'1':'';})()") != "1") break;
+        ASSERT_TRUE(ContinueOnPage());
+        EXPECT_NE(Shown(), "IV_USINTERVIEW_STATESANDFILING") << "after " << here;
+        EXPECT_NE(Interview()->CurrentStep(), 6) << "back in the filing step after " << here;
+    }
+}
+
+}  // namespace
