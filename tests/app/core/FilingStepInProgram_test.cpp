@@ -1,7 +1,10 @@
-// The stand-in 1040 interview's filing step in the running program: the real
-// main window with the web engine, offscreen, the pages driven through their
-// own Continue and buttons. The filing pages show the return's figures, carry
-// the print, extension and submit buttons and lead on to the next year's step.
+// The stand-in 1040 interview's filing step and the partner services in the
+// running program: the real main window with the web engine, offscreen, the
+// pages driven through their own Continue and buttons. The filing pages show
+// the return's figures, carry the print, extension and submit buttons and
+// lead on to the next year's step; each partner service's page is reached by
+// Continue from the start of its step, and its button reaches the service (a
+// fake on 127.0.0.1).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -132,20 +135,33 @@ protected:
     {
         PageScript("document.getElementsByName('" + name + "')[0].click();'';");
     }
-    // The page's check box of a federal field, ticked by a click.
+    // The page's check box or option of a federal field, chosen by a click.
     void TickOnPage(const char* form, const char* field)
     {
         IFormManager* forms = Federal();
         const std::uint16_t formId = forms->GetFormId(form);
         ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
         ASSERT_NE(copy, nullptr) << form;
-        const std::string id = "FCHK_FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) +
-                               "_" + std::to_string(forms->GetFieldId(formId, field, 0));
-        ASSERT_EQ(PageScript("(function(){var e=document.getElementById('" + id + "');return e?'1':'';})()"), "1")
+        // A check box's element, or an option's.
+        const std::string element = "FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) +
+                                   "_" + std::to_string(forms->GetFieldId(formId, field, 0));
+        std::string id = "FCHK_" + element;
+        if (PageScript("(function(){return document.getElementById('" + id + "')?'1':'';})()") != "1")
+            id = "FRAD_" + element;
+        ASSERT_EQ(PageScript("(function(){return document.getElementById('" + id + "')?'1':'';})()"), "1")
             << form << "." << field << " is not on the page: " << PageText();
         PageScript("document.getElementById('" + id + "').click();'';");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return FormLocator(&theModuleManager, form, 1, true).HasValue(field, 0); }))
             << form << "." << field;
+    }
+    // From the filing step's first page by Continue, with the federal return
+    // chosen for e-filing, on to the page.
+    void EfileOnTo(const std::string& page)
+    {
+        ASSERT_TRUE(OpenStep(6));
+        ASSERT_TRUE(ContinueOnPage());
+        ASSERT_NO_FATAL_FAILURE(TickOnPage("USWEFOPTIONS", "Fed"));
+        ASSERT_TRUE(ContinueTo(page)) << Shown();
     }
     static void EnterNamed(const char* name, const char* text)
     {
@@ -191,7 +207,7 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
         GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
     ASSERT_NO_FATAL_FAILURE(StartReturn(true));
     ASSERT_TRUE(OpenStep(6));
-    const std::string start = Shown();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
     EXPECT_NE(PageText().find("$"), std::string::npos) << "the tax owed: " << PageText();
     ASSERT_TRUE(HasPageButton("IDC_PRINTRETURN")) << PageText();
 
@@ -225,11 +241,7 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
 
     // Continue from the first page: the returns to e-file, the payment, the
     // submit page.
-    ASSERT_TRUE(OpenStep(6));
-    ASSERT_EQ(Shown(), start);
-    ASSERT_TRUE(ContinueOnPage());
-    ASSERT_NO_FATAL_FAILURE(TickOnPage("USWEFOPTIONS", "Fed"));
-    ASSERT_TRUE(ContinueTo("IV_USSTEP6_BALDUE")) << Shown();
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_BALDUE"));
     ASSERT_TRUE(ContinueTo("IV_USSTEP7_SUBMIT")) << Shown();
     EXPECT_TRUE(Interview()->SubmitButton()->isVisible());
     EXPECT_NE(PageText().find("Federal Return"), std::string::npos) << "the returns filed: " << PageText();
@@ -246,6 +258,81 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
         EXPECT_NE(Shown(), "IV_USINTERVIEW_STATESANDFILING") << "after " << here;
         EXPECT_NE(Interview()->CurrentStep(), 6) << "back in the filing step after " << here;
     }
+}
+
+// The prepaid card for the refund: reached by Continue from the filing
+// step's start once the federal return is to be e-filed; its search button
+// asks the card service.
+TEST_F(FilingStepInProgram, ThePrepaidCardSearchIsReachedFromTheFilingStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_REFUND"));
+    ASSERT_TRUE(HasPageButton("IDC_DEBITCARDSEARCH")) << PageText();
+    EnterNamed("DCSSN", "400-00-1234");
+    server.Answer("POST", "/s_efbilling_api/Amex/Search", FakeReply::Status(404));
+    ClickPageButton("IDC_DEBITCARDSEARCH");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/s_efbilling_api/Amex/Search"); }));
+    EXPECT_TRUE(BrowserTest::WaitFor([] { return theModuleManager.GetFederalModule()->GetNamedInt("DCExistingFail") == 1; }));
+}
+
+// Card payment of the tax due: reached by Continue from the filing step's
+// start; its button sends the payment, and the card number leaves the return.
+TEST_F(FilingStepInProgram, TheCardPaymentIsReachedFromTheFilingStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(true));
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_BALDUE"));
+    ASSERT_TRUE(HasPageButton("IDC_VPSPAYMENT")) << PageText();
+    EnterNamed("VPSCCNumber", "4111111111111111");
+    EnterNamed("VPSCCExp", "12/2018");
+    server.Answer("POST", "/s_efbilling_api/Vps/Submit",
+                  FakeReply::Json(R"({"IsApproved":true,"VpsTransactionId":"T-77","ErrorText":""})"));
+    ClickPageButton("IDC_VPSPAYMENT");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/s_efbilling_api/Vps/Submit"); }));
+    EXPECT_TRUE(BrowserTest::WaitFor(
+        [] { return theModuleManager.GetFederalModule()->GetNamedInt("VPSPaymentApproved") == 1; }));
+    EXPECT_EQ(std::string(theModuleManager.GetFederalModule()->GetNamedTextString("VPSCCNumber")), "");
+}
+
+// The marketplace premiums: the health coverage question of the
+// questions-and-answers step leads by Continue to the 1095-A page, whose
+// button asks the premium service.
+TEST_F(FilingStepInProgram, TheMarketplaceLookupIsReachedFromTheQuestionsStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_TRUE(OpenStep(3));
+    ASSERT_TRUE(ContinueTo("IV_USINTERVIEW_HEALTHINSURANCE")) << Shown();
+    ASSERT_NO_FATAL_FAILURE(TickOnPage("USTopicList", "HasMarketplace"));
+    ASSERT_TRUE(ContinueTo("IV_USSTEP3_PREMIUMS")) << Shown();
+    ASSERT_TRUE(HasPageButton("IDC_ACAPRICING")) << PageText();
+    FormLocator(&theModuleManager, "USWTaxpayer", 1, true).SetText("StateAbb", 0, "IL");
+    FormLocator(&theModuleManager, "USWTaxpayer", 1, true).SetText("ZipCode", 0, "62704");
+    FormLocator(&theModuleManager, "USD1095A", 1, true).SetText("SendAge", 0, "45");
+    server.Answer("POST", "/quorinapi/aca/getslcsp", FakeReply::Json(R"({"Premium":"412.50"})"));
+    server.Answer("POST", "/quorinapi/aca/getlcbp", FakeReply::Json(R"({"Premium":"301.00"})"));
+    ClickPageButton("IDC_ACAPRICING");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/quorinapi/aca/getlcbp"); }));
+    EXPECT_TRUE(BrowserTest::WaitFor(
+        [] { return FormLocator(&theModuleManager, "USD1095A", 1, true).GetField("SLCSPremPrice", 0)->GetAmount() == 41250; }));
+}
+
+// The retirement-plan partner's offer: reached by Continue from the start of
+// the review step; leaving it with a consent sends the lead.
+TEST_F(FilingStepInProgram, TheRetirementPlanConsentIsReachedFromTheReviewStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    server.SetFallback(FakeReply::Text("::site::127.0.0.1::page::/leads/form.php\r\n"));
+    server.Answer("POST", "/leads/form.php", FakeReply::Text("Thank you"));
+    ASSERT_TRUE(OpenStep(5));
+    ASSERT_TRUE(ContinueTo("IV_USSTEP5_CONSENT")) << Shown();
+    ASSERT_NO_FATAL_FAILURE(TickOnPage("USFINTERVIEW", "ConsentYes"));
+    FormLocator consent(&theModuleManager, "USFINTERVIEW", 1, true);
+    consent.SetText("ConsentSign", 0, "Robin Example");
+    consent.SetText("ConsentEmail", 0, "robin@example.com");
+    consent.SetText("ConsentDate", 0, "12/15/2016");
+    consent.SetText("ConsentPhone", 0, "5125550100");
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_NE(Shown(), "IV_USSTEP5_CONSENT");
+    EXPECT_TRUE(Asked("/leads/form.php")) << "the lead went to the partner's form";
 }
 
 }  // namespace

@@ -66,10 +66,10 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
         "IV_USINTERVIEW_DEPENDENTLIST", "IV_USINTERVIEW_STEP3",         "IV_USINTERVIEW_W2REVIEW",
         "IV_USINTERVIEW_W2REVIEW#2",    "IV_USINTERVIEW_W2REVIEW#3",    "IV_USINTERVIEW_INTEREST",
         "IV_USINTERVIEW_STEP4",         "IV_USINTERVIEW_ITEMIZED",      "IV_USINTERVIEW_CREDITS",
-        "IV_USINTERVIEW_CHILDCREDIT",   "IV_USINTERVIEW_STEP6",         "IV_USINTERVIEW_REFUND",
-        "IV_USINTERVIEW_STATESANDFILING",         "IV_USSTEP7_STATES",            "IV_CAINTERVIEW_STEP1",
-        "IV_CAINTERVIEW_SUMMARY",       "IV_USSTEP7_STATESNY",          "IV_USSTEP7_REVIEW",
-        "IV_USINTERVIEW_STEP6PREP",
+        "IV_USINTERVIEW_CHILDCREDIT",   "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
+        "IV_USINTERVIEW_REFUND",        "IV_USINTERVIEW_STATESANDFILING", "IV_USSTEP7_STATES",
+        "IV_CAINTERVIEW_STEP1",         "IV_CAINTERVIEW_SUMMARY",       "IV_USSTEP7_STATESNY",
+        "IV_USSTEP7_REVIEW",            "IV_USSTEP5_CONSENT",           "IV_USINTERVIEW_STEP6PREP",
     };
     EXPECT_EQ(WalkToTheEnd("IV_USInterview_Step1"), want);
 
@@ -84,11 +84,11 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
     EXPECT_EQ(Federal()->GetFormManager()->GetCopyCount(Federal()->GetFormManager()->GetFormId("USWDEPENDENTS")), 1)
         << "the dependent question added its copy";
 
-    // The review leads into the filing step, whose first page knows where it
-    // came from.
+    // The review's last page, the retirement-plan offer, leads into the
+    // filing step, whose first page knows where it came from.
     stQuestion* last = manager.GetCurrentQuestion();
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(InterviewScript::Upper(last->m_strFrom), "IV_USSTEP7_REVIEW");
+    EXPECT_EQ(InterviewScript::Upper(last->m_strFrom), "IV_USSTEP5_CONSENT");
     EXPECT_EQ(manager.GetWelcomeBack(), nullptr);
     // Continue goes through the filing step (nothing chosen to e-file: the
     // paper return) into the next year's pages, and never back to the state
@@ -114,9 +114,10 @@ TEST_F(Walk, OtherAnswersTakeOtherBranches)
         "IV_USINTERVIEW_STEP1",      "IV_USINTERVIEW_FILINGSTATUS", "IV_USINTERVIEW_ADDRESS",
         "IV_USINTERVIEW_STEP2",      "IV_USINTERVIEW_STEP3",        "IV_USINTERVIEW_INTEREST",
         "IV_USINTERVIEW_INTERESTENTRY#2", "IV_USINTERVIEW_STEP4",   "IV_USINTERVIEW_STANDARD",
-        "IV_USINTERVIEW_CREDITS",      "IV_USINTERVIEW_STEP6",        "IV_USINTERVIEW_AMOUNTOWED",
+        "IV_USINTERVIEW_CREDITS",      "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
+        "IV_USINTERVIEW_AMOUNTOWED",
         "IV_USINTERVIEW_STATESANDFILING",      "IV_USSTEP7_STATES",           "IV_USSTEP7_STATESNY",
-        "IV_USSTEP7_REVIEW",         "IV_USINTERVIEW_STEP6PREP",
+        "IV_USSTEP7_REVIEW",         "IV_USSTEP5_CONSENT",          "IV_USINTERVIEW_STEP6PREP",
     };
     EXPECT_EQ(WalkToTheEnd("IV_USInterview_Step1"), want);
     EXPECT_TRUE(view.messages.empty());
