@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -128,31 +129,62 @@ protected:
     }
     bool HasPageButton(const std::string& name)
     {
-        return PageScript("(function(){var b=document.getElementsByName('" + name + "');return String(b.length);})()") ==
-               "1";
+        return PageScript("(function(){return String(document.getElementsByName('" + name + "').length);})()") == "1";
     }
+    // The engine's widget that takes the page's keys and mouse, as the user's do.
+    QWidget* PageInput()
+    {
+        QWidget* input = nullptr;
+        for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+            if (child->focusProxy() != nullptr) input = child->focusProxy();
+        return input;
+    }
+    // A click on the page's button with the mouse, where it shows.
     void ClickPageButton(const std::string& name)
     {
-        PageScript("document.getElementsByName('" + name + "')[0].click();'';");
+        const std::string at = PageScript("(function(){var b=document.getElementsByName('" + name +
+                                          "')[0];b.scrollIntoView();var r=b.getBoundingClientRect();"
+                                          "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()");
+        const std::size_t comma = at.find(',');
+        QWidget* input = PageInput();
+        ASSERT_TRUE(input != nullptr && comma != std::string::npos) << name << " at " << at;
+        const QPoint point(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
+        QTest::mouseClick(input, Qt::LeftButton, {}, point);
     }
-    // The page's check box or option of a federal field, chosen by a click.
-    void TickOnPage(const char* form, const char* field)
+    // "FEDERAL_<form>_<copy>_<field>" of the page's element of a federal
+    // field of the form's first copy; empty without that copy.
+    static std::string PageField(const char* form, const char* field)
     {
         IFormManager* forms = Federal();
         const std::uint16_t formId = forms->GetFormId(form);
         ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
-        ASSERT_NE(copy, nullptr) << form;
-        // A check box's element, or an option's.
-        const std::string element = "FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) +
-                                   "_" + std::to_string(forms->GetFieldId(formId, field, 0));
-        std::string id = "FCHK_" + element;
-        if (PageScript("(function(){return document.getElementById('" + id + "')?'1':'';})()") != "1")
-            id = "FRAD_" + element;
-        ASSERT_EQ(PageScript("(function(){return document.getElementById('" + id + "')?'1':'';})()"), "1")
-            << form << "." << field << " is not on the page: " << PageText();
+        if (copy == nullptr) return {};
+        return "FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+               std::to_string(forms->GetFieldId(formId, field, 0));
+    }
+    bool OnPage(const std::string& id)
+    {
+        return PageScript("(function(){return document.getElementById('" + id + "')?'1':'';})()") == "1";
+    }
+    // The page's check box or option of a federal field, chosen by a click.
+    void TickOnPage(const char* form, const char* field)
+    {
+        const std::string element = PageField(form, field);
+        ASSERT_FALSE(element.empty()) << form;
+        const std::string id = OnPage("FCHK_" + element) ? "FCHK_" + element : "FRAD_" + element;
+        ASSERT_TRUE(OnPage(id)) << form << "." << field << " is not on the page: " << PageText();
         PageScript("document.getElementById('" + id + "').click();'';");
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return FormLocator(&theModuleManager, form, 1, true).HasValue(field, 0); }))
+        ASSERT_TRUE(
+            BrowserTest::WaitFor([&] { return FormLocator(&theModuleManager, form, 1, true).HasValue(field, 0); }))
             << form << "." << field;
+    }
+    // A value of the return's named values, as the card pages keep them.
+    static void EnterNamed(const char* name, const char* text)
+    {
+        ICalcField* field = Federal()->GetNameValuePair(name);
+        ASSERT_NE(field, nullptr) << name;
+        field->SetText(text);
+        field->Commit();
     }
     // From the filing step's first page by Continue, with the federal return
     // chosen for e-filing, on to the page.
@@ -162,13 +194,6 @@ protected:
         ASSERT_TRUE(ContinueOnPage());
         ASSERT_NO_FATAL_FAILURE(TickOnPage("USWEFOPTIONS", "Fed"));
         ASSERT_TRUE(ContinueTo(page)) << Shown();
-    }
-    static void EnterNamed(const char* name, const char* text)
-    {
-        ICalcField* field = Federal()->GetNameValuePair(name);
-        ASSERT_NE(field, nullptr) << name;
-        field->SetText(text);
-        field->Commit();
     }
     bool Asked(const std::string& path) const
     {
@@ -227,7 +252,7 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
         };
         answer();
     });
-    ClickPageButton("IDC_PRINTRETURN");
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_PRINTRETURN"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed && fs::exists(pdf); }, 30000));
     EXPECT_NE(TestSupport::PdfText(pdf.string()).find("Robin Example"), std::string::npos);
 
@@ -268,11 +293,12 @@ TEST_F(FilingStepInProgram, ThePrepaidCardSearchIsReachedFromTheFilingStep)
     ASSERT_NO_FATAL_FAILURE(StartReturn(false));
     ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_REFUND"));
     ASSERT_TRUE(HasPageButton("IDC_DEBITCARDSEARCH")) << PageText();
-    EnterNamed("DCSSN", "400-00-1234");
+    ASSERT_NO_FATAL_FAILURE(EnterNamed("DCSSN", "400-00-1234"));
     server.Answer("POST", "/s_efbilling_api/Amex/Search", FakeReply::Status(404));
-    ClickPageButton("IDC_DEBITCARDSEARCH");
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_DEBITCARDSEARCH"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/s_efbilling_api/Amex/Search"); }));
-    EXPECT_TRUE(BrowserTest::WaitFor([] { return theModuleManager.GetFederalModule()->GetNamedInt("DCExistingFail") == 1; }));
+    EXPECT_TRUE(
+        BrowserTest::WaitFor([] { return theModuleManager.GetFederalModule()->GetNamedInt("DCExistingFail") == 1; }));
 }
 
 // Card payment of the tax due: reached by Continue from the filing step's
@@ -282,12 +308,14 @@ TEST_F(FilingStepInProgram, TheCardPaymentIsReachedFromTheFilingStep)
     ASSERT_NO_FATAL_FAILURE(StartReturn(true));
     ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_BALDUE"));
     ASSERT_TRUE(HasPageButton("IDC_VPSPAYMENT")) << PageText();
-    EnterNamed("VPSCCNumber", "4111111111111111");
-    EnterNamed("VPSCCExp", "12/2018");
+    ASSERT_NO_FATAL_FAILURE(EnterNamed("VPSCCNumber", "4111111111111111"));
+    ASSERT_NO_FATAL_FAILURE(EnterNamed("VPSCCExp", "12/2018"));
     server.Answer("POST", "/s_efbilling_api/Vps/Submit",
                   FakeReply::Json(R"({"IsApproved":true,"VpsTransactionId":"T-77","ErrorText":""})"));
-    ClickPageButton("IDC_VPSPAYMENT");
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_VPSPAYMENT"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/s_efbilling_api/Vps/Submit"); }));
+    EXPECT_NE(server.LastRequest().body.find("4111111111111111"), std::string::npos)
+        << "the return's card went: " << server.LastRequest().body;
     EXPECT_TRUE(BrowserTest::WaitFor(
         [] { return theModuleManager.GetFederalModule()->GetNamedInt("VPSPaymentApproved") == 1; }));
     EXPECT_EQ(std::string(theModuleManager.GetFederalModule()->GetNamedTextString("VPSCCNumber")), "");
@@ -309,10 +337,11 @@ TEST_F(FilingStepInProgram, TheMarketplaceLookupIsReachedFromTheQuestionsStep)
     FormLocator(&theModuleManager, "USD1095A", 1, true).SetText("SendAge", 0, "45");
     server.Answer("POST", "/quorinapi/aca/getslcsp", FakeReply::Json(R"({"Premium":"412.50"})"));
     server.Answer("POST", "/quorinapi/aca/getlcbp", FakeReply::Json(R"({"Premium":"301.00"})"));
-    ClickPageButton("IDC_ACAPRICING");
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_ACAPRICING"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/quorinapi/aca/getlcbp"); }));
-    EXPECT_TRUE(BrowserTest::WaitFor(
-        [] { return FormLocator(&theModuleManager, "USD1095A", 1, true).GetField("SLCSPremPrice", 0)->GetAmount() == 41250; }));
+    EXPECT_TRUE(BrowserTest::WaitFor([] {
+        return FormLocator(&theModuleManager, "USD1095A", 1, true).GetField("SLCSPremPrice", 0)->GetAmount() == 41250;
+    }));
 }
 
 // The retirement-plan partner's offer: reached by Continue from the start of
