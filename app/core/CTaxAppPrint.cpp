@@ -89,8 +89,9 @@ bool CTaxApp::PrintOpenReturn(PrintRoad road)
 
 void CTaxApp::OnFilePrint()
 {
-    // Printing the return marks it for paper filing with its state returns;
-    // preview and PDF do not.
+    // Printing the return marks it for paper filing with its state returns,
+    // here even when the dialog is cancelled; Print to PDF and the preview
+    // are marked by the return's print job once it runs.
     if (CTaxModule* federal = theModuleManager.GetFederalModule()) {
         ModuleAccess::SetFieldValue(federal, "EFN", 1, 0);
         ModuleAccess::SetFieldValue(federal, "PiggyBackN", 1, 0);

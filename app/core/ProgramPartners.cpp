@@ -6,6 +6,7 @@
 #include "app/frame/CTaxView.h"
 #include "efile/transfer/EfileLog.h"
 #include "efile/record/TransactionManager.h"
+#include "forms/edit/EntryServices.h"
 #include "interview/qrml/MarkupServices.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -91,7 +92,8 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
     if (button == "IDC_ACAPRICING") {
         {
             Controls::WaitCursor wait;
-            Quorin::StoreMarketplacePremiums(&theModuleManager, StatementCopy(view, script));
+            Forms::ProgramEntryServices entry(&theModuleManager);
+            Quorin::StoreMarketplacePremiums(&theModuleManager, StatementCopy(view, script), entry);
         }
         view.Continue();
         return true;

@@ -63,6 +63,8 @@ void DrawDateStamp(Draw::DrawContext& dc, const std::tm& now, int span)
 FormPagePrinter::FormPagePrinter(CTaxModuleManager& host, const FormRec& copy) : window_(std::make_unique<CFormWnd>())
 {
     window_->Settings().notifyTitle = false;
+    // Printing borrows the copy: an empty one the forms view shows stays.
+    window_->Settings().ownsCopy = false;
     window_->SetModuleHost(&host);
     window_->SetFormRec(copy);
     loaded_ = window_->LoadFormLayout() && !window_->GetLayout().records.empty();

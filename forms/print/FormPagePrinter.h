@@ -35,7 +35,8 @@ struct FormPrintOptions {
 
 // A form copy printed from its layout records, page by page: the form
 // window's own layout and painters draw it (nothing is copied), in bands of
-// 750 layout units a page, onto a drawing context.
+// 750 layout units a page, onto a drawing context. The window only borrows
+// the copy: it is neither marked shown nor ever deleted by the printer.
 class FormPagePrinter {
 public:
     // Page height of a printed band, in layout units.

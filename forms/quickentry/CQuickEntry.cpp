@@ -68,6 +68,7 @@ bool CQuickEntry::OnInitDialog()
         return false;
     }
     m_form.copyNumber = copy->GetCopyNumber();
+    formWindow_->Settings().ownsCopy = !ShownByView(m_form);
     formWindow_->SetFormRec(m_form);
     if (!formWindow_->LoadFormLayout()) {
         EndDialog(platform::IDCANCEL);
@@ -92,6 +93,14 @@ ICalcForm* CQuickEntry::AddUnderShownCopy(IFormManager& forms)
     return AddLinkedFormCopy(&host_, &forms, parent, 1, m_form.formId);
 }
 
+bool CQuickEntry::ShownByView(const FormRec& copy)
+{
+    FormRec shown;
+    Forms::IFormOpener* opener = Forms::FormOpener();
+    return opener != nullptr && opener->ShownFormCopy(shown) && shown.moduleIndex == copy.moduleIndex &&
+           shown.formId == copy.formId && shown.copyNumber == copy.copyNumber;
+}
+
 FormRec CQuickEntry::GetFormRec() const
 {
     return formWindow_->GetFormRec();
@@ -106,14 +115,8 @@ bool CQuickEntry::CloseCopy()
         platform::MessageBox(check.GetMessage() + kContinueText, "Quorin 2016",
                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return false;
-    // The view beneath shows the same copy: it keeps it.
-    FormRec shown;
-    const FormRec mine = formWindow_->GetFormRec();
-    Forms::IFormOpener* opener = Forms::FormOpener();
-    const bool sameAsView = opener != nullptr && opener->ShownFormCopy(shown) &&
-                            shown.moduleIndex == mine.moduleIndex && shown.formId == mine.formId &&
-                            shown.copyNumber == mine.copyNumber;
-    if (!sameAsView && formWindow_->GetFormCopy() != nullptr)
+    // A copy the view beneath shows too was borrowed: the view keeps it.
+    if (formWindow_->GetFormCopy() != nullptr)
         formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
     closed_ = true;
     return true;
@@ -149,6 +152,7 @@ void CQuickEntry::OnPrintCopy()
 void CQuickEntry::ShowCopy(const FormRec& copy)
 {
     formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+    formWindow_->Settings().ownsCopy = !ShownByView(copy);
     formWindow_->SetFormRec(copy);
     formWindow_->LoadFormLayout();
     if (ICalcForm* shown = formWindow_->GetFormCopy())

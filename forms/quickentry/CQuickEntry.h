@@ -35,8 +35,8 @@ public:
     FormRec GetFormRec() const;
     CFormWnd* GetFormWindow() const { return formWindow_; }
     CFormBar* GetFormBar() const { return formBar_; }
-    // Set once the form window let go of its copy (or left it to the view
-    // that shows it too).
+    // Set once the form window let go of its copy (a copy the forms view
+    // shows too it only borrowed: it stays there, shown).
     bool IsClosed() const { return closed_; }
 
     void OnZoomIn();
@@ -71,6 +71,8 @@ private:
     ICalcForm* AddUnderShownCopy(IFormManager& forms);
     // Closes the copy shown and shows this one.
     void ShowCopy(const FormRec& copy);
+    // The forms view shows this copy too: the form window borrows it.
+    static bool ShownByView(const FormRec& copy);
 
     CTaxModuleManager& host_;
     CFormBar* formBar_;

@@ -202,7 +202,11 @@ using KindCheck = std::optional<std::string> (*)(Entry&);
 std::optional<std::string> CheckAmount(Entry& e)
 {
     e.text = Trimmed(e.text);
-    std::int64_t cents = ParseMoneyToCents(e.text.c_str());
+    // A reading that stopped at a letter would store the digits before it
+    // and drop the rest unseen.
+    std::int64_t cents = 0;
+    if (!ParseWholeMoneyToCents(e.text.c_str(), cents))
+        return EntryMessage::InvalidCharacters;
     const std::int64_t low = e.field != nullptr ? e.field->GetMinAmount() : INT64_MIN;
     const std::int64_t high = e.field != nullptr ? e.field->GetMaxAmount() : INT64_MAX;
     if (cents < low || cents > high)
@@ -220,7 +224,10 @@ std::optional<std::string> CheckAmount(Entry& e)
 std::optional<std::string> CheckInteger(Entry& e)
 {
     e.text = Trimmed(e.text);
-    const long long parsed = std::strtoll(e.text.c_str(), nullptr, 10);
+    char* end = nullptr;
+    const long long parsed = std::strtoll(e.text.c_str(), &end, 10);
+    if (*end != '\0')
+        return EntryMessage::InvalidCharacters;
     const std::int32_t low = e.field != nullptr ? e.field->GetMinInt() : INT32_MIN;
     const std::int32_t high = e.field != nullptr ? e.field->GetMaxInt() : INT32_MAX;
     if (parsed < low || parsed > high)
@@ -280,7 +287,10 @@ std::optional<std::string> CheckDate(Entry& e)
 std::optional<std::string> CheckDecimal(Entry& e)
 {
     e.text = Trimmed(e.text);
-    double value = std::strtod(e.text.c_str(), nullptr);
+    char* end = nullptr;
+    double value = std::strtod(e.text.c_str(), &end);
+    if (*end != '\0')
+        return EntryMessage::InvalidCharacters;
     int places = e.field != nullptr ? e.field->GetDecimals() : 6;
     if (places <= 0 || places > 6)
         places = 6;

@@ -121,7 +121,8 @@ bool CFormWnd::LoadFormLayout()
     if (!copy)
         return false;
     copy_ = copy;
-    copy_->SetFlags(CopyFlag::Shown, 1);
+    if (settings_.ownsCopy)
+        copy_->SetFlags(CopyFlag::Shown, 1);
     closed_ = false;
 
     Tax::StaticDataManager& dataFile = module->GetStaticData();
@@ -226,7 +227,8 @@ bool CFormWnd::CheckCopy()
         formManager_ = manager;
         copy_ = now;
         currentField_ = nullptr;
-        copy_->SetFlags(CopyFlag::Shown, 1);
+        if (settings_.ownsCopy)
+            copy_->SetFlags(CopyFlag::Shown, 1);
         InitLayoutFields();
         viewport()->update();
         return true;
@@ -280,14 +282,16 @@ void CFormWnd::ForgetCopy()
 {
     if (!CheckCopy())
         return;
-    copy_->SetFlags(CopyFlag::Shown, 0);
-    // A copy that holds nothing goes with its window; a copy the return
-    // must keep never does, whether the copy or its form says so.
-    const bool keep = copy_->HasFlag(CopyFlag::HoldsEntries | CopyFlag::Required | CopyFlag::Undeletable) ||
-                      formManager_->HasFormProperty(formRec_.formId, FormProperty::Required);
-    if (!keep && host_ && formManager_) {
-        if (CTaxModule* owner = host_->FindModuleByFormManager(formManager_))
-            owner->DeleteFormCopy(copy_, 0);
+    if (settings_.ownsCopy) {
+        copy_->SetFlags(CopyFlag::Shown, 0);
+        // A copy that holds nothing goes with its window; a copy the return
+        // must keep never does, whether the copy or its form says so.
+        const bool keep = copy_->HasFlag(CopyFlag::HoldsEntries | CopyFlag::Required | CopyFlag::Undeletable) ||
+                          formManager_->HasFormProperty(formRec_.formId, FormProperty::Required);
+        if (!keep && host_ && formManager_) {
+            if (CTaxModule* owner = host_->FindModuleByFormManager(formManager_))
+                owner->DeleteFormCopy(copy_, 0);
+        }
     }
     copy_ = nullptr;
     currentField_ = nullptr;

@@ -67,6 +67,12 @@ public:
         // The window stands beside the interview (under its page, or in the
         // quick-entry window): overriding a calculated value asks a plain Yes/No.
         bool besideInterview = false;
+        // The window holds its copy as the one that shows it: marks it shown
+        // and, letting go, clears the mark and deletes the copy when it
+        // holds nothing. Off for a window that only borrows the copy (the
+        // printer's, quick entry over the forms view's copy): the copy's
+        // mark and life stay with the window that shows it.
+        bool ownsCopy = true;
     };
 
     explicit CFormWnd(QWidget* parent = nullptr);
@@ -111,8 +117,8 @@ public:
     bool CheckCopy();
     // Message 0x80D: repaints the calculated values and the choice items.
     void RefreshFieldRects();
-    // Message 0x81E: closes the copy (deleting it when it holds nothing and
-    // may go); skipNameRefresh is wParam.
+    // Message 0x81E: closes the copy (deleting it when it holds nothing, may
+    // go and the window owns it); skipNameRefresh is wParam.
     void CloseCopy(bool skipNameRefresh);
 
     // --- what is shown ---

@@ -403,7 +403,7 @@ LRESULT FormFieldEntry::CommitFieldEntry(CFormWnd&, WPARAM wParam, LPARAM lParam
         StoreChoice(combo_->GetField());
     }
     ICalcForm* copy = window_.GetFormCopy();
-    if (accepted && wParam == 1 && copy != nullptr)
+    if (accepted && wParam == 1 && copy != nullptr && window_.Settings().ownsCopy)
         copy->SetFlags(CopyFlag::Shown, 0);
     if (!accepted && lParam == 1) {
         BringEditIntoView();

@@ -57,8 +57,13 @@ void GroupAmountText(std::string& text)
 
 }  // namespace Misc
 
-std::int64_t ParseMoneyToCents(const char* text)
+namespace {
+
+// The one reading of a typed amount; whole tells whether it took every
+// character of the text.
+std::int64_t ReadMoney(const char* text, bool& whole)
 {
+    whole = true;
     if (text == nullptr)
         return 0;
     const char* p = text;
@@ -87,6 +92,7 @@ std::int64_t ParseMoneyToCents(const char* text)
         for (++i; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i)
             fraction += rest[i];
     }
+    whole = i == rest.size();
     fraction.resize(2, '0');
 
     number += integer;
@@ -96,4 +102,21 @@ std::int64_t ParseMoneyToCents(const char* text)
 
     // strtoll saturates at the 64-bit limits on overflow.
     return static_cast<std::int64_t>(std::strtoll(number.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+std::int64_t ParseMoneyToCents(const char* text)
+{
+    bool whole = true;
+    return ReadMoney(text, whole);
+}
+
+bool ParseWholeMoneyToCents(const char* text, std::int64_t& cents)
+{
+    bool whole = true;
+    const std::int64_t read = ReadMoney(text, whole);
+    if (whole)
+        cents = read;
+    return whole;
 }

@@ -26,3 +26,7 @@ void GroupAmountText(std::string& text);
 // at the first other character; no digits gives 0. Out-of-range amounts
 // saturate.
 std::int64_t ParseMoneyToCents(const char* text);
+// The same reading of a text that must be an amount and nothing more: false
+// (cents left as they were) when the reading stops before the text's end,
+// as at "1O00" (a letter O), "12abc" or "-$5".
+bool ParseWholeMoneyToCents(const char* text, std::int64_t& cents);

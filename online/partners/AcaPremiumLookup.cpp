@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "foundation/misc/MiscTextMoney.h"
+#include "forms/validation/FieldEntry.h"
 #include "foundation/serial/JsonDocument.h"
 #include "modules/access/FormLocator.h"
-#include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "online/http/ServerBuilder.h"
@@ -110,7 +110,7 @@ std::string AcaPremiumLookup::GetPremium(int planKind)
     return ReadPremium(request.getResponse());
 }
 
-void StoreMarketplacePremiums(CTaxModuleManager* host, int copyNumber)
+void StoreMarketplacePremiums(CTaxModuleManager* host, int copyNumber, Forms::IEntryServices& entry)
 {
     AcaPremiumLookup lookup(host, copyNumber);
     const std::string silver = lookup.GetPremium(AcaPremiumLookup::SecondLowestCostSilver);
@@ -120,10 +120,11 @@ void StoreMarketplacePremiums(CTaxModuleManager* host, int copyNumber)
     const FormLocator statement(host, "USD1095A", static_cast<std::uint16_t>(copyNumber));
     for (const auto& [field, text] : {std::pair{"SLCSPremPrice", &silver}, std::pair{"LCBPremPrice", &bronze}}) {
         const std::int64_t cents = text->empty() ? 0 : ::ParseMoneyToCents(text->c_str());
-        if (ICalcField* target = statement.GetField(field, 0))
+        if (ICalcField* target = statement.GetField(field, 0)) {
             target->SetAmount(cents);
+            Forms::MarkUserEntry(*target, statement.GetForm(), entry);
+        }
     }
-    ModuleAccess::SetReturnModified(host, true);
 }
 
 }  // namespace Quorin

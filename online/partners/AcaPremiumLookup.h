@@ -6,6 +6,10 @@
 
 class CTaxModuleManager;
 
+namespace Forms {
+class IEntryServices;
+}
+
 namespace Quorin {
 
 // The benchmark premiums of the health insurance marketplace for one Form
@@ -46,7 +50,10 @@ private:
 };
 
 // The caller of the premium button: both premiums into SLCSPremPrice and
-// LCBPremPrice of the 1095-A copy (0 when the lookup produced nothing).
-void StoreMarketplacePremiums(CTaxModuleManager* host, int copyNumber);
+// LCBPremPrice of the 1095-A copy (0 when the lookup produced nothing),
+// stored the way a user's entry is (Forms::MarkUserEntry over the program's
+// entry services): the entry marks, the return modified, the module
+// recalculated.
+void StoreMarketplacePremiums(CTaxModuleManager* host, int copyNumber, Forms::IEntryServices& entry);
 
 }  // namespace Quorin

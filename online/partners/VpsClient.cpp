@@ -4,7 +4,9 @@
 
 #include <cctype>
 
+#include "efile/submit/PaymentCardFields.h"
 #include "foundation/serial/JsonDocument.h"
+#include "modules/access/FormLocator.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -15,6 +17,8 @@
 namespace Quorin {
 
 namespace {
+
+namespace PaymentCard = Efile::PaymentCard;
 
 std::string Named(CTaxModule* federal, const char* field)
 {
@@ -46,8 +50,9 @@ std::string VpsClient::BuildRequestBody(const std::string& paymentKind)
 {
     CTaxModule* federal = host_ != nullptr ? host_->FindModule("FEDERAL") : nullptr;
     extension_ = EqualNoCase(paymentKind, "10402");
-    cardNumber_ = Named(federal, "VPSCCNumber");
-    cardCode_ = Named(federal, "VPSCCCVNumber");
+    const FormLocator card(host_, PaymentCard::kWorksheet, 1);
+    cardNumber_ = card.GetText(PaymentCard::kNumber, 0).c_str();
+    cardCode_ = card.GetText(PaymentCard::kCode, 0).c_str();
     cardExpiry_ = Named(federal, "VPSCCExp");
     amount_ = federal != nullptr ? federal->GetNamedAmount(extension_ ? "VPSCCPayAmt4868" : "VPSCCPayAmt") : 0;
     const std::string zip = Named(federal, "VPSZip").substr(0, 5);
@@ -92,11 +97,18 @@ bool VpsClient::Submit()
     auto setText = [&](const std::string& name, const std::string& text) {
         ModuleAccess::SetFieldText(federal, name.c_str(), text.c_str(), 0);
     };
+    // The card is kept on the e-file worksheet, the place the e-file copy
+    // blanks.
+    FormLocator card(host_, PaymentCard::kWorksheet, 1);
+    auto setCard = [&](const char* field, const std::string& text) {
+        card.SetText(field, 0, text.c_str());
+        ModuleAccess::SetReturnModified(host_, true);
+    };
     // The number and code were entered only to be sent: they leave the
     // return whatever the outcome.
     auto forgetCard = [&] {
-        setText("VPSCCNumber", "");
-        setText("VPSCCCVNumber", "");
+        setCard(PaymentCard::kNumber, "");
+        setCard(PaymentCard::kCode, "");
     };
 
     const ServerBuilder server(Service::ServerVpsApi);
@@ -134,8 +146,8 @@ bool VpsClient::Submit()
     setInt("VPSPaymentFailed", 0);
     setText(errorField, "");
     ModuleAccess::SetFieldAmount(federal, ("AuthVPSCCPayAmt" + suffix).c_str(), amount_, 0, true);
-    setText("AuthVPSCCNumber", LastDigits(cardNumber_));
-    setText("AuthVPSCCCVNumber", "");
+    setCard(PaymentCard::kApprovedNumber, LastDigits(cardNumber_));
+    setCard(PaymentCard::kApprovedCode, "");
     setText("AuthVPSCCExp", cardExpiry_);
     cardNumber_.assign(cardNumber_.size(), '\0');
     cardCode_.assign(cardCode_.size(), '\0');

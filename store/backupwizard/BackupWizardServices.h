@@ -16,6 +16,14 @@ struct WizardClient {
     int returnType = 0;       // 1 1040, 2 1120S, 3 1120, 4 1065, 5 1041, 6 990
 };
 
+// How a restored return came through its opening as a client return.
+enum class RestoredOpen {
+    Opened,
+    Failed,
+    // It asks for its password, which nobody types during a restore.
+    PasswordProtected,
+};
+
 class IWizardHost {
 public:
     virtual ~IWizardHost() = default;
@@ -33,9 +41,8 @@ public:
     // sign in.
     virtual std::optional<std::string> SignIn() = 0;
     // A restored return opened without prompts as a client return, its
-    // client record brought up to date and its states attached; false when
-    // it could not be opened.
-    virtual bool RegisterRestoredReturn(const std::string& path) = 0;
+    // client record brought up to date and its states attached.
+    virtual RestoredOpen RegisterRestoredReturn(const std::string& path) = 0;
     // After the restored returns were registered: a new empty return, and
     // the client manager's list read again.
     virtual void AfterRestore() = 0;

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/FileOps.h"
@@ -665,14 +667,25 @@ bool CBackupReturnsPropSheet::LocalBackupFinish()
 
 bool CBackupReturnsPropSheet::RegisterRestored(const std::vector<std::string>& paths)
 {
-    bool allOpened = true;
+    bool failed = false;
+    std::vector<std::string> asksPassword;
     {
         WaitCursor wait;
-        for (const std::string& path : paths)
-            if (!host_.RegisterRestoredReturn(path)) allOpened = false;
+        for (const std::string& path : paths) {
+            const RestoredOpen opened = host_.RegisterRestoredReturn(path);
+            if (opened == RestoredOpen::PasswordProtected)
+                asksPassword.push_back(BackupFiles::NameOf(path));
+            else if (opened == RestoredOpen::Failed)
+                failed = true;
+        }
         host_.AfterRestore();
     }
-    return allOpened;
+    if (!asksPassword.empty())
+        Tell(kPasswordProtectedMessage + BackupFiles::NamesList(asksPassword), platform::MB_ICONINFORMATION);
+    if (failed)
+        Tell("One or more client returns could not be properly opened in the Client Manager",
+             platform::MB_ICONINFORMATION);
+    return !failed && asksPassword.empty();
 }
 
 bool CBackupReturnsPropSheet::LocalRestoreFinish()
@@ -706,9 +719,6 @@ bool CBackupReturnsPropSheet::LocalRestoreFinish()
     }
     if (RegisterRestored(outcome.copied))
         Tell("The restore process was successful for the selected file(s).", platform::MB_ICONINFORMATION);
-    else
-        Tell("One or more client returns could not be properly opened in the Client Manager",
-             platform::MB_ICONINFORMATION);
     return true;
 }
 
@@ -737,8 +747,16 @@ bool CBackupReturnsPropSheet::OnlineRestoreFinish()
             const bool master = name == kMasterFile || name == kClientFile;
             if (master) ++masterSelected;
             const std::string target = dir + name;
-            bool skip = false;
-            if (Exists(target)) {
+            // The service names the file: only a plain name is joined to the
+            // chosen folder, so no name can write outside it.
+            const bool plain = MiscDesktop::IsPlainFileName(entry.name);
+            if (!plain) {
+                Tax::Log(2, "CBackupReturnsPropSheet::OnlineRestoreFinish refused a stored file name that is not a "
+                            "plain file name");
+                Tell(kNotPlainNameMessage + entry.name);
+            }
+            bool skip = !plain;
+            if (plain && Exists(target)) {
                 if (noToAll) {
                     skip = true;
                 } else if (!yesToAll) {
@@ -783,9 +801,7 @@ bool CBackupReturnsPropSheet::OnlineRestoreFinish()
     }
     BackupFiles::RemoveFile(scratchPath);
     if (cancelled) return false;
-    if (!RegisterRestored(restored))
-        Tell("One or more client returns could not be properly opened in the Client Manager",
-             platform::MB_ICONINFORMATION);
+    RegisterRestored(restored);
     const int returnsSelected = static_cast<int>(selectedItems_.size()) - masterSelected;
     const int returnsDone = static_cast<int>(restored.size());
     std::string text = "Restore complete!";

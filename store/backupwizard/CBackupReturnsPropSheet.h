@@ -40,6 +40,13 @@ public:
     static constexpr const char* kTaxYear = "2016";
     static constexpr const char* kMasterFile = "pr16master.dat";
     static constexpr const char* kClientFile = "pr16client.dat";
+    // A stored file whose name is not a plain file name; the name follows.
+    static constexpr const char* kNotPlainNameMessage =
+        "The online storage named a file that is not a plain file name, so it was not restored: ";
+    // Restored returns that ask for their password; their names follow.
+    static constexpr const char* kPasswordProtectedMessage =
+        "These restored returns are protected by a password, so they were not opened in the Client Manager. Open "
+        "each one yourself and give its password:";
 
     CBackupReturnsPropSheet(IWizardHost& host, bool backup, QWidget* parent = nullptr);
     ~CBackupReturnsPropSheet() override;
@@ -92,8 +99,9 @@ private:
     bool OnlineRestoreFinish();
     // Back to the first page after the session timed out.
     void SessionTimedOut();
-    // Opens the restored returns in the client manager; false when one
-    // could not be opened.
+    // Opens the restored returns in the client manager and tells the user
+    // of each one that could not be (a protected one by its reason); false
+    // when one could not.
     bool RegisterRestored(const std::vector<std::string>& paths);
 
     IWizardHost& host_;

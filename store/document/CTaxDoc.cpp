@@ -539,9 +539,9 @@ void CTaxDoc::ExportK1(const std::string& path)
     if (!Tax::ReturnRecords().ExportK1Data("CTaxDoc::OnSaveDocument", path))
         Tax::Log(2, ("CTaxDoc::OnSaveDocument could not export the K-1 data of " + path).c_str());
     if (Tax::AppServices().GetProfileString("MASTERFORM", "PrepDataPath").empty()) {
-        std::string programDirectory;
-        Misc::GetProgramDirectory(programDirectory);
-        Tax::AppServices().WriteProfileString("MASTERFORM", "PrepDataPath", programDirectory + "Client Data/");
+        std::string clientData;
+        Misc::GetClientDataPath(clientData, 0, true);
+        Tax::AppServices().WriteProfileString("MASTERFORM", "PrepDataPath", clientData);
     }
 }
 

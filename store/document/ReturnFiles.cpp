@@ -134,6 +134,15 @@ bool ReturnFiles::CheckReturnFile(const std::string& path)
     return false;
 }
 
+bool ReturnFiles::IsPasswordProtected(const std::string& path)
+{
+    Tax::DesktopDataManager probe;
+    const bool isProtected =
+        probe.Open(path, Tax::OpenFlags::OpenReadWrite) == 1 && Tax::ReturnPassword::IsProtected(probe);
+    probe.Close(true);
+    return isProtected;
+}
+
 std::string ReturnFiles::KeptCopyPath(const std::string& path)
 {
     return path + ".saving";

@@ -31,6 +31,10 @@ public:
     // installed and, when the file exists, its password was given.
     static bool CheckReturnFile(const std::string& path);
 
+    // True when the return file opens and carries a password (asks nothing):
+    // why a return was refused where nobody could type it.
+    static bool IsPasswordProtected(const std::string& path);
+
     // Where a save-as over an existing return keeps the file it replaces
     // until the new one is taken: the path with ".saving" added.
     static std::string KeptCopyPath(const std::string& path);

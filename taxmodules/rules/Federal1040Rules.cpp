@@ -149,6 +149,11 @@ void Federal1040Rules::Recalculate(Module& module)
             stateRefund, RuleSupport::Line(*refund, "TaxableRefund",
                                            refund->Checked("PYItemized") ? refund->Amount("Refund") : 0));
 
+    // The premium tax credit's annual applicable SLCSP premium: the
+    // marketplace statements' second lowest cost silver plan premiums.
+    if (FormCopy* credit = module.Copy("USF8962"))
+        RuleSupport::Line(*credit, "AnnualSLCSP", module.SumAmount("USD1095A", "SLCSPremPrice"));
+
     std::int64_t otherIncome = 0;
     for (FormCopy* statement : module.Copies("USWOTHINC")) {
         std::int64_t total = 0;

@@ -50,6 +50,9 @@ protected:
         // the client address a card application asks first.
         for (const char* service : {"35", "41", "42", "43", "45", "53"})
             app->WriteProfileString("SERVICEADDRESS", service, server.BaseUrl());
+        // The filing pages' connection test.
+        app->WriteProfileString("SERVICEADDRESS", "38", connectionTest.BaseUrl());
+        connectionTest.SetFallback(TestSupport::FakeReply::Json("{}"));
         ServerMode::instance().readAgain();
     }
     void TearDown() override
@@ -186,6 +189,13 @@ protected:
         field->SetText(text);
         field->Commit();
     }
+    // The card of a payment, kept on the e-file worksheet the page works on.
+    static void EnterOnWorksheet(const char* name, const char* text)
+    {
+        FormLocator worksheet(&theModuleManager, "USWEFWKSHT", 1, true);
+        ASSERT_NE(worksheet.GetForm(), nullptr) << "the payment page works on the e-file worksheet";
+        worksheet.SetText(name, 0, text);
+    }
     // From the filing step's first page by Continue, with the federal return
     // chosen for e-filing, on to the page.
     void EfileOnTo(const std::string& page)
@@ -204,6 +214,7 @@ protected:
 
     TestSupport::TrustFakeServers trust;
     FakeServer server{FakeServer::Https};
+    FakeServer connectionTest{FakeServer::Https};
 };
 
 // The pages before filing show the figures they name: the W-2's employer in
@@ -308,7 +319,7 @@ TEST_F(FilingStepInProgram, TheCardPaymentIsReachedFromTheFilingStep)
     ASSERT_NO_FATAL_FAILURE(StartReturn(true));
     ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_BALDUE"));
     ASSERT_TRUE(HasPageButton("IDC_VPSPAYMENT")) << PageText();
-    ASSERT_NO_FATAL_FAILURE(EnterNamed("VPSCCNumber", "4111111111111111"));
+    ASSERT_NO_FATAL_FAILURE(EnterOnWorksheet("VPSCCNumber", "4111111111111111"));
     ASSERT_NO_FATAL_FAILURE(EnterNamed("VPSCCExp", "12/2018"));
     server.Answer("POST", "/s_efbilling_api/Vps/Submit",
                   FakeReply::Json(R"({"IsApproved":true,"VpsTransactionId":"T-77","ErrorText":""})"));
@@ -318,7 +329,7 @@ TEST_F(FilingStepInProgram, TheCardPaymentIsReachedFromTheFilingStep)
         << "the return's card went: " << server.LastRequest().body;
     EXPECT_TRUE(BrowserTest::WaitFor(
         [] { return theModuleManager.GetFederalModule()->GetNamedInt("VPSPaymentApproved") == 1; }));
-    EXPECT_EQ(std::string(theModuleManager.GetFederalModule()->GetNamedTextString("VPSCCNumber")), "");
+    EXPECT_EQ(std::string(FormLocator(&theModuleManager, "USWEFWKSHT", 1).GetText("VPSCCNumber", 0).c_str()), "");
 }
 
 // The marketplace premiums: the health coverage question of the

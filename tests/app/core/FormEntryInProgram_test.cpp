@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <filesystem>
 
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/overrides/COverrideDlg.h"
+#include "forms/validation/FieldValidation.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "platform/ui/StandardIds.h"
@@ -151,6 +153,39 @@ TEST_F(FormEntryInProgram, ARefusedEntryKeepsTheCopyAndItsMessage)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USF1040", 1, false}));
     Pump();
     EXPECT_EQ(Window()->GetLayoutName(), "USF1040");
+}
+
+// Text in an amount box that is not an amount (a letter O for a zero,
+// pasted over the wages) is refused with its message and stays there to be
+// corrected; the field keeps its amount until it is.
+TEST_F(FormEntryInProgram, TextInAnAmountBoxIsRefusedAndKeptUntilCorrected)
+{
+    app->SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+    Type("1000");
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab, Qt::ShiftModifier);
+    Pump();
+    ASSERT_EQ(CurrentFieldName(), "Wages");
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1O00"));
+    Entry()->Edit().selectAll();
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab);
+    Pump();
+    EXPECT_EQ(CurrentFieldName(), "Wages");
+    EXPECT_TRUE(Entry()->IsHintVisible());
+    EXPECT_EQ(Entry()->HintText().toStdString(), Forms::EntryMessage::InvalidCharacters);
+    EXPECT_EQ(Entry()->Edit().text().toStdString(), "1O00");
+    EXPECT_EQ(Amount("USDW2", "Wages"), 100000);
+
+    // Corrected, it goes in.
+    Entry()->Edit().selectAll();
+    Type("1500");
+    EXPECT_EQ(Amount("USDW2", "Wages"), 150000);
+    EXPECT_NE(CurrentFieldName(), "Wages");
 }
 
 // Typing over line 7 of a new 1040: the warning offers the W-2, and the

@@ -56,6 +56,26 @@ protected:
         ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
     }
     QToolButton* BarButton(int command) const { return FormsView()->GetFormBar()->Button(command); }
+    // The copy's entry clicked in the forms explorer, and its context menu
+    // (null without the entry).
+    std::unique_ptr<QMenu> CopyMenu(const FormRec& copy)
+    {
+        CFormsTreeView* explorer = FormsView()->GetTreeView();
+        QTreeWidgetItem* item = explorer->FindItem(copy);
+        if (item == nullptr)
+            return nullptr;
+        CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        return std::unique_ptr<QMenu>(explorer->MakeContextMenu(item));
+    }
+    static QAction* MenuItem(QMenu* menu, const char* text)
+    {
+        for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
 };
 
 // Print on the form toolbar prints the copy shown, with the value still
@@ -209,17 +229,8 @@ TEST_F(FormsViewCommands, QuickEntryFromTheExplorerStoresWhatIsTypedThere)
     w2.formId = Federal()->GetFormId("USDW2");
     w2.copyNumber = 1;
     CFormsTreeView* explorer = view->GetTreeView();
-    QTreeWidgetItem* item = explorer->FindItem(w2);
-    ASSERT_NE(item, nullptr);
-    CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    std::unique_ptr<QMenu> menu(explorer->MakeContextMenu(item));
-    ASSERT_NE(menu, nullptr);
-    QAction* quick = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == "Quick Entry")
-            quick = action;
+    std::unique_ptr<QMenu> menu = CopyMenu(w2);
+    QAction* quick = MenuItem(menu.get(), "Quick Entry");
     ASSERT_NE(quick, nullptr);
 
     TestSupport::PromptScript prompts;
@@ -256,6 +267,37 @@ TEST_F(FormsViewCommands, QuickEntryFromTheExplorerStoresWhatIsTypedThere)
     EXPECT_EQ(Amount("USF1040", "Wages"), 420000);
     EXPECT_NE(Window()->GetFormCopy(), nullptr) << "the forms view still shows its copy";
     EXPECT_NE(explorer->FindItem(w2), nullptr);
+}
+
+// Quick entry of the very copy the forms view shows, with nothing typed:
+// closing it leaves the copy to the view, still there and still shown.
+TEST_F(FormsViewCommands, QuickEntryOfTheViewsEmptyCopyLeavesItShown)
+{
+    OpenNewW2();
+    const std::uint16_t w2 = Federal()->GetFormId("USDW2");
+    ASSERT_EQ(Federal()->GetCopyCount(w2), 1);
+    FormRec shown;
+    shown.moduleIndex = 1;
+    shown.formId = w2;
+    shown.copyNumber = 1;
+    std::unique_ptr<QMenu> menu = CopyMenu(shown);
+    QAction* quick = MenuItem(menu.get(), "Quick Entry");
+    ASSERT_NE(quick, nullptr);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CQuickEntry>(platform::IDCANCEL, [&](CQuickEntry& dialog) {
+            EXPECT_EQ(dialog.GetFormRec().copyNumber, shown.copyNumber);
+        });
+        quick->trigger();
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_EQ(Federal()->GetCopyCount(w2), 1);
+    ASSERT_TRUE(Window()->CheckCopy()) << "the forms view lost its copy";
+    EXPECT_EQ(Window()->GetFormRec().formId, w2);
+    EXPECT_EQ(Window()->GetFormRec().copyNumber, shown.copyNumber);
+    EXPECT_NE(Window()->GetFormCopy()->HasFlag(CalcModule::CopyFlag::Shown), 0);
+    EXPECT_NE(FormsView()->GetTreeView()->FindItem(shown), nullptr);
 }
 
 // In a form pane too narrow for the W-2's wages and the buttons right of

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -14,15 +15,21 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidgetItem>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 
 #include "app/core/CTaxApp.h"
+#include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "forms/toolbar/CFormBar.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ModuleConstants.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
@@ -61,6 +68,74 @@ protected:
         ASSERT_TRUE(TabTo("FedWH"));
         Type("3600");
         ASSERT_EQ(Amount("USF1040", "Tax"), 263800);
+    }
+    // The forms view on the main window with the return's menus, as after
+    // a new return.
+    void ShowForms()
+    {
+        app->SetReturnMenu();
+        app->GetMainWnd()->show();
+        app->GetMainWnd()->activateWindow();
+        Pump();
+        ASSERT_NE(MenuCommand(CTaxApp::kFormsCommand), nullptr) << "Return > Forms";
+        MenuCommand(CTaxApp::kFormsCommand)->trigger();
+        Pump();
+        ASSERT_NE(FormsView(), nullptr);
+        ASSERT_NE(Window(), nullptr);
+    }
+    // A double click on the form's entry in the forms explorer: its first
+    // copy shows, made when the return has none.
+    void OpenFromExplorer(const char* formName)
+    {
+        FormRec form;
+        form.moduleIndex = 1;
+        form.formId = Federal()->GetFormId(formName);
+        ASSERT_NE(form.formId, 0) << formName;
+        CFormsTreeView* explorer = FormsView()->GetTreeView();
+        CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+        QTreeWidgetItem* item = explorer->FindItem(form);
+        ASSERT_NE(item, nullptr) << formName;
+        tree->scrollToItem(item);
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        Pump();
+        ASSERT_EQ(Window()->GetLayoutName(), formName);
+    }
+    // The next print dialog writes a PDF to file; *seen tells it came.
+    static void AnswerPrintDialogWithPdf(const fs::path& file, bool* seen)
+    {
+        QTimer::singleShot(0, [file, seen] {
+            auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            *seen = true;
+            if (auto* pdf = dialog->findChild<QAbstractButton*>("toPdf"))
+                pdf->setChecked(true);
+            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog->accept();
+        });
+    }
+    // The layout record of the first amount the user may type on the copy shown.
+    const FormLayout::Record* FirstTypedAmount() const
+    {
+        const auto& records = Window()->GetLayout().records;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            ICalcField* field = Window()->FieldOfRecord(i);
+            if (records[i].type == FormLayout::RecordType::DataField && field != nullptr &&
+                field->GetKind() == CalcModule::FieldKind::Amount &&
+                field->HasFlag(CalcModule::FieldFlag::Calculated | CalcModule::FieldFlag::Protected |
+                               CalcModule::FieldFlag::Hidden) == 0)
+                return &records[i];
+        }
+        return nullptr;
+    }
+    // The copy the forms view shows is the module's, still marked shown.
+    void ExpectShownCopyKept(std::uint16_t formId, std::int32_t copies)
+    {
+        EXPECT_EQ(Federal()->GetCopyCount(formId), copies);
+        ASSERT_TRUE(Window()->CheckCopy()) << "the forms view lost its copy";
+        EXPECT_NE(Window()->GetFormCopy()->HasFlag(CalcModule::CopyFlag::Shown), 0);
     }
 };
 
@@ -127,14 +202,11 @@ TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturns
 
     const fs::path folder = TestSupport::MakeTempDir("pdf");
     const fs::path file = folder / "New York.pdf";
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
-            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-            dialog->accept();
-        }
-    });
+    bool dialogSeen = false;
+    AnswerPrintDialogWithPdf(file, &dialogSeen);
     MenuCommand(CTaxApp::kPrintToPdfCommand)->trigger();
     Pump();
+    ASSERT_TRUE(dialogSeen);
     ASSERT_TRUE(fs::exists(file));
     const std::string text = TestSupport::PdfText(file.string());
     EXPECT_NE(text.find("New York State IT-201 Scan Page"), std::string::npos) << text;
@@ -181,6 +253,68 @@ TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
     EXPECT_EQ(captions.front(), "Page 1 of " + total);
     EXPECT_EQ(captions[1], "Page 2 of " + total);
     EXPECT_EQ(captions.back(), "Page " + total + " of " + total);
+    EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
+}
+
+// A new copy without entries printed with Ctrl+P stays, and the digit
+// typed into its field afterwards lands there: printing lends the copy to a
+// window of its own, which never lets it go.
+TEST_F(PrintInProgram, AnEmptyNewCopyPrintedWithCtrlPStaysAndTakesTheNextDigit)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowForms());
+    ASSERT_NO_FATAL_FAILURE(OpenFromExplorer("USDW2"));
+    QToolButton* newCopy = FormsView()->GetFormBar()->Button(CFormBar::kNewCopy);
+    ASSERT_TRUE(newCopy->isEnabled());
+    QTest::mouseClick(newCopy, Qt::LeftButton);
+    Pump();
+    const std::uint16_t formId = Window()->GetFormRec().formId;
+    const std::int32_t copies = Federal()->GetCopyCount(formId);
+    ASSERT_GE(Window()->GetFormRec().copyNumber, 2) << "a new copy shows";
+    const FormLayout::Record* record = FirstTypedAmount();
+    ASSERT_NE(record, nullptr) << Window()->GetLayoutName();
+    QTest::mouseClick(Window()->viewport(), Qt::LeftButton, {}, Window()->DeviceBox(*record).center());
+    Pump();
+    ASSERT_TRUE(Entry()->Edit().isVisible());
+    ICalcField* field = Window()->GetCurrentField();
+    ASSERT_NE(field, nullptr);
+    const std::uint16_t fieldId = field->GetFieldId();
+    const std::int32_t copyNumber = Window()->GetFormRec().copyNumber;
+
+    const fs::path file = TestSupport::MakeTempDir("pdf") / "Empty copy.pdf";
+    bool dialogSeen = false;
+    AnswerPrintDialogWithPdf(file, &dialogSeen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    Pump();
+    ASSERT_TRUE(dialogSeen) << "Ctrl+P: File > Print Form";
+    EXPECT_TRUE(fs::exists(file));
+    ASSERT_NO_FATAL_FAILURE(ExpectShownCopyKept(formId, copies));
+
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_7);
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab);
+    Pump();
+    ICalcForm* copy = Federal()->GetFormCopy(formId, copyNumber);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetField(fieldId)->GetAmount(), 700);
+}
+
+// File > Print to PDF with an empty Form 8949 in the forms view (opened by
+// a double click in the explorer) writes the PDF and keeps the copy shown.
+TEST_F(PrintInProgram, PrintToPdfWithAnEmptyCopyShownWritesThePdfAndKeepsTheCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowForms());
+    const std::uint16_t form8949 = Federal()->GetFormId("USF8949");
+    ASSERT_EQ(Federal()->GetCopyCount(form8949), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenFromExplorer("USF8949"));
+    ASSERT_EQ(Federal()->GetCopyCount(form8949), 1);
+
+    const fs::path file = TestSupport::MakeTempDir("pdf") / "With 8949.pdf";
+    bool dialogSeen = false;
+    AnswerPrintDialogWithPdf(file, &dialogSeen);
+    MenuCommand(CTaxApp::kPrintToPdfCommand)->trigger();
+    Pump();
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_TRUE(fs::exists(file));
+    ExpectShownCopyKept(form8949, 1);
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
 }
 

@@ -19,10 +19,12 @@
 
 #include "foundation/misc/Misc.h"
 #include "modules/access/FormLocator.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "print/view/CTaxPrinterDlg.h"
 #include "app/core/StartupObjects.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
@@ -221,8 +223,9 @@ TEST_F(ReturnFilesInProgram, ThePasswordMenuFollowsTheReturnsProtection)
 }
 
 // Print Return marks the return for filing on paper with its states before
-// the print dialog; Print to PDF does not.
-TEST_F(ReturnFilesInProgram, PrintReturnMarksPaperFilingAndPdfDoesNot)
+// the print dialog; Print to PDF and Save Return as PDF mark it once the
+// PDF is written, and not when their dialog is cancelled.
+TEST_F(ReturnFilesInProgram, PrintReturnAndACompletedPdfMarkPaperFiling)
 {
     StartReturn("Ray");
     CTaxModule* federal = theModuleManager.GetFederalModule();
@@ -234,12 +237,32 @@ TEST_F(ReturnFilesInProgram, PrintReturnMarksPaperFilingAndPdfDoesNot)
             }
         });
     };
+    const fs::path folder = TestSupport::MakeTempDir("pdf");
     for (const int id : {int(CTaxApp::kPrintToPdfCommand), int(CTaxApp::kSaveReturnAsPdfCommand)}) {
+        SCOPED_TRACE(id);
         cancelDialog();
         Frame()->SendMessage(platform::ui::WM_COMMAND, id);
         Pump();
-        EXPECT_EQ(federal->GetNamedInt("EFN"), 0) << id;
-        EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0) << id;
+        EXPECT_EQ(federal->GetNamedInt("EFN"), 0);
+        EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0);
+
+        const fs::path file = folder / (std::to_string(id) + ".pdf");
+        bool completed = false;
+        QTimer::singleShot(100, [&] {
+            if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
+                dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+                dialog->accept();
+                completed = true;
+            }
+        });
+        Frame()->SendMessage(platform::ui::WM_COMMAND, id);
+        Pump();
+        ASSERT_TRUE(completed) << "the print dialog of the PDF";
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(federal->GetNamedInt("EFN"), 1);
+        EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 1);
+        ModuleAccess::SetFieldValue(federal, "EFN", 0, 0);
+        ModuleAccess::SetFieldValue(federal, "PiggyBackN", 0, 0);
     }
     QAction* print = MenuCommand(CTaxApp::kPrintReturnCommand);
     ASSERT_NE(print, nullptr) << "File > Print Return";

@@ -102,6 +102,16 @@ const std::vector<CommitCase> kCases = {
          f.maxAmount = 0;
      },
      "Please enter a dollar amount between $-2.50 and $0.00", Unchanged},
+    // Regression: the reading stopped at the first other character, so the
+    // digits before it were stored and the rest dropped without a word.
+    {"AmountWithALetterOForAZero", FieldKind::Amount, "1O00", kUser, HoldsAmount, EntryMessage::InvalidCharacters,
+     [](FakeCalcField& f) {
+         Unchanged(f);
+         EXPECT_EQ(f.amount, 77700);
+     }},
+    {"AmountThatIsAWord", FieldKind::Amount, "abc", kUser, HoldsAmount, EntryMessage::InvalidCharacters, Unchanged},
+    {"AmountInParentheses", FieldKind::Amount, "(5.00)", kUser, HoldsAmount, EntryMessage::InvalidCharacters,
+     Unchanged},
     // Integers.
     {"IntegerStored", FieldKind::Integer, " 7 ", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.intValue, 7); }},
@@ -111,6 +121,8 @@ const std::vector<CommitCase> kCases = {
          f.maxInt = 12;
      },
      "Please enter a number between 0 and 12", Unchanged},
+    {"IntegerWithTrailingLetters", FieldKind::Integer, "12abc", kUser, NoSetup, EntryMessage::InvalidCharacters,
+     Unchanged},
     // Dates.
     {"DateGetsTheDefaultYear", FieldKind::Date, "12/31", kUser, [](FakeCalcField& f) { f.defaultYear = 2016; }, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.date, TaxDate(31, 12, 2016).GetDays()); }},
@@ -153,6 +165,8 @@ const std::vector<CommitCase> kCases = {
          f.maxReal = 1;
      },
      "Please enter a number between 0.000000 and 1.000000", Unchanged},
+    {"DecimalWithTrailingLetters", FieldKind::Decimal, "1.5x", kUser, NoSetup, EntryMessage::InvalidCharacters,
+     Unchanged},
     // Texts by text kind.
     {"TextPlain", FieldKind::Text, "Acme Tools", kUser, NoSetup, "",
      [](FakeCalcField& f) { EXPECT_EQ(f.text, "Acme Tools"); }},

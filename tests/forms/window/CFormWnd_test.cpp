@@ -373,6 +373,36 @@ TEST_F(FormWindowTest, ClosingANewEmptyCopyDeletesItButKeepsTheReturnsForms)
     EXPECT_FALSE(main->HasFlag(CalcModule::CopyFlag::Shown));
 }
 
+// A window that borrows its copy (the printer's) leaves the copy's shown
+// mark and its life to the window that shows it: an empty W-2 outlives the
+// borrower's close and its destruction, marked or not.
+TEST_F(FormWindowTest, ABorrowingWindowNeverUnmarksOrDeletesItsCopy)
+{
+    const FormRec w2 = modules.Copy("FEDERAL", "USDW2");
+    IFormManager* forms = modules.host.GetFederalModule()->GetFormManager();
+    ICalcForm* copy = forms->GetFormCopy(w2.formId, w2.copyNumber);
+    ASSERT_NE(copy, nullptr);
+    for (const bool shownElsewhere : {true, false}) {
+        SCOPED_TRACE(shownElsewhere ? "shown by another window" : "shown nowhere");
+        copy->SetFlags(CalcModule::CopyFlag::Shown, shownElsewhere ? 1 : 0);
+        {
+            CFormWnd borrower;
+            borrower.Settings().ownsCopy = false;
+            borrower.Settings().notifyTitle = false;
+            borrower.SetModuleHost(&modules.host);
+            borrower.SetFormRec(w2);
+            ASSERT_TRUE(borrower.LoadFormLayout());
+            EXPECT_EQ(copy->HasFlag(CalcModule::CopyFlag::Shown) != 0, shownElsewhere);
+            borrower.SendMessage(CFormWnd::kCloseCopy, 1, 0);
+            EXPECT_EQ(forms->GetFormCopy(w2.formId, w2.copyNumber), copy);
+            borrower.SetFormRec(w2);
+            ASSERT_TRUE(borrower.LoadFormLayout());
+        }
+        EXPECT_EQ(forms->GetFormCopy(w2.formId, w2.copyNumber), copy) << "the empty copy stays";
+        EXPECT_EQ(copy->HasFlag(CalcModule::CopyFlag::Shown) != 0, shownElsewhere);
+    }
+}
+
 TEST_F(FormWindowTest, LoadingStopsWithoutAModuleOrCopy)
 {
     FormRec rec;

@@ -78,34 +78,43 @@ struct ParseCase {
     const char* name;
     const char* text;
     std::int64_t expected;
+    // Every character was part of the amount (ParseWholeMoneyToCents).
+    bool whole;
 };
 
 TEST(ParseMoneyToCentsTest, ReadsTypedAmounts)
 {
     const ParseCase cases[] = {
-        {"dollar sign and comma", "$1,234.5", 123450},
-        {"fraction cut, not rounded", "-12.345", -1234},
-        {"blanks removed", " 1 000", 100000},
-        {"dollar then minus", "$-5", -500},
-        {"minus then dollar stops the digits", "-$5", 0},
-        {"parentheses are not negative", "(5.00)", 0},
-        {"trailing letters ignored", "12abc", 1200},
-        {"no digits", "abc", 0},
-        {"empty", "", 0},
-        {"half dollar", "0.5", 50},
-        {"leading zeros", "007", 700},
-        {"negative cents", "-0.07", -7},
-        {"commas anywhere", "1,2,3", 12300},
-        {"plus sign", "+3.10", 310},
-        {"only a point", ".", 0},
-        {"fraction only", ".75", 75},
-        {"dollar only at the very start", " $5", 0},
-        {"null", nullptr, 0},
-        {"overflow saturates", "999999999999999999999", std::numeric_limits<std::int64_t>::max()},
+        {"dollar sign and comma", "$1,234.5", 123450, true},
+        {"fraction cut, not rounded", "-12.345", -1234, true},
+        {"blanks removed", " 1 000", 100000, true},
+        {"dollar then minus", "$-5", -500, true},
+        {"minus then dollar stops the digits", "-$5", 0, false},
+        {"parentheses are not negative", "(5.00)", 0, false},
+        {"trailing letters ignored", "12abc", 1200, false},
+        {"letter O for a zero", "1O00", 100, false},
+        {"second point", "1.2.3", 120, false},
+        {"no digits", "abc", 0, false},
+        {"empty", "", 0, true},
+        {"half dollar", "0.5", 50, true},
+        {"leading zeros", "007", 700, true},
+        {"negative cents", "-0.07", -7, true},
+        {"commas anywhere", "1,2,3", 12300, true},
+        {"plus sign", "+3.10", 310, true},
+        {"only a point", ".", 0, true},
+        {"only a minus", "-", 0, true},
+        {"fraction only", ".75", 75, true},
+        {"trailing blanks", "5.00  ", 500, true},
+        {"dollar only at the very start", " $5", 0, false},
+        {"null", nullptr, 0, true},
+        {"overflow saturates", "999999999999999999999", std::numeric_limits<std::int64_t>::max(), true},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.expected, ParseMoneyToCents(c.text));
+        std::int64_t cents = -42;
+        EXPECT_EQ(c.whole, ParseWholeMoneyToCents(c.text, cents));
+        EXPECT_EQ(c.whole ? c.expected : -42, cents) << "a text not read whole leaves cents as they were";
     }
 }
 

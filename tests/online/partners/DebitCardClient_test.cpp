@@ -12,7 +12,9 @@
 #include <filesystem>
 
 #include "efile/submit/StateTests.h"
+#include "forms/validation/FieldValidation.h"
 #include "foundation/serial/JsonDocument.h"
+#include "modules/access/FormLocator.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -20,6 +22,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerMode.h"
 #include "platform/core/Folders.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -282,16 +285,23 @@ protected:
         return statement->GetField(forms->GetFieldId(statement->GetFormId(), field, 0))->GetAmount();
     }
 
+    // Counts the return marked modified by an entry.
+    struct CountingEntries : Forms::NullEntryServices {
+        void SetReturnModified() override { ++modified; }
+        int modified = 0;
+    };
+
     ICalcForm* taxpayer = nullptr;
     ICalcForm* credit = nullptr;
     ICalcForm* statement = nullptr;
+    CountingEntries entries;
 };
 
 TEST_F(MarketplacePremiums, EachPlanIsAskedWithTheHouseholdAndTheAnswersAreStored)
 {
     server.Answer("POST", "/quorinapi/aca/getslcsp", FakeReply::Json(R"({"Premium":"5,123.40"})"));
     server.Answer("POST", "/quorinapi/aca/getlcbp", FakeReply::Json(R"({"Premium":"3000"})"));
-    Quorin::StoreMarketplacePremiums(&host, 1);
+    Quorin::StoreMarketplacePremiums(&host, 1, entries);
     ASSERT_EQ(2u, server.RequestCount());
     const Json::Value body = LastBody();
     // The module keeps cents; the service is sent dollars.
@@ -312,10 +322,30 @@ TEST_F(MarketplacePremiums, EachPlanIsAskedWithTheHouseholdAndTheAnswersAreStore
                             FakeReply::Json("not json")}) {
         server.Answer("POST", "/quorinapi/aca/getslcsp", reply);
         server.Answer("POST", "/quorinapi/aca/getlcbp", reply);
-        Quorin::StoreMarketplacePremiums(&host, 1);
+        Quorin::StoreMarketplacePremiums(&host, 1, entries);
         EXPECT_EQ(0, Amount("SLCSPremPrice"));
         EXPECT_EQ(0, Amount("LCBPremPrice"));
     }
+}
+
+// The premiums are stored as the user's entries: each carries the user-entry
+// mark, the return is marked modified and recalculates, so the premium tax
+// credit's annual premium follows the statement.
+TEST_F(MarketplacePremiums, ThePremiumsAreStoredAsEntriesAndTheReturnRecalculates)
+{
+    server.Answer("POST", "/quorinapi/aca/getslcsp", FakeReply::Json(R"({"Premium":"5,123.40"})"));
+    server.Answer("POST", "/quorinapi/aca/getlcbp", FakeReply::Json(R"({"Premium":"3000"})"));
+    IFormManager* forms = host.GetFederalModule()->GetFormManager();
+    ICalcField* annual = credit->GetField(forms->GetFieldId(credit->GetFormId(), "AnnualSLCSP", 0));
+    ASSERT_NE(annual, nullptr);
+    EXPECT_EQ(0, annual->GetAmount());
+    Quorin::StoreMarketplacePremiums(&host, 1, entries);
+    for (const char* name : {"SLCSPremPrice", "LCBPremPrice"}) {
+        ICalcField* premium = statement->GetField(forms->GetFieldId(statement->GetFormId(), name, 0));
+        EXPECT_NE(0, premium->HasFlag(CalcModule::FieldFlag::UserEntry)) << name;
+    }
+    EXPECT_EQ(512340, annual->GetAmount()) << "the return was recalculated";
+    EXPECT_EQ(2, entries.modified) << "each entry marks the return modified";
 }
 
 TEST_F(MarketplacePremiums, IncompleteDataAsksNothing)
@@ -334,7 +364,8 @@ TEST_F(MarketplacePremiums, IncompleteDataAsksNothing)
     EXPECT_EQ(0u, server.RequestCount());
 }
 
-// Card payment of the tax due or of the extension payment.
+// Card payment of the tax due or of the extension payment; the card is
+// typed on the e-file worksheet.
 class CardPayment : public DebitCard {
 protected:
     void SetUp() override
@@ -343,12 +374,17 @@ protected:
         app.Set("SERVICEADDRESS", "42", server.BaseUrl());
         for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"VPSType", "1040"}, {"VPSSSN", "400-00-5678"}, {"VPSZip", "78701-1234"},
-                 {"VPSPhone", "(512) 555-0100"}, {"VPSCCNumber", "4111 1111 1111 1234"},
-                 {"VPSCCCVNumber", "987"}, {"VPSCCExp", "12/19"}})
+                 {"VPSPhone", "(512) 555-0100"}, {"VPSCCExp", "12/19"}})
             Put(name, text);
+        IFormManager* forms = host.GetFederalModule()->GetFormManager();
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFWKSHT"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        PutCard("VPSCCNumber", "4111 1111 1111 1234");
+        PutCard("VPSCCCCVNumber", "987");
         Field("VPSCCPayAmt")->SetAmount(123456);
         Field("VPSCCPayAmt4868")->SetAmount(50000);
     }
+    void PutCard(const char* name, const char* text) { FormLocator(&host, "USWEFWKSHT", 1).SetText(name, 0, text); }
+    std::string Card(const char* name) { return FormLocator(&host, "USWEFWKSHT", 1).GetText(name, 0).c_str(); }
 };
 
 TEST_F(CardPayment, AnApprovalKeepsOnlyTheLastDigitsAndTheConfirmation)
@@ -371,11 +407,11 @@ TEST_F(CardPayment, AnApprovalKeepsOnlyTheLastDigitsAndTheConfirmation)
     EXPECT_EQ(0, Flag("VPSPaymentFailed"));
     EXPECT_EQ("T-1", Get("VPSTransID"));
     EXPECT_EQ(123456, host.GetModuleAt(1)->GetNamedAmount("AuthVPSCCPayAmt"));
-    EXPECT_EQ("1234", Get("AuthVPSCCNumber"));
-    EXPECT_EQ("", Get("AuthVPSCCCVNumber"));
+    EXPECT_EQ("1234", Card("AuthVPSCCNumber"));
+    EXPECT_EQ("", Card("AuthVPSCCCCVNumber"));
     EXPECT_EQ("12/19", Get("AuthVPSCCExp"));
-    EXPECT_EQ("", Get("VPSCCNumber")) << "the card number leaves the return";
-    EXPECT_EQ("", Get("VPSCCCVNumber")) << "the security code leaves the return";
+    EXPECT_EQ("", Card("VPSCCNumber")) << "the card number leaves the return";
+    EXPECT_EQ("", Card("VPSCCCCVNumber")) << "the security code leaves the return";
 }
 
 TEST_F(CardPayment, RefusalsAndFailuresSetTheFlagsOfThePaymentKind)
@@ -393,10 +429,10 @@ TEST_F(CardPayment, RefusalsAndFailuresSetTheFlagsOfThePaymentKind)
     FakeReply dropped = FakeReply::Json("{}");
     dropped.dropConnection = true;
     for (FakeReply reply : {FakeReply::Status(403), FakeReply::Status(500), dropped}) {
-        Put("VPSCCNumber", "4111111111111234");
+        PutCard("VPSCCNumber", "4111111111111234");
         EXPECT_FALSE(Quorin::VpsClient(&host).Submit());
         EXPECT_EQ("Card declined", Get("VPS4868ErrorText")) << "a failed request keeps the earlier text";
-        EXPECT_EQ("", Get("VPSCCNumber"));
+        EXPECT_EQ("", Card("VPSCCNumber"));
     }
     server.SetFallback(FakeReply::Json("{}"));
     Put("VPSPaymentApproved4868", "0");

@@ -5,8 +5,11 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <json/json.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "foundation/serial/JsonDocument.h"
 #include "online/http/ServerMode.h"
@@ -36,6 +39,8 @@ public:
     std::vector<int> answers;
     std::vector<std::string> questions;
     int afterRestore = 0;
+    // How the restored file of that name opens; Opened when not listed.
+    std::map<std::string, BackupWizard::RestoredOpen> opened;
 
     std::vector<BackupWizard::WizardClient> Clients() override { return clients; }
     std::string OpenReturnPath() override { return openReturn; }
@@ -43,10 +48,11 @@ public:
     bool CheckOnlineRight() override { return true; }
     bool IsOfflineMode() override { return false; }
     std::optional<std::string> SignIn() override { return token; }
-    bool RegisterRestoredReturn(const std::string& path) override
+    BackupWizard::RestoredOpen RegisterRestoredReturn(const std::string& path) override
     {
         registered.push_back(path);
-        return true;
+        const auto answer = opened.find(fs::path(path).filename().string());
+        return answer != opened.end() ? answer->second : BackupWizard::RestoredOpen::Opened;
     }
     void AfterRestore() override { ++afterRestore; }
     int AskYesNoAll(const std::string& text, const std::string&) override
@@ -206,6 +212,50 @@ TEST_F(BackupWizardTest, ALocalRestoreKeepsANewerReturnUnlessTheUserAgrees)
     EXPECT_TRUE(host.registered.empty());
 }
 
+// Restored returns that do not open are told by their reason: one that asks
+// for its password by name, any other as not properly opened; the success
+// message is not shown then.
+TEST_F(BackupWizardTest, ARestoredReturnThatAsksForItsPasswordIsToldByName)
+{
+    struct Case {
+        const char* label;
+        std::map<std::string, BackupWizard::RestoredOpen> opened;
+        std::vector<std::string> told;
+    };
+    using BackupWizard::RestoredOpen;
+    const std::string protectedText = std::string(CBackupReturnsPropSheet::kPasswordProtectedMessage) + "\n\nsmith.qa6";
+    const std::string failedText = "One or more client returns could not be properly opened in the Client Manager";
+    const Case cases[] = {
+        {"AllOpen", {}, {"The restore process was successful for the selected file(s)."}},
+        {"Protected", {{"smith.qa6", RestoredOpen::PasswordProtected}}, {protectedText}},
+        {"Failed", {{"acme.qs6", RestoredOpen::Failed}}, {failedText}},
+        {"Both", {{"smith.qa6", RestoredOpen::PasswordProtected}, {"acme.qs6", RestoredOpen::Failed}},
+         {protectedText, failedText}},
+    };
+    for (const auto& [name, backup] : {std::pair{"Smith.qa6", "smith.qa6.ba6"}, std::pair{"Acme.qs6", "acme.qs6.bs6"}})
+        ASSERT_TRUE(platform::CopyFileKeepingTime((data / name).string(), (backups / backup).string(), false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host.opened = c.opened;
+        auto sheet = Open(false, false);
+        sheet->PressNext();
+        sheet->SetFolder(backups.string());
+        sheet->SelectAllItems();
+        sheet->PressNext();
+        sheet->SetFolder(TestSupport::MakeTempDir("restored").string());
+        std::vector<TestSupport::RecordedPrompt> shown;
+        {
+            TestSupport::PromptScript prompts;
+            for (const std::string& text : c.told) prompts.Expect(text, platform::IDOK);
+            sheet->PressFinish();
+            shown = prompts.Prompts();
+        }
+        std::vector<std::string> texts;
+        for (const TestSupport::RecordedPrompt& prompt : shown) texts.push_back(prompt.text);
+        EXPECT_EQ(texts, c.told);
+    }
+}
+
 class OnlineWizardTest : public BackupWizardTest {
 protected:
     void SetUp() override
@@ -271,6 +321,65 @@ TEST_F(OnlineWizardTest, OnlineRestoreListsUpToABrokenEntryAndDownloadsTheChoice
     EXPECT_EQ(host.registered, std::vector<std::string>{(target / "smith.qa6").string()});
     const Tax::JsonDocument body(server.LastRequest().body);
     EXPECT_EQ(body.Root()["FileID"].asString(), "11");
+}
+
+// The storage service names the files it hands back; a name becomes a file
+// of the chosen folder only when it is a plain file name. One that climbs out
+// of the folder, names a sub-folder or carries a NUL or a backslash is
+// refused with a message and nothing is written for it; the good file listed
+// beside it is restored.
+TEST_F(OnlineWizardTest, OnlyPlainFileNamesFromTheStorageServiceAreWritten)
+{
+    struct Case {
+        const char* label;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"Parent", "../x.qa6"},
+        {"Grandparent", "../../x.qa6"},
+        {"SubFolder", "a/b.qa6"},
+        {"Absolute", "/etc/x.qa6"},
+        {"Backslash", "a\\b.qa6"},
+        {"ParentByBackslash", "..\\x.qa6"},
+        {"Nul", std::string("x\0.qa6", 6)},
+    };
+    server.Answer("POST", "/s_taxfte/taxFTE.dll/RESTORE", FakeReply::Text(Read(data / "Acme.qs6")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Json::Value list(Json::arrayValue);
+        Json::Value hostile(Json::objectValue);
+        hostile["Filename"] = c.name;
+        hostile["FileID"] = "21";
+        list.append(hostile);
+        Json::Value good(Json::objectValue);
+        good["Filename"] = "Good.qa6";
+        good["FileID"] = "22";
+        list.append(good);
+        server.Answer("POST", "/s_taxfte/taxFTE.dll/LISTFILES", FakeReply::Json(Tax::JsonDocument(list).ToString()));
+
+        const fs::path outer = TestSupport::MakeTempDir("outer");
+        const fs::path target = outer / "restore";
+        for (const char* sub : {"a", "etc"}) fs::create_directories(target / sub);
+        host.registered.clear();
+        auto sheet = Open(false, true);
+        sheet->PressNext();
+        ASSERT_EQ(sheet->ClientList()->count(), 2);
+        sheet->SelectAllItems();
+        sheet->PressNext();
+        ASSERT_EQ(sheet->CurrentPage(), CBackupReturnsPropSheet::kRestoreFolderPage);
+        sheet->SetFolder(target.string());
+        {
+            TestSupport::PromptScript prompts;
+            prompts.Expect(CBackupReturnsPropSheet::kNotPlainNameMessage, platform::IDOK)
+                .Expect("1 out of 2 returns were successfully restored.", platform::IDOK);
+            sheet->PressFinish();
+        }
+        EXPECT_EQ(host.registered, std::vector<std::string>{(target / "good.qa6").string()});
+        std::vector<std::string> written;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(outer))
+            if (!entry.is_directory()) written.push_back(fs::relative(entry.path(), outer).string());
+        EXPECT_EQ(written, std::vector<std::string>{"restore/good.qa6"});
+    }
 }
 
 TEST_F(OnlineWizardTest, ATimedOutSessionGoesBackToTheFirstPage)

@@ -345,7 +345,10 @@ TEST_F(ReturnDocumentPractice, SavingAnSCorporationExportsItsK1DataWhileTheFeatu
     services.Set("MASTERFORM", "PrepDataPath", "");
     ASSERT_TRUE(doc->DoSave(corp, true));
     EXPECT_EQ(std::vector<std::string>{"CTaxDoc::OnSaveDocument|" + corp}, practice.k1Exports);
-    EXPECT_EQ(program.string() + "/Client Data/", services.Get("MASTERFORM", "PrepDataPath").value_or(""));
+    std::string byDefault;
+    Misc::GetClientDataPath(byDefault, 0, true);
+    EXPECT_EQ(byDefault, services.Get("MASTERFORM", "PrepDataPath").value_or(""));
+    EXPECT_NE(byDefault.rfind(program.string(), 0), 0u) << "never beside the program";
 
     // With the feature switched off nothing is exported.
     SwitchTableChange change(Tax::ReturnType::Form1120S);
