@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QToolBar>
+#include <functional>
 
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CRefundBox.h"
@@ -106,6 +107,44 @@ TEST_F(RefundInTheProgram, TheNavigationBarCarriesItsButtonsAndStates)
     EXPECT_TRUE(bar->Button(33016)->isEnabled());
     EXPECT_TRUE(bar->Button(103)->isEnabled());
     EXPECT_FALSE(bar->Button(32862)->isEnabled()) << "nothing to go forward to";
+}
+
+// The refund box's federal button and the meter's links reach the tax
+// summary, which says it is still to come (on a 1040, its refund
+// snapshot); the state line while states cannot be added, the state
+// questions (with no state on the return, the offer of the installed ones).
+TEST_F(RefundInTheProgram, TheRefundBoxAndTheMetersLinksActOrSaySo)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    Frame()->resize(1920, 1040);
+    Pump();
+    CTaxBar* bar = Frame()->GetTaxBar();
+    ASSERT_NE(bar, nullptr);
+    Idle();
+    const struct {
+        const char* name;
+        std::function<void()> use;
+        const char* message;  // "" when the offer of the states comes instead
+    } uses[] = {
+        {"federal refund box", [&] { QTest::mouseClick(Interview()->RefundBox()->FederalButton(), Qt::LeftButton); },
+         "The refund snapshot is not available yet."},
+        {"meter's federal line", [&] { bar->OnMeterLink("federal"); }, "The refund snapshot is not available yet."},
+        {"state line without adding states",
+         [&] { Frame()->SendMessage(platform::ui::WM_COMMAND, CMainFrame::kStateInterviewCommand, 0); }, ""},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.name);
+        TestSupport::PromptScript prompts;
+        TestSupport::DialogScript dialogs;
+        if (*use.message != '\0')
+            prompts.Expect(use.message, platform::IDOK);
+        else
+            dialogs.Expect("CAddStates", platform::IDCANCEL);
+        use.use();
+        for (int i = 0; i < 3; ++i) Pump();  // the box's request comes as a posted command
+        EXPECT_EQ(prompts.Pending() + dialogs.Pending(), 0u);
+    }
 }
 
 // Every button of the navigation bar, clicked on the real main window of a
