@@ -205,6 +205,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TickOnPage("USWEFOPTIONS", "Fed"));
         ASSERT_TRUE(ContinueTo(page)) << Shown();
     }
+    // The print dialog a page button opens once the page has passed the
+    // click on: writes a PDF to file; *seen tells it came. Each try is a
+    // timer of its own, so none refers to a finished one.
+    static void AnswerPrintDialogWhenUp(const fs::path& file, bool* seen, int tries = 600)
+    {
+        QTimer::singleShot(tries == 600 ? 0 : 50, [file, seen, tries] {
+            auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                if (tries > 0) AnswerPrintDialogWhenUp(file, seen, tries - 1);
+                return;
+            }
+            *seen = true;
+            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog->accept();
+        });
+    }
     bool Asked(const std::string& path) const
     {
         for (const TestSupport::ReceivedRequest& request : server.Requests())
@@ -250,19 +266,7 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
     // Print: the print dialog, to PDF; the 1040 carries the filer's name.
     const fs::path pdf = TestSupport::MakeTempDir("pdf") / "Filed.pdf";
     bool printed = false;
-    QTimer::singleShot(0, [&] {
-        std::function<void()> answer = [&] {
-            auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                QTimer::singleShot(50, answer);
-                return;
-            }
-            printed = true;
-            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(pdf.string()));
-            dialog->accept();
-        };
-        answer();
-    });
+    AnswerPrintDialogWhenUp(pdf, &printed);
     ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_PRINTRETURN"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed && fs::exists(pdf); }, 30000));
     EXPECT_NE(TestSupport::PdfText(pdf.string()).find("Robin Example"), std::string::npos);
