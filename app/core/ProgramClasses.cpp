@@ -141,7 +141,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
                                                        question.m_formRec.moduleIndex);
     });
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
-    CTaxBar::SetProgramSources(&theInterviewManager, &theModuleManager);
+    CTaxBar::SetProgramSources(&theModuleManager);
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {
         static Forms::ProgramEntryServices entry(&theModuleManager);

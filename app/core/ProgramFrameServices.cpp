@@ -1,5 +1,6 @@
 #include "app/core/ProgramFrameServices.h"
 
+#include "app/core/ProgramEfile.h"
 #include "app/core/ProgramUpdates.h"
 
 #include "app/core/CTaxApp.h"
@@ -289,6 +290,13 @@ void ProgramFrameServices::CheckForUpdates(int flag)
 }
 
 // The test and pre-production servers come with the online practice.
+// The tools are reached from the help pane's tool list until the tools
+// center comes.
+void ProgramFrameServices::ShowToolsCenter()
+{
+    ProgramEfile::NotAvailableYet("The Tools Center");
+}
+
 int ProgramFrameServices::ServerMode()
 {
     return 0;

@@ -554,8 +554,65 @@ const MessageMap& CMainFrame::GetMessageMap() const
             .ON_MESSAGE(FrameMessage::OpenStoredForm, &CMainFrame::OnOpenStoredForm)
             .ON_MESSAGE(FrameMessage::WM_PREP_SIGNIN, &CMainFrame::OnPrepSignIn)
             .ON_MESSAGE(FrameMessage::WM_PREP_UPDATE_REQUIRED, &CMainFrame::OnPrepUpdateRequired)
+            .ON_COMMAND(kClientManagerCommand, &CMainFrame::OnClientManager)
+            .ON_UPDATE_COMMAND_UI(kClientManagerCommand, &CMainFrame::OnUpdateClientManager)
+            .ON_COMMAND(kToolsCenterCommand, &CMainFrame::OnToolsCenter)
+            .ON_COMMAND(kTaxSummaryCommand, &CMainFrame::OnTaxSummary)
+            .ON_COMMAND_RANGE(kPrintCenterCommand, kPrintCenterCommand, &CMainFrame::OnStandIn)
+            .ON_COMMAND_RANGE(kHelpCommand, kHelpCommand, &CMainFrame::OnStandIn)
+            .ON_COMMAND_RANGE(kStateInterviewCommand, kStateInterviewCommand, &CMainFrame::OnStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(kPrintCenterCommand, kPrintCenterCommand, &CMainFrame::OnUpdateStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(kHelpCommand, kHelpCommand, &CMainFrame::OnUpdateStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(kStateInterviewCommand, kStateInterviewCommand, &CMainFrame::OnUpdateStandIn)
             .Build();
     return map;
+}
+
+// ---- the navigation bar's commands ----
+
+void CMainFrame::OnClientManager()
+{
+    // The application says why when the view cannot be shown; a cancelled
+    // save question leaves the user where he was.
+    ShowClientManager(0);
+}
+
+void CMainFrame::OnUpdateClientManager(CmdUI& ui)
+{
+    ui.Enable(!IsClientManagerActive());
+}
+
+void CMainFrame::OnToolsCenter()
+{
+    windows_.ShowToolsCenter();
+}
+
+// The federal refund box and the meter's federal line: the return's own summary.
+void CMainFrame::OnTaxSummary()
+{
+    application_.ShowStateTaxSummary({});
+}
+
+CommandId CMainFrame::StandsFor(CommandId id)
+{
+    switch (id) {
+    case kPrintCenterCommand: return 33031;
+    case kHelpCommand: return 32951;
+    case kStateInterviewCommand: return 32791;
+    default: return 0;
+    }
+}
+
+void CMainFrame::OnStandIn(CommandId id)
+{
+    SendMessage(WM_COMMAND, StandsFor(id), 0);
+}
+
+void CMainFrame::OnUpdateStandIn(CmdUI& ui)
+{
+    CmdUI item(StandsFor(ui.Id()));
+    item.DoUpdate(*this, true);
+    ui.Enable(item.IsEnabled());
 }
 
 // ---- private messages ----
@@ -569,10 +626,9 @@ LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
         auto* forms = dynamic_cast<CFormsSplitterView*>(current);
         state.formsExplorerCurrent = forms != nullptr;
         state.interviewCurrent = dynamic_cast<CTaxView*>(current) != nullptr;
-        state.clientManagerCurrent = dynamic_cast<CClientManager*>(current) != nullptr;
         state.returnType = Tax::AppServices().GetReturnType();
         if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
-        taxBar_->OnIdleUpdate(state);
+        taxBar_->OnIdleUpdate(state, *this);
     }
     if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(FrameMessage::IdleUpdate);
     return 1;

@@ -119,6 +119,15 @@ void Federal1040Rules::Recalculate(Module& module)
         return;
     const FilingStatus status = RuleSupport::StatusOf(module.Text("USWTPINFO", "FilingStatus"));
 
+    // The form's first lines: who files, where they live, and the status.
+    form->SetCalcText("TPName", PrintNames::FullName(module, false));
+    form->SetCalcText("TPSSN", module.Text("USWTPINFO", "TaxpayerSSN"));
+    form->SetCalcText("SPName", PrintNames::FullName(module, true));
+    form->SetCalcText("SPSSN", module.Text("USWTPINFO", "SpouseSSN"));
+    form->SetCalcText("HomeAddress", module.Text("USWTPINFO", "Address"));
+    form->SetCalcText("CityStateZip", PrintNames::CityStateZip(module));
+    RuleSupport::StatusChecks(*form, status);
+
     // Documents received.
     std::int64_t wages = 0;
     std::int64_t withheld = 0;

@@ -263,7 +263,8 @@ protected:
         DebitCard::SetUp();
         app.Set("SERVICEADDRESS", "43", server.BaseUrl());
         IFormManager* forms = host.GetFederalModule()->GetFormManager();
-        taxpayer = forms->AddFormCopy(forms->GetFormId("USWTaxpayer"), CalcModule::AddCopyMode::New, nullptr);
+        // The residence is a required form: the return has its copy.
+        taxpayer = forms->GetFormCopyAt(forms->GetFormId("USWTaxpayer"), 1);
         credit = forms->AddFormCopy(forms->GetFormId("USF8962"), CalcModule::AddCopyMode::New, nullptr);
         statement = forms->AddFormCopy(forms->GetFormId("USD1095A"), CalcModule::AddCopyMode::New, nullptr);
         ASSERT_TRUE(taxpayer && credit && statement);

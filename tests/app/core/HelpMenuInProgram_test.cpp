@@ -104,6 +104,9 @@ TEST_F(HelpMenuInProgram, AboutShowsTheVersionOverThePicture)
 TEST_F(HelpMenuInProgram, OptionsChangesTheInterviewSizeAndThePagesFollow)
 {
     ASSERT_NE(Interview(), nullptr);
+    // A window with room for the wider page beside the refund boxes.
+    Frame()->resize(1600, 1000);
+    Pump();
     const PageStyleSheets* sheets = app->GetPageStyleSheets();
     ASSERT_NE(sheets, nullptr);
     const std::string sheet = sheets->PathOf("main_interface.css");

@@ -603,8 +603,9 @@ TEST_F(FilingInTheProgram, TheReturnMenusFilingCommands)
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
     EXPECT_EQ(FederalInt("EFAlerted"), 1);
     EXPECT_EQ(FederalInt("PiggyBackN"), 1);
+    // The filing step's first page goes on to the choice of returns to e-file.
     Click(Interview()->ContinueButton());
-    EXPECT_EQ(Shown().rfind("IV_USSTEP7_", 0), 0u) << Shown();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILERETURN");
 
     QAction* paper = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), 32788);
     ASSERT_NE(paper, nullptr);

@@ -68,6 +68,7 @@ public:
     }
     bool IsFormsViewActive() override { return false; }
     void ResumeLastPlace() override { LogMissing("ResumeLastPlace"); }
+    void ShowStateTaxSummary(const std::string&) override { LogMissing("ShowStateTaxSummary"); }
     void OpenForm(const FormRec&, bool, int, bool) override { LogMissing("OpenForm"); }
     void CheckDisplay() override {}
     CCalendarWnd* GetPopupCalendar() override { return nullptr; }
@@ -126,6 +127,7 @@ public:
         return platform::IDCANCEL;
     }
     void CheckForUpdates(int) override { LogMissing("CheckForUpdates"); }
+    void ShowToolsCenter() override { LogMissing("ShowToolsCenter"); }
     int ServerMode() override { return 0; }
 
     bool DoPrepStartup(CMainFrame& frame) override { return frame.DoPrepStartup(); }
