@@ -188,6 +188,9 @@ class FolderOrder(unittest.TestCase):
     unless the case is about them, so only the order can fail."""
 
     UP = ' of folder upper, which is higher in the folder order (lower < upper)'
+    # lower/ links upper/, so the targets allow what the order forbids.
+    LINKED_UP = [target("lower", "lower", ["lower/L.cpp"], link=["upper"]),
+                 target("upper", "upper", ["upper/U.cpp"])]
     CASES = {
         "a higher folder including a lower one": (
             {"upper/U.cpp": '#include "lower/L.h"\n', "lower/L.h": "", "lower/L.cpp": ""},
@@ -196,19 +199,16 @@ class FolderOrder(unittest.TestCase):
             ["lower", "upper"], 0, []),
         "a lower folder including a higher one its target links": (
             {"lower/L.cpp": '\n#include "upper/U.h"\n', "upper/U.h": "", "upper/U.cpp": ""},
-            [target("lower", "lower", ["lower/L.cpp"], link=["upper"]),
-             target("upper", "upper", ["upper/U.cpp"])],
+            LINKED_UP,
             ["lower", "upper"], 1, ['lower/L.cpp:2: folder lower includes "upper/U.h"' + UP]),
         "a lower folder's header including a higher one": (
             {"lower/L.h": '#include "upper/U.h"\n', "lower/L.cpp": '#include "lower/L.h"\n',
              "upper/U.h": "", "upper/U.cpp": ""},
-            [target("lower", "lower", ["lower/L.cpp"], link=["upper"]),
-             target("upper", "upper", ["upper/U.cpp"])],
+            LINKED_UP,
             ["lower", "upper"], 1, ['lower/L.h:1: folder lower includes "upper/U.h"' + UP]),
         "a relative include climbing into a higher folder": (
             {"lower/L.cpp": '#include "../upper/U.h"\n', "upper/U.h": "", "upper/U.cpp": ""},
-            [target("lower", "lower", ["lower/L.cpp"], link=["upper"]),
-             target("upper", "upper", ["upper/U.cpp"])],
+            LINKED_UP,
             ["lower", "upper"], 1, ['lower/L.cpp:1: folder lower includes "../upper/U.h"' + UP]),
         "the folders between the two are named": (
             {"a/A.cpp": '#include "c/C.h"\n', "b/B.cpp": "", "c/C.h": "", "c/C.cpp": ""},
