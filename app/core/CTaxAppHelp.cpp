@@ -11,6 +11,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "foundation/misc/Misc.h"
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserServices.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/InterfaceStats.h"
 
 namespace {
 

@@ -10,6 +10,10 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/CTaxTemplate.h"
 #include "app/core/StartupObjects.h"
+#include "document/backupui/CAutoSaveDlg.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
+#include "document/taxdoc/ReturnFiles.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -30,11 +34,7 @@
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
-#include "store/backupui/CAutoSaveDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
-#include "store/document/ReturnFiles.h"
 
 using platform::ui::AFX_IDW_PANE_FIRST;
 using platform::ui::AFX_IDW_STATUS_BAR;

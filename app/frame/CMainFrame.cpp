@@ -16,6 +16,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/CTaxView.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
 #include "practice/services/OnlineSession.h"
-#include "store/backupui/CAutoSaveDlg.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CPlanningDlg.h"
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/frame/CMainFrame.h"
+#include "document/taxdoc/CTaxDoc.h"
 #include "forms/window/CFormWnd.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/services/AppServices.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/Document.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/MessageMapBuilder.h"
-#include "store/document/CTaxDoc.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
 #include "forms/overrides/COverrideDlg.h"

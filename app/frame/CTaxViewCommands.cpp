@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
@@ -28,8 +30,6 @@
 #include "platform/ui/CmdUI.h"
 #include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
 
 using platform::ui::LPARAM;
 using platform::ui::LRESULT;

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/core/StartupObjects.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/frame/CFormsSplitterView.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"

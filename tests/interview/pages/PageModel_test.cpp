@@ -12,7 +12,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "reports/refund/RefundSnapshot.h"
+#include "store/refund/RefundSnapshot.h"
 #include "tests/interview/pages/PagesFixture.h"
 #include "tests/support/LogCapture.h"
 
