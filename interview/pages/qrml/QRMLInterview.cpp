@@ -487,14 +487,19 @@ int QRMLInterview::ValidateFocusedField()
     if (pageHost_ == nullptr) return 1;
     const HtmlBrowser::PageElement element = pageHost_->ActiveElement();
     if (!element.IsTextField() || element.id.empty()) return 1;
-    const std::string answer = ValidateFieldValue(element.id, element.value);
+    return EnterFocusedValue(element.id, element.value);
+}
+
+int QRMLInterview::EnterFocusedValue(const std::string& id, const std::string& text)
+{
+    const std::string answer = ValidateFieldValue(id, text);
     if (answer.rfind("value:", 0) == 0) {
         pageHost_->SetActiveElementValue(answer.substr(6));
         return 1;
     }
     if (answer.empty()) return 1;
-    pageHost_->ExecScript("showAlertPopover(" + HtmlBrowser::JsStringLiteral(element.id) + "," + HtmlBrowser::JsStringLiteral(answer) +
-                          ");document.getElementById(" + HtmlBrowser::JsStringLiteral(element.id) + ").focus();");
+    pageHost_->ExecScript("showAlertPopover(" + HtmlBrowser::JsStringLiteral(id) + "," + HtmlBrowser::JsStringLiteral(answer) +
+                          ");document.getElementById(" + HtmlBrowser::JsStringLiteral(id) + ").focus();");
     return 0;
 }
 
@@ -747,10 +752,14 @@ void QRMLInterview::HideCalendar()
 void QRMLInterview::SetFocusedDate(const std::string& date)
 {
     if (pageHost_ == nullptr) return;
-    ICalcField* field = GetFocusedField();
-    if (field == nullptr || field->GetKind() != FieldKind::Date) return;
+    const HtmlBrowser::PageElement element = pageHost_->ActiveElement();
+    const ResolvedField target = element.IsTextField() ? ResolveElementId(element.id) : ResolvedField{};
+    if (!target || target.field->GetKind() != FieldKind::Date) return;
+    // The picked date is the entry: the page's own value is read back only
+    // after the date has reached it, too late for the check.
     pageHost_->ViewState().edited = true;
     pageHost_->SetActiveElementValue(date);
+    EnterFocusedValue(element.id, date);
 }
 
 FieldMenuState QRMLInterview::ContextMenuState(int menuKind, const HtmlBrowser::PageElement& element,

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QCoreApplication>
+#include <QDate>
 #include <QScreen>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -46,6 +48,7 @@
 #include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/document/CTaxDoc.h"
+#include "view/controls/CCalendarWnd.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/overrides/OverrideRules.h"
@@ -85,6 +88,19 @@ protected:
         for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
             if (child->focusProxy() != nullptr) target = child->focusProxy();
         return target;
+    }
+    // A click of the user's on a page element, in the middle of it.
+    void ClickElement(const std::string& id)
+    {
+        const std::string centre =
+            PageScript("(function(){var e=document.getElementById('" + id + "');if(!e)return '';e.scrollIntoView();"
+                       "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+' '+Math.round(r.top+r.height/2);})()");
+        ASSERT_FALSE(centre.empty()) << "no element " << id;
+        QWidget* target = PageKeyTarget();
+        ASSERT_NE(target, nullptr);
+        const std::size_t blank = centre.find(' ');
+        QTest::mouseClick(target, Qt::LeftButton, {},
+                          QPoint(std::stoi(centre.substr(0, blank)), std::stoi(centre.substr(blank + 1))));
     }
     // A new return on the W-2 page, which makes the return's first W-2.
     bool OpenW2Page()
@@ -708,6 +724,49 @@ TEST_F(InterviewPagesInTheProgram, TheStatusBarShowsTheLockKeys)
     Frame()->SendMessage(FrameMessage::IdleUpdate);
     EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"", "", ""}));
     platform::ui::SetKeyLockQuery({});
+}
+
+}  // namespace
+
+namespace {
+
+// Date fields open the popup calendar as they take the focus.
+class InterviewPagesWithCalendar : public InterviewPagesInTheProgram {
+protected:
+    void BeforeStart() override { app->WriteProfileInt("SETTINGS", "CALENDAR", 1); }
+
+    // The user clicks into the date field and picks a day in the calendar
+    // it opens.
+    void PickDate(const std::string& id, const QDate& date)
+    {
+        Frame()->activateWindow();
+        ClickElement(id);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+        CCalendarWnd& calendar = app->GetCalendar();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return calendar.IsOpen(); })) << "the date field opens the calendar";
+        calendar.Window()->setSelectedDate(date);
+        calendar.OnSelect();
+    }
+    std::string PageValue(const std::string& id)
+    {
+        return PageScript("document.getElementById('" + id + "').value");
+    }
+};
+
+// The date picked is the field's new entry: the page shows it and the
+// return keeps it (the page's value was once read back before the picked
+// date had reached it, and the field emptied).
+TEST_F(InterviewPagesWithCalendar, ADatePickedInTheCalendarIsTheFieldsEntry)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    // The page opened with its first field focused.
+    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    const std::string birth = ElementId("USWTPINFO", "TaxpayerDOB");
+    PickDate(birth, QDate(1980, 1, 2));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageValue(birth) == "01/02/1980"; })) << PageValue(birth);
+    EXPECT_EQ("01/02/1980", Text("USWTPINFO", "TaxpayerDOB"));
 }
 
 }  // namespace
