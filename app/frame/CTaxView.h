@@ -537,6 +537,10 @@ private:
         CTaxView& view_;
     };
     QWidget* helpPane_ = nullptr;
+    // The popup calendar's host while the page browser shows: installed
+    // as the controls' host for as long as this view lives.
+    class PageCalendarHost;
+    std::unique_ptr<PageCalendarHost> calendarHost_;
     // The window's own children and state.
     MainViewLayout::Output layout_;
     bool layoutEnabled_ = false;

@@ -770,3 +770,31 @@ TEST_F(InterviewPagesWithCalendar, ADatePickedInTheCalendarIsTheFieldsEntry)
 }
 
 }  // namespace
+
+namespace {
+
+// Two new returns in a row make the second view before the first is gone:
+// the date field of the page on screen still opens the calendar and takes
+// the date picked (the calendar's host was the first view's, destroyed by
+// then, and the program crashed).
+TEST_F(InterviewPagesWithCalendar, ADatePickedAfterTwoNewReturnsGoesIntoThePageOnScreen)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    const QPointer<CTaxView> first = Interview();
+    NewReturn();
+    ASSERT_NE(Interview(), first.data()) << "a new return makes a new view";
+    // The program's event loop deletes the old view once the command is done.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull()) << "the first view is gone";
+    ASSERT_TRUE(WaitForPage(1));
+    const std::string name = ElementId("USWTPINFO", "TaxpayerFName");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == name; }));
+
+    const std::string birth = ElementId("USWTPINFO", "TaxpayerDOB");
+    PickDate(birth, QDate(1980, 1, 2));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageValue(birth) == "01/02/1980"; })) << PageValue(birth);
+    EXPECT_EQ("01/02/1980", Text("USWTPINFO", "TaxpayerDOB"));
+}
+
+}  // namespace
