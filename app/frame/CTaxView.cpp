@@ -249,7 +249,7 @@ void CTaxView::OnUpdate(View*, std::intptr_t hint)
         } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
             // The copy was made again: the window takes it anew.
             formWindow_->SetFormRec(formWindow_->GetFormRec());
-            formWindow_->LoadFormLayout();
+            LoadFormWindow();
         }
     }
     // A view made again while the interview has a question shows it.

@@ -798,3 +798,46 @@ TEST_F(InterviewPagesWithCalendar, ADatePickedAfterTwoNewReturnsGoesIntoThePageO
 }
 
 }  // namespace
+
+namespace {
+
+// A page that opens has the keyboard in its first field, even with its
+// form under it: what the user types fills the page's fields in their
+// order (the form's entry box once had the keyboard, and the wages typed
+// went into box 2, the withholding).
+TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
+{
+    // The user works in the program's window.
+    Frame()->activateWindow();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    ASSERT_TRUE(OpenW2Page());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
+    const std::string ein = W2ElementId("EIN");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    // The keys go wherever the keyboard is, as the user's do.
+    const auto type = [](const char* text) {
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr) << "nothing has the keyboard";
+        QTest::keyClicks(keys, text);
+    };
+    const auto tab = [] {
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr) << "nothing has the keyboard";
+        QTest::keyClick(keys, Qt::Key_Tab);
+    };
+    type("123456789");
+    tab();
+    type("Acme");
+    tab();
+    type("60000");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }, 5000))
+        << "the page's focused field holds " << Interview()->PageBrowser()->GetPageState().focused.value;
+    EXPECT_EQ(W2ElementId("Wages"), Interview()->PageBrowser()->GetPageState().focused.id);
+    ASSERT_EQ(1, Interview()->SendMessage(CTaxView::kCommitFieldMessage, 0, 1));
+    EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
+    EXPECT_EQ("Acme", Text("USDW2", "EmpName"));
+    EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
+    EXPECT_EQ("", Text("USDW2", "FedWH")) << "nothing went into box 2";
+}
+
+}  // namespace
