@@ -296,6 +296,14 @@ std::string QRMLInterview::FormatFieldValue(ICalcForm* copy, ICalcField* field, 
     return text;
 }
 
+bool QRMLInterview::IsStoredValueMasked(const ResolvedField& target, const std::string& text)
+{
+    if (text.empty() || text != FormatFieldValue(target.copy, target.field, false)) return false;
+    char stored[256] = {};
+    target.field->GetText(stored, sizeof stored);
+    return text != stored;
+}
+
 ICalcField* QRMLInterview::GetFocusedField() const
 {
     if (pageHost_ == nullptr) return nullptr;
@@ -442,6 +450,12 @@ std::string QRMLInterview::ValidateFieldValue(const std::string& id, const std::
     const ResolvedField target = ResolveElementId(id);
     if (!target || pageHost_ == nullptr || !pageHost_->IsInterviewViewActive()) return {};
     PageViewState& view = pageHost_->ViewState();
+    if (IsStoredValueMasked(target, text)) {
+        // The masked number the page shows stands for the stored one: no
+        // new entry, nothing to check or store.
+        view.edited = false;
+        return {};
+    }
     std::string answer;
     if (!view.edited) {
         if (!text.empty()) {

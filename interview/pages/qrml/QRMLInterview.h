@@ -164,6 +164,9 @@ private:
     // page shown the stored value or the refusal; 0 when refused.
     int EnterFocusedValue(const std::string& id, const std::string& text);
     int ValidateOptions(ICalcField& field, bool federal) const;
+    // `text` is what the page shows of the field's stored value masked (a
+    // taxpayer number but for its last four digits), not the value itself.
+    static bool IsStoredValueMasked(const ResolvedField& target, const std::string& text);
 
     CTaxModuleManager& host_;
     InterviewManager* interview_;

@@ -841,3 +841,42 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// The page shows a stored SSN masked but for its last four digits; the user
+// who clicks into it and goes on has entered nothing new (the masked text
+// was once checked as an entry and refused: "Please enter a SSN as ...").
+TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
+{
+    Frame()->activateWindow();
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    // The page opened with its first field focused.
+    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    const std::string ssn = ElementId("USWTPINFO", "TaxpayerSSN");
+    ClickElement(ssn);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ssn; }));
+    QTest::keyClicks(PageKeyTarget(), "123456789");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "123-45-6789"; }));
+    ClickElement("CONTINUE");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; })) << Shown();
+    ASSERT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));
+    ASSERT_TRUE(WaitForPage(2));
+
+    ClickElement("BACK");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_STEP1"; })) << Shown();
+    ASSERT_TRUE(WaitForPage(3));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_EQ("***-**-6789", PageScript("document.getElementById('" + ssn + "').value"));
+    ClickElement(ssn);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ssn; }));
+    ClickElement("CONTINUE");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }, 5000))
+        << "kept on " << Shown() << ": "
+        << PageScript("(function(){var a=document.getElementById('alert_" + ssn + "');return a?a.textContent:'';})()");
+    EXPECT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));
+}
+
+}  // namespace
