@@ -880,3 +880,39 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
 }
 
 }  // namespace
+
+namespace {
+
+// The star beside a question's title, clicked as the user does, bookmarks
+// the question and lights up; clicked again, it takes the bookmark away. A
+// question without a form of its own is bookmarked too (its bookmark was
+// once refused, and the button did nothing).
+TEST_F(InterviewPagesInTheProgram, TheBookmarkStarOfAQuestionWithoutAFormMarksAndUnmarksIt)
+{
+    Frame()->activateWindow();
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USStep1", "Q1"));
+    ASSERT_TRUE(WaitForPage(2));
+    ASSERT_EQ("", theInterviewManager.GetCurrentQuestion()->m_strForm) << "a question without a form";
+    const auto starState = [&] {
+        return PageScript("(function(){var b=document.getElementById('bkBtn');return b?b.getAttribute('aria-pressed')+' '+"
+                          "(b.className.indexOf('active')>=0?'lit':'dark'):'none';})()");
+    };
+    ASSERT_EQ("false dark", starState());
+    CBookmarkMgr bookmarks(theModuleManager, theInterviewManager);
+
+    ClickElement("bkBtn");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return bookmarks.CountBookmarks() == 1; }, 5000)) << "no bookmark was made";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return starState() == "true lit"; })) << starState();
+    BookmarkRecord record;
+    ASSERT_TRUE(bookmarks.ReadBookmark(1, record));
+    EXPECT_EQ("Personal information", record.name);
+    EXPECT_EQ("IV_USStep1_Q1", record.location);
+
+    ClickElement("bkBtn");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return bookmarks.CountBookmarks() == 0; }, 5000)) << "the bookmark stayed";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return starState() == "false dark"; })) << starState();
+}
+
+}  // namespace
