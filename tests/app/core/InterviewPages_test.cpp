@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QScreen>
+#include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -59,6 +62,14 @@
 #include "tests/support/TestEnvironment.h"
 
 namespace {
+
+// The menu item's state as the frame's routing gives it.
+bool MenuEnabled(CMainFrame& frame, int command)
+{
+    platform::ui::CmdUI ui(static_cast<platform::ui::CommandId>(command));
+    frame.OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::UpdateUI, &ui);
+    return ui.IsEnabled();
+}
 
 class InterviewPagesInTheProgram : public InterviewProgramTest::InterviewProgram {
 protected:
@@ -101,6 +112,27 @@ protected:
         const std::size_t blank = centre.find(' ');
         QTest::mouseClick(target, Qt::LeftButton, {},
                           QPoint(std::stoi(centre.substr(0, blank)), std::stoi(centre.substr(blank + 1))));
+    }
+    // The user opens a menu of the menu bar and clicks its item.
+    void ChooseFromMenu(const char* menuText, int command)
+    {
+        QMenuBar* bar = Frame()->menuBar();
+        QAction* menuItem = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == menuText) menuItem = action;
+        ASSERT_NE(menuItem, nullptr) << menuText;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuItem).center());
+        QMenu* menu = menuItem->menu();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return menu->isVisible(); }));
+        QAction* item = platform::ui::MenuResources::FindCommand(*bar, command);
+        ASSERT_NE(item, nullptr) << command;
+        ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !menu->isVisible(); }));
+        // The main window is active again once the menu closed (offscreen
+        // has no window manager to do it).
+        Frame()->activateWindow();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
     }
     // A new return on the W-2 page, which makes the return's first W-2.
     bool OpenW2Page()
@@ -615,13 +647,6 @@ TEST_F(InterviewPagesInTheProgram, APagesOwnButtonShowsAndActs)
 
 namespace {
 
-// The menu item's state as the frame's routing gives it.
-bool MenuEnabled(CMainFrame& frame, int command)
-{
-    platform::ui::CmdUI ui(static_cast<platform::ui::CommandId>(command));
-    frame.OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::UpdateUI, &ui);
-    return ui.IsEnabled();
-}
 
 // The Edit menu's second Undo (57643) is there only while the page's
 // focused field has typing to undo, and undoes it as the first does.
@@ -913,6 +938,67 @@ TEST_F(InterviewPagesInTheProgram, TheBookmarkStarOfAQuestionWithoutAFormMarksAn
     ClickElement("bkBtn");
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return bookmarks.CountBookmarks() == 0; }, 5000)) << "the bookmark stayed";
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return starState() == "false dark"; })) << starState();
+}
+
+}  // namespace
+
+namespace {
+
+// Edit > Cut, Copy and Paste chosen with the mouse act on the page's field
+// as their keys do. The menu leaves the field as it is being edited, and the
+// return's e-file review mark alone (opening the menu once took the focus
+// from the page, which stored the field and rewrote it, 60000 becoming
+// 60,000.00 with the selection gone, before the command came).
+TEST_F(InterviewPagesInTheProgram, TheEditMenusClipboardItemsActOnThePagesField)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(OpenW2Page());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == W2ElementId("EIN"); }));
+    const auto value = [&](const std::string& id) { return PageScript("document.getElementById('" + id + "').value"); };
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 1);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    struct Step {
+        const char* item;
+        int command;
+        const char* field;
+        const char* clipboardBefore;
+        const char* clipboardAfter;
+        const char* valueAfter;  // null: not looked at
+    };
+    // Offscreen leaves the main window inactive once a menu closed: the
+    // page then stores its field, so each step ends its field's turn.
+    const Step steps[] = {
+        {"Cut", 57635, "Wages", "before", "60000", ""},
+        {"Paste", 57637, "Wages", "12345", "12345", nullptr},
+        {"Copy", 57634, "FedWH", "before", "60000", nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        // An amount typed and selected, not yet stored (stored, the page
+        // would show 60,000.00).
+        const std::string id = W2ElementId(step.field);
+        ClickElement(id);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+        PageScript("document.getElementById('" + id + "').select();''");
+        QTest::keyClicks(PageKeyTarget(), "60000");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return value(id) == "60000"; })) << value(id);
+        PageScript("document.getElementById('" + id + "').select();''");
+        clipboard->setText(step.clipboardBefore);
+        // The engine reports the selection's edit states a moment later.
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return MenuEnabled(*Frame(), step.command); }));
+        ChooseFromMenu("&Edit", step.command);
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return clipboard->text() == step.clipboardAfter; }, 5000))
+            << "the clipboard holds '" << clipboard->text().toStdString() << "'";
+        if (step.valueAfter != nullptr) {
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return value(id) == step.valueAfter; }, 5000))
+                << "the field holds '" << value(id) << "'";
+        }
+    }
+    // What was pasted replaced the selection.
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Text("USDW2", "Wages") == "12345.00"; }, 5000)) << Text("USDW2", "Wages");
+    EXPECT_EQ(0, federal->GetNamedInt("EFAlerted"));
 }
 
 }  // namespace
