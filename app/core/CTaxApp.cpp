@@ -305,6 +305,9 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
     // The menus follow the return type.
     if (document) SetReturnMenu();
     UpdateFrameTitle();
+    // Every road that opens a return (File > Open, the recent files, the
+    // command line, the client manager, a restore) comes through here.
+    if (document) OfferWelcomeBack();
     return document;
 }
 

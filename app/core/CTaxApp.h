@@ -168,7 +168,9 @@ public:
     int ExitInstance() override;
     static constexpr int kStartupFailedExitCode = 1;
     // Opens a return; a file of another installed return type switches the
-    // product first.
+    // product first. The one road of every open (File > Open, the recent
+    // files, the command line, the client manager, a restore): an opened
+    // return is offered the way back (OfferWelcomeBack).
     platform::ui::Document* OpenDocumentFile(const std::string& path) override;
 
     // Renews the online session's activity time (nothing while there is no
@@ -336,7 +338,7 @@ public:
     void SetCreateReturnDeviceID();
     // Federal "CreateReturnDeviceType" := "0".
     void ClearCreateReturnDeviceType();
-    // After Open: CLIENTMGR NOWELCOMEBACK 1 takes the user to his last
+    // After an open: CLIENTMGR NOWELCOMEBACK 1 takes the user to his last
     // place; else, with more than one entry in the interview's history,
     // SETTINGS SHOWWELCOMEBACK (default 1) chooses the welcome-back page
     // (its "pick up where you left off" button resumes) or the last place.
