@@ -59,7 +59,6 @@ namespace {
 
 // Refresh the refund displays (main frame, navigation bar, main view).
 constexpr unsigned int kRefreshRefundMessage = 0x80A;
-constexpr unsigned int kFormInstructionsCommand = 148;
 constexpr unsigned int kGuidanceCommand = 3404;
 constexpr int kSaveCommand = 0xE103;
 

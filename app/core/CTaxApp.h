@@ -277,7 +277,9 @@ public:
     // Master forms of a return type (kind: the page) and master information.
     void OpenMasterForms(int returnType, int kind);
     void OpenMasterInformation(int page);
-    // The form instructions of a return type (command 148).
+    // The form instructions of a return type: the open return's type as
+    // command 148; another type's book without switching the open return's
+    // modules (the help memory names the type).
     void ShowFormInstructionsForType(int returnType);
     // The refund snapshot (1040) or the tax summary, from the interview.
     void ShowTaxSummary(const std::string& stateAbbreviation);
@@ -533,6 +535,8 @@ public:
     static constexpr platform::ui::CommandId kTipOfTheDayCommand = 3612;
     static constexpr platform::ui::CommandId kAboutCommand = 57664;
     static constexpr platform::ui::CommandId kOptionsCommand = 3434;
+    // Form instructions of what is on screen (F2).
+    static constexpr platform::ui::CommandId kFormInstructionsCommand = 148;
     // Help > Form Instructions, one item per return type (1040, 1041, 1065,
     // 1120, 1120S, 990).
     static constexpr platform::ui::CommandId kFormInstructionsItems[6] = {3575, 461, 3576, 3577, 3578, 3746};
@@ -555,6 +559,8 @@ public:
     // Command 148 (F2) wherever no view takes it: the instructions of what
     // is on screen.
     void OnFormInstructions();
+    // Opens the remembered instructions (counted in the open return).
+    void OpenInstructions();
     void OnUpdateFormInstructionsItem(platform::ui::CmdUI& ui);
     void OnAbout();
     void OnOptions();
