@@ -101,6 +101,9 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
         ASSERT_TRUE(app->OpenForm(Rec(step.form, step.copy), true, step.flags, false));
         Pump();
         EXPECT_EQ(ShownCopy().rfind(std::string(step.shownForm) + " ", 0), 0u) << ShownCopy();
+        EXPECT_EQ(Frame()->SendMessage(FrameMessage::CurrentForm),
+                  reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()))
+            << "the module of the copy shown";
         EXPECT_EQ(Federal().GetCopyCount(FormId(step.form)), before + step.madeOfForm);
         EXPECT_EQ(FormsOpened(), opened + 1) << "every opening is counted";
         ASSERT_NE(NewestEntry(), nullptr);
