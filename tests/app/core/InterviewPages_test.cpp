@@ -776,6 +776,17 @@ protected:
     {
         return PageScript("document.getElementById('" + id + "').value");
     }
+    // On the first question's page, once it has its first field focused:
+    // the date picked for the birth date is the field's entry.
+    void ExpectAPickedBirthDateEntered()
+    {
+        const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+        const std::string birth = ElementId("USWTPINFO", "TaxpayerDOB");
+        PickDate(birth, QDate(1980, 1, 2));
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageValue(birth) == "01/02/1980"; })) << PageValue(birth);
+        EXPECT_EQ("01/02/1980", Text("USWTPINFO", "TaxpayerDOB"));
+    }
 };
 
 // The date picked is the field's new entry: the page shows it and the
@@ -785,13 +796,7 @@ TEST_F(InterviewPagesWithCalendar, ADatePickedInTheCalendarIsTheFieldsEntry)
 {
     NewReturn();
     ASSERT_TRUE(WaitForPage(1));
-    // The page opened with its first field focused.
-    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
-    const std::string birth = ElementId("USWTPINFO", "TaxpayerDOB");
-    PickDate(birth, QDate(1980, 1, 2));
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageValue(birth) == "01/02/1980"; })) << PageValue(birth);
-    EXPECT_EQ("01/02/1980", Text("USWTPINFO", "TaxpayerDOB"));
+    ExpectAPickedBirthDateEntered();
 }
 
 }  // namespace
@@ -813,13 +818,7 @@ TEST_F(InterviewPagesWithCalendar, ADatePickedAfterTwoNewReturnsGoesIntoThePageO
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(first.isNull()) << "the first view is gone";
     ASSERT_TRUE(WaitForPage(1));
-    const std::string name = ElementId("USWTPINFO", "TaxpayerFName");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == name; }));
-
-    const std::string birth = ElementId("USWTPINFO", "TaxpayerDOB");
-    PickDate(birth, QDate(1980, 1, 2));
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageValue(birth) == "01/02/1980"; })) << PageValue(birth);
-    EXPECT_EQ("01/02/1980", Text("USWTPINFO", "TaxpayerDOB"));
+    ExpectAPickedBirthDateEntered();
 }
 
 }  // namespace
@@ -967,8 +966,9 @@ TEST_F(InterviewPagesInTheProgram, TheEditMenusClipboardItemsActOnThePagesField)
         const char* clipboardAfter;
         const char* valueAfter;  // null: not looked at
     };
-    // Offscreen leaves the main window inactive once a menu closed: the
-    // page then stores its field, so each step ends its field's turn.
+    // Offscreen leaves the main window inactive once a menu closed, and the
+    // page then stores (and reformats) its field: a step types only into a
+    // field the steps before left empty or did not touch.
     const Step steps[] = {
         {"Cut", 57635, "Wages", "before", "60000", ""},
         {"Paste", 57637, "Wages", "12345", "12345", nullptr},
