@@ -59,7 +59,6 @@ namespace {
 
 // Refresh the refund displays (main frame, navigation bar, main view).
 constexpr unsigned int kRefreshRefundMessage = 0x80A;
-constexpr unsigned int kFormInstructionsCommand = 148;
 constexpr unsigned int kGuidanceCommand = 3404;
 constexpr int kSaveCommand = 0xE103;
 
@@ -305,6 +304,9 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
     // The menus follow the return type.
     if (document) SetReturnMenu();
     UpdateFrameTitle();
+    // Every road that opens a return (File > Open, the recent files, the
+    // command line, the client manager, a restore) comes through here.
+    if (document) OfferWelcomeBack();
     return document;
 }
 

@@ -269,7 +269,7 @@ void CTaxApp::OnFileOpen()
 {
     std::string fileName;
     if (!DoPromptFileName(fileName, "Open", true)) return;
-    if (OpenDocumentFile(fileName) != nullptr) OfferWelcomeBack();
+    OpenDocumentFile(fileName);
 }
 
 void CTaxApp::OfferWelcomeBack()

@@ -348,8 +348,6 @@ bool CTaxApp::RunStartup()
     const bool opened = !commandLineFile.empty() && OpenDocumentFile(commandLineFile) != nullptr;
     if (!commandLineFile.empty() && !opened)
         Tax::Log(2, ("CTaxApp::InitInstance unable to open " + commandLineFile).c_str());
-    // A reopened return offers to go back to where the user was.
-    if (opened) OfferWelcomeBack();
     // A return is open: the main frame's start-up tasks run once the message
     // loop does.
     if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !opened) frame->PostMessage(kReturnOpenedMessage);

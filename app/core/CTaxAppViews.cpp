@@ -51,7 +51,6 @@ constexpr unsigned int kSelectTabMessage = 0x830;
 constexpr unsigned int kShowTabMessage = 0x838;
 constexpr unsigned int kMasterDataMessage = 0x851;
 constexpr unsigned int kReturnOpenedMessage = 0x82B;
-constexpr platform::ui::CommandId kFormInstructionsCommand = 148;
 
 constexpr const char* kHomeScript = "IV_USInterview";
 constexpr const char* kHomeQuestion = "Step1";
@@ -311,13 +310,6 @@ void CTaxApp::OpenMasterInformation(int page)
     if (page == 3 && !Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     if (!ShowClientManager()) return;
     if (platform::ui::View* view = GetActiveView()) view->PostMessage(kMasterDataMessage, 0, page);
-}
-
-void CTaxApp::ShowFormInstructionsForType(int returnType)
-{
-    // The instructions follow whatever type is loaded afterwards.
-    SwitchProductKeepingModules(returnType);
-    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(WM_COMMAND, kFormInstructionsCommand);
 }
 
 void CTaxApp::ShowTaxSummary(const std::string& stateAbbreviation)

@@ -303,7 +303,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     ASSERT_NE(app->OpenDocumentFile(path), nullptr);
     Pump();
-    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "an opened return starts at home";
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP") << "an opened return offers the way back";
     app->ResumeLastPlace();
     Pump();
     ASSERT_NE(Interview(), nullptr);
