@@ -344,6 +344,75 @@ TEST_F(ModuleManagerTest, ProductInfoSeesTheFederalModule)
     EXPECT_EQ(host->GetProductInfo()->getProductDisplayName(), "1040") << "no federal module, no -SS";
 }
 
+// The figures generation moves with everything the host does that may change
+// the return's figures, and stays for what only reads them, so the refund
+// displays can compare it instead of reading every module on each idle pass.
+struct GenerationCase {
+    const char* name;
+    void (*act)(CTaxModuleManager& host);
+    bool moves;
+};
+
+void PrintTo(const GenerationCase& row, std::ostream* os) { *os << row.name; }
+
+class FiguresGeneration : public ModuleManagerTest, public testing::WithParamInterface<GenerationCase> {};
+
+// Federal, California (switched on) and New York (loaded, off).
+TEST_P(FiguresGeneration, MovesWhenTheModulesChangeOnly)
+{
+    Stage("FEDERAL");
+    Stage("CA");
+    Stage("NY");
+    Install({"CA", "NY"});
+    ASSERT_EQ(host->LoadFederal(1, ""), 1);
+    host->GetFederalModule()->ResetForReturn();
+    host->AddModule("CA");
+    const std::uint64_t before = host->GetFiguresGeneration();
+    GetParam().act(*host);
+    EXPECT_EQ(host->GetFiguresGeneration() != before, GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModuleHost, FiguresGeneration,
+    testing::Values(
+        GenerationCase{"StateSwitchedOn", [](CTaxModuleManager& h) { h.FindModule("NY")->SetActive(1); }, true},
+        GenerationCase{"StateSwitchedOff", [](CTaxModuleManager& h) { h.FindModule("CA")->SetActive(0); }, true},
+        GenerationCase{"StateAdded", [](CTaxModuleManager& h) { h.AddModule("NY"); }, true},
+        GenerationCase{"StateFlagOfTheReturnData", [](CTaxModuleManager& h) { h.FindModule("NY")->SetActiveFlag(1); },
+                       true},
+        GenerationCase{"StateResetForAReturn", [](CTaxModuleManager& h) { h.FindModule("CA")->ResetForReturn(); }, true},
+        GenerationCase{"AllModulesReset", [](CTaxModuleManager& h) { h.ResetAllModules(); }, true},
+        GenerationCase{"NewReturnPrepared", [](CTaxModuleManager& h) { h.InitModuleForms(); }, true},
+        GenerationCase{"AllUnloaded", [](CTaxModuleManager& h) { h.UnloadAll(); }, true},
+        GenerationCase{"ModulesLoadedAgain",
+                       [](CTaxModuleManager& h) {
+                           h.UnloadAll();
+                           const std::uint64_t unloaded = h.GetFiguresGeneration();
+                           h.LoadFederal(1, "");
+                           EXPECT_NE(h.GetFiguresGeneration(), unloaded);
+                       },
+                       true},
+        GenerationCase{"CopyDeleted",
+                       [](CTaxModuleManager& h) {
+                           testing::NiceMock<ModuleMocks::MockCalcForm> copy;
+                           h.GetFederalModule()->DeleteFormCopy(&copy, 0);
+                       },
+                       true},
+        GenerationCase{"ActiveStateSwitchedOnAgain", [](CTaxModuleManager& h) { h.FindModule("CA")->SetActive(1); },
+                       false},
+        GenerationCase{"FederalSwitchedOff", [](CTaxModuleManager& h) { h.GetFederalModule()->SetActive(0); }, false},
+        GenerationCase{"ActiveStateAddedAgain", [](CTaxModuleManager& h) { h.AddModule("CA"); }, false},
+        GenerationCase{"FiguresRead",
+                       [](CTaxModuleManager& h) {
+                           h.GetCurrentRefunds();
+                           h.GetActiveModuleCount();
+                           h.FindModule("CA")->GetNamedAmount("RefundOwe");
+                           h.GetModuleAt(2);
+                       },
+                       false},
+        GenerationCase{"StoreSet", [](CTaxModuleManager& h) { h.SetDataManager(nullptr); }, false}),
+    [](const testing::TestParamInfo<GenerationCase>& row) { return std::string(row.param.name); });
+
 }  // namespace
 
 namespace {
