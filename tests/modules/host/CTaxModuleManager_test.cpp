@@ -25,6 +25,17 @@ protected:
         HostStubTest::SetUp();
         host = std::make_unique<CTaxModuleManager>();
     }
+    // Federal, California and New York loaded, the federal module prepared
+    // for a return, the states off.
+    void LoadForAReturn()
+    {
+        Stage("FEDERAL");
+        Stage("CA");
+        Stage("NY");
+        Install({"CA", "NY"});
+        ASSERT_EQ(host->LoadFederal(1, ""), 1);
+        host->GetFederalModule()->ResetForReturn();
+    }
     Names ModuleNames() const
     {
         Names names;
@@ -132,12 +143,7 @@ TEST_F(ModuleManagerTest, Lookups)
 
 TEST_F(ModuleManagerTest, ActiveModulesCountOnlySwitchedOnOnes)
 {
-    Stage("FEDERAL");
-    Stage("CA");
-    Stage("NY");
-    Install({"CA", "NY"});
-    ASSERT_EQ(host->LoadFederal(1, ""), 1);
-    host->GetFederalModule()->ResetForReturn();
+    LoadForAReturn();
     EXPECT_EQ(host->GetActiveModuleCount(), 1);
     host->FindModule("NY")->SetActive(1);
     EXPECT_EQ(host->GetActiveModuleCount(), 2);
@@ -245,12 +251,7 @@ TEST_F(ModuleManagerTest, AddModule)
 
 TEST_F(ModuleManagerTest, ResetAllModulesGoesFromTailToHead)
 {
-    Stage("FEDERAL");
-    Stage("CA");
-    Stage("NY");
-    Install({"CA", "NY"});
-    ASSERT_EQ(host->LoadFederal(1, ""), 1);
-    host->GetFederalModule()->ResetForReturn();
+    LoadForAReturn();
     host->AddModule("CA");
     events.clear();
     host->ResetAllModules();
@@ -357,15 +358,11 @@ void PrintTo(const GenerationCase& row, std::ostream* os) { *os << row.name; }
 
 class FiguresGeneration : public ModuleManagerTest, public testing::WithParamInterface<GenerationCase> {};
 
-// Federal, California (switched on) and New York (loaded, off).
+// Over federal, California (switched on) and New York (loaded, off).
 TEST_P(FiguresGeneration, MovesWhenTheModulesChangeOnly)
 {
-    Stage("FEDERAL");
-    Stage("CA");
-    Stage("NY");
-    Install({"CA", "NY"});
-    ASSERT_EQ(host->LoadFederal(1, ""), 1);
-    host->GetFederalModule()->ResetForReturn();
+    LoadForAReturn();
+    if (HasFatalFailure()) return;
     host->AddModule("CA");
     const std::uint64_t before = host->GetFiguresGeneration();
     GetParam().act(*host);
