@@ -3,6 +3,9 @@
 #include "app/core/BatchOperationGuard.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "document/backupwizard/BackupFiles.h"
+#include "document/backupwizard/CBackupReturnsPropSheet.h"
+#include "document/taxdoc/ReturnFiles.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -16,9 +19,6 @@
 #include "practice/services/ClientList.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
-#include "store/backupwizard/BackupFiles.h"
-#include "store/backupwizard/CBackupReturnsPropSheet.h"
-#include "store/document/ReturnFiles.h"
 #include "view/controls/CYesNoAllDlg.h"
 
 namespace ProgramBackupWizard {

@@ -18,6 +18,7 @@
 #include "app/frame/CTaxBar.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "forms/details/CDetailsDlg.h"
@@ -33,9 +34,8 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
 #include "modules/host/CTaxModuleManager.h"
-#include "online/partners/PartnerConsent.h"
+#include "partners/PartnerConsent.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
 #include "view/controls/CCalendarWnd.h"
 
 namespace ProgramClasses {

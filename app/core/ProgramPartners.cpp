@@ -11,10 +11,10 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 #include "online/http/QuorinApiClient.h"
-#include "online/partners/AcaPremiumLookup.h"
-#include "online/partners/AuditEnrollmentClient.h"
-#include "online/partners/DebitCardClient.h"
-#include "online/partners/VpsClient.h"
+#include "partners/AcaPremiumLookup.h"
+#include "partners/AuditEnrollmentClient.h"
+#include "partners/DebitCardClient.h"
+#include "partners/VpsClient.h"
 #include "view/controls/WaitCursor.h"
 
 namespace ProgramPartners {

@@ -16,6 +16,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/CTaxView.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
 #include "practice/services/OnlineSession.h"
-#include "store/backupui/CAutoSaveDlg.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CPlanningDlg.h"
 
@@ -45,6 +45,13 @@ constexpr const char* kProductTitle = "Quorin 2016";
 constexpr int kUserIndicator = 0xE706;
 constexpr CommandId kGoBackCommand = 32861;
 constexpr CommandId kGoForwardCommand = 32862;
+
+// The clipboard's edits of the field being typed: chosen from the menu they
+// pass as untouched as their keys.
+bool IsClipboardCommand(CommandId id)
+{
+    return id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE;
+}
 
 // Field flags of the calculation modules as the status bar reads them.
 constexpr std::uint32_t kFlagProtected = 0x1;
@@ -435,9 +442,11 @@ bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (FindStateRange(id)) RunStateCommand(id);
 
-    // Copy, cut, paste and undo keys pass untouched: they must not mark the
-    // return as reviewed for e-filing nor leave the field being edited.
-    if (IsClipboardChordHeld()) return FrameWindow::OnCommand(wParam, lParam);
+    // Copy, cut, paste and undo keys, and copy, cut and paste from the menu,
+    // pass untouched: they must not mark the return as reviewed for e-filing
+    // nor leave the field being edited (stored, its value would be written
+    // back over the edit).
+    if (IsClipboardChordHeld() || IsClipboardCommand(id)) return FrameWindow::OnCommand(wParam, lParam);
     if (modules_.IsFederalLoaded()) {
         if (id == kEFileBypassCommand) {
             modules_.SetFederalField("EFAlerted", 0);

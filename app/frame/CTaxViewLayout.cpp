@@ -14,6 +14,8 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
@@ -25,8 +27,6 @@
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
 

@@ -8,8 +8,8 @@
 #include <cctype>
 
 #include "foundation/log/ILogger.h"
+#include "modules/moduleinfo/CIniModuleInfo.h"
 #include "modules/product/ProductInfo.h"
-#include "online/moduleinfo/CIniModuleInfo.h"
 #include "online/updates/UpdateCodes.h"
 #include "platform/core/ReplaceFile.h"
 

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "document/backupwizard/CBackupReturnsPropSheet.h"
+#include "document/passwords/ReturnPassword.h"
 #include "foundation/log/ErrorLogFile.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
@@ -24,9 +26,7 @@
 #include "platform/ui/MenuResources.h"
 #include "practice/logs/CViewLogsDlg.h"
 #include "print/view/CTaxPrinterDlg.h"
-#include "store/backupwizard/CBackupReturnsPropSheet.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/passwords/ReturnPassword.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"

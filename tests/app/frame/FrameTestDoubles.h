@@ -15,6 +15,7 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/MainFrameServices.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "platform/core/Prompt.h"
@@ -26,7 +27,6 @@
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
-#include "store/backupui/CAutoSaveDlg.h"
 
 namespace FrameTest {
 

@@ -16,7 +16,7 @@
 #include "efile/submit/TempEfile.h"
 #include "foundation/serial/JsonDocument.h"
 #include "modules/host/CTaxModule.h"
-#include "online/partners/VpsClient.h"
+#include "partners/VpsClient.h"
 #include "platform/core/FileOps.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/efile/submit/SubmitFixture.h"
