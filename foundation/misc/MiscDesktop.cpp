@@ -26,9 +26,13 @@ std::string& GetClientDataPath(std::string& out, int /*ignored*/, bool defaultOn
     // An installed program's folder is not the user's to write in: the
     // returns then default to the user's data folder.
     const std::string program = platform::ProgramDirectory();
-    const std::string defaultPath =
-        (::access(program.c_str(), W_OK) == 0 ? program : platform::DataHome() + "/Quorin/Quorin 2016/") +
-        "Client Data/";
+    const bool ownFolder = ::access(program.c_str(), W_OK) == 0;
+    const std::string base = ownFolder ? program : platform::DataHome() + "/Quorin/Quorin 2016/";
+    // A fresh account has none of these folders yet, and start-up and the
+    // logs make "Client Data" one level deep: without them the program would
+    // not start.
+    if (!ownFolder) platform::MakePrivateFolders(base);
+    const std::string defaultPath = base + "Client Data/";
     out = defaultOnly ? defaultPath : Tax::AppServices().GetProfileString("MASTERFORM", "PREPDATAPATH", defaultPath);
     // An emptied setting would put returns and backups in the working folder.
     if (out.empty()) out = defaultPath;

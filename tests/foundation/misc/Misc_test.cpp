@@ -141,6 +141,26 @@ TEST_F(MiscPaths, ProgramAndClientDataFolders)
     EXPECT_EQ(ProgramFolder() + "Client Data/", Misc::GetClientDataPath(out));
 }
 
+// An installed program's folder is not the user's to write: the returns go
+// to the user's data folder, which a fresh account lacks. Its missing levels
+// are made, private, so that start-up can make "Client Data" in it.
+TEST_F(MiscPaths, AnInstalledProgramsClientDataFolderCanBeMadeOnAFreshAccount)
+{
+    platform::SetProgramDirectory((root / "installed-elsewhere").string());
+    const fs::path data = root / "data";
+    const std::string savedData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    std::string out;
+    EXPECT_EQ((data / "Quorin/Quorin 2016/Client Data/").string(), Misc::GetClientDataPath(out));
+    for (const fs::path& made : {data, data / "Quorin", data / "Quorin/Quorin 2016"}) {
+        EXPECT_TRUE(fs::is_directory(made)) << made;
+        EXPECT_EQ(0700, static_cast<int>(fs::status(made).permissions() & fs::perms::all)) << made;
+    }
+    EXPECT_EQ(1, Misc::CreateDirectoryWithMessage(out, "Client Data", false, false));
+    EXPECT_TRUE(fs::is_directory(out));
+    setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+}
+
 TEST_F(MiscPaths, ExpandDocumentsPath)
 {
     setenv("QUORIN_TEST_FOLDER", "/srv/shared", 1);
