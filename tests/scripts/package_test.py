@@ -159,7 +159,7 @@ class Package(unittest.TestCase):
                 self.assertEqual(folder, os.path.dirname(os.path.realpath(path)), path)
             self.assertFalse([path for path in loaded if BUILD and path.startswith(BUILD)])
             # The returns' folder is the user's.
-            self.assertTrue(os.path.isdir(os.path.join(home, ".local/share/Quorin/Quorin 2016/Client Data")))
+            self.assertTrue(os.path.isdir(os.path.join(home, "Documents/Quorin 2016/Client Data")))
         self.assertEqual(before, snapshot(self.root), "the program wrote beside itself")
 
 
