@@ -14,6 +14,7 @@
 #include "foundation/services/AppServices.h"
 #include "forms/edit/EntryServices.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/PageFileText.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
@@ -503,7 +504,7 @@ void CTaxView::ShowFieldMenu(const QPoint& screenPoint)
 
 void CTaxView::UpdateStepBar(const stQuestion& question)
 {
-    const std::string image = InterviewScript::Trim(question.m_strNav.substr(0, question.m_strNav.find(',')));
+    const std::string image = StrTrimmed(question.m_strNav.substr(0, question.m_strNav.find(',')));
     const int step = InterviewSteps::GetStepIndex(image, currentStep_);
     if (step != currentStep_) {
         currentStep_ = step;
@@ -513,7 +514,7 @@ void CTaxView::UpdateStepBar(const stQuestion& question)
         stepButtons_[i]->SetCheck(static_cast<int>(i) + 1 == currentStep_);
     // The tab of the question's sub-step is pressed; a state's own
     // questions name none and press their state's tab.
-    std::string subStep = InterviewScript::Trim(question.m_strSubNav);
+    std::string subStep = StrTrimmed(question.m_strSubNav);
     if (currentStep_ == 4 && subStep.empty() && host_ != nullptr)
         if (CTaxModule* module = host_->GetModuleAt(question.m_formRec.moduleIndex))
             if (IFormManager* forms = module->GetFormManager()) {

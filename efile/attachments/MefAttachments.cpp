@@ -65,15 +65,6 @@ std::vector<std::string> SplitSkippingEmpty(const std::string& text, char separa
     return std::vector<std::string>(pieces.begin(), pieces.end());
 }
 
-std::string TrimBlanks(const std::string& text)
-{
-    const char* blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 std::string Upper(std::string text)
 {
     AsciiMakeUpper(text);
@@ -191,7 +182,7 @@ void MefDesktopAttachmentsMgr::ParseDefinitionList(const std::string& text, cons
     for (std::size_t n = 0; n < pieces.size(); ++n) {
         std::vector<std::string> fields = SplitSkippingEmpty(pieces[n], ';');
         for (std::string& field : fields)
-            field = TrimBlanks(field);
+            field = StrTrimmed(field);
         if (fields.size() < 4)
             continue;
         AttachmentDefinition& definition = definitions[fields[0]];

@@ -38,15 +38,6 @@ std::vector<std::string> SplitKeepingEmpty(const std::string& text, char separat
     }
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const char* blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 std::int32_t AtoI(const std::string& text)
 {
     return static_cast<std::int32_t>(std::atoi(text.c_str()));
@@ -265,7 +256,7 @@ void QuorinTransactionManager::ParseEFSubmissionText(const std::string& text)
             continue;
         }
         AddOrUpdateItem(values[0], AtoI(values[1]), AtoI(values[2]), static_cast<std::uint32_t>(AtoI(values[3])),
-                        Trimmed(values[4]), AtoI(values[5]));
+                        StrTrimmed(values[4]), AtoI(values[5]));
     }
 }
 

@@ -61,20 +61,9 @@ std::vector<std::string> SplitFields(const std::string& line)
     }
 }
 
-std::string Trimmed(const std::string& text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r'))
-        ++first;
-    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == '\r'))
-        --last;
-    return text.substr(first, last - first);
-}
-
 bool ReadNumber(const std::string& text, int& value)
 {
-    const std::string digits = Trimmed(text);
+    const std::string digits = StrTrimmed(text);
     if (digits.empty() || digits.size() > 9)
         return false;
     for (char c : digits)
@@ -98,7 +87,7 @@ TransferOutcome ParseTransferReply(const std::string& line, const std::vector<st
     std::vector<TransferOutcome::ItemStatus> items;
     for (std::size_t i = 2; i < fields.size(); i += 3) {
         TransferOutcome::ItemStatus item;
-        item.name = Trimmed(fields[i]);
+        item.name = StrTrimmed(fields[i]);
         if (!ReadNumber(fields[i + 1], item.returnType) || !ReadNumber(fields[i + 2], item.status))
             return outcome;
         bool submitted = false;

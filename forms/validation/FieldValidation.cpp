@@ -46,14 +46,6 @@ int LeadingNumber(std::string_view text)
     return value;
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Dollars and two-digit cents, no grouping: "-1234.50".
 std::string PlainCents(std::int64_t cents)
 {
@@ -201,7 +193,7 @@ using KindCheck = std::optional<std::string> (*)(Entry&);
 
 std::optional<std::string> CheckAmount(Entry& e)
 {
-    e.text = Trimmed(e.text);
+    e.text = StrTrimmed(e.text);
     // A reading that stopped at a letter would store the digits before it
     // and drop the rest unseen.
     std::int64_t cents = 0;
@@ -223,7 +215,7 @@ std::optional<std::string> CheckAmount(Entry& e)
 
 std::optional<std::string> CheckInteger(Entry& e)
 {
-    e.text = Trimmed(e.text);
+    e.text = StrTrimmed(e.text);
     char* end = nullptr;
     const long long parsed = std::strtoll(e.text.c_str(), &end, 10);
     if (*end != '\0')
@@ -286,7 +278,7 @@ std::optional<std::string> CheckDate(Entry& e)
 
 std::optional<std::string> CheckDecimal(Entry& e)
 {
-    e.text = Trimmed(e.text);
+    e.text = StrTrimmed(e.text);
     char* end = nullptr;
     double value = std::strtod(e.text.c_str(), &end);
     if (*end != '\0')

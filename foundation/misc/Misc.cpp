@@ -35,11 +35,6 @@ constexpr mode_t PrivateFolderMode = platform::kPrivateFolderMode;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-void TrimTrailingSpace(std::string& text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-}
-
 bool IsFolder(const std::string& path)
 {
     struct stat info {};
@@ -247,12 +242,12 @@ std::string& GetUserIdentity(std::string& out)
     if (identity.empty()) {
         std::string computer = platform::ComputerName();
         if (!computer.empty()) {
-            TrimTrailingSpace(computer);
+            computer = StrTrimmedRight(computer);
             identity = computer + "\\";
         }
         identity += platform::UserName();
     }
-    TrimTrailingSpace(identity);
+    identity = StrTrimmedRight(identity);
     AsciiMakeLower(identity);
     out = identity;
     return out;

@@ -133,6 +133,31 @@ void AppendUtf8(std::string& out, std::uint32_t code)
     }
 }
 
+std::string_view StrTrimView(std::string_view text, std::string_view chars)
+{
+    const std::size_t first = text.find_first_not_of(chars);
+    if (first == std::string_view::npos)
+        return text.substr(text.size());
+    return text.substr(first, text.find_last_not_of(chars) - first + 1);
+}
+
+std::string StrTrimmed(std::string_view text, std::string_view chars)
+{
+    return std::string(StrTrimView(text, chars));
+}
+
+std::string StrTrimmedLeft(std::string_view text, std::string_view chars)
+{
+    const std::size_t first = text.find_first_not_of(chars);
+    return std::string(first == std::string_view::npos ? text.substr(text.size()) : text.substr(first));
+}
+
+std::string StrTrimmedRight(std::string_view text, std::string_view chars)
+{
+    const std::size_t last = text.find_last_not_of(chars);
+    return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
+}
+
 void StrTrimLeft(std::string& text, const char* chars)
 {
     if (text.empty())

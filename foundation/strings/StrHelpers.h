@@ -67,7 +67,26 @@ std::vector<std::string> StrSplit(std::string_view text, char separator);
 // keeps out surrogates).
 void AppendUtf8(std::string& out, std::uint32_t code);
 
-// Remove leading / trailing / both characters that belong to chars.
+// The blanks a trim removes unless told otherwise: ASCII space, tab, CR, LF,
+// VT and FF. No other byte is a blank (not a no-break space, not a byte of
+// UTF-8), so trimming never cuts into a character.
+inline constexpr std::string_view kAsciiBlanks = " \t\r\n\v\f";
+constexpr bool AsciiIsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Text without leading / trailing / both bytes of chars (the blanks unless
+// named). A caller that must keep some blanks names its own set.
+std::string StrTrimmed(std::string_view text, std::string_view chars = kAsciiBlanks);
+std::string StrTrimmedLeft(std::string_view text, std::string_view chars = kAsciiBlanks);
+std::string StrTrimmedRight(std::string_view text, std::string_view chars = kAsciiBlanks);
+// The same as a view into text, for parsers that walk views; it lives only
+// as long as what text views.
+std::string_view StrTrimView(std::string_view text, std::string_view chars = kAsciiBlanks);
+
+// Remove leading / trailing / both characters that belong to chars (a null
+// chars removes nothing).
 void StrTrimLeft(std::string& text, const char* chars);
 void StrTrimRight(std::string& text, const char* chars);
 void StrTrim(std::string& text, const char* chars);

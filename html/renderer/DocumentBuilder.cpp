@@ -6,6 +6,7 @@
 #include <set>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/renderer/FormControls.h"
 #include "html/renderer/HTMLParser.h"
 #include "html/renderer/HtmlTable.h"
@@ -199,7 +200,7 @@ bool HTMLParser::ApplyFontAttributes(bool isFont)
                 changed = true;
             }
         } else if (a.id == kAttrFace && isFont) {
-            const std::string f = TrimBoth(a.text.substr(0, a.text.find(',')));
+            const std::string f = StrTrimmed(a.text.substr(0, a.text.find(',')));
             if (!f.empty()) {
                 face = f;
                 changed = true;

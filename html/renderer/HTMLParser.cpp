@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Render {
 
@@ -253,7 +254,7 @@ bool HTMLParser::ReadAttribute(CAttribute& out)
             }
         }
         if (ch_ == quote) NextChar();
-        out.text = TrimBoth(text);
+        out.text = StrTrimmed(text);
         out.number = LeadingInt(out.text);
     } else if (ch_ == '+' || ch_ == '-' || IsDigit(ch_)) {
         std::string text;

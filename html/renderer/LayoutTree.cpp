@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/renderer/FormControls.h"
 #include "view/controls/CDIBitmap.h"
 
@@ -570,7 +571,7 @@ void CSectionList::SetScrollPos(int y)
 
 void CSectionList::Reset()
 {
-    if (!backgroundImage.empty()) cache_.Release(Upper(TrimBoth(backgroundImage)));
+    if (!backgroundImage.empty()) cache_.Release(Upper(StrTrimmed(backgroundImage)));
     backgroundBitmap_.reset();
     backgroundLoaded_ = false;
     objects_.clear();
@@ -697,7 +698,7 @@ std::string ResolvePageFile(const std::vector<std::string>& folders, const std::
 std::shared_ptr<CDIBitmap> CSectionList::LoadImage(const std::string& name, bool& fromCache)
 {
     fromCache = false;
-    std::string key = Upper(TrimBoth(name));
+    std::string key = Upper(StrTrimmed(name));
     if (key.empty()) return nullptr;
     if (key.find('.') == std::string::npos || key.rfind("RES://", 0) == 0) {
         std::string changed = key;
@@ -769,7 +770,7 @@ ImageObject::ImageObject(const CAttributeList& attributes, int pos, CCell* owner
         case kAttrIsMap: isMap = true; break;
         case kAttrUseMap: {
             useMap = true;
-            std::string n = Upper(TrimBoth(a.text));
+            std::string n = Upper(StrTrimmed(a.text));
             if (!n.empty() && n[0] == '#') n.erase(0, 1);
             mapName = n;
             break;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 
+#include "foundation/strings/StrHelpers.h"
 #include "view/controls/CDIBitmap.h"
 
 namespace Render {
@@ -79,7 +80,9 @@ void CMapItem::AddArea(const CAttributeList& attributes, int& linkCounter)
         case kAttrCoords:
             coords.clear();
             for (int n = 1; n <= kMaxCoords; ++n) {
-                const std::string field = TrimBoth(GetDelimitedField(a.text, n, ','));
+                std::string field;
+                StrGetField(field, a.text.c_str(), n, ',');
+                field = StrTrimmed(field);
                 if (field.empty()) break;
                 coords.push_back(LeadingInt(field));
             }
@@ -321,29 +324,6 @@ bool ParseColor(const std::string& text, COLORREF& out)
     return true;
 }
 
-std::string GetDelimitedField(const std::string& text, int n, char separator)
-{
-    int field = 1;
-    bool quoted = false;
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (ch == separator && !quoted) {
-            if (separator == ' ')
-                while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
-            if (field == n) return out;
-            ++field;
-            continue;
-        }
-        if (field == n) out += ch;
-    }
-    return field == n ? out : std::string();
-}
-
 std::string UrlToFilePath(const std::string& text)
 {
     if (text.find('/') == std::string::npos) return text;
@@ -354,15 +334,6 @@ std::string UrlToFilePath(const std::string& text)
     std::replace(out.begin(), out.end(), '|', ':');
     std::replace(out.begin(), out.end(), '/', '\\');
     return out;
-}
-
-std::string TrimBoth(const std::string& text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t b = 0, e = text.size();
-    while (b < e && isSpace(text[b])) ++b;
-    while (e > b && isSpace(text[e - 1])) --e;
-    return text.substr(b, e - b);
 }
 
 int LeadingInt(const std::string& text)

@@ -14,7 +14,6 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 
-using InterviewScript::Trim;
 using InterviewScript::Upper;
 
 namespace {
@@ -29,7 +28,7 @@ bool StartsWith(const std::string& text, std::size_t pos, const char* prefix)
 CCompoundCondition::CCompoundCondition(const std::string& condition, InterviewManager& owner,
                                        CTaxModuleManager* moduleHost, stQuestion& lineQuestion, int conditionMode,
                                        bool alert)
-    : conditionText(Upper(Trim(condition))),
+    : conditionText(Upper(StrTrimmed(condition))),
       alertScript(alert),
       mode(conditionMode),
       manager(owner),
@@ -72,7 +71,7 @@ int CCompoundCondition::Evaluate()
     std::size_t end = working.size();
     const std::size_t go = working.find("GOTO");
     if (go != std::string::npos) {
-        gotoTarget = Trim(working.substr(go + 4));
+        gotoTarget = StrTrimmed(working.substr(go + 4));
         end = go;
     }
     ok = true;
@@ -184,14 +183,14 @@ int CCompoundCondition::FieldOperand(std::size_t& pos, std::size_t end, bool& fi
     const bool formBad = dot >= end || working[dot] == ')';
     if (formBad)
         Fail(kBadForm, "\r\n\tInvalid Condition - missing or invalid form ", static_cast<long>(dot) + 1);
-    const std::string form = Trim(working.substr(pos, dot - pos));
+    const std::string form = StrTrimmed(working.substr(pos, dot - pos));
     const std::size_t fieldStart = formBad ? dot : dot + 1;
     std::size_t fieldEnd = fieldStart;
     while (fieldEnd < end && working[fieldEnd] != '(' && working[fieldEnd] != ',')
         ++fieldEnd;
     if (fieldEnd >= end)
         Fail(kBadField, "\r\n\tInvalid Condition - missing or invalid field ", static_cast<long>(fieldEnd) + 1);
-    const std::string field = Trim(working.substr(fieldStart, fieldEnd - fieldStart));
+    const std::string field = StrTrimmed(working.substr(fieldStart, fieldEnd - fieldStart));
     std::string indexText;
     std::size_t after = fieldEnd + 1;
     if (fieldEnd < end && working[fieldEnd] == '(') {
@@ -200,7 +199,7 @@ int CCompoundCondition::FieldOperand(std::size_t& pos, std::size_t end, bool& fi
             ++close;
         if (close >= end)
             Fail(kBadIndex, "\r\n\tInvalid Condition - missing or invalid index ", static_cast<long>(close) + 2);
-        indexText = Trim(working.substr(fieldEnd + 1, close - fieldEnd - 1));
+        indexText = StrTrimmed(working.substr(fieldEnd + 1, close - fieldEnd - 1));
         after = close + 2;  // past the ")" and the character after it
     }
     if (!ok) {
@@ -212,7 +211,7 @@ int CCompoundCondition::FieldOperand(std::size_t& pos, std::size_t end, bool& fi
     while (copyEnd < end && working[copyEnd] != '&' && working[copyEnd] != '|' && working[copyEnd] != '(' &&
            working[copyEnd] != ')')
         ++copyEnd;
-    const std::string copyText = after < end ? Trim(working.substr(after, copyEnd - after)) : std::string();
+    const std::string copyText = after < end ? StrTrimmed(working.substr(after, copyEnd - after)) : std::string();
     pos = copyEnd;
 
     CTaxModule* module = ModuleOfForm(form);
@@ -294,7 +293,7 @@ std::string CCompoundCondition::CallArgument(const std::string& text, int n)
         if (current == n)
             out += c;
     }
-    return current >= n ? Trim(out) : std::string();
+    return current >= n ? StrTrimmed(out) : std::string();
 }
 
 bool CCompoundCondition::StartsWithPredicate(const std::string& text)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/InterviewManager.h"
 #include "modules/access/FormLocator.h"
@@ -315,7 +316,7 @@ InterviewManager::EFListStep InterviewManager::FollowEFTarget(const std::string&
 
 void InterviewManager::MoveToFollowingCopy(const stQuestion& glue)
 {
-    const std::string form = InterviewScript::Trim(glue.m_strForm.substr(0, glue.m_strForm.find(',')));
+    const std::string form = StrTrimmed(glue.m_strForm.substr(0, glue.m_strForm.find(',')));
     FormLocator current(m_pModuleManager, Tax::xstring(form), m_curFormRec.copyNumber, false);
     if (current.GetForm() == nullptr)
         return;

@@ -14,17 +14,12 @@ namespace InterviewScript {
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Reads the next line trimmed (empty at the end of the data).
 std::string NextTrimmed(ScriptBuffer& buffer)
 {
     std::string line;
     buffer.ReadLine(line);
-    return Trim(line);
+    return StrTrimmed(line);
 }
 
 // A list section: trimmed, upper-cased entries up to the first empty line.
@@ -34,7 +29,7 @@ void ReadList(ScriptBuffer& buffer, QuestionList& list, bool dropLeadingComments
         std::string line;
         if (!buffer.ReadLine(line))
             return;
-        line = Upper(Trim(line));
+        line = Upper(StrTrimmed(line));
         if (line.empty())
             return;
         if (dropLeadingComments && line.compare(0, 2, "//") == 0)
@@ -106,17 +101,6 @@ void ApplyGlobals(stQuestion& question, const ScriptGlobals& globals)
 
 }  // namespace
 
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 std::string Upper(std::string text)
 {
     return AsciiUpper(text);
@@ -175,7 +159,7 @@ void ReadGlobalBlock(ScriptBuffer& buffer, ScriptGlobals& globals)
 {
     std::string line;
     while (buffer.ReadLine(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = Upper(StrTrimmed(line));
         line.clear();
         if (tag == ScriptGrammar::kGlobalEnd)
             return;
@@ -184,7 +168,7 @@ void ReadGlobalBlock(ScriptBuffer& buffer, ScriptGlobals& globals)
         } else if (tag == ScriptGrammar::kGlobalFaqLinks) {
             std::string link;
             while (buffer.ReadLine(link)) {
-                link = Trim(link);
+                link = StrTrimmed(link);
                 if (link.empty())
                     break;
                 globals.faqLinks.push_back(link);
@@ -200,7 +184,7 @@ bool FindScriptQuestion(ScriptBuffer& buffer, std::string& name, int index, Scri
     int count = 0;
     std::string line;
     while (buffer.ReadLine(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = Upper(StrTrimmed(line));
         line.clear();
         if (tag == ScriptGrammar::kScriptEnd)
             return false;
@@ -228,7 +212,7 @@ std::unique_ptr<stQuestion> ParseQuestion(ScriptBuffer& buffer, const std::strin
     std::string line;
     bool ended = false;
     while (!ended && buffer.ReadLine(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = Upper(StrTrimmed(line));
         line.clear();
         if (StrContains(tag, ScriptGrammar::kQuestionEnd))
             break;
@@ -251,7 +235,7 @@ bool ReadQuestionLists(ScriptBuffer& buffer, stQuestion& question, const Dynamic
     question.CreateLists();
     std::string line;
     while (buffer.ReadLine(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = Upper(StrTrimmed(line));
         line.clear();
         if (StrContains(tag, ScriptGrammar::kQuestionEnd))
             break;

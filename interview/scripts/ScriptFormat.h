@@ -51,8 +51,6 @@ struct ScriptGlobals {
     }
 };
 
-// Trims blanks, tabs, carriage returns and line feeds at both ends.
-std::string Trim(const std::string& text);
 std::string Upper(std::string text);
 bool EqualNoCase(const std::string& a, const std::string& b);
 bool StartsWithNoCase(const std::string& text, const std::string& prefix);

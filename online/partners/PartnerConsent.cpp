@@ -8,6 +8,7 @@
 
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/PercentCoding.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -43,27 +44,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string TrimLeft(const std::string& text)
-{
-    std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at]))
-        ++at;
-    return text.substr(at);
-}
-
-std::string Trim(const std::string& text)
-{
-    std::string out = TrimLeft(text);
-    while (!out.empty() && IsBlank(out.back()))
-        out.pop_back();
-    return out;
-}
-
 // Copy 1 of a form of one module, and its fields by name.
 class FormCopy {
 public:
@@ -94,7 +74,7 @@ public:
         std::array<char, 256> buffer{};
         field->GetText(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
         buffer.back() = '\0';
-        return TrimLeft(buffer.data());
+        return StrTrimmedLeft(buffer.data());
     }
 
     bool Ticked(const char* name) const
@@ -204,8 +184,8 @@ std::optional<PartnerConsent::FormAddress> PartnerConsent::ParseFormAddress(cons
     const std::size_t siteStart = site + std::char_traits<char>::length(kSiteMarker);
     FormAddress address;
     // A page marker before the site marker leaves the site empty.
-    address.site = page >= siteStart ? Trim(reply.substr(siteStart, page - siteStart)) : std::string();
-    address.page = Trim(reply.substr(page + std::char_traits<char>::length(kPageMarker)));
+    address.site = page >= siteStart ? StrTrimmed(reply.substr(siteStart, page - siteStart)) : std::string();
+    address.page = StrTrimmed(reply.substr(page + std::char_traits<char>::length(kPageMarker)));
     return address;
 }
 

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Updates {
 
@@ -94,10 +95,7 @@ std::string ParseVersionReply(const std::string& body)
 
 std::string SanitizeUpdateSite(const std::string& reply)
 {
-    const auto first = reply.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = reply.find_last_not_of(" \t\r\n");
-    std::string site = reply.substr(first, last - first + 1);
+    std::string site = StrTrimmed(reply);
     static const char* const allowed = "-._~:/?#[]@!$&'()*+,;=%";
     for (char c : site) {
         const auto u = static_cast<unsigned char>(c);

@@ -33,6 +33,8 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// An INI line's own blanks (spaces and tabs; lines are split already).
+// platform_core links nothing else of the program, so not the text toolkit.
 std::string_view Trim(std::string_view text)
 {
     const char* blanks = " \t";

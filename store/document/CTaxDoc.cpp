@@ -12,6 +12,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/features/FeatureNames.h"
@@ -47,14 +48,6 @@ int Tell(const std::string& text, unsigned int style = platform::MB_OK | platfor
 bool SamePathNoCase(const std::string& a, const std::string& b)
 {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 // The framework's "Send Mail" command.
@@ -150,7 +143,7 @@ int CTaxDoc::ReturnTypeFromExtension(const std::string& path)
 
 std::string CTaxDoc::DefaultFileNameFor(const std::string& nameField, int returnType)
 {
-    std::string name = Trimmed(nameField);
+    std::string name = StrTrimmed(nameField);
     for (char& c : name)
         if (c == '/') c = ' ';
     const char* typeName = Tax::ReturnTypeName(returnType);

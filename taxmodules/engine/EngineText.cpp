@@ -44,15 +44,6 @@ std::string CutUtf8(std::string_view text, std::size_t maxBytes)
     return std::string(text.substr(0, end));
 }
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::int64_t RoundToDollars(std::int64_t cents)
 {
     return Tax::AmountMath::RoundToDollars(cents);
@@ -78,11 +69,11 @@ std::string FormatAmount(std::int64_t cents, bool wholeDollars)
 
 bool ParseAmount(std::string_view text, std::int64_t& cents)
 {
-    text = Trim(text);
+    text = StrTrimView(text);
     bool negative = false;
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
         negative = true;
-        text = Trim(text.substr(1, text.size() - 2));
+        text = StrTrimView(text.substr(1, text.size() - 2));
     }
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = negative || text.front() == '-';
@@ -139,7 +130,7 @@ bool ParseAmount(std::string_view text, std::int64_t& cents)
 
 bool ParseInteger(std::string_view text, std::int64_t& value)
 {
-    text = Trim(text);
+    text = StrTrimView(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -174,7 +165,7 @@ std::string FormatReal(double value, int decimals)
 
 bool ParseReal(std::string_view text, double& value)
 {
-    text = Trim(text);
+    text = StrTrimView(text);
     if (text.empty())
         return false;
     std::string plain;
@@ -203,7 +194,7 @@ std::string FormatDate(std::int32_t dayNumber)
 
 bool ParseDate(std::string_view text, std::int32_t& dayNumber)
 {
-    text = Trim(text);
+    text = StrTrimView(text);
     if (text.empty()) {
         dayNumber = 0;
         return true;

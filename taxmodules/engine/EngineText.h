@@ -34,7 +34,4 @@ std::string FormatDate(std::int32_t dayNumber);
 // Any date text the program's dates accept; blank text gives 0.
 bool ParseDate(std::string_view text, std::int32_t& dayNumber);
 
-// Trims blanks and tabs at both ends.
-std::string_view Trim(std::string_view text);
-
 }  // namespace Engine::Text

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/misc/AmountMath.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/FormCopy.h"
@@ -255,7 +256,7 @@ bool Field::StoreText(std::string_view value)
 
 bool Field::FromText(std::string_view value)
 {
-    const std::string_view trimmed = Text::Trim(value);
+    const std::string_view trimmed = StrTrimView(value);
     switch (def.kind) {
     case FieldKind::Amount: {
         std::int64_t cents = 0;

@@ -254,10 +254,7 @@ bool CBookmarkMgr::IsBookmarkValid(const BookmarkRecord& record)
     stQuestion question;
     if (!interview_.ReadCompiledQuestion(module, record.Script(), record.Question(), question)) return false;
     const std::string firstForm = question.m_strForm.substr(0, question.m_strForm.find(','));
-    std::string trimmed = firstForm;
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
-    if (!StrEqualNoCase(trimmed, record.form)) return false;
+    if (!StrEqualNoCase(StrTrimView(firstForm), record.form)) return false;
     IFormManager* forms = module->GetFormManager();
     const std::uint16_t formId = forms != nullptr ? forms->GetFormId(record.form.c_str()) : 0;
     if (formId == 0) return false;

@@ -29,12 +29,6 @@ std::vector<std::string> Split(const std::string& text, char delimiter)
     }
 }
 
-std::string Trimmed(std::string text)
-{
-    StrTrim(text, " \t\r\n");
-    return text;
-}
-
 std::vector<char> ReadBlock(CTaxModule& module, const std::string& key)
 {
     Tax::StaticDataManager& data = module.GetStaticData();
@@ -164,7 +158,7 @@ void SiteMap::Load(CTaxModuleManager& host, const std::string& programFolder, co
             std::vector<std::string> records;
             std::string line;
             while (std::getline(file, line) && records.size() < 10000) {
-                line = Filtered(Trimmed(line), filter);
+                line = Filtered(StrTrimmed(line), filter);
                 if (!line.empty() && line[0] != '/') records.push_back(line);
             }
             AddRecords(records, "FED", &host);
@@ -247,7 +241,7 @@ SiteMapCommand SiteMap::CommandOf(const SiteMapTopic& topic, bool is1040)
     if (!is1040) return {};
     if (caption == "LIFE EVENTS") return {117, true, false};
     if (caption == "FILE ELECTRONICALLY") return {32856, false, false};
-    const std::string first = Trimmed(AsciiUpper(topic.targets.substr(0, topic.targets.find(','))));
+    const std::string first = StrTrimmed(AsciiUpper(topic.targets.substr(0, topic.targets.find(','))));
     if (first == "IV_USEXTENSION_EXTENSIONOPTION") return {3417, false, false};
     if (first == "IV_USF1040X_Q1") return {3374, false, false};
     return {};
@@ -263,14 +257,14 @@ std::string SiteMap::TargetOf(const SiteMapTopic& topic, CTaxModuleManager* host
             !targets[static_cast<std::size_t>(value)].empty())
             choice = static_cast<std::size_t>(value);
     }
-    return Trimmed(targets[choice]);
+    return StrTrimmed(targets[choice]);
 }
 
 void QnaSearch::AddPairs(const std::vector<std::string>& texts)
 {
     for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
-        const std::string term = Trimmed(texts[i]);
-        const std::string target = Trimmed(texts[i + 1]);
+        const std::string term = StrTrimmed(texts[i]);
+        const std::string target = StrTrimmed(texts[i + 1]);
         if (term.empty() || target.empty()) continue;
         const std::string key = AsciiUpper(term);
         const auto at = std::lower_bound(terms_.begin(), terms_.end(), key,

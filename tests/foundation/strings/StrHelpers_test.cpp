@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,89 @@ TEST(StrHelpersTest, TrimsRemoveCharactersOfTheSet)
     };
     for (const TrimCase& c : cases)
         CheckTrims(c);
+}
+
+struct BlankTrimCase {
+    const char* name;
+    std::string_view text;
+    std::string_view left;
+    std::string_view right;
+    std::string_view both;
+};
+
+TEST(StrHelpersTest, TrimmedRemovesTheAsciiBlanksOnly)
+{
+    const BlankTrimCase cases[] = {
+        {"empty", "", "", "", ""},
+        {"nothing to trim", "a b", "a b", "a b", "a b"},
+        {"all blanks", " \t\r\n\v\f", "", "", ""},
+        {"each blank at both ends", "\v\f\t a\tb \r\n", "a\tb \r\n", "\v\f\t a\tb", "a\tb"},
+        {"inner blanks stay", "  a  b  ", "a  b  ", "  a  b", "a  b"},
+        {"no-break space is no blank", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0",
+         "\xC2\xA0x\xC2\xA0"},
+        {"UTF-8 next to blanks kept whole", " \xC3\xA9 ", "\xC3\xA9 ", " \xC3\xA9", "\xC3\xA9"},
+        {"NUL is no blank", std::string_view(" \0 ", 3), std::string_view("\0 ", 2), std::string_view(" \0", 2),
+         std::string_view("\0", 1)},
+        {"other control bytes are no blanks", "\x1F\x7F", "\x1F\x7F", "\x1F\x7F", "\x1F\x7F"},
+    };
+    for (const BlankTrimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.left, StrTrimmedLeft(c.text));
+        EXPECT_EQ(c.right, StrTrimmedRight(c.text));
+        EXPECT_EQ(c.both, StrTrimmed(c.text));
+        EXPECT_EQ(c.both, StrTrimView(c.text));
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+        EXPECT_EQ(blank, AsciiIsBlank(c)) << byte;
+    }
+}
+
+TEST(StrHelpersTest, TrimmedWithNamedCharactersKeepsTheOthers)
+{
+    EXPECT_EQ("\ta\t", StrTrimmed("  \ta\t  ", " "));
+    EXPECT_EQ("a\n", StrTrimmed(" \ta\n", " \t"));
+    EXPECT_EQ("a+", StrTrimmedLeft("-+-a+", "+-"));
+    EXPECT_EQ("-a", StrTrimmedRight("-a+-", "+-"));
+    EXPECT_EQ(" a ", StrTrimmed(" a ", ""));
+    EXPECT_EQ("", StrTrimmed("xxx", "x"));
+
+    // The view points into the text it was given.
+    const std::string text = "  value ";
+    const std::string_view view = StrTrimView(text);
+    EXPECT_EQ("value", view);
+    EXPECT_EQ(text.data() + 2, view.data());
+}
+
+struct FieldCase {
+    const char* name;
+    const char* text;
+    int n;
+    char delimiter;
+    const char* expected;
+};
+
+TEST(StrHelpersTest, GetFieldCountsFieldsOutsideQuotes)
+{
+    const FieldCase cases[] = {
+        {"first", "a,b,c", 1, ',', "a"},
+        {"last", "a,b,c", 3, ',', "c"},
+        {"past the last", "a,b", 5, ',', ""},
+        {"empty field", "a,,c", 2, ',', ""},
+        {"quotes group and are dropped", "a,\"b, c\",d", 2, ',', "b, c"},
+        {"after a quoted field", "a,\"b, c\",d", 3, ',', "d"},
+        {"blank runs count once", "a  b   d", 3, ' ', "d"},
+        {"other runs each count", "a,,,d", 4, ',', "d"},
+        {"blanks kept inside a field", " x ,y", 1, ',', " x "},
+        {"zero is no field", "a,b", 0, ',', ""},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "stale";
+        StrGetField(out, c.text, c.n, c.delimiter);
+        EXPECT_EQ(c.expected, out);
+    }
 }
 
 TEST(StrHelpersTest, FieldAndArgumentEmptyTheOutputFirst)

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
@@ -72,10 +73,10 @@ void InterviewFixture::ShowCurrent()
         manager.SetFormRec(question, &rec);
         manager.m_bCopyLoop = 0;
     } else if (!question->m_strForm.empty()) {
-        const std::string form = InterviewScript::Trim(question->m_strForm.substr(0, question->m_strForm.find(',')));
+        const std::string form = StrTrimmed(question->m_strForm.substr(0, question->m_strForm.find(',')));
         const std::string selector = question->m_strForm.find(',') == std::string::npos
                                          ? std::string("CURRENTCOPY")
-                                         : InterviewScript::Upper(InterviewScript::Trim(
+                                         : InterviewScript::Upper(StrTrimmed(
                                                question->m_strForm.substr(question->m_strForm.find(',') + 1)));
         int position = 1;
         if (selector == "NEWCOPY") {
