@@ -27,13 +27,6 @@ namespace {
 // Bigger files than this under our names are not ours to read.
 constexpr std::uintmax_t kMaxReadBytes = 1024 * 1024;
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The whole of a small file; false when it is missing, too big or unreadable.
 bool ReadSmallFile(const std::string& path, std::string& text)
 {
@@ -63,17 +56,17 @@ const std::vector<ReturnFileType>& ReturnFileTypes()
 
 std::string MimeTypeOf(const ReturnFileType& type)
 {
-    return "application/x-" + Lower(type.typeId);
+    return "application/x-" + AsciiLower(type.typeId);
 }
 
 std::string MimePackageFileName(const ReturnFileType& type)
 {
-    return Lower(type.typeId) + ".xml";
+    return AsciiLower(type.typeId) + ".xml";
 }
 
 std::string DesktopEntryFileName(const ReturnFileType& type)
 {
-    return Lower(type.typeId) + ".desktop";
+    return AsciiLower(type.typeId) + ".desktop";
 }
 
 std::string MimePackageText(const ReturnFileType& type)

@@ -350,7 +350,7 @@ bool CTaxView::WalkOn()
         }
         stQuestion* question = manager_->GetCurrentQuestion();
         if (question == nullptr) break;
-        if (InterviewScript::Upper(question->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
+        if (AsciiUpper(question->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
             question->m_bKeep = 0;
             if (question->m_setFields && !question->m_setFields->empty()) ApplySetFields(*question->m_setFields, 0);
             SetUpQuestionForm(*question);
@@ -522,10 +522,10 @@ void CTaxView::UpdateStepBar(const stQuestion& question)
                 forms->GetModuleTitle(title, sizeof title);
                 subStep = title;
             }
-    if (InterviewScript::Upper(subStep) == "NONE") return;
+    if (AsciiUpper(subStep) == "NONE") return;
     currentSubStep_ = -1;
     for (std::size_t i = 0; i < tabCaptions_.size(); ++i) {
-        const bool pressed = currentSubStep_ < 0 && InterviewScript::Upper(tabCaptions_[i]) == InterviewScript::Upper(subStep);
+        const bool pressed = currentSubStep_ < 0 && AsciiUpper(tabCaptions_[i]) == AsciiUpper(subStep);
         if (pressed) currentSubStep_ = static_cast<int>(i);
         tabButtons_[i]->SetCheck(pressed);
     }
@@ -758,7 +758,7 @@ void CTaxView::ShowDetails(const DetailsRequest& request)
         RefreshPageValues();
         if (browser_ != nullptr && host_ != nullptr)
             if (CTaxModule* module = host_->GetModuleAt(request.field.moduleIndex))
-                browser_->DetailsClosed("FTXT_" + InterviewScript::Upper(module->GetName()) + "_" +
+                browser_->DetailsClosed("FTXT_" + AsciiUpper(module->GetName()) + "_" +
                                             std::to_string(request.field.formId) + "_" +
                                             std::to_string(request.field.copyNumber) + "_" +
                                             std::to_string(request.field.fieldId),

@@ -44,7 +44,7 @@ std::map<std::string, CTaxView::QuestionShownHook>& ShownHooks()
 // others the state module of their first two letters.
 std::string ModuleNameOfForm(const std::string& form)
 {
-    const std::string prefix = InterviewScript::Upper(form.substr(0, 2));
+    const std::string prefix = AsciiUpper(form.substr(0, 2));
     return prefix == "US" ? std::string("FEDERAL") : prefix;
 }
 
@@ -138,9 +138,9 @@ LRESULT CTaxView::WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam)
 CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellManager)
 {
     if (manager_ == nullptr || host_ == nullptr) return FormSetUp::Unchanged;
-    std::string form = InterviewScript::Upper(CommaField(question.m_strForm, 0));
+    std::string form = AsciiUpper(CommaField(question.m_strForm, 0));
     if (const std::size_t dot = form.find('.'); dot != std::string::npos) form = StrTrimmed(form.substr(0, dot));
-    std::string selector = InterviewScript::Upper(CommaField(question.m_strForm, 1));
+    std::string selector = AsciiUpper(CommaField(question.m_strForm, 1));
     FormRec record;
 
     const auto publish = [&](const FormRec& chosen) {
@@ -307,14 +307,14 @@ void CTaxView::ApplySetFields(const std::vector<std::string>& list, int mode)
         const std::string target = CommaField(entry, 0);
         const std::size_t dot = target.find('.');
         if (dot == std::string::npos) continue;
-        const std::string form = InterviewScript::Upper(StrTrimmed(target.substr(0, dot)));
-        std::string field = InterviewScript::Upper(StrTrimmed(target.substr(dot + 1)));
+        const std::string form = AsciiUpper(StrTrimmed(target.substr(0, dot)));
+        std::string field = AsciiUpper(StrTrimmed(target.substr(dot + 1)));
         std::uint16_t row = 0;
         if (const std::size_t open = field.find('('); open != std::string::npos) {
             row = static_cast<std::uint16_t>(std::atoi(field.c_str() + open + 1));
             field = StrTrimmed(field.substr(0, open));
         }
-        const std::string selector = InterviewScript::Upper(CommaField(entry, 1));
+        const std::string selector = AsciiUpper(CommaField(entry, 1));
         int value = std::atoi(CommaField(entry, 2).c_str());
         if (mode == kUndoSetFields) value = value == 0 ? 1 : 0;
 

@@ -23,12 +23,6 @@ constexpr std::array<std::string_view, 44> kPlannerStates = {
     "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ",
     "NM", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "TN", "UT", "VA", "VT", "WI", "WV"};
 
-std::string Upper(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The state modules a display lists: active, and on a business return other
 // than a 1041 only those whose module lets the refund show.
 bool Listed(const Readings& in, const ModuleReading& m)
@@ -162,7 +156,7 @@ bool RefundBox::Update(const Readings& in)
     }
 
     if (in.addStateDisabled && in.federalLoaded && in.Is1040()) {
-        std::string code = Upper(in.prevState);
+        std::string code = AsciiUpper(in.prevState);
         std::string value;
         int showRefund = 0;
         if (IsPlannerState(code, true)) {

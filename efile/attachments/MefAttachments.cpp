@@ -65,12 +65,6 @@ std::vector<std::string> SplitSkippingEmpty(const std::string& text, char separa
     return std::vector<std::string>(pieces.begin(), pieces.end());
 }
 
-std::string Upper(std::string text)
-{
-    AsciiMakeUpper(text);
-    return text;
-}
-
 }  // namespace
 
 bool AttachmentDescriptor::Fits() const
@@ -299,7 +293,7 @@ bool MefDesktopAttachmentsMgr::HasAttachedAttachments()
 std::string MefDesktopAttachmentsMgr::MakeStorageKey(const std::string& module, const std::string& specialIndex,
                                                      const std::string& irsName, bool replace) const
 {
-    const std::string base = Upper(std::string(kStoragePrefix) + module + "_" + specialIndex + "_" + irsName);
+    const std::string base = AsciiUpper(std::string(kStoragePrefix) + module + "_" + specialIndex + "_" + irsName);
     if (replace || !store_ || !store_->KeyExists(base))
         return base;
     for (int n = 0;; ++n) {

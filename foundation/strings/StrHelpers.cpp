@@ -1,14 +1,40 @@
 #include "foundation/strings/StrHelpers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 bool InSet(char ch, const char* chars)
 {
     return chars != nullptr && ch != '\0' && std::strchr(chars, ch) != nullptr;
+}
+
+// Every hit of from (as find finds it) replaced by to, left to right, the
+// search resuming behind each replacement. One pass into a new text, so many
+// hits cost no more than one, and from and to may view text itself.
+template <typename Find>
+std::size_t ReplaceEach(std::string& text, std::string_view from, std::string_view to, Find find)
+{
+    if (from.empty())
+        return 0;
+    std::string out;
+    std::size_t count = 0;
+    std::size_t done = 0;
+    for (std::size_t hit = find(text, from, 0); hit != std::string_view::npos; hit = find(text, from, done)) {
+        out.append(text, done, hit - done);
+        out.append(to);
+        done = hit + from.size();
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    out.append(text, done);
+    text = std::move(out);
+    return count;
 }
 
 }  // namespace
@@ -60,6 +86,29 @@ bool StrEndsWithNoCase(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && StrStartsWithNoCase(text, text.size() - suffix.size(), suffix);
 }
 
+bool StrStartsWithNoCase(const char* text, std::string_view prefix)
+{
+    if (text == nullptr)
+        return prefix.empty();
+    // A NUL in text differs from every byte of a prefix that goes on.
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (text[i] == '\0' || AsciiUpperChar(text[i]) != AsciiUpperChar(prefix[i]))
+            return false;
+    return true;
+}
+
+bool StrLessNoCase(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(AsciiLowerChar(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiLowerChar(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
 std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::size_t from)
 {
     if (part.empty())
@@ -83,29 +132,22 @@ std::vector<std::string> StrSplit(std::string_view text, char separator)
 
 std::size_t StrReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
-    if (from.empty())
-        return 0;
-    // One pass into a new text, so many hits cost no more than one.
-    std::string out;
-    std::size_t count = 0;
-    std::size_t done = 0;
-    for (std::size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, done)) {
-        out.append(text, done, hit - done);
-        out.append(to);
-        done = hit + from.size();
-        ++count;
-    }
-    if (count == 0)
-        return 0;
-    out.append(text, done);
-    text = std::move(out);
-    return count;
+    return ReplaceEach(text, from, to, [](std::string_view in, std::string_view part, std::size_t at) {
+        return in.find(part, at);
+    });
 }
 
 std::string StrReplacedAll(std::string text, std::string_view from, std::string_view to)
 {
     StrReplaceAll(text, from, to);
     return text;
+}
+
+std::size_t StrReplaceAllNoCase(std::string& text, std::string_view from, std::string_view to)
+{
+    return ReplaceEach(text, from, to, [](std::string_view in, std::string_view part, std::size_t at) {
+        return StrFindNoCase(in, part, at);
+    });
 }
 
 void StrMakeLower(std::string& text)

@@ -43,11 +43,27 @@ inline bool StrStartsWithNoCase(std::string_view text, std::size_t pos, std::str
             return false;
     return true;
 }
+inline bool StrStartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return StrStartsWithNoCase(text, 0, prefix);
+}
+// The same at a position in NUL-ended text, read no further than the prefix
+// (a scanner's cursor, where measuring the rest would cost a pass).
+bool StrStartsWithNoCase(const char* text, std::string_view prefix);
 inline bool StrEqualNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && StrStartsWithNoCase(a, 0, b);
 }
 bool StrEndsWithNoCase(std::string_view text, std::string_view suffix);
+// Order of texts with ASCII case ignored: byte by byte as lower case
+// (unsigned), a text before every longer text it begins.
+bool StrLessNoCase(std::string_view a, std::string_view b);
+// Case-sensitive: whether text at pos begins with prefix (false when pos is
+// past the end).
+inline bool StrStartsWith(std::string_view text, std::size_t pos, std::string_view prefix)
+{
+    return pos <= text.size() && text.substr(pos).starts_with(prefix);
+}
 // Position of part at or after from; npos when absent.
 std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::size_t from = 0);
 
@@ -58,6 +74,8 @@ std::size_t StrFindNoCase(std::string_view text, std::string_view part, std::siz
 std::size_t StrReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // The same on a copy.
 std::string StrReplacedAll(std::string text, std::string_view from, std::string_view to);
+// The same with from found whatever its ASCII case.
+std::size_t StrReplaceAllNoCase(std::string& text, std::string_view from, std::string_view to);
 
 // The pieces of text between separators, empty ones kept (n separators give
 // n + 1 pieces; an empty text one empty piece).

@@ -72,7 +72,7 @@ void CMapItem::AddArea(const CAttributeList& attributes, int& linkCounter)
             id = ++linkCounter;
             break;
         case kAttrShape: {
-            const std::string shape = Lower(a.text);
+            const std::string shape = AsciiLower(a.text);
             if (shape.rfind("circ", 0) == 0) kind = MapRegion::Ellipse;
             else if (shape.rfind("poly", 0) == 0) kind = MapRegion::Polygon;
             break;
@@ -303,7 +303,7 @@ constexpr NamedColour kNamedColours[] = {
 bool ParseColor(const std::string& text, COLORREF& out)
 {
     if (text.empty()) return false;
-    std::string upper = Upper(text);
+    std::string upper = AsciiUpper(text);
     for (const NamedColour& c : kNamedColours) {
         if (upper == c.name) {
             out = c.value;
@@ -327,7 +327,7 @@ bool ParseColor(const std::string& text, COLORREF& out)
 std::string UrlToFilePath(const std::string& text)
 {
     if (text.find('/') == std::string::npos) return text;
-    std::string out = Lower(text);
+    std::string out = AsciiLower(text);
     std::size_t at = out.find("file:///");
     if (at != std::string::npos) out.erase(at, 8);
     else if ((at = out.find("file://")) != std::string::npos) out.erase(at, 7);
@@ -348,20 +348,6 @@ int LeadingInt(const std::string& text)
         if (value > INT_MAX) value = INT_MAX;  // a page's numbers never overflow
     }
     return static_cast<int>(negative ? -value : value);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return text;
 }
 
 }  // namespace Render

@@ -199,7 +199,5 @@ bool ParseColor(const std::string& text, COLORREF& out);
 std::string UrlToFilePath(const std::string& text);
 // The leading integer of a text ("+3" 3, "-2" -2, "50%" 50); 0 without one.
 int LeadingInt(const std::string& text);
-std::string Upper(std::string text);
-std::string Lower(std::string text);
 
 }  // namespace Render

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Quorin {
 
 namespace {
@@ -73,7 +75,7 @@ const std::array<MacroProcessor::MacroEntry, 50> kMacroTable = {{
 const MacroProcessor::MacroEntry* MacroProcessor::FindMacroEntry(const char* text)
 {
     for (const MacroEntry& entry : kMacroTable) {
-        if (TagParser::StartsWithNoCase(text, entry.name) && !IsAsciiLetterOrDigit(text[entry.name.size()]))
+        if (StrStartsWithNoCase(text, entry.name) && !IsAsciiLetterOrDigit(text[entry.name.size()]))
             return &entry;
     }
     return nullptr;

@@ -95,7 +95,7 @@ bool InsideInputTag(const char* start, const char* at)
             --depth;
         } else if (*p == '<') {
             ++depth;
-            if (TagParser::StartsWithNoCase(p, "<input"))
+            if (StrStartsWithNoCase(p, "<input"))
                 break;
         }
     }

@@ -4,6 +4,7 @@
 #include "interview/qrml/ParseQuorinQRML.h"
 
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/TagParser.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/features/DisabledFeatures.h"
@@ -190,7 +191,7 @@ std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std
     ModuleAccess::GetFormSubtitle(*module, subtitle, formId);
     ModuleAccess::GetModuleTitle(*module, moduleTitle);
 
-    const bool hideModule = TagParser::StartsWithNoCase(hideModuleName.c_str(), "TRUE");
+    const bool hideModule = StrStartsWithNoCase(hideModuleName, "TRUE");
     const ListedCopies copies = CopiesOfList(forms, formId, listParent.parent, std::string(moduleTitle), hideModule);
     char lastName[64] = {};
     if (copies.last != nullptr)

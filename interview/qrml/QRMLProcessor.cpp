@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Quorin {
 
 namespace {
@@ -94,7 +96,7 @@ const std::array<QRMLProcessor::TagEntry, QRMLProcessor::kTagCount> kQRMLTagTabl
 const QRMLProcessor::TagEntry* QRMLProcessor::FindTagEntry(const char* position)
 {
     for (const TagEntry& entry : kQRMLTagTable) {
-        if (TagParser::StartsWithNoCase(position, entry.tag) && !IsAsciiLetterOrDigit(position[entry.tag.size()]))
+        if (StrStartsWithNoCase(position, entry.tag) && !IsAsciiLetterOrDigit(position[entry.tag.size()]))
             return &entry;
     }
     return nullptr;

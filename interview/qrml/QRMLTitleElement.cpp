@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/TagParser.h"
 
 namespace Quorin {
@@ -70,7 +71,7 @@ std::string ParseQuorinQRML::Title()
     PageQuestion question;
     IInterviewState* interview = GetInterviewManager();
     if (interview != nullptr && interview->GetPageQuestion(question)) {
-        const bool reviewAlert = TagParser::StartsWithNoCase(question.script.c_str(), "AD_");
+        const bool reviewAlert = StrStartsWithNoCase(question.script, "AD_");
         if (reviewAlert && !interview->TaxSummaryOpen())
             content = AlertCaption(question.alertType) + content;
         if (interview->CanBookmark(question)) {

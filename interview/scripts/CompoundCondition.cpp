@@ -14,21 +14,10 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 
-using InterviewScript::Upper;
-
-namespace {
-
-bool StartsWith(const std::string& text, std::size_t pos, const char* prefix)
-{
-    return text.compare(pos, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-}  // namespace
-
 CCompoundCondition::CCompoundCondition(const std::string& condition, InterviewManager& owner,
                                        CTaxModuleManager* moduleHost, stQuestion& lineQuestion, int conditionMode,
                                        bool alert)
-    : conditionText(Upper(StrTrimmed(condition))),
+    : conditionText(AsciiUpper(StrTrimmed(condition))),
       alertScript(alert),
       mode(conditionMode),
       manager(owner),
@@ -75,19 +64,19 @@ int CCompoundCondition::Evaluate()
         end = go;
     }
     ok = true;
-    if (StartsWith(working, 0, "//"))
+    if (StrStartsWith(working, 0, "//"))
         return 0;
-    if (StartsWith(working, 0, "GOTO"))
+    if (StrStartsWith(working, 0, "GOTO"))
         return 1;
-    if (StartsWith(working, 0, "TRUE")) {
+    if (StrStartsWith(working, 0, "TRUE")) {
         gotoTarget.clear();
         return 1;
     }
-    if (StartsWith(working, 0, "FALSE")) {
+    if (StrStartsWith(working, 0, "FALSE")) {
         gotoTarget.clear();
         return 0;
     }
-    if (StartsWith(working, 0, "IF")) {
+    if (StrStartsWith(working, 0, "IF")) {
         std::size_t pos = 2;
         return ScanGroup(pos, end, true);
     }
@@ -121,10 +110,10 @@ int CCompoundCondition::ScanGroup(std::size_t& pos, std::size_t end, bool topLev
             return result;
         } else if (std::isalpha(static_cast<unsigned char>(c))) {
             int value = 0;
-            if (StartsWith(working, pos, "TRUE")) {
+            if (StrStartsWith(working, pos, "TRUE")) {
                 value = 1;
                 pos += 4;
-            } else if (StartsWith(working, pos, "FALSE")) {
+            } else if (StrStartsWith(working, pos, "FALSE")) {
                 value = 0;
                 pos += 5;
             } else if (StartsWithPredicate(working.substr(pos, end - pos))) {
@@ -132,11 +121,11 @@ int CCompoundCondition::ScanGroup(std::size_t& pos, std::size_t end, bool topLev
                 const std::size_t stop = (close == std::string::npos || close >= end) ? end : close + 1;
                 value = SolveInterviewFunction(working.substr(pos, stop - pos));
                 pos = stop;
-            } else if (StartsWith(working, pos, "NOT ") || StartsWith(working, pos, "NOT(")) {
+            } else if (StrStartsWith(working, pos, "NOT ") || StrStartsWith(working, pos, "NOT(")) {
                 negate = true;
                 pos += 3;
                 continue;
-            } else if (StartsWith(working, pos, "AD_")) {
+            } else if (StrStartsWith(working, pos, "AD_")) {
                 const std::size_t close = working.find(')', pos);
                 if (close == std::string::npos || close >= end) {
                     Fail(kBadForm, "\r\n\tInvalid Condition - missing or invalid form ", static_cast<long>(end) + 1);
@@ -168,7 +157,7 @@ CTaxModule* CCompoundCondition::ModuleOfForm(const std::string& formName) const
 {
     if (host == nullptr || formName.size() < 2)
         return nullptr;
-    std::string code = Upper(formName.substr(0, 2));
+    std::string code = AsciiUpper(formName.substr(0, 2));
     if (code == "US")
         code = "FEDERAL";
     return host->FindModule(code.c_str());

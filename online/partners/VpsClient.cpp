@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -21,16 +22,6 @@ std::string Named(CTaxModule* federal, const char* field)
     return federal != nullptr ? std::string(static_cast<const char*>(federal->GetNamedTextString(field))) : std::string();
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::string VpsClient::LastDigits(const std::string& cardNumber)
@@ -45,7 +36,7 @@ std::string VpsClient::LastDigits(const std::string& cardNumber)
 std::string VpsClient::BuildRequestBody(const std::string& paymentKind)
 {
     CTaxModule* federal = host_ != nullptr ? host_->FindModule("FEDERAL") : nullptr;
-    extension_ = EqualNoCase(paymentKind, "10402");
+    extension_ = StrEqualNoCase(paymentKind, "10402");
     cardNumber_ = Named(federal, "VPSCCNumber");
     cardCode_ = Named(federal, "VPSCCCVNumber");
     cardExpiry_ = Named(federal, "VPSCCExp");

@@ -7,6 +7,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 #include "online/updates/UpdateCodes.h"
 
 namespace Updates {
@@ -145,7 +146,7 @@ bool ApplyAutoInstallReply(const std::string& body, StateDownloadSet& set)
             entry.unverifiable = true;
             continue;
         }
-        for (char& c : source.sha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        AsciiMakeLower(source.sha256);
         entry.source = source;
         set.MarkReady(state);
     }

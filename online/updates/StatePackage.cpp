@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/product/ProductInfo.h"
 #include "online/moduleinfo/CIniModuleInfo.h"
 #include "online/updates/UpdateCodes.h"
@@ -117,9 +118,7 @@ bool InstallStatePackage(std::string_view bytes, std::uint64_t expectedSize, con
                  " the service named";
         return false;
     }
-    std::string expected = expectedSha256;
-    for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (Sha256Hex(bytes) != expected) {
+    if (Sha256Hex(bytes) != AsciiLower(expectedSha256)) {
         reason = "its checksum differs from the one the service named";
         return false;
     }

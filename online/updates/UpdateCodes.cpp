@@ -59,12 +59,10 @@ std::string ModuleProductCode(int returnType, const std::string& module, const s
     std::string code = "16P";
     code += ReturnTypeLetter(returnType);
     code += edition;
-    if (strcasecmp(module.c_str(), "Fed") == 0) {
+    if (StrEqualNoCase(module, "Fed")) {
         code += "FEDFED";
     } else {
-        std::string state = module;
-        for (char& c : state) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        code += "GS1" + (state + "ZZZ").substr(0, 3);
+        code += "GS1" + (AsciiUpper(module) + "ZZZ").substr(0, 3);
     }
     return code + "DW";
 }

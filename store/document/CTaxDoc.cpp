@@ -45,11 +45,6 @@ int Tell(const std::string& text, unsigned int style = platform::MB_OK | platfor
     return platform::MessageBox(text, kCaption, style);
 }
 
-bool SamePathNoCase(const std::string& a, const std::string& b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
 // The framework's "Send Mail" command.
 constexpr platform::ui::CommandId kSendMailCommand = 57612;
 
@@ -137,7 +132,7 @@ int CTaxDoc::ReturnTypeFromExtension(const std::string& path)
     static const Entry table[] = {{".qs6", 2}, {".bs6", 2}, {".qc6", 3}, {".bc6", 3}, {".qp6", 4},
                                   {".bp6", 4}, {".qx6", 6}, {".bx6", 6}, {".qe6", 5}, {".be6", 5}};
     for (const Entry& entry : table)
-        if (SamePathNoCase(extension, entry.ext)) return entry.type;
+        if (StrEqualNoCase(extension, entry.ext)) return entry.type;
     return Tax::ReturnType::Form1040;
 }
 
@@ -379,7 +374,7 @@ bool CTaxDoc::IsProgramDataFile(const std::string& path) const
     for (const char* name : {"1040_FEDERAL.DAT", "1120_FEDERAL.DAT", "1120S_FEDERAL.DAT", "1065_FEDERAL.DAT",
                              "1041_FEDERAL.DAT", "990_FEDERAL.DAT"}) {
         const std::string dataFile = programDirectory + name;
-        if (SamePathNoCase(path, dataFile)) return true;
+        if (StrEqualNoCase(path, dataFile)) return true;
         std::error_code ec;
         if (std::filesystem::equivalent(path, dataFile, ec) && !ec) return true;
     }
@@ -432,7 +427,7 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     }
 
     const std::string currentPath = GetPathName();
-    const bool newName = !SamePathNoCase(path, currentPath);
+    const bool newName = !StrEqualNoCase(path, currentPath);
     const bool firstSave = newName && IsUntitledFileName(currentPath);
     const bool saveAs = newName && !firstSave;
 

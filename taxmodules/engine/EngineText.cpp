@@ -28,11 +28,6 @@ std::int32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size)
     return static_cast<std::int32_t>(cut.size());
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return StrEqualNoCase(a, b);
-}
-
 std::string CutUtf8(std::string_view text, std::size_t maxBytes)
 {
     if (text.size() <= maxBytes)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/InterviewManager.h"
@@ -337,16 +338,8 @@ std::string CBookmarkMgr::BuildBookmarkList()
             else
                 argument += c;
         }
-        std::string anchor;
-        for (char c : record.name) {
-            const auto u = static_cast<unsigned char>(c);
-            if (std::isalnum(u) != 0)
-                anchor += static_cast<char>(std::tolower(u));
-            else if (c == ' ')
-                anchor += '_';
-            else if (std::isspace(u) != 0)
-                anchor += c;
-        }
+        Tax::xstring anchor;
+        Misc::MakeElementId(anchor, record.name);
         list += "  <li><a href=\"#\" onclick=\"onBookmark('" + Tax::HtmlEscape(argument) + "');return false; \" id=\"bkmk_" +
                 Tax::HtmlEscape(anchor) + "\">" + Tax::HtmlEscape(record.name) +
                 "</a><a href=\"#\" onclick=\"javascript:deleteBookmark(this, '" + std::to_string(slot) +

@@ -1,5 +1,6 @@
 #include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/AesEngine.h"
+#include "foundation/strings/StrHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -522,9 +523,7 @@ TEST(AesHex, LowerCaseDigitsAreRead)
     const std::string plainHex = "00aabbccddeeff";
     const TextResult cipher = EncryptHexToHex(plainHex.c_str(), kOtherKey.c_str());
     ASSERT_EQ(cipher.status, kAesOk);
-    std::string lower = cipher.text;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = AsciiLower(cipher.text);
     const TextResult back = DecryptHexToHex(lower.c_str(), kOtherKey.c_str());
     ASSERT_EQ(back.status, kAesOk);
     EXPECT_EQ(back.text, "00AABBCCDDEEFF");

@@ -264,6 +264,80 @@ TEST(StrHelpersTest, NoCaseComparisons)
     EXPECT_FALSE(StrEndsWithNoCase("htm", ".htm"));
 }
 
+struct PrefixCase {
+    const char* name;
+    std::string_view text;
+    std::string_view prefix;
+    bool noCase;
+    bool exact;
+};
+
+TEST(StrHelpersTest, StartsWithOverEveryForm)
+{
+    const PrefixCase cases[] = {
+        {"same case", "Form1040", "Form", true, true},
+        {"other case", "FORM1040", "form", true, false},
+        {"whole text", "abc", "ABC", true, false},
+        {"prefix longer than text", "ab", "abc", false, false},
+        {"empty prefix", "abc", "", true, true},
+        {"empty text, empty prefix", "", "", true, true},
+        {"empty text", "", "a", false, false},
+        {"non-ASCII compared as is", "\xC3\xA9t\xC3\xA9", "\xC3\x89", false, false},
+        {"non-ASCII same bytes", "\xC3\xA9t\xC3\xA9", "\xC3\xA9", true, true},
+        {"letters against their neighbours", "@[", "`{", false, false},
+    };
+    for (const PrefixCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.noCase, StrStartsWithNoCase(c.text, c.prefix));
+        EXPECT_EQ(c.noCase, StrStartsWithNoCase(std::string(c.text).c_str(), c.prefix));
+        EXPECT_EQ(c.exact, StrStartsWith(c.text, 0, c.prefix));
+        const std::string shifted = "xy" + std::string(c.text);
+        EXPECT_EQ(c.noCase, StrStartsWithNoCase(shifted, 2, c.prefix));
+        EXPECT_EQ(c.exact, StrStartsWith(shifted, 2, c.prefix));
+    }
+    // Past the end nothing begins, not even an empty prefix.
+    EXPECT_FALSE(StrStartsWith("abc", 4, ""));
+    EXPECT_TRUE(StrStartsWith("abc", 3, ""));
+    // The NUL-ended form ends the text at its NUL; a view goes on behind it.
+    const char bytes[] = "ab\0cd";
+    const std::string_view nulPrefix("AB\0C", 4);
+    EXPECT_FALSE(StrStartsWithNoCase(bytes, nulPrefix));
+    EXPECT_TRUE(StrStartsWithNoCase(std::string_view(bytes, 5), nulPrefix));
+    EXPECT_TRUE(StrStartsWithNoCase(bytes, "AB"));
+    EXPECT_FALSE(StrStartsWithNoCase(static_cast<const char*>(nullptr), "a"));
+    EXPECT_TRUE(StrStartsWithNoCase(static_cast<const char*>(nullptr), ""));
+}
+
+struct OrderCase {
+    const char* name;
+    std::string_view a;
+    std::string_view b;
+    bool less;
+};
+
+TEST(StrHelpersTest, LessNoCaseOrdersAsLowerCaseBytes)
+{
+    const OrderCase cases[] = {
+        {"letters", "apple", "Banana", true},
+        {"letters reversed", "Banana", "apple", false},
+        {"equal but case", "SMITH", "smith", false},
+        {"equal but case reversed", "smith", "SMITH", false},
+        {"prefix first", "Smit", "smith", true},
+        {"longer after", "smith", "Smit", false},
+        {"empty before all", "", "a", true},
+        {"empty not before empty", "", "", false},
+        {"underscore before lower letters", "_", "a", true},
+        {"underscore before upper letters too, as they fold down", "_", "A", true},
+        {"upper letter after underscore", "A", "_", false},
+        {"high bytes after ASCII", "\xC3\xA9", "z", false},
+        {"ASCII before high bytes", "Z", "\xC3\xA9", true},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.less, StrLessNoCase(c.a, c.b));
+    }
+}
+
 struct ReplaceCase {
     const char* name;
     std::string text;
@@ -294,6 +368,25 @@ TEST(StrHelpersTest, ReplaceAllResumesBehindEachReplacement)
         EXPECT_EQ(c.count, StrReplaceAll(text, c.from, c.to));
         EXPECT_EQ(c.expected, text);
         EXPECT_EQ(c.expected, StrReplacedAll(c.text, c.from, c.to));
+    }
+}
+
+TEST(StrHelpersTest, ReplaceAllNoCaseFindsEveryCase)
+{
+    const ReplaceCase cases[] = {
+        {"every case", "Width:1px; WIDTH:1PX; width:1px", "width:1px", "width:2px",
+         "width:2px; width:2px; width:2px", 3},
+        {"no hit", "abc", "x", "y", "abc", 0},
+        {"empty from changes nothing", "abc", "", "x", "abc", 0},
+        {"overlapping hits taken left to right", "AaA", "aa", "b", "bA", 1},
+        {"replacement holding the search is not searched again", "A", "a", "aA", "aA", 1},
+        {"non-ASCII must match as is", "\xC3\xA9\xC3\x89", "\xC3\xA9", "e", "e\xC3\x89", 1},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        EXPECT_EQ(c.count, StrReplaceAllNoCase(text, c.from, c.to));
+        EXPECT_EQ(c.expected, text);
     }
 }
 

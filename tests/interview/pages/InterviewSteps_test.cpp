@@ -94,10 +94,10 @@ TEST_F(Steps, EveryTabOpensAQuestionOfItsOwnStepAndSubStep)
                 const stQuestion& question = *manager.GetCurrentQuestion();
                 const std::string image = StrTrimmed(question.m_strNav.substr(0, question.m_strNav.find(',')));
                 EXPECT_EQ(step, InterviewSteps::GetStepIndex(image, -1)) << entry.scriptId << " " << image;
-                const std::string subNav = InterviewScript::Upper(StrTrimmed(question.m_strSubNav));
+                const std::string subNav = AsciiUpper(StrTrimmed(question.m_strSubNav));
                 // A state's own questions name no tab: the module's title is theirs.
                 if (step != 4) {
-                    EXPECT_EQ(InterviewScript::Upper(entry.label), subNav) << entry.scriptId;
+                    EXPECT_EQ(AsciiUpper(entry.label), subNav) << entry.scriptId;
                 }
             }
         for (const char* state : {"IV_USInterview_StateQnA", "IV_USINTERVIEW_STEP4DESKTOP", "IV_USInterview_Step4NoState"})

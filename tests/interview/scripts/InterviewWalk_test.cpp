@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "interview/scripts/ScriptFormat.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "tests/interview/scripts/InterviewFixture.h"
@@ -49,7 +50,7 @@ protected:
         EXPECT_TRUE(manager.LoadQuestion(start, 1));
         ShowCurrent();
         for (int i = 0; i < most && !Continue().empty(); ++i) {
-            if (InterviewScript::Upper(shown.back()) == "IV_USINTERVIEW_FILERETURN")
+            if (AsciiUpper(shown.back()) == "IV_USINTERVIEW_FILERETURN")
                 break;
         }
         return shown;
@@ -88,7 +89,7 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
     // and named it as the question to return to.
     stQuestion* last = manager.GetCurrentQuestion();
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(InterviewScript::Upper(last->m_strFrom), "NONE");
+    EXPECT_EQ(AsciiUpper(last->m_strFrom), "NONE");
     EXPECT_EQ(manager.GetWelcomeBack(), nullptr);
     // Continue on the last question finds no further question and shows the
     // oldest question passed over again.
