@@ -75,7 +75,7 @@ bool PassesProviderRules(std::string_view local, std::string_view domain)
 bool IsWellFormedEmail(const char* text)
 {
     std::string address = text != nullptr ? text : "";
-    StrMakeLower(address);
+    AsciiMakeLower(address);
     StrTrim(address, kWhiteSpace);
     if (address.empty())
         return true;
@@ -109,7 +109,7 @@ bool IsValidEmailAddress(const char* text)
         return false;
     std::string address = text != nullptr ? text : "";
     StrTrim(address, kWhiteSpace);
-    StrMakeUpper(address);
+    AsciiMakeUpper(address);
     if (address.empty())
         return true;
     const std::size_t at = address.find('@');

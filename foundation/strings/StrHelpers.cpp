@@ -39,12 +39,6 @@ std::size_t ReplaceEach(std::string& text, std::string_view from, std::string_vi
 
 }  // namespace
 
-void StrMakeUpper(std::string& text)
-{
-    for (char& ch : text)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-}
-
 void AsciiMakeUpper(std::string& text)
 {
     for (char& c : text)
@@ -148,12 +142,6 @@ std::size_t StrReplaceAllNoCase(std::string& text, std::string_view from, std::s
     return ReplaceEach(text, from, to, [](std::string_view in, std::string_view part, std::size_t at) {
         return StrFindNoCase(in, part, at);
     });
-}
-
-void StrMakeLower(std::string& text)
-{
-    for (char& ch : text)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
 }
 
 void AppendUtf8(std::string& out, std::uint32_t code)

@@ -9,10 +9,6 @@
 // Free text helpers over std::string behind several Tax::xstring members.
 // Each takes the string to change or fill as its first argument.
 
-// toupper / tolower on every byte (C locale).
-void StrMakeUpper(std::string& text);
-void StrMakeLower(std::string& text);
-
 // ASCII case: only 'a'-'z' and 'A'-'Z' change, whatever the locale, so the
 // bytes of UTF-8 text pass untouched.
 // Inline: the mark-up scan and the table lookups fold case at every tag.

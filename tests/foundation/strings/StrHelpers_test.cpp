@@ -10,15 +10,6 @@
 
 namespace {
 
-TEST(StrHelpersTest, CaseChangesOnlyAsciiLetters)
-{
-    std::string text = "abc XYZ 09 _\xC3\xA9";
-    StrMakeUpper(text);
-    EXPECT_EQ("ABC XYZ 09 _\xC3\xA9", text);
-    StrMakeLower(text);
-    EXPECT_EQ("abc xyz 09 _\xC3\xA9", text);
-}
-
 struct TrimCase {
     const char* name;
     const char* text;
