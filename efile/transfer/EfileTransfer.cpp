@@ -64,11 +64,8 @@ std::vector<std::string> SplitFields(const std::string& line)
 bool ReadNumber(const std::string& text, int& value)
 {
     const std::string digits = StrTrimmed(text);
-    if (digits.empty() || digits.size() > 9)
+    if (digits.size() > 9 || !StrAllDigits(digits))
         return false;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return false;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return error == std::errc() && end == digits.data() + digits.size();
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/strings/HexDigit.h"
+
 namespace {
 
 bool InSet(char ch, const char* chars)
@@ -161,6 +163,47 @@ void AppendUtf8(std::string& out, std::uint32_t code)
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+bool StrAllDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), AsciiIsDigit);
+}
+
+bool StrAllHexDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), AsciiIsHexDigit);
+}
+
+std::string StrHexEncode(std::string_view bytes, HexCase letters)
+{
+    const char* digits = letters == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += digits[byte >> 4];
+        out += digits[byte & 0x0F];
+    }
+    return out;
+}
+
+bool StrHexDecode(std::string_view hex, std::string& out)
+{
+    out.clear();
+    if (hex.size() % 2 != 0)
+        return false;
+    std::string bytes;
+    bytes.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = HexDigit(hex[i]).Value();
+        const int low = HexDigit(hex[i + 1]).Value();
+        if (high < 0 || low < 0)
+            return false;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    out = std::move(bytes);
+    return true;
 }
 
 std::string_view StrTrimView(std::string_view text, std::string_view chars)

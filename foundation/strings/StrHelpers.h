@@ -25,6 +25,35 @@ std::string AsciiLower(std::string_view text);
 void AsciiMakeUpper(std::string& text);
 void AsciiMakeLower(std::string& text);
 
+// ASCII classes: only ASCII bytes belong, whatever the locale.
+constexpr bool AsciiIsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+constexpr bool AsciiIsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool AsciiIsLetterOrDigit(char c)
+{
+    return AsciiIsLetter(c) || AsciiIsDigit(c);
+}
+constexpr bool AsciiIsHexDigit(char c)
+{
+    return AsciiIsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+// Whether text is one or more of them; an empty text is neither. A caller
+// that needs a number to fit checks the length itself.
+bool StrAllDigits(std::string_view text);
+bool StrAllHexDigits(std::string_view text);
+
+// Bytes as two hexadecimal digits each, in the case asked for.
+enum class HexCase { Lower, Upper };
+std::string StrHexEncode(std::string_view bytes, HexCase letters = HexCase::Lower);
+// The bytes of two digits each (either case). False, with out emptied, for
+// an odd length or any other character.
+bool StrHexDecode(std::string_view hex, std::string& out);
+
 // Searches; "NoCase" ones ignore ASCII case only. An empty part is found
 // everywhere.
 bool StrContains(std::string_view text, std::string_view part);

@@ -39,22 +39,6 @@ constexpr std::uint32_t kRoundPennies = 0x40;
 // A print-item flag: identification numbers are masked on this print.
 constexpr std::uint32_t kPrintMasksNumbers = 0x10000;
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool AllDigits(const std::string& text)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (char c : text) {
-        if (!IsDigit(c))
-            return false;
-    }
-    return true;
-}
-
 std::string FieldText(ICalcField* field, std::uint32_t size)
 {
     std::string buffer(size, '\0');
@@ -195,7 +179,7 @@ std::string ParseQuorinMacros::StatusLink(const char* valueName) const
         return {};
     const std::string status = federal->GetNamedTextString(valueName).c_str();
     // A status is a number; anything else is not put into an address.
-    if (!AllDigits(status))
+    if (status.size() > 9 || !StrAllDigits(status))
         return {};
     return "<A HREF=\"" + Tax::HtmlEscape(EfileStatusPageAddress(status)) + "\">" +
            Tax::HtmlEscape(EfileStatusWord(std::stoi(status))) + "</A>";

@@ -8,11 +8,6 @@ namespace Quorin {
 
 namespace {
 
-bool IsAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 using P = QRMLProcessor;
 
 // Lookup order: where one tag text begins another ("<qr-button" and
@@ -96,7 +91,7 @@ const std::array<QRMLProcessor::TagEntry, QRMLProcessor::kTagCount> kQRMLTagTabl
 const QRMLProcessor::TagEntry* QRMLProcessor::FindTagEntry(const char* position)
 {
     for (const TagEntry& entry : kQRMLTagTable) {
-        if (StrStartsWithNoCase(position, entry.tag) && !IsAsciiLetterOrDigit(position[entry.tag.size()]))
+        if (StrStartsWithNoCase(position, entry.tag) && !AsciiIsLetterOrDigit(position[entry.tag.size()]))
             return &entry;
     }
     return nullptr;

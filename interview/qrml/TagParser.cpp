@@ -4,15 +4,6 @@
 
 namespace Quorin {
 
-namespace {
-
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-}  // namespace
-
 void TagParser::Advance()
 {
     if (**cursor != '\0')
@@ -97,7 +88,7 @@ std::string TagParser::GetAttribute(std::string_view name) const
     for (;; ++p) {
         if (*p == '\0')
             return value;
-        if (p > start && IsWhiteSpace(p[-1]) && StrStartsWithNoCase(p, name) &&
+        if (p > start && AsciiIsBlank(p[-1]) && StrStartsWithNoCase(p, name) &&
             (p[name.size()] == '=' || p[name.size()] == ' ')) {
             p += name.size();
             break;

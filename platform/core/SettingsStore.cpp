@@ -61,6 +61,7 @@ std::string Escape(const std::string& text)
     return out;
 }
 
+// platform_core links nothing else of the program, so not the text toolkit.
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';

@@ -33,20 +33,14 @@ struct FreeDeleter {
 
 Bytes FromHex(const std::string& hex)
 {
-    Bytes bytes(hex.size() / 2);
-    EXPECT_EQ(AesHexToBytes(hex.data(), hex.size(), bytes.data()), kAesOk) << hex;
-    return bytes;
+    std::string bytes;
+    EXPECT_TRUE(StrHexDecode(hex, bytes)) << hex;
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 std::string ToHex(const unsigned char* data, std::size_t length)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (std::size_t i = 0; i < length; ++i) {
-        hex += kDigits[data[i] >> 4];
-        hex += kDigits[data[i] & 0x0F];
-    }
-    return hex;
+    return StrHexEncode(std::string_view(reinterpret_cast<const char*>(data), length), HexCase::Upper);
 }
 
 std::string ToHex(const Bytes& bytes)

@@ -255,6 +255,98 @@ TEST(StrHelpersTest, NoCaseComparisons)
     EXPECT_FALSE(StrEndsWithNoCase("htm", ".htm"));
 }
 
+TEST(StrHelpersTest, AsciiClassesHoldOnlyAsciiBytes)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool digit = byte >= 0x30 && byte <= 0x39;
+        const bool letter = (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A);
+        const bool hexLetter = (byte >= 0x41 && byte <= 0x46) || (byte >= 0x61 && byte <= 0x66);
+        SCOPED_TRACE(byte);
+        EXPECT_EQ(digit, AsciiIsDigit(c));
+        EXPECT_EQ(letter, AsciiIsLetter(c));
+        EXPECT_EQ(digit || letter, AsciiIsLetterOrDigit(c));
+        EXPECT_EQ(digit || hexLetter, AsciiIsHexDigit(c));
+    }
+}
+
+struct DigitsCase {
+    const char* name;
+    std::string_view text;
+    bool digits;
+    bool hexDigits;
+};
+
+TEST(StrHelpersTest, AllDigitsNeedsOneAndNothingElse)
+{
+    const DigitsCase cases[] = {
+        {"empty", "", false, false},
+        {"one digit", "7", true, true},
+        {"long run", "00012345678901234567890", true, true},
+        {"hex letters both cases", "09afAF", false, true},
+        {"sign", "-12", false, false},
+        {"blank inside", "1 2", false, false},
+        {"trailing blank", "12 ", false, false},
+        {"letter past f", "0g", false, false},
+        {"full-width digit (UTF-8)", "\xEF\xBC\x91", false, false},
+        {"NUL", std::string_view("1\0", 2), false, false},
+    };
+    for (const DigitsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.digits, StrAllDigits(c.text));
+        EXPECT_EQ(c.hexDigits, StrAllHexDigits(c.text));
+    }
+}
+
+struct HexCaseRow {
+    const char* name;
+    std::string_view bytes;
+    std::string_view lower;
+    std::string_view upper;
+};
+
+TEST(StrHelpersTest, HexEncodeAndDecodeEveryByte)
+{
+    const HexCaseRow rows[] = {
+        {"empty", "", "", ""},
+        {"text", "Tax", "546178", "546178"},
+        {"letters of both cases", "\xAB\xCD\xEF", "abcdef", "ABCDEF"},
+        {"NUL and the highest byte", std::string_view("\0\xFF", 2), "00ff", "00FF"},
+        {"UTF-8", "\xC3\xA9", "c3a9", "C3A9"},
+    };
+    for (const HexCaseRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.lower, StrHexEncode(r.bytes));
+        EXPECT_EQ(r.upper, StrHexEncode(r.bytes, HexCase::Upper));
+        std::string back = "stale";
+        EXPECT_TRUE(StrHexDecode(r.lower, back));
+        EXPECT_EQ(r.bytes, back);
+        EXPECT_TRUE(StrHexDecode(r.upper, back));
+        EXPECT_EQ(r.bytes, back);
+    }
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    std::string back;
+    ASSERT_TRUE(StrHexDecode(StrHexEncode(all), back));
+    EXPECT_EQ(all, back);
+    EXPECT_EQ(512u, StrHexEncode(all).size());
+}
+
+TEST(StrHelpersTest, HexDecodeRefusesWhatIsNotPairsOfDigits)
+{
+    for (const std::string_view bad : {std::string_view("a"), std::string_view("abc"), std::string_view("0g"),
+                                       std::string_view("0x12"), std::string_view(" 12"), std::string_view("1 2 "),
+                                       std::string_view("\0\0", 2)}) {
+        std::string out = "stale";
+        EXPECT_FALSE(StrHexDecode(bad, out)) << bad;
+        EXPECT_EQ("", out) << bad;
+    }
+    std::string mixed;
+    EXPECT_TRUE(StrHexDecode("aBcD", mixed));
+    EXPECT_EQ("\xAB\xCD", mixed);
+}
+
 struct PrefixCase {
     const char* name;
     std::string_view text;
