@@ -56,15 +56,6 @@ bool FitsField(const std::string& text, std::size_t width)
     return text.size() < width && text.find('\0') == std::string::npos;
 }
 
-// The pieces between the separators, empty ones skipped.
-std::vector<std::string> SplitSkippingEmpty(const std::string& text, char separator)
-{
-    std::vector<Tax::xstring> pieces;
-    const char delimiter[2] = {separator, '\0'};
-    Tax::xstring(text).Split(delimiter, pieces);
-    return std::vector<std::string>(pieces.begin(), pieces.end());
-}
-
 }  // namespace
 
 bool AttachmentDescriptor::Fits() const
@@ -172,9 +163,9 @@ bool MefDesktopAttachmentsMgr::BuildDefinitions()
 
 void MefDesktopAttachmentsMgr::ParseDefinitionList(const std::string& text, const ModuleEntry& entry, int kind)
 {
-    const std::vector<std::string> pieces = SplitSkippingEmpty(text, '|');
+    const std::vector<std::string> pieces = StrSplitNonEmpty(text, '|');
     for (std::size_t n = 0; n < pieces.size(); ++n) {
-        std::vector<std::string> fields = SplitSkippingEmpty(pieces[n], ';');
+        std::vector<std::string> fields = StrSplitNonEmpty(pieces[n], ';');
         for (std::string& field : fields)
             field = StrTrimmed(field);
         if (fields.size() < 4)
@@ -415,7 +406,7 @@ void MefDesktopAttachmentsMgr::RecordCurrentAttachment(const std::string& module
     CTaxModule* found = host_ ? host_->FindModule(module.c_str()) : nullptr;
     if (!found)
         return;
-    std::vector<std::string> pieces = SplitSkippingEmpty(found->GetNamedTextString("CurrentAttachments"), ',');
+    std::vector<std::string> pieces = StrSplitNonEmpty(found->GetNamedTextString("CurrentAttachments"), ',');
     const auto at = std::find(pieces.begin(), pieces.end(), irsName);
     if (add == (at != pieces.end()))
         return;
@@ -449,8 +440,8 @@ void MefDesktopAttachmentsMgr::SyncCurrentAttachments()
         if (!module)
             continue;
         const std::vector<std::string> current =
-            SplitSkippingEmpty(module->GetNamedTextString("CurrentAttachments"), ',');
-        const std::vector<std::string> wanted = SplitSkippingEmpty(text, ',');
+            StrSplitNonEmpty(module->GetNamedTextString("CurrentAttachments"), ',');
+        const std::vector<std::string> wanted = StrSplitNonEmpty(text, ',');
         bool differs = current.size() != wanted.size();
         for (const std::string& piece : wanted)
             differs = differs || std::find(current.begin(), current.end(), piece) == current.end();

@@ -48,19 +48,6 @@ std::vector<unsigned char> SerializeTransferHeader(const EFTransferHeader& heade
 
 namespace {
 
-std::vector<std::string> SplitFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return fields;
-        start = comma + 1;
-    }
-}
-
 bool ReadNumber(const std::string& text, int& value)
 {
     const std::string digits = StrTrimmed(text);
@@ -78,7 +65,7 @@ TransferOutcome ParseTransferReply(const std::string& line, const std::vector<st
     if (line.find("Transfer Successful") == std::string::npos)
         return outcome;
     outcome.kind = TransferOutcome::Kind::Unusable;
-    const std::vector<std::string> fields = SplitFields(line);
+    const std::vector<std::string> fields = StrSplit(line, ',');
     if (fields.size() < 5 || (fields.size() - 2) % 3 != 0)
         return outcome;
     std::vector<TransferOutcome::ItemStatus> items;

@@ -126,6 +126,13 @@ std::vector<std::string> StrSplit(std::string_view text, char separator)
     }
 }
 
+std::vector<std::string> StrSplitNonEmpty(std::string_view text, char separator)
+{
+    std::vector<std::string> pieces = StrSplit(text, separator);
+    std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
+    return pieces;
+}
+
 std::size_t StrReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     return ReplaceEach(text, from, to, [](std::string_view in, std::string_view part, std::size_t at) {

@@ -105,6 +105,9 @@ std::size_t StrReplaceAllNoCase(std::string& text, std::string_view from, std::s
 // The pieces of text between separators, empty ones kept (n separators give
 // n + 1 pieces; an empty text one empty piece).
 std::vector<std::string> StrSplit(std::string_view text, char separator);
+// The same without the empty pieces (an empty text, or one of separators
+// only, gives none).
+std::vector<std::string> StrSplitNonEmpty(std::string_view text, char separator);
 
 // Appends the UTF-8 bytes of a code point (at most U+10FFFF; the caller
 // keeps out surrogates).

@@ -400,9 +400,7 @@ bool CHTMLWnd::LoadText(const std::string& source, int filterOption)
 
 bool CHTMLWnd::LoadTopic(const std::string& dataFile, const std::string& address, const std::string& phrase)
 {
-    std::string topic = address;
-    for (std::size_t at = topic.find("%20"); at != std::string::npos; at = topic.find("%20", at + 1))
-        topic.replace(at, 3, " ");
+    const std::string topic = StrReplacedAll(address, "%20", " ");
     const std::size_t hash = topic.find('#');
     const std::string pageName = topic.substr(0, hash);
     const std::string anchor = hash == std::string::npos ? std::string() : topic.substr(hash + 1);

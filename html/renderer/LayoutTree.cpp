@@ -702,10 +702,7 @@ std::shared_ptr<CDIBitmap> CSectionList::LoadImage(const std::string& name, bool
     if (key.empty()) return nullptr;
     if (key.find('.') == std::string::npos || key.rfind("RES://", 0) == 0) {
         std::string changed = key;
-        for (const char* prefix : {"IDG_", "IDP_", "IDJ_"}) {
-            std::size_t at;
-            while ((at = changed.find(prefix)) != std::string::npos) changed.replace(at, 4, "IDB_");
-        }
+        for (const char* prefix : {"IDG_", "IDP_", "IDJ_"}) StrReplaceAll(changed, prefix, "IDB_");
         if (changed != key) changed.erase(std::remove(changed.begin(), changed.end(), '-'), changed.end());
         key = changed;
     }

@@ -31,12 +31,6 @@ const char* SkipPastTag(const char* p)
     return p;
 }
 
-void ReplaceEvery(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 std::string RewriteFont(const char* tag)
 {
     std::string size;
@@ -76,7 +70,7 @@ std::string RewriteImageName(std::string name)
         if (StrContains(name, base + ".JPEG") || StrContains(name, base + ".PNG"))
             name = base + ".GIF";
     }
-    ReplaceEvery(name, ".BMP", ".GIF");
+    StrReplaceAll(name, ".BMP", ".GIF");
     if ((StrContains(name, "IDB_REDALERT") || StrContains(name, "IDB_YELLOWALERT") ||
          StrContains(name, "IDB_GREENALERT")) &&
         !StrContains(name, "GIF"))

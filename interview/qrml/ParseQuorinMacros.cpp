@@ -96,22 +96,6 @@ std::string EfileStatusDescription(int status)
     return word.empty() ? "Submitted" : word;
 }
 
-// The pieces between the delimiters, empty ones dropped.
-std::vector<std::string> SplitText(const std::string& text, char delimiter)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(delimiter, start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
 // Enciphered for a query: the same cipher as the return's enciphered
 // identification number, with the key of the settings.
 std::string Enciphered(const std::string& plain)
@@ -494,8 +478,8 @@ std::string ParseQuorinMacros::RefundOweInfo()
         if (module == nullptr || !module->IsActive() || !ChosenForEfile(moduleManager, module))
             continue;
         const std::string bankInfo = module->GetNamedTextString("ViewBankInfo").c_str();
-        for (const std::string& group : SplitText(bankInfo, ';')) {
-            const std::vector<std::string> lines = SplitText(group, '/');
+        for (const std::string& group : StrSplitNonEmpty(bankInfo, ';')) {
+            const std::vector<std::string> lines = StrSplitNonEmpty(group, '/');
             for (const std::string& line : lines)
                 out += Tax::HtmlEscape(line) + "<qr-break></qr-break>";
             if (!lines.empty())

@@ -169,11 +169,7 @@ std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std
         return "{}";
 
     CTaxModule* module = modules->FindModuleByFormManager(forms);
-    std::string upper = formName;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string upper = AsciiUpper(formName);
     const std::uint16_t formId = forms->GetFormId(upper.c_str());
     const ListParent listParent = ParentOfList(forms, current, formId, federalList);
     if (formId == 0 || module == nullptr)

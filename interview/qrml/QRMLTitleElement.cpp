@@ -44,10 +44,7 @@ void RemoveAll(std::string& text, std::string_view what)
 // upper-cased type; empty when it names none of the alert images.
 std::string AlertCaption(std::string alertType)
 {
-    for (char& c : alertType) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    AsciiMakeUpper(alertType);
     for (const AlertCategory& category : AlertCategories()) {
         for (const char* image : category.images) {
             if (alertType.find(image) != std::string::npos)

@@ -40,7 +40,7 @@ std::uint64_t ReadSize(const Json::Value& product)
     if (size.isUInt64()) return size.asUInt64();
     if (size.isString()) {
         const std::string text = size.asString();
-        if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+        if (text.size() > 12 || !StrAllDigits(text)) return 0;
         return std::stoull(text);
     }
     return 0;

@@ -68,7 +68,7 @@ bool ParseStatePackage(std::string_view bytes, std::vector<PackageFile>& files, 
             reason = "it names a file that is not a plain file name";
             return false;
         }
-        if (sizeText.empty() || sizeText.size() > 12 || sizeText.find_first_not_of("0123456789") != std::string_view::npos) {
+        if (sizeText.size() > 12 || !StrAllDigits(sizeText)) {
             reason = "a file size is damaged";
             return false;
         }

@@ -1,15 +1,13 @@
 #include "store/passwords/ProgramPassword.h"
 
+#include "foundation/strings/StrHelpers.h"
 #include "store/passwords/PasswordHash.h"
 
 namespace Tax {
 
 std::string ProgramPassword::FoldCase(const std::string& text)
 {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return AsciiUpper(text);
 }
 
 std::string ProgramPassword::Make(const std::string& password)

@@ -17,18 +17,6 @@ namespace {
 // Blocks larger than this are module damage, not a site map.
 constexpr std::int32_t kMaxBlock = 1 << 20;
 
-std::vector<std::string> Split(const std::string& text, char delimiter)
-{
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t at = text.find(delimiter, begin);
-        parts.push_back(text.substr(begin, at == std::string::npos ? std::string::npos : at - begin));
-        if (at == std::string::npos) return parts;
-        begin = at + 1;
-    }
-}
-
 std::vector<char> ReadBlock(CTaxModule& module, const std::string& key)
 {
     Tax::StaticDataManager& data = module.GetStaticData();
@@ -102,7 +90,7 @@ std::vector<std::string> SiteMap::BlockRecords(const std::vector<char>& block)
 
 int SiteMap::FieldValue(CTaxModuleManager& host, const std::string& reference, const std::string& module)
 {
-    const std::vector<std::string> parts = Split(AsciiUpper(reference), '.');
+    const std::vector<std::string> parts = StrSplit(AsciiUpper(reference), '.');
     if (parts.size() < 2) return 0;
     CTaxModule* owner = module == "FED" ? host.GetFederalModule() : host.FindModule(module.c_str());
     IFormManager* forms = owner != nullptr ? owner->GetFormManager() : nullptr;
@@ -119,7 +107,7 @@ void SiteMap::AddRecords(const std::vector<std::string>& records, const std::str
 {
     const bool state = module != "FED";
     for (const std::string& record : records) {
-        const std::vector<std::string> fields = Split(record, '|');
+        const std::vector<std::string> fields = StrSplit(record, '|');
         const int depth = LevelDepth(fields.size() > 1 ? fields[1] : std::string());
         if (depth < 0 || (state && depth == 0)) continue;
         SiteMapTopic topic;
@@ -186,7 +174,7 @@ int SiteMap::FindTopic(const std::string& location) const
     const std::string wanted = AsciiUpper(location);
     if (wanted.empty()) return -1;
     for (std::size_t i = 0; i < topics_.size(); ++i)
-        for (const std::string& target : Split(AsciiUpper(topics_[i].targets), ','))
+        for (const std::string& target : StrSplit(AsciiUpper(topics_[i].targets), ','))
             if (target == wanted) return static_cast<int>(i);
     return -1;
 }
@@ -249,7 +237,7 @@ SiteMapCommand SiteMap::CommandOf(const SiteMapTopic& topic, bool is1040)
 
 std::string SiteMap::TargetOf(const SiteMapTopic& topic, CTaxModuleManager* host) const
 {
-    const std::vector<std::string> targets = Split(topic.targets, ',');
+    const std::vector<std::string> targets = StrSplit(topic.targets, ',');
     std::size_t choice = 0;
     if (!topic.selector.empty() && host != nullptr) {
         const int value = FieldValue(*host, topic.selector, topic.module);

@@ -488,11 +488,17 @@ TEST(StrHelpersTest, SplitKeepsEmptyPieces)
     const struct {
         const char* text;
         std::vector<std::string> pieces;
+        std::vector<std::string> nonEmpty;
     } cases[] = {
-        {"a\tb\tc", {"a", "b", "c"}},
-        {"", {""}},
-        {"\t", {"", ""}},
-        {"a\t\tb\t", {"a", "", "b", ""}},
+        {"a\tb\tc", {"a", "b", "c"}, {"a", "b", "c"}},
+        {"", {""}, {}},
+        {"\t", {"", ""}, {}},
+        {"a\t\tb\t", {"a", "", "b", ""}, {"a", "b"}},
+        {"\t\ta", {"", "", "a"}, {"a"}},
+        {" \t ", {" ", " "}, {" ", " "}},
     };
-    for (const auto& c : cases) EXPECT_EQ(StrSplit(c.text, '\t'), c.pieces) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(StrSplit(c.text, '\t'), c.pieces) << c.text;
+        EXPECT_EQ(StrSplitNonEmpty(c.text, '\t'), c.nonEmpty) << c.text;
+    }
 }
