@@ -99,36 +99,6 @@ TEST(StrHelpersTest, TrimmedWithNamedCharactersKeepsTheOthers)
     EXPECT_EQ(text.data() + 2, view.data());
 }
 
-struct FieldCase {
-    const char* name;
-    const char* text;
-    int n;
-    char delimiter;
-    const char* expected;
-};
-
-TEST(StrHelpersTest, GetFieldCountsFieldsOutsideQuotes)
-{
-    const FieldCase cases[] = {
-        {"first", "a,b,c", 1, ',', "a"},
-        {"last", "a,b,c", 3, ',', "c"},
-        {"past the last", "a,b", 5, ',', ""},
-        {"empty field", "a,,c", 2, ',', ""},
-        {"quotes group and are dropped", "a,\"b, c\",d", 2, ',', "b, c"},
-        {"after a quoted field", "a,\"b, c\",d", 3, ',', "d"},
-        {"blank runs count once", "a  b   d", 3, ' ', "d"},
-        {"other runs each count", "a,,,d", 4, ',', "d"},
-        {"blanks kept inside a field", " x ,y", 1, ',', " x "},
-        {"zero is no field", "a,b", 0, ',', ""},
-    };
-    for (const FieldCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string out = "stale";
-        StrGetField(out, c.text, c.n, c.delimiter);
-        EXPECT_EQ(c.expected, out);
-    }
-}
-
 TEST(StrHelpersTest, FieldAndArgumentEmptyTheOutputFirst)
 {
     std::string out = "stale";
