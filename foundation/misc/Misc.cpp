@@ -33,8 +33,6 @@ std::string DataDirectoryStored()
 // Every folder the program makes holds the user's tax data or logs.
 constexpr mode_t PrivateFolderMode = platform::kPrivateFolderMode;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 bool IsFolder(const std::string& path)
 {
     struct stat info {};
@@ -145,12 +143,7 @@ std::string& SplitFileName(const char* path, std::string& out, bool withExtensio
 std::string& SplitFileName(const std::string& path, std::string& out, bool withExtension)
 {
     if (path.empty()) return out;
-    std::string::size_type start = (path.size() >= 2 && path[1] == ':') ? 2 : 0;
-    for (std::string::size_type i = start; i < path.size(); ++i)
-        if (IsSeparator(path[i])) start = i + 1;
-    const std::string file = path.substr(start);
-    const std::string::size_type dot = file.rfind('.');
-    out = (withExtension || dot == std::string::npos) ? file : file.substr(0, dot);
+    out = GetFileNameFromPath(path.c_str(), withExtension);
     return out;
 }
 
