@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/serial/JsonDocument.h"
-#include "online/partners/DebitCardClient.h"
+#include "partners/DebitCardClient.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "online/partners/PartnerConsent.h"
+#include "partners/PartnerConsent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "store/passwords/PasswordHash.h"
+#include "document/passwords/PasswordHash.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "document/backupwizard/BackupFiles.h"
 #include "practice/logs/PreparerLogSource.h"
-#include "store/backupwizard/BackupFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "reports/refund/RefundSnapshot.h"
+#include "store/refund/RefundSnapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

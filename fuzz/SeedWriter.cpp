@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/core/NavigationHistory.h"
+#include "document/passwords/PasswordHash.h"
 #include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/Base64Coder.h"
 #include "foundation/crypto/CipherKeys.h"
@@ -45,12 +46,11 @@
 #include "online/updates/UpdateCodes.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
-#include "reports/refund/IRefundSource.h"
-#include "reports/refund/RefundChangeEvent.h"
-#include "reports/refund/RefundSnapshot.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
-#include "store/passwords/PasswordHash.h"
+#include "store/refund/IRefundSource.h"
+#include "store/refund/RefundChangeEvent.h"
+#include "store/refund/RefundSnapshot.h"
 #include "taxmodules/engine/Catalog.h"
 #include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/gen/LayoutWriter.h"

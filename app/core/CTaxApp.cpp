@@ -19,6 +19,12 @@
 
 #include "app/core/RendererServices.h"
 #include "app/core/StartupObjects.h"
+#include "document/backupui/CBackupReturnDlg.h"
+#include "document/passwords/CCheckPasswordDlg.h"
+#include "document/passwords/ReturnPassword.h"
+#include "document/passwords/ReturnPasswordCommands.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/ReturnFiles.h"
 #include "online/support/CSendReturnToSupportDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "foundation/log/ILogger.h"
@@ -45,13 +51,7 @@
 #include "platform/ui/View.h"
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PreparerData.h"
-#include "store/backupui/CBackupReturnDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/ReturnFiles.h"
-#include "store/passwords/CCheckPasswordDlg.h"
-#include "store/passwords/ReturnPassword.h"
-#include "store/passwords/ReturnPasswordCommands.h"
 #include "view/controls/CTaxFileDialog.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -59,7 +59,6 @@ namespace {
 
 // Refresh the refund displays (main frame, navigation bar, main view).
 constexpr unsigned int kRefreshRefundMessage = 0x80A;
-constexpr unsigned int kFormInstructionsCommand = 148;
 constexpr unsigned int kGuidanceCommand = 3404;
 constexpr int kSaveCommand = 0xE103;
 
@@ -305,6 +304,9 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
     // The menus follow the return type.
     if (document) SetReturnMenu();
     UpdateFrameTitle();
+    // Every road that opens a return (File > Open, the recent files, the
+    // command line, the client manager, a restore) comes through here.
+    if (document) OfferWelcomeBack();
     return document;
 }
 

@@ -168,7 +168,9 @@ public:
     int ExitInstance() override;
     static constexpr int kStartupFailedExitCode = 1;
     // Opens a return; a file of another installed return type switches the
-    // product first.
+    // product first. The one road of every open (File > Open, the recent
+    // files, the command line, the client manager, a restore): an opened
+    // return is offered the way back (OfferWelcomeBack).
     platform::ui::Document* OpenDocumentFile(const std::string& path) override;
 
     // Renews the online session's activity time (nothing while there is no
@@ -275,7 +277,9 @@ public:
     // Master forms of a return type (kind: the page) and master information.
     void OpenMasterForms(int returnType, int kind);
     void OpenMasterInformation(int page);
-    // The form instructions of a return type (command 148).
+    // The form instructions of a return type: the open return's type as
+    // command 148; another type's book without switching the open return's
+    // modules (the help memory names the type).
     void ShowFormInstructionsForType(int returnType);
     // The refund snapshot (1040) or the tax summary, from the interview.
     void ShowTaxSummary(const std::string& stateAbbreviation);
@@ -336,7 +340,7 @@ public:
     void SetCreateReturnDeviceID();
     // Federal "CreateReturnDeviceType" := "0".
     void ClearCreateReturnDeviceType();
-    // After Open: CLIENTMGR NOWELCOMEBACK 1 takes the user to his last
+    // After an open: CLIENTMGR NOWELCOMEBACK 1 takes the user to his last
     // place; else, with more than one entry in the interview's history,
     // SETTINGS SHOWWELCOMEBACK (default 1) chooses the welcome-back page
     // (its "pick up where you left off" button resumes) or the last place.
@@ -531,6 +535,8 @@ public:
     static constexpr platform::ui::CommandId kTipOfTheDayCommand = 3612;
     static constexpr platform::ui::CommandId kAboutCommand = 57664;
     static constexpr platform::ui::CommandId kOptionsCommand = 3434;
+    // Form instructions of what is on screen (F2).
+    static constexpr platform::ui::CommandId kFormInstructionsCommand = 148;
     // Help > Form Instructions, one item per return type (1040, 1041, 1065,
     // 1120, 1120S, 990).
     static constexpr platform::ui::CommandId kFormInstructionsItems[6] = {3575, 461, 3576, 3577, 3578, 3746};
@@ -553,6 +559,8 @@ public:
     // Command 148 (F2) wherever no view takes it: the instructions of what
     // is on screen.
     void OnFormInstructions();
+    // Opens the remembered instructions (counted in the open return).
+    void OpenInstructions();
     void OnUpdateFormInstructionsItem(platform::ui::CmdUI& ui);
     void OnAbout();
     void OnOptions();

@@ -6,6 +6,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "document/backupwizard/BackupFiles.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
-#include "store/backupwizard/BackupFiles.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CYesNoAllDlg.h"
 

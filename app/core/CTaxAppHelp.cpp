@@ -11,6 +11,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "foundation/misc/Misc.h"
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserServices.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/InterfaceStats.h"
 
 namespace {
 
@@ -194,6 +194,7 @@ bool CTaxApp::RememberHelpContext(const std::string& instructionsTopic)
     helpMemory.topic = instructionsTopic.empty() ? topic : instructionsTopic;
     helpMemory.guidanceLink = GetGuidanceLink();
     helpMemory.secondTopic = HelpContext::kDefaultTopic;
+    helpMemory.returnType = 0;
     return true;
 }
 
@@ -258,9 +259,31 @@ int CTaxApp::ReturnTypeOfInstructionsItem(platform::ui::CommandId id)
 void CTaxApp::OnFormInstructions()
 {
     if (!RememberHelpContext({})) return;
+    OpenInstructions();
+}
+
+void CTaxApp::OpenInstructions()
+{
     InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
     // The help window that shows instruction books is not built yet.
     NotAvailable("The help window with the form instructions");
+}
+
+void CTaxApp::ShowFormInstructionsForType(int returnType)
+{
+    // The open return's type: the instructions of what is on screen, through
+    // the view that shows it.
+    if (returnType == CurrentReturnType()) {
+        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, kFormInstructionsCommand);
+        return;
+    }
+    // Another type's book, at its start. The open return keeps its modules:
+    // the instructions window loads what it needs of the other type itself.
+    if (!RememberHelpContext({})) return;
+    helpMemory.returnType = returnType;
+    helpMemory.book = HelpContext::kFederalInstructions;
+    helpMemory.topic = HelpContext::kDefaultTopic;
+    OpenInstructions();
 }
 
 void CTaxApp::OnFormInstructionsItem(platform::ui::CommandId id)

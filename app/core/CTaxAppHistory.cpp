@@ -122,7 +122,6 @@ std::string MainFormName(CTaxModuleManager& host)
     return {};
 }
 
-constexpr platform::ui::CommandId kClientManagerCommand = 33016;
 // A page button for the interview view (wParam and lParam: the button's
 // name and script texts).
 constexpr unsigned int kPageButtonMessage = 0x81F;
@@ -139,14 +138,15 @@ bool CTaxApp::MoveInHistory(bool forward)
     if (!forward && move.position == theInterviewManager.GetHistoryPosition() && !move.usable) return false;
     theInterviewManager.SetHistoryPosition(move.position);
     // Forward opens only what can be opened; Back goes to the entry it
-    // reached (with none, the client manager).
+    // reached, and with no earlier place left to the client manager (no new
+    // entry, so Forward comes back).
     if (forward ? !move.usable || entry == nullptr : false) return false;
-    if (entry == nullptr) {
-        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, kClientManagerCommand);
+    ProgramHistoryTarget opener(*this);
+    if (entry == nullptr || !move.usable) {
+        opener.ShowClientManager();
         return true;
     }
     const CHistory place = CHistory::FromInterviewEntry(*entry);
-    ProgramHistoryTarget opener(*this);
     return place.Reopen(forward, opener);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/InterfaceStats.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ void CTaxApp::OnFileOpen()
 {
     std::string fileName;
     if (!DoPromptFileName(fileName, "Open", true)) return;
-    if (OpenDocumentFile(fileName) != nullptr) OfferWelcomeBack();
+    OpenDocumentFile(fileName);
 }
 
 void CTaxApp::OfferWelcomeBack()

@@ -10,6 +10,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "document/taxdoc/ReturnFiles.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -37,7 +38,6 @@
 #include "platform/ui/MenuResources.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/ReturnFiles.h"
 #include "view/controls/CPlanningDlg.h"
 
 namespace {

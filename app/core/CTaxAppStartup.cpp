@@ -19,6 +19,10 @@
 #include "app/core/RendererServices.h"
 #include "app/filetypes/ReturnFileTypes.h"
 #include "app/core/StartupObjects.h"
+#include "document/passwords/CCheckPasswordDlg.h"
+#include "document/passwords/CChkProgPswdDlg.h"
+#include "document/taxdoc/InterfaceStats.h"
+#include "document/taxdoc/ReturnFiles.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
@@ -45,10 +49,6 @@
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/InterfaceStats.h"
-#include "store/document/ReturnFiles.h"
-#include "store/passwords/CCheckPasswordDlg.h"
-#include "store/passwords/CChkProgPswdDlg.h"
 
 namespace {
 
@@ -349,8 +349,6 @@ bool CTaxApp::RunStartup()
     const bool opened = !commandLineFile.empty() && OpenDocumentFile(commandLineFile) != nullptr;
     if (!commandLineFile.empty() && !opened)
         Tax::Log(2, ("CTaxApp::InitInstance unable to open " + commandLineFile).c_str());
-    // A reopened return offers to go back to where the user was.
-    if (opened) OfferWelcomeBack();
     // A return is open: the main frame's start-up tasks run once the message
     // loop does.
     if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !opened) frame->PostMessage(kReturnOpenedMessage);

@@ -5,6 +5,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "interview/pages/navigation/SiteMap.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/InterfaceStats.h"
 
 namespace {
 

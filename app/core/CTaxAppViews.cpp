@@ -10,6 +10,10 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/CTaxTemplate.h"
 #include "app/core/StartupObjects.h"
+#include "document/backupui/CAutoSaveDlg.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
+#include "document/taxdoc/ReturnFiles.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -30,11 +34,7 @@
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
-#include "store/backupui/CAutoSaveDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
-#include "store/document/ReturnFiles.h"
 
 using platform::ui::AFX_IDW_PANE_FIRST;
 using platform::ui::AFX_IDW_STATUS_BAR;
@@ -51,7 +51,6 @@ constexpr unsigned int kSelectTabMessage = 0x830;
 constexpr unsigned int kShowTabMessage = 0x838;
 constexpr unsigned int kMasterDataMessage = 0x851;
 constexpr unsigned int kReturnOpenedMessage = 0x82B;
-constexpr platform::ui::CommandId kFormInstructionsCommand = 148;
 
 constexpr const char* kHomeScript = "IV_USInterview";
 constexpr const char* kHomeQuestion = "Step1";
@@ -311,13 +310,6 @@ void CTaxApp::OpenMasterInformation(int page)
     if (page == 3 && !Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     if (!ShowClientManager()) return;
     if (platform::ui::View* view = GetActiveView()) view->PostMessage(kMasterDataMessage, 0, page);
-}
-
-void CTaxApp::ShowFormInstructionsForType(int returnType)
-{
-    // The instructions follow whatever type is loaded afterwards.
-    SwitchProductKeepingModules(returnType);
-    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(WM_COMMAND, kFormInstructionsCommand);
 }
 
 void CTaxApp::ShowTaxSummary(const std::string& stateAbbreviation)

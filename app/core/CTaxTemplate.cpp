@@ -1,10 +1,10 @@
 #include "app/core/CTaxTemplate.h"
 
 #include "app/core/CTaxApp.h"
+#include "document/taxdoc/CTaxDoc.h"
 #include "foundation/log/ILogger.h"
 #include "platform/ui/Document.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
 
 CTaxTemplate::CTaxTemplate(CTaxApp& application, DocStrings strings, DocumentFactory makeDocument,
                            FrameFactory makeFrame, ViewFactory makeView)

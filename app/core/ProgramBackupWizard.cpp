@@ -3,6 +3,9 @@
 #include "app/core/BatchOperationGuard.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "document/backupwizard/BackupFiles.h"
+#include "document/backupwizard/CBackupReturnsPropSheet.h"
+#include "document/taxdoc/ReturnFiles.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -16,8 +19,6 @@
 #include "practice/services/ClientList.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
-#include "store/backupwizard/BackupFiles.h"
-#include "store/backupwizard/CBackupReturnsPropSheet.h"
 #include "view/controls/CYesNoAllDlg.h"
 
 namespace ProgramBackupWizard {
@@ -77,7 +78,7 @@ public:
         return dialog.getToken();
     }
 
-    bool RegisterRestoredReturn(const std::string& path) override
+    BackupWizard::RestoredOpen RegisterRestoredReturn(const std::string& path) override
     {
         bool opened = false;
         {
@@ -85,7 +86,11 @@ public:
             opened = app_.PrepOpenDocument(path);
             Tax::ReturnRecords().UpdateClientInfo("", "", 0);
         }
-        if (!opened) return false;
+        // Without prompts a protected return stays closed: say so, rather
+        // than that it could not be opened.
+        if (!opened)
+            return ReturnFiles::IsPasswordProtected(path) ? BackupWizard::RestoredOpen::PasswordProtected
+                                                          : BackupWizard::RestoredOpen::Failed;
         // The states the return asks for. A new return replaces this one
         // right after the restore, so what was attached is saved with it.
         const int active = theModuleManager.GetActiveModuleCount();
@@ -95,7 +100,7 @@ public:
             if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
                 frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
         }
-        return true;
+        return BackupWizard::RestoredOpen::Opened;
     }
 
     void AfterRestore() override

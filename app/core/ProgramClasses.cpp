@@ -18,6 +18,7 @@
 #include "app/frame/CTaxBar.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "forms/details/CDetailsDlg.h"
@@ -33,9 +34,8 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
 #include "modules/host/CTaxModuleManager.h"
-#include "online/partners/PartnerConsent.h"
+#include "partners/PartnerConsent.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
 #include "view/controls/CCalendarWnd.h"
 
 namespace ProgramClasses {
@@ -141,7 +141,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
                                                        question.m_formRec.moduleIndex);
     });
     CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
-    CTaxBar::SetProgramSources(&theInterviewManager, &theModuleManager);
+    CTaxBar::SetProgramSources(&theModuleManager);
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {
         static Forms::ProgramEntryServices entry(&theModuleManager);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "store/document/CTaxDoc.h"
+#include "document/taxdoc/CTaxDoc.h"
 
 class CTaxApp;
 

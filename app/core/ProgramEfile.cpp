@@ -24,11 +24,13 @@
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "efile/manager/EfileSteps.h"
 #include "efile/returnhelpers/ReturnHelpers.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/status/EfileStatusReply.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -321,6 +323,43 @@ void NotAvailableYet(const std::string& what)
                          platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
+// ----- the program's answers to the submission record -----
+
+std::string ProgramSubmissionEnvironment::ProgramVersion()
+{
+    const std::uint32_t version = (static_cast<std::uint32_t>(QUORIN_VERSION_MAJOR & 0xFFFF) << 16) |
+                                  static_cast<std::uint32_t>(QUORIN_VERSION_MINOR & 0xFFFF);
+    return std::to_string(version);
+}
+
+std::string ProgramSubmissionEnvironment::WebPageAddress(const std::string& page)
+{
+    return Quorin::MarkupServices().WebPageAddress(page, true);
+}
+
+std::string ProgramSubmissionEnvironment::FilterFilingInstructions(const std::string& text, CTaxModuleManager* host,
+                                                                   CTaxModule* module, int /*filterMode*/)
+{
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = host;
+    filter.m_pFormManager = module != nullptr ? module->GetFormManager() : nullptr;
+    std::string filtered;
+    filter.Filter(filtered, text);
+    return filtered;
+}
+
+std::string ProgramSubmissionEnvironment::ProgramFolder()
+{
+    std::string folder;
+    return Misc::GetProgramDirectory(folder);
+}
+
+ProgramSubmissionEnvironment& SubmissionEnvironment()
+{
+    static ProgramSubmissionEnvironment environment;
+    return environment;
+}
+
 // ----- the program's answers to the road -----
 
 ProgramSubmissionHost::ProgramSubmissionHost(CTaxApp& app, CTaxModuleManager& host) : app_(app), host_(host) {}
@@ -328,11 +367,16 @@ ProgramSubmissionHost::ProgramSubmissionHost(CTaxApp& app, CTaxModuleManager& ho
 void ProgramSubmissionHost::PrepareRecord()
 {
     // Built afresh from the return, with the data that travels with this
-    // submission, and kept in the return before it is saved for the copy.
+    // submission (the address it goes out from asked once, for the record
+    // and the fraud data), and kept in the return before it is saved for the
+    // copy.
     Record();
+    const QuorinApi::ClientIpInfo ip = OnlineDesktop::GetClientIpInfo();
+    SubmissionEnvironment().SetPublicAddress(ip.IpAddress);
     record_->Initialize(&host_);
+    SubmissionEnvironment().SetPublicAddress({});
     record_->StoreEFSubmissionSnapshot();
-    PrepareSubmissionAddOns(host_, *record_);
+    PrepareSubmissionAddOns(host_, *record_, Misc::IpInfo{ip.IpAddress, ip.IpPort});
     record_->Save();
     record_->SaveStateModuleList();
 }
@@ -536,6 +580,13 @@ std::time_t GetIPTimestamp(CTaxModuleManager& host)
 
 void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager& record)
 {
+    const QuorinApi::ClientIpInfo ip = OnlineDesktop::GetClientIpInfo();
+    PrepareSubmissionAddOns(host, record, Misc::IpInfo{ip.IpAddress, ip.IpPort});
+}
+
+void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager& record,
+                             const Misc::IpInfo& address)
+{
     for (int i = 0; i < record.GetModuleCount(); ++i) {
         const Quorin::TransactionModule* item = record.GetModuleAt(i);
         // The member enrolment of the audit-assistance add-on belongs to the
@@ -545,8 +596,7 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
             Efile::AddEFLogEntry("The audit-assistance enrolment is not available; the add-on was not enrolled.");
     }
     ProgramPartners::EnrollAuditAssistance(host, record);
-    const QuorinApi::ClientIpInfo ip = OnlineDesktop::GetClientIpInfo();
-    Misc::RecordSubmitAddress(&host, Misc::IpInfo{ip.IpAddress, ip.IpPort}, std::time(nullptr));
+    Misc::RecordSubmitAddress(&host, address, std::time(nullptr));
 }
 
 bool RefreshStatuses(CTaxModuleManager& host)
@@ -581,6 +631,7 @@ bool RefreshStatuses(CTaxModuleManager& host)
 
 void Install(CTaxApp& app)
 {
+    Quorin::SetSubmissionEnvironment(&SubmissionEnvironment());
     Quorin::SetMefAttachmentQuery(&AskMefAttachments);
     CTaxView::SetPageButtonHandler([&app](CTaxView& view, const std::string& button, const std::string& script) {
         OnPageButton(app, view, button, script);

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "efile/fraud/FraudRecord.h"
+#include "efile/manager/SubmissionEnvironment.h"
 #include "efile/submit/Submission.h"
 
 class CTaxApp;
@@ -49,6 +51,34 @@ private:
     Quorin::QuorinTransactionManager* record_ = nullptr;
 };
 
+// The program's answers to the submission record, installed by Install: this
+// computer's adapter (LocalSubmissionEnvironment); the public address the
+// submission goes out from, as the client-address service (service 45) told
+// it while the submission was prepared (asked once per submission, not on
+// each rebuild of the record; empty otherwise, so nothing is written); the
+// program's version; the pages of the program's web site; the filing
+// instructions filtered as interview mark-up; the program folder.
+class ProgramSubmissionEnvironment : public Quorin::LocalSubmissionEnvironment {
+public:
+    std::string PublicIpAddress() override { return publicAddress_; }
+    // The major version in the high 16 bits, the minor in the low, as
+    // decimal text ("132120577" for 2016.1).
+    std::string ProgramVersion() override;
+    std::string WebPageAddress(const std::string& page) override;
+    std::string FilterFilingInstructions(const std::string& text, CTaxModuleManager* host, CTaxModule* module,
+                                         int filterMode) override;
+    std::string ProgramFolder() override;
+
+    // The address of the submission being prepared; empty when none is.
+    void SetPublicAddress(std::string address) { publicAddress_ = std::move(address); }
+
+private:
+    std::string publicAddress_;
+};
+
+// The environment the program installs.
+ProgramSubmissionEnvironment& SubmissionEnvironment();
+
 // Whether the return may be filed now; sets "EfileFail" when not.
 bool MayFile(CTaxModuleManager& host, const Quorin::TransactionManager& record, bool extensionQuestion);
 
@@ -72,11 +102,14 @@ bool RefreshStatuses(CTaxModuleManager& host);
 std::time_t GetIPTimestamp(CTaxModuleManager& host);
 
 // Just before a submission: the add-on items' enrolment and the client
-// address the return is submitted from, written into the return.
+// address the return is submitted from, written into the return (asked of
+// service 45 unless the caller already knows it).
 void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager& record);
+void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager& record,
+                             const Misc::IpInfo& address);
 
-// Installs the page buttons into the interview view and the answer to the
-// interview's attachment questions.
+// Installs the page buttons into the interview view, the answer to the
+// interview's attachment questions and the submission environment.
 void Install(CTaxApp& app);
 
 // The message of a function whose part of the program is not there yet: the

@@ -1,11 +1,13 @@
 #include "app/core/ProgramFrameServices.h"
 
+#include "app/core/ProgramEfile.h"
 #include "app/core/ProgramUpdates.h"
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/toolbar/CFormBar.h"
@@ -18,7 +20,6 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
 #include "practice/services/PracticeRecords.h"
-#include "store/backupui/CAutoSaveDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -289,6 +290,13 @@ void ProgramFrameServices::CheckForUpdates(int flag)
 }
 
 // The test and pre-production servers come with the online practice.
+// The tools are reached from the help pane's tool list until the tools
+// center comes.
+void ProgramFrameServices::ShowToolsCenter()
+{
+    ProgramEfile::NotAvailableYet("The Tools Center");
+}
+
 int ProgramFrameServices::ServerMode()
 {
     return 0;

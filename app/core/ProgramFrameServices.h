@@ -75,6 +75,7 @@ public:
     int RunReminderDialog(const std::vector<std::string>& subjects, const std::vector<std::string>& times) override;
     int RunAddStatesDialog() override;
     void CheckForUpdates(int flag) override;
+    void ShowToolsCenter() override;
     int ServerMode() override;
 
     // IPrepStartup: the frame's own, over the practice services.

@@ -11,6 +11,7 @@
 #include "app/pagerequests/PageButtons.h"
 #include "app/pagerequests/PageLinks.h"
 #include "app/pagerequests/PageNavigation.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
@@ -36,7 +37,6 @@
 #include "platform/ui/Window.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/InterfaceStats.h"
 #include "view/controls/CPlanningDlg.h"
 
 namespace ProgramPageRequests {

@@ -6,14 +6,15 @@
 #include "app/frame/CTaxView.h"
 #include "efile/transfer/EfileLog.h"
 #include "efile/record/TransactionManager.h"
+#include "forms/edit/EntryServices.h"
 #include "interview/qrml/MarkupServices.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 #include "online/http/QuorinApiClient.h"
-#include "online/partners/AcaPremiumLookup.h"
-#include "online/partners/AuditEnrollmentClient.h"
-#include "online/partners/DebitCardClient.h"
-#include "online/partners/VpsClient.h"
+#include "partners/AcaPremiumLookup.h"
+#include "partners/AuditEnrollmentClient.h"
+#include "partners/DebitCardClient.h"
+#include "partners/VpsClient.h"
 #include "view/controls/WaitCursor.h"
 
 namespace ProgramPartners {
@@ -91,7 +92,8 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
     if (button == "IDC_ACAPRICING") {
         {
             Controls::WaitCursor wait;
-            Quorin::StoreMarketplacePremiums(&theModuleManager, StatementCopy(view, script));
+            Forms::ProgramEntryServices entry(&theModuleManager);
+            Quorin::StoreMarketplacePremiums(&theModuleManager, StatementCopy(view, script), entry);
         }
         view.Continue();
         return true;

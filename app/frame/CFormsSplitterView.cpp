@@ -440,9 +440,7 @@ platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platf
     case CFormWnd::kCommitEntry:
         return formWindow_->GetFormCopy() ? formWindow_->SendMessage(CFormWnd::kCommitEntry, wParam, 1) : 1;
     case CFormWnd::kGetFormRec: return formWindow_->SendMessage(CFormWnd::kGetFormRec, wParam, lParam);
-    case kModuleOfForm:
-        return formWindow_->GetModule() != nullptr ? reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule())
-                                                   : 1;
+    case kModuleOfForm: return reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule());
     case kShowTree: OnShowTree(static_cast<int>(wParam)); return 0;
     case CFormsTreeView::kShowFormInTree: return tree_->SendMessage(message, wParam, lParam);
     case CFormsTreeView::kDropVanishedCopies: tree_->DropVanishedCopies(); return 1;

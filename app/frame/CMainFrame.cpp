@@ -16,6 +16,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/CTaxView.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/SingleDocTemplate.h"
 #include "platform/ui/View.h"
 #include "practice/services/OnlineSession.h"
-#include "store/backupui/CAutoSaveDlg.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CPlanningDlg.h"
 
@@ -45,6 +45,13 @@ constexpr const char* kProductTitle = "Quorin 2016";
 constexpr int kUserIndicator = 0xE706;
 constexpr CommandId kGoBackCommand = 32861;
 constexpr CommandId kGoForwardCommand = 32862;
+
+// The clipboard's edits of the field being typed: chosen from the menu they
+// pass as untouched as their keys.
+bool IsClipboardCommand(CommandId id)
+{
+    return id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE;
+}
 
 // Field flags of the calculation modules as the status bar reads them.
 constexpr std::uint32_t kFlagProtected = 0x1;
@@ -435,9 +442,11 @@ bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (FindStateRange(id)) RunStateCommand(id);
 
-    // Copy, cut, paste and undo keys pass untouched: they must not mark the
-    // return as reviewed for e-filing nor leave the field being edited.
-    if (IsClipboardChordHeld()) return FrameWindow::OnCommand(wParam, lParam);
+    // Copy, cut, paste and undo keys, and copy, cut and paste from the menu,
+    // pass untouched: they must not mark the return as reviewed for e-filing
+    // nor leave the field being edited (stored, its value would be written
+    // back over the edit).
+    if (IsClipboardChordHeld() || IsClipboardCommand(id)) return FrameWindow::OnCommand(wParam, lParam);
     if (modules_.IsFederalLoaded()) {
         if (id == kEFileBypassCommand) {
             modules_.SetFederalField("EFAlerted", 0);
@@ -554,8 +563,65 @@ const MessageMap& CMainFrame::GetMessageMap() const
             .ON_MESSAGE(FrameMessage::OpenStoredForm, &CMainFrame::OnOpenStoredForm)
             .ON_MESSAGE(FrameMessage::WM_PREP_SIGNIN, &CMainFrame::OnPrepSignIn)
             .ON_MESSAGE(FrameMessage::WM_PREP_UPDATE_REQUIRED, &CMainFrame::OnPrepUpdateRequired)
+            .ON_COMMAND(kClientManagerCommand, &CMainFrame::OnClientManager)
+            .ON_UPDATE_COMMAND_UI(kClientManagerCommand, &CMainFrame::OnUpdateClientManager)
+            .ON_COMMAND(kToolsCenterCommand, &CMainFrame::OnToolsCenter)
+            .ON_COMMAND(kTaxSummaryCommand, &CMainFrame::OnTaxSummary)
+            .ON_COMMAND_RANGE(kPrintCenterCommand, kPrintCenterCommand, &CMainFrame::OnStandIn)
+            .ON_COMMAND_RANGE(kHelpCommand, kHelpCommand, &CMainFrame::OnStandIn)
+            .ON_COMMAND_RANGE(kStateInterviewCommand, kStateInterviewCommand, &CMainFrame::OnStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(kPrintCenterCommand, kPrintCenterCommand, &CMainFrame::OnUpdateStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(kHelpCommand, kHelpCommand, &CMainFrame::OnUpdateStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(kStateInterviewCommand, kStateInterviewCommand, &CMainFrame::OnUpdateStandIn)
             .Build();
     return map;
+}
+
+// ---- the navigation bar's commands ----
+
+void CMainFrame::OnClientManager()
+{
+    // The application says why when the view cannot be shown; a cancelled
+    // save question leaves the user where he was.
+    ShowClientManager(0);
+}
+
+void CMainFrame::OnUpdateClientManager(CmdUI& ui)
+{
+    ui.Enable(!IsClientManagerActive());
+}
+
+void CMainFrame::OnToolsCenter()
+{
+    windows_.ShowToolsCenter();
+}
+
+// The federal refund box and the meter's federal line: the return's own summary.
+void CMainFrame::OnTaxSummary()
+{
+    application_.ShowStateTaxSummary({});
+}
+
+CommandId CMainFrame::StandsFor(CommandId id)
+{
+    switch (id) {
+    case kPrintCenterCommand: return 33031;
+    case kHelpCommand: return 32951;
+    case kStateInterviewCommand: return 32791;
+    default: return 0;
+    }
+}
+
+void CMainFrame::OnStandIn(CommandId id)
+{
+    SendMessage(WM_COMMAND, StandsFor(id), 0);
+}
+
+void CMainFrame::OnUpdateStandIn(CmdUI& ui)
+{
+    CmdUI item(StandsFor(ui.Id()));
+    item.DoUpdate(*this, true);
+    ui.Enable(item.IsEnabled());
 }
 
 // ---- private messages ----
@@ -569,10 +635,9 @@ LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
         auto* forms = dynamic_cast<CFormsSplitterView*>(current);
         state.formsExplorerCurrent = forms != nullptr;
         state.interviewCurrent = dynamic_cast<CTaxView*>(current) != nullptr;
-        state.clientManagerCurrent = dynamic_cast<CClientManager*>(current) != nullptr;
         state.returnType = Tax::AppServices().GetReturnType();
         if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
-        taxBar_->OnIdleUpdate(state);
+        taxBar_->OnIdleUpdate(state, *this);
     }
     if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(FrameMessage::IdleUpdate);
     return 1;

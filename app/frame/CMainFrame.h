@@ -75,6 +75,18 @@ public:
     static constexpr platform::ui::CommandId kRefundChangedReportCommand = 3468;
     static constexpr platform::ui::CommandId kPreparersCommand = 3604;
     static constexpr int kEFileInstructionsReport = 30;
+    // The navigation bar's commands the frame carries out (with the refund
+    // box's and meter's): each acts or says what is not there yet.
+    static constexpr platform::ui::CommandId kClientManagerCommand = 33016;
+    static constexpr platform::ui::CommandId kToolsCenterCommand = 1558;
+    static constexpr platform::ui::CommandId kPrintCenterCommand = 1549;
+    static constexpr platform::ui::CommandId kHelpCommand = 57670;
+    static constexpr platform::ui::CommandId kTaxSummaryCommand = 32855;
+    static constexpr platform::ui::CommandId kStateInterviewCommand = 304;
+    // The menu item a command of the bar stands for (Print: File > Custom
+    // Print, the print center; Help: Help > Program Help; the state line
+    // while states cannot be added: Return > State Q and A); 0 for others.
+    static platform::ui::CommandId StandsFor(platform::ui::CommandId id);
 
     using ActiveModule = IFrameModules::ActiveModule;
 
@@ -177,6 +189,15 @@ public:
     platform::ui::LRESULT OnOpenStoredForm(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnPrepSignIn(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     platform::ui::LRESULT OnPrepUpdateRequired(platform::ui::WPARAM, platform::ui::LPARAM);
+
+    // The navigation bar's commands; one that stands for a menu item runs
+    // that item and is enabled as it is.
+    void OnClientManager();
+    void OnUpdateClientManager(platform::ui::CmdUI& ui);
+    void OnToolsCenter();
+    void OnTaxSummary();
+    void OnStandIn(platform::ui::CommandId id);
+    void OnUpdateStandIn(platform::ui::CmdUI& ui);
 
     // The form message 0x850 opens: FORMSTREE ExpMod/ExpCat/ExpForm/ExpCopy/ExpField,
     // (1, 1, 1, 0, 0) when the module is not loaded.

@@ -8,6 +8,7 @@
 #include "app/frame/AppointmentReminders.h"
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -21,7 +22,6 @@
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
-#include "store/backupui/CAutoSaveDlg.h"
 
 using namespace platform::ui;
 

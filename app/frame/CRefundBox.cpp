@@ -1,6 +1,7 @@
 #include "app/frame/CRefundBox.h"
 
-#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "view/controls/CDIBButton.h"
 
@@ -29,9 +30,9 @@ CRefundBox::CRefundBox(QWidget* parent) : QWidget(parent)
 
 bool CRefundBox::Create()
 {
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(0);
     const auto make = [&](int id, const char* bitmap, const char* name) -> CDIBButton* {
         auto* button = new CDIBButton(this);
         if (!button->Create(0, 0, this, id, bitmap, kRefundFrames)) {
@@ -40,8 +41,9 @@ bool CRefundBox::Create()
         }
         button->setObjectName(QString::fromLatin1(name));
         button->SetRefundDisplay(true);
+        button->setFixedSize(button->size());
         connect(button, &CDIBButton::commanded, this, &CRefundBox::command);
-        layout->addWidget(button);
+        layout->addWidget(button, 0, Qt::AlignLeft);
         return button;
     };
     federal_ = make(kFederalCommand, "IDB_FEDREFUND", "FederalRefundButton");
@@ -55,5 +57,23 @@ bool CRefundBox::Apply(const Refund::Readings& readings)
     const bool changed = box_.Update(readings);
     if (federal_ != nullptr) Write(*federal_, box_.Federal());
     if (state_ != nullptr) Write(*state_, box_.State());
+    FitText();
     return changed;
+}
+
+int CRefundBox::ColumnWidth() const
+{
+    return std::max(federal_ != nullptr ? federal_->width() : 0, state_ != nullptr ? state_->width() : 0);
+}
+
+void CRefundBox::FitText()
+{
+    int width = 0;
+    for (const CDIBButton* button : {federal_, state_})
+        if (button != nullptr) width = std::max(width, button->RefundDisplayWidth());
+    for (CDIBButton* button : {federal_, state_}) {
+        if (button == nullptr || button->width() == width) continue;
+        button->SetBitmapSize(width, button->height());
+        button->setFixedSize(width, button->height());
+    }
 }

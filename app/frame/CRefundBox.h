@@ -1,6 +1,7 @@
-// The refund box of the interview view: the federal and the state button,
-// each with a caption ("Federal Refund:") and an amount ("$1,234"), rewritten
-// only when an amount or a state changed.
+// The refund box of the interview view: the federal button over the state
+// button, each with a caption ("Federal Refund:") and an amount ("$1,234"),
+// rewritten only when an amount or a state changed. Both are as wide as the
+// wider amount needs, never narrower than their faces.
 #pragma once
 
 #include <QWidget>
@@ -20,8 +21,11 @@ public:
 
     // Makes the two buttons; false when a face does not load.
     bool Create();
-    // One pass over the readings; answers whether a text changed.
+    // One pass over the readings; answers whether a text changed. The
+    // buttons' width may change with it (ColumnWidth).
     bool Apply(const Refund::Readings& readings);
+    // The buttons' width.
+    int ColumnWidth() const;
 
     CDIBButton* FederalButton() const { return federal_; }
     CDIBButton* StateButton() const { return state_; }
@@ -30,6 +34,9 @@ signals:
     void command(int id);
 
 private:
+    // Both buttons as wide as the wider text needs.
+    void FitText();
+
     CDIBButton* federal_ = nullptr;
     CDIBButton* state_ = nullptr;
     Refund::RefundBox box_;

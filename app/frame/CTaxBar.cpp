@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "interview/pages/navigation/HistoryWalk.h"
-#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CmdUI.h"
 #include "view/controls/CDIBButton.h"
 
 namespace {
@@ -17,7 +17,6 @@ constexpr int kGap = 10;
 constexpr int kMeterWidth = 205;
 constexpr int kMeterHeight = 44;
 
-DesktopInterviewManager* programManager = nullptr;
 CTaxModuleManager* programHost = nullptr;
 
 constexpr int kBack = 32861, kForward = 32862, kClients = 33016, kQna = 32785, kForms = 103;
@@ -50,9 +49,8 @@ CTaxBar::CTaxBar(QWidget* parent) : QWidget(parent)
 
 CTaxBar::~CTaxBar() = default;
 
-void CTaxBar::SetProgramSources(DesktopInterviewManager* manager, CTaxModuleManager* host)
+void CTaxBar::SetProgramSources(CTaxModuleManager* host)
 {
-    programManager = manager;
     programHost = host;
 }
 
@@ -127,21 +125,20 @@ void CTaxBar::paintEvent(QPaintEvent*)
         for (int x = 0; x < width() + 10; x += background_.Width()) background_.Draw(painter, x, y);
 }
 
-void CTaxBar::OnIdleUpdate(const FrameState& state)
+void CTaxBar::OnIdleUpdate(const FrameState& state, platform::ui::CmdTarget& commands)
 {
-    const auto enable = [this](int id, bool on) {
-        if (CDIBButton* button = Button(id); button != nullptr && button->isEnabled() != on) {
+    for (CDIBButton* button : buttons_) {
+        const int id = button->GetDlgCtrlID();
+        platform::ui::CmdUI ui(static_cast<platform::ui::CommandId>(id));
+        ui.DoUpdate(commands, true);
+        bool on = ui.IsEnabled();
+        // Questions and Answers has nothing to do while the interview shows.
+        if (id == kQna) on = on && !state.interviewCurrent;
+        if (button->isEnabled() != on) {
             button->setEnabled(on);
             button->update();
         }
-    };
-    // The same rules as the commands' own enabling.
-    enable(kBack, programManager != nullptr && HistoryWalk::CanGoBack(*programManager));
-    enable(kForward, programManager != nullptr && programHost != nullptr &&
-                         HistoryWalk::CanGoForward(*programManager, *programHost));
-    enable(kClients, !state.clientManagerCurrent);
-    enable(kQna, !state.interviewCurrent);
-    enable(kForms, true);
+    }
     RefreshMeter(state);
 }
 

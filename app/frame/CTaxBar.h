@@ -15,8 +15,11 @@
 
 class CDIBButton;
 class CTaxModuleManager;
-class DesktopInterviewManager;
 class QLabel;
+
+namespace platform::ui {
+class CmdTarget;
+}
 
 class CTaxBar : public QWidget {
     Q_OBJECT
@@ -40,20 +43,22 @@ public:
     // any of them fails.
     bool Create();
 
-    // The program's interview manager and module host (set once at start-up).
-    static void SetProgramSources(DesktopInterviewManager* manager, CTaxModuleManager* host);
+    // The program's module host (set once at start-up), which the meter reads.
+    static void SetProgramSources(CTaxModuleManager* host);
 
     // What the idle pass needs of the frame.
     struct FrameState {
         bool formsExplorerCurrent = false;
         bool interviewCurrent = false;
-        bool clientManagerCurrent = false;
         bool preferenceOn = true;  // the preparer's refund indicator
         int returnType = 0;
         int currentModuleIndex = 0;  // module of the form the explorer shows (0: none)
     };
-    // The idle pass (message 0x80A): button states and the refund meter.
-    void OnIdleUpdate(const FrameState& state);
+    // The idle pass (message 0x80A): every button enabled as `commands`
+    // (the frame's command routing) enables its command, as a tool bar's
+    // buttons are, a button without a handler disabled; Questions and
+    // Answers besides off while the interview shows. Then the refund meter.
+    void OnIdleUpdate(const FrameState& state, platform::ui::CmdTarget& commands);
 
     CDIBButton* Button(int command) const;
     QLabel* Meter() const { return meter_; }

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "app/frame/CMainFrame.h"
+#include "document/taxdoc/CTaxDoc.h"
 #include "forms/window/CFormWnd.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/services/AppServices.h"
@@ -32,7 +35,6 @@
 #include "platform/ui/Document.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/MessageMapBuilder.h"
-#include "store/document/CTaxDoc.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
 #include "forms/overrides/COverrideDlg.h"
@@ -50,41 +52,22 @@ constexpr int kMaxTabs = 15;
 
 CTaxView::DetailsOpener g_detailsOpener = nullptr;
 
-// While a page browser is shown, a date picked in the popup calendar goes
-// into the page's focused input; the rest is the program's host.
-class PageCalendarHost : public IControlsHost {
-public:
-    explicit PageCalendarHost(QRMLInterviewBrowser* browser) : browser_(browser), previous_(SetControlsHost(this)) {}
-    ~PageCalendarHost() override { SetControlsHost(previous_); }
-    PageCalendarHost(const PageCalendarHost&) = delete;
-    PageCalendarHost& operator=(const PageCalendarHost&) = delete;
-
-    void SetPageDateText(const std::string& text) override
-    {
-        if (browser_ != nullptr) browser_->SetFocusedDate(text);
-    }
-    bool IsCalendarEnabled() override { return Previous().IsCalendarEnabled(); }
-    bool IsMainView(const QWidget* window) override { return Previous().IsMainView(window); }
-    bool IsFormsView(const QWidget* window) override { return Previous().IsFormsView(window); }
-    QWidget* MainWindow() override { return Previous().MainWindow(); }
-    bool IsEdition(int code) override { return Previous().IsEdition(code); }
-    std::string ProductType() override { return Previous().ProductType(); }
-    std::string ReturnTypeName(int type) override { return Previous().ReturnTypeName(type); }
-    std::string PreparerEditionName() override { return Previous().PreparerEditionName(); }
-    std::string WebSiteHost() override { return Previous().WebSiteHost(); }
-    void RequestUpdateCheck() override { Previous().RequestUpdateCheck(); }
-
-private:
-    IControlsHost& Previous()
-    {
-        static IControlsHost defaults;
-        return previous_ != nullptr ? *previous_ : defaults;
-    }
-    QRMLInterviewBrowser* browser_;
-    IControlsHost* previous_;
+// The page hosts of the views alive, newest last, and the host that was
+// installed before the first of them. Views may go in any order (a new
+// return makes its view before the old one is gone), so a host leaving is
+// taken out wherever it stands and the one installed after it is always
+// alive.
+struct PageHostList {
+    std::vector<IControlsHost*> live;
+    IControlsHost* outer = nullptr;
 };
 
-std::unique_ptr<PageCalendarHost> g_calendarHost;
+PageHostList& PageHosts()
+{
+    static PageHostList list;
+    return list;
+}
+
 
 CCalendarWnd* PopupCalendar()
 {
@@ -93,6 +76,55 @@ CCalendarWnd* PopupCalendar()
 }
 
 }  // namespace
+
+// While its page browser is shown, a date picked in the popup calendar goes
+// into the view's focused input; the rest is answered by the host installed
+// before any view's.
+class CTaxView::PageCalendarHost : public IControlsHost {
+public:
+    explicit PageCalendarHost(QRMLInterviewBrowser& browser) : browser_(browser)
+    {
+        PageHostList& hosts = PageHosts();
+        IControlsHost* before = SetControlsHost(this);
+        if (hosts.live.empty()) hosts.outer = before;
+        hosts.live.push_back(this);
+    }
+    ~PageCalendarHost() override
+    {
+        PageHostList& hosts = PageHosts();
+        std::erase(hosts.live, this);
+        if (hosts.live.empty()) {
+            SetControlsHost(hosts.outer);
+            hosts.outer = nullptr;
+        } else if (&ControlsHost() == this) {
+            SetControlsHost(hosts.live.back());
+        }
+    }
+    PageCalendarHost(const PageCalendarHost&) = delete;
+    PageCalendarHost& operator=(const PageCalendarHost&) = delete;
+
+    void SetPageDateText(const std::string& text) override { browser_.SetFocusedDate(text); }
+    bool IsCalendarEnabled() override { return Outer().IsCalendarEnabled(); }
+    bool IsMainView(const QWidget* window) override { return Outer().IsMainView(window); }
+    bool IsFormsView(const QWidget* window) override { return Outer().IsFormsView(window); }
+    QWidget* MainWindow() override { return Outer().MainWindow(); }
+    bool IsEdition(int code) override { return Outer().IsEdition(code); }
+    std::string ProductType() override { return Outer().ProductType(); }
+    std::string ReturnTypeName(int type) override { return Outer().ReturnTypeName(type); }
+    std::string PreparerEditionName() override { return Outer().PreparerEditionName(); }
+    std::string WebSiteHost() override { return Outer().WebSiteHost(); }
+    void RequestUpdateCheck() override { Outer().RequestUpdateCheck(); }
+
+private:
+    static IControlsHost& Outer()
+    {
+        static IControlsHost defaults;
+        IControlsHost* outer = PageHosts().outer;
+        return outer != nullptr ? *outer : defaults;
+    }
+    // The view's child: it outlives the host, which the view destroys first.
+    QRMLInterviewBrowser& browser_;
+};
 
 bool CTaxView::UsesPageBrowser()
 {
@@ -168,7 +200,7 @@ CTaxView::~CTaxView()
 {
     if (model_) model_->SetHost(nullptr);
     if (browser_ != nullptr) browser_->SetPageModel(nullptr);
-    g_calendarHost.reset();
+    calendarHost_.reset();
     if (manager_ != nullptr && manager_->GetNotifyWindow() == this)
         manager_->SetNotifyWindow(nullptr);
     if (Quorin::InterviewPageText() == this)
@@ -218,7 +250,7 @@ void CTaxView::OnUpdate(View*, std::intptr_t hint)
         } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
             // The copy was made again: the window takes it anew.
             formWindow_->SetFormRec(formWindow_->GetFormRec());
-            formWindow_->LoadFormLayout();
+            LoadFormWindow();
         }
     }
     // A view made again while the interview has a question shows it.
@@ -466,7 +498,7 @@ bool CTaxView::EnsurePageBrowser()
         backButton_->hide();
         continueButton_->hide();
         RecalcLayout();
-        g_calendarHost = std::make_unique<PageCalendarHost>(browser_);
+        calendarHost_ = std::make_unique<PageCalendarHost>(*browser_);
     }
     if (browser_->IsShellLoaded()) return false;
     browser_->LoadShellPage();

@@ -220,6 +220,8 @@ public:
     CFormWnd* FormWindow() const { return formWindow_; }
     // Whether the question on screen shows its form under the page.
     bool QuestionShowsForm() const;
+    // The keyboard is in the form under the page (the user clicked into it).
+    bool FormWindowHasKeyboard() const;
     // 0 minimised, 1 normal, 2 maximised (the page gives way); 1 at each
     // question.
     int FormPaneState() const { return formPaneState_; }
@@ -450,6 +452,10 @@ private:
     bool WalkOn();
     // Loads the question's copy into the form window when it shows one.
     void ShowQuestionForm(const stQuestion& question);
+    // The form window loads its copy without taking the keyboard unless it
+    // has it already.
+    void LoadFormWindow();
+    static constexpr int kFormTakesFocus = 1;  // CFormWnd host flag: its entry boxes take the focus
     void LayOutFormPane();
     // The form window's pending entry; true when it was stored (or none).
     bool CommitFormWindow();
@@ -537,6 +543,10 @@ private:
         CTaxView& view_;
     };
     QWidget* helpPane_ = nullptr;
+    // The popup calendar's host while the page browser shows: installed
+    // as the controls' host for as long as this view lives.
+    class PageCalendarHost;
+    std::unique_ptr<PageCalendarHost> calendarHost_;
     // The window's own children and state.
     MainViewLayout::Output layout_;
     bool layoutEnabled_ = false;

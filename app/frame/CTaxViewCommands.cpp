@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
@@ -29,8 +31,6 @@
 #include "platform/ui/CmdUI.h"
 #include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
 
 using platform::ui::LPARAM;
 using platform::ui::LRESULT;
@@ -121,9 +121,7 @@ bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, 
 {
     // The main menu's field and clipboard commands act on the page's field,
     // as its own menu and keys do, unless the user is in the form under it.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool inForm = formWindow_ != nullptr && focus != nullptr && (focus == static_cast<const QWidget*>(formWindow_) || formWindow_->isAncestorOf(focus));
-    if (IsPageFieldCommand(static_cast<int>(id)) && browser_ != nullptr && !inForm) {
+    if (IsPageFieldCommand(static_cast<int>(id)) && browser_ != nullptr && !FormWindowHasKeyboard()) {
         switch (code) {
         case platform::ui::CmdCode::UpdateUI:
             if (ui != nullptr) UpdatePageFieldCommand(static_cast<int>(id), *ui);
@@ -257,8 +255,9 @@ LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
     // A plain list's stored choice is its module value, which the page
     // cannot match to the list's texts: the program puts every choice in.
     RefreshPageValues();
-    // The keyboard goes to the page's first input.
+    // The keyboard goes to the page's first input, out of the form under it.
     if (browser_ != nullptr) {
+        if (IsCurrentView()) browser_->setFocus(Qt::OtherFocusReason);
         browser_->ExecScript(
             "(function(){var d=document;var f=d.getElementById('iviframe');if(f&&f.contentDocument)d=f.contentDocument;"
             "var e=d.querySelector('input:not([type=hidden]):not([disabled]),select,textarea');if(e)e.focus();})();");

@@ -2,6 +2,8 @@
 // of the question on screen when the question asks for it ("ID_FORMWND"),
 // minimised, normal or maximised.
 
+#include <QApplication>
+
 #include "app/frame/CTaxView.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
@@ -38,10 +40,28 @@ void CTaxView::ShowQuestionForm(const stQuestion& question)
                           shown.formId == wanted.formId && shown.copyNumber == wanted.copyNumber;
         if (!same) {
             formWindow_->SetFormRec(wanted);
-            formWindow_->LoadFormLayout();
+            LoadFormWindow();
         }
     }
     LayOutFormPane();
+}
+
+bool CTaxView::FormWindowHasKeyboard() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return formWindow_ != nullptr && focus != nullptr &&
+           (focus == static_cast<const QWidget*>(formWindow_) || formWindow_->isAncestorOf(focus));
+}
+
+void CTaxView::LoadFormWindow()
+{
+    // The form under the page takes the keyboard when the user clicks into
+    // it; a copy loaded leaves the keyboard where it is (in the page).
+    int& flags = formWindow_->Settings().hostFlags;
+    const int before = flags;
+    if (!FormWindowHasKeyboard()) flags &= ~kFormTakesFocus;
+    formWindow_->LoadFormLayout();
+    flags = before;
 }
 
 void CTaxView::SetFormPaneState(int state)

@@ -9,12 +9,13 @@
 #include <QResizeEvent>
 #include <QTextBrowser>
 #include <QToolTip>
-#include <QBoxLayout>
 #include <QWidget>
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
@@ -26,8 +27,6 @@
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
 
@@ -233,14 +232,6 @@ void CTaxView::MakeWindowChildren()
         };
         if (inForm(before) && !inForm(now)) RefreshPageValues();
     });
-    if (refundBox_ != nullptr)
-        if (auto* box = qobject_cast<QBoxLayout*>(refundBox_->layout())) {
-            // The state box stands under the federal one, each at its face's size.
-            box->setDirection(QBoxLayout::TopToBottom);
-            box->setSpacing(0);
-            for (CDIBButton* face : {refundBox_->FederalButton(), refundBox_->StateButton()})
-                if (face != nullptr) face->setFixedSize(face->size());
-        }
 }
 
 void CTaxView::ReloadStepTwoTab()
@@ -406,6 +397,9 @@ void CTaxView::PaintBackground(QPainter& painter, bool leaveOutChildren)
         const int s7Right = S7.x() + S7.width();
         const int s7Bottom = S7.y() + S7.height();
         const int t = layout_.tabRowEnd;
+        // The page's frame ends short of the band where the refund boxes
+        // stand under it.
+        const int pageEnd = layout_.complete ? layout_.pageRight : t;
         // The white band under the step tabs, its line under the sub-steps.
         const QRect band = box(S1.x(), s1Bottom - 1, t, s1Bottom + 31);
         fill(band, kWhite, false);
@@ -468,13 +462,13 @@ void CTaxView::PaintBackground(QPainter& painter, bool leaveOutChildren)
         // The page's frame, the band's end and the rest of the tab row.
         const int frameBottom = c.bottom() + 1 - 50;
         fill(box(S1.x(), s1Bottom, S1.x() + 1, frameBottom), kPageFrame);
-        fill(box(S1.x(), frameBottom - 1, t + 1, frameBottom), kPageFrame);
-        fill(box(t, s1Bottom + 30, t + 1, frameBottom), kPageFrame);
+        fill(box(S1.x(), frameBottom - 1, pageEnd + 1, frameBottom), kPageFrame);
+        fill(box(pageEnd, s1Bottom + 30, pageEnd + 1, frameBottom), kPageFrame);
         fill(box(t, s7Bottom, t + 1, s1Bottom + 30), kBandLine);
         fill(box(s7Right, s7Bottom - 1, t, s7Bottom), kBandLine);
         fill(box(s7Right, S7.y(), t, s7Bottom), kViewGround);
         paintable -= band;
-        fill(box(S1.x() + 1, S1.y(), t, frameBottom), kWhite);
+        fill(box(S1.x() + 1, S1.y(), pageEnd, frameBottom), kWhite);
     }
     fill(c, kViewGround);
     painter.setClipping(false);

@@ -36,6 +36,9 @@ LRESULT CTaxView::OnRefundChanged(WPARAM, LPARAM)
             current = Refund::ModuleName(*module);
     Refund::Readings readings = Refund::ReadModules(*host_, Tax::AppServices().GetReturnType(), current);
     readings.clientManagerCurrent = dynamic_cast<CClientManager*>(CMainFrame::GetCurrentView()) != nullptr;
+    const int width = refundBox_->ColumnWidth();
     refundBox_->Apply(readings);
+    // An amount that widened (or narrowed) the boxes moves them and what stands beside them.
+    if (refundBox_->ColumnWidth() != width) RecalcLayout();
     return 1;
 }

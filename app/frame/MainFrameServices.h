@@ -41,8 +41,9 @@ public:
     virtual bool IsFormsViewActive() = 0;
     // Back to the last valid place of the navigation history.
     virtual void ResumeLastPlace() = 0;
-    // The tax summary of the state the refund meter names (its full name).
-    virtual void ShowStateTaxSummary(const std::string& stateName) { (void)stateName; }
+    // The tax summary of the state the refund meter names (its full name);
+    // an empty name is the return's own (federal) summary.
+    virtual void ShowStateTaxSummary(const std::string& stateName) = 0;
     // Shows a form copy.
     virtual void OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree) = 0;
     // The display settings changed.
@@ -138,6 +139,8 @@ public:
     virtual int RunAddStatesDialog() = 0;
     // The program update check with its flag.
     virtual void CheckForUpdates(int flag) = 0;
+    // The tools center of the navigation bar.
+    virtual void ShowToolsCenter() = 0;
     // The online service's servers: 1 test, 2 pre-production, else production.
     virtual int ServerMode() = 0;
 };

@@ -10,6 +10,15 @@ namespace {
 // interview size widens.
 constexpr int kRowWidth = 956;
 constexpr int kScaledWidth = 676;
+// The tab row's empty end past the last step tab, before the extra width.
+constexpr int kRowEndWidth = 76;
+// The least margin left of the tab row; the refund boxes keep a gap to the
+// row (or the page) and a margin to the view's right edge.
+constexpr int kLeastMargin = 10;
+constexpr int kBoxGap = 20;
+constexpr int kBoxMargin = 10;
+// The white band under the step tabs, from the sub-step tabs' top.
+constexpr int kBandHeight = 31;
 
 }  // namespace
 
@@ -33,8 +42,19 @@ Output Compute(const Input& in)
     Rect document = in.documentBrowser;
     if (in.paneState == 0) form = document = Rect{};
 
+    // The refund boxes' column (as wide as the wider box) stands beside the
+    // tab row; where the centred row leaves it no room, the row moves left,
+    // down to the least margin.
+    const int boxWidth = std::max(in.federalBox.width, in.stateBox.width);
+    const int boxLimit = c.right - kBoxMargin;
+    int tabsWidth = 0;
+    for (const std::optional<Size>& face : in.stepTabs)
+        if (face) tabsWidth += face->width;
     const int margin = (w - kRowWidth - extra) / 2;
-    int x = (margin < 5 ? 10 : margin) - in.scrollX;
+    int origin = margin < 5 ? kLeastMargin : margin;
+    const int overflow = origin + tabsWidth + extra + kRowEndWidth + kBoxGap + boxWidth - boxLimit;
+    if (boxWidth > 0 && overflow > 0 && origin > kLeastMargin) origin = std::max(kLeastMargin, origin - overflow);
+    int x = origin - in.scrollX;
     out.tabOrigin = x;
     const int stepTop = c.top + 23;
     for (std::size_t i = 0; i < in.stepTabs.size(); ++i) {
@@ -44,7 +64,8 @@ Output Compute(const Input& in)
         x += face.width;
     }
     const int stepHeight = in.stepTabs[0] ? in.stepTabs[0]->height : 0;
-    out.tabRowEnd = x + extra + 76;
+    const int lastTabRight = x;
+    out.tabRowEnd = x + extra + kRowEndWidth;
     int subX = out.tabOrigin;
     const int subTop = stepTop + stepHeight;
     for (const Size& face : in.subStepTabs) {
@@ -56,9 +77,27 @@ Output Compute(const Input& in)
     out.documentBrowser = document;
     if (!in.hasBrowser) return out;
 
+    // Still no room at the least margin: the boxes stand against the right
+    // edge over the row's empty end, which narrows; where they would cover
+    // the step tabs, they stand under the tab row's band and the page
+    // narrows instead.
+    const int stepTop7 = out.stepTabs[6] ? out.stepTabs[6]->top : stepTop;
+    int boxLeft = out.tabRowEnd + kBoxGap;
+    int boxTop = stepTop7;
+    out.pageRight = out.tabRowEnd;
+    if (boxWidth > 0 && boxLeft + boxWidth > boxLimit) {
+        boxLeft = boxLimit - boxWidth;
+        if (boxLeft - kBoxGap >= lastTabRight) {
+            out.tabRowEnd = out.pageRight = boxLeft - kBoxGap;
+        } else {
+            out.pageRight = boxLeft - kBoxGap;
+            boxTop = subTop + kBandHeight + 5;
+        }
+    }
+
     const int step1Left = out.stepTabs[0] ? out.stepTabs[0]->left : out.tabOrigin;
-    out.pageWidth = out.tabRowEnd - step1Left - 1;
-    out.pageLeft = (w - kRowWidth - extra) / 2 - in.scrollX + 1;
+    out.pageWidth = out.pageRight - step1Left - 1;
+    out.pageLeft = origin - in.scrollX + 1;
     if ((w - 955 - extra) / 2 < 5) out.pageLeft = -in.scrollX;
     const int pageLeft = out.pageLeft;
 
@@ -90,12 +129,11 @@ Output Compute(const Input& in)
     out.rightEdge = browser.right != 0 ? browser.right : pane.right;
     if (in.paneState == 2) out.rightEdge += 7;
 
-    // Beside the tab row: the refund boxes, the help pane under them.
-    const int step7Top = out.stepTabs[6] ? out.stepTabs[6]->top : stepTop;
-    out.federalBox = RectAt(out.tabRowEnd + 20, step7Top, in.federalBox.width, in.federalBox.height);
-    out.stateBox = RectAt(out.tabRowEnd + 20, step7Top + in.stateBox.height, in.stateBox.width, in.stateBox.height);
-    const Rect& f = out.federalBox;
-    out.helpPane = RectAt(f.left + 1, f.bottom + f.Height() + 5, f.Width(), c.bottom - 154);
+    // The refund boxes, the help pane under them as wide as the column.
+    out.federalBox = RectAt(boxLeft, boxTop, in.federalBox.width, in.federalBox.height);
+    out.stateBox = RectAt(boxLeft, boxTop + in.federalBox.height, in.stateBox.width, in.stateBox.height);
+    out.helpPane = RectAt(boxLeft + 1, out.stateBox.bottom + 5, boxWidth,
+                          std::max(0, c.bottom - 154 - (boxTop - stepTop7)));
 
     if (in.withForm) {
         const int titleLeft = pageLeft + 25;

@@ -74,6 +74,9 @@ struct Output {
     bool complete = false;
     int pageLeft = 0;
     int pageWidth = 0;
+    // Where the page's frame ends on the right: the row's end, or short of
+    // it where the refund boxes stand under the band.
+    int pageRight = 0;
     int rightEdge = 0;
     Rect browser;
     Rect formWindow;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/constants/GlobalConstants.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
@@ -38,13 +39,6 @@ std::string WithoutTrailingSlash(std::string path)
     if (!path.empty() && path.back() == '/')
         path.pop_back();
     return path;
-}
-
-// A manifest line names one file right in the temporary folder.
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 }  // namespace
@@ -90,7 +84,7 @@ std::string GetOverrideScriptPath(CTaxModule* module)
 
 bool AppendTempListLine(const std::string& manifest, const std::string& line)
 {
-    if (!IsPlainName(manifest) || !IsPlainName(line))
+    if (!MiscDesktop::IsPlainFileName(manifest) || !MiscDesktop::IsPlainFileName(line))
         return false;
     std::string folder;
     GetTempDirectory(folder);
@@ -106,7 +100,7 @@ bool AppendTempListLine(const std::string& manifest, const std::string& line)
 
 void UpdateTempList(const std::string& manifest, const std::string& entry, bool all)
 {
-    if (!IsPlainName(manifest))
+    if (!MiscDesktop::IsPlainFileName(manifest))
         return;
     std::string folder;
     GetTempDirectory(folder);
@@ -121,7 +115,7 @@ void UpdateTempList(const std::string& manifest, const std::string& entry, bool 
             line.pop_back();
         if (line.empty())
             continue;
-        if ((all || line == entry) && IsPlainName(line)) {
+        if ((all || line == entry) && MiscDesktop::IsPlainFileName(line)) {
             if (::unlink((folder + line).c_str()) == 0 || errno == ENOENT)
                 continue;
         }

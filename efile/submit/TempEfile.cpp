@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "efile/submit/PaymentCardFields.h"
 #include "efile/submit/StateTests.h"
 #include "efile/transfer/EfileLog.h"
 #include "foundation/log/ILogger.h"
@@ -44,9 +45,7 @@ namespace Misc {
 
 namespace {
 
-// The card fields of the worksheets (the field names of the module's forms).
-constexpr const char* kPaymentCardFields[] = {"CCNumber",       "CCCCVNumber",     "VPSCCNumber",
-                                              "VPSCCCCVNumber", "AuthVPSCCNumber", "AuthVPSCCCCVNumber"};
+// The card field of the debit-card application's worksheet.
 constexpr const char* kDebitCardFields[] = {"DebitCardNumber"};
 
 bool MakePrivateFolder(const std::string& folder)
@@ -155,7 +154,8 @@ int CreateTempEFile(const Efile::TempEfileRequest& request, std::string& path)
         const char* const* fields;
         std::size_t count;
     };
-    const Worksheet worksheets[] = {{"USWEFWKSHT", kPaymentCardFields, std::size(kPaymentCardFields)},
+    const Worksheet worksheets[] = {{Efile::PaymentCard::kWorksheet, Efile::PaymentCard::kAllFields,
+                                     std::size(Efile::PaymentCard::kAllFields)},
                                     {"USWDEBITCARD", kDebitCardFields, std::size(kDebitCardFields)}};
     for (const Worksheet& sheet : worksheets) {
         std::vector<unsigned char> scrubbed;

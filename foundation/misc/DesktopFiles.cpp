@@ -83,4 +83,14 @@ bool IsPdfFile(const std::string& name)
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".pdf") == 0;
 }
 
+bool IsPlainFileName(std::string_view name)
+{
+    if (name.empty() || name.size() > 255 || name == "." || name == "..")
+        return false;
+    for (const char c : name)
+        if (IsSeparator(c) || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
 }  // namespace MiscDesktop

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace MiscDesktop {
 
@@ -29,5 +30,11 @@ std::string GetDataFolder(bool alternative);
 
 // True when the name ends in ".pdf", compared with case.
 bool IsPdfFile(const std::string& name);
+
+// A name from outside (a server, a manifest) that may be joined to a folder:
+// a plain file name of at most 255 bytes, not "." or "..", without '/', '\',
+// NUL or another control character. Anything else could place the file
+// outside the folder, or somewhere the name does not say.
+bool IsPlainFileName(std::string_view name);
 
 }  // namespace MiscDesktop

@@ -12,8 +12,8 @@ namespace Misc {
 std::string& GetProgramDirectory(std::string& out);
 
 // Client return folder: the setting MASTERFORM PREPDATAPATH, else (and always
-// with defaultOnly) the folder "Client Data/" in the program folder. The
-// integer is ignored.
+// with defaultOnly) "Client Data/" in the user's data folder under the
+// documents folder (MiscDesktop::GetClientDataPath). The integer is ignored.
 std::string& GetClientDataPath(std::string& out, int ignored = 0, bool defaultOnly = false);
 
 // Client return folder + "Untitled", for every return type; no extension.

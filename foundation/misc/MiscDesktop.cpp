@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 
+#include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/FileOps.h"
@@ -19,16 +20,25 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// The returns, their backups, PDFs and logs are the user's, in either
+// edition: under the documents folder, never beside the program (an
+// installed program's folder is shared by every user, a build tree's is not
+// the user's). The folder holding them is made (0700) here, so callers make
+// "Client Data" itself as before.
+std::string DefaultClientDataPath()
+{
+    const std::string documents = platform::DocumentsDirectory(true);
+    std::string data = documents.empty() ? platform::HomeDirectory() + "/Quorin 2016 Documents/"
+                                         : documents + "/Quorin 2016/";
+    Misc::CreateDirectoryWithMessage(data, "data", false, false);
+    return data + "Client Data/";
+}
+
 }  // namespace
 
 std::string& GetClientDataPath(std::string& out, int /*ignored*/, bool defaultOnly)
 {
-    // An installed program's folder is not the user's to write in: the
-    // returns then default to the user's data folder.
-    const std::string program = platform::ProgramDirectory();
-    const std::string defaultPath =
-        (::access(program.c_str(), W_OK) == 0 ? program : platform::DataHome() + "/Quorin/Quorin 2016/") +
-        "Client Data/";
+    const std::string defaultPath = DefaultClientDataPath();
     out = defaultOnly ? defaultPath : Tax::AppServices().GetProfileString("MASTERFORM", "PREPDATAPATH", defaultPath);
     // An emptied setting would put returns and backups in the working folder.
     if (out.empty()) out = defaultPath;

@@ -6,8 +6,10 @@
 
 namespace MiscDesktop {
 
-// Client return folder: the program folder + "Client Data/"; unless
-// defaultOnly, the setting MASTERFORM PREPDATAPATH with that default.
+// Client return folder: the setting MASTERFORM PREPDATAPATH, else (and always
+// with defaultOnly) "<documents>/Quorin 2016/Client Data/" ("<home>/Quorin
+// 2016 Documents/Client Data/" without a documents folder), whose parent is
+// made (0700) when missing. Never the program's folder.
 std::string& GetClientDataPath(std::string& out, int ignored = 0, bool defaultOnly = false);
 // Forgets the forms explorer's remembered selection (FORMSTREE "ExpMod",
 // "ExpCat", "ExpForm", "ExpCopy", "ExpField"): a new or other return must not

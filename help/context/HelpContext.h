@@ -64,6 +64,9 @@ struct HelpMemory {
     std::string topic = kDefaultTopic;
     std::string guidanceLink = GuidanceLink({});
     std::string secondTopic = kDefaultTopic;
+    // The return type whose instructions were asked for (0: the open
+    // return's); another type's book, for the instructions window to load.
+    int returnType = 0;
 };
 
 }  // namespace HelpContext

@@ -173,6 +173,8 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
             controlId != kNoScrollBarsId));
         m_loads.SetView(m_engineView.get());
         layout->addWidget(m_engineView->Widget());
+        // The keyboard given to the browser goes to its page.
+        setFocusProxy(m_engineView->Widget());
     } else {
         ShowEngineMessage("The program's pages cannot be shown: the web engine could not be started. "
                           "The program's log says why.");

@@ -8,8 +8,8 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
-#include "reports/refund/RefundSnapshot.h"
 #include "foundation/strings/StrHelpers.h"
+#include "store/refund/RefundSnapshot.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "interview/scripts/Question.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/interface/FormRec.h"
-#include "reports/refund/RefundChangeEvent.h"
+#include "store/refund/RefundChangeEvent.h"
 
 class CTaxModule;
 class CTaxModuleManager;

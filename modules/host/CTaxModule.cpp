@@ -18,8 +18,8 @@
 #include "modules/interface/ModuleExports.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Folders.h"
-#include "reports/refund/RefundSnapshot.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/refund/RefundSnapshot.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "modules/host/ModuleFiles.h"
 #include "modules/interface/IFormManager.h"
-#include "online/moduleinfo/CIniModuleInfo.h"
-#include "reports/refund/RefundSnapshot.h"
+#include "modules/moduleinfo/CIniModuleInfo.h"
+#include "store/refund/RefundSnapshot.h"
 
 CTaxModuleManager::CTaxModuleManager() : productInfo(std::make_unique<Tax::QuorinProductInfo>())
 {

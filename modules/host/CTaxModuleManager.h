@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "foundation/strings/xstring.h"
-#include "import/w2/CW2Importer.h"
-#include "import/w2/W2ProviderImportState.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/product/QuorinProductInfo.h"
-#include "reports/refund/IRefundSource.h"
+#include "modules/w2/CW2Importer.h"
+#include "modules/w2/W2ProviderImportState.h"
+#include "store/refund/IRefundSource.h"
 
 class IFormManager;
 class ITaxAppObject;

@@ -19,8 +19,8 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "modules/moduleinfo/CIniModuleInfo.h"
 #include "modules/returndata/ReturnDataKeys.h"
-#include "online/moduleinfo/CIniModuleInfo.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 namespace Keys = ReturnDataKeys;

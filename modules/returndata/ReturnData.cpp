@@ -14,8 +14,8 @@
 #include "modules/returndata/ReturnDataKeys.h"
 #include "modules/returndata/ReturnDataViews.h"
 #include "platform/core/Prompt.h"
-#include "reports/refund/RefundSnapshot.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/refund/RefundSnapshot.h"
 
 namespace Keys = ReturnDataKeys;
 

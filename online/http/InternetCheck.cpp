@@ -13,6 +13,7 @@
 #include "foundation/services/AppServices.h"
 #include "online/http/ServerInfo.h"
 #include "online/http/ServiceAddress.h"
+#include "platform/net/DialGuard.h"
 
 namespace OnlineDesktop {
 
@@ -82,7 +83,9 @@ bool IsInternetAvailable(std::chrono::milliseconds timeout)
     const std::string host = server.getHost();
     if (host.empty())
         return false;
-    const int port = server.getPort() != 0 ? server.getPort() : 443;
+    const std::uint16_t port = server.getPort() != 0 ? server.getPort() : 443;
+    if (!platform::MayDial(host, port))
+        return false;
     AddressList list = Resolve(host, std::to_string(port), deadline);
     for (const addrinfo* address = list.get(); address; address = address->ai_next) {
         if (Clock::now() >= deadline)

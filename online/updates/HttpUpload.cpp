@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/log/ILogger.h"
+#include "platform/net/DialGuard.h"
 #include "platform/net/InternetSession.h"
 
 namespace Updates {
@@ -113,9 +114,10 @@ private:
     static int Run(const UploadTarget& target, PutSource& source, std::uint64_t total,
                    const std::function<bool()>& keepGoing)
     {
+        const std::uint16_t port = target.port != 0 ? target.port : (target.secure ? 443 : 80);
+        if (!platform::MayDial(target.server, port)) return 0;
         CURL* curl = curl_easy_init();
         if (curl == nullptr) return 0;
-        const std::uint16_t port = target.port != 0 ? target.port : (target.secure ? 443 : 80);
         const std::string url = std::string(target.secure ? "https://" : "http://") + target.server + ":" +
                                 std::to_string(port) + platform::RequestTarget(target.object);
         SetTargetOptions(curl, target, url, platform::TrustedCaFile());

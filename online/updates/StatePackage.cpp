@@ -9,8 +9,8 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
+#include "modules/moduleinfo/CIniModuleInfo.h"
 #include "modules/product/ProductInfo.h"
-#include "online/moduleinfo/CIniModuleInfo.h"
 #include "online/updates/UpdateCodes.h"
 #include "platform/core/ReplaceFile.h"
 

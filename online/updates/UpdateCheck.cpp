@@ -5,7 +5,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
-#include "online/moduleinfo/CIniModuleInfo.h"
+#include "modules/moduleinfo/CIniModuleInfo.h"
 #include "online/updates/UpdateCodes.h"
 #include "platform/core/Prompt.h"
 

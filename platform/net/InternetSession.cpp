@@ -1,6 +1,8 @@
 // The libcurl session behind the framework's internet classes.
 #include "platform/net/InternetSession.h"
 
+#include "platform/net/DialGuard.h"
+
 #include <curl/curl.h>
 #include <openssl/x509_vfy.h>
 #include <strings.h>
@@ -494,6 +496,10 @@ public:
     {
         if (!IsUsableHost(host) || port == 0) {
             SetLastError(InternetError::InvalidUrl);
+            return nullptr;
+        }
+        if (!MayDial(host, port)) {
+            SetLastError(InternetError::CannotConnect);
             return nullptr;
         }
         return std::make_unique<CurlHttpConnection>(host, port, agent_, options_);

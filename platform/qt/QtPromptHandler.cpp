@@ -62,6 +62,15 @@ QAbstractButton* AddButton(QMessageBox& box, int id)
     return button;
 }
 
+class SystemDesktop final : public IDesktopLauncher {
+public:
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool StartProgram(const QString& program, const QStringList& arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+};
+
 int EscapeAnswer(unsigned int style)
 {
     const std::vector<int> buttons = MessageBoxButtons(style);
@@ -72,6 +81,18 @@ int EscapeAnswer(unsigned int style)
 
 }  // namespace
 
+QtPromptHandler::QtPromptHandler(IDesktopLauncher* launcher)
+{
+    static SystemDesktop desktop;
+    launcher_ = launcher != nullptr ? launcher : &desktop;
+}
+
+std::string QtPromptHandler::OpenFailedText(const std::string& address)
+{
+    return "The address could not be opened: no web browser or other program on this computer opens it.\n\n" +
+           address + "\n\nYou can copy the address and open it in a browser yourself.";
+}
+
 std::unique_ptr<QMessageBox> QtPromptHandler::CreateMessageBox(const std::string& text, const std::string& caption,
                                                                 unsigned int style)
 {
@@ -79,6 +100,8 @@ std::unique_ptr<QMessageBox> QtPromptHandler::CreateMessageBox(const std::string
     box->setWindowTitle(Q(caption));
     box->setText(Q(text));
     box->setTextFormat(Qt::PlainText);
+    // What a box says (an address, a file's name, an error) can be copied.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     switch (style & MB_ICONMASK) {
     case MB_ICONHAND: box->setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
@@ -181,12 +204,14 @@ std::string QtPromptHandler::ChooseFolder(const std::string& initialFolder, cons
 bool QtPromptHandler::ShellOpen(const std::string& target, const std::string& parameters)
 {
     if (target.empty()) return false;
-    if (!parameters.empty()) return QProcess::startDetached(Q(target), QProcess::splitCommand(Q(parameters)));
+    if (!parameters.empty()) return launcher_->StartProgram(Q(target), QProcess::splitCommand(Q(parameters)));
     if (!HaveApplication()) return false;
-    return OnApplicationThread<bool>([&] {
-        const QUrl url = target.front() == '/' ? QUrl::fromLocalFile(Q(target)) : QUrl::fromUserInput(Q(target));
-        return url.isValid() && QDesktopServices::openUrl(url);
-    });
+    const QUrl url = target.front() == '/' ? QUrl::fromLocalFile(Q(target)) : QUrl::fromUserInput(Q(target));
+    if (OnApplicationThread<bool>([&] { return url.isValid() && launcher_->OpenUrl(url); })) return true;
+    // An address (not a file of this computer) that nothing opened: the user
+    // is told and can copy it into a browser himself.
+    if (!url.isLocalFile()) MessageBox(OpenFailedText(target), "Quorin", MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 void InstallQtPromptHandler()

@@ -66,10 +66,7 @@ void California1040Rules::Recalculate(Module& module)
         RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(caAgi, deduction)));
 
     // The filing-status boxes follow the federal status.
-    const FilingStatus statuses[] = {FilingStatus::Single, FilingStatus::MarriedJointly, FilingStatus::MarriedSeparately,
-                                     FilingStatus::HeadOfHousehold, FilingStatus::QualifyingWidow};
-    for (int k = 0; k < 5; ++k)
-        RuleSupport::CheckLine(*form, "Status" + std::to_string(k + 1), status == statuses[k]);
+    RuleSupport::StatusChecks(*form, status);
     const bool joint = status == FilingStatus::MarriedJointly || status == FilingStatus::QualifyingWidow;
     RuleSupport::IntLine(*form, "PersonalCount", joint ? 2 : 1);
     const std::int32_t dependents =

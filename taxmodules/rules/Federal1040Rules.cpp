@@ -119,6 +119,15 @@ void Federal1040Rules::Recalculate(Module& module)
         return;
     const FilingStatus status = RuleSupport::StatusOf(module.Text("USWTPINFO", "FilingStatus"));
 
+    // The form's first lines: who files, where they live, and the status.
+    form->SetCalcText("TPName", PrintNames::FullName(module, false));
+    form->SetCalcText("TPSSN", module.Text("USWTPINFO", "TaxpayerSSN"));
+    form->SetCalcText("SPName", PrintNames::FullName(module, true));
+    form->SetCalcText("SPSSN", module.Text("USWTPINFO", "SpouseSSN"));
+    form->SetCalcText("HomeAddress", module.Text("USWTPINFO", "Address"));
+    form->SetCalcText("CityStateZip", PrintNames::CityStateZip(module));
+    RuleSupport::StatusChecks(*form, status);
+
     // Documents received.
     std::int64_t wages = 0;
     std::int64_t withheld = 0;
@@ -139,6 +148,11 @@ void Federal1040Rules::Recalculate(Module& module)
         stateRefund = AmountMath::Add(
             stateRefund, RuleSupport::Line(*refund, "TaxableRefund",
                                            refund->Checked("PYItemized") ? refund->Amount("Refund") : 0));
+
+    // The premium tax credit's annual applicable SLCSP premium: the
+    // marketplace statements' second lowest cost silver plan premiums.
+    if (FormCopy* credit = module.Copy("USF8962"))
+        RuleSupport::Line(*credit, "AnnualSLCSP", module.SumAmount("USD1095A", "SLCSPremPrice"));
 
     std::int64_t otherIncome = 0;
     for (FormCopy* statement : module.Copies("USWOTHINC")) {

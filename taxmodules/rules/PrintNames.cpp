@@ -32,4 +32,23 @@ std::string CombinedNames(const Engine::Module& module)
     return Join(first, last) + " and " + Join(spouseFirst, spouseLast);
 }
 
+std::string FullName(const Engine::Module& module, bool spouse)
+{
+    const char* const fields[] = {spouse ? "SpouseFName" : "TaxpayerFName", spouse ? "SpouseMName" : "TaxpayerMName",
+                                  spouse ? "SpouseLName" : "TaxpayerLName"};
+    std::string name;
+    for (const char* field : fields)
+        name = Join(name, module.Text("USWTPINFO", field));
+    return name;
+}
+
+std::string CityStateZip(const Engine::Module& module)
+{
+    const std::string city = module.Text("USWTPINFO", "City");
+    const std::string stateAndZip = Join(module.Text("USWTPINFO", "State"), module.Text("USWTPINFO", "Zip"));
+    if (city.empty() || stateAndZip.empty())
+        return Join(city, stateAndZip);
+    return city + ", " + stateAndZip;
+}
+
 }  // namespace PrintNames

@@ -33,6 +33,14 @@ bool RuleSupport::CheckLine(Engine::FormCopy& copy, std::string_view field, bool
     return copy.Checked(field);
 }
 
+void RuleSupport::StatusChecks(Engine::FormCopy& copy, FilingStatus status)
+{
+    const FilingStatus statuses[] = {FilingStatus::Single, FilingStatus::MarriedJointly, FilingStatus::MarriedSeparately,
+                                     FilingStatus::HeadOfHousehold, FilingStatus::QualifyingWidow};
+    for (int k = 0; k < 5; ++k)
+        CheckLine(copy, "Status" + std::to_string(k + 1), status == statuses[k]);
+}
+
 bool RuleSupport::Entered(const Engine::FormCopy& copy, std::string_view field)
 {
     Engine::Field* f = copy.FieldNamed(field);

@@ -32,6 +32,10 @@ public:
     static std::int64_t DollarLine(Engine::FormCopy& copy, std::string_view field, std::int64_t cents);
     static std::int32_t IntLine(Engine::FormCopy& copy, std::string_view field, std::int32_t value);
     static bool CheckLine(Engine::FormCopy& copy, std::string_view field, bool on);
+    // The filing-status boxes "Status1" to "Status5" (single, joint,
+    // separate, head of household, widow(er)): the status's box ticked, the
+    // others cleared.
+    static void StatusChecks(Engine::FormCopy& copy, FilingStatus status);
 
     // True when the field holds a value the user (or an import) entered.
     static bool Entered(const Engine::FormCopy& copy, std::string_view field);

@@ -18,8 +18,9 @@ DATA = os.path.join(HERE, "data")
 
 
 def run(manifest):
-    """The checker as a program: exit code and output."""
-    result = subprocess.run([sys.executable, SCRIPT, manifest], capture_output=True, text=True)
+    """The checker as a program over a checked-in tree: exit code and output."""
+    order = os.path.join(DATA, "folder-order.txt")
+    result = subprocess.run([sys.executable, SCRIPT, "--order", order, manifest], capture_output=True, text=True)
     return result.returncode, result.stdout + result.stderr
 
 
@@ -33,11 +34,11 @@ def load_checker():
 CHECKER = load_checker()
 
 
-def run_in_process(manifest):
-    """The same as run(), without starting a process per case."""
+def run_in_process(*args):
+    """The checker's main with these arguments, without starting a process per case."""
     output = io.StringIO()
     argv = sys.argv
-    sys.argv = ["check-includes", manifest]
+    sys.argv = ["check-includes", *args]
     try:
         with contextlib.redirect_stdout(output), contextlib.redirect_stderr(output):
             code = CHECKER.main()
@@ -51,15 +52,36 @@ def target(name, folder, sources=(), link=(), interface=None, kind="STATIC_LIBRA
             "link": list(link), "interface": list(link if interface is None else interface)}
 
 
-class Fixtures(unittest.TestCase):
-    """The two checked-in trees: lower/ and upper/, upper linking lower."""
+def write_tree(root, files, targets):
+    """The files and a manifest of the targets in root; the manifest's path."""
+    for path, text in files.items():
+        os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+        with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+            f.write(text)
+    manifest = os.path.join(root, "tax-targets.json")
+    with open(manifest, "w", encoding="utf-8") as f:
+        json.dump({"root": ".", "targets": targets}, f)
+    return manifest
 
-    def test_lower_including_upper_fails_naming_file_line_header_and_targets(self):
+
+def reported(output):
+    """The problem lines, without the closing summary."""
+    return [line for line in output.splitlines() if not line.startswith("check-includes:")]
+
+
+class Fixtures(unittest.TestCase):
+    """The two checked-in trees: lower/ and upper/, upper linking lower and
+    later in the folder order."""
+
+    def test_lower_including_upper_fails_naming_file_line_header_targets_and_folders(self):
         code, output = run(os.path.join(DATA, "upward", "tax-targets.json"))
         self.assertEqual(1, code, output)
         self.assertIn('lower/Lower.cpp:5: target fixture_lower includes "upper/Upper.h" of target '
                       "fixture_upper, which it does not depend on", output)
-        self.assertIn("1 problem(s)", output)
+        self.assertIn('lower/Lower.cpp:5: folder lower includes "upper/Upper.h" of folder upper, '
+                      "which is higher in the folder order (lower < upper)", output)
+        self.assertIn("2 problem(s)", output)
+        self.assertIn("the folders from lowest to highest: lower < upper", output)
 
     def test_upper_including_lower_passes(self):
         self.assertEqual((0, ""), run(os.path.join(DATA, "downward", "tax-targets.json")))
@@ -149,22 +171,127 @@ class Rules(unittest.TestCase):
     def test_cases(self):
         for name, (files, targets, code, lines) in self.CASES.items():
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                for path, text in files.items():
-                    os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                    with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-                        f.write(text)
-                manifest = os.path.join(root, "tax-targets.json")
-                with open(manifest, "w", encoding="utf-8") as f:
-                    json.dump({"root": ".", "targets": targets}, f)
-                actual_code, output = run_in_process(manifest)
-                reported = [line for line in output.splitlines() if not line.startswith("check-includes:")]
-                self.assertEqual((code, lines), (actual_code, reported), output)
+                manifest = write_tree(root, files, targets)
+                actual_code, output = run_in_process("--targets-only", manifest)
+                self.assertEqual((code, lines), (actual_code, reported(output)), output)
 
     def test_unreadable_manifest(self):
         with tempfile.TemporaryDirectory() as root:
             code, output = run_in_process(os.path.join(root, "missing.json"))
         self.assertEqual(2, code)
         self.assertIn("cannot read", output)
+
+
+class FolderOrder(unittest.TestCase):
+    """One tree per case with its folder order (lowest first): files, targets,
+    the exit code and the lines expected. The targets link what is included
+    unless the case is about them, so only the order can fail."""
+
+    UP = ' of folder upper, which is higher in the folder order (lower < upper)'
+    # lower/ links upper/, so the targets allow what the order forbids.
+    LINKED_UP = [target("lower", "lower", ["lower/L.cpp"], link=["upper"]),
+                 target("upper", "upper", ["upper/U.cpp"])]
+    CASES = {
+        "a higher folder including a lower one": (
+            {"upper/U.cpp": '#include "lower/L.h"\n', "lower/L.h": "", "lower/L.cpp": ""},
+            [target("upper", "upper", ["upper/U.cpp"], link=["lower"]),
+             target("lower", "lower", ["lower/L.cpp"])],
+            ["lower", "upper"], 0, []),
+        "a lower folder including a higher one its target links": (
+            {"lower/L.cpp": '\n#include "upper/U.h"\n', "upper/U.h": "", "upper/U.cpp": ""},
+            LINKED_UP,
+            ["lower", "upper"], 1, ['lower/L.cpp:2: folder lower includes "upper/U.h"' + UP]),
+        "a lower folder's header including a higher one": (
+            {"lower/L.h": '#include "upper/U.h"\n', "lower/L.cpp": '#include "lower/L.h"\n',
+             "upper/U.h": "", "upper/U.cpp": ""},
+            LINKED_UP,
+            ["lower", "upper"], 1, ['lower/L.h:1: folder lower includes "upper/U.h"' + UP]),
+        "a relative include climbing into a higher folder": (
+            {"lower/L.cpp": '#include "../upper/U.h"\n', "upper/U.h": "", "upper/U.cpp": ""},
+            LINKED_UP,
+            ["lower", "upper"], 1, ['lower/L.cpp:1: folder lower includes "../upper/U.h"' + UP]),
+        "the folders between the two are named": (
+            {"a/A.cpp": '#include "c/C.h"\n', "b/B.cpp": "", "c/C.h": "", "c/C.cpp": ""},
+            [target("a", "a", ["a/A.cpp"], link=["c"]), target("b", "b", ["b/B.cpp"]),
+             target("c", "c", ["c/C.cpp"])],
+            ["a", "b", "c"], 1,
+            ['a/A.cpp:1: folder a includes "c/C.h" of folder c, which is higher in the folder order (a < b < c)']),
+        "sub-folders of one folder, either way": (
+            {"m/x/X.cpp": '#include "m/y/Y.h"\n', "m/y/Y.h": "", "m/y/Y.cpp": '#include "m/x/X.h"\n',
+             "m/x/X.h": ""},
+            [target("x", "m/x", ["m/x/X.cpp"], link=["y"]), target("y", "m/y", ["m/y/Y.cpp"], link=["x"])],
+            ["m"], 0, []),
+        "tests above the program's folders": (
+            {"tests/T.cpp": '#include "lower/L.h"\n', "lower/L.h": "", "lower/L.cpp": ""},
+            [target("t", "tests", ["tests/T.cpp"], link=["lower"], kind="EXECUTABLE"),
+             target("lower", "lower", ["lower/L.cpp"])],
+            ["lower", "tests"], 0, []),
+        "a program folder including a test's fake": (
+            {"lower/L.cpp": '#include "tests/Fake.h"\n', "tests/Fake.h": "", "tests/T.cpp": ""},
+            [target("lower", "lower", ["lower/L.cpp"], link=["t"]),
+             target("t", "tests", ["tests/T.cpp"])],
+            ["lower", "tests"], 1,
+            ['lower/L.cpp:1: folder lower includes "tests/Fake.h" of folder tests, which is higher in the '
+             "folder order (lower < tests)"]),
+        "a folder with sources missing from the order": (
+            {"lower/L.cpp": "", "extra/E.cpp": '#include "lower/L.h"\n', "lower/L.h": "",
+             "Loose.cpp": ""},
+            [target("lower", "lower", ["lower/L.cpp"]), target("extra", "extra", ["extra/E.cpp"], link=["lower"]),
+             target("loose", ".", ["Loose.cpp"])],
+            ["lower"], 1,
+            ["the repository's root: holds sources but has no place in the folder order",
+             "extra/: holds sources but has no place in the folder order"]),
+        "a folder in the order without sources": (
+            {"lower/L.cpp": "", "gone/README.md": ""},
+            [target("lower", "lower", ["lower/L.cpp"])],
+            ["lower", "gone"], 1, ["gone/: in the folder order but holds no sources"]),
+    }
+
+    def test_cases(self):
+        for name, (files, targets, order, code, lines) in self.CASES.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                manifest = write_tree(root, files, targets)
+                order_file = os.path.join(root, "folder-order.txt")
+                with open(order_file, "w", encoding="utf-8") as f:
+                    f.write("# lowest first\n" + "".join(f"{folder}  what it holds\n" for folder in order))
+                actual_code, output = run_in_process("--order", order_file, manifest)
+                self.assertEqual((code, lines), (actual_code, reported(output)), output)
+
+    def test_summary_states_the_whole_order_and_its_file(self):
+        files = {"lower/L.cpp": '#include "upper/U.h"\n', "upper/U.h": "", "upper/U.cpp": "", "top/T.cpp": ""}
+        targets = [target("lower", "lower", ["lower/L.cpp"], link=["upper"]),
+                   target("upper", "upper", ["upper/U.cpp"]), target("top", "top", ["top/T.cpp"])]
+        with tempfile.TemporaryDirectory() as root:
+            manifest = write_tree(root, files, targets)
+            order_file = os.path.join(root, "order.txt")
+            with open(order_file, "w", encoding="utf-8") as f:
+                f.write("lower  the base\nupper  above it\ntop  above all\n")
+            code, output = run_in_process("--order", order_file, manifest)
+        self.assertEqual(1, code, output)
+        self.assertIn("check-includes: 1 problem(s)", output)
+        self.assertIn("the folders from lowest to highest: lower < upper < top (order.txt)", output)
+
+    def test_unusable_order_files(self):
+        cases = {
+            "a folder listed twice": ("lower  the base\nupper  above\nlower  again\n",
+                                      "order.txt:3: folder lower is listed twice"),
+            "a folder without its note": ("lower  the base\nupper\n",
+                                          "order.txt:2: folder upper has no note of what it holds"),
+        }
+        for name, (text, message) in cases.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                manifest = write_tree(root, {"lower/L.cpp": ""}, [target("lower", "lower", ["lower/L.cpp"])])
+                order_file = os.path.join(root, "order.txt")
+                with open(order_file, "w", encoding="utf-8") as f:
+                    f.write(text)
+                code, output = run_in_process("--order", order_file, manifest)
+                self.assertEqual(2, code, output)
+                self.assertIn(message, output)
+        with tempfile.TemporaryDirectory() as root:
+            manifest = write_tree(root, {"lower/L.cpp": ""}, [target("lower", "lower", ["lower/L.cpp"])])
+            code, output = run_in_process("--order", os.path.join(root, "missing.txt"), manifest)
+        self.assertEqual(2, code, output)
+        self.assertIn("cannot read the folder order", output)
 
 
 if __name__ == "__main__":

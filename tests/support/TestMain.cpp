@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/LocalNetworkGuard.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -40,5 +41,7 @@ int main(int argc, char** argv)
     ::testing::AddGlobalTestEnvironment(new IsolatedEnvironment);
     // A prompt no test scripted fails that test instead of waiting for a user.
     ::testing::AddGlobalTestEnvironment(TestSupport::NewStrictPromptEnvironment());
+    // A request to any host but this machine fails the test that made it.
+    ::testing::AddGlobalTestEnvironment(TestSupport::NewLocalNetworkEnvironment());
     return RUN_ALL_TESTS();
 }

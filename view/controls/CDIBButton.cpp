@@ -13,6 +13,11 @@
 
 namespace {
 
+// Refund display mode: the amount stands from this column, and keeps this
+// much of the face (its border and a little space) to its right.
+constexpr int kRefundAmountLeft = 125;
+constexpr int kRefundAmountRightSpace = 5;
+
 bool IsActivationKey(int key)
 {
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -211,6 +216,13 @@ void CDIBButton::SetRefundDisplay(bool on, bool compact)
     refundMode_ = on;
     compactRefund_ = compact;
     update();
+}
+
+int CDIBButton::RefundDisplayWidth() const
+{
+    if (valueText_.empty()) return face_.Width();
+    const int amount = QFontMetrics(Controls::DefaultCaptionFont()).horizontalAdvance(QString::fromStdString(valueText_));
+    return std::max(face_.Width(), kRefundAmountLeft + amount + kRefundAmountRightSpace);
 }
 
 QRect CDIBButton::GetImageScreenRect() const
@@ -502,7 +514,7 @@ void CDIBButton::Render(QPainter& painter)
     if (refundMode_ && !valueText_.empty()) {
         painter.setPen(Controls::ToQColor(DIBButtonModel::AmountColor(caption_)));
         painter.setFont(Controls::DefaultCaptionFont());
-        const QPoint at = compactRefund_ ? QPoint(125, 11) : QPoint(125, 14);
+        const QPoint at = compactRefund_ ? QPoint(kRefundAmountLeft, 11) : QPoint(kRefundAmountLeft, 14);
         const QFontMetrics valueMetrics(painter.font());
         const QString value = QString::fromStdString(valueText_);
         painter.drawText(QRect(at, QSize(valueMetrics.horizontalAdvance(value), valueMetrics.height())),

@@ -84,6 +84,10 @@ public:
     // The refund boxes of the main view: caption and amount text in their own
     // layout (compact: the smaller box).
     void SetRefundDisplay(bool on, bool compact = false);
+    // The least width at which the refund display's amount stands inside
+    // the face (the face's width at the least); wider, the face is
+    // stretched to it (SetBitmapSize).
+    int RefundDisplayWidth() const;
     // Set directly by owners (the main view's step tabs set both).
     void SetNoHoverColor(bool on) { noHoverColor_ = on; }
     void SetNoFocusRect(bool on) { noFocusRect_ = on; }

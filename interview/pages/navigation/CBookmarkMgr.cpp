@@ -100,6 +100,8 @@ bool CBookmarkMgr::DescribeCopy(const FormRec& copy, std::string& module, std::s
 
 bool CBookmarkMgr::Matches(const BookmarkRecord& record, const FormRec& copy) const
 {
+    // A question without a form is bookmarked without a copy.
+    if (record.form.empty()) return copy.formId == 0;
     CTaxModule* owner = host_.GetModuleAt(copy.moduleIndex);
     IFormManager* forms = owner != nullptr ? owner->GetFormManager() : nullptr;
     return forms != nullptr && record.module == owner->GetName() &&
@@ -149,14 +151,20 @@ int CBookmarkMgr::AddBookmark(const std::string& name, const std::string& locati
         record.location = location.substr(0, BookmarkRecord::kLocationChars);
         if (note != nullptr) record.note = std::string(note).substr(0, BookmarkRecord::kNoteChars);
         record.slot = slot;
-        record.copyNumber = copy.copyNumber;
-        CTaxModule* owner = host_.GetModuleAt(copy.moduleIndex);
-        IFormManager* forms = owner != nullptr ? owner->GetFormManager() : nullptr;
-        ICalcForm* formCopy = forms != nullptr ? forms->GetFormCopy(copy.formId, copy.copyNumber) : nullptr;
-        if (formCopy == nullptr) return 0;
+        // A question without a form is kept under the module whose scripts
+        // hold it (the federal one unless the question names another).
+        CTaxModule* owner = copy.formId == 0 && copy.moduleIndex == 0 ? host_.GetFederalModule()
+                                                                      : host_.GetModuleAt(copy.moduleIndex);
+        if (owner == nullptr) return 0;
         record.module = owner->GetName().substr(0, BookmarkRecord::kModuleChars);
-        formCopy->SetFlags(CalcModule::CopyFlag::HoldsEntries, 1);
-        record.form = FormNameOf(*forms, copy.formId).substr(0, BookmarkRecord::kFormChars);
+        if (copy.formId != 0) {
+            IFormManager* forms = owner->GetFormManager();
+            ICalcForm* formCopy = forms != nullptr ? forms->GetFormCopy(copy.formId, copy.copyNumber) : nullptr;
+            if (formCopy == nullptr) return 0;
+            formCopy->SetFlags(CalcModule::CopyFlag::HoldsEntries, 1);
+            record.form = FormNameOf(*forms, copy.formId).substr(0, BookmarkRecord::kFormChars);
+            record.copyNumber = copy.copyNumber;
+        }
         const auto bytes = record.Encode();
         if (store->SetData(BookmarkKey(slot), bytes.data(), bytes.size()) == 0) return 0;
         ++count_;
@@ -240,9 +248,11 @@ std::optional<BookmarkTarget> CBookmarkMgr::GoToBookmark(const std::string& text
     BookmarkTarget target;
     target.script = record.Script();
     target.question = record.Question();
-    target.formRec.moduleIndex = static_cast<std::uint8_t>(index);
-    target.formRec.formId = forms->GetFormId(record.form.c_str());
-    target.formRec.copyNumber = record.copyNumber;
+    if (!record.form.empty()) {
+        target.formRec.moduleIndex = static_cast<std::uint8_t>(index);
+        target.formRec.formId = forms->GetFormId(record.form.c_str());
+        target.formRec.copyNumber = record.copyNumber;
+    }
     return target;
 }
 
@@ -256,6 +266,7 @@ bool CBookmarkMgr::IsBookmarkValid(const BookmarkRecord& record)
     if (!interview_.ReadCompiledQuestion(module, record.Script(), record.Question(), question)) return false;
     const std::string firstForm = question.m_strForm.substr(0, question.m_strForm.find(','));
     if (!StrEqualNoCase(StrTrimView(firstForm), record.form)) return false;
+    if (record.form.empty()) return true;
     IFormManager* forms = module->GetFormManager();
     const std::uint16_t formId = forms != nullptr ? forms->GetFormId(record.form.c_str()) : 0;
     if (formId == 0) return false;

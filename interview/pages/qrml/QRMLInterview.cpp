@@ -296,6 +296,14 @@ std::string QRMLInterview::FormatFieldValue(ICalcForm* copy, ICalcField* field, 
     return text;
 }
 
+bool QRMLInterview::IsStoredValueMasked(const ResolvedField& target, const std::string& text)
+{
+    if (text.empty() || text != FormatFieldValue(target.copy, target.field, false)) return false;
+    char stored[256] = {};
+    target.field->GetText(stored, sizeof stored);
+    return text != stored;
+}
+
 ICalcField* QRMLInterview::GetFocusedField() const
 {
     if (pageHost_ == nullptr) return nullptr;
@@ -442,6 +450,12 @@ std::string QRMLInterview::ValidateFieldValue(const std::string& id, const std::
     const ResolvedField target = ResolveElementId(id);
     if (!target || pageHost_ == nullptr || !pageHost_->IsInterviewViewActive()) return {};
     PageViewState& view = pageHost_->ViewState();
+    if (IsStoredValueMasked(target, text)) {
+        // The masked number the page shows stands for the stored one: no
+        // new entry, nothing to check or store.
+        view.edited = false;
+        return {};
+    }
     std::string answer;
     if (!view.edited) {
         if (!text.empty()) {
@@ -487,14 +501,19 @@ int QRMLInterview::ValidateFocusedField()
     if (pageHost_ == nullptr) return 1;
     const HtmlBrowser::PageElement element = pageHost_->ActiveElement();
     if (!element.IsTextField() || element.id.empty()) return 1;
-    const std::string answer = ValidateFieldValue(element.id, element.value);
+    return EnterFocusedValue(element.id, element.value);
+}
+
+int QRMLInterview::EnterFocusedValue(const std::string& id, const std::string& text)
+{
+    const std::string answer = ValidateFieldValue(id, text);
     if (answer.rfind("value:", 0) == 0) {
         pageHost_->SetActiveElementValue(answer.substr(6));
         return 1;
     }
     if (answer.empty()) return 1;
-    pageHost_->ExecScript("showAlertPopover(" + HtmlBrowser::JsStringLiteral(element.id) + "," + HtmlBrowser::JsStringLiteral(answer) +
-                          ");document.getElementById(" + HtmlBrowser::JsStringLiteral(element.id) + ").focus();");
+    pageHost_->ExecScript("showAlertPopover(" + HtmlBrowser::JsStringLiteral(id) + "," + HtmlBrowser::JsStringLiteral(answer) +
+                          ");document.getElementById(" + HtmlBrowser::JsStringLiteral(id) + ").focus();");
     return 0;
 }
 
@@ -747,10 +766,14 @@ void QRMLInterview::HideCalendar()
 void QRMLInterview::SetFocusedDate(const std::string& date)
 {
     if (pageHost_ == nullptr) return;
-    ICalcField* field = GetFocusedField();
-    if (field == nullptr || field->GetKind() != FieldKind::Date) return;
+    const HtmlBrowser::PageElement element = pageHost_->ActiveElement();
+    const ResolvedField target = element.IsTextField() ? ResolveElementId(element.id) : ResolvedField{};
+    if (!target || target.field->GetKind() != FieldKind::Date) return;
+    // The picked date is the entry: the page's own value is read back only
+    // after the date has reached it, too late for the check.
     pageHost_->ViewState().edited = true;
     pageHost_->SetActiveElementValue(date);
+    EnterFocusedValue(element.id, date);
 }
 
 FieldMenuState QRMLInterview::ContextMenuState(int menuKind, const HtmlBrowser::PageElement& element,

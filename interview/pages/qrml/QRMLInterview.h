@@ -107,6 +107,8 @@ public:
     // refusal with the mask).
     static std::string KeyEditAnswer(const KeyEdit& edit, const std::string& text, const std::string& mask);
     std::string ValidateFieldValue(const std::string& id, const std::string& text);
+    // The focused field's value checked and stored; 0 (the message shown
+    // beside it) when it was refused.
     int ValidateFocusedField();
     void ValidateCombo(const std::string& id, int index);
     void OnCheckboxClicked(const std::string& id, bool checked);
@@ -134,6 +136,8 @@ public:
     // calendar's own setting decides.
     void ShowCalendar(const std::string& id, bool force = false);
     void HideCalendar();
+    // A date picked in the popup calendar: the focused date field's new
+    // entry, checked and stored like one the user typed.
     void SetFocusedDate(const std::string& date);
     // What the context menu of a page element offers: only a text input
     // of a field (menu kind 2) in the main view's interview window gets one.
@@ -156,7 +160,13 @@ private:
     std::string ShownFieldsScript(const char* function,
                                   const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const;
     void RecordRefundChange();
+    // `text` checked and stored as the entry of the focused field `id`, the
+    // page shown the stored value or the refusal; 0 when refused.
+    int EnterFocusedValue(const std::string& id, const std::string& text);
     int ValidateOptions(ICalcField& field, bool federal) const;
+    // `text` is what the page shows of the field's stored value masked (a
+    // taxpayer number but for its last four digits), not the value itself.
+    static bool IsStoredValueMasked(const ResolvedField& target, const std::string& text);
 
     CTaxModuleManager& host_;
     InterviewManager* interview_;

@@ -80,9 +80,7 @@ void QRMLInterviewBrowser::ReloadFrame(const std::string& frame)
 
 void QRMLInterviewBrowser::SetFocusedDate(const std::string& date)
 {
-    if (model_ == nullptr) return;
-    model_->SetFocusedDate(date);
-    model_->ValidateFocusedField();
+    if (model_ != nullptr) model_->SetFocusedDate(date);
 }
 
 int QRMLInterviewBrowser::ValidateFocusedField()

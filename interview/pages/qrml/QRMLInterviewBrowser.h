@@ -42,8 +42,7 @@ public:
     const std::string& GetDataFramePath() const { return dataFrame_; }
     // Reloads the shell's frame of that name (the page written anew).
     void ReloadFrame(const std::string& frame);
-    // The date picked in the popup calendar into the focused input, then
-    // validated.
+    // The date picked in the popup calendar: the focused date field's entry.
     void SetFocusedDate(const std::string& date);
     int ValidateFocusedField();
     // Tells the page the details popup of a field closed.

@@ -10,8 +10,8 @@
 
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/services/AppServices.h"
+#include "modules/moduleinfo/CIniModuleInfo.h"
 #include "online/http/BrowserLauncher.h"
-#include "online/moduleinfo/CIniModuleInfo.h"
 #include "online/updates/UpdateCodes.h"
 #include "platform/core/Prompt.h"
 #include "view/controls/CLinkListCtrl.h"

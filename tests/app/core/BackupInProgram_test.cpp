@@ -7,16 +7,26 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QTimer>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "document/backupwizard/CBackupReturnsPropSheet.h"
+#include "document/passwords/ReturnPassword.h"
+#include "foundation/log/ErrorLogFile.h"
+#include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/states/StateRecords.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/Folders.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/logs/CViewLogsDlg.h"
-#include "store/backupwizard/CBackupReturnsPropSheet.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -64,6 +74,32 @@ protected:
         return saved;
     }
     static std::string Read(const fs::path& path) { return platform::ReadWholeFile(path.string()).value_or("<missing>"); }
+    // File > Restore > Client Return(s), an item of the client manager's
+    // menu: every backup of the folder restored into restoreTo through the
+    // wizard's pages, answering the messages the test expects; the messages
+    // shown.
+    std::vector<TestSupport::RecordedPrompt> RestoreWithWizard(const fs::path& backups, const fs::path& restoreTo,
+                                                               const std::string& expectedMessage)
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(expectedMessage, platform::IDOK);
+        TestSupport::DialogScript wizard;
+        wizard.ExpectType<BackupWizard::CBackupReturnsPropSheet>(
+            BackupWizard::CBackupReturnsPropSheet::kFinish, [&](BackupWizard::CBackupReturnsPropSheet& sheet) {
+                sheet.SetOnline(false);
+                sheet.PressNext();
+                sheet.SetFolder(backups.string());
+                sheet.SelectAllItems();
+                sheet.PressNext();
+                sheet.SetFolder(restoreTo.string());
+                sheet.PressFinish();
+            });
+        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreClientReturnsCommand);
+        Pump();
+        EXPECT_EQ(wizard.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u);
+        return prompts.Prompts();
+    }
 };
 
 TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherName)
@@ -165,26 +201,7 @@ TEST_F(BackupInProgram, TheRestoreWizardAttachesTheStatesARestoredReturnAsksFor)
     NewReturn();
 
     const fs::path restoreTo = TestSupport::MakeTempDir("restored");
-    {
-        TestSupport::PromptScript prompts;
-        prompts.Expect("The restore process was successful", platform::IDOK);
-        TestSupport::DialogScript wizard;
-        wizard.ExpectType<BackupWizard::CBackupReturnsPropSheet>(
-            BackupWizard::CBackupReturnsPropSheet::kFinish, [&](BackupWizard::CBackupReturnsPropSheet& sheet) {
-                sheet.SetOnline(false);
-                sheet.PressNext();
-                sheet.SetFolder(backups.string());
-                sheet.SelectAllItems();
-                sheet.PressNext();
-                sheet.SetFolder(restoreTo.string());
-                sheet.PressFinish();
-            });
-        // File > Restore > Client Return(s), an item of the client manager's menu.
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreClientReturnsCommand);
-        Pump();
-        EXPECT_EQ(wizard.Pending(), 0u);
-        EXPECT_EQ(prompts.Pending(), 0u);
-    }
+    RestoreWithWizard(backups, restoreTo, "The restore process was successful");
     const fs::path restored = restoreTo / "ray.qa6";
     ASSERT_TRUE(fs::exists(restored));
 
@@ -195,6 +212,33 @@ TEST_F(BackupInProgram, TheRestoreWizardAttachesTheStatesARestoredReturnAsksFor)
     std::string pending;
     StateRecords::ReadAutoAttachStates(theModuleManager, pending);
     EXPECT_EQ(pending, "") << "nothing is left waiting";
+}
+
+// A restored client return that is protected by a password cannot be opened
+// without it while the restore asks nothing: the wizard says it is protected
+// instead of calling it damaged.
+TEST_F(BackupInProgram, TheRestoreWizardSaysARestoredReturnIsProtectedByAPassword)
+{
+    NewReturn();
+    const fs::path saved = SaveOpenReturn("Vale.qa6");
+    NewReturn();
+    {
+        Tax::DesktopDataManager store;
+        ASSERT_EQ(store.Open(saved.string(), Tax::OpenFlags::OpenReadWrite), 1);
+        ASSERT_TRUE(Tax::ReturnPassword::Store(store, "Abc1"));
+        ASSERT_EQ(store.Save(), 1);
+        store.Close(true);
+    }
+    const fs::path backups = TestSupport::MakeTempDir("backups");
+    ASSERT_TRUE(platform::CopyFileKeepingTime(saved.string(), (backups / "vale.qa6.ba6").string(), false));
+
+    const fs::path restoreTo = TestSupport::MakeTempDir("restored");
+    const std::vector<TestSupport::RecordedPrompt> shown =
+        RestoreWithWizard(backups, restoreTo, BackupWizard::CBackupReturnsPropSheet::kPasswordProtectedMessage);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("vale.qa6"), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(fs::exists(restoreTo / "vale.qa6")) << "the file itself is restored";
+    EXPECT_NE(app->GetActiveDocument()->GetPathName(), (restoreTo / "vale.qa6").string());
 }
 
 // The open return changed after its backup: restoring the backup over it
@@ -251,6 +295,46 @@ TEST_F(BackupInProgram, BackupOfAModifiedReturnAsksFirstWithoutAutoSave)
     prompts.Expect("Before backing up you must save your return first.", platform::IDNO);
     Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupCommand);
     EXPECT_EQ(prompts.Prompts().size(), 1u) << "no picker after No";
+}
+
+// The preparer edition started from a folder it may write in (as a build
+// tree is): the client returns, their automatic backups, the PDFs and the
+// error log still live under the user's documents folder, and nothing is
+// written beside the program, also for a return saved elsewhere in HOME.
+TEST_F(BackupInProgram, TheDataFolderIsUnderTheDocumentsFolderWhenTheProgramFolderIsWritable)
+{
+    ASSERT_EQ(::access(program.c_str(), W_OK), 0) << "the program folder is writable";
+    const fs::path data = fs::path(platform::DocumentsDirectory(false)) / "Quorin 2016" / "Client Data";
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    EXPECT_EQ(clientData, data.string() + "/");
+    EXPECT_TRUE(fs::is_directory(data)) << "start-up made it";
+    EXPECT_EQ(Tax::ErrorLogFile::GetLogDir(), data.string() + "/Logs/");
+
+    NewReturn();
+    const fs::path returns = fs::path(platform::HomeDirectory()) / "Returns";
+    fs::create_directories(returns);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {(returns / "Doe.qa6").string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    }
+    ASSERT_TRUE(fs::exists(returns / "Doe.qa6"));
+    EXPECT_TRUE(fs::exists(data / "Auto-Backup" / "Doe.qa6.ba6")) << "the automatic backup";
+
+    // File > Print to PDF proposes the client data folder's PDF folder.
+    std::string proposed;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
+            proposed = dialog->findChild<QLineEdit*>("pdfPath")->text().toStdString();
+            dialog->reject();
+        }
+    });
+    Pick(CTaxApp::kPrintToPdfCommand);
+    EXPECT_EQ(fs::path(proposed).parent_path(), data / "PDF") << proposed;
+
+    for (const char* beside : {"Client Data", "Auto-Backup", "Logs", "PDF"})
+        EXPECT_FALSE(fs::exists(program / beside)) << beside << " beside the program";
 }
 
 TEST_F(BackupInProgram, TheBarsFollowTheToolsItemsAndTheirSettings)

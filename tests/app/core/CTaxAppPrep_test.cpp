@@ -11,7 +11,7 @@
 #include "app/core/CTaxApp.h"
 #include "platform/core/Prompt.h"
 #include "tests/app/core/StartupTestSupport.h"
-#include "tests/store/passwords/PasswordsTestSupport.h"
+#include "tests/document/passwords/PasswordsTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "view/controls/CDoNotShowAgain.h"

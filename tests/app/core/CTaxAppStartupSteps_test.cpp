@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "document/passwords/CChkProgPswdDlg.h"
+#include "document/passwords/MemoryPracticeSecurity.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "modules/features/FeatureSwitchTables.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CmdUI.h"
-#include "store/document/InterfaceStats.h"
-#include "store/passwords/CChkProgPswdDlg.h"
-#include "store/passwords/MemoryPracticeSecurity.h"
 #include "tests/app/core/StartupTestSupport.h"
-#include "tests/store/passwords/PasswordsTestSupport.h"
+#include "tests/document/passwords/PasswordsTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 

@@ -34,11 +34,13 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CReportView.h"
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
 #include "forms/window/CFormWnd.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "foundation/misc/Misc.h"
+#include "help/context/HelpContext.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/host/CTaxModule.h"
@@ -56,7 +58,6 @@
 #include "practice/services/ClientList.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
@@ -683,24 +684,33 @@ TEST_F(CTaxAppViews, MasterInformationPageThreeNeedsTheAdministrator)
     EXPECT_EQ(manager->GetMasterPage(), 2) << "refused";
 }
 
-TEST_F(CTaxAppViews, FormInstructionsOfATypeRunAfterTheSwitch)
+// The open return's type asks the view on screen (command 148); another
+// type's instructions, installed or not, are that type's book, and the
+// open return keeps its modules (they were once switched to the other type).
+TEST_F(CTaxAppViews, FormInstructionsOfATypeLeaveTheOpenReturnsModules)
 {
     Start();
     StageType("1120S");
-    // Without a view that takes it, the application answers: the help
-    // window is not built yet.
-    TestSupport::PromptScript prompts;
-    prompts.Expect("form instructions is not available yet", platform::IDOK);
-    prompts.Expect("form instructions is not available yet", platform::IDOK);
-    app->ShowFormInstructionsForType(CTaxApp::k1120S);
-    EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    {
+        // Without a view that takes it, the application answers.
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
+        app->ShowFormInstructionsForType(CTaxApp::k1040);
+    }
+    EXPECT_EQ(Frame()->Commands(148), 1) << "the open return's own instructions";
+    for (const int other : {CTaxApp::k1120S, CTaxApp::k990}) {
+        SCOPED_TRACE(other);
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
+        app->ShowFormInstructionsForType(other);
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
+        EXPECT_EQ(theModuleManager.GetFederalModule(), federal);
+        EXPECT_EQ(app->GetHelpMemory().returnType, other);
+        EXPECT_EQ(app->GetHelpMemory().book, HelpContext::kFederalInstructions);
+    }
     EXPECT_EQ(Frame()->Commands(148), 1);
-    // A type that is not installed keeps the modules that are loaded.
-    TestSupport::LogCapture log;
-    app->ShowFormInstructionsForType(CTaxApp::k990);
-    EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
-    EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
-    EXPECT_EQ(Frame()->Commands(148), 2);
 }
 
 TEST_F(CTaxAppViews, TheTaxSummaryIsShownFromTheInterview)

@@ -104,6 +104,9 @@ TEST_F(HelpMenuInProgram, AboutShowsTheVersionOverThePicture)
 TEST_F(HelpMenuInProgram, OptionsChangesTheInterviewSizeAndThePagesFollow)
 {
     ASSERT_NE(Interview(), nullptr);
+    // A window with room for the wider page beside the refund boxes.
+    Frame()->resize(1600, 1000);
+    Pump();
     const PageStyleSheets* sheets = app->GetPageStyleSheets();
     ASSERT_NE(sheets, nullptr);
     const std::string sheet = sheets->PathOf("main_interface.css");
@@ -246,6 +249,33 @@ TEST_F(HelpMenuInProgram, HelpInTheFormsViewFollowsTheForm)
     TestSupport::PromptScript prompts;
     prompts.Expect("The help link \"topic:GUIDANCE/GUIDE_W2\" is not available yet", platform::IDOK);
     Choose(CTaxApp::kGuidanceHelpCommand);
+}
+
+// Help > Form Instructions > another return type: that type's instructions
+// are asked for (their window is not built yet: it says so) and the open
+// 1040 return keeps its modules; the next new return is a 1040 again. (The
+// program once switched to the other type under the open return.)
+TEST_F(HelpMenuInProgram, FormInstructionsOfAnotherTypeLeaveTheOpenReturnAlone)
+{
+    AppTest::StageType(QUORIN_MODULE_DIR, program, "1041");
+    constexpr platform::ui::CommandId k1041Instructions = CTaxApp::kFormInstructionsItems[1];
+    ASSERT_EQ(CTaxApp::ReturnTypeOfInstructionsItem(k1041Instructions), CTaxApp::k1041);
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_NE(federal, nullptr);
+    const std::string shown = Interview() != nullptr ? Interview()->GetShownQuestion() : std::string();
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
+        Choose(k1041Instructions);
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
+    EXPECT_EQ(theModuleManager.GetFederalModule(), federal) << "the open return's modules are still loaded";
+    EXPECT_EQ(app->GetHelpMemory().returnType, CTaxApp::k1041) << "the instructions asked for are the 1041's";
+    ASSERT_NE(Interview(), nullptr);
+    EXPECT_EQ(Interview()->GetShownQuestion(), shown);
+    NewReturn();
+    EXPECT_TRUE(app->Is1040Return());
 }
 
 TEST_F(HelpMenuInProgram, EachHelpCommandActsOrSaysItIsNotAvailableYet)

@@ -7,8 +7,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QCoreApplication>
+#include <QDate>
 #include <QScreen>
+#include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QTest>
@@ -22,6 +26,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
@@ -30,6 +35,7 @@
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -46,7 +52,7 @@
 #include "practice/services/PreparerData.h"
 #include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/document/CTaxDoc.h"
+#include "view/controls/CCalendarWnd.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/overrides/OverrideRules.h"
@@ -57,6 +63,14 @@
 #include "tests/support/TestEnvironment.h"
 
 namespace {
+
+// The menu item's state as the frame's routing gives it.
+bool MenuEnabled(CMainFrame& frame, int command)
+{
+    platform::ui::CmdUI ui(static_cast<platform::ui::CommandId>(command));
+    frame.OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::UpdateUI, &ui);
+    return ui.IsEnabled();
+}
 
 class InterviewPagesInTheProgram : public InterviewProgramTest::InterviewProgram {
 protected:
@@ -86,6 +100,40 @@ protected:
         for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
             if (child->focusProxy() != nullptr) target = child->focusProxy();
         return target;
+    }
+    // A click of the user's on a page element, in the middle of it.
+    void ClickElement(const std::string& id)
+    {
+        const std::string centre =
+            PageScript("(function(){var e=document.getElementById('" + id + "');if(!e)return '';e.scrollIntoView();"
+                       "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+' '+Math.round(r.top+r.height/2);})()");
+        ASSERT_FALSE(centre.empty()) << "no element " << id;
+        QWidget* target = PageKeyTarget();
+        ASSERT_NE(target, nullptr);
+        const std::size_t blank = centre.find(' ');
+        QTest::mouseClick(target, Qt::LeftButton, {},
+                          QPoint(std::stoi(centre.substr(0, blank)), std::stoi(centre.substr(blank + 1))));
+    }
+    // The user opens a menu of the menu bar and clicks its item.
+    void ChooseFromMenu(const char* menuText, int command)
+    {
+        QMenuBar* bar = Frame()->menuBar();
+        QAction* menuItem = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == menuText) menuItem = action;
+        ASSERT_NE(menuItem, nullptr) << menuText;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuItem).center());
+        QMenu* menu = menuItem->menu();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return menu->isVisible(); }));
+        QAction* item = platform::ui::MenuResources::FindCommand(*bar, command);
+        ASSERT_NE(item, nullptr) << command;
+        ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !menu->isVisible(); }));
+        // The main window is active again once the menu closed (offscreen
+        // has no window manager to do it).
+        Frame()->activateWindow();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
     }
     // A new return on the W-2 page, which makes the return's first W-2.
     bool OpenW2Page()
@@ -600,13 +648,6 @@ TEST_F(InterviewPagesInTheProgram, APagesOwnButtonShowsAndActs)
 
 namespace {
 
-// The menu item's state as the frame's routing gives it.
-bool MenuEnabled(CMainFrame& frame, int command)
-{
-    platform::ui::CmdUI ui(static_cast<platform::ui::CommandId>(command));
-    frame.OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::UpdateUI, &ui);
-    return ui.IsEnabled();
-}
 
 // The Edit menu's second Undo (57643) is there only while the page's
 // focused field has typing to undo, and undoes it as the first does.
@@ -709,6 +750,256 @@ TEST_F(InterviewPagesInTheProgram, TheStatusBarShowsTheLockKeys)
     Frame()->SendMessage(FrameMessage::IdleUpdate);
     EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"", "", ""}));
     platform::ui::SetKeyLockQuery({});
+}
+
+}  // namespace
+
+namespace {
+
+// Date fields open the popup calendar as they take the focus.
+class InterviewPagesWithCalendar : public InterviewPagesInTheProgram {
+protected:
+    void BeforeStart() override { app->WriteProfileInt("SETTINGS", "CALENDAR", 1); }
+
+    // The user clicks into the date field and picks a day in the calendar
+    // it opens.
+    void PickDate(const std::string& id, const QDate& date)
+    {
+        Frame()->activateWindow();
+        ClickElement(id);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+        CCalendarWnd& calendar = app->GetCalendar();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return calendar.IsOpen(); })) << "the date field opens the calendar";
+        calendar.Window()->setSelectedDate(date);
+        calendar.OnSelect();
+    }
+    std::string PageValue(const std::string& id)
+    {
+        return PageScript("document.getElementById('" + id + "').value");
+    }
+    // On the first question's page, once it has its first field focused:
+    // the date picked for the birth date is the field's entry.
+    void ExpectAPickedBirthDateEntered()
+    {
+        const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+        const std::string birth = ElementId("USWTPINFO", "TaxpayerDOB");
+        PickDate(birth, QDate(1980, 1, 2));
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageValue(birth) == "01/02/1980"; })) << PageValue(birth);
+        EXPECT_EQ("01/02/1980", Text("USWTPINFO", "TaxpayerDOB"));
+    }
+};
+
+// The date picked is the field's new entry: the page shows it and the
+// return keeps it (the page's value was once read back before the picked
+// date had reached it, and the field emptied).
+TEST_F(InterviewPagesWithCalendar, ADatePickedInTheCalendarIsTheFieldsEntry)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    ExpectAPickedBirthDateEntered();
+}
+
+}  // namespace
+
+namespace {
+
+// Two new returns in a row make the second view before the first is gone:
+// the date field of the page on screen still opens the calendar and takes
+// the date picked (the calendar's host was the first view's, destroyed by
+// then, and the program crashed).
+TEST_F(InterviewPagesWithCalendar, ADatePickedAfterTwoNewReturnsGoesIntoThePageOnScreen)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    const QPointer<CTaxView> first = Interview();
+    NewReturn();
+    ASSERT_NE(Interview(), first.data()) << "a new return makes a new view";
+    // The program's event loop deletes the old view once the command is done.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull()) << "the first view is gone";
+    ASSERT_TRUE(WaitForPage(1));
+    ExpectAPickedBirthDateEntered();
+}
+
+}  // namespace
+
+namespace {
+
+// A page that opens has the keyboard in its first field, even with its
+// form under it: what the user types fills the page's fields in their
+// order (the form's entry box once had the keyboard, and the wages typed
+// went into box 2, the withholding).
+TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
+{
+    // The user works in the program's window.
+    Frame()->activateWindow();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    ASSERT_TRUE(OpenW2Page());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
+    const std::string ein = W2ElementId("EIN");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    // The keys go wherever the keyboard is, as the user's do.
+    const auto type = [](const char* text) {
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr) << "nothing has the keyboard";
+        QTest::keyClicks(keys, text);
+    };
+    const auto tab = [] {
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr) << "nothing has the keyboard";
+        QTest::keyClick(keys, Qt::Key_Tab);
+    };
+    type("123456789");
+    tab();
+    type("Acme");
+    tab();
+    type("60000");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }, 5000))
+        << "the page's focused field holds " << Interview()->PageBrowser()->GetPageState().focused.value;
+    EXPECT_EQ(W2ElementId("Wages"), Interview()->PageBrowser()->GetPageState().focused.id);
+    ASSERT_EQ(1, Interview()->SendMessage(CTaxView::kCommitFieldMessage, 0, 1));
+    EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
+    EXPECT_EQ("Acme", Text("USDW2", "EmpName"));
+    EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
+    EXPECT_EQ("", Text("USDW2", "FedWH")) << "nothing went into box 2";
+}
+
+}  // namespace
+
+namespace {
+
+// The page shows a stored SSN masked but for its last four digits; the user
+// who clicks into it and goes on has entered nothing new (the masked text
+// was once checked as an entry and refused: "Please enter a SSN as ...").
+TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
+{
+    Frame()->activateWindow();
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    // The page opened with its first field focused.
+    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    const std::string ssn = ElementId("USWTPINFO", "TaxpayerSSN");
+    ClickElement(ssn);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ssn; }));
+    QTest::keyClicks(PageKeyTarget(), "123456789");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "123-45-6789"; }));
+    ClickElement("CONTINUE");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; })) << Shown();
+    ASSERT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));
+    ASSERT_TRUE(WaitForPage(2));
+
+    ClickElement("BACK");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_STEP1"; })) << Shown();
+    ASSERT_TRUE(WaitForPage(3));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_EQ("***-**-6789", PageScript("document.getElementById('" + ssn + "').value"));
+    ClickElement(ssn);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ssn; }));
+    ClickElement("CONTINUE");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }, 5000))
+        << "kept on " << Shown() << ": "
+        << PageScript("(function(){var a=document.getElementById('alert_" + ssn + "');return a?a.textContent:'';})()");
+    EXPECT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));
+}
+
+}  // namespace
+
+namespace {
+
+// The star beside a question's title, clicked as the user does, bookmarks
+// the question and lights up; clicked again, it takes the bookmark away. A
+// question without a form of its own is bookmarked too (its bookmark was
+// once refused, and the button did nothing).
+TEST_F(InterviewPagesInTheProgram, TheBookmarkStarOfAQuestionWithoutAFormMarksAndUnmarksIt)
+{
+    Frame()->activateWindow();
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USStep1", "Q1"));
+    ASSERT_TRUE(WaitForPage(2));
+    ASSERT_EQ("", theInterviewManager.GetCurrentQuestion()->m_strForm) << "a question without a form";
+    const auto starState = [&] {
+        return PageScript("(function(){var b=document.getElementById('bkBtn');return b?b.getAttribute('aria-pressed')+' '+"
+                          "(b.className.indexOf('active')>=0?'lit':'dark'):'none';})()");
+    };
+    ASSERT_EQ("false dark", starState());
+    CBookmarkMgr bookmarks(theModuleManager, theInterviewManager);
+
+    ClickElement("bkBtn");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return bookmarks.CountBookmarks() == 1; }, 5000)) << "no bookmark was made";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return starState() == "true lit"; })) << starState();
+    BookmarkRecord record;
+    ASSERT_TRUE(bookmarks.ReadBookmark(1, record));
+    EXPECT_EQ("Personal information", record.name);
+    EXPECT_EQ("IV_USStep1_Q1", record.location);
+
+    ClickElement("bkBtn");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return bookmarks.CountBookmarks() == 0; }, 5000)) << "the bookmark stayed";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return starState() == "false dark"; })) << starState();
+}
+
+}  // namespace
+
+namespace {
+
+// Edit > Cut, Copy and Paste chosen with the mouse act on the page's field
+// as their keys do. The menu leaves the field as it is being edited, and the
+// return's e-file review mark alone (opening the menu once took the focus
+// from the page, which stored the field and rewrote it, 60000 becoming
+// 60,000.00 with the selection gone, before the command came).
+TEST_F(InterviewPagesInTheProgram, TheEditMenusClipboardItemsActOnThePagesField)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(OpenW2Page());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == W2ElementId("EIN"); }));
+    const auto value = [&](const std::string& id) { return PageScript("document.getElementById('" + id + "').value"); };
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 1);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    struct Step {
+        const char* item;
+        int command;
+        const char* field;
+        const char* clipboardBefore;
+        const char* clipboardAfter;
+        const char* valueAfter;  // null: not looked at
+    };
+    // Offscreen leaves the main window inactive once a menu closed, and the
+    // page then stores (and reformats) its field: a step types only into a
+    // field the steps before left empty or did not touch.
+    const Step steps[] = {
+        {"Cut", 57635, "Wages", "before", "60000", ""},
+        {"Paste", 57637, "Wages", "12345", "12345", nullptr},
+        {"Copy", 57634, "FedWH", "before", "60000", nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        // An amount typed and selected, not yet stored (stored, the page
+        // would show 60,000.00).
+        const std::string id = W2ElementId(step.field);
+        ClickElement(id);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+        PageScript("document.getElementById('" + id + "').select();''");
+        QTest::keyClicks(PageKeyTarget(), "60000");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return value(id) == "60000"; })) << value(id);
+        PageScript("document.getElementById('" + id + "').select();''");
+        clipboard->setText(step.clipboardBefore);
+        // The engine reports the selection's edit states a moment later.
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return MenuEnabled(*Frame(), step.command); }));
+        ChooseFromMenu("&Edit", step.command);
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return clipboard->text() == step.clipboardAfter; }, 5000))
+            << "the clipboard holds '" << clipboard->text().toStdString() << "'";
+        if (step.valueAfter != nullptr) {
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return value(id) == step.valueAfter; }, 5000))
+                << "the field holds '" << value(id) << "'";
+        }
+    }
+    // What was pasted replaced the selection.
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Text("USDW2", "Wages") == "12345.00"; }, 5000)) << Text("USDW2", "Wages");
+    EXPECT_EQ(0, federal->GetNamedInt("EFAlerted"));
 }
 
 }  // namespace

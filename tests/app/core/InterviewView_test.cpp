@@ -39,6 +39,8 @@
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "taxmodules/engine/Catalog.h"
+#include "taxmodules/gen/DatWriter.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "online/updates/ui/CHTTPTransferDlg.h"
 #include "tests/support/DialogScript.h"
@@ -268,6 +270,9 @@ protected:
         statusService.SetFallback(TestSupport::FakeReply::Status(500));
         app->WriteProfileString("SERVICEADDRESS", "21", availability.BaseUrl());
         availability.SetFallback(TestSupport::FakeReply::Text("Online"));
+        // The filing page's connection test.
+        app->WriteProfileString("SERVICEADDRESS", "38", connectionTest.BaseUrl());
+        connectionTest.SetFallback(TestSupport::FakeReply::Json("{}"));
         customers.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
                          TestSupport::FakeReply::Json(R"({"IpAddress":"8.8.4.4","IpPort":"6100"})"));
         customers.Answer("POST", "/quorinapi/Quorin/IsReturningOnlineUser", TestSupport::FakeReply::Text("true"));
@@ -305,6 +310,7 @@ protected:
         app->GotoInterviewQuestion("IV_USSTEP7", "Submit");
         ASSERT_EQ(Shown(), "IV_USSTEP7_SUBMIT");
         ASSERT_TRUE(Interview()->SubmitButton()->isVisible());
+        EXPECT_GE(connectionTest.RequestCount(), 1u) << "the page tested the connection";
     }
     static int FederalInt(const char* name) { return theModuleManager.GetFederalModule()->GetNamedInt(name); }
 
@@ -314,6 +320,7 @@ protected:
     TestSupport::FakeServer customers{TestSupport::FakeServer::Https};
     TestSupport::FakeServer statusService{TestSupport::FakeServer::Https};
     TestSupport::FakeServer availability{TestSupport::FakeServer::Https};
+    TestSupport::FakeServer connectionTest{TestSupport::FakeServer::Https};
     fs::path folder;
     std::string returnPath;
 };
@@ -359,6 +366,37 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
     EXPECT_NE(statusService.LastRequest().body.find("<ProductType>1</ProductType>"), std::string::npos);
     EXPECT_EQ(statusService.LastRequest().body.find("123456789"), std::string::npos);
     EXPECT_EQ(statusService.LastRequest().target.find("123456789"), std::string::npos);
+}
+
+// The program's own submission environment, installed by its start-up: a
+// submission stores the public address it goes out from (service 45's
+// answer), the program's version (major in the high half, minor in the low)
+// and the federal module's filing instructions from the program folder.
+TEST_F(FilingInTheProgram, ASubmissionStoresTheAddressTheVersionAndTheFilingInstructions)
+{
+    const std::string kInstructions = "<p>Mail Form 8453 by April 18.</p>";
+    std::string error;
+    ASSERT_TRUE(TaxModulesGen::DatWriter::Write(
+        Engine::Catalog{}, (program / "1040_FEDERAL INSTRUCTIONS.DAT").string(), error,
+        {{"FILE_USWEFFILINGINST", {kInstructions.begin(), kInstructions.end()}}}))
+        << error;
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    TestSupport::FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+    PrepareReturn();
+    Click(Interview()->SubmitButton());
+    ASSERT_EQ(transfer.RequestCount(), 1u);
+
+    Tax::xstring address;
+    theDataManager.GetString("IP_ADDRESS", address);
+    EXPECT_STREQ(address.c_str(), "8.8.4.4");
+    Tax::xstring version;
+    theDataManager.GetString("EXE_VERSION", version);
+    EXPECT_EQ(std::string(version.c_str()),
+              std::to_string((QUORIN_VERSION_MAJOR << 16) | QUORIN_VERSION_MINOR));
+    std::vector<unsigned char> instructions;
+    theDataManager.GetData("EF_USWEFFILINGINST", instructions);
+    EXPECT_NE(std::string(instructions.begin(), instructions.end()).find("Mail Form 8453 by April 18."),
+              std::string::npos);
 }
 
 // The status service rejects the federal return: the status page names the
@@ -566,8 +604,9 @@ TEST_F(FilingInTheProgram, TheReturnMenusFilingCommands)
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
     EXPECT_EQ(FederalInt("EFAlerted"), 1);
     EXPECT_EQ(FederalInt("PiggyBackN"), 1);
+    // The filing step's first page goes on to the choice of returns to e-file.
     Click(Interview()->ContinueButton());
-    EXPECT_EQ(Shown().rfind("IV_USSTEP7_", 0), 0u) << Shown();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILERETURN");
 
     QAction* paper = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), 32788);
     ASSERT_NE(paper, nullptr);

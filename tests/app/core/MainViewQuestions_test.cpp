@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/core/StartupObjects.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
@@ -303,7 +303,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     ASSERT_NE(app->OpenDocumentFile(path), nullptr);
     Pump();
-    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "an opened return starts at home";
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP") << "an opened return offers the way back";
     app->ResumeLastPlace();
     Pump();
     ASSERT_NE(Interview(), nullptr);

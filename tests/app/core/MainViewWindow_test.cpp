@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <QLabel>
 #include <QTextBrowser>
 
@@ -12,13 +13,14 @@
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/RefundDisplay.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/FormFieldEntry.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
+#include "modules/interface/ModuleConstants.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -110,13 +112,22 @@ TEST_F(MainViewWindow, TabsPageAndBoxesStandByTheViewsWidth)
         int scale;
         int tabsAt;
         int pageAt;
+        int boxAt;
+        int boxTop;
+        int pageRight;  // where the page's frame ends
     };
-    for (const Case& c : {Case{1010, 100, 27, 28}, Case{960, 100, 10, 0}, Case{1400, 130, 121, 122}}) {
+    // Wide: centred, the boxes beside the row. At 130 % the row moves left
+    // to leave them room. Narrow: the row at 10, the boxes under its band
+    // against the right edge (10 from it), the page ending 20 before them.
+    for (const Case& c : {Case{1400, 100, 222, 223, 1198, 23, 1178}, Case{1400, 130, 42, 43, 1220, 23, 1200},
+                          Case{1010, 100, 10, 11, 830, 99, 810}, Case{960, 100, 10, 0, 780, 99, 760}}) {
+        SCOPED_TRACE(c.width);
         app->WriteProfileInt("SETTINGS", "IVRESIZE", c.scale);
         SizeView(c.width, 700);
+        Interview()->RecalcLayout();
         CDIBButton* first = Interview()->StepTab(1);
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->pos(), QPoint(c.tabsAt, 23)) << c.width;
+        EXPECT_EQ(first->pos(), QPoint(c.tabsAt, 23));
         int x = c.tabsAt;
         for (int step = 1; step <= 7; ++step) {
             EXPECT_EQ(Interview()->StepTab(step)->x(), x) << "step " << step;
@@ -124,19 +135,101 @@ TEST_F(MainViewWindow, TabsPageAndBoxesStandByTheViewsWidth)
         }
         const int rowEnd = x + (c.scale == 130 ? 202 : 0) + 76;
         EXPECT_EQ(Interview()->LastLayout().tabRowEnd, rowEnd);
-        EXPECT_EQ(Page()->geometry(), QRect(c.pageAt, 91, rowEnd - c.tabsAt - 1, 700 - 147)) << c.width;
+        EXPECT_EQ(Interview()->LastLayout().pageRight, c.pageRight);
+        EXPECT_EQ(Page()->geometry(), QRect(c.pageAt, 91, c.pageRight - c.tabsAt - 1, 700 - 147));
         // The sub-step tabs under the first step tab.
         auto* subStep = Interview()->findChild<CDIBButton*>("interviewSubStep0");
         ASSERT_NE(subStep, nullptr);
         EXPECT_EQ(subStep->pos(), QPoint(c.tabsAt, 23 + first->height()));
-        // The refund boxes beside the tab row, the help pane under them.
+        // The refund boxes, the help pane under them.
         CDIBButton* federal = Interview()->RefundBox()->FederalButton();
         const QRect federalRect(federal->mapTo(Interview(), QPoint(0, 0)), federal->size());
-        EXPECT_EQ(federalRect.topLeft(), QPoint(rowEnd + 20, 23));
+        EXPECT_EQ(federalRect.topLeft(), QPoint(c.boxAt, c.boxTop));
         CDIBButton* state = Interview()->RefundBox()->StateButton();
-        EXPECT_EQ(state->mapTo(Interview(), QPoint(0, 0)), QPoint(rowEnd + 20, 23 + state->height()));
+        EXPECT_EQ(state->mapTo(Interview(), QPoint(0, 0)), QPoint(c.boxAt, c.boxTop + state->height()));
         EXPECT_EQ(Interview()->HelpPane()->geometry(),
-                  QRect(rowEnd + 21, 23 + 2 * federal->height() + 5, federal->width(), 700 - 154));
+                  QRect(c.boxAt + 1, c.boxTop + 2 * federal->height() + 5, federal->width(),
+                        700 - 154 - (c.boxTop - 23)));
+    }
+}
+
+// The right-most column of the button its amount is drawn in: the button
+// drawn with and without its amount; -1 when nothing was drawn.
+int AmountRightEdge(CDIBButton& button)
+{
+    const std::string amount = button.GetValueText();
+    const QImage with = button.grab().toImage();
+    button.SetValueText("");
+    const QImage without = button.grab().toImage();
+    button.SetValueText(amount);
+    int right = -1;
+    for (int y = 0; y < with.height() && y < without.height(); ++y)
+        for (int x = 0; x < with.width() && x < without.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) right = std::max(right, x);
+    return right;
+}
+
+// On the screens the program meets, and a narrow window, at the normal and
+// the largest interview size: the whole refund box, with its caption and
+// amount (a six-figure balance due), stands inside the view, clear of the
+// step tabs and the page.
+TEST_F(MainViewWindow, TheRefundBoxAndItsTextStayInsideTheViewAtEveryWindowSize)
+{
+    NewReturn();
+    CDIBButton* federal = Interview()->RefundBox()->FederalButton();
+    CDIBButton* state = Interview()->RefundBox()->StateButton();
+    const auto inView = [this](const QWidget* box) {
+        return Interview()->rect().contains(QRect(box->mapTo(Interview(), QPoint(0, 0)), box->size()));
+    };
+    // The amount grows while the window stands: the boxes widen to hold it
+    // and still stand inside.
+    app->WriteProfileInt("SETTINGS", "IVRESIZE", 130);
+    Frame()->show();
+    Frame()->resize(1366, 768);
+    Pump();
+    Idle();
+    const int narrow = federal->width();
+    Enter("USWTPINFO", "FilingStatus", "Single");
+    IFormManager& forms = Federal();
+    ASSERT_NE(forms.AddFormCopy(forms.GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USDW2", "Wages", "450000");
+    Enter("USDW2", "FedWH", "0");
+    Idle();
+    ASSERT_EQ(federal->GetCaption(), "Federal Owed:");
+    ASSERT_GE(federal->GetValueText().size(), 8u) << federal->GetValueText();  // "$123,456"
+    EXPECT_GT(federal->width(), narrow);
+    EXPECT_EQ(state->width(), federal->width()) << "one column";
+    EXPECT_TRUE(inView(federal) && inView(state));
+
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int scale;
+    };
+    for (const Case& c : {Case{"1366 x 768", 1366, 768, 100}, Case{"1366 x 768 at 130 %", 1366, 768, 130},
+                          Case{"1600 x 1000", 1600, 1000, 100}, Case{"1600 x 1000 at 130 %", 1600, 1000, 130},
+                          Case{"1920 x 1080 at 130 %", 1920, 1080, 130}, Case{"narrow, 1024 x 768", 1024, 768, 100}}) {
+        SCOPED_TRACE(c.name);
+        app->WriteProfileInt("SETTINGS", "IVRESIZE", c.scale);
+        Frame()->show();
+        Frame()->resize(c.width, c.height);
+        Pump();
+        Interview()->RecalcLayout();
+        Pump();
+        ASSERT_LE(Interview()->width(), c.width);
+        for (CDIBButton* box : {federal, state}) {
+            const QRect at(box->mapTo(Interview(), QPoint(0, 0)), box->size());
+            EXPECT_TRUE(inView(box)) << box->objectName().toStdString() << " at " << at.x() << "," << at.y() << " "
+                                     << at.width() << "x" << at.height() << " in a view " << Interview()->width()
+                                     << " wide";
+            EXPECT_FALSE(at.intersects(Page()->geometry())) << "clear of the page";
+            for (int step = 1; step <= 7; ++step)
+                EXPECT_FALSE(at.intersects(Interview()->StepTab(step)->geometry())) << "clear of step " << step;
+        }
+        const int amountEnd = AmountRightEdge(*federal);
+        EXPECT_GE(amountEnd, 0) << "the amount is drawn";
+        EXPECT_LT(amountEnd, federal->width() - 2) << "the amount ends inside the box's border";
     }
 }
 
@@ -145,7 +238,7 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
     NewReturn();
     Go("IV_USInterview", "W2Entry");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
-    SizeView(1010, 700);
+    SizeView(1400, 700);
     CFormWnd* form = Interview()->FormWindow();
     ASSERT_NE(form, nullptr);
     CDIBButton* close = Interview()->PaneButton(CTaxView::kFormPaneCloseCommand);
@@ -156,8 +249,8 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
 
     // Normal: the page takes about half, the form the rest with its buttons.
     const int pageHeight = static_cast<int>(700 * 0.51) - 11;
-    EXPECT_EQ(Page()->geometry(), QRect(28, 91, 955, pageHeight));
-    EXPECT_EQ(form->geometry(), QRect(53, 91 + pageHeight + 50, 955 - 42, 700 - (91 + pageHeight) - 120));
+    EXPECT_EQ(Page()->geometry(), QRect(223, 91, 955, pageHeight));
+    EXPECT_EQ(form->geometry(), QRect(248, 91 + pageHeight + 50, 955 - 42, 700 - (91 + pageHeight) - 120));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(close->isVisible() && up->isVisible() && formTitle->isVisible() && documentTitle->isVisible());
     EXPECT_FALSE(down->isVisible());
@@ -169,15 +262,15 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
     Pump();
     EXPECT_EQ(Interview()->FormPaneState(), 2);
     EXPECT_FALSE(Page()->isVisible());
-    EXPECT_EQ(form->geometry(), QRect(53, 91 + 35, 955 - 42, 700 - 91 - 102));
+    EXPECT_EQ(form->geometry(), QRect(248, 91 + 35, 955 - 42, 700 - 91 - 102));
     EXPECT_TRUE(close->isVisible() && down->isVisible());
     EXPECT_FALSE(up->isVisible());
     EXPECT_EQ(close->y(), 100);
     EXPECT_EQ(down->y(), 100);
-    EXPECT_EQ(formTitle->pos(), QPoint(53, 100));
+    EXPECT_EQ(formTitle->pos(), QPoint(248, 100));
     // A new size keeps the form where it is.
-    SizeView(1010, 760);
-    EXPECT_EQ(form->geometry(), QRect(53, 126, 955 - 42, 760 - 126 - 67));
+    SizeView(1400, 760);
+    EXPECT_EQ(form->geometry(), QRect(248, 126, 955 - 42, 760 - 126 - 67));
 
     // Closed: only the up button and the title tabs remain, the page
     // takes the height.

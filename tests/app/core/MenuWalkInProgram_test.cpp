@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -421,6 +422,44 @@ TEST_F(MenuWalk, CloseReturnShowsTheClientManager)
     EXPECT_EQ(std::filesystem::path(document->GetPathName()).filename(), "Untitled");
     EXPECT_EQ(platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), platform::ui::ID_FILE_CLOSE), nullptr)
         << "the client manager's menus";
+}
+
+// Alt and a menu's letter opens that menu, pressed again it stays there:
+// Edit and Reports once shared their letter, and the second Alt+E went on
+// to Reports.
+TEST_F(MenuWalk, AltAndTheLetterOfAMenuOpenItAlone)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    QMenuBar* bar = Frame()->menuBar();
+    const auto open = [&] { return bar->activeAction() != nullptr ? bar->activeAction()->text().toStdString() : std::string(); };
+    QTest::keyClick(Frame(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return QApplication::activePopupWidget() != nullptr; })) << "no menu opened";
+    EXPECT_EQ("&Edit", open());
+    // The keys go to the open menu, which hands the bar what it does not know.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_E, Qt::AltModifier);
+    Pump();
+    EXPECT_EQ("&Edit", open());
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    Pump();
+}
+
+// The letters of a menu bar's items, in every menu of the program: each
+// item's own.
+TEST_F(MenuWalk, NoTwoItemsOfAMenuBarShareTheirLetter)
+{
+    for (const int menu : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906}) {
+        const auto items = platform::ui::MenuResources::Find(menu);
+        ASSERT_TRUE(items.has_value()) << "menu " << menu;
+        std::map<char, std::string> letters;
+        for (const platform::ui::MenuItem& item : *items) {
+            const std::size_t mark = item.text.find('&');
+            ASSERT_LT(mark + 1, item.text.size()) << "menu " << menu << ": " << item.text << " has no letter";
+            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[mark + 1])));
+            const auto [first, added] = letters.emplace(letter, item.text);
+            EXPECT_TRUE(added) << "menu " << menu << ": " << item.text << " has the letter of " << first->second;
+        }
+    }
 }
 
 TEST_F(MenuWalk, EveryItemOfTheClientManagersMenusActsOrSaysItIsNotAvailable)

@@ -240,6 +240,33 @@ TEST_F(NavigationInTheProgram, GoBackPassesOverPlacesThatAreGoneAndStopsWherePag
     }
 }
 
+// Back with no earlier place left (the only one is a form whose module is
+// gone) goes to the client manager, without a new place: Forward comes back.
+TEST_F(NavigationInTheProgram, GoBackWithNoEarlierPlaceShowsTheClientManager)
+{
+    NewReturn();
+    FormRec gone = Copy("USWTPINFO", 1);
+    gone.moduleIndex = 99;
+    theInterviewManager.DeallocateHistoryList();
+    AddPlace(InterviewHistoryEntry::kForm, gone);
+    Go("IV_USInterview", "Step2");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
+    ASSERT_EQ(theInterviewManager.GetHistoryCount(), 2);
+    CTaxBar* bar = Frame()->GetTaxBar();
+    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Pump();
+    ASSERT_TRUE(bar->Button(CTaxApp::kGoBackCommand)->isEnabled());
+
+    QTest::mouseClick(bar->Button(CTaxApp::kGoBackCommand), Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(app->IsClientManagerActive()) << "Back did something";
+    EXPECT_EQ(theInterviewManager.GetHistoryPosition(), 0);
+    EXPECT_EQ(theInterviewManager.GetHistoryCount(), 2) << "no new place";
+
+    Command(CTaxApp::kGoForwardCommand);
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
+}
+
 // Forward is enabled only while a later place exists (a form with creation
 // flags only while its copy does) and passes over places that are gone.
 TEST_F(NavigationInTheProgram, GoForwardIsEnabledOnlyTowardsAPlaceThatRemains)

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/frame/CFormsSplitterView.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "store/document/CTaxDoc.h"
-#include "store/document/InterfaceStats.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -101,6 +101,9 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
         ASSERT_TRUE(app->OpenForm(Rec(step.form, step.copy), true, step.flags, false));
         Pump();
         EXPECT_EQ(ShownCopy().rfind(std::string(step.shownForm) + " ", 0), 0u) << ShownCopy();
+        EXPECT_EQ(Frame()->SendMessage(FrameMessage::CurrentForm),
+                  reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()))
+            << "the module of the copy shown";
         EXPECT_EQ(Federal().GetCopyCount(FormId(step.form)), before + step.madeOfForm);
         EXPECT_EQ(FormsOpened(), opened + 1) << "every opening is counted";
         ASSERT_NE(NewestEntry(), nullptr);
@@ -207,9 +210,10 @@ TEST_F(OpenFormAndResume, AHistoryRecordedWithAnotherModuleAtAFormsPlaceIsDroppe
         EXPECT_NE(theInterviewManager.GetHistoryAt(i)->moduleName, "CA") << "the old history is gone";
 }
 
-// Save, open another return, File > Open the saved one: the welcome-back
-// page, and its button takes the user to the question he saved at; with the
-// page switched off he goes there at once.
+// Save, open another return, open the saved one again (File > Open, or its
+// entry in the File menu's recent files): the welcome-back page, and its
+// button takes the user to the question he saved at; with the page switched
+// off he goes there at once. (A recent file once opened without the page.)
 TEST_F(OpenFormAndResume, AReopenedReturnGoesBackToTheSavedQuestion)
 {
     NewReturn();
@@ -226,26 +230,37 @@ TEST_F(OpenFormAndResume, AReopenedReturnGoesBackToTheSavedQuestion)
     const std::string path = (TestSupport::MakeTempDir("returns") / "Robin.q16").string();
     ASSERT_TRUE(document->OnSaveDocument(path));
 
-    for (const int showWelcomeBack : {1, 0}) {
-        SCOPED_TRACE(showWelcomeBack);
-        app->WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", showWelcomeBack);
-        NewReturn();
-        ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
-        {
-            TestSupport::PromptScript prompts;
-            prompts.ExpectFiles("Open", {path});
-            Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_OPEN);
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"File > Open",
+         [&] {
+             TestSupport::PromptScript prompts;
+             prompts.ExpectFiles("Open", {path});
+             Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_OPEN);
+         }},
+        {"the newest recent file", [&] { Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_MRU_FILE1); }},
+    };
+    for (const Road& road : roads)
+        for (const int showWelcomeBack : {1, 0}) {
+            SCOPED_TRACE(std::string(road.name) + (showWelcomeBack ? ", with the page" : ", without the page"));
+            app->WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", showWelcomeBack);
+            NewReturn();
+            ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+            road.open();
             Pump();
+            ASSERT_NE(Interview(), nullptr);
+            ASSERT_EQ(Frame()->GetActiveDocument()->GetPathName(), path);
+            if (showWelcomeBack) {
+                ASSERT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+                EXPECT_NE(Interview()->GetPageHtml().find("IDC_LEFTOFF"), std::string::npos) << "the page offers the way back";
+                Interview()->OnHtmlButton("IDC_LEFTOFF", "");
+                Pump();
+            }
+            EXPECT_EQ(Shown(), saved);
         }
-        ASSERT_NE(Interview(), nullptr);
-        if (showWelcomeBack) {
-            ASSERT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
-            EXPECT_NE(Interview()->GetPageHtml().find("IDC_LEFTOFF"), std::string::npos) << "the page offers the way back";
-            Interview()->OnHtmlButton("IDC_LEFTOFF", "");
-            Pump();
-        }
-        EXPECT_EQ(Shown(), saved);
-    }
 }
 
 // A new return starts on the interview's first question even for a

@@ -4,14 +4,19 @@
 
 #include <QLabel>
 #include <QToolBar>
+#include <functional>
 
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/RefundDisplay.h"
+#include "html/renderer/CDebugScriptView.h"
+#include "interview/pages/qrml/BookmarkDlg.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "view/controls/CDIBButton.h"
@@ -103,5 +108,144 @@ TEST_F(RefundInTheProgram, TheNavigationBarCarriesItsButtonsAndStates)
     EXPECT_TRUE(bar->Button(103)->isEnabled());
     EXPECT_FALSE(bar->Button(32862)->isEnabled()) << "nothing to go forward to";
 }
+
+// The refund box's federal button and the meter's links reach the tax
+// summary, which says it is still to come (on a 1040, its refund
+// snapshot); the state line while states cannot be added, the state
+// questions (with no state on the return, the offer of the installed ones).
+TEST_F(RefundInTheProgram, TheRefundBoxAndTheMetersLinksActOrSaySo)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    Frame()->resize(1920, 1040);
+    Pump();
+    CTaxBar* bar = Frame()->GetTaxBar();
+    ASSERT_NE(bar, nullptr);
+    Idle();
+    const struct {
+        const char* name;
+        std::function<void()> use;
+        const char* message;  // "" when the offer of the states comes instead
+    } uses[] = {
+        {"federal refund box", [&] { QTest::mouseClick(Interview()->RefundBox()->FederalButton(), Qt::LeftButton); },
+         "The refund snapshot is not available yet."},
+        {"meter's federal line", [&] { bar->OnMeterLink("federal"); }, "The refund snapshot is not available yet."},
+        {"state line without adding states",
+         [&] { Frame()->SendMessage(platform::ui::WM_COMMAND, CMainFrame::kStateInterviewCommand, 0); }, ""},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.name);
+        TestSupport::PromptScript prompts;
+        TestSupport::DialogScript dialogs;
+        if (*use.message != '\0')
+            prompts.Expect(use.message, platform::IDOK);
+        else
+            dialogs.Expect("CAddStates", platform::IDCANCEL);
+        use.use();
+        for (int i = 0; i < 3; ++i) Pump();  // the box's request comes as a posted command
+        EXPECT_EQ(prompts.Pending() + dialogs.Pending(), 0u);
+    }
+}
+
+// Every button of the navigation bar, clicked on the real main window of a
+// new return that has a second question behind it: each acts (another
+// view, question, dialog or window) or a message says what is not there
+// yet. The test support's prompt script fails the test on any message it
+// was not told of, and on one it was told of that never came.
+class NavigationBarButtons : public RefundInTheProgram {
+protected:
+    void SetUp() override
+    {
+        RefundInTheProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        NewReturn();
+        // A second question, so that Back has a place to go.
+        Enter("USWTPINFO", "FilingStatus", "Single");
+        Click(Interview()->ContinueButton());
+        ASSERT_NE(Shown(), "IV_USINTERVIEW_STEP1");
+    }
+    void TearDown() override
+    {
+        delete Render::CHelpTopicWnd::Current();
+        Pump();
+        RefundInTheProgram::TearDown();
+    }
+
+public:
+    void ClickButton(int command)
+    {
+        Idle();
+        CDIBButton* button = Frame()->GetTaxBar()->Button(command);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled()) << "enabled before the click";
+        QTest::mouseClick(button, Qt::LeftButton);
+        Pump();
+    }
+    bool IsFormsView() const { return dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView()) != nullptr; }
+    bool IsInterview() const { return Interview() != nullptr; }
+    bool IsClientManager() const { return app->IsClientManagerActive(); }
+    std::string ShownQuestion() const { return Shown(); }
+};
+
+struct BarButtonCase {
+    const char* name;
+    int command;
+    // The message the click shows, or the title of the picker it opens
+    // (answered No or cancelled); "" when it acts instead.
+    const char* message;
+    const char* picker;
+    // What the click did, asked after it (null when a message is all).
+    bool (*acted)(NavigationBarButtons& test);
+    // Brings the return to where the button acts (null: where SetUp left it).
+    void (*before)(NavigationBarButtons& test);
+};
+
+void PrintTo(const BarButtonCase& row, std::ostream* os) { *os << row.name; }
+
+class EachBarButton : public NavigationBarButtons, public testing::WithParamInterface<BarButtonCase> {
+public:
+    static bool InFormsView(NavigationBarButtons& test) { return test.IsFormsView(); }
+    static bool OnFirstQuestion(NavigationBarButtons& test) { return test.ShownQuestion() == "IV_USINTERVIEW_STEP1"; }
+    static bool OnSecondQuestion(NavigationBarButtons& test) { return test.ShownQuestion() != "IV_USINTERVIEW_STEP1"; }
+    static bool InInterview(NavigationBarButtons& test) { return test.IsInterview(); }
+    static bool InClientManager(NavigationBarButtons& test) { return test.IsClientManager(); }
+    static bool HelpShown(NavigationBarButtons&) { return Render::CHelpTopicWnd::Current() != nullptr; }
+    static void OpenFormsView(NavigationBarButtons& test) { test.ClickButton(103); }
+    static void GoBackOnce(NavigationBarButtons& test) { test.ClickButton(32861); }
+};
+
+TEST_P(EachBarButton, ActsOrSaysWhatIsNotThereYet)
+{
+    const BarButtonCase& c = GetParam();
+    if (c.before != nullptr) c.before(*this);
+    TestSupport::PromptScript prompts;
+    TestSupport::DialogScript dialogs;
+    if (*c.message != '\0') prompts.Expect(c.message, platform::IDNO);
+    if (*c.picker != '\0') prompts.ExpectFiles(c.picker, {});
+    if (c.command == BookmarkDlg::kCommand) dialogs.ExpectType<BookmarkDlg>(platform::IDCANCEL);
+    ClickButton(c.command);
+    EXPECT_EQ(prompts.Pending(), 0u) << "the message or picker was shown";
+    EXPECT_EQ(dialogs.Pending(), 0u) << "the dialog was shown";
+    if (c.acted != nullptr) {
+        EXPECT_TRUE(c.acted(*this)) << c.name << " acted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NavigationBar, EachBarButton,
+    testing::Values(
+        BarButtonCase{"Back", 32861, "", "", &EachBarButton::OnFirstQuestion, nullptr},
+        BarButtonCase{"Forward", 32862, "", "", &EachBarButton::OnSecondQuestion, &EachBarButton::GoBackOnce},
+        BarButtonCase{"ClientManager", 33016, "", "", &EachBarButton::InClientManager, nullptr},
+        BarButtonCase{"Save", 57603, "", "Save As", nullptr, nullptr},
+        BarButtonCase{"QuestionsAndAnswers", 32785, "", "", &EachBarButton::InInterview, &EachBarButton::OpenFormsView},
+        BarButtonCase{"Alerts", 32854, "", "", &EachBarButton::InInterview, nullptr},
+        BarButtonCase{"Tools", 1558, "The Tools Center is not available yet", "", nullptr, nullptr},
+        BarButtonCase{"Forms", 103, "", "", &EachBarButton::InFormsView, nullptr},
+        BarButtonCase{"EFile", 294, "The E-File Center is not available yet", "", nullptr, nullptr},
+        BarButtonCase{"Print", 1549, "(the print center) is not available yet", "", nullptr, nullptr},
+        BarButtonCase{"Bookmarks", 478, "", "", nullptr, nullptr},
+        BarButtonCase{"Help", 57670, "", "", &EachBarButton::HelpShown, nullptr}),
+    [](const testing::TestParamInfo<BarButtonCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/frame/CTaxBar.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
-#include "store/document/InterfaceStats.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"

@@ -28,6 +28,21 @@ TEST_F(FormsViewTest, ShowsTheFormCopyAskedFor)
     EXPECT_EQ(view->GetRequestedForm().copy, 3);
 }
 
+// While no copy is shown there is no current module: the view and the main
+// frame that asks it answer 0 (the view once answered 1, which a caller
+// would take for a module's address).
+TEST_F(FormsViewTest, WithNoCopyShownThereIsNoCurrentModule)
+{
+    CMainFrame* frame = Open();
+    CFormsSplitterView* view = ShowView<CFormsSplitterView>(*frame);
+    EXPECT_EQ(view->SendMessage(CFormsSplitterView::kModuleOfForm), 0) << "nothing asked for";
+    EXPECT_EQ(frame->SendMessage(FrameMessage::CurrentForm), 0);
+    view->ShowForm({"CA", "CAWPrepCltr", 3, true});
+    EXPECT_NE(view->GetText().find("No form copy is shown."), std::string::npos) << view->GetText();
+    EXPECT_EQ(view->SendMessage(CFormsSplitterView::kModuleOfForm), 0) << "a copy that could not be shown";
+    EXPECT_EQ(frame->SendMessage(FrameMessage::CurrentForm), 0);
+}
+
 // On a fresh profile the explorer opens at the default width for the view's
 // width; its folded pane (minimum width, out of sight) is not remembered as
 // the user's width.

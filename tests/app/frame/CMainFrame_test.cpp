@@ -11,8 +11,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <iterator>
 #include <vector>
 
+#include "app/frame/CTaxBar.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/ResourceLoader.h"
@@ -21,6 +23,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
+#include "view/controls/CDIBButton.h"
 
 namespace {
 
@@ -364,6 +367,33 @@ TEST_F(MainFrameTest, IdleAndCurrentFormMessagesReachTheView)
     EXPECT_EQ(frame->SendMessage(FrameMessage::IdleUpdate), 1);
     EXPECT_EQ(frame->SendMessage(FrameMessage::CurrentForm), 0);  // the client manager shows no form
     EXPECT_EQ(frame->SendMessage(FrameMessage::InterfaceSwitched), 1);
+}
+
+// Each button of the navigation bar follows its command's state in the idle
+// pass: here, without the application, only what the frame and the
+// document carry out stays enabled; the client manager's button is off
+// while it shows, and the buttons that stand for menu items follow those.
+TEST_F(MainFrameTest, TheNavigationBarsButtonsFollowTheirCommandsInTheIdlePass)
+{
+    CMainFrame* frame = Open();
+    ASSERT_NE(frame->GetTaxBar(), nullptr);
+    frame->SendMessage(FrameMessage::IdleUpdate);
+    const struct {
+        int command;
+        bool enabled;
+    } buttons[] = {
+        {32861, false}, {32862, false}, {CMainFrame::kClientManagerCommand, false}, {ID_FILE_SAVE, true},
+        {32785, false}, {32854, false}, {CMainFrame::kToolsCenterCommand, true}, {103, false}, {294, false},
+        {CMainFrame::kPrintCenterCommand, false}, {478, false}, {CMainFrame::kHelpCommand, false},
+    };
+    ASSERT_EQ(std::size(buttons), CTaxBar::Buttons().size());
+    for (const auto& button : buttons) {
+        ASSERT_NE(frame->GetTaxBar()->Button(button.command), nullptr) << button.command;
+        EXPECT_EQ(frame->GetTaxBar()->Button(button.command)->isEnabled(), button.enabled) << button.command;
+    }
+    ShowView<CTaxView>(*frame);
+    frame->SendMessage(FrameMessage::IdleUpdate);
+    EXPECT_TRUE(frame->GetTaxBar()->Button(CMainFrame::kClientManagerCommand)->isEnabled());
 }
 
 // ---- title ----

@@ -15,6 +15,7 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/MainFrameServices.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "platform/core/Prompt.h"
@@ -26,7 +27,6 @@
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
-#include "store/backupui/CAutoSaveDlg.h"
 
 namespace FrameTest {
 
@@ -68,6 +68,7 @@ public:
     }
     bool IsFormsViewActive() override { return false; }
     void ResumeLastPlace() override { LogMissing("ResumeLastPlace"); }
+    void ShowStateTaxSummary(const std::string&) override { LogMissing("ShowStateTaxSummary"); }
     void OpenForm(const FormRec&, bool, int, bool) override { LogMissing("OpenForm"); }
     void CheckDisplay() override {}
     CCalendarWnd* GetPopupCalendar() override { return nullptr; }
@@ -126,6 +127,7 @@ public:
         return platform::IDCANCEL;
     }
     void CheckForUpdates(int) override { LogMissing("CheckForUpdates"); }
+    void ShowToolsCenter() override { LogMissing("ShowToolsCenter"); }
     int ServerMode() override { return 0; }
 
     bool DoPrepStartup(CMainFrame& frame) override { return frame.DoPrepStartup(); }

@@ -13,6 +13,8 @@ using MainViewLayout::RectAt;
 using MainViewLayout::Size;
 
 // The faces the program ships: seven step tabs making the 880-pixel row.
+// Without refund boxes (a view that has none), so the row and the page
+// stand by the width alone; the boxes' tests give them.
 Input Faces(int width, int height)
 {
     Input in;
@@ -20,7 +22,6 @@ Input Faces(int width, int height)
     const int widths[7] = {130, 130, 140, 120, 120, 120, 120};
     for (int i = 0; i < 7; ++i) in.stepTabs[i] = Size{widths[i], 40};
     in.subStepTabs = {Size{70, 28}, Size{96, 28}};
-    in.federalBox = in.stateBox = Size{170, 24};
     in.closeButton = in.upButton = in.downButton = Size{20, 20};
     in.formTitle = in.documentTitle = Size{110, 24};
     in.privacyButton = Size{110, 16};
@@ -64,15 +65,90 @@ TEST(MainViewLayout, TabsAndPageStandByTheWidth)
         EXPECT_EQ(out.stepTabs[6]->right, c.tabsAt + 880);
         EXPECT_EQ(out.tabRowEnd, c.tabsAt + 880 + out.extraWidth + 76);
         EXPECT_EQ(out.pageWidth, out.tabRowEnd - c.tabsAt - 1);
+        EXPECT_EQ(out.pageRight, out.tabRowEnd);
         // Sub-step tabs under the first step tab, from the tab origin.
         ASSERT_EQ(out.subStepTabs.size(), 2u);
         EXPECT_EQ(out.subStepTabs[0], RectAt(c.tabsAt, 63, 70, 28));
         EXPECT_EQ(out.subStepTabs[1], RectAt(c.tabsAt + 70, 63, 96, 28));
-        // The refund boxes beside the row, the help pane under them.
-        EXPECT_EQ(out.federalBox, RectAt(out.tabRowEnd + 20, 23, 170, 24));
-        EXPECT_EQ(out.stateBox, RectAt(out.tabRowEnd + 20, 47, 170, 24));
-        EXPECT_EQ(out.helpPane, RectAt(out.tabRowEnd + 21, 47 + 24 + 5, 170, 700 - 154));
     }
+}
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The refund boxes (170 x 40 each, one column) and the help pane under
+// them stay inside the view at every width, clear of the step tabs and the
+// page: beside the centred row where it leaves room, else the row moves
+// left; at the least margin the row's empty end gives way, and where the
+// boxes would cover the step tabs they stand under the band with the page
+// narrowed to make room.
+TEST(MainViewLayout, TheRefundBoxesStandInsideTheViewAtEveryWidth)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int scale;
+        int tabsAt;
+        int boxAt;
+        int boxTop;
+        int pageRight;
+        int rowEnd;
+    };
+    const Case cases[] = {
+        // (1400 - 956) / 2 = 222; the row ends at 222 + 956, the boxes 20 on.
+        {"wide: beside the centred row", 1400, 100, 222, 1198, 23, 1178, 1178},
+        // Centred at 172 the boxes would end 28 past 1290: the row moves left.
+        {"the row moves left", 1300, 100, 144, 1120, 23, 1100, 1100},
+        // At the least margin the row (880 + 202 + 76) still leaves 188 - 20;
+        // the boxes stand 10 from the edge and the row's end gives way.
+        {"1366 at 130 %: the row's end gives way", 1366, 130, 10, 1186, 23, 1166, 1166},
+        {"the row's end gives way", 1150, 100, 10, 970, 23, 950, 950},
+        // 1024 - 10 - 170 = 844 would cover step 7 (ending at 890): the
+        // boxes stand under the band (63 + 31 + 5) and the page ends 20 before.
+        {"narrow: under the band", 1024, 100, 10, 844, 99, 824, 966},
+        {"narrower than the row", 960, 100, 10, 780, 99, 760, 966},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in = Faces(c.width, 700);
+        in.scale = c.scale;
+        in.federalBox = in.stateBox = Size{170, 40};
+        const Output out = Compute(in);
+        ASSERT_TRUE(out.complete);
+        EXPECT_EQ(out.stepTabs[0]->left, c.tabsAt);
+        EXPECT_EQ(out.tabRowEnd, c.rowEnd);
+        EXPECT_EQ(out.pageRight, c.pageRight);
+        EXPECT_EQ(out.browser.right, c.pageRight - (out.pageLeft == 0 ? c.tabsAt + 1 : 0));
+        EXPECT_EQ(out.federalBox, RectAt(c.boxAt, c.boxTop, 170, 40));
+        EXPECT_EQ(out.stateBox, RectAt(c.boxAt, c.boxTop + 40, 170, 40));
+        EXPECT_EQ(out.helpPane, RectAt(c.boxAt + 1, c.boxTop + 85, 170, 700 - 154 - (c.boxTop - 23)));
+        for (const Rect& box : {out.federalBox, out.stateBox, out.helpPane}) {
+            EXPECT_GE(box.left, 0);
+            EXPECT_LE(box.right, c.width - 10 + 1);
+            EXPECT_FALSE(Overlap(box, out.browser)) << "clear of the page";
+            for (const auto& tab : out.stepTabs) {
+                if (tab) {
+                    EXPECT_FALSE(Overlap(box, *tab)) << "clear of the step tabs";
+                }
+            }
+        }
+    }
+}
+
+// The wider of the two boxes sets the column.
+TEST(MainViewLayout, TheWiderBoxSetsTheColumn)
+{
+    Input in = Faces(1300, 700);
+    in.federalBox = Size{190, 40};
+    in.stateBox = Size{170, 40};
+    const Output out = Compute(in);
+    // 1290 - 190 - 20 - 956 = 124.
+    EXPECT_EQ(out.stepTabs[0]->left, 124);
+    EXPECT_EQ(out.federalBox, RectAt(1100, 23, 190, 40));
+    EXPECT_EQ(out.stateBox, RectAt(1100, 63, 170, 40));
+    EXPECT_EQ(out.helpPane.Width(), 190);
 }
 
 TEST(MainViewLayout, FormPaneStates)

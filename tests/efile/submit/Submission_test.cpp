@@ -11,9 +11,12 @@
 #include <set>
 
 #include "efile/attachments/MefAttachments.h"
+#include "efile/submit/PaymentCardFields.h"
 #include "efile/submit/StateTests.h"
 #include "efile/submit/TempEfile.h"
+#include "foundation/serial/JsonDocument.h"
 #include "modules/host/CTaxModule.h"
+#include "partners/VpsClient.h"
 #include "platform/core/FileOps.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/efile/submit/SubmitFixture.h"
@@ -117,6 +120,32 @@ TEST_F(TempEfileTest, CopyCarriesOnlyWhatTheServiceNeeds)
     EXPECT_EQ(r.Text("USWDEBITCARD", "DebitCardNumber"), "5333333333333333");
     EXPECT_EQ(KeysOf(r.ret->store), returnKeys);
     EXPECT_EQ(r.FileBytes(), returnBytes);
+}
+
+// A card number and security code typed for a card payment that was never
+// sent, where the card-payment client reads them (its request carries them),
+// are in no entry of the e-file copy.
+TEST_F(TempEfileTest, ACardPaymentNeverSentLeavesNoCardNumberOrCodeInTheCopy)
+{
+    r.Enter(Efile::PaymentCard::kWorksheet, Efile::PaymentCard::kNumber, "4999888877776666");
+    r.Enter(Efile::PaymentCard::kWorksheet, Efile::PaymentCard::kCode, "7319");
+    const Tax::JsonDocument body(Quorin::VpsClient(&r.ret->host).BuildRequestBody("1040"));
+    ASSERT_EQ(body.Root()["CardNumber"].asString(), "4999888877776666") << "typed where the client reads it";
+    ASSERT_EQ(body.Root()["Cvv"].asString(), "7319");
+    ASSERT_TRUE(r.Save());
+
+    std::string path;
+    ASSERT_EQ(1, Misc::CreateTempEFile(Request(), path));
+    Tax::EFDataManager copy;
+    ASSERT_EQ(1, copy.Open(path, Tax::OpenFlags::OpenReadWrite));
+    for (const std::string& key : KeysOf(copy)) {
+        std::vector<unsigned char> bytes;
+        copy.GetData(Tax::xstring(key.c_str()), bytes);
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(text.find("4999888877776666"), std::string::npos) << key;
+        EXPECT_EQ(text.find("7319"), std::string::npos) << key;
+    }
+    copy.Close(true);
 }
 
 TEST_F(TempEfileTest, ExtensionDropsTheMefAttachmentsAndFailuresLeaveNothing)

@@ -10,7 +10,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "reports/refund/RefundSnapshot.h"
+#include "store/refund/RefundSnapshot.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"

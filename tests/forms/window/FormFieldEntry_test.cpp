@@ -31,7 +31,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/Window.h"
-#include "reports/refund/RefundSnapshot.h"
+#include "store/refund/RefundSnapshot.h"
 #include "tests/forms/support/FakeCalcField.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/DialogScript.h"

@@ -69,6 +69,35 @@ TEST(DesktopFilesTest, LongPathNameNeedsEveryComponent)
     EXPECT_EQ(out, "untouched");
 }
 
+// Names from outside joined to a folder: only a plain file name stays in it.
+TEST(DesktopFilesTest, OnlyAPlainFileNameIsAPlainFileName)
+{
+    struct Case {
+        const char* label;
+        std::string name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"Return", "smith.qa6", true},
+        {"Blanks", "Ann Lee 2016.qa6", true},
+        {"Dots", "a..b.qa6", true},
+        {"Longest", std::string(255, 'a'), true},
+        {"Empty", "", false},
+        {"Dot", ".", false},
+        {"DotDot", "..", false},
+        {"Parent", "../x.qa6", false},
+        {"SubFolder", "a/b.qa6", false},
+        {"Absolute", "/etc/x", false},
+        {"Backslash", "a\\b.qa6", false},
+        {"Nul", std::string("x\0.qa6", 6), false},
+        {"LineBreak", "x\n.qa6", false},
+        {"Delete", "x\x7f.qa6", false},
+        {"TooLong", std::string(256, 'a'), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MiscDesktop::IsPlainFileName(c.name), c.plain) << c.label;
+}
+
 TEST(DesktopFilesTest, DataFolderIsTheClientDataFolder)
 {
     TestSupport::FakeAppServices app;

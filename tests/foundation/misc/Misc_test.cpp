@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -122,23 +123,30 @@ TEST(MiscIsUntitledFileName, ComparesTheBareNameWithoutCase)
     }
 }
 
+// The client returns are the user's: by default under the documents folder
+// even when the program's own folder may be written in (a build tree); a
+// folder named in the settings is kept.
 TEST_F(MiscPaths, ProgramAndClientDataFolders)
 {
+    ASSERT_EQ(0, ::access(program.c_str(), W_OK));
+    const std::string byDefault = documents + "/Quorin 2016/Client Data/";
     std::string out;
     EXPECT_EQ(ProgramFolder(), Misc::GetProgramDirectory(out));
-    EXPECT_EQ(ProgramFolder() + "Client Data/", Misc::GetClientDataPath(out));
-    EXPECT_EQ(ProgramFolder() + "Client Data/Untitled", Misc::GetUntitledReturnPath(out, 0));
+    EXPECT_EQ(byDefault, Misc::GetClientDataPath(out));
+    EXPECT_TRUE(fs::is_directory(documents + "/Quorin 2016")) << "the folder that holds it is made";
+    EXPECT_EQ(0700u, Mode(documents + "/Quorin 2016"));
+    EXPECT_EQ(byDefault + "Untitled", Misc::GetUntitledReturnPath(out, 0));
     EXPECT_TRUE(IsUntitledFileName(out));
 
     SetSetting("MASTERFORM", "PREPDATAPATH", "/srv/practice/Clients/");
     EXPECT_EQ("/srv/practice/Clients/", Misc::GetClientDataPath(out));
-    EXPECT_EQ(ProgramFolder() + "Client Data/", Misc::GetClientDataPath(out, 0, true));
+    EXPECT_EQ(byDefault, Misc::GetClientDataPath(out, 0, true));
     // Every return type gets the same untitled path, without an extension.
     for (int type : {0, 1, 6}) EXPECT_EQ("/srv/practice/Clients/Untitled", Misc::GetUntitledReturnPath(out, type));
 
     // An emptied setting is no folder at all: the default stands.
     SetSetting("MASTERFORM", "PREPDATAPATH", "");
-    EXPECT_EQ(ProgramFolder() + "Client Data/", Misc::GetClientDataPath(out));
+    EXPECT_EQ(byDefault, Misc::GetClientDataPath(out));
 }
 
 TEST_F(MiscPaths, ExpandDocumentsPath)

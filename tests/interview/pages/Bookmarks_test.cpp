@@ -141,6 +141,31 @@ TEST_F(Bookmarks, ABookmarkIsFollowedToItsQuestionAndCopy)
     EXPECT_EQ(modified + 1, page.entry.modified);
 }
 
+// A question without a form is bookmarked under its module with no copy,
+// listed, known as bookmarked and followed back without a copy.
+TEST_F(Bookmarks, AQuestionWithoutAFormIsBookmarkedAndFollowedWithoutACopy)
+{
+    Show("Q1", "IV_USStep1");
+    ASSERT_EQ("", manager.GetCurrentQuestion()->m_strForm);
+    ASSERT_NE("", Manager().ProcessAddBookmark("Personal information", ""));
+    const BookmarkRecord record = Read(1);
+    EXPECT_EQ("IV_USStep1_Q1", record.location);
+    EXPECT_EQ(real.host.GetFederalModule()->GetName(), record.module);
+    EXPECT_EQ("", record.form);
+    EXPECT_EQ(0, record.copyNumber);
+    EXPECT_NE(std::string::npos, Manager().BuildBookmarkList().find(">Personal information</a>"));
+    BookmarkRecord found;
+    EXPECT_TRUE(Manager().FindForQuestion(*manager.GetCurrentQuestion(), found));
+    EXPECT_EQ(1, found.slot);
+
+    page.opened.clear();
+    model.OnProcessBookmark("Personal information", "", "3");
+    ASSERT_EQ(1u, page.opened.size());
+    EXPECT_EQ("IV_USStep1", page.opened[0].script);
+    EXPECT_EQ("Q1", page.opened[0].question);
+    EXPECT_EQ(0, page.opened[0].formRec.formId);
+}
+
 TEST_F(Bookmarks, ALocationThatIsNoScriptNameIsNeitherListedNorFollowed)
 {
     BookmarkRecord record;

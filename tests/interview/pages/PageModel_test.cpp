@@ -12,7 +12,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "reports/refund/RefundSnapshot.h"
+#include "store/refund/RefundSnapshot.h"
 #include "tests/interview/pages/PagesFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -203,6 +203,28 @@ TEST_F(PageModel, ARefusedValueIsKeptOutWithItsMessage)
     EXPECT_EQ("Please enter a SSN as ###-##-####", model.ValidateFieldValue(id, "12-3"));
     EXPECT_EQ(0, FieldOf("USWTPINFO", "TaxpayerSSN")->HasValue());
     EXPECT_FALSE(page.view.refreshOnFocus);
+}
+
+// The page shows a stored SSN masked; that text coming back, typed over or
+// not, is no new entry. Another masked text is one, and is refused.
+TEST_F(PageModel, AStoredSsnsMaskedTextIsNoNewEntry)
+{
+    Show("Step1");
+    const std::string id = ElementId("FTXT", "USWTPINFO", "TaxpayerSSN");
+    model.OnFieldFocus(id);
+    EXPECT_EQ("value:***-**-6789", Type(id, "123-45-6789"));
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "left alone");
+        model.OnFieldFocus(id);
+        page.view.edited = edited;
+        EXPECT_EQ("", model.ValidateFieldValue(id, "***-**-6789"));
+        EXPECT_FALSE(page.view.edited);
+        char stored[32] = {};
+        FieldOf("USWTPINFO", "TaxpayerSSN")->GetText(stored, sizeof stored);
+        EXPECT_STREQ("123-45-6789", stored);
+    }
+    page.view.edited = true;
+    EXPECT_EQ("Please enter a SSN as ###-##-####", model.ValidateFieldValue(id, "***-**-1111"));
 }
 
 TEST_F(PageModel, KeysAreCheckedAgainstTheMaskAndTheLength)

@@ -89,7 +89,7 @@ TEST_F(Alerts, TheChainShowsTheFirstAlertThatAppliesAndGoesOnAcrossScripts)
     EXPECT_EQ(Continue(), "AD_USREVIEW_YELLOW1") << "the employer number is there: no red W-2 alert";
     // The e-file alerts of the next script are off: the chain ends, and the
     // interview goes back to the review question's next question.
-    EXPECT_EQ(Continue(), "IV_USSTEP7_EFILECHECK");
+    EXPECT_EQ(Continue(), "IV_USSTEP5_CONSENT");
     EXPECT_TRUE(view.messages.empty());
 }
 
@@ -105,7 +105,7 @@ TEST_F(Alerts, TheSwitchesChooseWhichAlertsTheChainShows)
     EXPECT_EQ(Named("EFAlerted"), 0);
     EXPECT_EQ(Continue(), "AD_USEFALERTS_EF1") << "e-file alerts are on: no date of birth";
     EXPECT_EQ(Named("EFAlerted"), 1);
-    EXPECT_EQ(Continue(), "IV_USSTEP7_EFILECHECK");
+    EXPECT_EQ(Continue(), "IV_USSTEP5_CONSENT");
 
     // With every switch off nothing applies, and the review goes straight on.
     Switch("YellowAlerts", 0);
@@ -113,7 +113,7 @@ TEST_F(Alerts, TheSwitchesChooseWhichAlertsTheChainShows)
     ASSERT_TRUE(manager.LoadQuestion("IV_USSTEP7_Review", 1));
     ShowCurrent();
     EXPECT_FALSE(manager.QuestionExists("AD_USREVIEW_RED1"));
-    EXPECT_EQ(Continue(), "IV_USSTEP7_EFILECHECK");
+    EXPECT_EQ(Continue(), "IV_USSTEP5_CONSENT");
 }
 
 TEST_F(Alerts, AnAlertCanSendTheUserToTheInterviewQuestionThatFixesIt)

@@ -50,7 +50,7 @@ protected:
         EXPECT_TRUE(manager.LoadQuestion(start, 1));
         ShowCurrent();
         for (int i = 0; i < most && !Continue().empty(); ++i) {
-            if (AsciiUpper(shown.back()) == "IV_USINTERVIEW_FILERETURN")
+            if (AsciiUpper(shown.back()) == "IV_USINTERVIEW_STEP6PREP")
                 break;
         }
         return shown;
@@ -67,10 +67,10 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
         "IV_USINTERVIEW_DEPENDENTLIST", "IV_USINTERVIEW_STEP3",         "IV_USINTERVIEW_W2REVIEW",
         "IV_USINTERVIEW_W2REVIEW#2",    "IV_USINTERVIEW_W2REVIEW#3",    "IV_USINTERVIEW_INTEREST",
         "IV_USINTERVIEW_STEP4",         "IV_USINTERVIEW_ITEMIZED",      "IV_USINTERVIEW_CREDITS",
-        "IV_USINTERVIEW_CHILDCREDIT",   "IV_USINTERVIEW_STEP6",         "IV_USINTERVIEW_REFUND",
-        "IV_USINTERVIEW_STATESANDFILING",         "IV_USSTEP7_STATES",            "IV_CAINTERVIEW_STEP1",
-        "IV_CAINTERVIEW_SUMMARY",       "IV_USSTEP7_STATESNY",          "IV_USSTEP7_REVIEW",
-        "IV_USSTEP7_EFILECHECK",        "IV_USSTEP7_READYTOFILE",       "IV_USINTERVIEW_FILERETURN",
+        "IV_USINTERVIEW_CHILDCREDIT",   "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
+        "IV_USINTERVIEW_REFUND",        "IV_USINTERVIEW_STATESANDFILING", "IV_USSTEP7_STATES",
+        "IV_CAINTERVIEW_STEP1",         "IV_CAINTERVIEW_SUMMARY",       "IV_USSTEP7_STATESNY",
+        "IV_USSTEP7_REVIEW",            "IV_USSTEP5_CONSENT",           "IV_USINTERVIEW_STEP6PREP",
     };
     EXPECT_EQ(WalkToTheEnd("IV_USInterview_Step1"), want);
 
@@ -85,15 +85,21 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
     EXPECT_EQ(Federal()->GetFormManager()->GetCopyCount(Federal()->GetFormManager()->GetFormId("USWDEPENDENTS")), 1)
         << "the dependent question added its copy";
 
-    // The way back to the branch point of step 7 set the walked-back mark
-    // and named it as the question to return to.
+    // The review's last page, the retirement-plan offer, leads into the
+    // filing step, whose first page knows where it came from.
     stQuestion* last = manager.GetCurrentQuestion();
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(AsciiUpper(last->m_strFrom), "NONE");
+    EXPECT_EQ(AsciiUpper(last->m_strFrom), "IV_USSTEP5_CONSENT");
     EXPECT_EQ(manager.GetWelcomeBack(), nullptr);
-    // Continue on the last question finds no further question and shows the
-    // oldest question passed over again.
-    EXPECT_EQ(Continue(), "IV_USINTERVIEW_STATESANDFILING");
+    // Continue goes through the filing step (nothing chosen to e-file: the
+    // paper return) into the next year's pages, and never back to the state
+    // returns (it used to start over at "State returns and filing").
+    const std::vector<std::string> onward = {"IV_USINTERVIEW_FILERETURN", "IV_USINTERVIEW_PAPER",
+                                             "IV_USINTERVIEW_STEP7",      "IV_USSTEP7_UPDATEW4",
+                                             "IV_USSTEP7_BACKUP",         "IV_USSTEP7_SUGGESTIONS",
+                                             "IV_USSTEP7_REFERFRIEND"};
+    for (const std::string& next : onward)
+        EXPECT_EQ(Continue(), next);
 }
 
 TEST_F(Walk, OtherAnswersTakeOtherBranches)
@@ -109,10 +115,10 @@ TEST_F(Walk, OtherAnswersTakeOtherBranches)
         "IV_USINTERVIEW_STEP1",      "IV_USINTERVIEW_FILINGSTATUS", "IV_USINTERVIEW_ADDRESS",
         "IV_USINTERVIEW_STEP2",      "IV_USINTERVIEW_STEP3",        "IV_USINTERVIEW_INTEREST",
         "IV_USINTERVIEW_INTERESTENTRY#2", "IV_USINTERVIEW_STEP4",   "IV_USINTERVIEW_STANDARD",
-        "IV_USINTERVIEW_CREDITS",      "IV_USINTERVIEW_STEP6",        "IV_USINTERVIEW_AMOUNTOWED",
+        "IV_USINTERVIEW_CREDITS",      "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
+        "IV_USINTERVIEW_AMOUNTOWED",
         "IV_USINTERVIEW_STATESANDFILING",      "IV_USSTEP7_STATES",           "IV_USSTEP7_STATESNY",
-        "IV_USSTEP7_REVIEW",         "IV_USSTEP7_EFILECHECK",       "IV_USSTEP7_READYTOFILE",
-        "IV_USINTERVIEW_FILERETURN",
+        "IV_USSTEP7_REVIEW",         "IV_USSTEP5_CONSENT",          "IV_USINTERVIEW_STEP6PREP",
     };
     EXPECT_EQ(WalkToTheEnd("IV_USInterview_Step1"), want);
     EXPECT_TRUE(view.messages.empty());

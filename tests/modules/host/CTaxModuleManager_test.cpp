@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "modules/host/PreparerEdition.h"
-#include "reports/refund/RefundSnapshot.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/refund/RefundSnapshot.h"
 #include "tests/modules/host/HostStubFixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "modules/returndata/ReturnData.h"
 #include "modules/returndata/ReturnDataViews.h"
 #include "platform/core/Prompt.h"
-#include "reports/refund/RefundSnapshot.h"
+#include "store/refund/RefundSnapshot.h"
 #include "tests/modules/returndata/FakeModuleHost.h"
 #include "tests/modules/returndata/ReturnDataTestSupport.h"
 #include "tests/support/LogCapture.h"

@@ -1,6 +1,7 @@
 // The internet check, the web-site host and the client address, answered by the fake server.
 #include "online/http/InternetCheck.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -52,6 +53,17 @@ TEST_F(InternetCheckTest, AvailableWhenTheWebHostAcceptsAConnection)
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(OnlineDesktop::IsInternetAvailable());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+// The check dials the web host itself, so the tests' guard holds it too: a
+// host that is not this machine is refused before it is resolved.
+TEST_F(InternetCheckTest, AHostOffThisMachineIsNeverDialledInTheTests)
+{
+    app.Set(kServiceAddressSection, "1", "https://quorin.example:443");
+    static bool available;
+    available = true;
+    EXPECT_NONFATAL_FAILURE(available = OnlineDesktop::IsInternetAvailable(), "quorin.example:443");
+    EXPECT_FALSE(available);
 }
 
 TEST_F(InternetCheckTest, WebSiteHostAndUpdateRequired)

@@ -1,6 +1,7 @@
 // The libcurl stand-in for the internet library, against the fake server.
 #include "platform/net/InternetSession.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <vector>
 #include <string>
 
+#include "platform/net/DialGuard.h"
 #include "tests/support/FakeServer.h"
 
 namespace {
@@ -423,6 +425,32 @@ TEST(FakeServerTest, ManyClientsAtOnceAreAllAnsweredAndLogged)
     EXPECT_EQ(right.load(), kThreads * kEach);
     EXPECT_EQ(served.load(), kThreads * kEach);
     EXPECT_EQ(server.RequestCount(), static_cast<std::size_t>(kThreads * kEach));
+}
+
+// Nothing in the tests leaves the machine: under the test programs' guard a
+// connection to any host but this one is refused before anything is
+// resolved or sent, and the test that asked for it fails, naming the host.
+TEST(DialGuardTest, AConnectionToAnotherHostIsRefusedAndFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            auto session = platform::OpenInternetSession();
+            EXPECT_EQ(session->GetHttpConnection("quorin.example", 443), nullptr);
+            EXPECT_EQ(platform::LastError(), static_cast<unsigned long>(platform::InternetError::CannotConnect));
+        },
+        "quorin.example:443");
+    for (const char* local : {"127.0.0.1", "localhost", "::1"})
+        EXPECT_TRUE(platform::MayDial(local, 8443)) << local;
+}
+
+// Without a guard (the program's case) every host may be dialled.
+TEST(DialGuardTest, WithoutAGuardEveryHostMayBeDialled)
+{
+    platform::IDialGuard* installed = platform::SetDialGuard(nullptr);
+    ASSERT_NE(installed, nullptr) << "the test main installs one";
+    EXPECT_TRUE(platform::MayDial("quorin.example", 443));
+    platform::SetDialGuard(installed);
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(platform::MayDial("quorin.example", 443)), "quorin.example:443");
 }
 
 }  // namespace

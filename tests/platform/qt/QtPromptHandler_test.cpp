@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +222,82 @@ TEST_F(QtPromptHandlerTest, ShellOpenStartsAProgramWithItsParameters)
     while (!std::filesystem::exists(marker) && clock.elapsed() < 10000) QThread::msleep(20);
     EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_FALSE(handler_.ShellOpen("", ""));
+}
+
+// A desktop with nothing to open addresses or start programs with (no
+// browser, no xdg-open); it notes what it was asked.
+class NoDesktopPrograms : public IDesktopLauncher {
+public:
+    bool OpenUrl(const QUrl& url) override
+    {
+        opened.push_back(url.toString().toStdString());
+        return false;
+    }
+    bool StartProgram(const QString& program, const QStringList&) override
+    {
+        started.push_back(program.toStdString());
+        return false;
+    }
+    std::vector<std::string> opened;
+    std::vector<std::string> started;
+};
+
+// The text of every message box shown until the watch ends, each closed
+// with its default button, and whether its text could be selected to copy.
+class MessageBoxWatch {
+public:
+    struct Seen {
+        std::string text;
+        bool selectable = false;
+    };
+    MessageBoxWatch()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            const Qt::TextInteractionFlags flags =
+                label != nullptr ? label->textInteractionFlags() : Qt::TextInteractionFlags();
+            seen.push_back({box->text().toStdString(), (flags & Qt::TextSelectableByMouse) != 0});
+            box->accept();
+        });
+        timer_.start(10);
+    }
+    std::vector<Seen> seen;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(QtPromptHandlerTest, AnAddressNoProgramOpensIsShownToTheUserToCopy)
+{
+    NoDesktopPrograms desktop;
+    QtPromptHandler handler(&desktop);
+    const std::string address = "https://www.quorin.example/help/printing?topic=2";
+    MessageBoxWatch boxes;
+    EXPECT_FALSE(handler.ShellOpen(address, ""));
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{address});
+    ASSERT_EQ(boxes.seen.size(), 1u) << "the failure reaches the user";
+    EXPECT_NE(boxes.seen[0].text.find("could not be opened"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_NE(boxes.seen[0].text.find(address), std::string::npos) << boxes.seen[0].text;
+    EXPECT_TRUE(boxes.seen[0].selectable) << "the address can be copied from the message";
+}
+
+// A program that does not start and a local file without a program answer
+// false alone: their callers know what they were after and say so (the
+// browser choice falls back to the desktop's, a report names its reader).
+TEST_F(QtPromptHandlerTest, AProgramOrALocalFileThatDoesNotOpenIsLeftToItsCaller)
+{
+    NoDesktopPrograms desktop;
+    QtPromptHandler handler(&desktop);
+    MessageBoxWatch boxes;
+    EXPECT_FALSE(handler.ShellOpen("/usr/bin/chromium", "\"https://www.quorin.example/\""));
+    EXPECT_EQ(desktop.started, std::vector<std::string>{"/usr/bin/chromium"});
+    EXPECT_FALSE(handler.ShellOpen("/tmp/Return 2016.pdf", ""));
+    EXPECT_FALSE(handler.ShellOpen("file:///tmp/Return%202016.pdf", ""));
+    EXPECT_EQ(desktop.opened.size(), 2u);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.seen.empty());
 }
 
 TEST_F(QtPromptHandlerTest, InstallMakesItTheHandler)

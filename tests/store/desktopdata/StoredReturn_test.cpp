@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "document/passwords/PasswordHash.h"
+#include "document/passwords/ReturnPassword.h"
 #include "foundation/crypto/AesCipher.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "store/passwords/PasswordHash.h"
-#include "store/passwords/ReturnPassword.h"
 #include "tests/store/desktopdata/DesktopDataFixture.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -44,6 +44,9 @@ function toggleBookmarkStar(star, title) {
 
 // The star button beside a question's title: its name is the title's own text.
 function toggleBookmark() {
+    // The star keeps its own state: Bootstrap's toggle of a data-toggle
+    // button, run on the document after this, would undo it.
+    if (window.event) window.event.stopPropagation();
     var star = document.querySelector('#question-content [id^="bkBtn"]') || document.querySelector('[id^="bkBtn"]');
     if (!star) return;
     var title = star.parentNode ? star.parentNode.textContent : '';

@@ -1,0 +1,382 @@
+// The stand-in 1040 interview's filing step and the partner services in the
+// running program: the real main window with the web engine, offscreen, the
+// pages driven through their own Continue and buttons. The filing pages show
+// the return's figures, carry the print, extension and submit buttons and
+// lead on to the next year's step; each partner service's page is reached by
+// Continue from the start of its step, and its button reaches the service (a
+// fake on 127.0.0.1).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/frame/CTaxView.h"
+#include "foundation/misc/MiscTextMoney.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "online/http/ServerMode.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/FakeServer.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::FakeReply;
+using TestSupport::FakeServer;
+
+class FilingStepInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        if (IsSkipped()) return;
+        // The card, payment, marketplace and retirement-plan services, and
+        // the client address a card application asks first.
+        for (const char* service : {"35", "41", "42", "43", "45", "53"})
+            app->WriteProfileString("SERVICEADDRESS", service, server.BaseUrl());
+        // The filing pages' connection test.
+        app->WriteProfileString("SERVICEADDRESS", "38", connectionTest.BaseUrl());
+        connectionTest.SetFallback(TestSupport::FakeReply::Json("{}"));
+        ServerMode::instance().readAgain();
+    }
+    void TearDown() override
+    {
+        InterviewProgram::TearDown();
+        ServerMode::instance().readAgain();
+    }
+
+    // A new return of a filer who owes (wages 60,000, 2,000 withheld) or is
+    // owed a refund (wages 20,000, 5,000 withheld), with the W-2 of Acme Tools.
+    void StartReturn(bool owes)
+    {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        ASSERT_TRUE(WaitForPages(1));
+        Enter("USWTPINFO", "TaxpayerFName", "Robin");
+        Enter("USWTPINFO", "TaxpayerLName", "Example");
+        Enter("USWTPINFO", "TaxpayerSSN", "400-00-1234");
+        Enter("USWTPINFO", "TaxpayerDOB", "04/01/1980");
+        Enter("USWTPINFO", "Address", "12 Elm Street");
+        Enter("USWTPINFO", "City", "Springfield");
+        Enter("USWTPINFO", "State", "IL");
+        Enter("USWTPINFO", "Zip", "62704");
+        Enter("USWTPINFO", "FilingStatus", "Single");
+        IFormManager* forms = Federal();
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), 0, nullptr), nullptr);
+        Enter("USDW2", "EmpName", "Acme Tools");
+        Enter("USDW2", "EIN", "12-3456789");
+        Enter("USDW2", "Wages", owes ? "60000" : "20000");
+        Enter("USDW2", "FedWH", owes ? "2000" : "5000");
+        forms->RecalculateAll();
+    }
+    static IFormManager* Federal() { return theModuleManager.GetFederalModule()->GetFormManager(); }
+
+    bool WaitForPages(int count)
+    {
+        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+    }
+    std::string PageScript(const std::string& script)
+    {
+        return BrowserTest::RunScript(*Interview()->PageBrowser(), QString::fromStdString(script))
+            .toString()
+            .toStdString();
+    }
+    // Does the step and waits for the page of the question it leads to.
+    bool Shows(const std::function<void()>& step)
+    {
+        const int before = Interview()->PageBrowser()->PagesLoaded();
+        step();
+        return WaitForPages(before + 1);
+    }
+    bool Open(const char* script, const char* question)
+    {
+        return Shows([&] { app->GotoInterviewQuestion(script, question); });
+    }
+    // The step bar's button of a step: the step's first question.
+    bool OpenStep(int step)
+    {
+        return Shows([&] { Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kStepCommands[step - 1], 0); });
+    }
+    // The page's own Continue, as the user clicks it.
+    bool ContinueOnPage()
+    {
+        return Shows([&] { PageScript("document.getElementById('CONTINUE').click();'';"); });
+    }
+    // Continue until the question is on screen, at most a dozen pages on.
+    bool ContinueTo(const std::string& question)
+    {
+        for (int i = 0; i < 12 && Shown() != question; ++i)
+            if (!ContinueOnPage()) return false;
+        return Shown() == question;
+    }
+    std::string PageText()
+    {
+        return PageScript("(function(){var c=document.getElementById('question-content');"
+                          "return c?c.innerText:'';})()");
+    }
+    bool HasPageButton(const std::string& name)
+    {
+        return PageScript("(function(){return String(document.getElementsByName('" + name + "').length);})()") == "1";
+    }
+    // The engine's widget that takes the page's keys and mouse, as the user's do.
+    QWidget* PageInput()
+    {
+        QWidget* input = nullptr;
+        for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+            if (child->focusProxy() != nullptr) input = child->focusProxy();
+        return input;
+    }
+    // A click on the page's button with the mouse, where it shows.
+    void ClickPageButton(const std::string& name)
+    {
+        const std::string at = PageScript("(function(){var b=document.getElementsByName('" + name +
+                                          "')[0];b.scrollIntoView();var r=b.getBoundingClientRect();"
+                                          "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()");
+        const std::size_t comma = at.find(',');
+        QWidget* input = PageInput();
+        ASSERT_TRUE(input != nullptr && comma != std::string::npos) << name << " at " << at;
+        const QPoint point(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
+        QTest::mouseClick(input, Qt::LeftButton, {}, point);
+    }
+    // "FEDERAL_<form>_<copy>_<field>" of the page's element of a federal
+    // field of the form's first copy; empty without that copy.
+    static std::string PageField(const char* form, const char* field)
+    {
+        IFormManager* forms = Federal();
+        const std::uint16_t formId = forms->GetFormId(form);
+        ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
+        if (copy == nullptr) return {};
+        return "FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+               std::to_string(forms->GetFieldId(formId, field, 0));
+    }
+    bool OnPage(const std::string& id)
+    {
+        return PageScript("(function(){return document.getElementById('" + id + "')?'1':'';})()") == "1";
+    }
+    // The page's check box or option of a federal field, chosen by a click.
+    void TickOnPage(const char* form, const char* field)
+    {
+        const std::string element = PageField(form, field);
+        ASSERT_FALSE(element.empty()) << form;
+        const std::string id = OnPage("FCHK_" + element) ? "FCHK_" + element : "FRAD_" + element;
+        ASSERT_TRUE(OnPage(id)) << form << "." << field << " is not on the page: " << PageText();
+        PageScript("document.getElementById('" + id + "').click();'';");
+        ASSERT_TRUE(
+            BrowserTest::WaitFor([&] { return FormLocator(&theModuleManager, form, 1, true).HasValue(field, 0); }))
+            << form << "." << field;
+    }
+    // A value of the return's named values, as the card pages keep them.
+    static void EnterNamed(const char* name, const char* text)
+    {
+        ICalcField* field = Federal()->GetNameValuePair(name);
+        ASSERT_NE(field, nullptr) << name;
+        field->SetText(text);
+        field->Commit();
+    }
+    // The card of a payment, kept on the e-file worksheet the page works on.
+    static void EnterOnWorksheet(const char* name, const char* text)
+    {
+        FormLocator worksheet(&theModuleManager, "USWEFWKSHT", 1, true);
+        ASSERT_NE(worksheet.GetForm(), nullptr) << "the payment page works on the e-file worksheet";
+        worksheet.SetText(name, 0, text);
+    }
+    // From the filing step's first page by Continue, with the federal return
+    // chosen for e-filing, on to the page.
+    void EfileOnTo(const std::string& page)
+    {
+        ASSERT_TRUE(OpenStep(6));
+        ASSERT_TRUE(ContinueOnPage());
+        ASSERT_NO_FATAL_FAILURE(TickOnPage("USWEFOPTIONS", "Fed"));
+        ASSERT_TRUE(ContinueTo(page)) << Shown();
+    }
+    // The print dialog a page button opens once the page has passed the
+    // click on: writes a PDF to file; *seen tells it came. Each try is a
+    // timer of its own, so none refers to a finished one.
+    static void AnswerPrintDialogWhenUp(const fs::path& file, bool* seen, int tries = 600)
+    {
+        QTimer::singleShot(tries == 600 ? 0 : 50, [file, seen, tries] {
+            auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                if (tries > 0) AnswerPrintDialogWhenUp(file, seen, tries - 1);
+                return;
+            }
+            *seen = true;
+            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog->accept();
+        });
+    }
+    bool Asked(const std::string& path) const
+    {
+        for (const TestSupport::ReceivedRequest& request : server.Requests())
+            if (request.path == path) return true;
+        return false;
+    }
+
+    TestSupport::TrustFakeServers trust;
+    FakeServer server{FakeServer::Https};
+    FakeServer connectionTest{FakeServer::Https};
+};
+
+// The pages before filing show the figures they name: the W-2's employer in
+// the review's title and the tax owed.
+TEST_F(FilingStepInProgram, TheEmployerAndTheTaxOwedShowOnTheirPages)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(true));
+    ASSERT_TRUE(Open("IV_USInterview", "W2Review"));
+    EXPECT_NE(PageText().find("Review your W-2 from Acme Tools"), std::string::npos) << PageText();
+
+    ASSERT_TRUE(Open("IV_USInterview", "AmountOwed"));
+    ASSERT_GT(FormLocator(&theModuleManager, "USF1040", 1, true).GetField("AmountOwed", 0)->GetAmount(), 0);
+    std::string owed;
+    Misc::FormatCents(Misc::kCentsDropCents,
+                      FormLocator(&theModuleManager, "USF1040", 1, true).GetField("AmountOwed", 0)->GetAmount(), owed);
+    EXPECT_NE(PageText().find("$" + owed), std::string::npos) << owed << "\n" << PageText();
+}
+
+// From the filing step's first page the user prints the return, asks for an
+// extension or goes on by Continue to e-filing: the returns chosen are
+// listed on the submit page with its Submit button. Printing on paper ends
+// in the next year's step, not back at the state returns.
+TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNextYear)
+{
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    ASSERT_NO_FATAL_FAILURE(StartReturn(true));
+    ASSERT_TRUE(OpenStep(6));
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
+    EXPECT_NE(PageText().find("$"), std::string::npos) << "the tax owed: " << PageText();
+    ASSERT_TRUE(HasPageButton("IDC_PRINTRETURN")) << PageText();
+
+    // Print: the print dialog, to PDF; the 1040 carries the filer's name.
+    const fs::path pdf = TestSupport::MakeTempDir("pdf") / "Filed.pdf";
+    bool printed = false;
+    AnswerPrintDialogWhenUp(pdf, &printed);
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_PRINTRETURN"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed && fs::exists(pdf); }, 30000));
+    EXPECT_NE(TestSupport::PdfText(pdf.string()).find("Robin Example"), std::string::npos);
+
+    // The extension's button opens Form 4868's questions, whose last page
+    // files it.
+    ASSERT_TRUE(HasPageButton("RunScript:IV_USExtension_FileFEDERAL")) << PageText();
+    ASSERT_TRUE(Shows([&] { ClickPageButton("RunScript:IV_USExtension_FileFEDERAL"); }));
+    EXPECT_EQ(Shown(), "IV_USEXTENSION_FILEFEDERAL");
+    ASSERT_TRUE(ContinueTo("IV_USEXTENSION_READY")) << Shown();
+    EXPECT_TRUE(HasPageButton("IDC_CREATEEFFILE")) << PageText();
+
+    // Continue from the first page: the returns to e-file, the payment, the
+    // submit page.
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_BALDUE"));
+    ASSERT_TRUE(ContinueTo("IV_USSTEP7_SUBMIT")) << Shown();
+    EXPECT_TRUE(Interview()->SubmitButton()->isVisible());
+    EXPECT_NE(PageText().find("Federal Return"), std::string::npos) << "the returns filed: " << PageText();
+
+    // Filing on paper: print, then Continue goes on to the next year.
+    ASSERT_TRUE(Open("IV_USInterview", "Paper"));
+    EXPECT_TRUE(HasPageButton("IDC_PRINTRETURN")) << PageText();
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_EQ(Interview()->CurrentStep(), 7) << Shown();
+    for (int i = 0; i < 6 && Interview()->PageBrowser()->PagesLoaded() > 0; ++i) {
+        const std::string here = Shown();
+        if (PageScript("(function(){return document.getElementById('CONTINUE')?'1':'';})()") != "1") break;
+        ASSERT_TRUE(ContinueOnPage());
+        EXPECT_NE(Shown(), "IV_USINTERVIEW_STATESANDFILING") << "after " << here;
+        EXPECT_NE(Interview()->CurrentStep(), 6) << "back in the filing step after " << here;
+    }
+}
+
+// The prepaid card for the refund: reached by Continue from the filing
+// step's start once the federal return is to be e-filed; its search button
+// asks the card service.
+TEST_F(FilingStepInProgram, ThePrepaidCardSearchIsReachedFromTheFilingStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_REFUND"));
+    ASSERT_TRUE(HasPageButton("IDC_DEBITCARDSEARCH")) << PageText();
+    ASSERT_NO_FATAL_FAILURE(EnterNamed("DCSSN", "400-00-1234"));
+    server.Answer("POST", "/s_efbilling_api/Amex/Search", FakeReply::Status(404));
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_DEBITCARDSEARCH"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/s_efbilling_api/Amex/Search"); }));
+    EXPECT_TRUE(
+        BrowserTest::WaitFor([] { return theModuleManager.GetFederalModule()->GetNamedInt("DCExistingFail") == 1; }));
+}
+
+// Card payment of the tax due: reached by Continue from the filing step's
+// start; its button sends the payment, and the card number leaves the return.
+TEST_F(FilingStepInProgram, TheCardPaymentIsReachedFromTheFilingStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(true));
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_BALDUE"));
+    ASSERT_TRUE(HasPageButton("IDC_VPSPAYMENT")) << PageText();
+    ASSERT_NO_FATAL_FAILURE(EnterOnWorksheet("VPSCCNumber", "4111111111111111"));
+    ASSERT_NO_FATAL_FAILURE(EnterNamed("VPSCCExp", "12/2018"));
+    server.Answer("POST", "/s_efbilling_api/Vps/Submit",
+                  FakeReply::Json(R"({"IsApproved":true,"VpsTransactionId":"T-77","ErrorText":""})"));
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_VPSPAYMENT"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/s_efbilling_api/Vps/Submit"); }));
+    EXPECT_NE(server.LastRequest().body.find("4111111111111111"), std::string::npos)
+        << "the return's card went: " << server.LastRequest().body;
+    EXPECT_TRUE(BrowserTest::WaitFor(
+        [] { return theModuleManager.GetFederalModule()->GetNamedInt("VPSPaymentApproved") == 1; }));
+    EXPECT_EQ(std::string(FormLocator(&theModuleManager, "USWEFWKSHT", 1).GetText("VPSCCNumber", 0).c_str()), "");
+}
+
+// The marketplace premiums: the health coverage question of the
+// questions-and-answers step leads by Continue to the 1095-A page, whose
+// button asks the premium service.
+TEST_F(FilingStepInProgram, TheMarketplaceLookupIsReachedFromTheQuestionsStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_TRUE(OpenStep(3));
+    ASSERT_TRUE(ContinueTo("IV_USINTERVIEW_HEALTHINSURANCE")) << Shown();
+    ASSERT_NO_FATAL_FAILURE(TickOnPage("USTopicList", "HasMarketplace"));
+    ASSERT_TRUE(ContinueTo("IV_USSTEP3_PREMIUMS")) << Shown();
+    ASSERT_TRUE(HasPageButton("IDC_ACAPRICING")) << PageText();
+    FormLocator(&theModuleManager, "USWTaxpayer", 1, true).SetText("StateAbb", 0, "IL");
+    FormLocator(&theModuleManager, "USWTaxpayer", 1, true).SetText("ZipCode", 0, "62704");
+    FormLocator(&theModuleManager, "USD1095A", 1, true).SetText("SendAge", 0, "45");
+    server.Answer("POST", "/quorinapi/aca/getslcsp", FakeReply::Json(R"({"Premium":"412.50"})"));
+    server.Answer("POST", "/quorinapi/aca/getlcbp", FakeReply::Json(R"({"Premium":"301.00"})"));
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_ACAPRICING"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Asked("/quorinapi/aca/getlcbp"); }));
+    EXPECT_TRUE(BrowserTest::WaitFor([] {
+        return FormLocator(&theModuleManager, "USD1095A", 1, true).GetField("SLCSPremPrice", 0)->GetAmount() == 41250;
+    }));
+}
+
+// The retirement-plan partner's offer: reached by Continue from the start of
+// the review step; leaving it with a consent sends the lead.
+TEST_F(FilingStepInProgram, TheRetirementPlanConsentIsReachedFromTheReviewStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    server.SetFallback(FakeReply::Text("::site::127.0.0.1::page::/leads/form.php\r\n"));
+    server.Answer("POST", "/leads/form.php", FakeReply::Text("Thank you"));
+    ASSERT_TRUE(OpenStep(5));
+    ASSERT_TRUE(ContinueTo("IV_USSTEP5_CONSENT")) << Shown();
+    ASSERT_NO_FATAL_FAILURE(TickOnPage("USFINTERVIEW", "ConsentYes"));
+    FormLocator consent(&theModuleManager, "USFINTERVIEW", 1, true);
+    consent.SetText("ConsentSign", 0, "Robin Example");
+    consent.SetText("ConsentEmail", 0, "robin@example.com");
+    consent.SetText("ConsentDate", 0, "12/15/2016");
+    consent.SetText("ConsentPhone", 0, "5125550100");
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_NE(Shown(), "IV_USSTEP5_CONSENT");
+    EXPECT_TRUE(Asked("/leads/form.php")) << "the lead went to the partner's form";
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The printed 1040 in the running program: the taxpayer's name, number,
+// address and filing status typed on the Taxpayer Information worksheet are
+// on the Form 1040 that File > Print to PDF writes, as they are on the paper
+// form's first lines.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/core/CTaxApp.h"
+#include "modules/access/FormLocator.h"
+#include "platform/ui/MenuResources.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "tests/app/core/FormsProgramFixture.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrintedReturnInProgram : public FormsProgramTest::FormsProgram {
+protected:
+    // The worksheet typed as a user types it on the forms view.
+    void TypeTaxpayer()
+    {
+        app->SwitchView(CTaxApp::ViewKind::Forms);
+        app->SetReturnMenu();
+        Pump();
+        app->GetMainWnd()->show();
+        app->GetMainWnd()->activateWindow();
+        ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", 1, false}));
+        Pump();
+        ASSERT_NE(Entry(), nullptr);
+        const std::vector<std::pair<const char*, const char*>> typed = {
+            {"TaxpayerFName", "Robin"},       {"TaxpayerMName", "Q"},     {"TaxpayerLName", "Example"},
+            {"TaxpayerSSN", "400001234"},     {"SpouseFName", "Casey"},   {"SpouseLName", "Example"},
+            {"SpouseSSN", "400005678"},       {"Address", "12 Elm Street"}, {"City", "Springfield"},
+            {"State", "IL"},                  {"Zip", "62704"}};
+        for (const auto& [field, text] : typed) {
+            ASSERT_TRUE(TabTo(field)) << field << " (on " << CurrentFieldName() << ")";
+            Type(text);
+        }
+        // The status is a choice from its list.
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("FilingStatus", 0, "Married filing jointly");
+        Federal()->RecalculateAll();
+    }
+    // File > Print to PDF into a file of the test's own; its text, page by
+    // page as pdftotext lays it out.
+    std::string PrintToPdf()
+    {
+        const fs::path file = TestSupport::MakeTempDir("pdf") / "Printed Return.pdf";
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
+                dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+                dialog->accept();
+            }
+        });
+        auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
+        QAction* toPdf = platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPrintToPdfCommand);
+        if (toPdf == nullptr)
+            return {};
+        toPdf->trigger();
+        Pump();
+        return fs::exists(file) ? TestSupport::PdfText(file.string()) : std::string();
+    }
+};
+
+// The lines of the text that hold the given words.
+std::vector<std::string> LinesWith(const std::string& text, const std::string& words)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(words) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+// A check box prints an "X" in front of its label when it is ticked.
+bool TickedOnLine(const std::string& line, const std::string& label)
+{
+    const std::size_t at = line.find(label);
+    if (at == std::string::npos)
+        return false;
+    const std::size_t mark = line.find_last_not_of(" \t", line.find_last_not_of(" \t0123456789", at - 1));
+    return mark != std::string::npos && line[mark] == 'X';
+}
+
+TEST_F(PrintedReturnInProgram, TheForm1040CarriesTheNamesNumbersAddressAndFilingStatus)
+{
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    TypeTaxpayer();
+    ASSERT_EQ(std::string(FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerLName", 0).c_str()),
+              "Example")
+        << "the worksheet holds what was typed";
+
+    const std::string text = PrintToPdf();
+    ASSERT_FALSE(text.empty()) << "the PDF was written";
+    // The 1040's own page: its title, then the header lines.
+    const std::size_t form = text.find("U.S. Individual Income Tax Return");
+    ASSERT_NE(form, std::string::npos) << text;
+    const std::string page = text.substr(form, text.find('\f', form) - form);
+    EXPECT_NE(page.find("Robin Q Example"), std::string::npos) << page;
+    EXPECT_NE(page.find("400-00-1234"), std::string::npos) << page;
+    EXPECT_NE(page.find("Casey Example"), std::string::npos) << page;
+    EXPECT_NE(page.find("400-00-5678"), std::string::npos) << page;
+    EXPECT_NE(page.find("12 Elm Street"), std::string::npos) << page;
+    EXPECT_NE(page.find("Springfield, IL 62704"), std::string::npos) << page;
+
+    // One filing status box ticked: the one the worksheet chose.
+    const std::vector<std::string> joint = LinesWith(page, "Married filing jointly");
+    ASSERT_EQ(joint.size(), 1u) << page;
+    EXPECT_TRUE(TickedOnLine(joint.front(), "Married filing jointly")) << joint.front();
+    for (const char* other : {"Single", "Married filing separately", "Head of household", "Qualifying widow(er)"}) {
+        const std::vector<std::string> lines = LinesWith(page, other);
+        ASSERT_EQ(lines.size(), 1u) << other << "\n" << page;
+        EXPECT_FALSE(TickedOnLine(lines.front(), other)) << lines.front();
+    }
+}
+
+}  // namespace
