@@ -39,7 +39,7 @@ bool StartsWithLetter(std::string_view text)
 bool PassesProviderRules(std::string_view local, std::string_view domain)
 {
     if (domain == "GMAIL.COM") {
-        if (local.empty() || !(AsciiIsLetter(local.front()) || AsciiIsDigit(local.front())) || !LengthIn(local, 6, 30) ||
+        if (local.empty() || !AsciiIsLetterOrDigit(local.front()) || !LengthIn(local, 6, 30) ||
             ContainsAnyOf(local, kSet2))
             return false;
     }
@@ -52,7 +52,7 @@ bool PassesProviderRules(std::string_view local, std::string_view domain)
     if (domain == "MSN.COM")
         return local.size() <= 40 && !ContainsAnyOf(local, kSet4);
     if (domain == "JUNO.COM" || domain == "NETZERO.COM" || domain == "NETZERO.NET") {
-        return StartsWithLetter(local) && (AsciiIsLetter(local.back()) || AsciiIsDigit(local.back())) &&
+        return StartsWithLetter(local) && AsciiIsLetterOrDigit(local.back()) &&
                LengthIn(local, 3, 30) && !ContainsAnyOf(local, kSet1);
     }
     if (domain == "SBCGLOBAL.NET" || domain == "ATT.NET")

@@ -226,9 +226,9 @@ bool TagParser::SkipElement(std::string_view open, std::string_view close, std::
                 *cursor = p + close.size();
             return true;
         }
-        if (*p == '<' && !StrStartsWithNoCase(p, extra) && !StrStartsWithNoCase(p, open) && !StrStartsWithNoCase(p, "<!") &&
-            !StrStartsWithNoCase(p, "<font") && !StrStartsWithNoCase(p, "<a") && !StrStartsWithNoCase(p, "</font") &&
-            !StrStartsWithNoCase(p, "</a"))
+        if (*p == '<' && !StrStartsWithNoCase(p, extra) && !StrStartsWithNoCase(p, open) &&
+            !StrStartsWithNoCase(p, "<!") && !StrStartsWithNoCase(p, "<font") && !StrStartsWithNoCase(p, "<a") &&
+            !StrStartsWithNoCase(p, "</font") && !StrStartsWithNoCase(p, "</a"))
             return false;
     }
     return false;
