@@ -350,6 +350,8 @@ void CTaxView::ApplySetFields(const std::vector<std::string>& list, int mode)
                 target_field->SetCheck(value);
             }
             target_field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+            // Set-fields do not mark the return modified, so the refund displays are told here.
+            host_->NoteFiguresChanged();
             target_field->Commit();
         }
     }

@@ -61,6 +61,14 @@ bool IsPlannerState(const std::string& code, bool includeAlaska)
     return std::find(kPlannerStates.begin(), kPlannerStates.end(), code) != kPlannerStates.end();
 }
 
+bool ReadingGate::Due(const ReadingKey& key)
+{
+    if (last_ == key) return false;
+    last_ = key;
+    ++count_;
+    return true;
+}
+
 Readings ReadModules(CTaxModuleManager& host, int returnType, const std::string& currentModule)
 {
     Readings in;
