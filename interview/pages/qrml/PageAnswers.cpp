@@ -1,7 +1,6 @@
 #include "interview/pages/qrml/PageAnswers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,17 +30,20 @@ void Log(const std::string& text)
     Tax::Log(2, text.c_str());
 }
 
-// The n-th (1-based) part of `text` split at `delimiter`; empty past the end.
-std::string Part(const std::string& text, int n, char delimiter)
+// The i-th (0-based) of the pieces; empty past the end.
+std::string Piece(const std::vector<std::string>& pieces, std::size_t i)
 {
-    std::size_t begin = 0;
-    for (int i = 1; i < n; ++i) {
-        const std::size_t at = text.find(delimiter, begin);
-        if (at == std::string::npos) return {};
-        begin = at + 1;
-    }
-    const std::size_t end = text.find(delimiter, begin);
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    return i < pieces.size() ? pieces[i] : std::string();
+}
+
+// The pieces of a page's list up to the first empty one (the lists a page
+// posts end at an empty piece).
+std::vector<std::string> ListPieces(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces = StrSplit(text, separator);
+    const auto empty = std::find(pieces.begin(), pieces.end(), std::string());
+    pieces.erase(empty, pieces.end());
+    return pieces;
 }
 
 // A decimal number as the page wrote it: leading digits, 0 for none.
@@ -90,10 +92,11 @@ PageAnswers::PageAnswers(CTaxModuleManager& host, InterviewManager* interview) :
 ResolvedField PageAnswers::ResolveElementId(const std::string& id) const
 {
     ResolvedField result;
-    const std::string moduleName = Part(id, 2, '_');
-    const long formId = Number(Part(id, 3, '_'));
-    const long copyNumber = Number(Part(id, 4, '_'));
-    const long fieldId = Number(Part(id, 5, '_'));
+    const std::vector<std::string> parts = StrSplit(id, '_');
+    const std::string moduleName = Piece(parts, 1);
+    const long formId = Number(Piece(parts, 2));
+    const long copyNumber = Number(Piece(parts, 3));
+    const long fieldId = Number(Piece(parts, 4));
     if (moduleName.empty() || formId <= 0 || formId > 0xFFFF || copyNumber < 0 || copyNumber > 0xFFFF || fieldId < 0 ||
         fieldId > 0xFFFF)
         return result;
@@ -416,9 +419,7 @@ void PageAnswers::PressButton(const std::string& buttonName, const std::string& 
 void PageAnswers::CheckListLink(const FormRec& page, const std::string& references, bool copyNumbers,
                                 const char* caller)
 {
-    for (int n = 1;; ++n) {
-        const std::string reference = Part(references, n, '|');
-        if (reference.empty()) break;
+    for (const std::string& reference : ListPieces(references, '|')) {
         const ResolvedField target = ResolveFieldRef(page, reference, copyNumbers);
         if (!target) {
             Log(std::string(caller) + " passed over " + Quoted(reference) + ": no field");
@@ -433,7 +434,7 @@ void PageAnswers::OpenButtonQuestion(const std::string& buttonName, const FormRe
 {
     std::string name = buttonName;
     if (name.rfind("SETFOCUS_", 0) == 0) name.erase(0, 9);
-    const std::string location = Part(name, 2, ':');
+    const std::string location = Piece(StrSplit(name, ':'), 1);
     if (location.empty() || pageHost_ == nullptr || !page.DesignatesCopy()) return;
     CTaxModule* module = host_.GetModuleAt(page.moduleIndex);
     IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
@@ -513,15 +514,10 @@ std::string PageAnswers::AnswerKey(const ResolvedField& target, const std::strin
 PageAnswers::CopyNumbers PageAnswers::ReadCopyNumbers(const std::string& copies)
 {
     CopyNumbers result;
-    for (int n = 1;; ++n) {
-        const std::string part = Part(copies, n, ':');
-        if (part.empty()) break;
+    for (const std::string& part : ListPieces(copies, ':')) {
         // Digits only: a part read in part ("7x", "123456" as 12345) would
         // delete a copy the page did not name.
-        const bool digits = part.size() <= 5 && std::all_of(part.begin(), part.end(), [](char c) {
-                                return std::isdigit(static_cast<unsigned char>(c)) != 0;
-                            });
-        const long number = digits ? Number(part) : 0;
+        const long number = part.size() <= 5 && StrAllDigits(part) ? Number(part) : 0;
         if (number >= 1 && number <= 0xFFFF)
             result.numbers.push_back(static_cast<std::uint16_t>(number));
         else
