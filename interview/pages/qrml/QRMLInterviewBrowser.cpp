@@ -5,7 +5,6 @@
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
 #include "interview/pages/qrml/QRMLInterview.h"
-#include "modules/interface/ICalcField.h"
 #include "platform/core/Prompt.h"
 
 namespace {
@@ -224,9 +223,7 @@ bool QRMLInterviewBrowser::CTB_IsStockAssistant()
 
 bool QRMLInterviewBrowser::CTB_DITest(const std::string& text)
 {
-    if (model_ == nullptr) return false;
-    const ResolvedField target = model_->ResolveFieldRef(text);
-    return target.field != nullptr && target.field->HasValue() != 0;
+    return model_ != nullptr && model_->DITest(text);
 }
 
 bool QRMLInterviewBrowser::CTB_IsValid()

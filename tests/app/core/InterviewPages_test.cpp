@@ -908,6 +908,38 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
 
 namespace {
 
+// Text that reaches a field without keys (dropped into it) is no entry of
+// the user's typing, yet the field's own format checks it before Continue:
+// a ZIP code of two digits holds the user on the page with its message (it
+// was once checked as plain text and let through).
+TEST_F(InterviewPagesInTheProgram, AZipPutInWithoutKeysIsCheckedByItsFormatBeforeContinue)
+{
+    Frame()->activateWindow();
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "Address"));
+    ASSERT_TRUE(WaitForPage(2));
+    const std::string zip = ElementId("USWTPINFO", "Zip");
+    ClickElement(zip);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == zip; }));
+    // A drop changes the text with an input event and no key.
+    PageScript("(function(){var e=document.getElementById('" + zip +
+               "');e.value='12';e.dispatchEvent(new Event('input',{bubbles:true}));})();''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
+    ClickElement("CONTINUE");
+    const auto message = [&] {
+        return PageScript("(function(){var a=document.getElementById('alert_" + zip + "');return a?a.textContent:'';})()");
+    };
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return message() == "Please enter a zip code as ##### or #####-####"; }))
+        << message();
+    EXPECT_EQ("IV_USINTERVIEW_ADDRESS", Shown());
+    EXPECT_EQ("", Text("USWTPINFO", "Zip"));
+}
+
+}  // namespace
+
+namespace {
+
 // The star beside a question's title, clicked as the user does, bookmarks
 // the question and lights up; clicked again, it takes the bookmark away. A
 // question without a form of its own is bookmarked too (its bookmark was
