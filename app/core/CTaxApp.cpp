@@ -25,6 +25,7 @@
 #include "document/passwords/ReturnPasswordCommands.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/ReturnFiles.h"
+#include "foundation/constants/WindowMessages.h"
 #include "online/support/CSendReturnToSupportDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "foundation/log/ILogger.h"
@@ -58,7 +59,6 @@
 namespace {
 
 // Refresh the refund displays (main frame, navigation bar, main view).
-constexpr unsigned int kRefreshRefundMessage = 0x80A;
 constexpr unsigned int kGuidanceCommand = 3404;
 constexpr int kSaveCommand = 0xE103;
 
@@ -315,7 +315,7 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 bool CTaxApp::OnIdle(long count)
 {
     platform::ui::FrameWindow* frame = GetMainWnd();
-    if (frame && MainWindow().IsAppActive()) frame->SendMessage(kRefreshRefundMessage);
+    if (frame && MainWindow().IsAppActive()) frame->SendMessage(WindowMessage::ValuesChanged);
     return platform::ui::Application::OnIdle(count);
 }
 
@@ -655,11 +655,10 @@ private:
 void CTaxApp::OnForms()
 {
     // In the forms view the command shows or hides the forms explorer.
-    constexpr unsigned int kToggleFormsTree = 0x839;
     if (!IsFormsViewActive())
         OpenFormsView();
     else if (platform::ui::View* view = GetActiveView())
-        view->SendMessage(kToggleFormsTree, 0, 0);
+        view->SendMessage(WindowMessage::ShowFormsTree, 0, 0);
 }
 
 void CTaxApp::OnFilePasswordAdd()

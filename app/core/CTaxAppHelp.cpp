@@ -12,6 +12,7 @@
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserServices.h"
@@ -35,9 +36,6 @@
 
 namespace {
 
-constexpr unsigned int kCurrentFormRecMessage = 0x809;
-constexpr unsigned int kRefreshQuestionMessage = 0x84D;
-constexpr unsigned int kShowTreeMessage = 0x839;
 constexpr int kShowCalendarCommand = 3409;
 constexpr std::size_t kTopicBufferSize = 255;
 
@@ -134,7 +132,7 @@ void CTaxApp::GetInstructionsContext(std::string& book, std::string& topic)
     HelpContext::InstructionsFacts facts;
     platform::ui::View* view = GetActiveView();
     const auto* shown = view != nullptr && (IsFormsViewActive() || IsInterviewViewActive())
-                            ? reinterpret_cast<const FormRec*>(view->SendMessage(kCurrentFormRecMessage))
+                            ? reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec))
                             : nullptr;
     CTaxModule* module = shown != nullptr && shown->formId != 0 ? theModuleManager.GetModuleAt(shown->moduleIndex)
                                                                 : nullptr;
@@ -170,7 +168,7 @@ std::string CTaxApp::GetGuidanceLink()
         }
     }
     if (topic.empty() && view != nullptr && (IsFormsViewActive() || IsInterviewViewActive())) {
-        const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(kCurrentFormRecMessage));
+        const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec));
         if (CTaxModule* module = shown != nullptr && shown->formId != 0 ? theModuleManager.GetModuleAt(shown->moduleIndex)
                                                                          : nullptr)
             topic = FormTopic(*module, shown->formId, 0, true);
@@ -366,12 +364,12 @@ void CTaxApp::OnOptions()
             view->SendMessage(platform::ui::WM_COMMAND, kShowCalendarCommand, 0);
         if (sizeChanged) {
             Views().RefreshStepTabs(*view);
-            view->SendMessage(kRefreshQuestionMessage);
+            view->SendMessage(WindowMessage::RefreshQuestion);
         }
         view->GetWidget()->update();
     } else if (IsFormsViewActive()) {
         Views().RefreshFormDisplay(*view);
-        if (treeChanged) view->SendMessage(kShowTreeMessage, showFormsTree ? 1 : 2, 0);
+        if (treeChanged) view->SendMessage(WindowMessage::ShowFormsTree, showFormsTree ? 1 : 2, 0);
         view->GetWidget()->update();
     }
 }

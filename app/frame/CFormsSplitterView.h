@@ -30,11 +30,6 @@ public:
         bool addHistory = false;
     };
 
-    // Private messages of the forms view family. 0x80B answers the module
-    // of the form shown (a CTaxModule*), 0 while none is.
-    static constexpr unsigned int kModuleOfForm = 0x80B;
-    // wParam 0 toggles the explorer, 1 shows it, anything else hides it.
-    static constexpr unsigned int kShowTree = 0x839;
     // Unavailable commands say so.
     static constexpr const char* kNotAvailableText = "This command is not available yet.";
 

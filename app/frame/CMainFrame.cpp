@@ -18,6 +18,7 @@
 #include "app/frame/CTaxView.h"
 #include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -66,11 +67,11 @@ struct ClientManagerCommand {
     unsigned int message;
 };
 constexpr ClientManagerCommand kClientManagerCommands[] = {
-    {57600, 0x825},  // File/Add Client Return
-    {57601, 0x826},  // File/Open Client Return...
-    {33018, FrameMessage::ImportClients},  // File/Import/prior-year client returns
-    {3534, 0x842},   // File/Import/prior-year 1040 PDF data
-    {3322, 0x82C},   // Preparer/Preferences
+    {57600, WindowMessage::AddClient},  // File/Add Client Return
+    {57601, WindowMessage::OpenClient},  // File/Open Client Return...
+    {33018, WindowMessage::ImportClients},  // File/Import/prior-year client returns
+    {3534, WindowMessage::ImportPdfData},   // File/Import/prior-year 1040 PDF data
+    {3322, WindowMessage::PreparerPreferences},   // Preparer/Preferences
 };
 
 // The per-state sub-menus: item k of each is the k-th active state. `offset`
@@ -314,7 +315,7 @@ void CMainFrame::moveEvent(QMoveEvent* event)
 // hears of it before the frame lays itself out again.
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
-    if (View* view = GetActiveView()) view->SendMessage(FrameMessage::SizingView);
+    if (View* view = GetActiveView()) view->SendMessage(WindowMessage::SizingView);
     FrameWindow::resizeEvent(event);
 }
 
@@ -424,7 +425,7 @@ bool CMainFrame::SendToActiveView(WPARAM wParam, LPARAM lParam)
     // other views have nothing to commit.
     View* view = GetActiveView();
     if (dynamic_cast<CTaxView*>(view) != nullptr || dynamic_cast<CFormsSplitterView*>(view) != nullptr)
-        return view->SendMessage(FrameMessage::CommitField, wParam, lParam) != 0;
+        return view->SendMessage(WindowMessage::CommitEntry, wParam, lParam) != 0;
     return true;
 }
 
@@ -550,19 +551,19 @@ const MessageMap& CMainFrame::GetMessageMap() const
     static const MessageMap map =
         MessageMapBuilder<CMainFrame>(FrameWindow::GetMessageMap())
             .ON_UPDATE_COMMAND_UI(kUserIndicator, &CMainFrame::OnUpdateUserIndicator)
-            .ON_MESSAGE(FrameMessage::IdleUpdate, &CMainFrame::OnIdleUpdate)
-            .ON_MESSAGE(FrameMessage::CurrentForm, &CMainFrame::OnCurrentForm)
-            .ON_MESSAGE(FrameMessage::FieldKind, &CMainFrame::OnFieldKind)
-            .ON_MESSAGE(FrameMessage::FormToolbarTitle, &CMainFrame::OnFormToolbarTitle)
-            .ON_MESSAGE(FrameMessage::InterfaceSwitched, &CMainFrame::OnInterfaceSwitched)
-            .ON_MESSAGE(FrameMessage::StartupTasks, &CMainFrame::OnStartupTasks)
-            .ON_MESSAGE(FrameMessage::ReturnOpened, &CMainFrame::OnReturnOpened)
-            .ON_MESSAGE(FrameMessage::ShowClientManager, &CMainFrame::OnShowClientManager)
-            .ON_MESSAGE(FrameMessage::ToExplorerBar, &CMainFrame::OnToExplorerBar)
-            .ON_MESSAGE(FrameMessage::ResumeLastPlace, &CMainFrame::OnResumeLastPlace)
-            .ON_MESSAGE(FrameMessage::OpenStoredForm, &CMainFrame::OnOpenStoredForm)
-            .ON_MESSAGE(FrameMessage::WM_PREP_SIGNIN, &CMainFrame::OnPrepSignIn)
-            .ON_MESSAGE(FrameMessage::WM_PREP_UPDATE_REQUIRED, &CMainFrame::OnPrepUpdateRequired)
+            .ON_MESSAGE(WindowMessage::ValuesChanged, &CMainFrame::OnIdleUpdate)
+            .ON_MESSAGE(WindowMessage::CurrentModule, &CMainFrame::OnCurrentForm)
+            .ON_MESSAGE(WindowMessage::FieldState, &CMainFrame::OnFieldKind)
+            .ON_MESSAGE(WindowMessage::FormTitle, &CMainFrame::OnFormToolbarTitle)
+            .ON_MESSAGE(WindowMessage::InterfaceSwitched, &CMainFrame::OnInterfaceSwitched)
+            .ON_MESSAGE(WindowMessage::StartupTasks, &CMainFrame::OnStartupTasks)
+            .ON_MESSAGE(WindowMessage::ReturnOpened, &CMainFrame::OnReturnOpened)
+            .ON_MESSAGE(WindowMessage::ClientManagerTab, &CMainFrame::OnShowClientManager)
+            .ON_MESSAGE(WindowMessage::ExplorerBarCommand, &CMainFrame::OnToExplorerBar)
+            .ON_MESSAGE(WindowMessage::ResumeLastPlace, &CMainFrame::OnResumeLastPlace)
+            .ON_MESSAGE(WindowMessage::InterviewEnd, &CMainFrame::OnOpenStoredForm)
+            .ON_MESSAGE(WindowMessage::PrepSignIn, &CMainFrame::OnPrepSignIn)
+            .ON_MESSAGE(WindowMessage::PrepUpdateRequired, &CMainFrame::OnPrepUpdateRequired)
             .ON_COMMAND(kClientManagerCommand, &CMainFrame::OnClientManager)
             .ON_UPDATE_COMMAND_UI(kClientManagerCommand, &CMainFrame::OnUpdateClientManager)
             .ON_COMMAND(kToolsCenterCommand, &CMainFrame::OnToolsCenter)
@@ -639,14 +640,14 @@ LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
         if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
         taxBar_->OnIdleUpdate(state, *this);
     }
-    if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(FrameMessage::IdleUpdate);
+    if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(WindowMessage::ValuesChanged);
     return 1;
 }
 
 LRESULT CMainFrame::OnCurrentForm(WPARAM, LPARAM)
 {
     View* view = GetActiveView();
-    return view ? view->SendMessage(FrameMessage::CurrentForm) : 0;
+    return view ? view->SendMessage(WindowMessage::CurrentModule) : 0;
 }
 
 const char* CMainFrame::FieldKindText(bool overridden, bool protectedField, bool calculated, bool estimated)
@@ -677,7 +678,7 @@ LRESULT CMainFrame::OnInterfaceSwitched(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnReturnOpened(WPARAM wParam, LPARAM)
 {
-    PostMessage(FrameMessage::StartupTasks, wParam, 0);
+    PostMessage(WindowMessage::StartupTasks, wParam, 0);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "document/backupui/CAutoSaveDlg.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -184,7 +185,7 @@ int CMainFrame::ReminderCheck()
         if (windows_.RunReminderDialog(due.subjects, due.times) == platform::IDOK)
             if (auto* manager = dynamic_cast<CClientManager*>(GetActiveView());
                 manager && manager->GetSubView() == CClientManager::kAppointments)
-                manager->PostMessage(FrameMessage::RefreshAppointments, 0, 0);
+                manager->PostMessage(WindowMessage::RefreshAppointments, 0, 0);
     }
     m_bReminderBusy = 0;
     return 0;

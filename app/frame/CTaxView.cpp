@@ -14,6 +14,7 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "forms/window/CFormWnd.h"
 #include "efile/manager/QuorinTransactionManager.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "forms/edit/EntryServices.h"
 #include "foundation/log/ILogger.h"
@@ -244,7 +245,7 @@ void CTaxView::OnUpdate(View*, std::intptr_t hint)
     if (IsCurrentView() && formWindow_ != nullptr) {
         if (hint == 16) {
             // Master data came into the return: the form shows it too.
-            formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
+            formWindow_->SendMessage(WindowMessage::RefreshValues, 0, 0);
             formWindow_->viewport()->update();
         } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
             // The copy was made again: the window takes it anew.
@@ -279,29 +280,29 @@ void CTaxView::Refresh()
 const MessageMap& CTaxView::GetMessageMap() const
 {
     static const MessageMap map = MessageMapBuilder<CTaxView>(View::GetMessageMap())
-                                      .ON_MESSAGE(FrameMessage::CommitField, &CTaxView::OnCommitField)
-                                      .ON_MESSAGE(FrameMessage::IdleUpdate, &CTaxView::OnIdleUpdate)
-                                      .ON_MESSAGE(kStartQuestionMessage, &CTaxView::OnStartQuestion)
-                                      .ON_MESSAGE(kInterviewNotifyMessage, &CTaxView::OnInterviewNotify)
-                                      .ON_MESSAGE(BrowserMessage::kButtonPressed, &CTaxView::OnButtonMessage)
-                                      .ON_MESSAGE(BrowserMessage::kBeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
-                                      .ON_MESSAGE(kPageLinkMessage, &CTaxView::OnPageLinkMessage)
-                                      .ON_MESSAGE(0x809, &CTaxView::OnBrowserFormRec)
-                                      .ON_MESSAGE(0x80B, &CTaxView::OnCurrentModule)
-                                      .ON_MESSAGE(0x811, &CTaxView::OnShowChangeMessage)
-                                      .ON_MESSAGE(0x812, &CTaxView::OnGoToFieldMessage)
-                                      .ON_MESSAGE(0x813, &CTaxView::OnPaintChildBackground)
-                                      .ON_MESSAGE(0x824, &CTaxView::OnFieldDecimalsMessage)
-                                      .ON_MESSAGE(0x82F, &CTaxView::OnAnswerZero)
-                                      .ON_MESSAGE(0x834, &CTaxView::OnAnswerZero)
-                                      .ON_MESSAGE(0x849, &CTaxView::OnTaxCalculator)
-                                      .ON_MESSAGE(0x84A, &CTaxView::OnAnswerOne)
-                                      .ON_MESSAGE(0x84B, &CTaxView::OnStockAssistant)
-                                      .ON_MESSAGE(0x84D, &CTaxView::OnRefreshQuestion)
-                                      .ON_MESSAGE(0x852, &CTaxView::OnHelpLink)
-                                      .ON_MESSAGE(kPageLoadedMessage, &CTaxView::OnDocumentComplete)
-                                      .ON_MESSAGE(kOpenSearchTopicMessage, &CTaxView::OnOpenSearchTopic)
-                                      .ON_MESSAGE(kCapitalGainsMessage, &CTaxView::OnCapitalGainsRequest)
+                                      .ON_MESSAGE(WindowMessage::CommitEntry, &CTaxView::OnCommitField)
+                                      .ON_MESSAGE(WindowMessage::ValuesChanged, &CTaxView::OnIdleUpdate)
+                                      .ON_MESSAGE(WindowMessage::StartQuestion, &CTaxView::OnStartQuestion)
+                                      .ON_MESSAGE(WindowMessage::InterviewNotify, &CTaxView::OnInterviewNotify)
+                                      .ON_MESSAGE(WindowMessage::PageButton, &CTaxView::OnButtonMessage)
+                                      .ON_MESSAGE(WindowMessage::BeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
+                                      .ON_MESSAGE(WindowMessage::PageLink, &CTaxView::OnPageLinkMessage)
+                                      .ON_MESSAGE(WindowMessage::CurrentFormRec, &CTaxView::OnBrowserFormRec)
+                                      .ON_MESSAGE(WindowMessage::CurrentModule, &CTaxView::OnCurrentModule)
+                                      .ON_MESSAGE(WindowMessage::FieldChanged, &CTaxView::OnShowChangeMessage)
+                                      .ON_MESSAGE(WindowMessage::GoToField, &CTaxView::OnGoToFieldMessage)
+                                      .ON_MESSAGE(WindowMessage::PaintChildBackground, &CTaxView::OnPaintChildBackground)
+                                      .ON_MESSAGE(WindowMessage::FieldDecimals, &CTaxView::OnFieldDecimalsMessage)
+                                      .ON_MESSAGE(WindowMessage::AnsweredZeroFirst, &CTaxView::OnAnswerZero)
+                                      .ON_MESSAGE(WindowMessage::AnsweredZeroSecond, &CTaxView::OnAnswerZero)
+                                      .ON_MESSAGE(WindowMessage::TaxCalculator, &CTaxView::OnTaxCalculator)
+                                      .ON_MESSAGE(WindowMessage::AnsweredOne, &CTaxView::OnAnswerOne)
+                                      .ON_MESSAGE(WindowMessage::StockAssistant, &CTaxView::OnStockAssistant)
+                                      .ON_MESSAGE(WindowMessage::RefreshQuestion, &CTaxView::OnRefreshQuestion)
+                                      .ON_MESSAGE(WindowMessage::HelpLink, &CTaxView::OnHelpLink)
+                                      .ON_MESSAGE(WindowMessage::PageLoaded, &CTaxView::OnDocumentComplete)
+                                      .ON_MESSAGE(WindowMessage::OpenSearchTopic, &CTaxView::OnOpenSearchTopic)
+                                      .ON_MESSAGE(WindowMessage::ReviewCapitalGain, &CTaxView::OnCapitalGainsRequest)
                                       .Build();
     return map;
 }
@@ -375,7 +376,7 @@ bool CTaxView::WalkOn()
             // The end of the interview's road: the main frame takes over.
             manager_->m_bWalkedBack = 0;
             manager_->m_resumeFormRec = FormRec{};
-            if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(kInterviewEndMessage, 0, 0);
+            if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(WindowMessage::InterviewEnd, 0, 0);
             Refresh();
             return false;
         }

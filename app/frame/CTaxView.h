@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants/WindowMessages.h"
 #include "interview/pages/qrml/InterviewPageHost.h"
 #include "interview/qrml/InterviewPageText.h"
 #include "app/frame/MainViewLayout.h"
@@ -39,15 +40,6 @@ class CTaxView : public platform::ui::View,
     Q_OBJECT
 
 public:
-    // Start question (wParam load flags, lParam const stQuestion*: the
-    // navigation request).
-    static constexpr unsigned int kStartQuestionMessage = 0x814;
-    // Posted to the main frame when Continue finds no further question.
-    static constexpr unsigned int kInterviewEndMessage = 0x850;
-    // Sent to the view before it leaves a question: commit the field being
-    // edited; 0 keeps the user on the question.
-    static constexpr unsigned int kCommitFieldMessage = 0x808;
-
     // Handlers that other parts of the program add to the view without
     // touching its message table: a private message, or a command id. A
     // message hook answers the message; a command hook answers true when it
@@ -126,10 +118,9 @@ public:
 
     // What the page asks by navigating (CTaxViewRequests.cpp): each
     // navigation of the page (0 the browser navigates, 1 cancelled) and the
-    // links handed on (message 0x821 with the link as a C string, or posted
+    // links handed on (WindowMessage::PageLink, or posted
     // by the view itself). Answered by the handlers the program installs;
     // without them navigations proceed and links are logged.
-    static constexpr unsigned int kPageLinkMessage = 0x821;
     using PageNavigationHandler = std::function<int(CTaxView& view, const std::string& url, bool inFrame)>;
     using PageLinkHandler = std::function<int(CTaxView& view, const std::string& link)>;
     static PageNavigationHandler SetPageNavigationHandler(PageNavigationHandler handler);
@@ -421,17 +412,14 @@ public:
     std::optional<bool> CommandEnabled(int command);
     // The view's commands reach it from the menus and keys too.
     bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
-    // Message 0x83E: the page has loaded; the panes, tabs and the focus
-    // follow the question.
-    static constexpr unsigned int kPageLoadedMessage = 0x83E;
+    // WindowMessage::PageLoaded: the panes, tabs and the focus follow the
+    // question.
     platform::ui::LRESULT OnDocumentComplete(platform::ui::WPARAM, platform::ui::LPARAM);
-    // Message 0x835 (lParam: the topic key "<script>_<script>_<question>"
-    // as a C string): the Q&A search's topic in the interview; counted.
-    static constexpr unsigned int kOpenSearchTopicMessage = 0x835;
+    // WindowMessage::OpenSearchTopic: the Q&A search's topic in the
+    // interview; counted.
     platform::ui::LRESULT OnOpenSearchTopic(platform::ui::WPARAM, platform::ui::LPARAM lParam);
-    // Message 0x848 (wParam: the copy number): reviews that capital-gain
-    // copy in the interview.
-    static constexpr unsigned int kCapitalGainsMessage = 0x848;
+    // WindowMessage::ReviewCapitalGain: reviews that capital-gain copy in the
+    // interview.
     platform::ui::LRESULT OnCapitalGainsRequest(platform::ui::WPARAM wParam, platform::ui::LPARAM);
     // A focused page field on which the view's field commands act; null
     // without one.

@@ -16,6 +16,7 @@
 #include "forms/window/CFormWnd.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -178,7 +179,7 @@ bool CTaxView::OnMoreViewCommand(int command)
     switch (command) {
     case kLineItemDetailsKey:
     case kLineItemDetailsCommand: {
-        if (SendMessage(kCommitFieldMessage, 0, 1) == 0 || browser_ == nullptr || !model_) return true;
+        if (SendMessage(WindowMessage::CommitEntry, 0, 1) == 0 || browser_ == nullptr || !model_) return true;
         const HtmlBrowser::PageElement element = ActiveElement();
         if (!element.id.empty()) model_->OnDetailsClicked(element.id);
         return true;
@@ -307,6 +308,6 @@ LRESULT CTaxView::OnCapitalGainsRequest(WPARAM wParam, LPARAM)
     stQuestion request = MakeQuestionRequest("IV_USDCAPGAIN", "Q1A");
     request.m_strForm = "USDCapGain";
     request.m_formRec = FormRec{1, 0, formId, static_cast<std::uint16_t>(wParam), 0};
-    SendMessage(kStartQuestionMessage, 0x11, reinterpret_cast<LPARAM>(&request));
+    SendMessage(WindowMessage::StartQuestion, 0x11, reinterpret_cast<LPARAM>(&request));
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "app/frame/CTaxView.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -97,5 +98,5 @@ bool CTaxView::OnFormPaneCommand(int command)
 bool CTaxView::CommitFormWindow()
 {
     if (formWindow_ == nullptr || !formWindow_->isVisible() || formWindow_->GetFormCopy() == nullptr) return true;
-    return formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 0) != 0;
+    return formWindow_->SendMessage(WindowMessage::CommitEntry, 0, 0) != 0;
 }

@@ -17,6 +17,7 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "html/browser/BrowserServices.h"
@@ -535,12 +536,12 @@ bool CTaxView::PreTranslateMessage(QEvent* event)
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     // Moving on stores the entry: the page shows the new values too.
     if (inForm && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        formWindow_->SendMessage(CFormWnd::kGoToItem, 0, 0);
+        formWindow_->SendMessage(WindowMessage::GoToItem, 0, 0);
         RefreshPageValues();
         return true;
     }
     if (inForm && tab) {
-        formWindow_->SendMessage(CFormWnd::kGoToItem, shift || key->key() == Qt::Key_Backtab ? 1 : 0, 0);
+        formWindow_->SendMessage(WindowMessage::GoToItem, shift || key->key() == Qt::Key_Backtab ? 1 : 0, 0);
         RefreshPageValues();
         return true;
     }
@@ -616,19 +617,19 @@ LRESULT CTaxView::ForwardToFormWindow(unsigned int message, WPARAM wParam, LPARA
 
 LRESULT CTaxView::OnShowChangeMessage(WPARAM wParam, LPARAM lParam)
 {
-    return ForwardToFormWindow(CFormWnd::kShowChange, wParam, lParam);
+    return ForwardToFormWindow(WindowMessage::FieldChanged, wParam, lParam);
 }
 
 LRESULT CTaxView::OnGoToFieldMessage(WPARAM wParam, LPARAM lParam)
 {
     // Only while the interview is what the main window shows.
     if (dynamic_cast<CTaxView*>(CMainFrame::GetCurrentView()) == nullptr) return 0;
-    return ForwardToFormWindow(CFormWnd::kGoToField, wParam, lParam);
+    return ForwardToFormWindow(WindowMessage::GoToField, wParam, lParam);
 }
 
 LRESULT CTaxView::OnFieldDecimalsMessage(WPARAM wParam, LPARAM lParam)
 {
-    return ForwardToFormWindow(CFormWnd::kFieldDecimals, wParam, lParam);
+    return ForwardToFormWindow(WindowMessage::FieldDecimals, wParam, lParam);
 }
 
 LRESULT CTaxView::OnBrowserFormRec(WPARAM, LPARAM)

@@ -6,6 +6,7 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
@@ -64,7 +65,7 @@ bool CTaxView::OnStepCommand(int command)
     if (step == 0) return false;
     // A value that cannot be stored keeps the user on the question, and the
     // tabs keep showing its step.
-    if (SendMessage(FrameMessage::CommitField, 0, 0) == 0) {
+    if (SendMessage(WindowMessage::CommitEntry, 0, 0) == 0) {
         CheckCurrentStepTab();
         return true;
     }
@@ -128,7 +129,7 @@ CTaxView::QuestionSwitch::QuestionSwitch(CTaxView& view, stQuestion& question) :
 {
     view_.DismissCalendar();
     CMainFrame* frame = CMainFrame::GetMainFrame();
-    if (frame != nullptr) frame->SendMessage(FrameMessage::InterfaceSwitched, 1, reinterpret_cast<LPARAM>(&question));
+    if (frame != nullptr) frame->SendMessage(WindowMessage::InterfaceSwitched, 1, reinterpret_cast<LPARAM>(&question));
     view_.pageKind_ = StrContains(question.m_strScript, "IV_") ? kInterviewPageKind : kFormPageKind;
     // No auto-save while the view changes questions.
     if (frame != nullptr) frame->SetAutoSaveAllowed(false);
@@ -154,7 +155,7 @@ CTaxView::QuestionSwitch::~QuestionSwitch()
 // for the next switch.
 void CTaxView::OnInterviewMessage(unsigned message, std::uintptr_t wParam, const void* lParam)
 {
-    if (message != kInterviewNotifyMessage || lParam == nullptr) return;
+    if (message != WindowMessage::InterviewNotify || lParam == nullptr) return;
     if (wParam == 1) {
         formRec_ = *static_cast<const FormRec*>(lParam);
         return;
@@ -195,7 +196,7 @@ void CTaxView::ContinueWithCheck(const std::string& form, const std::string& fie
 
 LRESULT CTaxView::OnInterviewNotify(WPARAM wParam, LPARAM lParam)
 {
-    OnInterviewMessage(kInterviewNotifyMessage, wParam, reinterpret_cast<const void*>(lParam));
+    OnInterviewMessage(WindowMessage::InterviewNotify, wParam, reinterpret_cast<const void*>(lParam));
     return 1;
 }
 
@@ -220,7 +221,7 @@ std::vector<std::string> CTaxView::PrepareHistoryMove(const stQuestion& request,
 
 void CTaxView::RefreshQuestion()
 {
-    if (SendMessage(FrameMessage::CommitField, 0, 0) == 0 || manager_ == nullptr) return;
+    if (SendMessage(WindowMessage::CommitEntry, 0, 0) == 0 || manager_ == nullptr) return;
     if (manager_->GetCurrentQuestion() == nullptr) return;
     RenderCurrentQuestion();
     Refresh();

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/CTaxBrowser.h"
@@ -95,7 +96,7 @@ void CTaxView::PostPageLink(const std::string& link)
 void CTaxView::GoToQuestion(const std::string& script, const std::string& question, int flags)
 {
     stQuestion request = MakeQuestionRequest(script, question);
-    SendMessage(kStartQuestionMessage, static_cast<WPARAM>(flags), reinterpret_cast<LPARAM>(&request));
+    SendMessage(WindowMessage::StartQuestion, static_cast<WPARAM>(flags), reinterpret_cast<LPARAM>(&request));
 }
 
 std::string CTaxView::PageAddress() const

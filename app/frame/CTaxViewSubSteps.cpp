@@ -3,6 +3,7 @@
 // program's state commands and leave their tab unpressed.
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/WindowMessages.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -12,7 +13,7 @@
 void CTaxView::OnSubStepTab(int commandId)
 {
     // A value that cannot be stored keeps the user on the question.
-    if (SendMessage(FrameMessage::CommitField, 0, 0) == 0) {
+    if (SendMessage(WindowMessage::CommitEntry, 0, 0) == 0) {
         RecheckSubStepTab();
         return;
     }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace PageRequests {
@@ -75,7 +76,7 @@ const std::vector<Button>& Buttons()
              [](IPageButtonActions& a, const std::string&) { return Next(a); }},
             {{"IDC_LEFTOFF"},
              [](IPageButtonActions& a, const std::string&) {
-                 a.PostFrameMessage(0x84F);
+                 a.PostFrameMessage(WindowMessage::ResumeLastPlace);
                  return 1;
              }},
             {{"IDC_BOOKMARK"}, SendsCommand(478)},

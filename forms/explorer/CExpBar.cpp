@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
@@ -160,7 +161,7 @@ void CExpBar::SetCaption(const std::string& text)
 platform::ui::LRESULT CExpBar::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                           platform::ui::LPARAM lParam)
 {
-    if (message == kViewCommandMessage) {
+    if (message == WindowMessage::ExplorerBarCommand) {
         if (const auto* word = reinterpret_cast<const char*>(lParam))
             OnViewCommand(word);
         return 1;

@@ -27,8 +27,6 @@ public:
     static constexpr int kDeleteCommand = 1011;
     static constexpr int kPrintReportCommand = 158;
     static constexpr int kCloseCommand = 2;
-    // The view-command message: lParam points to a NUL-terminated word.
-    static constexpr unsigned int kViewCommandMessage = 0x831;
     // Settings of the combos' last choices (section "Settings", name +
     // "_ComboLastChoice").
     static constexpr const char* kFolderComboName = "ModuleFilter";

@@ -11,6 +11,7 @@
 #include "forms/explorer/ExplorerHost.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/supporting/SupportingForms.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
@@ -80,7 +81,7 @@ CFormsTreeView::CFormsTreeView(QWidget* parent)
     connect(bar_, &CExpBar::filtersChanged, this, [this] { BuildTree(true); });
     connect(tree_, &CFormsTreeCtrl::caretChanged, this, [this](QTreeWidgetItem*) { UpdateCommandState(); });
     connect(tree_, &CFormsTreeCtrl::focusGained, this, &CFormsTreeView::UpdateCommandState);
-    connect(tree_, &CFormsTreeCtrl::openRequested, this, [this] { PostMessage(kOpenCopyPosted); });
+    connect(tree_, &CFormsTreeCtrl::openRequested, this, [this] { PostMessage(WindowMessage::OpenTreeCopy); });
     connect(tree_, &CFormsTreeCtrl::deleteRequested, this, &CFormsTreeView::OnDeleteCopy);
     connect(tree_, &CFormsTreeCtrl::contextMenuAt, this, &CFormsTreeView::ShowContextMenu);
 }
@@ -655,11 +656,11 @@ platform::ui::LRESULT CFormsTreeView::WindowProc(unsigned int message, platform:
                                                  platform::ui::LPARAM lParam)
 {
     switch (message) {
-    case kShowFormInTree: OnShowFormInTree(reinterpret_cast<ICalcForm*>(wParam)); return 0;
-    case kDropVanishedCopies: DropVanishedCopies(); return 1;
-    case kCopyTitleChanged: OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam)); return 1;
-    case kRefreshAttachments: return 1;
-    case kOpenCopyPosted: OnOpenCopy(); return 0;
+    case WindowMessage::ShowFormInTree: OnShowFormInTree(reinterpret_cast<ICalcForm*>(wParam)); return 0;
+    case WindowMessage::DropVanishedCopies: DropVanishedCopies(); return 1;
+    case WindowMessage::CopyTitleChanged: OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam)); return 1;
+    case WindowMessage::RefreshAttachments: return 1;
+    case WindowMessage::OpenTreeCopy: OnOpenCopy(); return 0;
     default: return Window::WindowProc(message, wParam, lParam);
     }
 }

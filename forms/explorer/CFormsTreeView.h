@@ -29,12 +29,6 @@ class CFormsTreeView : public QWidget, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    // Private messages (wParam: an ICalcForm* where one is named).
-    static constexpr unsigned int kShowFormInTree = 0x83A;
-    static constexpr unsigned int kDropVanishedCopies = 0x83B;
-    static constexpr unsigned int kCopyTitleChanged = 0x83C;
-    static constexpr unsigned int kRefreshAttachments = 0x83D;
-    static constexpr unsigned int kOpenCopyPosted = 0x81B;
     // Commands of the context menus.
     static constexpr int kExpandFolderCommand = 32816;
     static constexpr int kCollapseFolderCommand = 32817;

@@ -21,6 +21,7 @@
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormHelp.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -318,8 +319,8 @@ bool FormFieldEntry::StoreChoice(ICalcField* field)
 void FormFieldEntry::Stored()
 {
     if (platform::ui::Window* host = window_.GetHostWindow())
-        host->SendMessage(CFormWnd::kValuesChangedMessage, 0, 0);
-    window_.PostMessage(CFormWnd::kRefreshValues, 0, 0);
+        host->SendMessage(WindowMessage::ValuesChanged, 0, 0);
+    window_.PostMessage(WindowMessage::RefreshValues, 0, 0);
     window_.viewport()->update();
 }
 
@@ -374,7 +375,7 @@ bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
     }
     if (accepted && window_.GetFormCopy() != nullptr && window_.GetCurrentField() != nullptr && !Compact()) {
         if (platform::ui::Window* host = window_.GetHostWindow())
-            host->SendMessage(kCopyTitlesMessage, reinterpret_cast<WPARAM>(window_.GetFormCopy()), 0);
+            host->SendMessage(WindowMessage::CopyTitleChanged, reinterpret_cast<WPARAM>(window_.GetFormCopy()), 0);
     }
     if (!accepted) {
         BringEditIntoView();
@@ -413,7 +414,7 @@ LRESULT FormFieldEntry::CommitFieldEntry(CFormWnd&, WPARAM wParam, LPARAM lParam
     }
     if (accepted && copy != nullptr && !Compact()) {
         if (platform::ui::Window* host = window_.GetHostWindow())
-            host->SendMessage(kCopyTitlesMessage, reinterpret_cast<WPARAM>(copy), 0);
+            host->SendMessage(WindowMessage::CopyTitleChanged, reinterpret_cast<WPARAM>(copy), 0);
     }
     RecordEditChange();
     return accepted ? 1 : 0;
@@ -474,9 +475,9 @@ bool FormFieldEntry::IsHintVisible() const { return hint_->isVisible(); }
 
 QString FormFieldEntry::HintText() const { return hint_->text(); }
 
-void FormFieldEntry::MoveItem(int how) { window_.SendMessage(CFormWnd::kGoToItem, static_cast<WPARAM>(how), 0); }
+void FormFieldEntry::MoveItem(int how) { window_.SendMessage(WindowMessage::GoToItem, static_cast<WPARAM>(how), 0); }
 
-void FormFieldEntry::PlaceCurrentItem() { window_.SendMessage(CFormWnd::kPlaceCurrentItem, 0, 0); }
+void FormFieldEntry::PlaceCurrentItem() { window_.SendMessage(WindowMessage::PlaceCurrentItem, 0, 0); }
 
 FormRec FormFieldEntry::GetFormRec() { return window_.GetFormRec(); }
 
@@ -527,7 +528,7 @@ void FormFieldEntry::OpenDetails()
     if (host == nullptr || field == nullptr || !window_.CheckCopy())
         return;
     // What is being typed goes in first: the dialog starts from the value.
-    if (window_.SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0)
+    if (window_.SendMessage(WindowMessage::CommitEntry, 0, 1) == 0)
         return;
     FormRec address = window_.GetFormRec();
     address.fieldId = field->GetFieldId();
@@ -539,7 +540,7 @@ void FormFieldEntry::OpenDetails()
     if (result != CDetailsBrowserDlg::kSaved)
         return;
     // The field takes the lines' total: the entry shows it again.
-    window_.SendMessage(CFormWnd::kGoToItem, 2, 0);
+    window_.SendMessage(WindowMessage::GoToItem, 2, 0);
     Stored();
     RecordEditChange();
 }
@@ -549,7 +550,7 @@ bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, L
     result = 0;
     const int current = window_.GetCurrentItem();
     switch (message) {
-    case CFormWnd::kGoToItem:
+    case WindowMessage::GoToItem:
         if (wParam == 0)
             result = TabToItem(current + 1, true, true) ? 1 : 0;
         else if (wParam == 1 && current > 1)
@@ -557,34 +558,34 @@ bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, L
         else if (wParam == 2)
             result = TabToItem(current, true, true) ? 1 : 0;
         return true;
-    case CFormWnd::kPlaceCurrentItem: {
+    case WindowMessage::PlaceCurrentItem: {
         const QRect r = edit_->geometry();
         const int height = window_.viewport()->height();
         if (edit_->isVisible() && (r.bottom() > height || r.top() < 0))
             TabToItem(current, true, true);
         return true;
     }
-    case CFormWnd::kShowEntryHint:
+    case WindowMessage::ShowEntryHint:
         if (!(wParam == 0 && lParam == -1))
             ShowEntryHint(static_cast<int>(wParam), reinterpret_cast<ICalcField*>(lParam));
         return true;
-    case CFormWnd::kHideEntryHint:
+    case WindowMessage::HideEntryHint:
         if (wParam == 0)
             HideEntryHint();
         return true;
-    case CFormWnd::kCommitAndGoBack:
-        if (window_.SendMessage(CFormWnd::kCommitEntry, 0, 0) != 0)
+    case WindowMessage::CommitAndGoBack:
+        if (window_.SendMessage(WindowMessage::CommitEntry, 0, 0) != 0)
             Tax::AppServices().PostCommand(kGoBackCommand);
         else
-            window_.SendMessage(CFormWnd::kGoToItem, 2, 0);
+            window_.SendMessage(WindowMessage::GoToItem, 2, 0);
         return true;
-    case CFormWnd::kGoToField:
+    case WindowMessage::GoToField:
         GoToField(static_cast<std::uint16_t>(wParam), static_cast<std::uint16_t>(lParam));
         return true;
-    case CFormWnd::kShowChange:
+    case WindowMessage::FieldChanged:
         ShowChange(reinterpret_cast<const ChangeRecord*>(lParam));
         return true;
-    case CFormWnd::kFieldDecimals: {
+    case WindowMessage::FieldDecimals: {
         auto* field = reinterpret_cast<ICalcField*>(lParam);
         if (field == nullptr)
             return true;

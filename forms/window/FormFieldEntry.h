@@ -29,8 +29,6 @@ class CDetailsWnd;
 
 class FormFieldEntry final : public IFormItemEntry, public Forms::IEditOwner {
 public:
-    // Messages to the host window.
-    static constexpr unsigned int kCopyTitlesMessage = 0x83C;
     // The application's Go Back command.
     static constexpr int kGoBackCommand = 32861;
 

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <memory>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -449,7 +450,7 @@ CTaxBrowser::Decision CTaxBrowser::BeforeNavigate(const std::string& url, bool i
         const auto press = HtmlBrowser::ParseButtonUrl(url);
         m_buttonName = press.name;
         m_buttonScript = press.script;
-        PostToParent(BrowserMessage::kButtonPressed, reinterpret_cast<platform::ui::WPARAM>(&m_buttonName),
+        PostToParent(WindowMessage::PageButton, reinterpret_cast<platform::ui::WPARAM>(&m_buttonName),
                      reinterpret_cast<platform::ui::LPARAM>(&m_buttonScript));
         return Decision::Cancel;
     }
@@ -461,7 +462,7 @@ CTaxBrowser::Decision CTaxBrowser::BeforeNavigate(const std::string& url, bool i
     if (!pageFileUrl.empty() && AsciiLower(target) == AsciiLower(pageFileUrl)) return Decision::Proceed;
 
     if (platform::ui::Window* parent = ParentWindow()) {
-        const auto answer = parent->SendMessage(BrowserMessage::kBeforeNavigate,
+        const auto answer = parent->SendMessage(WindowMessage::BeforeNavigate,
                                                 reinterpret_cast<platform::ui::WPARAM>(&target), inFrame ? 1 : 0);
         if (answer == 1) return Decision::Cancel;
     }
@@ -503,7 +504,7 @@ void CTaxBrowser::RunPostFormCallback(HtmlBrowser::PostedFields fields, platform
     if (!pending) return;
     // Without a parent nothing repeats the navigation.
     if (parent == platform::ui::WindowHandle::None ||
-        !platform::ui::PostMessage(parent, BrowserMessage::kPostFormDone, reinterpret_cast<platform::ui::WPARAM>(pending),
+        !platform::ui::PostMessage(parent, WindowMessage::PostFormDone, reinterpret_cast<platform::ui::WPARAM>(pending),
                                    0))
         delete pending;
 }
@@ -519,7 +520,7 @@ void CTaxBrowser::OnLoadFinished(bool)
     if (m_loads.Finished()) return;
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();
-        if (!url.isEmpty()) PostToParent(BrowserMessage::kDocumentComplete, 0, 0);
+        if (!url.isEmpty()) PostToParent(WindowMessage::PageLoaded, 0, 0);
     }
     emit documentCompleted(url.toString());
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -106,7 +107,7 @@ bool DesktopInterviewManager::ScriptFileExists(const std::string& fileName)
 void DesktopInterviewManager::NotifyView(const void* value, int)
 {
     if (m_pNotifyWnd != nullptr)
-        m_pNotifyWnd->OnInterviewMessage(kInterviewNotifyMessage, 1, value);
+        m_pNotifyWnd->OnInterviewMessage(WindowMessage::InterviewNotify, 1, value);
 }
 
 bool DesktopInterviewManager::IsActive()

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "foundation/constants/WindowMessages.h"
 #include "view/controls/GenericEditRules.h"
 
 CGenericEdit::CGenericEdit(QWidget* parent)
@@ -63,11 +64,11 @@ void CGenericEdit::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        SendToParent(kEnterMessage, 0, 0);
+        SendToParent(WindowMessage::GoToItem, 0, 0);
         event->accept();
         return;
     case Qt::Key_Escape:
-        SendToParent(kEscapeMessage, 0, 0);
+        SendToParent(WindowMessage::HideEntryHint, 0, 0);
         QLineEdit::keyPressEvent(event);
         return;
     case Qt::Key_Backspace:
@@ -84,7 +85,7 @@ void CGenericEdit::keyPressEvent(QKeyEvent* event)
 void CGenericEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    SendToParent(kFocusLostMessage, static_cast<platform::ui::WPARAM>(Handle()), 0);
+    SendToParent(WindowMessage::CommitEntry, static_cast<platform::ui::WPARAM>(Handle()), 0);
 }
 
 void CGenericEdit::OnUpdate()
@@ -110,7 +111,7 @@ void CGenericEdit::OnUpdate()
 
 void CGenericEdit::Reject(int reason)
 {
-    SendToParent(kRefusedMessage, static_cast<platform::ui::WPARAM>(reason), static_cast<platform::ui::LPARAM>(Handle()));
+    SendToParent(WindowMessage::ShowEntryHint, static_cast<platform::ui::WPARAM>(reason), static_cast<platform::ui::LPARAM>(Handle()));
     errorPending_ = true;
     emit refused(reason);
 }

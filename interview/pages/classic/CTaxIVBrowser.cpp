@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "forms/supporting/FormDeletion.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/HtmlPageFile.h"
@@ -26,12 +27,12 @@ public:
     void FieldFocused(std::uint16_t fieldId, std::uint16_t formId) override
     {
         if (platform::ui::Window* parent = browser_.ParentWindow())
-            parent->SendMessage(kFieldFocused, fieldId, formId);
+            parent->SendMessage(WindowMessage::GoToField, fieldId, formId);
     }
     void OpenQuestion(const PageQuestionRequest& request) override
     {
         if (platform::ui::Window* parent = browser_.ParentWindow())
-            parent->SendMessage(kOpenRequest, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+            parent->SendMessage(WindowMessage::InterviewNotify, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
         emit browser_.questionRequested(QString::fromStdString(request.script),
                                         QString::fromStdString(request.question));
     }
@@ -39,7 +40,7 @@ public:
     {
         if (command != kContinueCommand) return;
         if (platform::ui::Window* parent = browser_.ParentWindow())
-            parent->PostMessage(Classic::ClassicPage::kContinueMessage, 0, 0);
+            parent->PostMessage(WindowMessage::PageContinue, 0, 0);
         emit browser_.continueRequested();
     }
     void PageLoaded() override {}
@@ -208,7 +209,7 @@ void CTaxIVBrowser::OnFieldValue(const std::string&) {}
 void CTaxIVBrowser::TellFieldChanged(const FieldChangeNotice& notice, int wParam)
 {
     if (platform::ui::Window* parent = ParentWindow())
-        parent->SendMessage(kFieldChangedMessage, static_cast<platform::ui::WPARAM>(wParam),
+        parent->SendMessage(WindowMessage::FieldChanged, static_cast<platform::ui::WPARAM>(wParam),
                             reinterpret_cast<platform::ui::LPARAM>(&notice));
     if (notice.field != nullptr) emit fieldChanged(notice.formId, notice.field->GetFieldId());
 }
@@ -221,7 +222,7 @@ void CTaxIVBrowser::DeleteCopies(const std::vector<FormRec>& copies)
         for (const FormRec& copy : copies) list.Add(copy);
         if (!Forms::DeleteFormsWithDependents(host_, list)) return;
         if (platform::ui::Window* parent = ParentWindow())
-            parent->PostMessage(Classic::ClassicPage::kCopiesDeletedMessage, 0, 0);
+            parent->PostMessage(WindowMessage::RefreshQuestion, 0, 0);
         RefreshDynamicLists();
         emit copiesDeleted();
     });

@@ -61,6 +61,7 @@
 #include "document/passwords/ReturnPassword.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/access/FormLocator.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/AcceleratorTable.h"
@@ -96,7 +97,7 @@ public:
                                      platform::ui::LPARAM lParam) override
     {
         received.push_back({message, static_cast<unsigned int>(wParam & 0xFFFF)});
-        if (message == 0x80A || message == platform::ui::WM_COMMAND) return 0;
+        if (message == WindowMessage::ValuesChanged || message == platform::ui::WM_COMMAND) return 0;
         return platform::ui::FrameWindow::WindowProc(message, wParam, lParam);
     }
     bool Received(unsigned int message, unsigned int low = 0) const
@@ -341,12 +342,12 @@ TEST_F(CTaxAppStartup, IdlePassesRefreshTheRefundDisplaysOfAnActiveApplication)
     activity.active = true;
     frame->received.clear();
     app->OnIdle(0);
-    EXPECT_TRUE(frame->Received(0x80A));
+    EXPECT_TRUE(frame->Received(WindowMessage::ValuesChanged));
 
     activity.active = false;
     frame->received.clear();
     app->OnIdle(0);
-    EXPECT_FALSE(frame->Received(0x80A)) << "nothing while another program is in front";
+    EXPECT_FALSE(frame->Received(WindowMessage::ValuesChanged)) << "nothing while another program is in front";
 }
 
 TEST(CTaxAppDisplay, EachSizeIsJudgedOnce)

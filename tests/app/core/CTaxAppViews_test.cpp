@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "foundation/constants/WindowMessages.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramClasses.h"
@@ -512,7 +513,7 @@ TEST_F(CTaxAppViews, TheClientManagerHasItsMenuAndTheTabAskedFor)
 
     // The frame's message goes the same way: 0 the clients tab, else reports.
     app->SwitchView(ViewKind::Forms);
-    Frame()->SendMessage(FrameMessage::ShowClientManager, 1);
+    Frame()->SendMessage(WindowMessage::ClientManagerTab, 1);
     ASSERT_NE(Active<CClientManager>(), nullptr);
     EXPECT_EQ(Active<CClientManager>()->GetSubView(), CClientManager::kReports);
 }
@@ -1071,15 +1072,15 @@ TEST_F(CTaxAppViews, NewAndOpenShowThePreferredViewAndTellTheFrame)
     EXPECT_EQ(Active<CTaxView>()->GetStartFlags(), 2);
     EXPECT_EQ(practice.callers.back(), "CTaxTemplate::OpenDocumentFile");
     EXPECT_TRUE(theDataManager.KeyExists("AppWelcome"));
-    EXPECT_EQ(Frame()->Count(0x82B, 1), 0) << "posted";
+    EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 1), 0) << "posted";
     Pump();
-    EXPECT_EQ(Frame()->Count(0x82B, 1), 1) << "1: a new return";
+    EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 1), 1) << "1: a new return";
 
     practice.initialView = 2;
     ASSERT_NE(app->OpenDocumentFile(saved), nullptr);
     EXPECT_TRUE(app->IsFormsViewActive()) << "any other value: the forms";
     Pump();
-    EXPECT_EQ(Frame()->Count(0x82B, 0), 1) << "0: an opened return";
+    EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 0), 1) << "0: an opened return";
     EXPECT_TRUE(theDataManager.KeyExists("AppWelcome"));
 }
 
@@ -1119,7 +1120,7 @@ TEST_F(CTaxAppViews, ACancelledOpenChangesNothing)
     EXPECT_EQ(Doc()->GetPathName(), saved);
     EXPECT_TRUE(app->IsInterviewViewActive());
     Pump();
-    EXPECT_EQ(Frame()->Count(0x82B, 0), 0);
+    EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 0), 0);
 }
 
 }  // namespace

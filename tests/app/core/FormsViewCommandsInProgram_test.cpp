@@ -30,6 +30,7 @@
 #include "forms/toolbar/CFormBar.h"
 #include "forms/toolbar/FormBarCommands.h"
 #include "forms/window/CDetailsWnd.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
 #include "print/view/CTaxPrinterDlg.h"
@@ -202,7 +203,7 @@ TEST_F(FormsViewCommands, AFormNotYetPrintableOffersTheUpdateCheck)
     rec.moduleIndex = 1;
     rec.formId = formId;
     rec.copyNumber = copy->GetCopyNumber();
-    Window()->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+    Window()->SendMessage(WindowMessage::CloseCopy, 0, 0);
     Window()->SetFormRec(rec);
     ASSERT_TRUE(Window()->LoadFormLayout());
     TestSupport::PromptScript prompts;
@@ -335,10 +336,10 @@ TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
     auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
     bar->DeleteButton()->setEnabled(true);
-    frame->SendMessage(FrameMessage::ToExplorerBar, 0, reinterpret_cast<platform::ui::LPARAM>("disable_delete"));
+    frame->SendMessage(WindowMessage::ExplorerBarCommand, 0, reinterpret_cast<platform::ui::LPARAM>("disable_delete"));
     EXPECT_FALSE(bar->DeleteButton()->isEnabled());
     const char* title = "Wage and Tax Statement (Employer 1)";
-    frame->SendMessage(FrameMessage::FormToolbarTitle, 0, reinterpret_cast<platform::ui::LPARAM>(title));
+    frame->SendMessage(WindowMessage::FormTitle, 0, reinterpret_cast<platform::ui::LPARAM>(title));
     EXPECT_EQ(FormsView()->GetFormBar()->GetTitle(), title);
 
     // A state joins: the module filter offers it.

@@ -27,6 +27,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "document/taxdoc/CTaxDoc.h"
+#include "foundation/constants/WindowMessages.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
 #include "interview/pages/qrml/QRMLInterview.h"
@@ -223,7 +224,7 @@ TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)
     ASSERT_NE(ca, nullptr);
     ca->SetActive(1);
     stQuestion request = MakeQuestionRequest("IV_CACalifornia", "Topics");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     EXPECT_EQ("IV_CACALIFORNIA_TOPICS", Shown());
     EXPECT_EQ(4, Interview()->CurrentStep());
@@ -261,7 +262,7 @@ TEST_F(InterviewPagesInTheProgram, ABookmarkSetOnAPageIsListedInTheDialogAndFoll
     ASSERT_NE(Interview(), nullptr);
     ASSERT_TRUE(WaitForPage(1));
     stQuestion extension = MakeQuestionRequest("IV_USExtension", "FileFEDERAL");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&extension));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&extension));
     ASSERT_TRUE(WaitForPage(2));
     const char* star = "document.querySelector('#question-content [id^=bkBtn]')";
     ASSERT_EQ("bkBtn", PageScript(std::string("(function(){var b=") + star + ";return b?b.id:'';})()"))
@@ -280,7 +281,7 @@ TEST_F(InterviewPagesInTheProgram, ABookmarkSetOnAPageIsListedInTheDialogAndFoll
     // Elsewhere in the interview, the Return menu's command lists it; its
     // link leads back to the question and closes the dialog.
     stQuestion first = MakeQuestionRequest("IV_USInterview", "Step1");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&first));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&first));
     ASSERT_EQ("IV_USINTERVIEW_STEP1", Shown());
     QAction* command = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), BookmarkDlg::kCommand);
     ASSERT_NE(command, nullptr) << "the Return menu offers the bookmarks";
@@ -350,7 +351,7 @@ TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateComm
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     stQuestion states = MakeQuestionRequest("IV_USSTEP7", "States");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&states));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&states));
     Pump();
     ASSERT_EQ(4, Interview()->CurrentStep());
     ASSERT_EQ((std::vector<std::string>{"Install State", "Select State"}), Interview()->SubStepCaptions());
@@ -433,7 +434,7 @@ TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserS
     ASSERT_NE(second, nullptr);
     const int secondNumber = second->GetCopyNumber();
     stQuestion review = MakeQuestionRequest("IV_USInterview", "W2Review");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&review));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&review));
     ASSERT_TRUE(WaitForPage(2));
     const std::string button = "DELCOPY_" + std::to_string(w2) + "_" + std::to_string(secondNumber);
     ASSERT_EQ("2", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
@@ -492,27 +493,27 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "12");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
-    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 0) << "an unfinished EIN is refused";
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 0) << "an unfinished EIN is refused";
     QTest::keyClick(target, Qt::Key_End);
     QTest::keyClick(target, Qt::Key_Backspace);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
         << Interview()->PageBrowser()->GetPageState().focused.value;
-    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << "an emptied field lets the user go";
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << "an emptied field lets the user go";
 
     // The same when the refused entry is selected whole and deleted with one
     // key: the page puts the emptied value in itself.
     QTest::keyClicks(target, "34");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "34"; }));
-    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 0);
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 0);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
     // The page's report of the emptied value reaches the program.
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
         << Interview()->PageBrowser()->GetPageState().focused.value;
-    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << Interview()->PageBrowser()->GetPageState().focused.value;
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << Interview()->PageBrowser()->GetPageState().focused.value;
 }
 
 
@@ -604,7 +605,7 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     PaintCounter counter;
     Interview()->FormWindow()->viewport()->installEventFilter(&counter);
-    ASSERT_EQ(Interview()->SendMessage(0x808, 0, 1), 1);
+    ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0) << "the form window was not redrawn";
     // The form's entry box on its first field (the EIN) shows what the page
@@ -617,7 +618,7 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     QTest::keyClicks(target, "123456789");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12-3456789"; }))
         << Interview()->PageBrowser()->GetPageState().focused.value;
-    ASSERT_EQ(Interview()->SendMessage(0x808, 0, 1), 1);
+    ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     QLineEdit* box = nullptr;
     for (QLineEdit* edit : Interview()->FormWindow()->findChildren<QLineEdit*>())
         if (edit->isVisible()) box = edit;
@@ -743,10 +744,10 @@ TEST_F(InterviewPagesInTheProgram, TheStatusBarShowsTheLockKeys)
     NewReturn();
     bool caps = true;
     platform::ui::SetKeyLockQuery([&](platform::ui::KeyLock lock) { return lock == platform::ui::KeyLock::Caps && caps; });
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"CAP", "", ""}));
     caps = false;
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"", "", ""}));
     platform::ui::SetKeyLockQuery({});
 }
@@ -857,7 +858,7 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }, 5000))
         << "the page's focused field holds " << Interview()->PageBrowser()->GetPageState().focused.value;
     EXPECT_EQ(W2ElementId("Wages"), Interview()->PageBrowser()->GetPageState().focused.id);
-    ASSERT_EQ(1, Interview()->SendMessage(CTaxView::kCommitFieldMessage, 0, 1));
+    ASSERT_EQ(1, Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1));
     EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
     EXPECT_EQ("Acme", Text("USDW2", "EmpName"));
     EXPECT_EQ("60000.00", Text("USDW2", "Wages"));

@@ -7,6 +7,7 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -229,7 +230,7 @@ TEST_F(MainViewQuestions, ContinueStaysOnAConsentPageUntilItIsAnswered)
     stQuestion request;
     request.m_strScript = "IV_USSTEP5";
     request.m_strName = "HEALTHCONSENTUSE";
-    Frame()->GetActiveView()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Frame()->GetActiveView()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
     {
@@ -266,7 +267,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     stQuestion request;
     request.m_strScript = "IV_USSTEP5";
     request.m_strName = "HEALTHCONSENTUSE";
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
     ASSERT_NE(Interview()->FormWindow(), nullptr);
@@ -346,7 +347,7 @@ TEST_F(MainViewQuestions, OneContinuePassesGlueQuestionsAndAppliesTheirSetFields
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     stQuestion request = MakeQuestionRequest("IV_USSTEP5", "HealthCoverage");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCOVERAGE");
     Click(Interview()->ContinueButton());

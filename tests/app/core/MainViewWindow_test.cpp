@@ -18,6 +18,7 @@
 #include "forms/window/CFormWnd.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -49,7 +50,7 @@ protected:
         stQuestion request;
         request.m_strScript = script;
         request.m_strName = question;
-        Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+        Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
         Pump();
     }
     void Command(int id)
@@ -59,7 +60,7 @@ protected:
     }
     void Idle()
     {
-        Frame()->SendMessage(FrameMessage::IdleUpdate);
+        Frame()->SendMessage(WindowMessage::ValuesChanged);
         Pump();
     }
     // The frame sized so that its view has that size; shown and active,
@@ -84,7 +85,7 @@ protected:
     void TypeInto(const char* field, const char* text)
     {
         CFormWnd* form = Interview()->FormWindow();
-        form->SendMessage(CFormWnd::kGoToField, FieldId("USDW2", field), Federal().GetFormId("USDW2"));
+        form->SendMessage(WindowMessage::GoToField, FieldId("USDW2", field), Federal().GetFormId("USDW2"));
         Pump();
         auto* entry = dynamic_cast<FormFieldEntry*>(form->GetEntry());
         ASSERT_NE(entry, nullptr);
@@ -388,22 +389,22 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     ASSERT_GT(view->HelpPane()->width(), 0);
     EXPECT_EQ(view->ToolHitTest(view->HelpPane()->geometry().center()), CTaxView::kHelpPaneControlId);
     EXPECT_EQ(view->ToolHitTest(QPoint(2, 2)), -1);
-    EXPECT_EQ(view->SendMessage(0x84A, 0, 0), 1);
-    EXPECT_EQ(view->SendMessage(0x82F, 0, 0), 0);
-    EXPECT_EQ(view->SendMessage(0x834, 0, 0), 0);
-    EXPECT_EQ(view->SendMessage(0x80B, 0, 0), reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()));
-    EXPECT_NE(view->SendMessage(0x809, 0, 0), 0);
-    EXPECT_EQ(view->SendMessage(0x811, 0, 0), 0) << "no form window to forward to";
+    EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredOne, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredZeroFirst, 0, 0), 0);
+    EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredZeroSecond, 0, 0), 0);
+    EXPECT_EQ(view->SendMessage(WindowMessage::CurrentModule, 0, 0), reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()));
+    EXPECT_NE(view->SendMessage(WindowMessage::CurrentFormRec, 0, 0), 0);
+    EXPECT_EQ(view->SendMessage(WindowMessage::FieldChanged, 0, 0), 0) << "no form window to forward to";
     // A help link handed over is opened (help is not there yet: the user
     // is told) and freed by the view.
     TestSupport::PromptScript prompts;
     prompts.Expect("The help link \"topic:program help\" is not available yet in this version of the program.",
                    platform::IDOK);
-    EXPECT_EQ(view->SendMessage(0x852, reinterpret_cast<platform::ui::WPARAM>(new std::string("topic:program help")), 0), 1);
-    EXPECT_EQ(view->SendMessage(0x852, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::HelpLink, reinterpret_cast<platform::ui::WPARAM>(new std::string("topic:program help")), 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::HelpLink, 0, 0), 1);
     // The question shown again stays the question.
     const std::string shown = Shown();
-    EXPECT_EQ(view->SendMessage(0x84D, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::RefreshQuestion, 0, 0), 1);
     EXPECT_EQ(Shown(), shown);
     // The page kind follows the question's script.
     EXPECT_EQ(view->PageKind(), 2);

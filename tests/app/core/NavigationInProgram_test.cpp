@@ -10,6 +10,7 @@
 
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxBar.h"
+#include "foundation/constants/WindowMessages.h"
 #include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "modules/host/CTaxModule.h"
@@ -252,7 +253,7 @@ TEST_F(NavigationInTheProgram, GoBackWithNoEarlierPlaceShowsTheClientManager)
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
     ASSERT_EQ(theInterviewManager.GetHistoryCount(), 2);
     CTaxBar* bar = Frame()->GetTaxBar();
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     Pump();
     ASSERT_TRUE(bar->Button(CTaxApp::kGoBackCommand)->isEnabled());
 
@@ -279,7 +280,7 @@ TEST_F(NavigationInTheProgram, GoForwardIsEnabledOnlyTowardsAPlaceThatRemains)
     EXPECT_TRUE(Enabled(CTaxApp::kGoForwardCommand));
     Federal().DeleteFormCopy(Federal().GetFormCopy(w2.formId, w2.copyNumber), 0);
     EXPECT_FALSE(Enabled(CTaxApp::kGoForwardCommand)) << "the only later place is a deleted copy";
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     Pump();
     EXPECT_FALSE(Frame()->GetTaxBar()->Button(CTaxApp::kGoForwardCommand)->isEnabled()) << "the bar follows";
 
@@ -349,13 +350,13 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
     EXPECT_EQ(CTaxView::StepOfCommand(122), 0) << "there is no step 122";
 
     // The commit refused: nothing moves and the tab of step 1 stays checked.
-    CTaxView::SetMessageHook(FrameMessage::CommitField, [](CTaxView&, platform::ui::WPARAM, platform::ui::LPARAM) {
+    CTaxView::SetMessageHook(WindowMessage::CommitEntry, [](CTaxView&, platform::ui::WPARAM, platform::ui::LPARAM) {
         return platform::ui::LRESULT{0};
     });
     auto* step3 = Interview()->findChild<CDIBButton*>("interviewStep3");
     step3->click();
     Pump();
-    CTaxView::SetMessageHook(FrameMessage::CommitField, nullptr);
+    CTaxView::SetMessageHook(WindowMessage::CommitEntry, nullptr);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     EXPECT_FALSE(step3->GetCheck());
     EXPECT_TRUE(Interview()->findChild<CDIBButton*>("interviewStep1")->GetCheck());
@@ -568,7 +569,7 @@ TEST_F(NavigationInTheProgram, TheContinueLinkChecksItsFieldThenContinues)
     // follow yet.
     TestSupport::PromptScript prompts;
     prompts.Expect("is not available yet", platform::IDOK);
-    Interview()->SendMessage(CTaxView::kPageLinkMessage, reinterpret_cast<platform::ui::WPARAM>(link.c_str()), 0);
+    Interview()->SendMessage(WindowMessage::PageLink, reinterpret_cast<platform::ui::WPARAM>(link.c_str()), 0);
     Pump();
     FormLocator topics(&theModuleManager, "USTopicList", 1, true);
     ICalcField* hasW2 = topics.GetField("HasW2", 0);
@@ -620,14 +621,14 @@ TEST_F(NavigationInTheProgram, TheNavigationBarsBackAndForwardAndAStepTabMoveThe
     Click(Interview()->ContinueButton());
     const std::string second = Shown();
     ASSERT_NE(second, "IV_USINTERVIEW_STEP1");
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     Pump();
     ASSERT_TRUE(bar->Button(CTaxApp::kGoBackCommand)->isEnabled());
     ASSERT_FALSE(bar->Button(CTaxApp::kGoForwardCommand)->isEnabled());
     QTest::mouseClick(bar->Button(CTaxApp::kGoBackCommand), Qt::LeftButton);
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     Pump();
     ASSERT_TRUE(bar->Button(CTaxApp::kGoForwardCommand)->isEnabled());
     QTest::mouseClick(bar->Button(CTaxApp::kGoForwardCommand), Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -101,7 +102,7 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
         ASSERT_TRUE(app->OpenForm(Rec(step.form, step.copy), true, step.flags, false));
         Pump();
         EXPECT_EQ(ShownCopy().rfind(std::string(step.shownForm) + " ", 0), 0u) << ShownCopy();
-        EXPECT_EQ(Frame()->SendMessage(FrameMessage::CurrentForm),
+        EXPECT_EQ(Frame()->SendMessage(WindowMessage::CurrentModule),
                   reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()))
             << "the module of the copy shown";
         EXPECT_EQ(Federal().GetCopyCount(FormId(step.form)), before + step.madeOfForm);

@@ -22,6 +22,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "forms/explorer/CExpBar.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
@@ -171,8 +172,8 @@ TEST_F(ProgramFrameServicesTest, TheProgramsFrameReachesTheseServices)
     // Away from the forms, the explorer bar's words go to the frame's own bar.
     ASSERT_EQ(dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView()), nullptr);
     ASSERT_TRUE(Frame()->GetExplorerStrip()->OpenButton()->isEnabled());
-    Frame()->SendMessage(FrameMessage::ToExplorerBar, 0, reinterpret_cast<platform::ui::LPARAM>("DISABLE_OPEN"));
-    Frame()->SendMessage(FrameMessage::ToExplorerBar, 0, 0);  // no word: nothing
+    Frame()->SendMessage(WindowMessage::ExplorerBarCommand, 0, reinterpret_cast<platform::ui::LPARAM>("DISABLE_OPEN"));
+    Frame()->SendMessage(WindowMessage::ExplorerBarCommand, 0, 0);  // no word: nothing
     EXPECT_FALSE(Frame()->GetExplorerStrip()->OpenButton()->isEnabled());
     // The first state's paper filing: no state is active yet, so the states
     // are offered; a newly installed state is offered with its own words.

@@ -10,6 +10,7 @@
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/RefundDisplay.h"
+#include "foundation/constants/WindowMessages.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
 #include "modules/host/CTaxModule.h"
@@ -31,7 +32,7 @@ protected:
     // One idle pass of the application.
     void Idle()
     {
-        Frame()->SendMessage(FrameMessage::IdleUpdate);
+        Frame()->SendMessage(WindowMessage::ValuesChanged);
         Pump();
     }
     static std::int64_t FederalRefundOwe() { return theModuleManager.GetFederalModule()->GetNamedAmount("RefundOwe"); }

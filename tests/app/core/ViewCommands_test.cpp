@@ -9,6 +9,7 @@
 
 #include "app/frame/CTaxBar.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -103,7 +104,7 @@ TEST_F(ViewCommands, ASearchTopicOpensItsQuestionAndIsCounted)
     NewReturn();
     const int topics = Counter(InterfaceStats::TopicListTopics);
     const std::string key = "iv_usinterview_address";
-    Interview()->SendMessage(CTaxView::kOpenSearchTopicMessage, 0, reinterpret_cast<platform::ui::LPARAM>(key.c_str()));
+    Interview()->SendMessage(WindowMessage::OpenSearchTopic, 0, reinterpret_cast<platform::ui::LPARAM>(key.c_str()));
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
     EXPECT_EQ(Counter(InterfaceStats::TopicListTopics), topics + 1);
@@ -113,7 +114,7 @@ TEST_F(ViewCommands, ASearchTopicOpensItsQuestionAndIsCounted)
 
     // A key without its three parts changes nothing.
     const std::string broken = "IV_USINTERVIEW";
-    Interview()->SendMessage(CTaxView::kOpenSearchTopicMessage, 0, reinterpret_cast<platform::ui::LPARAM>(broken.c_str()));
+    Interview()->SendMessage(WindowMessage::OpenSearchTopic, 0, reinterpret_cast<platform::ui::LPARAM>(broken.c_str()));
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
 }
@@ -126,14 +127,14 @@ TEST_F(ViewCommands, TheCapitalGainReviewShowsThatCopy)
     ASSERT_NE(Federal().AddFormCopy(form, CalcModule::AddCopyMode::New, nullptr), nullptr);
     ICalcForm* second = Federal().AddFormCopy(form, CalcModule::AddCopyMode::New, nullptr);
     ASSERT_NE(second, nullptr);
-    Interview()->SendMessage(CTaxView::kCapitalGainsMessage, second->GetCopyNumber(), 0);
+    Interview()->SendMessage(WindowMessage::ReviewCapitalGain, second->GetCopyNumber(), 0);
     Pump();
     EXPECT_EQ(Shown(), "IV_USDCAPGAIN_Q1A");
     EXPECT_EQ(Interview()->ViewFormRec().formId, form);
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second->GetCopyNumber()) << "the copy asked for, not the first";
 
     // A copy that does not exist: the question on screen stays.
-    Interview()->SendMessage(CTaxView::kCapitalGainsMessage, 999, 0);
+    Interview()->SendMessage(WindowMessage::ReviewCapitalGain, 999, 0);
     Pump();
     EXPECT_EQ(Shown(), "IV_USDCAPGAIN_Q1A");
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second->GetCopyNumber());
