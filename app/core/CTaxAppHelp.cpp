@@ -12,6 +12,7 @@
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
 #include "help/context/HelpContext.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int kShowCalendarCommand = 3409;
 constexpr std::size_t kTopicBufferSize = 255;
 
 void NotAvailable(const std::string& what)
@@ -92,10 +92,10 @@ struct HelpItem {
 // Help pages reached by their help link, and help that waits for its
 // subsystem.
 constexpr HelpItem kHelpItems[] = {
-    {CTaxApp::kIrsPublicationsCommand, "program help/additionalpubs.htm", "IRS Publications"},
-    {CTaxApp::kAccuracyGuaranteeCommand, "Program Help/accuracy.htm", "The Accuracy Guarantee"},
-    {CTaxApp::kSystemInformationCommand, nullptr, "The system information page"},
-    {CTaxApp::kTipOfTheDayCommand, nullptr, "The tip of the day"},
+    {ProgramCommand::IrsPublications, "program help/additionalpubs.htm", "IRS Publications"},
+    {ProgramCommand::AccuracyGuarantee, "Program Help/accuracy.htm", "The Accuracy Guarantee"},
+    {ProgramCommand::SystemInformation, nullptr, "The system information page"},
+    {ProgramCommand::TipOfTheDay, nullptr, "The tip of the day"},
 };
 
 }  // namespace
@@ -272,7 +272,7 @@ void CTaxApp::ShowFormInstructionsForType(int returnType)
     // The open return's type: the instructions of what is on screen, through
     // the view that shows it.
     if (returnType == CurrentReturnType()) {
-        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, kFormInstructionsCommand);
+        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormInstructions);
         return;
     }
     // Another type's book, at its start. The open return keeps its modules:
@@ -361,7 +361,7 @@ void CTaxApp::OnOptions()
     if (view == nullptr) return;
     if (IsInterviewViewActive()) {
         if (theInterviewManager.GetCurrentQuestion() != nullptr && calendarBefore != calendarEnabled)
-            view->SendMessage(platform::ui::WM_COMMAND, kShowCalendarCommand, 0);
+            view->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ShowCalendar, 0);
         if (sizeChanged) {
             Views().RefreshStepTabs(*view);
             view->SendMessage(WindowMessage::RefreshQuestion);

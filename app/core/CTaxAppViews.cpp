@@ -15,6 +15,7 @@
 #include "document/taxdoc/InterfaceStats.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -363,7 +364,7 @@ void CTaxApp::StateExtension(int position)
     CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!module) {
-        if (frame) frame->SendMessage(WM_COMMAND, kSelectStateCommand);
+        if (frame) frame->SendMessage(WM_COMMAND, ProgramCommand::SelectState);
         return;
     }
     if (!MainWindow().MayLeaveActiveView(0, 1)) return;
@@ -374,7 +375,7 @@ void CTaxApp::OpenStateForm(int position, const char* formSuffix, bool addHistor
 {
     CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
     if (!module) {
-        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(WM_COMMAND, kSelectStateCommand);
+        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(WM_COMMAND, ProgramCommand::SelectState);
         return;
     }
     const std::string name = module->GetName().c_str();
@@ -411,7 +412,7 @@ bool CTaxApp::RunDonationAssistantAgain()
 {
     if (ShowDonationImport() != platform::IDOK) return false;
     platform::ui::FrameWindow* frame = GetMainWnd();
-    return frame && frame->SendMessage(WM_COMMAND, kDonationAssistantCommand) != 0;
+    return frame && frame->SendMessage(WM_COMMAND, ProgramCommand::DonationAssistant) != 0;
 }
 
 platform::ui::View* CTaxApp::InterviewViewForRequest()

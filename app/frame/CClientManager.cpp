@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameWindow.h"
@@ -92,7 +93,7 @@ LRESULT CClientManager::OnImportClients(WPARAM, LPARAM)
     FrameWindow* frame = GetParentFrame();
     if (app == nullptr || frame == nullptr) return 1;
     app->OnFileNew();
-    frame->OnCmdMsg(kImportPriorYearCommand, CmdCode::Command, nullptr);
+    frame->OnCmdMsg(ProgramCommand::ImportPriorYear, CmdCode::Command, nullptr);
     return 1;
 }
 

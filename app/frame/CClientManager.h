@@ -18,9 +18,6 @@ public:
     static constexpr int kReports = 2;
     static constexpr int kDocuments = 3;
 
-    // The application's import of a prior-year return into the open return.
-    static constexpr platform::ui::CommandId kImportPriorYearCommand = 33018;
-
     explicit CClientManager(QWidget* parent = nullptr);
     ~CClientManager() override;
 

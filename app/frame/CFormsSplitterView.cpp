@@ -19,6 +19,7 @@
 #include "forms/toolbar/FormZoom.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
@@ -281,7 +282,7 @@ bool CFormsSplitterView::OnFieldEditCommand(platform::ui::CommandId id, platform
     auto* entry = dynamic_cast<FormFieldEntry*>(formWindow_->GetEntry());
     if (entry == nullptr || !entry->Edit().isVisible()) return false;
     CMaskedEdit& edit = entry->Edit();
-    if (id == kUndoCommand) {
+    if (id == platform::ui::ID_EDIT_UNDO) {
         if (code == platform::ui::CmdCode::UpdateUI && ui != nullptr) ui->Enable(edit.isUndoAvailable());
         if (code == platform::ui::CmdCode::Command) edit.undo();
         return true;
@@ -301,15 +302,15 @@ bool CFormsSplitterView::OnFieldEditCommand(platform::ui::CommandId id, platform
 
 bool CFormsSplitterView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
-    if (id == kCalculatorCommand && code == platform::ui::CmdCode::Command) {
+    if (id == ProgramCommand::Calculator && code == platform::ui::CmdCode::Command) {
         OnFormCommand(CFormBar::kCalculator);
         return true;
     }
-    if (id == kCalculatorCommand) {
+    if (id == ProgramCommand::Calculator) {
         if (ui != nullptr) ui->Enable(true);
         return true;
     }
-    if (id != kPrintFormCommand) return OnFieldEditCommand(id, code, ui) || View::OnCmdMsg(id, code, ui);
+    if (id != platform::ui::ID_FILE_PRINT) return OnFieldEditCommand(id, code, ui) || View::OnCmdMsg(id, code, ui);
     switch (code) {
     case platform::ui::CmdCode::UpdateUI:
         if (ui != nullptr) ui->Enable(true);

@@ -63,12 +63,9 @@ public:
     bool IsTreeShown() const;
     // The commands of the form toolbar and the forms view's menu.
     void OnFormCommand(int id);
-    // File > Print Form prints the shown copy, as the toolbar's print does.
-    static constexpr platform::ui::CommandId kPrintFormCommand = 57607;
-    bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
+    // File > Print Form prints the shown copy, as the toolbar's print does;
     // Edit > Undo and Edit > Calculator.
-    static constexpr platform::ui::CommandId kUndoCommand = 57643;
-    static constexpr platform::ui::CommandId kCalculatorCommand = 33011;
+    bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
     // New Copy, Next and Previous as the shown copy allows, zoom by level.
     void UpdateFormBar();
     // Shows copy 1 of the return's main form (the federal module's first

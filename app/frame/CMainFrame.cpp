@@ -18,6 +18,7 @@
 #include "app/frame/CTaxView.h"
 #include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -44,8 +45,6 @@ constexpr const char* kKeyIndicatorNames[] = {"CAP", "NUM", "SCRL"};
 
 constexpr const char* kProductTitle = "Quorin 2016";
 constexpr int kUserIndicator = 0xE706;
-constexpr CommandId kGoBackCommand = 32861;
-constexpr CommandId kGoForwardCommand = 32862;
 
 // The clipboard's edits of the field being typed: chosen from the menu they
 // pass as untouched as their keys.
@@ -67,11 +66,11 @@ struct ClientManagerCommand {
     unsigned int message;
 };
 constexpr ClientManagerCommand kClientManagerCommands[] = {
-    {57600, WindowMessage::AddClient},  // File/Add Client Return
-    {57601, WindowMessage::OpenClient},  // File/Open Client Return...
-    {33018, WindowMessage::ImportClients},  // File/Import/prior-year client returns
-    {3534, WindowMessage::ImportPdfData},   // File/Import/prior-year 1040 PDF data
-    {3322, WindowMessage::PreparerPreferences},   // Preparer/Preferences
+    {platform::ui::ID_FILE_NEW, WindowMessage::AddClient},  // File/Add Client Return
+    {platform::ui::ID_FILE_OPEN, WindowMessage::OpenClient},  // File/Open Client Return...
+    {ProgramCommand::ImportPriorYear, WindowMessage::ImportClients},  // File/Import/prior-year client returns
+    {ProgramCommand::ImportPdfData, WindowMessage::ImportPdfData},   // File/Import/prior-year 1040 PDF data
+    {ProgramCommand::PreparerPreferences, WindowMessage::PreparerPreferences},   // Preparer/Preferences
 };
 
 // The per-state sub-menus: item k of each is the k-th active state. `offset`
@@ -84,11 +83,11 @@ struct StateCommandRange {
     StateOperation operation;
 };
 constexpr StateCommandRange kStateCommandRanges[] = {
-    {33041, 33085, 33039, StateOperation::ClientLetter},
-    {181, 223, 179, StateOperation::PaperFiling},
-    {399, 441, 397, StateOperation::Extension},
-    {59156, 59199, 59154, StateOperation::ChargeByForm},
-    {33130, 33173, 33128, StateOperation::EFileInstructions},
+    {ProgramCommand::StateClientLetterFirst, ProgramCommand::StateClientLetterLast, ProgramCommand::StateClientLetterFirst - 2, StateOperation::ClientLetter},
+    {ProgramCommand::StatePaperFirst, ProgramCommand::StatePaperLast, ProgramCommand::StatePaperFirst - 2, StateOperation::PaperFiling},
+    {ProgramCommand::StateExtensionFirst, ProgramCommand::StateExtensionLast, ProgramCommand::StateExtensionFirst - 2, StateOperation::Extension},
+    {ProgramCommand::StateChargeByFormFirst, ProgramCommand::StateChargeByFormLast, ProgramCommand::StateChargeByFormFirst - 2, StateOperation::ChargeByForm},
+    {ProgramCommand::StateEfileInstructionsFirst, ProgramCommand::StateEfileInstructionsLast, ProgramCommand::StateEfileInstructionsFirst - 2, StateOperation::EFileInstructions},
 };
 
 const StateCommandRange* FindStateRange(CommandId id)
@@ -210,7 +209,7 @@ int CMainFrame::OnCreate(const CreateContext* context)
     explorerStrip_->OnViewCommand("REPORT_VIEW");
     explorerBar_->addWidget(explorerStrip_);
     connect(explorerStrip_, &CExpBar::command, this, [this](int id) {
-        SendMessage(WM_COMMAND, id == CExpBar::kCloseCommand ? kGoBackCommand : static_cast<CommandId>(id), 0);
+        SendMessage(WM_COMMAND, id == CExpBar::kCloseCommand ? ProgramCommand::GoBack : static_cast<CommandId>(id), 0);
     });
     explorerBar_->hide();
     addToolBar(Qt::TopToolBarArea, explorerBar_);
@@ -449,15 +448,15 @@ bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     // back over the edit).
     if (IsClipboardChordHeld() || IsClipboardCommand(id)) return FrameWindow::OnCommand(wParam, lParam);
     if (modules_.IsFederalLoaded()) {
-        if (id == kEFileBypassCommand) {
+        if (id == ProgramCommand::EfileBypass) {
             modules_.SetFederalField("EFAlerted", 0);
         } else {
-            if (id != kGoBackCommand && id != kGoForwardCommand && id != ID_FILE_SAVE)
+            if (id != ProgramCommand::GoBack && id != ProgramCommand::GoForward && id != ID_FILE_SAVE)
                 modules_.SetFederalField("EFAlerted", 1);
             modules_.SetFederalField("EFByPass", 0);
         }
     }
-    if (id != kEFileBypassCommand && !SendToActiveView(0, 1)) return true;
+    if (id != ProgramCommand::EfileBypass && !SendToActiveView(0, 1)) return true;
     if ((id == ID_NEXT_PANE || id == ID_PREV_PANE) && FormsExplorerActive()) {
         if (View* view = GetActiveView()) view->SendMessage(WM_COMMAND, id, 0);
         return true;
@@ -564,16 +563,16 @@ const MessageMap& CMainFrame::GetMessageMap() const
             .ON_MESSAGE(WindowMessage::InterviewEnd, &CMainFrame::OnOpenStoredForm)
             .ON_MESSAGE(WindowMessage::PrepSignIn, &CMainFrame::OnPrepSignIn)
             .ON_MESSAGE(WindowMessage::PrepUpdateRequired, &CMainFrame::OnPrepUpdateRequired)
-            .ON_COMMAND(kClientManagerCommand, &CMainFrame::OnClientManager)
-            .ON_UPDATE_COMMAND_UI(kClientManagerCommand, &CMainFrame::OnUpdateClientManager)
-            .ON_COMMAND(kToolsCenterCommand, &CMainFrame::OnToolsCenter)
-            .ON_COMMAND(kTaxSummaryCommand, &CMainFrame::OnTaxSummary)
-            .ON_COMMAND_RANGE(kPrintCenterCommand, kPrintCenterCommand, &CMainFrame::OnStandIn)
-            .ON_COMMAND_RANGE(kHelpCommand, kHelpCommand, &CMainFrame::OnStandIn)
-            .ON_COMMAND_RANGE(kStateInterviewCommand, kStateInterviewCommand, &CMainFrame::OnStandIn)
-            .ON_UPDATE_COMMAND_UI_RANGE(kPrintCenterCommand, kPrintCenterCommand, &CMainFrame::OnUpdateStandIn)
-            .ON_UPDATE_COMMAND_UI_RANGE(kHelpCommand, kHelpCommand, &CMainFrame::OnUpdateStandIn)
-            .ON_UPDATE_COMMAND_UI_RANGE(kStateInterviewCommand, kStateInterviewCommand, &CMainFrame::OnUpdateStandIn)
+            .ON_COMMAND(ProgramCommand::ClientManager, &CMainFrame::OnClientManager)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientManager, &CMainFrame::OnUpdateClientManager)
+            .ON_COMMAND(ProgramCommand::ToolsCenter, &CMainFrame::OnToolsCenter)
+            .ON_COMMAND(ProgramCommand::TaxSummary, &CMainFrame::OnTaxSummary)
+            .ON_COMMAND_RANGE(ProgramCommand::PrintCenter, ProgramCommand::PrintCenter, &CMainFrame::OnStandIn)
+            .ON_COMMAND_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnStandIn)
+            .ON_COMMAND_RANGE(ProgramCommand::StateInterview, ProgramCommand::StateInterview, &CMainFrame::OnStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::PrintCenter, ProgramCommand::PrintCenter, &CMainFrame::OnUpdateStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnUpdateStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::StateInterview, ProgramCommand::StateInterview, &CMainFrame::OnUpdateStandIn)
             .Build();
     return map;
 }
@@ -606,9 +605,9 @@ void CMainFrame::OnTaxSummary()
 CommandId CMainFrame::StandsFor(CommandId id)
 {
     switch (id) {
-    case kPrintCenterCommand: return 33031;
-    case kHelpCommand: return 32951;
-    case kStateInterviewCommand: return 32791;
+    case ProgramCommand::PrintCenter: return ProgramCommand::CustomPrint;
+    case platform::ui::ID_HELP: return ProgramCommand::ProgramHelp;
+    case ProgramCommand::StateInterview: return ProgramCommand::StateQa;
     default: return 0;
     }
 }
@@ -812,7 +811,7 @@ void CMainFrame::OnClose()
             "Before closing, would you like to answer a few questions and submit feedback about using Quorin 2016?");
         const bool wantsFeedback = dialog.DoModal() == platform::IDOK;
         settings.WriteProfileInt("Settings", "showFeedback", 0);
-        if (wantsFeedback) SendMessage(WM_COMMAND, kFeedbackCommand, 0);
+        if (wantsFeedback) SendMessage(WM_COMMAND, ProgramCommand::Feedback, 0);
     }
 
     SavePlacement();

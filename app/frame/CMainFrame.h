@@ -49,21 +49,7 @@ public:
     static constexpr unsigned int kAutoSavePeriodMs = 180000;
     static constexpr unsigned int kAutoSaveRetryMs = 10000;
     static constexpr unsigned int kReminderPeriodMs = 20000;
-    static constexpr platform::ui::CommandId kFeedbackCommand = 3600;
-    static constexpr platform::ui::CommandId kEFileBypassCommand = 32996;
-    static constexpr platform::ui::CommandId kSelectStateCommand = 32795;
-    static constexpr platform::ui::CommandId kInstallStateCommand = 32953;
-    static constexpr platform::ui::CommandId kRefundChangedReportCommand = 3468;
-    static constexpr platform::ui::CommandId kPreparersCommand = 3604;
     static constexpr int kEFileInstructionsReport = 30;
-    // The navigation bar's commands the frame carries out (with the refund
-    // box's and meter's): each acts or says what is not there yet.
-    static constexpr platform::ui::CommandId kClientManagerCommand = 33016;
-    static constexpr platform::ui::CommandId kToolsCenterCommand = 1558;
-    static constexpr platform::ui::CommandId kPrintCenterCommand = 1549;
-    static constexpr platform::ui::CommandId kHelpCommand = 57670;
-    static constexpr platform::ui::CommandId kTaxSummaryCommand = 32855;
-    static constexpr platform::ui::CommandId kStateInterviewCommand = 304;
     // The menu item a command of the bar stands for (Print: File > Custom
     // Print, the print center; Help: Help > Program Help; the state line
     // while states cannot be added: Return > State Q and A); 0 for others.

@@ -9,6 +9,7 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "document/backupui/CAutoSaveDlg.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -61,7 +62,7 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
     Tax::IAppServices& settings = Settings();
     if (practice.CheckPrepUserRight(kRightPrintClients, false) &&
         settings.GetProfileInt("CLIENTMGR", "DoRefundChangedReport", 0) != 0)
-        PostMessage(WM_COMMAND, kRefundChangedReportCommand, 0);
+        PostMessage(WM_COMMAND, ProgramCommand::RefundChangedReport, 0);
 
     {
         // Both marks in one write of the settings file.
@@ -124,7 +125,7 @@ bool CMainFrame::DoPrepStartup()
 
     // Without a preparer the list of preparers is shown so one can be made.
     if (prepData.GetCurrentPrepKey() == -1) {
-        SendMessage(WM_COMMAND, kPreparersCommand, 0);
+        SendMessage(WM_COMMAND, ProgramCommand::Preparers, 0);
         if (prepData.GetCurrentPrepKey() == -1) return false;
     }
     return true;

@@ -17,6 +17,7 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
@@ -178,14 +179,14 @@ void CTaxView::MakeWindowChildren()
         made->hide();
         return made;
     };
-    closeButton_ = button(kFormPaneCloseCommand, "IDB_CLOSE", 3, "formPaneClose");
+    closeButton_ = button(ProgramCommand::FormPaneClose, "IDB_CLOSE", 3, "formPaneClose");
     closeButton_->setToolTip(tr("Close the form"));
-    upButton_ = button(kFormPaneUpCommand, "IDB_UPARROW", 3, "formPaneUp");
+    upButton_ = button(ProgramCommand::FormPaneUp, "IDB_UPARROW", 3, "formPaneUp");
     upButton_->setToolTip(tr("Enlarge the form"));
-    downButton_ = button(kFormPaneDownCommand, "IDB_DOWNARROW", 3, "formPaneDown");
+    downButton_ = button(ProgramCommand::FormPaneDown, "IDB_DOWNARROW", 3, "formPaneDown");
     downButton_->setToolTip(tr("Reduce the form"));
     privacyButton_ = new CDIBButton(this);
-    if (!privacyButton_->CreateWithCaption(0, 0, this, kPrivacyCommand, "IDB_PRIVACYPOLICY", 1, "Privacy Policy", 0))
+    if (!privacyButton_->CreateWithCaption(0, 0, this, ProgramCommand::Privacy, "IDB_PRIVACYPOLICY", 1, "Privacy Policy", 0))
         Tax::Log(2, "CTaxView: the button IDB_PRIVACYPOLICY did not load");
     privacyButton_->setObjectName("privacyPolicy");
     privacyButton_->setFocusPolicy(Qt::NoFocus);
@@ -204,8 +205,8 @@ void CTaxView::MakeWindowChildren()
         tab->hide();
         return tab;
     };
-    formTitleTab_ = titleTab(kFormTitleCommand, "IDB_TITLE-FORMVIEW", "Form", true, "formTitleTab");
-    documentTitleTab_ = titleTab(kDocumentTitleCommand, "IDB_TITLE-IMAGEVIEW", "Documents", false, "documentTitleTab");
+    formTitleTab_ = titleTab(ProgramCommand::FormTitleTab, "IDB_TITLE-FORMVIEW", "Form", true, "formTitleTab");
+    documentTitleTab_ = titleTab(ProgramCommand::DocumentTitleTab, "IDB_TITLE-IMAGEVIEW", "Documents", false, "documentTitleTab");
     formTitleTab_->SetCheck(true);
 
     for (int step = 1; step <= 7; ++step) {
@@ -265,12 +266,12 @@ CDIBButton* CTaxView::StepTab(int step) const
 CDIBButton* CTaxView::PaneButton(int command) const
 {
     switch (command) {
-    case kFormPaneCloseCommand: return closeButton_;
-    case kFormPaneUpCommand: return upButton_;
-    case kFormPaneDownCommand: return downButton_;
-    case kFormTitleCommand: return formTitleTab_;
-    case kDocumentTitleCommand: return documentTitleTab_;
-    case kPrivacyCommand: return privacyButton_;
+    case ProgramCommand::FormPaneClose: return closeButton_;
+    case ProgramCommand::FormPaneUp: return upButton_;
+    case ProgramCommand::FormPaneDown: return downButton_;
+    case ProgramCommand::FormTitleTab: return formTitleTab_;
+    case ProgramCommand::DocumentTitleTab: return documentTitleTab_;
+    case ProgramCommand::Privacy: return privacyButton_;
     default: return nullptr;
     }
 }
@@ -597,11 +598,11 @@ void CTaxView::ShowDocumentPane()
 
 bool CTaxView::OnTitleTabCommand(int command)
 {
-    if (command == kDocumentTitleCommand) {
+    if (command == ProgramCommand::DocumentTitleTab) {
         ShowDocumentPane();
         return true;
     }
-    if (command != kFormTitleCommand) return false;
+    if (command != ProgramCommand::FormTitleTab) return false;
     formTitleTab_->SetCheck(true);
     documentPaneShown_ = false;
     RecalcLayout();
@@ -657,12 +658,12 @@ LRESULT CTaxView::OnAnswerOne(WPARAM, LPARAM)
 LRESULT CTaxView::OnTaxCalculator(WPARAM, LPARAM)
 {
     CMainFrame* frame = CMainFrame::GetMainFrame();
-    return frame != nullptr ? frame->SendMessage(platform::ui::WM_COMMAND, 32980, 0) : 0;
+    return frame != nullptr ? frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::TaxCalculator, 0) : 0;
 }
 
 LRESULT CTaxView::OnStockAssistant(WPARAM, LPARAM)
 {
-    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->SendMessage(platform::ui::WM_COMMAND, 3547, 0);
+    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StockAssistant, 0);
     return 1;
 }
 

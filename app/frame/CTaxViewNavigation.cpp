@@ -6,6 +6,7 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
@@ -116,7 +117,7 @@ bool CTaxView::Back()
     if (frame == nullptr) return false;
     const int before = manager_->GetHistoryPosition();
     const std::string shown = shownQuestion_;
-    frame->SendMessage(WM_COMMAND, kGoBackCommand, 0);
+    frame->SendMessage(WM_COMMAND, ProgramCommand::GoBack, 0);
     return manager_->GetHistoryPosition() != before || shownQuestion_ != shown;
 }
 

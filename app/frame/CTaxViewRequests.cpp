@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "html/browser/BrowserMessage.h"
@@ -55,7 +56,7 @@ bool CTaxView::OnViewCommand(int command)
 {
     if (OnMoreViewCommand(command)) return true;
     switch (command) {
-    case kContinueCommand: Continue(); return true;
+    case ProgramCommand::Continue: Continue(); return true;
     // Keys consumed while the view is active.
     case 3391:
     case 3392:

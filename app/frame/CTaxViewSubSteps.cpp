@@ -3,6 +3,7 @@
 // program's state commands and leave their tab unpressed.
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "modules/features/DisabledFeatures.h"
@@ -33,11 +34,11 @@ void CTaxView::OnSubStepTab(int commandId)
             dialog.SetHeightUnits(1);
             dialog.DoModal();
         } else if (frame != nullptr) {
-            frame->PostMessage(platform::ui::WM_COMMAND, CMainFrame::kInstallStateCommand, 0);
+            frame->PostMessage(platform::ui::WM_COMMAND, ProgramCommand::InstallState, 0);
         }
     } else if (label == "Select State") {
         keep = false;
-        if (frame != nullptr) frame->SendMessage(platform::ui::WM_COMMAND, CMainFrame::kSelectStateCommand, 0);
+        if (frame != nullptr) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::SelectState, 0);
     } else {
         GoToScriptId(items[i].scriptId);
     }

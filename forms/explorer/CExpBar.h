@@ -21,11 +21,7 @@ class CExpBar : public QWidget, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    // Commands the buttons send.
-    static constexpr int kOpenCommand = 1010;
-    static constexpr int kOpenQnaCommand = 271;
-    static constexpr int kDeleteCommand = 1011;
-    static constexpr int kPrintReportCommand = 158;
+    // The close button's command.
     static constexpr int kCloseCommand = 2;
     // Settings of the combos' last choices (section "Settings", name +
     // "_ComboLastChoice").

@@ -29,11 +29,6 @@ class CFormsTreeView : public QWidget, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    // Commands of the context menus.
-    static constexpr int kExpandFolderCommand = 32816;
-    static constexpr int kCollapseFolderCommand = 32817;
-    // The context menu's Quick Entry of a copy.
-    static constexpr int kQuickEntryCommand = 32818;
     // Item data roles: the record index (-1 none), the entry kind, the image.
     static constexpr int kRecordRole = Qt::UserRole;
     static constexpr int kKindRole = Qt::UserRole + 2;

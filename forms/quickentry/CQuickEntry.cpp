@@ -10,6 +10,7 @@
 #include "forms/toolbar/CFormBar.h"
 #include "forms/toolbar/FormBarCommands.h"
 #include "forms/toolbar/FormZoom.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "forms/window/CFormWnd.h"
@@ -246,7 +247,7 @@ platform::ui::LRESULT CQuickEntry::WindowProc(unsigned int message, platform::ui
         return formWindow_->SendMessage(WindowMessage::CurrentFormRec, wParam, lParam);
     if (message == WindowMessage::ValuesChanged)
         return 0;
-    if (message == platform::ui::WM_COMMAND && wParam == kOpenSupportingFormCommand) {
+    if (message == platform::ui::WM_COMMAND && wParam == ProgramCommand::OpenSupportingForm) {
         OnOpenSupportingForm();
         return 1;
     }

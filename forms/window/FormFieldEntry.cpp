@@ -21,6 +21,7 @@
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormHelp.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
@@ -49,9 +50,6 @@ using platform::ui::WPARAM;
 constexpr int kMinimumEditHeight = 20;
 // Change kind of the refund snapshot for an edited form.
 constexpr std::int32_t kEditFormChange = 2;
-constexpr int kOpenSupportingFormCommand = 32776;
-constexpr int kAddLineItemDetailsCommand = 32780;
-constexpr int kFormInstructionsCommand = 148;
 
 bool Reachable(ICalcField* field) { return field != nullptr && field->HasFlag(FieldFlag::Hidden) == 0; }
 
@@ -495,7 +493,7 @@ bool FormFieldEntry::IsBesideInterview()
 void FormFieldEntry::PassCommand(int command)
 {
     // A dialog host (quick entry) shows the supporting form itself.
-    if (command == kOpenSupportingFormCommand && (window_.Settings().hostFlags & 8) == 0) {
+    if (command == ProgramCommand::OpenSupportingForm && (window_.Settings().hostFlags & 8) == 0) {
         CTaxModuleManager* host = window_.GetModuleHost();
         ICalcField* field = window_.GetCurrentField();
         if (host != nullptr && field != nullptr && field->HasFlag(FieldFlag::HasSupportingForms) != 0) {
@@ -505,11 +503,11 @@ void FormFieldEntry::PassCommand(int command)
         }
         return;
     }
-    if (command == kAddLineItemDetailsCommand) {
+    if (command == ProgramCommand::AddLineItemDetails) {
         OpenDetails();
         return;
     }
-    if (command == kFormInstructionsCommand) {
+    if (command == ProgramCommand::FormInstructions) {
         IFormManager* manager = window_.GetFormManager();
         char topic[256] = {};
         if (manager != nullptr)
@@ -575,7 +573,7 @@ bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, L
         return true;
     case WindowMessage::CommitAndGoBack:
         if (window_.SendMessage(WindowMessage::CommitEntry, 0, 0) != 0)
-            Tax::AppServices().PostCommand(kGoBackCommand);
+            Tax::AppServices().PostCommand(ProgramCommand::GoBack);
         else
             window_.SendMessage(WindowMessage::GoToItem, 2, 0);
         return true;

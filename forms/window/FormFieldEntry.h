@@ -29,9 +29,6 @@ class CDetailsWnd;
 
 class FormFieldEntry final : public IFormItemEntry, public Forms::IEditOwner {
 public:
-    // The application's Go Back command.
-    static constexpr int kGoBackCommand = 32861;
-
     // Message 0x811 (lParam: a pointer to one): a value of the window's copy
     // changed outside the overlays.
     struct ChangeRecord {

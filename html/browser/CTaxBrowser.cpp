@@ -10,6 +10,7 @@
 #include <cctype>
 #include <memory>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -27,12 +28,6 @@
 
 namespace {
 
-// The program's "&Program Help\tF1" command.
-constexpr int kProgramHelpCommand = 32951;
-// The edit menu's commands.
-constexpr int kEditCut = 57635;
-constexpr int kEditCopy = 57634;
-constexpr int kEditPaste = 57637;
 // Control ids with their own view set-up and menus.
 constexpr int kDialogBrowserId = 371;
 constexpr int kCalendarBrowserId = 379;
@@ -543,7 +538,7 @@ void CTaxBrowser::ShowEditMenu(const QPoint& screenPoint)
     menu->setObjectName(QStringLiteral("EditMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const std::pair<const char*, std::pair<int, int>> items[] = {
-        {"Cu&t\tCtrl+X", {kEditCut, 11}}, {"&Copy\tCtrl+C", {kEditCopy, 12}}, {"&Paste\tCtrl+V", {kEditPaste, 13}}};
+        {"Cu&t\tCtrl+X", {platform::ui::ID_EDIT_CUT, 11}}, {"&Copy\tCtrl+C", {platform::ui::ID_EDIT_COPY, 12}}, {"&Paste\tCtrl+V", {platform::ui::ID_EDIT_PASTE, 13}}};
     for (const auto& [label, ids] : items) {
         QAction* action = menu->addAction(QString::fromUtf8(label));
         const int command = ids.first;
@@ -562,7 +557,7 @@ bool CTaxBrowser::OnKey(QKeyEvent* event, QObject* target)
     const bool alt = modifiers & Qt::AltModifier;
     const int key = event->key();
     if (key == Qt::Key_F1 && !shift && !control && !alt) {
-        Tax::AppServices().PostCommand(kProgramHelpCommand);
+        Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp);
         return true;
     }
     if (control && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) m_editKeysUsed = 1;

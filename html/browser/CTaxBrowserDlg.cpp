@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -97,7 +98,7 @@ const platform::ui::MessageMap& CTaxBrowserDlg::GetMessageMap() const
             .ON_COMMAND(platform::IDOK, &CTaxBrowserDlg::OnOK)
             .ON_COMMAND(platform::IDCANCEL, &CTaxBrowserDlg::OnCancel)
             .ON_COMMAND(kHelpCommand, &CTaxBrowserDlg::OnHelp)
-            .ON_COMMAND(kShowCalendarCommand, &CTaxBrowserDlg::OnShowCalendar)
+            .ON_COMMAND(ProgramCommand::ShowCalendar, &CTaxBrowserDlg::OnShowCalendar)
             .Build();
     return map;
 }

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "view/controls/GenericEditRules.h"
 
@@ -25,11 +26,11 @@ CGenericEdit::CGenericEdit(const std::string& mask, QWidget* parent)
 bool CGenericEdit::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
     switch (id) {
-    case kDeleteCommand:
-    case kCopyCommand:
-    case kCutCommand:
-    case kPasteCommand:
-    case kUndoCommand:
+    case ProgramCommand::DeleteText:
+    case platform::ui::ID_EDIT_COPY:
+    case platform::ui::ID_EDIT_CUT:
+    case platform::ui::ID_EDIT_PASTE:
+    case platform::ui::ID_EDIT_UNDO:
         break;
     default:
         return platform::ui::Window::OnCmdMsg(id, code, ui);
@@ -37,18 +38,18 @@ bool CGenericEdit::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode co
     if (code == platform::ui::CmdCode::UpdateUI)
         return platform::ui::Window::OnCmdMsg(id, code, ui);
     if (code == platform::ui::CmdCode::Command) {
-        if (id == kDeleteCommand) {
+        if (id == ProgramCommand::DeleteText) {
             // Deletions are never reformatted.
             busy_ = true;
             del();
             busy_ = false;
-        } else if (id == kCopyCommand) {
+        } else if (id == platform::ui::ID_EDIT_COPY) {
             copy();
-        } else if (id == kCutCommand) {
+        } else if (id == platform::ui::ID_EDIT_CUT) {
             busy_ = true;
             cut();
             busy_ = false;
-        } else if (id == kPasteCommand) {
+        } else if (id == platform::ui::ID_EDIT_PASTE) {
             paste();
             OnUpdate();
         } else {

@@ -20,11 +20,6 @@ public:
     // (HideEntryHint, then passed on) and the focus lost (CommitEntry, wParam
     // the edit).
     // Edit commands the control carries out itself.
-    static constexpr int kDeleteCommand = 32867;
-    static constexpr int kCopyCommand = 57634;
-    static constexpr int kCutCommand = 57635;
-    static constexpr int kPasteCommand = 57637;
-    static constexpr int kUndoCommand = 57643;
 
     explicit CGenericEdit(QWidget* parent = nullptr);
     CGenericEdit(const std::string& mask, QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "forms/validation/EntrySetup.h"
 #include "forms/validation/FieldEntry.h"
 #include "forms/validation/FieldValidation.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/HtmlEscape.h"
@@ -263,7 +264,7 @@ void ClassicPage::OnCollapsibleListClicked(const std::string& references)
         SetCheck(target, false);
     }
     RecordRefundChange();
-    if (pageHost_ != nullptr) pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
+    if (pageHost_ != nullptr) pageHost_->ViewCommand(ProgramCommand::Continue);
 }
 
 void ClassicPage::OnButtonClicked(const std::string& buttonName, const std::string& id)

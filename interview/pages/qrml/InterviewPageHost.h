@@ -53,8 +53,6 @@ struct DetailsRequest {
 class IInterviewPageHost {
 public:
     // The view's messages and commands.
-    static constexpr int kContinueCommand = 110;
-    static constexpr int kGoBackCommand = 32861;
 
     virtual ~IInterviewPageHost() = default;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "forms/validation/FieldValidation.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "html/browser/PageFileText.h"
@@ -587,9 +588,9 @@ void QRMLInterview::OnPostForm(const std::vector<std::pair<std::string, std::str
     }
     if (pageHost_ == nullptr) return;
     if (StrEqualNoCase(action, "Continue"))
-        pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
+        pageHost_->ViewCommand(ProgramCommand::Continue);
     else if (StrEqualNoCase(action, "Back"))
-        pageHost_->ViewCommand(IInterviewPageHost::kGoBackCommand);
+        pageHost_->ViewCommand(ProgramCommand::GoBack);
 }
 
 void QRMLInterview::SetPostedFieldValue(const std::string& name, const std::string& value)
@@ -626,7 +627,7 @@ void QRMLInterview::OnCollapsibleListClicked(const std::string& references)
         if (target.copy->HasCheckGroup(fieldId) != 0) target.copy->ApplyCheckGroup(fieldId, 1);
         Commit(*target.field, *target.copy, FieldChangeNotice{});
     }
-    if (pageHost_ != nullptr) pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
+    if (pageHost_ != nullptr) pageHost_->ViewCommand(ProgramCommand::Continue);
 }
 
 // A script calling `function` with an object of the shown fields that

@@ -30,6 +30,7 @@
 #include "forms/toolbar/CFormBar.h"
 #include "forms/toolbar/FormBarCommands.h"
 #include "forms/window/CDetailsWnd.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
@@ -118,8 +119,8 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
     OpenNewW2();
     auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
-    platform::ui::CmdUI ui(CFormsSplitterView::kPrintFormCommand);
-    frame->OnCmdMsg(CFormsSplitterView::kPrintFormCommand, platform::ui::CmdCode::UpdateUI, &ui);
+    platform::ui::CmdUI ui(platform::ui::ID_FILE_PRINT);
+    frame->OnCmdMsg(platform::ui::ID_FILE_PRINT, platform::ui::CmdCode::UpdateUI, &ui);
     EXPECT_TRUE(ui.IsEnabled());
     std::string title;
     QTimer::singleShot(0, [&] {
@@ -128,7 +129,7 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
             dialog->reject();
         }
     });
-    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kPrintFormCommand);
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT);
     Pump();
     EXPECT_NE(title.find("W-2"), std::string::npos) << "the print dialog of the copy shown: " << title;
 }
@@ -154,13 +155,13 @@ TEST_F(FormsViewCommands, TheEditMenuActsOnTheFieldBeingEdited)
     EXPECT_EQ(state(CMaskedEdit::kMarkAsEstimate), std::make_pair(true, 1));
 
     QTest::keyClicks(&Entry()->Edit(), "12");
-    EXPECT_TRUE(state(CFormsSplitterView::kUndoCommand).first);
-    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kUndoCommand);
+    EXPECT_TRUE(state(platform::ui::ID_EDIT_UNDO).first);
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_EDIT_UNDO);
     EXPECT_NE(Entry()->Edit().text().toStdString(), "12");
 
     TestSupport::PromptScript prompts;
     prompts.Expect(Forms::kNoCalculatorText, platform::IDOK);
-    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kCalculatorCommand);
+    frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Calculator);
     Pump();
 }
 

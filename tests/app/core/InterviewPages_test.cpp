@@ -27,6 +27,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "document/taxdoc/CTaxDoc.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
@@ -283,7 +284,7 @@ TEST_F(InterviewPagesInTheProgram, ABookmarkSetOnAPageIsListedInTheDialogAndFoll
     stQuestion first = MakeQuestionRequest("IV_USInterview", "Step1");
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&first));
     ASSERT_EQ("IV_USINTERVIEW_STEP1", Shown());
-    QAction* command = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), BookmarkDlg::kCommand);
+    QAction* command = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::Bookmarks);
     ASSERT_NE(command, nullptr) << "the Return menu offers the bookmarks";
     std::string listed;
     TestSupport::DialogScript dialogs;
@@ -316,13 +317,13 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     const int position = theInterviewManager.GetHistoryPosition();
     const int count = theInterviewManager.GetHistoryCount();
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoBackCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack);
     Pump();
     EXPECT_EQ("IV_USINTERVIEW_STEP1", Shown());
     EXPECT_EQ(position - 1, theInterviewManager.GetHistoryPosition());
     EXPECT_EQ(count, theInterviewManager.GetHistoryCount()) << "a move records no new entry";
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoForwardCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoForward);
     Pump();
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
     EXPECT_EQ(position, theInterviewManager.GetHistoryPosition());
@@ -337,11 +338,11 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", copy, true}));
     Pump();
     ASSERT_TRUE(app->IsFormsViewActive());
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoBackCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack);
     Pump();
     ASSERT_TRUE(app->IsInterviewViewActive());
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoForwardCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoForward);
     Pump();
     EXPECT_TRUE(app->IsFormsViewActive());
 }
@@ -414,11 +415,11 @@ TEST_F(InterviewPagesInTheProgram, ValuesChangedOutsideThePageAndByItsFieldMenuS
     // The field menu's Mark as Estimate acts on the page's focused field.
     PageScript("document.getElementById('" + first + "').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate, 0);
     ICalcField* field = FormLocator(&theModuleManager, "USWTPINFO", 1, false).GetField("TaxpayerFName", 0);
     ASSERT_NE(field, nullptr);
     EXPECT_NE(0, field->HasFlag(0x8000000));
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate, 0);
     EXPECT_EQ(0, field->HasFlag(0x8000000)) << "the command toggles";
 }
 
@@ -537,7 +538,7 @@ TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return QApplication::focusWidget() == target; }));
     ASSERT_FALSE(Forms::IsEstimate(*wages));
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate);
     EXPECT_TRUE(Forms::IsEstimate(*wages));
 }
 
@@ -663,15 +664,15 @@ TEST_F(InterviewPagesInTheProgram, TheSecondUndoUndoesTheFocusedFieldsTyping)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == name; }));
     QTest::keyClicks(target, "Acme");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + name + "').value") == "Acme"; }));
-    EXPECT_TRUE(MenuEnabled(*Frame(), CTaxView::kUndoAliasCommand));
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kUndoAliasCommand);
+    EXPECT_TRUE(MenuEnabled(*Frame(), platform::ui::ID_EDIT_UNDO));
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_EDIT_UNDO);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + name + "').value") != "Acme"; }))
         << "the typing is undone";
 
     // Away from the page's fields there is nothing of a field to undo.
     PageScript("document.activeElement.blur();document.getElementById('CONTINUE').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FocusedField() == nullptr; }));
-    EXPECT_FALSE(MenuEnabled(*Frame(), CTaxView::kUndoAliasCommand));
+    EXPECT_FALSE(MenuEnabled(*Frame(), platform::ui::ID_EDIT_UNDO));
 }
 
 // A jump (start flag 0x400) opens the next page at its top, and the form
@@ -723,17 +724,17 @@ private:
 TEST_F(InterviewPagesInTheProgram, PrintFormIsTheFormsViewsAndTheViewPrintsItself)
 {
     ASSERT_TRUE(OpenW2Page());
-    EXPECT_FALSE(MenuEnabled(*Frame(), CTaxView::kPrintFormCommand));
-    EXPECT_TRUE(MenuEnabled(*Frame(), CTaxApp::kPrintReturnCommand)) << "File > Print Return stays";
+    EXPECT_FALSE(MenuEnabled(*Frame(), platform::ui::ID_FILE_PRINT));
+    EXPECT_TRUE(MenuEnabled(*Frame(), ProgramCommand::PrintReturn)) << "File > Print Return stays";
 
     MemoryPrinterPort printer;
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kPrintViewCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT_DIRECT);
     EXPECT_TRUE(printer.output.startsWith("%PDF")) << "one page went to the printer";
 
     printer.available = false;
     TestSupport::PromptScript prompts;
     prompts.Expect("The page could not be printed: no printer is available.", platform::IDOK);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kPrintViewCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT_DIRECT);
     EXPECT_EQ(prompts.Pending(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -276,12 +277,12 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     EXPECT_EQ(Interview()->FormWindow()->GetFormRec().copyNumber, Interview()->ViewFormRec().copyNumber);
     // The pane's buttons: up maximises (the page gives way), close
     // minimises and is remembered until the pane is raised again.
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneUpCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneUp, 0);
     EXPECT_EQ(Interview()->FormPaneState(), 2);
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneCloseCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneClose, 0);
     EXPECT_FALSE(Interview()->FormWindow()->isVisible());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0), 1);
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneUpCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneUp, 0);
     EXPECT_TRUE(Interview()->FormWindow()->isVisible());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 1), 0);
 
@@ -290,7 +291,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWBANKPROD", Interview()->ViewFormRec().copyNumber, true}));
     Pump();
     EXPECT_EQ(Interview(), nullptr) << "the forms view is showing";
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 32861, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack, 0);
     Pump();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
@@ -325,16 +326,16 @@ TEST_F(MainViewQuestions, HomeAndQuestionsAndAnswersComeBackToTheInterview)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", 1, true}));
     Pump();
     ASSERT_EQ(Interview(), nullptr);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kQuestionsAndAnswersCommand, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::QuestionsAndAnswers, 0);
     Pump();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), second);
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHomeCommand, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Home, 0);
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     const int history = theInterviewManager.GetHistoryCount();
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHomeCommand, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Home, 0);
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     EXPECT_EQ(theInterviewManager.GetHistoryCount(), history) << "Home on the home question does nothing";

@@ -18,6 +18,7 @@
 #include "forms/window/CFormWnd.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
@@ -242,11 +243,11 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
     SizeView(1400, 700);
     CFormWnd* form = Interview()->FormWindow();
     ASSERT_NE(form, nullptr);
-    CDIBButton* close = Interview()->PaneButton(CTaxView::kFormPaneCloseCommand);
-    CDIBButton* up = Interview()->PaneButton(CTaxView::kFormPaneUpCommand);
-    CDIBButton* down = Interview()->PaneButton(CTaxView::kFormPaneDownCommand);
-    CDIBButton* formTitle = Interview()->PaneButton(CTaxView::kFormTitleCommand);
-    CDIBButton* documentTitle = Interview()->PaneButton(CTaxView::kDocumentTitleCommand);
+    CDIBButton* close = Interview()->PaneButton(ProgramCommand::FormPaneClose);
+    CDIBButton* up = Interview()->PaneButton(ProgramCommand::FormPaneUp);
+    CDIBButton* down = Interview()->PaneButton(ProgramCommand::FormPaneDown);
+    CDIBButton* formTitle = Interview()->PaneButton(ProgramCommand::FormTitleTab);
+    CDIBButton* documentTitle = Interview()->PaneButton(ProgramCommand::DocumentTitleTab);
 
     // Normal: the page takes about half, the form the rest with its buttons.
     const int pageHeight = static_cast<int>(700 * 0.51) - 11;
@@ -301,16 +302,16 @@ TEST_F(MainViewWindow, TheDocumentTabShowsItsPaneAndTheFormTabComesBack)
     SizeView(1010, 700);
     CFormWnd* form = Interview()->FormWindow();
     ASSERT_NE(form, nullptr);
-    QTest::mouseClick(Interview()->PaneButton(CTaxView::kDocumentTitleCommand), Qt::LeftButton);
+    QTest::mouseClick(Interview()->PaneButton(ProgramCommand::DocumentTitleTab), Qt::LeftButton);
     Pump();
     EXPECT_TRUE(Interview()->DocumentPaneShown());
     EXPECT_TRUE(Interview()->DocumentBrowser()->isVisible());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Interview()->DocumentBrowser()->geometry(), form->geometry());
     EXPECT_NE(Interview()->DocumentBrowser()->toPlainText().indexOf("not available yet"), -1);
-    EXPECT_TRUE(Interview()->PaneButton(CTaxView::kDocumentTitleCommand)->GetCheck());
+    EXPECT_TRUE(Interview()->PaneButton(ProgramCommand::DocumentTitleTab)->GetCheck());
 
-    QTest::mouseClick(Interview()->PaneButton(CTaxView::kFormTitleCommand), Qt::LeftButton);
+    QTest::mouseClick(Interview()->PaneButton(ProgramCommand::FormTitleTab), Qt::LeftButton);
     Pump();
     EXPECT_FALSE(Interview()->DocumentBrowser()->isVisible());
     EXPECT_TRUE(form->isVisible());
@@ -319,7 +320,7 @@ TEST_F(MainViewWindow, TheDocumentTabShowsItsPaneAndTheFormTabComesBack)
     Go("IV_USInterview", "Step1");
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(Interview()->DocumentBrowser()->isVisible());
-    EXPECT_FALSE(Interview()->PaneButton(CTaxView::kDocumentTitleCommand)->isVisible());
+    EXPECT_FALSE(Interview()->PaneButton(ProgramCommand::DocumentTitleTab)->isVisible());
 }
 
 TEST_F(MainViewWindow, TheBackgroundHasTheTabBandThePanelAndThePageFrame)
@@ -491,7 +492,7 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", Interview()->ViewFormRec().copyNumber, true}));
     Pump();
     EXPECT_EQ(Interview(), nullptr) << "the forms view is showing";
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 32861, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack, 0);
     Pump();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");

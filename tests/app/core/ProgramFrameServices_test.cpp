@@ -22,6 +22,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "forms/explorer/CExpBar.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Folders.h"
@@ -54,7 +55,7 @@ public:
     bool OnCmdMsg(CommandId id, CmdCode code, CmdUI* ui) override
     {
         if (code == CmdCode::Command) routed.push_back(id);
-        if (handlesSelectState && id == kSelectStateCommand) return true;
+        if (handlesSelectState && id == ProgramCommand::SelectState) return true;
         return CMainFrame::OnCmdMsg(id, code, ui);
     }
     std::vector<CommandId> routed;
@@ -179,7 +180,7 @@ TEST_F(ProgramFrameServicesTest, TheProgramsFrameReachesTheseServices)
     // are offered; a newly installed state is offered with its own words.
     TestSupport::DialogScript dialogs;
     dialogs.Expect("CAddStates", platform::IDCANCEL);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 181);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StatePaperFirst);
     dialogs.Expect("CAddStates", platform::IDCANCEL);
     EXPECT_EQ(services->RunAddStatesDialog(), platform::IDCANCEL);
     EXPECT_EQ(dialogs.Pending(), 0u);
@@ -194,7 +195,7 @@ TEST_F(ProgramFrameServicesTest, SelectStateGoesAlongTheFramesRouting)
         frame.handlesSelectState = true;
         frame.routed.clear();  // the start-up's own commands
         services->SelectState(frame);
-        EXPECT_EQ(frame.routed, std::vector<CommandId>{CMainFrame::kSelectStateCommand});
+        EXPECT_EQ(frame.routed, std::vector<CommandId>{ProgramCommand::SelectState});
         EXPECT_FALSE(log.Contains("Select State")) << log.Dump();
     }
     {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
@@ -29,7 +30,7 @@ protected:
 
     QAction* Command()
     {
-        return platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), CTaxApp::kTopicListCommand);
+        return platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::TopicList);
     }
     static QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& caption)
     {

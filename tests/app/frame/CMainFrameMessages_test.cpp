@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "platform/ui/CmdUI.h"
 #include "tests/app/frame/FrameFixture.h"
@@ -97,13 +98,13 @@ TEST_F(MainFrameMessagesTest, EFileInstructionsSkipEveryStateThatCannotBeEFiled)
     states.active = {{1, {"FEDERAL", 1, true}}, {2, {"CA", 2, false}}, {3, {"NY", 3, false}}, {4, {"FL", 4, true}}};
     CMainFrame* frame = Open();
     EXPECT_EQ(frame->EFileInstructionsPosition(33130), 4);
-    frame->SendMessage(WM_COMMAND, 33130);
+    frame->SendMessage(WM_COMMAND, ProgramCommand::StateEfileInstructionsFirst);
     EXPECT_EQ(states.calls, std::vector<std::string>{"Report 30 module 4"});
 
     // Only the federal module: Select State.
     states.active = {{1, {"FEDERAL", 1, true}}};
     states.calls.clear();
-    frame->SendMessage(WM_COMMAND, 33130);
+    frame->SendMessage(WM_COMMAND, ProgramCommand::StateEfileInstructionsFirst);
     EXPECT_EQ(states.calls, std::vector<std::string>{"SelectState"});
 }
 
@@ -124,8 +125,8 @@ TEST_F(MainFrameMessagesTest, WithoutTheApplicationsOperationsStateCommandsAreLo
 {
     CMainFrame* frame = Open();
     TestSupport::LogCapture log;
-    frame->SendMessage(WM_COMMAND, 399);
-    frame->SendMessage(WM_COMMAND, 33130);  // no module at all: Select State, which nobody handles here
+    frame->SendMessage(WM_COMMAND, ProgramCommand::StateExtensionFirst);
+    frame->SendMessage(WM_COMMAND, ProgramCommand::StateEfileInstructionsFirst);  // no module at all: Select State, which nobody handles here
     EXPECT_TRUE(log.Contains(2, "StateExtension")) << log.Dump();
     EXPECT_TRUE(log.Contains(2, "Select State")) << log.Dump();
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "platform/core/Folders.h"
 #include "tests/app/frame/FrameFixture.h"
@@ -141,13 +142,13 @@ TEST_F(MainFrameTasksTest, MissingPreparerShowsThePreparersListOnce)
 
     // Still none afterwards: the start-up tasks stop.
     EXPECT_EQ(RunStartupTasks(), 0);
-    EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), CMainFrame::kPreparersCommand), 1);
+    EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), ProgramCommand::Preparers), 1);
     EXPECT_EQ(CountOf(practice_.Calls(), "GetCurrentPrepKey"), 2);
     EXPECT_FALSE(frame->IsStartupDone());
 
     // The user makes one in the list: the start-up goes on.
     view->onCommand = [&](CommandId id) {
-        if (id == CMainFrame::kPreparersCommand) practice_.prepKey = 4;
+        if (id == ProgramCommand::Preparers) practice_.prepKey = 4;
     };
     EXPECT_EQ(RunStartupTasks(), 1);
     EXPECT_TRUE(frame->IsStartupDone());
@@ -222,9 +223,9 @@ TEST_F(MainFrameTasksTest, RefundChangedReportNeedsTheRightAndTheSetting)
         view->commands.clear();
         EXPECT_EQ(RunStartupTasks(), 1);
         // Posted, not sent.
-        EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), CMainFrame::kRefundChangedReportCommand), 0);
+        EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), ProgramCommand::RefundChangedReport), 0);
         QApplication::sendPostedEvents();
-        EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), CMainFrame::kRefundChangedReportCommand),
+        EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), ProgramCommand::RefundChangedReport),
                   c.posted ? 1 : 0)
             << c.right << c.setting;
     }

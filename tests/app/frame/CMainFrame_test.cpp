@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/frame/CTaxBar.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/MenuResources.h"
@@ -383,9 +384,9 @@ TEST_F(MainFrameTest, TheNavigationBarsButtonsFollowTheirCommandsInTheIdlePass)
         int command;
         bool enabled;
     } buttons[] = {
-        {32861, false}, {32862, false}, {CMainFrame::kClientManagerCommand, false}, {ID_FILE_SAVE, true},
-        {32785, false}, {32854, false}, {CMainFrame::kToolsCenterCommand, true}, {103, false}, {294, false},
-        {CMainFrame::kPrintCenterCommand, false}, {478, false}, {CMainFrame::kHelpCommand, false},
+        {32861, false}, {32862, false}, {ProgramCommand::ClientManager, false}, {ID_FILE_SAVE, true},
+        {32785, false}, {32854, false}, {ProgramCommand::ToolsCenter, true}, {103, false}, {294, false},
+        {ProgramCommand::PrintCenter, false}, {478, false}, {platform::ui::ID_HELP, false},
     };
     ASSERT_EQ(std::size(buttons), CTaxBar::Buttons().size());
     for (const auto& button : buttons) {
@@ -394,7 +395,7 @@ TEST_F(MainFrameTest, TheNavigationBarsButtonsFollowTheirCommandsInTheIdlePass)
     }
     ShowView<CTaxView>(*frame);
     frame->SendMessage(WindowMessage::ValuesChanged);
-    EXPECT_TRUE(frame->GetTaxBar()->Button(CMainFrame::kClientManagerCommand)->isEnabled());
+    EXPECT_TRUE(frame->GetTaxBar()->Button(ProgramCommand::ClientManager)->isEnabled());
 }
 
 // ---- title ----
@@ -607,7 +608,7 @@ TEST_F(MainFrameTest, CommandsSetTheEFileMarkersUnlessAClipboardChordIsHeld)
     CMainFrame* frame = OpenModifiedInInterview();
     using Marks = std::vector<std::pair<std::string, int>>;
     const std::pair<CommandId, Marks> cases[] = {
-        {CMainFrame::kEFileBypassCommand, {{"EFAlerted", 0}}},
+        {ProgramCommand::EfileBypass, {{"EFAlerted", 0}}},
         {ID_FILE_SAVE, {{"EFByPass", 0}}},
         {CommandId(32861), {{"EFByPass", 0}}},
         {CommandId(32862), {{"EFByPass", 0}}},

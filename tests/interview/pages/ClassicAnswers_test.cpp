@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/classic/ClassicPage.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -169,7 +170,7 @@ TEST_F(ClassicAnswers, CollapsibleListLinksCheckEachFieldAndContinue)
     EXPECT_EQ(1, FieldOf("USNamedValues", "TopicWages")->GetInt());
     EXPECT_EQ(1, FieldOf("USNamedValues", "TopicIncome")->GetInt());
     ASSERT_EQ(1u, page.commands.size());
-    EXPECT_EQ(IInterviewPageHost::kContinueCommand, page.commands.back());
+    EXPECT_EQ(ProgramCommand::Continue, page.commands.back());
     EXPECT_TRUE(page.changes.empty()) << "a list link tells no field change";
 
     classic.OnCollapsibleListClicked("");

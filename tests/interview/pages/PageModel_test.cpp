@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/qrml/QRMLPageHeader.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -320,9 +321,9 @@ TEST_F(PageModel, APostStoresItsFieldsAndContinuesWhateverTheCase)
     char text[64] = {};
     FieldOf("USWTPINFO", "TaxpayerLName")->GetText(text, sizeof text);
     EXPECT_STREQ("Rivera", text);
-    EXPECT_EQ(std::vector<int>{IInterviewPageHost::kContinueCommand}, page.commands);
+    EXPECT_EQ(std::vector<int>{ProgramCommand::Continue}, page.commands);
     model.OnPostForm({{"hidaction", "Back"}});
-    EXPECT_EQ(IInterviewPageHost::kGoBackCommand, page.commands.back());
+    EXPECT_EQ(ProgramCommand::GoBack, page.commands.back());
 }
 
 TEST_F(PageModel, APostForAFieldThePageDidNotShowIsRefusedAndLogged)

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <vector>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageMapBuilder.h"
@@ -96,7 +97,7 @@ TEST(CGenericEditTest, DeletionsAreNeverReformatted)
     QTest::keyClick(f.edit, Qt::Key_Delete);
     EXPECT_EQ(f.edit->text().toStdString(), "1");
     f.edit->selectAll();
-    f.edit->OnCmdMsg(CGenericEdit::kDeleteCommand, platform::ui::CmdCode::Command, nullptr);
+    f.edit->OnCmdMsg(ProgramCommand::DeleteText, platform::ui::CmdCode::Command, nullptr);
     EXPECT_TRUE(f.edit->text().isEmpty());
     EXPECT_TRUE(f.Refusals().empty());
 }
