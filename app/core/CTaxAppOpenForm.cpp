@@ -24,9 +24,6 @@
 
 namespace {
 
-// A parent whose linked copies changed is marked for recalculation.
-constexpr std::uint32_t kParentChangedFlags = 0x140000;
-
 // The wait cursor for as long as the form is being found and shown.
 class WaitCursor {
 public:
@@ -132,7 +129,7 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
             else if ((createFlags & 2) != 0 && shownCopy != nullptr)
                 parent = shownCopy->GetParentForm();
         }
-        if (parent != nullptr) parent->SetFlags(kParentChangedFlags, 1);
+        if (parent != nullptr) parent->SetFlags(CalcModule::CopyFlag::Changed, 1);
     }
 
     const auto refreshFrame = [&] {

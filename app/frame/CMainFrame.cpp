@@ -24,6 +24,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
 #include "modules/interface/ICalcField.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
@@ -52,13 +53,6 @@ bool IsClipboardCommand(CommandId id)
 {
     return id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE;
 }
-
-// Field flags of the calculation modules as the status bar reads them.
-constexpr std::uint32_t kFlagProtected = 0x1;
-constexpr std::uint32_t kFlagCalculated = 0x2;
-constexpr std::uint32_t kFlagCalculatedInput = 0x4;
-constexpr std::uint32_t kFlagOverridden = 0x2000000;
-constexpr std::uint32_t kFlagEstimated = 0x8000000;
 
 // Client-manager commands and the message each becomes.
 struct ClientManagerCommand {
@@ -662,9 +656,9 @@ LRESULT CMainFrame::OnFieldKind(WPARAM, LPARAM lParam)
 {
     auto* field = reinterpret_cast<ICalcField*>(lParam);
     if (!field || !statusPane1_) return 1;
-    const char* text = FieldKindText(field->HasFlag(kFlagOverridden) != 0, field->HasFlag(kFlagProtected) != 0,
-                                     field->HasFlag(kFlagCalculated) != 0 && field->HasFlag(kFlagCalculatedInput) == 0,
-                                     field->HasFlag(kFlagEstimated) != 0);
+    const char* text = FieldKindText(field->HasFlag(CalcModule::FieldFlag::Overridden) != 0, field->HasFlag(CalcModule::FieldFlag::Protected) != 0,
+                                     field->HasFlag(CalcModule::FieldFlag::Calculated) != 0 && field->HasFlag(CalcModule::FieldFlag::DefaultCalc) == 0,
+                                     field->HasFlag(CalcModule::FieldFlag::Estimate) != 0);
     statusPane1_->setText(QString::fromUtf8(text));
     statusPane1_->repaint();
     return 1;

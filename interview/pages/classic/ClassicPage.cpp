@@ -29,8 +29,6 @@ namespace {
 namespace FieldKind = CalcModule::FieldKind;
 namespace Flag = CalcModule::FieldFlag;
 
-// A value taken over by the prior-year conversion.
-constexpr std::uint32_t kConvertedValueFlag = 0x1000000;
 // Menu items of the Edit menu's field commands.
 constexpr std::size_t kMaxItemText = 255;
 
@@ -155,7 +153,7 @@ void ClassicPage::RecordRefundChange()
 int ClassicPage::ValidateOptions(ICalcField& field) const
 {
     int options = Forms::ValidateFlag::UserEntry;
-    if (field.HasFlag(kConvertedValueFlag) != 0) options |= Forms::ValidateFlag::Transfer;
+    if (field.HasFlag(CalcModule::FieldFlag::Transferred) != 0) options |= Forms::ValidateFlag::Transfer;
     if (fieldRef_.moduleIndex == 1) {
         // The SSN warning only while the return's invalid-SSN mark is clear.
         const ResolvedField invalid = ResolveFieldRef("usw1040supp.invalidssn");
@@ -384,7 +382,7 @@ bool ClassicPage::FieldHasDetails(const std::string& id) const
 bool ClassicPage::FieldFromVellumgate(const std::string& id) const
 {
     const ResolvedField target = ResolveFieldRef(id);
-    return target && target.field->HasFlag(kConvertedValueFlag) != 0;
+    return target && target.field->HasFlag(CalcModule::FieldFlag::Transferred) != 0;
 }
 
 bool ClassicPage::DITest(const std::string& reference) const

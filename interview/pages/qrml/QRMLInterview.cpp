@@ -33,10 +33,6 @@ void Log(int level, const std::string& text)
     Tax::Log(level, text.c_str());
 }
 
-// The marks of a value entered on a page and of the copy it changed.
-constexpr std::uint32_t kPageEntryFlags = 0x24000000;
-constexpr std::uint32_t kPageCopyFlags = 0x140000;
-
 // The n-th (1-based) field of `text` split at `delimiter`; empty past the end.
 std::string Field(const std::string& text, int n, char delimiter)
 {
@@ -84,7 +80,6 @@ bool QRMLInterview::PageHasOwnButtons(const std::string& content)
         if (upper.find(button) != std::string::npos) return true;
     return false;
 }
-
 
 QRMLInterview::QRMLInterview(CTaxModuleManager& host, InterviewManager* interview)
     : host_(host), interview_(interview), header_(host, interview)
@@ -334,8 +329,8 @@ bool QRMLInterview::MayWrite(const std::string& id, const ResolvedField& target,
 
 void QRMLInterview::Commit(ICalcField& field, ICalcForm& copy, const FieldChangeNotice& extra)
 {
-    field.SetFlags(kPageEntryFlags, 1);
-    copy.SetFlags(kPageCopyFlags, 1);
+    field.SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    copy.SetFlags(CalcModule::CopyFlag::Changed, 1);
     if (copy.HasFlag(CalcModule::CopyFlag::NoModify) == 0 && field.HasFlag(CalcModule::FieldFlag::NoModify) == 0 &&
         pageHost_ != nullptr)
         pageHost_->EntryServices().SetReturnModified();
@@ -528,7 +523,7 @@ void QRMLInterview::ValidateCombo(const std::string& id, int index)
         Commit(*target.field, *target.copy, notice);
         if (index < 0) {
             // "None Selected" is no user entry.
-            target.field->SetFlags(kPageEntryFlags, 0);
+            target.field->SetFlags(CalcModule::FieldFlag::UserEntry, 0);
             target.field->Commit();
         }
     }

@@ -43,6 +43,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
@@ -418,9 +419,9 @@ TEST_F(InterviewPagesInTheProgram, ValuesChangedOutsideThePageAndByItsFieldMenuS
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate, 0);
     ICalcField* field = FormLocator(&theModuleManager, "USWTPINFO", 1, false).GetField("TaxpayerFName", 0);
     ASSERT_NE(field, nullptr);
-    EXPECT_NE(0, field->HasFlag(0x8000000));
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::Estimate));
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate, 0);
-    EXPECT_EQ(0, field->HasFlag(0x8000000)) << "the command toggles";
+    EXPECT_EQ(0, field->HasFlag(CalcModule::FieldFlag::Estimate)) << "the command toggles";
 }
 
 TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserSaysYes)

@@ -89,14 +89,14 @@ TEST_F(ViewCommands, ClearAllEstimatesAsksFirst)
     ASSERT_NE(w2, nullptr);
     ICalcField* wages = w2->GetField(Federal().GetFieldId(FormId("USDW2"), "Wages", 0));
     ASSERT_NE(wages, nullptr);
-    wages->SetFlags(0x8000000, 1);
+    wages->SetFlags(CalcModule::FieldFlag::Estimate, 1);
     for (const int answer : {platform::IDNO, platform::IDYES}) {
         TestSupport::PromptScript prompts;
         prompts.Expect("Are you sure you want to clear all estimates on all forms?", answer);
         Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClearAllEstimates);
         Pump();
         EXPECT_EQ(prompts.Pending(), 0u);
-        EXPECT_EQ(wages->HasFlag(0x8000000) != 0, answer == platform::IDNO);
+        EXPECT_EQ(wages->HasFlag(CalcModule::FieldFlag::Estimate) != 0, answer == platform::IDNO);
     }
 }
 

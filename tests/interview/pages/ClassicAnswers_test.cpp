@@ -13,6 +13,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "tests/interview/pages/PagesFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -103,7 +104,7 @@ TEST_F(ClassicAnswers, ATypedValueIsCheckedStoredAndRecalculatedARefusedOneKeeps
     EXPECT_EQ("value:5,000.00", classic.ValidateFieldValue("USDW2.Wages,1", "5000"));
     EXPECT_EQ("5000.00", real.Read("USDW2", 1, "Wages"));
     EXPECT_EQ("5000", real.Read("USF1040", 1, "Wages")) << "the module recalculated";
-    EXPECT_NE(0, FieldOf("USDW2", "Wages")->HasFlag(0x24000000));
+    EXPECT_NE(0, FieldOf("USDW2", "Wages")->HasFlag(CalcModule::FieldFlag::UserEntry));
     EXPECT_GE(page.entry.modified, 1);
     EXPECT_TRUE(classic.IsValid());
 
@@ -147,7 +148,7 @@ TEST_F(ClassicAnswers, ListsWriteAChoiceNoneSelectedIsNoEntryAndDynamicListsFoll
 
     classic.ValidateCombo(list, -1);
     EXPECT_EQ(-1, choice->GetListIndex());
-    EXPECT_EQ(0, choice->HasFlag(0x24000000)) << "None Selected counts as not entered";
+    EXPECT_EQ(0, choice->HasFlag(CalcModule::FieldFlag::UserEntry)) << "None Selected counts as not entered";
     EXPECT_EQ(-1, page.changes.back().listChoice);
 
     // The long item texts: the module's text cannot end the value or open a tag.

@@ -21,6 +21,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/LogCapture.h"
@@ -149,7 +150,7 @@ TEST_F(ClassicBrowserInEngine, APageShowsItsFieldsTypedAmountsAndZipCodesAreStor
     EXPECT_EQ(5200000, form1040->GetField(forms->GetFieldId(forms->GetFormId("USF1040"), "Wages", 0))->GetAmount());
     ICalcField* wages = forms->GetFormCopyAt(forms->GetFormId("USDW2"), 1)
                             ->GetField(forms->GetFieldId(forms->GetFormId("USDW2"), "Wages", 0));
-    EXPECT_NE(0, wages->HasFlag(0x24000000)) << "a page entry";
+    EXPECT_NE(0, wages->HasFlag(CalcModule::FieldFlag::UserEntry)) << "a page entry";
     EXPECT_GE(entry.modified, 1);
     EXPECT_GE(parent.Count(WindowMessage::FieldChanged), 1u);
 

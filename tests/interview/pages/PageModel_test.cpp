@@ -174,7 +174,7 @@ TEST_F(PageModel, ANameTypedOnThePageIsStoredWithTheUserMarks)
     char text[64] = {};
     field->GetText(text, sizeof text);
     EXPECT_STREQ("Robin", text);
-    EXPECT_NE(0, field->HasFlag(0x24000000));
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
     EXPECT_GE(page.entry.modified, 1);
     EXPECT_FALSE(page.view.edited);
     EXPECT_TRUE(page.view.refreshOnFocus);
@@ -292,12 +292,12 @@ TEST_F(PageModel, ACheckBoxAnOptionGroupAndAListAreCommitted)
     ICalcField* field = FieldOf("USWTPINFO", "FilingStatus");
     model.ValidateCombo(status, 1);
     EXPECT_EQ(1, field->GetListIndex());
-    EXPECT_NE(0, field->HasFlag(0x24000000));
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
     ASSERT_FALSE(page.changes.empty());
     EXPECT_EQ(1, page.changes.back().listChoice);
     model.ValidateCombo(status, -1);
     EXPECT_EQ(-1, field->GetListIndex());
-    EXPECT_EQ(0, field->HasFlag(0x24000000));
+    EXPECT_EQ(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
 }
 
 TEST_F(PageModel, ACalculatedFieldOnThePageIsNotWritten)
