@@ -25,9 +25,10 @@ inline constexpr unsigned int ShowEntryHint = 0x802;
 // wParam 0 hides the entry hint; the edit sends it on Esc.
 inline constexpr unsigned int HideEntryHint = 0x803;
 // Commits the field being edited (wParam, lParam: how, as the form window's
-// entry reads them); answer 0 keeps the user where they are. The frame sends it to the current
-// view, the views to their form window; the edit (focus lost, wParam the
-// edit) and the calendar (text changed) send it to their owner.
+// entry reads them); answer 0 keeps the user where they are. The frame sends
+// it to the current view, the views to their form window; the edit (focus
+// lost, wParam the edit) and the calendar (text changed) send it to their
+// owner.
 inline constexpr unsigned int CommitEntry = 0x808;
 // Answer the FormRec* of the copy shown (the views, the form window, quick
 // entry).
