@@ -5,9 +5,9 @@ function(tax_set_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
     -Woverloaded-virtual -Wimplicit-fallthrough)
-  # The fuzz build uses another compiler only to fuzz; the normal build holds
-  # the code warning-free.
-  if(NOT QUORIN_FUZZ)
+  # The fuzz and sanitizer builds use other compilers or flags only to test;
+  # the normal build holds the code warning-free.
+  if(NOT QUORIN_FUZZ AND NOT QUORIN_SANITIZE)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
@@ -50,9 +50,15 @@ function(add_tax_test name)
   target_compile_options(${name} PRIVATE ${QUORIN_TEST_OPTIMIZE})
   tax_set_warnings(${name})
   tax_use_pch(${name} ${ARG_DEPENDS})
+  # Each case is labelled with its test folder ("forms/details"), so ctest -L
+  # picks a subsystem's cases (scripts/test-sanitized does). The label comes
+  # before the environment: CMake 3.25's discovery writes a list value as
+  # separate words, so only the first variable reaches a case's environment
+  # (the scripts export both).
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
+    PROPERTIES LABELS "${folder}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES)
 endfunction()

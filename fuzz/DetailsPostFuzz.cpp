@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "forms/details/FieldDetails.h"
-#include "foundation/misc/AmountMath.h"
 #include "html/browser/PostedForm.h"
 #include "modules/callback/LineItemDetails.h"
 #include "modules/interface/ModuleConstants.h"
@@ -15,22 +14,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     const Forms::DetailsPost post = Forms::ReadDetailsPost(HtmlBrowser::ParsePostedForm(body));
     for (const int kind : {CalcModule::FieldKind::Amount, CalcModule::FieldKind::Integer}) {
-        std::int64_t total = 0;
-        const auto lines = Forms::LinesFromPost(post, kind, total);
+        const Forms::PostedLines posted = Forms::LinesFromPost(post, kind);
+        const std::int64_t limit = Forms::DetailsLimit(kind);
         // Never more than a record holds, whatever the page claims.
-        if (lines.size() > LineItemDetails::MaxRecords)
+        if (posted.lines.size() > LineItemDetails::MaxRecords)
             __builtin_trap();
         LineItemDetails record;
-        for (const LineItemDetails::Record& line : lines) {
-            if (line.description.size() > Forms::FieldDetails::kMaxDescription ||
-                !Tax::AmountMath::InLimit(line.amount) || !record.Add(line))
+        for (const LineItemDetails::Record& line : posted.lines) {
+            if (line.description.size() > Forms::FieldDetails::kMaxDescription || line.amount < -limit ||
+                line.amount > limit || !record.Add(line))
                 __builtin_trap();
         }
         LineItemDetails again;
-        if (again.Parse(record.Build()) != LineItemDetails::ParseResult::Ok || again.Records().size() != lines.size())
+        if (again.Parse(record.Build()) != LineItemDetails::ParseResult::Ok ||
+            again.Records().size() != posted.lines.size())
             __builtin_trap();
-        if (Tax::AmountMath::InLimit(total) &&
-            Forms::ReadDetailsAmount(Forms::DetailsTotalText(total, kind), kind) != total)
+        // A total that is saved lies inside the limit, in the field's unit, and
+        // its text reads back as itself.
+        if (!posted.beyondLimit &&
+            (posted.total < -limit || posted.total > limit ||
+             Forms::ReadDetailsAmount(Forms::DetailsTotalText(posted.total, kind), kind) != posted.total))
             __builtin_trap();
         Forms::ReadDetailsAmount(post.initialTotal, kind);
     }

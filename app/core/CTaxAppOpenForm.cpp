@@ -7,6 +7,7 @@
 #include "document/taxdoc/InterfaceStats.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
@@ -62,20 +63,15 @@ bool IsSupportingForm(IFormManager& forms, std::uint16_t formId)
     return forms.HasParentForms(formId) != 0 || forms.HasFederalParentForms(formId) != 0;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return InterviewScript::Upper(a) == InterviewScript::Upper(b);
-}
-
 // A question of the e-file part of the interview; reopening there first
 // takes the user to the refund step, with the e-file alerts shown again.
 bool IsEFileQuestion(const stQuestion& request)
 {
-    const std::string script = InterviewScript::Upper(request.m_strScript);
+    const std::string script = AsciiUpper(request.m_strScript);
     const bool efile = script.find("IV_USEF") != std::string::npos ||
                        script.find("IV_USF4868EF") != std::string::npos ||
                        (script.find("IV_USWBANKACCT") != std::string::npos &&
-                        InterviewScript::Upper(request.m_strFrom).find("IV_USEF_") != std::string::npos);
+                        AsciiUpper(request.m_strFrom).find("IV_USEF_") != std::string::npos);
     if (efile)
         if (CTaxModule* federal = theModuleManager.GetFederalModule())
             ModuleAccess::SetFieldValue(federal, "EFAlerted", 1, 0);
@@ -235,7 +231,7 @@ void CTaxApp::ResumeLastPlace()
             return;
         }
         const stQuestion request = *entry->question;
-        if (EqualNoCase(request.m_strScript, "IV_USSTEP7") && EqualNoCase(request.m_strName, "EXIT")) {
+        if (StrEqualNoCase(request.m_strScript, "IV_USSTEP7") && StrEqualNoCase(request.m_strName, "EXIT")) {
             OnGoHome();
         } else if (IsEFileQuestion(request)) {
             GotoInterviewQuestion("IV_USInterview", "Step6", 1);
@@ -285,5 +281,5 @@ void CTaxApp::OfferWelcomeBack()
 void CTaxApp::ShowWelcomeBack()
 {
     const std::string shown = IsInterviewViewActive() ? Views().CurrentQuestion(*GetActiveView()) : "";
-    if (!EqualNoCase(shown, "IV_USInterview_WelcomeBackDesktop")) GotoInterviewQuestion("IV_USInterview", "WelcomeBackDesktop");
+    if (!StrEqualNoCase(shown, "IV_USInterview_WelcomeBackDesktop")) GotoInterviewQuestion("IV_USInterview", "WelcomeBackDesktop");
 }

@@ -28,6 +28,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/ModuleResources.h"
 #include "html/browser/PageEnvironment.h"
 #include "modules/access/ModuleDesktop.h"
@@ -255,7 +256,7 @@ bool CTaxApp::RunStartup()
         std::error_code error;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
         programFileName = error ? std::string() : exe.filename().string();
-        for (char& c : programFileName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        AsciiMakeUpper(programFileName);
     }
     // Pages name the program's resources by that name; the loaded modules
     // answer for their own libraries' names.

@@ -341,8 +341,8 @@ void CTaxApp::ReturnToInterview()
 
 void CTaxApp::OnGoHome()
 {
-    if (IsInterviewViewActive() && InterviewScript::Upper(Views().CurrentQuestion(*GetActiveView())) ==
-                                       InterviewScript::Upper(std::string(kHomeScript) + "_" + kHomeQuestion))
+    if (IsInterviewViewActive() && AsciiUpper(Views().CurrentQuestion(*GetActiveView())) ==
+                                       AsciiUpper(std::string(kHomeScript) + "_" + kHomeQuestion))
         return;
     GotoInterviewQuestion(kHomeScript, kHomeQuestion, 1);
 }

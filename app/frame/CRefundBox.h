@@ -19,6 +19,11 @@ public:
 
     // Makes the two buttons; false when a face does not load.
     bool Create();
+    // Whether a pass with this key must read the modules: false while the
+    // host's figures and the view's inputs stand as at the last reading.
+    bool ReadingDue(const Refund::ReadingKey& key) { return reads_.Due(key); }
+    // The readings of the modules taken so far.
+    int ReadingCount() const { return reads_.Count(); }
     // One pass over the readings; answers whether a text changed. The
     // buttons' width may change with it (ColumnWidth).
     bool Apply(const Refund::Readings& readings);
@@ -38,4 +43,5 @@ private:
     CDIBButton* federal_ = nullptr;
     CDIBButton* state_ = nullptr;
     Refund::RefundBox box_;
+    Refund::ReadingGate reads_;
 };

@@ -150,6 +150,11 @@ void CTaxBar::RefreshMeter(const FrameState& state)
         return;
     }
     meter_->show();
+    // Hidden passes read nothing; a meter shown again over the same figures
+    // keeps the page it rendered.
+    const Refund::ReadingKey key{programHost->GetFiguresGeneration(), state.returnType, state.currentModuleIndex,
+                                 state.preferenceOn, false};
+    if (!meterReads_.Due(key)) return;
     std::string current;
     if (const CTaxModule* module = programHost->GetModuleAt(state.currentModuleIndex))
         current = Refund::ModuleName(*module);

@@ -55,7 +55,9 @@ public:
     // The idle pass (message 0x80A): every button enabled as `commands`
     // (the frame's command routing) enables its command, as a tool bar's
     // buttons are, a button without a handler disabled; Questions and
-    // Answers besides off while the interview shows. Then the refund meter.
+    // Answers besides off while the interview shows. Then the refund meter,
+    // which reads the modules only when the host's figures generation or the
+    // state moved since its last reading.
     void OnIdleUpdate(const FrameState& state, platform::ui::CmdTarget& commands);
 
     CDIBButton* Button(int command) const;
@@ -63,6 +65,8 @@ public:
     // The meter's page as last rendered ("" before the first).
     const std::string& MeterPage() const { return meterPage_; }
     int RenderCount() const { return renders_; }
+    // The meter's readings of the modules so far.
+    int MeterReadingCount() const { return meterReads_.Count(); }
 
     // A link of the meter: "federal" runs the tax summary, "state" the
     // state interview or the state's summary.
@@ -86,6 +90,7 @@ private:
     std::vector<CDIBButton*> buttons_;
     QLabel* meter_ = nullptr;
     Refund::RefundMeter meterState_;
+    Refund::ReadingGate meterReads_;
     std::string meterPage_;
     int renders_ = 0;
     bool addStateDisabled_ = false;

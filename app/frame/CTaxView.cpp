@@ -19,6 +19,7 @@
 #include "foundation/services/AppServices.h"
 #include "forms/edit/EntryServices.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/PageFileText.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
@@ -382,7 +383,7 @@ bool CTaxView::WalkOn()
         }
         stQuestion* question = manager_->GetCurrentQuestion();
         if (question == nullptr) break;
-        if (InterviewScript::Upper(question->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
+        if (AsciiUpper(question->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
             question->m_bKeep = 0;
             if (question->m_setFields && !question->m_setFields->empty()) ApplySetFields(*question->m_setFields, 0);
             SetUpQuestionForm(*question);
@@ -536,7 +537,7 @@ void CTaxView::ShowFieldMenu(const QPoint& screenPoint)
 
 void CTaxView::UpdateStepBar(const stQuestion& question)
 {
-    const std::string image = InterviewScript::Trim(question.m_strNav.substr(0, question.m_strNav.find(',')));
+    const std::string image = StrTrimmed(question.m_strNav.substr(0, question.m_strNav.find(',')));
     const int step = InterviewSteps::GetStepIndex(image, currentStep_);
     if (step != currentStep_) {
         currentStep_ = step;
@@ -546,7 +547,7 @@ void CTaxView::UpdateStepBar(const stQuestion& question)
         stepButtons_[i]->SetCheck(static_cast<int>(i) + 1 == currentStep_);
     // The tab of the question's sub-step is pressed; a state's own
     // questions name none and press their state's tab.
-    std::string subStep = InterviewScript::Trim(question.m_strSubNav);
+    std::string subStep = StrTrimmed(question.m_strSubNav);
     if (currentStep_ == 4 && subStep.empty() && host_ != nullptr)
         if (CTaxModule* module = host_->GetModuleAt(question.m_formRec.moduleIndex))
             if (IFormManager* forms = module->GetFormManager()) {
@@ -554,10 +555,10 @@ void CTaxView::UpdateStepBar(const stQuestion& question)
                 forms->GetModuleTitle(title, sizeof title);
                 subStep = title;
             }
-    if (InterviewScript::Upper(subStep) == "NONE") return;
+    if (AsciiUpper(subStep) == "NONE") return;
     currentSubStep_ = -1;
     for (std::size_t i = 0; i < tabCaptions_.size(); ++i) {
-        const bool pressed = currentSubStep_ < 0 && InterviewScript::Upper(tabCaptions_[i]) == InterviewScript::Upper(subStep);
+        const bool pressed = currentSubStep_ < 0 && AsciiUpper(tabCaptions_[i]) == AsciiUpper(subStep);
         if (pressed) currentSubStep_ = static_cast<int>(i);
         tabButtons_[i]->SetCheck(pressed);
     }
@@ -790,7 +791,7 @@ void CTaxView::ShowDetails(const DetailsRequest& request)
         RefreshPageValues();
         if (browser_ != nullptr && host_ != nullptr)
             if (CTaxModule* module = host_->GetModuleAt(request.field.moduleIndex))
-                browser_->DetailsClosed("FTXT_" + InterviewScript::Upper(module->GetName()) + "_" +
+                browser_->DetailsClosed("FTXT_" + AsciiUpper(module->GetName()) + "_" +
                                             std::to_string(request.field.formId) + "_" +
                                             std::to_string(request.field.copyNumber) + "_" +
                                             std::to_string(request.field.fieldId),

@@ -19,6 +19,7 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -271,7 +272,7 @@ LRESULT CTaxView::OnOpenSearchTopic(WPARAM, LPARAM lParam)
 {
     const auto* key = reinterpret_cast<const char*>(lParam);
     if (key == nullptr) return 0;
-    const std::string topic = InterviewScript::Upper(key);
+    const std::string topic = AsciiUpper(key);
     if (auto* document = dynamic_cast<CTaxDoc*>(GetDocument()))
         InterfaceStats::Increment(document->GetReturnStore(), InterfaceStats::TopicListTopics);
     std::vector<std::string> parts;

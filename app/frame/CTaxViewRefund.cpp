@@ -1,5 +1,7 @@
-// The interview view's refund box: made with the view, read again from the
-// modules on every idle pass (message 0x80A) and after a field is committed.
+// The interview view's refund box: made with the view; on an idle pass
+// (message 0x80A, also sent by the form pane after a stored value) it reads
+// the modules again only when the host's figures generation or the view's
+// own inputs moved.
 #include <QWidget>
 
 #include "app/frame/CClientManager.h"
@@ -29,13 +31,18 @@ QWidget* CTaxView::MakeRefundBox()
 LRESULT CTaxView::OnRefundChanged(WPARAM, LPARAM)
 {
     if (refundBox_ == nullptr || host_ == nullptr) return 1;
+    Refund::ReadingKey key;
+    key.figures = host_->GetFiguresGeneration();
+    key.returnType = Tax::AppServices().GetReturnType();
     // The module of the question on screen picks the state shown alone.
-    std::string current;
     if (const stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr)
-        if (const CTaxModule* module = host_->GetModuleAt(question->m_formRec.moduleIndex))
-            current = Refund::ModuleName(*module);
-    Refund::Readings readings = Refund::ReadModules(*host_, Tax::AppServices().GetReturnType(), current);
-    readings.clientManagerCurrent = dynamic_cast<CClientManager*>(CMainFrame::GetCurrentView()) != nullptr;
+        key.currentModuleIndex = question->m_formRec.moduleIndex;
+    key.clientManagerCurrent = dynamic_cast<CClientManager*>(CMainFrame::GetCurrentView()) != nullptr;
+    if (!refundBox_->ReadingDue(key)) return 1;
+    std::string current;
+    if (const CTaxModule* module = host_->GetModuleAt(key.currentModuleIndex)) current = Refund::ModuleName(*module);
+    Refund::Readings readings = Refund::ReadModules(*host_, key.returnType, current);
+    readings.clientManagerCurrent = key.clientManagerCurrent;
     const int width = refundBox_->ColumnWidth();
     refundBox_->Apply(readings);
     // An amount that widened (or narrowed) the boxes moves them and what stands beside them.

@@ -44,6 +44,33 @@ struct Readings {
     bool Is1040() const;
 };
 
+// What one reading of the modules rested on: the host's figures generation
+// (CTaxModuleManager::GetFiguresGeneration), which stands for every value
+// the modules give, and what the display adds of its own.
+struct ReadingKey {
+    std::uint64_t figures = 0;
+    int returnType = 0;
+    int currentModuleIndex = 0;  // module of the form the view shows (0: none)
+    bool preferenceOn = true;
+    bool clientManagerCurrent = false;
+    bool operator==(const ReadingKey&) const = default;
+};
+
+// Keeps a display from reading the modules on an idle pass that changed
+// nothing it shows: a pass is due only when its key differs from the one
+// of the last reading (the first pass always is).
+class ReadingGate {
+public:
+    // Whether to read; a due key is remembered as read.
+    bool Due(const ReadingKey& key);
+    // The passes that were due: the readings taken.
+    int Count() const { return count_; }
+
+private:
+    std::optional<ReadingKey> last_;
+    int count_ = 0;
+};
+
 // Reads the modules of the host. currentModule is the module of the form
 // the current view shows.
 Readings ReadModules(CTaxModuleManager& host, int returnType, const std::string& currentModule);

@@ -3,7 +3,10 @@
 // the return), then the refund box read from the modules, its captions
 // written and its buttons repainted. The floor, in the same run, is the
 // typed value committed alone: what any display of the result must wait for.
-// Offscreen.
+// Then an idle pass over the same return unchanged, for the box and for the
+// navigation bar's meter: the key compared with the host's figures
+// generation, as the program does, against the full reading of every module
+// that each pass made before, in the same run. Offscreen.
 
 #include <benchmark/benchmark.h>
 
@@ -81,24 +84,30 @@ public:
     std::string error;
 };
 
-RefundReturn& TheReturn()
+// The return, made on first use; null (the benchmark skipped) when it could not be.
+RefundReturn* TheReturn(benchmark::State& state)
 {
     static RefundReturn instance;
-    return instance;
+    if (instance.error.empty()) return &instance;
+    state.SkipWithError(instance.error.c_str());
+    return nullptr;
+}
+
+// The box's buttons made; false (the benchmark skipped) when a face did not load.
+bool Created(CRefundBox& box, benchmark::State& state)
+{
+    if (box.Create()) return true;
+    state.SkipWithError("the refund box's faces did not load");
+    return false;
 }
 
 void BM_TypedValueToRefundBox(benchmark::State& state)
 {
-    RefundReturn& r = TheReturn();
-    if (!r.error.empty()) {
-        state.SkipWithError(r.error.c_str());
-        return;
-    }
+    RefundReturn* found = TheReturn(state);
+    if (found == nullptr) return;
+    RefundReturn& r = *found;
     CRefundBox box;
-    if (!box.Create()) {
-        state.SkipWithError("the refund box's faces did not load");
-        return;
-    }
+    if (!Created(box, state)) return;
     box.resize(400, 50);
     box.show();
     QApplication::processEvents();
@@ -117,15 +126,84 @@ BENCHMARK(BM_TypedValueToRefundBox)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 
 void BM_TypedValueFloor(benchmark::State& state)
 {
-    RefundReturn& r = TheReturn();
-    if (!r.error.empty()) {
-        state.SkipWithError(r.error.c_str());
-        return;
-    }
+    RefundReturn* found = TheReturn(state);
+    if (found == nullptr) return;
+    RefundReturn& r = *found;
     for (auto _ : state) r.Type();
     state.counters["copies"] = r.copies;
 }
 BENCHMARK(BM_TypedValueFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The key of an idle pass as the interview view builds it: the question on
+// screen is over a federal form.
+Refund::ReadingKey IdleKey(const CTaxModuleManager& host)
+{
+    Refund::ReadingKey key;
+    key.figures = host.GetFiguresGeneration();
+    key.returnType = Tax::ReturnType::Form1040;
+    key.currentModuleIndex = 1;
+    return key;
+}
+
+Refund::Readings ReadAll(CTaxModuleManager& host)
+{
+    return Refund::ReadModules(host, Tax::ReturnType::Form1040, Refund::ModuleName(*host.GetModuleAt(1)));
+}
+
+// The box's idle pass now: the modules read only when the key moved (once,
+// on the first pass).
+void BM_IdleBoxPass(benchmark::State& state)
+{
+    RefundReturn* found = TheReturn(state);
+    if (found == nullptr) return;
+    RefundReturn& r = *found;
+    CRefundBox box;
+    if (!Created(box, state)) return;
+    for (auto _ : state)
+        if (box.ReadingDue(IdleKey(r.host))) box.Apply(ReadAll(r.host));
+    state.counters["copies"] = r.copies;
+    state.counters["read"] = benchmark::Counter(box.ReadingCount(), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleBoxPass)->MinTime(1.0);
+
+// The box's idle pass before: every module read, the box compared.
+void BM_IdleBoxPassFullRead(benchmark::State& state)
+{
+    RefundReturn* found = TheReturn(state);
+    if (found == nullptr) return;
+    RefundReturn& r = *found;
+    CRefundBox box;
+    if (!Created(box, state)) return;
+    int changes = 0;
+    for (auto _ : state) changes += box.Apply(ReadAll(r.host)) ? 1 : 0;
+    state.counters["copies"] = r.copies;
+    state.counters["rewritten"] = benchmark::Counter(changes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleBoxPassFullRead)->MinTime(1.0);
+
+// The meter's idle pass now and before, in the forms explorer.
+void BM_IdleMeterPass(benchmark::State& state)
+{
+    RefundReturn* found = TheReturn(state);
+    if (found == nullptr) return;
+    RefundReturn& r = *found;
+    Refund::RefundMeter meter;
+    Refund::ReadingGate gate;
+    for (auto _ : state)
+        if (gate.Due(IdleKey(r.host))) benchmark::DoNotOptimize(meter.Refresh(ReadAll(r.host)));
+    state.counters["read"] = benchmark::Counter(gate.Count(), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleMeterPass)->MinTime(1.0);
+
+void BM_IdleMeterPassFullRead(benchmark::State& state)
+{
+    RefundReturn* found = TheReturn(state);
+    if (found == nullptr) return;
+    RefundReturn& r = *found;
+    Refund::RefundMeter meter;
+    for (auto _ : state) benchmark::DoNotOptimize(meter.Refresh(ReadAll(r.host)));
+}
+BENCHMARK(BM_IdleMeterPassFullRead)->MinTime(1.0);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "foundation/misc/AmountMath.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -30,21 +31,14 @@ constexpr std::string_view kPlusReference = "&#43;";
 
 std::string Text(const Tax::xstring& text) { return std::string(text.c_str()); }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // A stored text as the page shows it: the '+' reference undone, then escaped.
-std::string Shown(const std::string& stored) { return Tax::HtmlEscape(ReplaceAll(stored, kPlusReference, "+")); }
+std::string Shown(const std::string& stored) { return Tax::HtmlEscape(StrReplacedAll(stored, kPlusReference, "+")); }
 
 // A posted text as it is stored: '+' as its reference, cut to `limit` bytes
 // without splitting a character.
 std::string Stored(const std::string& posted, std::size_t limit)
 {
-    std::string text = ReplaceAll(posted, "+", kPlusReference);
+    std::string text = StrReplacedAll(posted, "+", kPlusReference);
     if (text.size() > limit) {
         std::size_t length = limit;
         while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
@@ -68,6 +62,19 @@ int RowNumber(std::string_view name, std::string_view prefix)
 }
 
 bool IsNumberKind(int kind) { return kind == FieldKind::Amount || kind == FieldKind::Integer; }
+
+// The amount in the field's unit, saturating, not yet held to the limit.
+std::int64_t ReadUnlimited(const std::string& text, int fieldKind)
+{
+    const std::int64_t cents = ParseMoneyToCents(text.c_str());
+    return fieldKind == FieldKind::Integer ? cents / 100 : cents;
+}
+
+bool WithinLimit(std::int64_t value, int fieldKind)
+{
+    const std::int64_t limit = DetailsLimit(fieldKind);
+    return value >= -limit && value <= limit;
+}
 
 }  // namespace
 
@@ -115,11 +122,15 @@ DetailsPost ReadDetailsPost(const HtmlBrowser::PostedFields& fields)
     return post;
 }
 
+std::int64_t DetailsLimit(int fieldKind)
+{
+    return fieldKind == FieldKind::Integer ? Tax::AmountMath::kAmountLimit / 100 : Tax::AmountMath::kAmountLimit;
+}
+
 std::int64_t ReadDetailsAmount(const std::string& text, int fieldKind)
 {
-    const std::int64_t cents = std::clamp<std::int64_t>(ParseMoneyToCents(text.c_str()), -Tax::AmountMath::kAmountLimit,
-                                                        Tax::AmountMath::kAmountLimit);
-    return fieldKind == FieldKind::Integer ? cents / 100 : cents;
+    const std::int64_t limit = DetailsLimit(fieldKind);
+    return std::clamp<std::int64_t>(ReadUnlimited(text, fieldKind), -limit, limit);
 }
 
 std::string DetailsTotalText(std::int64_t total, int fieldKind)
@@ -134,26 +145,29 @@ std::string DetailsTotalText(std::int64_t total, int fieldKind)
     return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
 }
 
-std::vector<LineItemDetails::Record> LinesFromPost(const DetailsPost& post, int fieldKind, std::int64_t& total)
+PostedLines LinesFromPost(const DetailsPost& post, int fieldKind)
 {
     // Lines in the order of their row numbers, empty rows left out, never
     // more than a record holds.
-    std::vector<LineItemDetails::Record> lines;
-    total = 0;
+    PostedLines posted;
+    const std::int64_t limit = DetailsLimit(fieldKind);
     for (const DetailsPost::Row& row : post.rows) {
         if (row.IsEmpty())
             continue;
-        if (lines.size() >= static_cast<std::size_t>(FieldDetails::kMaxLines))
+        if (posted.lines.size() >= static_cast<std::size_t>(FieldDetails::kMaxLines))
             break;
         LineItemDetails::Record line;
         line.date = row.date.empty() ? 0 : TaxDate(row.date.c_str()).GetDays();
         line.description = Stored(row.description, FieldDetails::kMaxDescription);
-        line.amount = row.amount.empty() ? 0 : ReadDetailsAmount(row.amount, fieldKind);
+        const std::int64_t amount = row.amount.empty() ? 0 : ReadUnlimited(row.amount, fieldKind);
+        posted.beyondLimit = posted.beyondLimit || !WithinLimit(amount, fieldKind);
+        line.amount = std::clamp<std::int64_t>(amount, -limit, limit);
         line.extra = row.imported ? 1 : 0;
-        total = Tax::AmountMath::Add(total, line.amount);
-        lines.push_back(std::move(line));
+        posted.total = Tax::AmountMath::Add(posted.total, line.amount);
+        posted.lines.push_back(std::move(line));
     }
-    return lines;
+    posted.beyondLimit = posted.beyondLimit || !WithinLimit(posted.total, fieldKind);
+    return posted;
 }
 
 FieldDetails::FieldDetails(CTaxModuleManager& host, const FormRec& field) : host_(host), address_(field)
@@ -333,6 +347,11 @@ bool FieldDetails::SaveFromPost(const DetailsPost& post, bool deleteWhenEmpty, b
     const bool needsOverride = field_->HasFlag(FieldFlag::Calculated) != 0 &&
                                field_->HasFlag(FieldFlag::DefaultCalc | FieldFlag::Overridden) == 0 &&
                                IsNumberKind(kind);
+    const PostedLines posted = LinesFromPost(post, kind);
+    if (posted.beyondLimit) {
+        prompts.ShowMessage(kDetailsBeyondLimitMessage);
+        return false;
+    }
     if (needsOverride && !overrideAcknowledged) {
         prompts.ShowOverrideWarning();
         overrideAcknowledged = true;
@@ -346,20 +365,18 @@ bool FieldDetails::SaveFromPost(const DetailsPost& post, bool deleteWhenEmpty, b
     if (!note.empty())
         stored = StoreNote(note);
 
-    std::int64_t total = 0;
-    const std::vector<LineItemDetails::Record> lines = LinesFromPost(post, kind, total);
     // The earlier lines are replaced whole (an empty record when none is
     // left); with nothing stored, the records go unless attachments are
     // still tied to the field.
-    StoreLines(lines);
-    stored = stored || !lines.empty();
+    StoreLines(posted.lines);
+    stored = stored || !posted.lines.empty();
     if (!stored && deleteWhenEmpty)
         DeleteDetails();
 
-    if (IsNumberKind(kind) && ReadDetailsAmount(post.initialTotal, kind) != total) {
+    if (IsNumberKind(kind) && ReadDetailsAmount(post.initialTotal, kind) != posted.total) {
         if (field_->HasFlag(FieldFlag::Calculated) != 0 && field_->HasFlag(FieldFlag::DefaultCalc) == 0)
             SetFieldOverride(field_, stored, state);
-        const EntryResult result = ValidateFieldInput(kind, DetailsTotalText(total, kind), copy_, field_,
+        const EntryResult result = ValidateFieldInput(kind, DetailsTotalText(posted.total, kind), copy_, field_,
                                                       ValidateFlag::UserEntry, entry);
         if (!result.accepted) {
             prompts.ShowMessage(result.message);

@@ -21,6 +21,12 @@ class DesktopDataManager;
 
 namespace Forms {
 
+// Said when the lines of a page, or one of them, go beyond the largest
+// amount a field holds; nothing of the page is saved and it stays open.
+inline constexpr const char* kDetailsBeyondLimitMessage =
+    "These lines add up to more than this field can hold (99,999,999,999.99, or 99,999,999,999 for a whole "
+    "number). Please correct the amounts.";
+
 // What the details page posted, read field by field (the browser layer has
 // split the body before decoding). Rows are taken by the numbers their names
 // carry, in order; the count the page posts is never trusted for sizes.
@@ -43,9 +49,13 @@ struct DetailsPost {
 };
 DetailsPost ReadDetailsPost(const HtmlBrowser::PostedFields& fields);
 
+// The largest line or total of lines, either sign, in the field's unit: the
+// engine's amount limit in cents for an amount field, the same limit in whole
+// dollars (99,999,999,999) for an integer field.
+std::int64_t DetailsLimit(int fieldKind);
 // An amount text of the page as the field's kind reads it: money ("12.5"
 // is 1250 cents, "1,234" 123400) for amounts, whole numbers for integers;
-// held inside the engine's amount limit.
+// held inside DetailsLimit.
 std::int64_t ReadDetailsAmount(const std::string& text, int fieldKind);
 // The field's new value text: cents as "-7.05" for amounts, the number for
 // integers.
@@ -53,8 +63,16 @@ std::string DetailsTotalText(std::int64_t total, int fieldKind);
 
 // The lines a posted page stores: non-empty rows in the order of their
 // numbers, at most a record's worth, texts as stored, amounts by the
-// field's kind; total is their sum (saturating).
-std::vector<LineItemDetails::Record> LinesFromPost(const DetailsPost& post, int fieldKind, std::int64_t& total);
+// field's kind and held inside DetailsLimit.
+struct PostedLines {
+    std::vector<LineItemDetails::Record> lines;
+    // Their sum in the field's unit (saturating).
+    std::int64_t total = 0;
+    // A typed amount or the total lies beyond DetailsLimit: the page is
+    // refused whole (kDetailsBeyondLimitMessage), never saved cut down.
+    bool beyondLimit = false;
+};
+PostedLines LinesFromPost(const DetailsPost& post, int fieldKind);
 
 // What saving details asks of the user: the override warning the first time
 // a calculated field would take the lines' total, and a refused total.
@@ -109,10 +127,12 @@ public:
     // text from the return is escaped.
     std::string BuildDetailsHtml(bool withTable, bool digitPattern) const;
 
-    // Saves a posted page: true when saved (the dialog may close). The
-    // override warning is shown once per dialog (overrideAcknowledged is the
-    // dialog's flag); a refused total shows its message; both keep the
-    // dialog open. deleteWhenEmpty: no line and no note remove the records.
+    // Saves a posted page: true when saved (the dialog may close). Lines
+    // beyond the limit are refused with kDetailsBeyondLimitMessage before
+    // anything is stored. The override warning is shown once per dialog
+    // (overrideAcknowledged is the dialog's flag); a refused total shows its
+    // message; each keeps the dialog open. deleteWhenEmpty: no line and no
+    // note remove the records.
     bool SaveFromPost(const DetailsPost& post, bool deleteWhenEmpty, bool& overrideAcknowledged,
                       IDetailsPrompts& prompts, IEntryServices& entry, IFieldStateServices& state);
 

@@ -38,11 +38,6 @@ namespace FieldKind = CalcModule::FieldKind;
 constexpr int kMaxNestedPasses = 16;
 thread_local int nestedPasses = 0;
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && TagParser::StartsWithNoCase(a.data(), b);
-}
-
 // Leading decimal digits as a number (0 when none), kept to 16 bits.
 std::uint16_t LeadingNumber(const std::string& text)
 {
@@ -126,7 +121,7 @@ std::string FloatText(double value)
 // A flag attribute of the shown elements: written when set and not "false".
 std::string FlagAttribute(std::string_view name, const std::string& value)
 {
-    if (value.empty() || TagParser::StartsWithNoCase(value.c_str(), "FALSE"))
+    if (value.empty() || StrStartsWithNoCase(value, "FALSE"))
         return {};
     return " " + std::string(name) + "=\"true\"";
 }
@@ -501,7 +496,7 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     const char* typeName = TypeName(kind, field->GetEntryMask());
     if (typeName == nullptr)
         return {};
-    if (EqualsNoCase(fieldName, "OLSTSelect"))
+    if (StrEqualNoCase(fieldName, "OLSTSelect"))
         typeName = "addstatelist";
 
     const std::string moduleName = ModuleNameOf(forms);

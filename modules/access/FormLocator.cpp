@@ -8,6 +8,7 @@
 #include "modules/interface/ModuleConstants.h"
 
 FormLocator::FormLocator(CTaxModuleManager* host, const Tax::xstring& formName, std::uint16_t number, bool byIndex)
+    : moduleHost(host)
 {
     if (host == nullptr)
         return;
@@ -70,6 +71,7 @@ void FormLocator::SetCheck(const Tax::xstring& fieldName, std::uint16_t row, boo
     form->SelectInGroup(field->GetFieldId(), value);
     form->SetFlags(CalcModule::CopyFlag::Changed, 1);
     field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    moduleHost->NoteFiguresChanged();
     field->Commit();
 }
 
@@ -84,5 +86,6 @@ void FormLocator::SetText(const Tax::xstring& fieldName, std::uint16_t row, cons
     field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
     if (overrideCalculation && field->HasFlag(CalcModule::FieldFlag::Calculated))
         field->SetFlags(CalcModule::FieldFlag::Overridden, 1);
+    moduleHost->NoteFiguresChanged();
     field->Commit();
 }

@@ -35,7 +35,8 @@ public:
     Tax::xstring GetText(const Tax::xstring& fieldName, std::uint16_t row) const;
 
     // Sets or clears a check field as a user entry and commits it; the copy
-    // is marked changed and the module recalculates.
+    // is marked changed, the module recalculates and the host's figures
+    // generation moves (so do SetText's).
     void SetCheck(const Tax::xstring& fieldName, std::uint16_t row, bool on);
     // Writes a text as a user entry and commits it. With overrideCalculation,
     // a value written into a calculated field is marked as overriding the
@@ -44,5 +45,6 @@ public:
                  bool overrideCalculation = false);
 
 private:
+    CTaxModuleManager* moduleHost = nullptr;  // told of every value written
     ICalcForm* form = nullptr;
 };

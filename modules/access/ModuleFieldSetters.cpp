@@ -19,9 +19,11 @@ ICalcField* FindNamedField(CTaxModule* module, const char* fieldName, std::uint1
     return manager != nullptr ? manager->GetNamedFieldAt(fieldName, row) : nullptr;
 }
 
-int FlagAndCommit(ICalcField* field)
+int FlagAndCommit(CTaxModule* module, ICalcField* field)
 {
     field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    if (CTaxModuleManager* host = module->GetHost())
+        host->NoteFiguresChanged();
     return field->Commit();
 }
 
@@ -49,7 +51,7 @@ int SetFieldValue(CTaxModule* module, const char* fieldName, std::int32_t value,
     } else {
         field->SetCheck(value);
     }
-    return FlagAndCommit(field);
+    return FlagAndCommit(module, field);
 }
 
 int SetFieldAmount(CTaxModule* module, const char* fieldName, std::int64_t cents, std::uint16_t row,
@@ -59,7 +61,7 @@ int SetFieldAmount(CTaxModule* module, const char* fieldName, std::int64_t cents
     if (field == nullptr)
         return 0;
     field->SetAmount(cents);
-    const int committed = FlagAndCommit(field);
+    const int committed = FlagAndCommit(module, field);
     if (markModified)
         SetReturnModified(module->GetHost(), true);
     return committed;
@@ -71,7 +73,7 @@ int SetFieldText(CTaxModule* module, const char* fieldName, const char* text, st
     if (field == nullptr)
         return 0;
     field->SetText(text != nullptr ? text : "");
-    FlagAndCommit(field);
+    FlagAndCommit(module, field);
     return SetReturnModified(module->GetHost(), true);
 }
 
@@ -93,6 +95,9 @@ int MarkFederalModified(CTaxModuleManager* host, bool on)
     ICalcField* field = manager != nullptr ? manager->GetNameValuePair("Modified") : nullptr;
     if (field == nullptr)
         return 0;
+    // Every entry of the user marks the return modified: the one step where
+    // the displays of the figures learn of it, whatever committed the entry.
+    host->NoteFiguresChanged();
     field->SetInt(on ? 1 : 0);
     return field->Commit();
 }
@@ -104,7 +109,7 @@ int SetModuleFieldValue(CTaxModule* module, const char* fieldName, std::int32_t 
     if (field == nullptr)
         return 0;
     field->SetInt(value);
-    const int committed = FlagAndCommit(field);
+    const int committed = FlagAndCommit(module, field);
     if (markModified)
         return SetReturnModified(module->GetHost(), true);
     return committed;

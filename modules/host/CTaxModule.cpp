@@ -265,8 +265,15 @@ void CTaxModule::GetNamedList(const char* fieldName, Tax::xarray<Tax::xstring>& 
     }
 }
 
+void CTaxModule::NoteFiguresChanged()
+{
+    if (host != nullptr)
+        host->NoteFiguresChanged();
+}
+
 int CTaxModule::ResetForReturn()
 {
+    NoteFiguresChanged();
     refundChange = RefundChange{};
     if (formManager == nullptr) {
         active = 0;
@@ -288,6 +295,7 @@ void CTaxModule::SetActive(int on)
     if (formManager == nullptr || IsFederal() != 0 || (active != 0 ? 1 : 0) == wanted)
         return;
     active = wanted;
+    NoteFiguresChanged();
     CTaxModule* federal = host != nullptr ? host->GetFederalModule() : nullptr;
     IFormManager* federalForms = federal != nullptr ? federal->GetFormManager() : nullptr;
     if (wanted != 0) {
@@ -329,6 +337,7 @@ int CTaxModule::DeleteFormCopy(ICalcForm* copy, int flag)
 {
     if (copy == nullptr || formManager == nullptr)
         return 0;
+    NoteFiguresChanged();
     DeleteFieldDetails(copy);
 
     // A state refund the user deleted must not come back from the federal

@@ -54,7 +54,11 @@ public:
     void SetActive(int on);
     int IsActive() const { return active; }
     // The raw flag, for the return-data load (no linking, no refund change).
-    void SetActiveFlag(int on) { active = on; }
+    void SetActiveFlag(int on)
+    {
+        active = on;
+        NoteFiguresChanged();
+    }
 
     // The form manager's answers; 0 when not loaded.
     int IsFederal() const;
@@ -99,6 +103,9 @@ public:
                       Tax::xarray<Tax::xstring>& values) const;
 
 private:
+    // The host's figures generation moves (see CTaxModuleManager).
+    void NoteFiguresChanged();
+
     CTaxModuleManager* host = nullptr;
     IFormManager* formManager = nullptr;
     IPrintManager* printManager = nullptr;

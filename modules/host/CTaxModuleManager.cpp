@@ -31,6 +31,7 @@ CTaxModuleManager::~CTaxModuleManager()
 
 int CTaxModuleManager::LoadFederal(int returnType, const Tax::xstring& folder)
 {
+    NoteFiguresChanged();
     productInfo->setReturnType(returnType);
     disabledFeatures.setReturnType(returnType);
 
@@ -67,6 +68,7 @@ int CTaxModuleManager::LoadStateModules(int& loaded, int returnType, const Tax::
         if (module->Load(code.c_str(), returnType, folder) != 0) {
             modules.push_back(module);
             loaded = 1;
+            NoteFiguresChanged();
         } else {
             delete module;
         }
@@ -85,6 +87,7 @@ int CTaxModuleManager::AddModule(const char* moduleName)
         }
         modules.push_back(added);
         module = added;
+        NoteFiguresChanged();
     }
     module->SetActive(1);
     return 1;
@@ -100,6 +103,7 @@ void CTaxModuleManager::UnloadAll()
     }
     federal = nullptr;
     productInfo->setReturnType(0);
+    NoteFiguresChanged();
 }
 
 void CTaxModuleManager::ResetAllModules()
@@ -115,6 +119,7 @@ void CTaxModuleManager::ResetAllModules()
             federalForms->DetachState(forms);
         forms->Reset();
     }
+    NoteFiguresChanged();
 }
 
 int CTaxModuleManager::InitModuleForms()
@@ -125,6 +130,7 @@ int CTaxModuleManager::InitModuleForms()
         if (GetModuleAt(index)->ResetForReturn() == 0)
             return 0;
     if (newReturnForms) newReturnForms(*this);
+    NoteFiguresChanged();
     auto* snapshot = new RefundSnapshot(this);
     SetRefundSnapshot(snapshot);
     snapshot->Clear();

@@ -112,6 +112,20 @@ public:
     // module's "RefundOwe"; 0 for a state not loaded or not active.
     std::map<std::string, std::int64_t> GetCurrentRefunds() override;
 
+    // --- the figures' generation ---
+
+    // A count that moves whenever the return's figures may have changed, so
+    // a display that shows them (the refund box, the refund meter) compares
+    // one number on each idle pass and reads the modules only when it moved.
+    // The host and its modules move it themselves (modules loaded, unloaded
+    // or reset, a state switched on or off, the active flag the return data
+    // sets while it fills a module, a copy deleted); the access layer moves
+    // it for every value it commits and in the return-modified step every
+    // entry of the user takes. Never 0, so a display that has not read yet
+    // can hold 0.
+    std::uint64_t GetFiguresGeneration() const { return figuresGeneration; }
+    void NoteFiguresChanged() { ++figuresGeneration; }
+
 private:
     CTaxModule* federal = nullptr;
     Tax::DesktopDataManager* returnStore = nullptr;
@@ -125,4 +139,5 @@ private:
     std::unique_ptr<RefundSnapshot> refundSnapshot;
     ITaxAppObject* appObject = nullptr;
     Quorin::QuorinTransactionManager* transactionManager = nullptr;
+    std::uint64_t figuresGeneration = 1;
 };

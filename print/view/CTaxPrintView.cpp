@@ -280,14 +280,6 @@ FormsNotification& Notification()
     return notification;
 }
 
-std::string Trimmed(std::string text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string Encoded(const std::string& text)
 {
     return Tax::PercentEncode(text, {Tax::kUrlUnreservedMarks});
@@ -317,13 +309,13 @@ std::string BuildFormsLink(const std::string& list, const std::string& site, con
         const std::string entry = text.substr(at, end - at);
         at = end + 2;
         const std::size_t dash = entry.find(" -");
-        if (dash == std::string::npos || Trimmed(entry.substr(0, dash)).empty())
+        if (dash == std::string::npos || StrTrimmed(entry.substr(0, dash)).empty())
             continue;
         std::string rest = entry.substr(dash + 2);
         if (!rest.empty() && rest.front() == ' ')
             rest.erase(0, 1);
-        modules += Trimmed(entry.substr(0, dash)) + "|";
-        forms += Trimmed(rest.substr(0, rest.find(" -"))) + "|";
+        modules += StrTrimmed(entry.substr(0, dash)) + "|";
+        forms += StrTrimmed(rest.substr(0, rest.find(" -"))) + "|";
     }
     if (modules.empty() || site.empty())
         return {};

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMetaObject>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 #include <thread>
+
+#include "platform/ui/TimerClock.h"
 
 CProgressBar::CProgressBar()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -41,22 +41,31 @@ ProgressBarThread::ProgressBarThread(const std::string& title, int showDelayMs) 
 {
     dialog->setWindowTitle(QString::fromStdString(title));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    QPointer<CProgressBar> window(dialog);
-    const auto showIt = [this, window] {
-        if (!window) return;
-        window->ShowNow();
+    if (showDelayMs <= 0) {
+        dialog->ShowNow();
         shown = true;
-    };
-    if (showDelayMs <= 0)
-        showIt();
-    else
-        QTimer::singleShot(showDelayMs, dialog, showIt);
+        return;
+    }
+    delayClock = &platform::ui::TimerClock::Current();
+    delayTimer = delayClock->Start(static_cast<unsigned int>(showDelayMs), [this] {
+        StopDelay();
+        dialog->ShowNow();
+        shown = true;
+    });
 }
 
 ProgressBarThread::~ProgressBarThread()
 {
-    // Deleting the window also drops its pending timer and posted changes.
+    StopDelay();
+    // Deleting the window also drops the changes still posted to it.
     delete dialog;
+}
+
+void ProgressBarThread::StopDelay()
+{
+    if (delayTimer != 0 && platform::ui::TimerClock::IsAlive(delayClock))
+        delayClock->Stop(delayTimer);
+    delayTimer = 0;
 }
 
 void ProgressBarThread::Post(std::function<void(CProgressBar&)> change)

@@ -10,6 +10,9 @@
 #include <string>
 
 class QProgressBar;
+namespace platform::ui {
+class TimerClock;
+}
 
 // The window: a caption over one progress bar, centred, without a close
 // button.
@@ -33,7 +36,9 @@ private:
 class ProgressBarThread {
 public:
     // On the window thread: the window is made hidden and shows after
-    // `showDelayMs` (at once for 0) unless the object has gone by then.
+    // `showDelayMs` (at once for 0) unless the object has gone by then. The
+    // delay runs on the window timers' clock (platform::ui::TimerClock), so
+    // a test judges it on a clock of its own.
     ProgressBarThread(const std::string& title, int showDelayMs);
     // Closes the window; what was still posted to it is dropped.
     ~ProgressBarThread();
@@ -58,7 +63,12 @@ public:
 
 private:
     void Post(std::function<void(CProgressBar&)> change);
+    // Ends the delay's timer when it still runs (window thread).
+    void StopDelay();
 
     CProgressBar* dialog = nullptr;
     std::atomic<bool> shown{false};
+    // The delay's timer on its clock; 0 when none runs.
+    platform::ui::TimerClock* delayClock = nullptr;
+    int delayTimer = 0;
 };

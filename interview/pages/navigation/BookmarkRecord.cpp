@@ -20,9 +20,12 @@ void PutText(std::array<unsigned char, BookmarkRecord::kSize>& out, std::size_t 
     std::memcpy(out.data() + at, text.data(), n);
 }
 
+// A text ends at its NUL, and never takes the field's last byte, which holds
+// the NUL of the longest text PutText writes: an unterminated field reads
+// as the longest text, so what is read is written back the same.
 std::string GetText(std::string_view blob, std::size_t at, std::size_t size)
 {
-    const std::string_view field = blob.substr(at, size);
+    const std::string_view field = blob.substr(at, size - 1);
     return std::string(field.substr(0, field.find('\0')));
 }
 

@@ -29,6 +29,7 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
 #include "interview/pages/qrml/QRMLInterview.h"
@@ -214,8 +215,8 @@ TEST_F(InterviewPagesInTheProgram, SavingAReturnKeepsItsNavigationHistory)
     ASSERT_TRUE(NavigationHistory::Parse(blob, entries));
     ASSERT_EQ(2u, entries.size());
     // The scripts' jumps name their targets upper-cased.
-    EXPECT_EQ("IV_USINTERVIEW_STEP1", InterviewScript::Upper(entries[0].FullName()));
-    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", InterviewScript::Upper(entries[1].FullName()));
+    EXPECT_EQ("IV_USINTERVIEW_STEP1", AsciiUpper(entries[0].FullName()));
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", AsciiUpper(entries[1].FullName()));
 }
 
 TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)

@@ -30,6 +30,7 @@
 
 #include "app/frame/CTaxView.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Dialog.h"
@@ -453,7 +454,7 @@ TEST_F(MenuWalk, NoTwoItemsOfAMenuBarShareTheirLetter)
         for (const platform::ui::MenuItem& item : *items) {
             const std::size_t mark = item.text.find('&');
             ASSERT_LT(mark + 1, item.text.size()) << "menu " << menu << ": " << item.text << " has no letter";
-            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[mark + 1])));
+            const char letter = AsciiLowerChar(item.text[mark + 1]);
             const auto [first, added] = letters.emplace(letter, item.text);
             EXPECT_TRUE(added) << "menu " << menu << ": " << item.text << " has the letter of " << first->second;
         }

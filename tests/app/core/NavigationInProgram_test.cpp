@@ -12,6 +12,7 @@
 #include "app/frame/CTaxBar.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "modules/host/CTaxModule.h"
@@ -324,7 +325,7 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
     const Case cases[] = {
         {118, "IV_USINTERVIEW_STEP3", 3},
         {117, "IV_USINTERVIEW_STEP2PREP", 2},
-        {119, InterviewScript::Upper(stateScript + "_" + stateQuestion), 4},
+        {119, AsciiUpper(stateScript + "_" + stateQuestion), 4},
         // The tab checked is the step the question's navigation names.
         {120, "IV_USINTERVIEW_STEP5", 5},
         {121, "IV_USINTERVIEW_STEP6PREP", 6},

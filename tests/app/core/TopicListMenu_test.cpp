@@ -16,6 +16,7 @@
 
 #include "foundation/constants/CommandIds.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -108,7 +109,7 @@ TEST_F(TopicListMenu, ADeepTopicLeavesTheTopicListBehindItInTheHistory)
     const InterviewHistoryEntry* before = theInterviewManager.GetHistoryAt(count - 2);
     ASSERT_NE(nullptr, before);
     ASSERT_NE(nullptr, before->question);
-    EXPECT_EQ("STEP3", InterviewScript::Upper(before->question->m_strName));
+    EXPECT_EQ("STEP3", AsciiUpper(before->question->m_strName));
 }
 
 TEST_F(TopicListMenu, TheSearchFindsW2AsTheUserTypesAndPickingItShowsTheQuestion)

@@ -183,4 +183,33 @@ TEST(RefundMeter, BusinessReturnsColourZeroAsOwed)
     EXPECT_EQ(page->find("Federal"), std::string::npos) << *page;
 }
 
+// A display reads the modules on its first pass, then again only when the
+// host's figures generation or one of its own inputs moved.
+TEST(ReadingGate, AReadingIsDueOnlyWhenItsKeyMoved)
+{
+    const Refund::ReadingKey start{7, k1040, 1, true, false};
+    const struct {
+        const char* what;
+        void (*change)(Refund::ReadingKey& key);
+    } cases[] = {
+        {"the figures moved", [](Refund::ReadingKey& k) { ++k.figures; }},
+        {"another return type", [](Refund::ReadingKey& k) { k.returnType = k1041; }},
+        {"a form of another module shown", [](Refund::ReadingKey& k) { k.currentModuleIndex = 3; }},
+        {"the preference turned off", [](Refund::ReadingKey& k) { k.preferenceOn = false; }},
+        {"the client manager current", [](Refund::ReadingKey& k) { k.clientManagerCurrent = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Refund::ReadingGate gate;
+        EXPECT_TRUE(gate.Due(start)) << "the first pass reads";
+        EXPECT_FALSE(gate.Due(start)) << "nothing moved";
+        Refund::ReadingKey moved = start;
+        c.change(moved);
+        EXPECT_TRUE(gate.Due(moved));
+        EXPECT_FALSE(gate.Due(moved)) << "read once";
+        EXPECT_TRUE(gate.Due(start)) << "moved back is a move too";
+        EXPECT_EQ(gate.Count(), 3);
+    }
+}
+
 }  // namespace

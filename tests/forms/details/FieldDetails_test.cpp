@@ -128,12 +128,53 @@ TEST_F(FieldDetailsTest, AmountTextsAreReadAsMoney)
         {"abc", CalcModule::FieldKind::Amount, 0},       {"7", CalcModule::FieldKind::Integer, 7},
         {"1,000", CalcModule::FieldKind::Integer, 1000}, {"99999999999999999999", CalcModule::FieldKind::Amount,
                                                           9999999999999},
+        {"99999999999999999999", CalcModule::FieldKind::Integer, 99999999999},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadDetailsAmount(c.text, c.kind), c.value) << c.text;
     EXPECT_EQ(DetailsTotalText(-1234, CalcModule::FieldKind::Amount), "-12.34");
     EXPECT_EQ(DetailsTotalText(5, CalcModule::FieldKind::Amount), "0.05");
     EXPECT_EQ(DetailsTotalText(7, CalcModule::FieldKind::Integer), "7");
+}
+
+// A post's lines against the limit in the field's own unit (by hand:
+// 99,999,999,999.99 dollars in cents, 99,999,999,999 in whole dollars); a
+// total that is saved reads back from its text as itself.
+TEST(DetailsLines, TheTotalIsHeldToTheLimitInTheFieldsOwnUnit)
+{
+    constexpr int kAmount = CalcModule::FieldKind::Amount;
+    constexpr int kInteger = CalcModule::FieldKind::Integer;
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<std::string> amounts;
+        std::int64_t total;
+        bool beyondLimit;
+    };
+    const Case cases[] = {
+        {"WholeDollarsAtTheLimit", kInteger, {"99999999999"}, 99999999999, false},
+        {"WholeDollarsSumPastTheLimit", kInteger, {"99999999999", "1"}, 100000000000, true},
+        {"WholeDollarsLinePastTheLimit", kInteger, {"100000000000", "-1"}, 99999999998, true},
+        {"CentsAtTheLimit", kAmount, {"99,999,999,999.98", "0.01"}, 9999999999999, false},
+        {"CentsSumPastTheLimit", kAmount, {"99,999,999,999.99", "0.01"}, 10000000000000, true},
+        {"NegativeCentsAtTheLimit", kAmount, {"-99,999,999,999.99"}, -9999999999999, false},
+        {"NegativeWholeDollarsPastTheLimit", kInteger, {"-99999999999", "-1"}, -100000000000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DetailsPost post;
+        for (const std::string& amount : c.amounts)
+            post.rows.push_back(DetailsPost::Row{"", "", amount, false});
+        const PostedLines posted = LinesFromPost(post, c.kind);
+        EXPECT_EQ(posted.total, c.total);
+        EXPECT_EQ(posted.beyondLimit, c.beyondLimit);
+        for (const LineItemDetails::Record& line : posted.lines) {
+            EXPECT_LE(line.amount < 0 ? -line.amount : line.amount, DetailsLimit(c.kind));
+        }
+        if (!c.beyondLimit) {
+            EXPECT_EQ(ReadDetailsAmount(DetailsTotalText(posted.total, c.kind), c.kind), posted.total);
+        }
+    }
 }
 
 TEST_F(FieldDetailsTest, TheDetailsPageShowsStoredTextsEscaped)
@@ -254,6 +295,49 @@ TEST_F(FieldDetailsTest, ATotalTheFieldRefusesKeepsTheDialogOpenWithItsMessage)
     EXPECT_FALSE(Save(months, "cmdAction=/save&InitTotal=7" + Row(1, "", "", "10") + Row(2, "", "", "5")));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(FieldOf(dependent, "DepMonths")->GetInt(), 7);
+}
+
+// The limit is the engine's, in the field's own unit: cents for an amount,
+// whole dollars for an integer field. Lines beyond it are refused with its
+// message before anything is stored; the earlier lines, the note and the
+// field stay as they were.
+TEST_F(FieldDetailsTest, LinesBeyondTheFieldsLimitAreRefusedAndNothingIsStored)
+{
+    ICalcForm* dependent =
+        federal->AddFormCopy(federal->GetFormId("USWDEPENDENTS"), CalcModule::AddCopyMode::New, nullptr);
+    ASSERT_NE(dependent, nullptr);
+    struct Case {
+        const char* name;
+        ICalcForm* copy;
+        const char* field;
+        std::vector<std::string> amounts;
+    };
+    const Case cases[] = {
+        {"WholeDollarsSumPastTheLimit", dependent, "DepMonths", {"99999999999", "1"}},
+        {"WholeDollarsNegativeSumPastTheLimit", dependent, "DepMonths", {"-99,999,999,999", "-1"}},
+        {"CentsSumPastTheLimit", w2, "Wages", {"99,999,999,999.99", "0.01"}},
+        {"OneLinePastTheLimit", w2, "Wages", {"100,000,000,000", "-5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldDetails details(r.host, Address(c.copy, c.field));
+        details.DeleteDetails();
+        ASSERT_TRUE(Save(details, "cmdAction=/save&InitTotal=0" + Row(1, "", "kept", "3")));
+        ICalcField* field = FieldOf(c.copy, c.field);
+        const std::int64_t before = field->GetAmount() + field->GetInt();
+        prompts.messages.clear();
+
+        std::string body = "cmdAction=/save&InitTotal=3&txtNote=typed";
+        for (std::size_t i = 0; i < c.amounts.size(); ++i)
+            body += Row(static_cast<int>(i + 1), "", "big", c.amounts[i]);
+        EXPECT_FALSE(Save(details, body));
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{kDetailsBeyondLimitMessage});
+        const std::vector<LineItemDetails::Record> lines = details.ReadLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].description, "kept");
+        EXPECT_EQ(details.ReadNote(), "");
+        EXPECT_EQ(field->GetAmount() + field->GetInt(), before);
+    }
 }
 
 TEST_F(FieldDetailsTest, AMissingFieldHasNoKeysAndSavesNothing)

@@ -149,6 +149,24 @@ TEST_F(MiscPaths, ProgramAndClientDataFolders)
     EXPECT_EQ(byDefault, Misc::GetClientDataPath(out));
 }
 
+// An installed program's folder is not the user's to write: the returns go
+// to the user's data folder, which a fresh account lacks. Its missing levels
+// are made, private, so that start-up can make "Client Data" in it.
+TEST_F(MiscPaths, AnInstalledProgramsClientDataFolderCanBeMadeOnAFreshAccount)
+{
+    // A fresh account: no documents folder yet, the program installed where
+    // the user may not write.
+    platform::SetProgramDirectory((root / "installed-elsewhere").string());
+    ASSERT_FALSE(fs::exists(documents));
+    std::string out;
+    EXPECT_EQ(documents + "/Quorin 2016/Client Data/", Misc::GetClientDataPath(out));
+    EXPECT_TRUE(fs::is_directory(documents));
+    EXPECT_TRUE(fs::is_directory(documents + "/Quorin 2016"));
+    EXPECT_EQ(0700, static_cast<int>(fs::status(documents + "/Quorin 2016").permissions() & fs::perms::all));
+    EXPECT_EQ(1, Misc::CreateDirectoryWithMessage(out, "Client Data", false, false));
+    EXPECT_TRUE(fs::is_directory(out));
+}
+
 TEST_F(MiscPaths, ExpandDocumentsPath)
 {
     setenv("QUORIN_TEST_FOLDER", "/srv/shared", 1);

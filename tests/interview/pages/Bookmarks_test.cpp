@@ -2,7 +2,10 @@
 // the page shows and following a bookmark back to its question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "interview/pages/navigation/BookmarkRecord.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
@@ -57,6 +60,67 @@ TEST(BookmarkRecordLayout, FieldsSitAtTheirFixedOffsets)
     EXPECT_EQ("Step1", back->Question());
     EXPECT_EQ(0x0102, back->copyNumber);
     EXPECT_FALSE(BookmarkRecord::Decode(std::string(295, 'x')).has_value());
+}
+
+// Each text of the record at its offset, with its field's size in bytes
+// (one more than its longest text).
+struct TextField {
+    const char* name;
+    std::size_t at;
+    std::size_t size;
+    std::string BookmarkRecord::*member;
+};
+constexpr TextField kTextFields[] = {
+    {"name", 0, 61, &BookmarkRecord::name},          {"location", 61, 51, &BookmarkRecord::location},
+    {"note", 112, 81, &BookmarkRecord::note},        {"module", 193, 32, &BookmarkRecord::module},
+    {"form", 225, 64, &BookmarkRecord::form},
+};
+
+std::string_view Bytes(const std::array<unsigned char, BookmarkRecord::kSize>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A text that fills its field keeps every character through a save and a
+// read; a longer one is cut to the field's longest text; a stored field
+// without its NUL reads as the longest text, never one character more.
+TEST(BookmarkRecordLayout, ATextThatFillsItsFieldIsReadAndWrittenWhole)
+{
+    struct Case {
+        const char* name;
+        int lengthPastLongest;  // the text's length less the field's longest text
+        bool stored;            // true: the field's bytes written straight into a stored record
+        int readPastLongest;
+    };
+    const Case cases[] = {
+        {"OneShorterThanLongest", -1, false, -1},
+        {"Longest", 0, false, 0},
+        {"OneLongerIsCut", 1, false, 0},
+        {"StoredWithoutItsNul", 1, true, 0},
+    };
+    for (const TextField& field : kTextFields)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(field.name) + " " + c.name);
+            const int longest = static_cast<int>(field.size) - 1;
+            const std::string text(static_cast<std::size_t>(longest + c.lengthPastLongest), 'x');
+            std::array<unsigned char, BookmarkRecord::kSize> bytes{};
+            if (c.stored) {
+                std::copy(text.begin(), text.end(), bytes.begin() + field.at);
+            } else {
+                BookmarkRecord record;
+                record.*field.member = text;
+                bytes = record.Encode();
+                EXPECT_EQ(0, bytes[field.at + field.size - 1]) << "the field's last byte ends the text";
+            }
+            const auto read = BookmarkRecord::Decode(Bytes(bytes));
+            ASSERT_TRUE(read.has_value());
+            const std::string expected(static_cast<std::size_t>(longest + c.readPastLongest), 'x');
+            EXPECT_EQ(expected, (*read).*field.member);
+            // Saved again, it reads the same.
+            const auto again = BookmarkRecord::Decode(Bytes(read->Encode()));
+            ASSERT_TRUE(again.has_value());
+            EXPECT_EQ(expected, (*again).*field.member);
+        }
 }
 
 TEST(BookmarkRecordLayout, OnlyPlainLocationsNameAScript)

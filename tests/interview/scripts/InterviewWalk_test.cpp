@@ -5,6 +5,7 @@
 
 #include "foundation/constants/WindowMessages.h"
 #include "interview/scripts/ScriptFormat.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "tests/interview/scripts/InterviewFixture.h"
@@ -50,7 +51,7 @@ protected:
         EXPECT_TRUE(manager.LoadQuestion(start, 1));
         ShowCurrent();
         for (int i = 0; i < most && !Continue().empty(); ++i) {
-            if (InterviewScript::Upper(shown.back()) == "IV_USINTERVIEW_STEP6PREP")
+            if (AsciiUpper(shown.back()) == "IV_USINTERVIEW_STEP6PREP")
                 break;
         }
         return shown;
@@ -89,7 +90,7 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
     // filing step, whose first page knows where it came from.
     stQuestion* last = manager.GetCurrentQuestion();
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(InterviewScript::Upper(last->m_strFrom), "IV_USSTEP5_CONSENT");
+    EXPECT_EQ(AsciiUpper(last->m_strFrom), "IV_USSTEP5_CONSENT");
     EXPECT_EQ(manager.GetWelcomeBack(), nullptr);
     // Continue goes through the filing step (nothing chosen to e-file: the
     // paper return) into the next year's pages, and never back to the state

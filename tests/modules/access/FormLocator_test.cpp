@@ -198,9 +198,24 @@ TEST_F(FormLocatorTest, WritesToAMissingFieldTouchNothing)
 {
     EXPECT_CALL(copy, SetFlags(_, _)).Times(0);
     EXPECT_CALL(copy, SelectInGroup(_, _)).Times(0);
+    const std::uint64_t generation = modules.host.GetFiguresGeneration();
     FormLocator locator(&modules.host, "USW2", 1);
     locator.SetCheck("NOSUCH", 0, true);
     locator.SetText("NOSUCH", 0, "x", true);
+    EXPECT_EQ(modules.host.GetFiguresGeneration(), generation) << "the figures are as they were";
+}
+
+// A written value may change the return's figures: the host's figures
+// generation moves with each, so the refund displays read them again.
+TEST_F(FormLocatorTest, EachWriteMovesTheHostsFiguresGeneration)
+{
+    FormLocator locator(&modules.host, "USW2", 1);
+    std::uint64_t generation = modules.host.GetFiguresGeneration();
+    locator.SetText("WAGES", 0, "42000");
+    EXPECT_GT(modules.host.GetFiguresGeneration(), generation);
+    generation = modules.host.GetFiguresGeneration();
+    locator.SetCheck("WAGES", 0, true);
+    EXPECT_GT(modules.host.GetFiguresGeneration(), generation);
 }
 
 }  // namespace

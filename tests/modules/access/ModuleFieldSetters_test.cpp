@@ -133,6 +133,38 @@ TEST_F(FieldSettersTest, MissingModuleOrFieldChangesNothing)
     EXPECT_TRUE(modified.empty());
 }
 
+// Every value the layer commits may change the return's figures: the host's
+// figures generation moves, so the refund displays read them again; a write
+// that finds no field moves nothing.
+TEST_F(FieldSettersTest, EveryCommitMovesTheHostsFiguresGeneration)
+{
+    NiceMock<MockCalcField> flag;
+    ON_CALL(modules.federal.forms, GetNameValuePair(StrEq("Modified"))).WillByDefault(Return(&flag));
+    const struct {
+        const char* name;
+        int (*write)(CTaxModule* module, const char* field);
+        bool moves;
+    } cases[] = {
+        {"value", [](CTaxModule* m, const char* f) { return ModuleAccess::SetFieldValue(m, f, 1, 1); }, true},
+        {"amount", [](CTaxModule* m, const char* f) { return ModuleAccess::SetFieldAmount(m, f, 100, 1, false); }, true},
+        {"text", [](CTaxModule* m, const char* f) { return ModuleAccess::SetFieldText(m, f, "x", 1); }, true},
+        {"module value",
+         [](CTaxModule* m, const char* f) { return ModuleAccess::SetModuleFieldValue(m, f, 1, 1, false); }, true},
+        {"return marked modified",
+         [](CTaxModule* m, const char*) { return ModuleAccess::MarkFederalModified(m->GetHost(), true); }, true},
+        {"value of no field", [](CTaxModule* m, const char*) { return ModuleAccess::SetFieldValue(m, "Unknown", 1, 1); },
+         false},
+        {"text of no field", [](CTaxModule* m, const char*) { return ModuleAccess::SetFieldText(m, "Unknown", "x", 1); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = modules.host.GetFiguresGeneration();
+        c.write(Federal(), "Box");
+        EXPECT_EQ(modules.host.GetFiguresGeneration() != before, c.moves);
+    }
+}
+
 TEST(ReturnModifiedTest, DefaultStepSetsTheFederalModifiedValue)
 {
     AccessTest::MockModuleHost modules;

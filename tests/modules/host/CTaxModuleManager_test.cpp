@@ -25,6 +25,17 @@ protected:
         HostStubTest::SetUp();
         host = std::make_unique<CTaxModuleManager>();
     }
+    // Federal, California and New York loaded, the federal module prepared
+    // for a return, the states off.
+    void LoadForAReturn()
+    {
+        Stage("FEDERAL");
+        Stage("CA");
+        Stage("NY");
+        Install({"CA", "NY"});
+        ASSERT_EQ(host->LoadFederal(1, ""), 1);
+        host->GetFederalModule()->ResetForReturn();
+    }
     Names ModuleNames() const
     {
         Names names;
@@ -132,12 +143,7 @@ TEST_F(ModuleManagerTest, Lookups)
 
 TEST_F(ModuleManagerTest, ActiveModulesCountOnlySwitchedOnOnes)
 {
-    Stage("FEDERAL");
-    Stage("CA");
-    Stage("NY");
-    Install({"CA", "NY"});
-    ASSERT_EQ(host->LoadFederal(1, ""), 1);
-    host->GetFederalModule()->ResetForReturn();
+    LoadForAReturn();
     EXPECT_EQ(host->GetActiveModuleCount(), 1);
     host->FindModule("NY")->SetActive(1);
     EXPECT_EQ(host->GetActiveModuleCount(), 2);
@@ -245,12 +251,7 @@ TEST_F(ModuleManagerTest, AddModule)
 
 TEST_F(ModuleManagerTest, ResetAllModulesGoesFromTailToHead)
 {
-    Stage("FEDERAL");
-    Stage("CA");
-    Stage("NY");
-    Install({"CA", "NY"});
-    ASSERT_EQ(host->LoadFederal(1, ""), 1);
-    host->GetFederalModule()->ResetForReturn();
+    LoadForAReturn();
     host->AddModule("CA");
     events.clear();
     host->ResetAllModules();
@@ -343,6 +344,71 @@ TEST_F(ModuleManagerTest, ProductInfoSeesTheFederalModule)
     host->GetProductInfo()->setReturnType(1);
     EXPECT_EQ(host->GetProductInfo()->getProductDisplayName(), "1040") << "no federal module, no -SS";
 }
+
+// The figures generation moves with everything the host does that may change
+// the return's figures, and stays for what only reads them, so the refund
+// displays can compare it instead of reading every module on each idle pass.
+struct GenerationCase {
+    const char* name;
+    void (*act)(CTaxModuleManager& host);
+    bool moves;
+};
+
+void PrintTo(const GenerationCase& row, std::ostream* os) { *os << row.name; }
+
+class FiguresGeneration : public ModuleManagerTest, public testing::WithParamInterface<GenerationCase> {};
+
+// Over federal, California (switched on) and New York (loaded, off).
+TEST_P(FiguresGeneration, MovesWhenTheModulesChangeOnly)
+{
+    LoadForAReturn();
+    if (HasFatalFailure()) return;
+    host->AddModule("CA");
+    const std::uint64_t before = host->GetFiguresGeneration();
+    GetParam().act(*host);
+    EXPECT_EQ(host->GetFiguresGeneration() != before, GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModuleHost, FiguresGeneration,
+    testing::Values(
+        GenerationCase{"StateSwitchedOn", [](CTaxModuleManager& h) { h.FindModule("NY")->SetActive(1); }, true},
+        GenerationCase{"StateSwitchedOff", [](CTaxModuleManager& h) { h.FindModule("CA")->SetActive(0); }, true},
+        GenerationCase{"StateAdded", [](CTaxModuleManager& h) { h.AddModule("NY"); }, true},
+        GenerationCase{"StateFlagOfTheReturnData", [](CTaxModuleManager& h) { h.FindModule("NY")->SetActiveFlag(1); },
+                       true},
+        GenerationCase{"StateResetForAReturn", [](CTaxModuleManager& h) { h.FindModule("CA")->ResetForReturn(); }, true},
+        GenerationCase{"AllModulesReset", [](CTaxModuleManager& h) { h.ResetAllModules(); }, true},
+        GenerationCase{"NewReturnPrepared", [](CTaxModuleManager& h) { h.InitModuleForms(); }, true},
+        GenerationCase{"AllUnloaded", [](CTaxModuleManager& h) { h.UnloadAll(); }, true},
+        GenerationCase{"ModulesLoadedAgain",
+                       [](CTaxModuleManager& h) {
+                           h.UnloadAll();
+                           const std::uint64_t unloaded = h.GetFiguresGeneration();
+                           h.LoadFederal(1, "");
+                           EXPECT_NE(h.GetFiguresGeneration(), unloaded);
+                       },
+                       true},
+        GenerationCase{"CopyDeleted",
+                       [](CTaxModuleManager& h) {
+                           testing::NiceMock<ModuleMocks::MockCalcForm> copy;
+                           h.GetFederalModule()->DeleteFormCopy(&copy, 0);
+                       },
+                       true},
+        GenerationCase{"ActiveStateSwitchedOnAgain", [](CTaxModuleManager& h) { h.FindModule("CA")->SetActive(1); },
+                       false},
+        GenerationCase{"FederalSwitchedOff", [](CTaxModuleManager& h) { h.GetFederalModule()->SetActive(0); }, false},
+        GenerationCase{"ActiveStateAddedAgain", [](CTaxModuleManager& h) { h.AddModule("CA"); }, false},
+        GenerationCase{"FiguresRead",
+                       [](CTaxModuleManager& h) {
+                           h.GetCurrentRefunds();
+                           h.GetActiveModuleCount();
+                           h.FindModule("CA")->GetNamedAmount("RefundOwe");
+                           h.GetModuleAt(2);
+                       },
+                       false},
+        GenerationCase{"StoreSet", [](CTaxModuleManager& h) { h.SetDataManager(nullptr); }, false}),
+    [](const testing::TestParamInfo<GenerationCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 

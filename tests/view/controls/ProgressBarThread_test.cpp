@@ -9,10 +9,10 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QTest>
-#include <chrono>
+#include <cstdint>
 #include <stdexcept>
-#include <thread>
 
+#include "tests/support/ManualTimerClock.h"
 #include "view/controls/ProgressBarThread.h"
 
 namespace {
@@ -24,20 +24,31 @@ void Pump(int ms)
     while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The work's time passes on the injected clock, advanced on the window
+// thread as its timers run there; real time plays no part.
+void Elapse(ProgressBarThread& progress, TestSupport::ManualTimerClock& clock, std::uint64_t ms)
+{
+    QMetaObject::invokeMethod(&progress.Dialog(), [&clock, ms] { clock.Advance(ms); }, Qt::BlockingQueuedConnection);
+}
+
 TEST(ProgressBarThread, AShortOperationNeverShowsTheWindowALongOneDoes)
 {
     struct Case {
-        int workMs;
+        const char* name;
+        std::uint64_t workMs;
         bool shown;
     };
-    for (const Case c : {Case{100, false}, Case{600, true}}) {
-        SCOPED_TRACE(c.workMs);
+    for (const Case c : {Case{"ShorterThanTheDelay", 249, false}, Case{"AsLongAsTheDelay", 250, true},
+                         Case{"LongerThanTheDelay", 600, true}}) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ManualTimerClock clock;
         bool wasShown = false;
         ProgressBarThread::Run("Opening returns", 250, [&](ProgressBarThread& progress) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(c.workMs));
+            Elapse(progress, clock, c.workMs);
             wasShown = progress.WasShown();
         });
         EXPECT_EQ(wasShown, c.shown);
+        EXPECT_EQ(clock.RunningCount(), 0u) << "the delay's timer ends with the window";
     }
 }
 
@@ -46,11 +57,12 @@ TEST(ProgressBarThread, StepsFromTheWorkerArriveInOrderBeforeAndAfterTheWindowSh
     int shownAt = -1;
     int finalValue = -1;
     QString title;
+    TestSupport::ManualTimerClock clock;
     ProgressBarThread::Run("Converting returns", 200, [&](ProgressBarThread& progress) {
         progress.SetRange(0, 40);
         for (int i = 0; i < 40; ++i) {
             progress.StepIt();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Elapse(progress, clock, 10);
         }
         // Read on the window thread, after every step there has run.
         QMetaObject::invokeMethod(
