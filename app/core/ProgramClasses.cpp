@@ -8,16 +8,18 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramEfileButtons.h"
 #include "app/core/ProgramHelpPane.h"
 #include "app/core/ProgramPageRequests.h"
+#include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxBar.h"
-#include "app/frame/CTaxBar.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "app/pagerequests/PageButtonRouter.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/misc/DesktopFiles.h"
@@ -56,7 +58,8 @@ CMainFrame* MakeFrame(ProgramFrameServices& services, const FrameMaker& makeFram
 class Program final : public TaxApp::IProgram, public TaxApp::ITemplateClasses {
 public:
     Program(CTaxApp& app, std::unique_ptr<ProgramAppServices> appServices, FrameMaker frameMaker)
-        : documentServices(app), frameServices(app), services(std::move(appServices)), makeFrame(std::move(frameMaker))
+        : pageSteps(app), efileButtons(app), documentServices(app), frameServices(app), services(std::move(appServices)),
+          makeFrame(std::move(frameMaker))
     {
     }
 
@@ -72,6 +75,12 @@ public:
     TaxApp::IReturnPages& ReturnPages() override { return *services; }
     TaxApp::IDeviceRecord& DeviceRecord() override { return *services; }
     TaxApp::IStartupServices& StartupServices() override { return *services; }
+
+    // The page buttons' owners and their router, which goes first.
+    ProgramPageSteps pageSteps;
+    ProgramEfileButtons efileButtons;
+    ProgramPartners partners;
+    PageRequests::PageButtonRouter<CTaxView> pageButtons;
 
 private:
     ProgramDocumentServices documentServices;
@@ -116,12 +125,20 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     // The attached documents, the preparer data and Send Mail come with
     // their own work; until then the
     // document's services answer for them (ProgramDocumentServices).
-    app.Install(std::make_unique<Program>(app, std::move(services), std::move(makeFrame)));
+    auto program = std::make_unique<Program>(app, std::move(services), std::move(makeFrame));
+    // Each page button goes to the owner its row names
+    // (app/pagerequests/PageButtons.cpp); a row whose owner is not
+    // registered tells the user its function is not available yet.
+    using PageRequests::ButtonRole;
+    program->pageButtons.Register(ButtonRole::PageSteps, &program->pageSteps);
+    program->pageButtons.Register(ButtonRole::Efile, &program->efileButtons);
+    program->pageButtons.Register(ButtonRole::Partners, &program->partners);
+    ProgramPageRequests::Install(app, program->pageButtons);
+    app.Install(std::move(program));
     InstallModifiedHandler();
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
-    ProgramEfile::Install(app);
-    ProgramPageRequests::Install(app);
-    ProgramPartners::Install();
+    ProgramEfile::Install();
+    ProgramPartners::InstallMarkupServices();
     ProgramHelpPane::Install(app);
     // Links to the redirect page carry the product's source code where the
     // edition has one.
