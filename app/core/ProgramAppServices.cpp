@@ -32,7 +32,7 @@
 
 using TaxApp::ViewKind;
 
-ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application)
+ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application), viewServices_(application)
 {
     previousOpener = Forms::SetFormOpener(this);
     previousPrinter = Forms::SetFormPrinter(this);
@@ -202,7 +202,7 @@ platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
     switch (kind) {
     case ViewKind::ClientManager: return new CClientManager(parent);
     case ViewKind::Interview: {
-        auto* view = new CTaxView(parent);
+        auto* view = new CTaxView(parent, InterviewViewRoles());
         view->SetInterview(&theInterviewManager, &theModuleManager);
         // ISRETURNSAVED saves through the program's Save and answers what it did.
         theInterviewManager.SetSaveReturnHandler([this] {

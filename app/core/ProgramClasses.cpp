@@ -9,7 +9,6 @@
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramEfileButtons.h"
-#include "app/core/ProgramHelpPane.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramPartners.h"
@@ -23,8 +22,6 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/misc/DesktopFiles.h"
-#include "forms/details/CDetailsDlg.h"
-#include "forms/details/FieldDetails.h"
 #include "forms/edit/EntryServices.h"
 #include "html/browser/CTaxIVBrowserDlg.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
@@ -36,7 +33,6 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
 #include "modules/host/CTaxModuleManager.h"
-#include "partners/PartnerConsent.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -76,11 +72,11 @@ public:
     TaxApp::IDeviceRecord& DeviceRecord() override { return *services; }
     TaxApp::IStartupServices& StartupServices() override { return *services; }
 
-    // The page buttons' owners and their router, which goes first.
+    // The page buttons' owners; they outlive the router (in services).
     ProgramPageSteps pageSteps;
     ProgramEfileButtons efileButtons;
     ProgramPartners partners;
-    PageRequests::PageButtonRouter<CTaxView> pageButtons;
+    PageRequests::PageButtonRouter<CTaxView>& PageButtons() { return services->PageButtons(); }
 
 private:
     ProgramDocumentServices documentServices;
@@ -98,14 +94,6 @@ void InstallModifiedHandler()
         auto* live = dynamic_cast<CTaxApp*>(platform::ui::Application::Instance());
         return live ? live->SetModified(on) : ModuleAccess::MarkFederalModified(host, on);
     });
-}
-
-// A page's details link opens the same dialog as the forms; the page then
-// learns whether the field has details.
-bool OpenDetailsFromPage(QWidget* owner, const FormRec& field, bool /*amount*/)
-{
-    Forms::OpenLineItemDetails(theModuleManager, field, owner);
-    return Forms::FieldDetails(theModuleManager, field).HasDetails();
 }
 
 class ProductBrowserContext final : public IBrowserLaunchContext {
@@ -130,16 +118,16 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     // (app/pagerequests/PageButtons.cpp); a row whose owner is not
     // registered tells the user its function is not available yet.
     using PageRequests::ButtonRole;
-    program->pageButtons.Register(ButtonRole::PageSteps, &program->pageSteps);
-    program->pageButtons.Register(ButtonRole::Efile, &program->efileButtons);
-    program->pageButtons.Register(ButtonRole::Partners, &program->partners);
-    ProgramPageRequests::Install(app, program->pageButtons);
+    PageRequests::PageButtonRouter<CTaxView>& buttons = program->PageButtons();
+    buttons.Register(ButtonRole::PageSteps, &program->pageSteps);
+    buttons.Register(ButtonRole::Efile, &program->efileButtons);
+    buttons.Register(ButtonRole::Partners, &program->partners);
+    ProgramPageRequests::InstallBrowserServices(app);
     app.Install(std::move(program));
     InstallModifiedHandler();
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
     ProgramEfile::Install();
     ProgramPartners::InstallMarkupServices();
-    ProgramHelpPane::Install(app);
     // Links to the redirect page carry the product's source code where the
     // edition has one.
     static ProductBrowserContext browserContext;
@@ -152,12 +140,6 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         LocalMasterFormStore store(MiscDesktop::GetDataFolder(false) + "/MasterForms");
         MasterForms(host).FillNewReturn(store);
     });
-    // The partner offer's consent page is checked by the partner service.
-    CTaxView::SetPartnerConsentCheck([](const stQuestion& question, CTaxModuleManager& host) {
-        return Quorin::PartnerConsent::OnLeaveQuestion(host, question.m_strScript, question.m_strName,
-                                                       question.m_formRec.moduleIndex);
-    });
-    CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
     CTaxBar::SetProgramSources(&theModuleManager);
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {

@@ -238,18 +238,4 @@ void InstallBrowserServices(CTaxApp& app)
     Html::SetBrowserDlgServices(dialogServices.get());
 }
 
-void Install(CTaxApp& app, const PageButtonRouter<CTaxView>& buttons)
-{
-    InstallBrowserServices(app);
-    CTaxView::SetPageButtonHandler([&buttons](CTaxView& view, const std::string& name, const std::string& script) {
-        OnPageButton(buttons, view, name, script);
-    });
-    CTaxView::SetPageNavigationHandler([&app](CTaxView& view, const std::string& url, bool inFrame) {
-        return OnNavigation(app, view, url, inFrame);
-    });
-    CTaxView::SetViewCommandHandler(
-        [&app](CTaxView& view, int command) { return OnViewCommand(app, view, command); });
-    CTaxView::SetPageLinkHandler([&app](CTaxView& view, const std::string& link) { return OnLink(app, view, link); });
-}
-
 }  // namespace ProgramPageRequests

@@ -35,6 +35,5 @@ bool FeatureOn(CTaxApp& app, const std::string& feature);
 
 // The page calls' and the HTML dialogs' services, over the application.
 void InstallBrowserServices(CTaxApp& app);
-void Install(CTaxApp& app, const PageRequests::PageButtonRouter<CTaxView>& buttons);
 
 }  // namespace ProgramPageRequests

@@ -51,8 +51,6 @@ namespace {
 // The most sub-step tabs.
 constexpr int kMaxTabs = 15;
 
-CTaxView::DetailsOpener g_detailsOpener = nullptr;
-
 // The page hosts of the views alive, newest last, and the host that was
 // installed before the first of them. Views may go in any order (a new
 // return makes its view before the old one is gone), so a host leaving is
@@ -133,13 +131,9 @@ bool CTaxView::UsesPageBrowser()
     return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-void CTaxView::SetDetailsOpener(DetailsOpener opener)
-{
-    g_detailsOpener = opener;
-}
-
-CTaxView::CTaxView(QWidget* parent)
+CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
     : View(parent),
+      services_(services),
       label_(new QLabel(this)),
       page_(new QTextBrowser(this)),
       backButton_(new QPushButton(tr("Back"), this)),
@@ -166,29 +160,9 @@ CTaxView::CTaxView(QWidget* parent)
     Refresh();
 }
 
-namespace {
-
-CTaxView::PageButtonHandler& InstalledPageButtons()
-{
-    static CTaxView::PageButtonHandler handler;
-    return handler;
-}
-
-}  // namespace
-
-CTaxView::PageButtonHandler CTaxView::SetPageButtonHandler(PageButtonHandler handler)
-{
-    PageButtonHandler previous = std::move(InstalledPageButtons());
-    InstalledPageButtons() = std::move(handler);
-    return previous;
-}
-
 void CTaxView::OnHtmlButton(const std::string& button, const std::string& script)
 {
-    // Copied: the handler may install another while it runs.
-    const PageButtonHandler handler = InstalledPageButtons();
-    if (handler)
-        handler(*this, button, script);
+    services_.requests.OnPageButton(*this, button, script);
 }
 
 void CTaxView::OnDestroy()
@@ -450,7 +424,6 @@ void CTaxView::RenderCurrentQuestion()
     UpdateStepBar(*question);
     formPaneState_ = 1;
     ShowQuestionForm(*question);
-    QuestionShown(*question);
     RebuildHelpPane(*question);
     update();
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
@@ -782,11 +755,7 @@ void CTaxView::ShowDetails(const DetailsRequest& request)
     // The dialog opens after the page's call has returned, and the page
     // learns the field's state when it closes.
     QTimer::singleShot(0, this, [this, request] {
-        if (g_detailsOpener == nullptr) {
-            Tax::Log(2, "CTaxView::ShowDetails has no details dialog to open");
-            return;
-        }
-        const bool hasDetails = g_detailsOpener(this, request.field, request.amount);
+        const bool hasDetails = services_.details.OpenDetails(this, request.field, request.amount);
         // The total of the details went into the field.
         RefreshPageValues();
         if (browser_ != nullptr && host_ != nullptr)

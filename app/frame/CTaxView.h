@@ -16,6 +16,7 @@
 #include "interview/pages/qrml/InterviewPageHost.h"
 #include "interview/qrml/InterviewPageText.h"
 #include "app/frame/MainViewLayout.h"
+#include "app/frame/MainViewServices.h"
 #include "interview/scripts/InterviewView.h"
 #include "platform/ui/View.h"
 #include "view/controls/CDIBitmap.h"
@@ -40,35 +41,15 @@ class CTaxView : public platform::ui::View,
     Q_OBJECT
 
 public:
-    // Handlers that other parts of the program add to the view without
-    // touching its message table: a private message, or a command id. A
-    // message hook answers the message; a command hook answers true when it
-    // handled the command. Installing for the same key replaces the handler;
-    // an empty handler removes it.
-    using MessageHook = std::function<platform::ui::LRESULT(CTaxView&, platform::ui::WPARAM, platform::ui::LPARAM)>;
-    using CommandHook = std::function<bool(CTaxView&, int command)>;
-    static void SetMessageHook(unsigned int message, MessageHook hook);
-    static void SetCommandHook(int command, CommandHook hook);
-    // Called after every question the view switches to (the refund box,
-    // the navigation bar, sub-step tabs refresh there); keyed by name.
-    using QuestionShownHook = std::function<void(CTaxView&, const stQuestion&)>;
-    static void SetQuestionShownHook(const std::string& name, QuestionShownHook hook);
-
     // --- the help navigation pane (control id 33218, right of the page
-    // under the refund boxes) ---
-    // The factory makes the pane's widget as a child of the view; the
-    // rebuild hook runs after every question the view switches to. Without
-    // a factory the view keeps an empty pane. Installing replaces; an empty
-    // function removes.
+    // under the refund boxes), made by the help-pane role and rebuilt after
+    // every question the view switches to; an empty pane without one ---
     static constexpr int kHelpPaneControlId = 33218;
-    using HelpPaneFactory = std::function<QWidget*(QWidget* parent)>;
-    using HelpPaneRebuildHook = std::function<void(CTaxView& view, QWidget* pane, const stQuestion& question)>;
-    static void SetHelpPaneFactory(HelpPaneFactory factory);
-    static void SetHelpPaneRebuildHook(HelpPaneRebuildHook hook);
     // The pane (never null once the view is made).
     QWidget* HelpPane() const { return helpPane_; }
 
-    explicit CTaxView(QWidget* parent = nullptr);
+    // The roles must outlive the view.
+    CTaxView(QWidget* parent, const MainViewServices& services);
     ~CTaxView() override;
 
     // The program's interview manager and module host; the view registers
@@ -107,24 +88,15 @@ public:
     // carries the submit layout (the page element of that name).
     QPushButton* SubmitButton() const { return submitButton_; }
 
-    // A page button ("IDC_CREATEEFFILE" ...) with its script text. The
-    // buttons belong to the subsystems that answer them: the handler
-    // installed by the program (the e-file page buttons); without one
-    // nothing happens. The handler moves the interview on itself
+    // A page button ("IDC_CREATEEFFILE" ...) with its script text, to the
+    // page-requests role; its owner moves the interview on itself
     // (Continue) when the button says so.
-    using PageButtonHandler = std::function<void(CTaxView& view, const std::string& button, const std::string& script)>;
-    static PageButtonHandler SetPageButtonHandler(PageButtonHandler handler);
     void OnHtmlButton(const std::string& button, const std::string& script);
 
     // What the page asks by navigating (CTaxViewRequests.cpp): each
     // navigation of the page (0 the browser navigates, 1 cancelled) and the
-    // links handed on (WindowMessage::PageLink, or posted
-    // by the view itself). Answered by the handlers the program installs;
-    // without them navigations proceed and links are logged.
-    using PageNavigationHandler = std::function<int(CTaxView& view, const std::string& url, bool inFrame)>;
-    using PageLinkHandler = std::function<int(CTaxView& view, const std::string& link)>;
-    static PageNavigationHandler SetPageNavigationHandler(PageNavigationHandler handler);
-    static PageLinkHandler SetPageLinkHandler(PageLinkHandler handler);
+    // links handed on (WindowMessage::PageLink, or posted by the view
+    // itself), to the page-requests role.
     int OnPageNavigation(const std::string& url, bool inFrame);
     int OnPageLink(const std::string& link);
     // Hands a link on after the current navigation has been decided.
@@ -133,10 +105,8 @@ public:
     void GoToQuestion(const std::string& script, const std::string& question, int flags);
     // The view's own commands besides the field commands (Continue, the
     // keys it consumes, Alt+C and Alt+B); the rest of its commands (the
-    // refund boxes, the privacy page, the e-file keys) go to the handler
-    // the program installs. True when handled.
-    using ViewCommandHandler = std::function<bool(CTaxView& view, int command)>;
-    static ViewCommandHandler SetViewCommandHandler(ViewCommandHandler handler);
+    // refund boxes, the privacy page, the e-file keys) go to the
+    // page-requests role. True when handled.
     bool OnViewCommand(int command);
 
     // The address of the interview page on screen ("quorin://app/<name>");
@@ -218,29 +188,10 @@ public:
     // Close, up and down; true when the command was one of them.
     bool OnFormPaneCommand(int command);
 
-    // --- leaving a question ---
-    // The fields of a consent page: Yes, signature, date, No, and the
-    // spouse's signature and date (empty: none).
-    struct ConsentFields {
-        const char* yes;
-        const char* signature;
-        const char* date;
-        const char* no;
-        const char* secondSignature;
-        const char* secondDate;
-    };
-    // What keeps the user on a consent page (empty: nothing): Yes without
-    // signature(s) or date(s), or neither choice made. A form or copy that
-    // does not exist passes.
-    static std::string CheckConsentBoxes(CTaxModuleManager& host, int moduleIndex, const std::string& form,
-                                         const ConsentFields& fields, bool jointReturn);
-    // The message of the consent page the question is (empty: none, or passed).
-    static std::string LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& question, bool jointReturn);
+    // --- leaving a question (LeaveChecks) ---
     // Before Continue leaves the question on screen: true (after showing
     // the message) when the user must stay.
     bool CheckLeaveQuestion();
-    // The filing status of the open return is married filing jointly.
-    bool IsJointReturn() const;
 
     // --- the renderer's page: a field's current value ---
     bool GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display) override;
@@ -307,12 +258,6 @@ public:
     // children of the view are left out when asked.
     void PaintBackground(QPainter& painter, bool leaveOutChildren);
 
-    // The line-item details popup of a field (the forms' details dialog);
-    // replaceable until the forms provide it. Answers whether the field has
-    // details afterwards.
-    using DetailsOpener = bool (*)(QWidget* owner, const FormRec& field, bool amount);
-    static void SetDetailsOpener(DetailsOpener opener);
-
     // --- navigation: step tabs, Back, the question switch (CTaxViewNavigation.cpp) ---
     // The step tabs' commands, steps 1..7 (there is no 122); 0 for any other.
     static const int kStepCommands[7];
@@ -360,10 +305,6 @@ public:
     // undo once the move succeeded (empty: none); a jump back marks the
     // question on screen to be passed over.
     std::vector<std::string> PrepareHistoryMove(const stQuestion& request, int flags);
-    // The partner offer's consent page: what keeps the user there (empty:
-    // he may go on). Installed by the program; without it the page passes.
-    using PartnerConsentCheck = std::function<std::string(const stQuestion& question, CTaxModuleManager& host)>;
-    static PartnerConsentCheck SetPartnerConsentCheck(PartnerConsentCheck check);
     // --- more commands of the view, with their enabling (CTaxViewCommands.cpp) ---
     // Line-item details of the focused field (Ctrl+D and its key).
     static constexpr int kLineItemDetailsKey = 115;
@@ -402,7 +343,6 @@ private:
     bool OnMoreViewCommand(int command);
 
 private:
-    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnCommitField(platform::ui::WPARAM, platform::ui::LPARAM);
     // Sets the question's copy; a question whose form is missing is passed
     // over (false).
@@ -419,7 +359,6 @@ private:
     void LayOutFormPane();
     // The form window's pending entry; true when it was stored (or none).
     bool CommitFormWindow();
-    void QuestionShown(const stQuestion& question);
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnIdleUpdate(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnStartQuestion(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
@@ -461,6 +400,7 @@ private:
     QWidget* MakeHelpPane();
     void RebuildHelpPane(const stQuestion& question);
 
+    MainViewServices services_;
     QLabel* label_;
     CRefundBox* refundBox_ = nullptr;
     QTextBrowser* page_;

@@ -88,34 +88,11 @@ constexpr const char* kDocumentPaneUnavailable =
     "<p>Attaching documents to a return is not available yet in this version of the program.</p>"
     "</body></html>";
 
-CTaxView::HelpPaneFactory& InstalledHelpPaneFactory()
-{
-    static CTaxView::HelpPaneFactory factory;
-    return factory;
-}
-
-CTaxView::HelpPaneRebuildHook& InstalledHelpPaneRebuild()
-{
-    static CTaxView::HelpPaneRebuildHook hook;
-    return hook;
-}
-
 }  // namespace
-
-void CTaxView::SetHelpPaneFactory(HelpPaneFactory factory)
-{
-    InstalledHelpPaneFactory() = std::move(factory);
-}
-
-void CTaxView::SetHelpPaneRebuildHook(HelpPaneRebuildHook hook)
-{
-    InstalledHelpPaneRebuild() = std::move(hook);
-}
 
 QWidget* CTaxView::MakeHelpPane()
 {
-    const HelpPaneFactory factory = InstalledHelpPaneFactory();
-    QWidget* pane = factory ? factory(this) : nullptr;
+    QWidget* pane = services_.helpPane.MakeHelpPane(this);
     // Without the help subsystem's pane the slot stays empty, in the
     // view's own colour.
     if (pane == nullptr) {
@@ -134,8 +111,7 @@ QWidget* CTaxView::MakeHelpPane()
 
 void CTaxView::RebuildHelpPane(const stQuestion& question)
 {
-    const HelpPaneRebuildHook hook = InstalledHelpPaneRebuild();
-    if (hook && helpPane_ != nullptr) hook(*this, helpPane_, question);
+    if (helpPane_ != nullptr) services_.helpPane.RebuildHelpPane(*helpPane_, question);
 }
 
 // ---------------------------------------------------------------- children

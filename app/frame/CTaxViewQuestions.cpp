@@ -1,8 +1,6 @@
-// The main view's question switching: the form copy a question works on,
-// its set-field list, and the hooks other parts of the program add to the
-// view.
+// The main view's question switching: the form copy a question works on
+// and its set-field list.
 #include <cstdlib>
-#include <map>
 
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
@@ -21,24 +19,6 @@
 using namespace platform::ui;
 
 namespace {
-
-std::map<unsigned int, CTaxView::MessageHook>& MessageHooks()
-{
-    static std::map<unsigned int, CTaxView::MessageHook> hooks;
-    return hooks;
-}
-
-std::map<int, CTaxView::CommandHook>& CommandHooks()
-{
-    static std::map<int, CTaxView::CommandHook> hooks;
-    return hooks;
-}
-
-std::map<std::string, CTaxView::QuestionShownHook>& ShownHooks()
-{
-    static std::map<std::string, CTaxView::QuestionShownHook> hooks;
-    return hooks;
-}
 
 // The module name of a form name: "US" forms are the federal module's,
 // others the state module of their first two letters.
@@ -85,53 +65,6 @@ int CopyNumberOf(const ICalcForm* copy)
 }
 
 }  // namespace
-
-void CTaxView::SetMessageHook(unsigned int message, MessageHook hook)
-{
-    if (hook)
-        MessageHooks()[message] = std::move(hook);
-    else
-        MessageHooks().erase(message);
-}
-
-void CTaxView::SetCommandHook(int command, CommandHook hook)
-{
-    if (hook)
-        CommandHooks()[command] = std::move(hook);
-    else
-        CommandHooks().erase(command);
-}
-
-void CTaxView::SetQuestionShownHook(const std::string& name, QuestionShownHook hook)
-{
-    if (hook)
-        ShownHooks()[name] = std::move(hook);
-    else
-        ShownHooks().erase(name);
-}
-
-void CTaxView::QuestionShown(const stQuestion& question)
-{
-    // Copied: a hook may install another while it runs.
-    const auto hooks = ShownHooks();
-    for (const auto& [name, hook] : hooks) hook(*this, question);
-}
-
-LRESULT CTaxView::WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_COMMAND) {
-        const int command = static_cast<int>(LowWord(wParam));
-        const auto found = CommandHooks().find(command);
-        if (found != CommandHooks().end()) {
-            const CommandHook hook = found->second;
-            if (hook(*this, command)) return 0;
-        }
-    } else if (const auto found = MessageHooks().find(message); found != MessageHooks().end()) {
-        const MessageHook hook = found->second;
-        return hook(*this, wParam, lParam);
-    }
-    return View::WindowProc(message, wParam, lParam);
-}
 
 // The copy rules of a question's "<FORM>" (see the header). Nothing is
 // changed when a copy cannot be found or made.

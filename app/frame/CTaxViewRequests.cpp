@@ -1,6 +1,7 @@
 // What the interview page asks of the main view by navigating: page buttons
 // (message 0x81F), every other navigation (0x840) and the links handed on
-// (0x821). The view only passes them to the handlers the program installs.
+// (0x821). The view only passes them to the page-requests role it was made
+// with.
 #include <QPushButton>
 #include <QTimer>
 
@@ -16,41 +17,6 @@
 using platform::ui::LPARAM;
 using platform::ui::LRESULT;
 using platform::ui::WPARAM;
-
-namespace {
-
-// One installed handler of each kind, process-wide.
-template <class Handler>
-Handler& Installed()
-{
-    static Handler handler;
-    return handler;
-}
-
-template <class Handler>
-Handler Replace(Handler handler)
-{
-    Handler previous = std::move(Installed<Handler>());
-    Installed<Handler>() = std::move(handler);
-    return previous;
-}
-
-}  // namespace
-
-CTaxView::PageNavigationHandler CTaxView::SetPageNavigationHandler(PageNavigationHandler handler)
-{
-    return Replace(std::move(handler));
-}
-
-CTaxView::PageLinkHandler CTaxView::SetPageLinkHandler(PageLinkHandler handler)
-{
-    return Replace(std::move(handler));
-}
-
-CTaxView::ViewCommandHandler CTaxView::SetViewCommandHandler(ViewCommandHandler handler)
-{
-    return Replace(std::move(handler));
-}
 
 bool CTaxView::OnViewCommand(int command)
 {
@@ -71,22 +37,17 @@ bool CTaxView::OnViewCommand(int command)
         return true;
     default: break;
     }
-    const ViewCommandHandler handler = Installed<ViewCommandHandler>();
-    return handler && handler(*this, command);
+    return services_.requests.OnViewCommand(*this, command);
 }
 
 int CTaxView::OnPageNavigation(const std::string& url, bool inFrame)
 {
-    const PageNavigationHandler handler = Installed<PageNavigationHandler>();
-    return handler ? handler(*this, url, inFrame) : 0;
+    return services_.requests.OnPageNavigation(*this, url, inFrame);
 }
 
 int CTaxView::OnPageLink(const std::string& link)
 {
-    const PageLinkHandler handler = Installed<PageLinkHandler>();
-    if (handler) return handler(*this, link);
-    Tax::Log(2, ("CTaxView::OnPageLink has no handler for " + link).c_str());
-    return 0;
+    return services_.requests.OnPageLink(*this, link);
 }
 
 void CTaxView::PostPageLink(const std::string& link)

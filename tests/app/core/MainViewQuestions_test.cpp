@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/StartupObjects.h"
+#include "app/frame/LeaveChecks.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
@@ -184,7 +185,7 @@ TEST_F(MainViewQuestions, ConsentPagesKeepTheUserUntilAnsweredSignedAndDated)
         stQuestion question;
         question.m_strScript = script;
         question.m_strName = name;
-        return CTaxView::LeaveQuestionMessage(theModuleManager, question, joint);
+        return LeaveChecks::LeaveQuestionMessage(theModuleManager, question, joint, nullptr);
     };
     EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", false), "") << "no consent form in the return yet";
 

@@ -35,12 +35,6 @@ using InterviewProgramTest::InterviewProgram;
 class MainViewWindow : public InterviewProgram {
 protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
-    void TearDown() override
-    {
-        CTaxView::SetHelpPaneFactory({});
-        CTaxView::SetHelpPaneRebuildHook({});
-        InterviewProgram::TearDown();
-    }
     static IFormManager& Federal() { return *theModuleManager.GetFederalModule()->GetFormManager(); }
     static std::uint16_t FieldId(const char* form, const char* field)
     {
@@ -412,15 +406,26 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     EXPECT_EQ(view->StepTab(2)->accessibleName().toStdString(), "Pro Features Tab");
 }
 
-TEST_F(MainViewWindow, TheHelpPaneComesFromItsFactoryAndIsRebuiltAtEachQuestion)
-{
-    std::vector<std::string> rebuilt;
-    QLabel* made = nullptr;
-    CTaxView::SetHelpPaneFactory([&](QWidget* parent) { return made = new QLabel("help", parent); });
-    CTaxView::SetHelpPaneRebuildHook([&](CTaxView&, QWidget* pane, const stQuestion& question) {
-        EXPECT_EQ(pane, made);
+// The view's help-pane role makes the pane and rebuilds it.
+class MainViewWithAHelpPane : public MainViewWindow, public IHelpPaneSource {
+protected:
+    std::unique_ptr<ProgramAppServices> MakeServices() override
+    {
+        return std::make_unique<InterviewProgramTest::ServicesWithHelpPane>(*app, *this);
+    }
+    QWidget* MakeHelpPane(QWidget* parent) override { return made = new QLabel("help", parent); }
+    void RebuildHelpPane(QWidget& pane, const stQuestion& question) override
+    {
+        EXPECT_EQ(&pane, made);
         rebuilt.push_back(question.FullName());
-    });
+    }
+
+    QLabel* made = nullptr;
+    std::vector<std::string> rebuilt;
+};
+
+TEST_F(MainViewWithAHelpPane, TheHelpPaneComesFromItsRoleAndIsRebuiltAtEachQuestion)
+{
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Interview()->HelpPane(), made);
