@@ -282,7 +282,7 @@ void ProgramAppServices::RefreshStepTabs(platform::ui::View& view)
 int ProgramAppServices::CurrentStep(const platform::ui::View& view)
 {
     const auto* interview = dynamic_cast<const CTaxView*>(&view);
-    return interview != nullptr ? interview->CurrentStep() : 0;
+    return interview != nullptr ? interview->StepBar().CurrentStep() : 0;
 }
 
 void ProgramAppServices::RefreshFormDisplay(platform::ui::View& view)

@@ -48,9 +48,6 @@ using namespace platform::ui;
 
 namespace {
 
-// The most sub-step tabs.
-constexpr int kMaxTabs = 15;
-
 // The page hosts of the views alive, newest last, and the host that was
 // installed before the first of them. Views may go in any order (a new
 // return makes its view before the old one is gone), so a host leaving is
@@ -134,6 +131,7 @@ bool CTaxView::UsesPageBrowser()
 CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
     : View(parent),
       services_(services),
+      stepBar_(*this),
       label_(new QLabel(this)),
       page_(new QTextBrowser(this)),
       backButton_(new QPushButton(tr("Back"), this)),
@@ -247,7 +245,7 @@ void CTaxView::Refresh()
     text += "Question: " + (shownQuestion_.empty() ? startQuestion_ : shownQuestion_);
     if (browser_ == nullptr) text += "\nThe question is shown as text.";
     label_->setText(QString::fromStdString(text));
-    ReloadStepTwoTab();
+    stepBar_.ReloadStepTwoTab();
     backButton_->setEnabled(!shownQuestion_.empty() && CanGoBack());
     continueButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty());
 }
@@ -421,7 +419,7 @@ void CTaxView::RenderCurrentQuestion()
     documentPaneShown_ = false;
     if (formTitleTab_ != nullptr) formTitleTab_->SetCheck(true);
     layoutEnabled_ = true;
-    UpdateStepBar(*question);
+    stepBar_.Follow(*question);
     formPaneState_ = 1;
     ShowQuestionForm(*question);
     RebuildHelpPane(*question);
@@ -508,97 +506,15 @@ void CTaxView::ShowFieldMenu(const QPoint& screenPoint)
     menu.exec(screenPoint);
 }
 
-void CTaxView::UpdateStepBar(const stQuestion& question)
-{
-    const std::string image = StrTrimmed(question.m_strNav.substr(0, question.m_strNav.find(',')));
-    const int step = InterviewSteps::GetStepIndex(image, currentStep_);
-    if (step != currentStep_) {
-        currentStep_ = step;
-        BuildSubStepTabs();
-    }
-    for (std::size_t i = 0; i < stepButtons_.size(); ++i)
-        stepButtons_[i]->SetCheck(static_cast<int>(i) + 1 == currentStep_);
-    // The tab of the question's sub-step is pressed; a state's own
-    // questions name none and press their state's tab.
-    std::string subStep = StrTrimmed(question.m_strSubNav);
-    if (currentStep_ == 4 && subStep.empty() && host_ != nullptr)
-        if (CTaxModule* module = host_->GetModuleAt(question.m_formRec.moduleIndex))
-            if (IFormManager* forms = module->GetFormManager()) {
-                char title[128] = {};
-                forms->GetModuleTitle(title, sizeof title);
-                subStep = title;
-            }
-    if (AsciiUpper(subStep) == "NONE") return;
-    currentSubStep_ = -1;
-    for (std::size_t i = 0; i < tabCaptions_.size(); ++i) {
-        const bool pressed = currentSubStep_ < 0 && AsciiUpper(tabCaptions_[i]) == AsciiUpper(subStep);
-        if (pressed) currentSubStep_ = static_cast<int>(i);
-        tabButtons_[i]->SetCheck(pressed);
-    }
-}
-
-void CTaxView::BuildSubStepTabs()
-{
-    for (CDIBButton* button : tabButtons_) {
-        button->hide();
-        button->deleteLater();
-    }
-    tabButtons_.clear();
-    tabCaptions_.clear();
-    currentSubStep_ = -1;
-    if (host_ == nullptr || currentStep_ < 1) {
-        RecalcLayout();
-        return;
-    }
-    const std::vector<SubStep> list = InterviewSteps(*host_).GetSubSteps(currentStep_);
-    QFont font("Open Sans");
-    font.setPixelSize(10 * 96 / 72);
-    const QFontMetrics metrics(font);
-    for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < kMaxTabs; ++i) {
-        // The face is chosen by the caption's width.
-        const int width = metrics.horizontalAdvance(QString::fromStdString(list[i].label));
-        const char* face = width <= 61    ? "IDB_STAB"
-                           : width <= 87  ? "IDB_SMTAB"
-                           : width <= 125 ? "IDB_MTAB"
-                           : width > 143  ? "IDB_LTAB"
-                                          : "IDB_MLTAB";
-        auto* tab = new CDIBButton(this);
-        if (!tab->CreateTabButton(0, 0, this, ProgramCommand::FirstSubStep + static_cast<int>(i), face, 47, list[i].label, i == 0,
-                                  1)) {
-            Tax::Log(2, (std::string("CTaxView::BuildSubStepTabs could not make the tab ") + list[i].label).c_str());
-            delete tab;
-            break;
-        }
-        tab->SetCaptionFont("Open Sans", 10, false, false);
-        tab->SetNoHoverColor(true);
-        tab->SetNoFocusRect(true);
-        tab->setFocusPolicy(Qt::ClickFocus);
-        tab->setObjectName(QString("interviewSubStep%1").arg(i));
-        tabButtons_.push_back(tab);
-        tabCaptions_.push_back(list[i].label);
-    }
-    RecalcLayout();
-}
-
 void CTaxView::RefreshStepTabs()
 {
-    BuildSubStepTabs();
+    stepBar_.BuildSubStepTabs();
     if (manager_ != nullptr)
         if (const stQuestion* question = manager_->GetCurrentQuestion(); question != nullptr && !shownQuestion_.empty())
-            UpdateStepBar(*question);
+            stepBar_.Follow(*question);
 }
 
-std::vector<std::string> CTaxView::SubStepCaptions() const
-{
-    return tabCaptions_;
-}
-
-void CTaxView::OnSubStepClicked(int position)
-{
-    OnSubStepTab(ProgramCommand::FirstSubStep + position);
-}
-
-void CTaxView::GoToScriptId(const std::string& scriptId)
+void CTaxView::OpenScriptId(const std::string& scriptId)
 {
     std::string script, question;
     if (!InterviewSteps::SplitScriptId(scriptId, script, question) || manager_ == nullptr) return;
@@ -814,11 +730,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     default:
         if (OnFormPaneCommand(command)) return true;
-        if (OnStepCommand(command)) return true;
-        if (command >= ProgramCommand::FirstSubStep && command <= ProgramCommand::LastSubStep) {
-            OnSubStepTab(command);
-            return true;
-        }
+        if (stepBar_.OnCommand(command)) return true;
         if (OnTitleTabCommand(command)) return true;
         if (OnViewCommand(command)) return true;
         break;

@@ -17,6 +17,7 @@
 #include "interview/qrml/InterviewPageText.h"
 #include "app/frame/MainViewLayout.h"
 #include "app/frame/MainViewServices.h"
+#include "app/frame/MainViewStepBar.h"
 #include "interview/scripts/InterviewView.h"
 #include "platform/ui/View.h"
 #include "view/controls/CDIBitmap.h"
@@ -120,30 +121,23 @@ public:
     // Whether questions show as pages: the program prepared the web engine.
     static bool UsesPageBrowser();
 
-    // --- the step bar ---
-    // The step the question on screen belongs to (1..7), -1 before one.
-    int CurrentStep() const { return currentStep_; }
-    // The captions of the sub-step tabs, in order, and the pressed one (-1: none).
-    std::vector<std::string> SubStepCaptions() const;
-    int CurrentSubStep() const { return currentSubStep_; }
-    // A click on the tab at that position (0-based): opens its question or
-    // runs its action.
-    void OnSubStepClicked(int position);
+    // --- the step bar (MainViewStepBar) ---
+    MainViewStepBar& StepBar() { return stepBar_; }
+    const MainViewStepBar& StepBar() const { return stepBar_; }
     // Builds the tabs of the current step again (a state attached or
     // removed, answers changed) and presses the question's.
     void RefreshStepTabs();
+    // Opens the question of a sub-step's script id ("IV_USINTERVIEW_STEP3").
+    void OpenScriptId(const std::string& scriptId);
+    // The program's module host and interview manager; null until given.
+    CTaxModuleManager* Host() const { return host_; }
+    DesktopInterviewManager* Manager() const { return manager_; }
 
     // --- the refund box (federal and state refund or balance due) ---
     CRefundBox* RefundBox() const { return refundBox_; }
     // Message 0x80A: the box read again from the modules.
     platform::ui::LRESULT OnRefundChanged(platform::ui::WPARAM, platform::ui::LPARAM);
 
-    // --- the sub-step tabs (ProgramCommand::FirstSubStep..LastSubStep) ---
-    // A tab's command: commits the field being edited, then opens the
-    // sub-step's first question or runs its state command.
-    void OnSubStepTab(int commandId);
-    // Checks only the tab of the selected sub-step.
-    void RecheckSubStepTab();
 
     void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
     const platform::ui::MessageMap& GetMessageMap() const override;
@@ -234,13 +228,9 @@ public:
     // each size change once a question was shown.
     void RecalcLayout();
     const MainViewLayout::Output& LastLayout() const { return layout_; }
-    // The step tab of step 1..7; null outside.
-    CDIBButton* StepTab(int step) const;
     // The close (450), up (447), down (446) buttons, the title tabs (474,
     // 475) and the privacy button (458); null for another id.
     CDIBButton* PaneButton(int command) const;
-    // The step-2 tab's face and window text for a return type.
-    static const char* StepTwoFace(int returnType, const char** windowText = nullptr);
     // The document pane in place of the form window: the attachments page
     // of the question's document key.
     void ShowDocumentPane();
@@ -258,28 +248,7 @@ public:
     // children of the view are left out when asked.
     void PaintBackground(QPainter& painter, bool leaveOutChildren);
 
-    // --- navigation: step tabs, Back, the question switch (CTaxViewNavigation.cpp) ---
-    // The step tabs' commands, steps 1..7 (there is no 122); 0 for any other.
-    static const int kStepCommands[7];
-    static int StepOfCommand(int command);
-    // The first question of a step (1..7): the state step's comes from the
-    // return's state script ("IV_USINTERVIEW_STEP4DESKTOP"); empty question
-    // for none.
-    struct StepTarget {
-        std::string script;
-        std::string question;
-    };
-    static StepTarget StepQuestion(int step, bool businessReturn, const std::string& stateScript);
-    // A step tab: the field being edited is committed (refused: the tab of
-    // the current step is checked again), then the step's first question.
-    // The state step first tells the user when no state module is loaded,
-    // or offers the loaded states when none is active; its question follows
-    // the states then chosen. True when the command was a step command.
-    bool OnStepCommand(int command);
-    // The no-state notice or the offer of states, as the state step needs.
-    void OfferStates();
-    // Checks the tab of the current step only.
-    void CheckCurrentStepTab();
+    // --- navigation: Back, the question switch (CTaxViewNavigation.cpp) ---
     // Go Back is possible: the history position is not the first entry.
     bool CanGoBack() const;
     // What the question on screen is: 2 an interview page (its script's
@@ -294,9 +263,6 @@ public:
     // The question on screen shown again after the field being edited was
     // committed (a refused commit changes nothing).
     void RefreshQuestion();
-    // After states were added: the state step's tabs made again while it is
-    // the current step (with force also when nothing changed).
-    void RefreshStateStep(bool force);
     // The interview manager's notification as a message (0x818).
     platform::ui::LRESULT OnInterviewNotify(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     // Before a move to `request` with the start flags: walking back out of
@@ -371,15 +337,10 @@ private:
     void Refresh();
     // Makes the page browser and loads its shell; true when it was loaded now.
     bool EnsurePageBrowser();
-    // Presses the step of the question on screen and rebuilds its tabs.
-    void UpdateStepBar(const stQuestion& question);
-    void BuildSubStepTabs();
-    void GoToScriptId(const std::string& scriptId);
     void ShowFieldMenu(const QPoint& screenPoint);
 
     QWidget* MakeRefundBox();
     void MakeWindowChildren();
-    void ReloadStepTwoTab();
     void FocusPageElement(int which);
     void CountFormKey();
     bool OnTitleTabCommand(int command);
@@ -401,17 +362,13 @@ private:
     void RebuildHelpPane(const stQuestion& question);
 
     MainViewServices services_;
+    MainViewStepBar stepBar_;
     QLabel* label_;
     CRefundBox* refundBox_ = nullptr;
     QTextBrowser* page_;
     QRMLInterviewBrowser* browser_ = nullptr;
     std::unique_ptr<QRMLInterview> model_;
     PageViewState viewState_;
-    std::vector<CDIBButton*> stepButtons_;
-    std::vector<CDIBButton*> tabButtons_;
-    std::vector<std::string> tabCaptions_;
-    int currentStep_ = -1;
-    int currentSubStep_ = -1;
     QPushButton* backButton_;
     QPushButton* continueButton_;
     QPushButton* submitButton_;
@@ -450,7 +407,6 @@ private:
     // The window's own children and state.
     MainViewLayout::Output layout_;
     bool layoutEnabled_ = false;
-    int stepTwoType_ = -1;
     CDIBButton* closeButton_ = nullptr;
     CDIBButton* upButton_ = nullptr;
     CDIBButton* downButton_ = nullptr;

@@ -252,7 +252,7 @@ LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
     // The form pane and the tabs follow the question on screen.
     if (!QuestionShowsForm()) documentPaneShown_ = false;
     LayOutFormPane();
-    RecheckSubStepTab();
+    stepBar_.RecheckSubStepTab();
     update();
     // A plain list's stored choice is its module value, which the page
     // cannot match to the list's texts: the program puts every choice in.

@@ -40,25 +40,6 @@ using MainViewLayout::RectAt;
 
 namespace {
 
-// The step tabs: face and the text that names them; a tab shows its text
-// without the closing " Tab".
-struct StepTabFace {
-    const char* face;
-    const char* windowText;
-};
-constexpr StepTabFace kStepTabs[7] = {
-    {"IDB_TAB_STEP1", "Basic Info Tab"},     {"IDB_TAB_STEP2_PREP", "Pro Features Tab"},
-    {"IDB_TAB_STEP3", "Federal Q and A Tab"}, {"IDB_TAB_STEP4", "State Q and A Tab"},
-    {"IDB_TAB_STEP5", "Review Tab"},          {"IDB_TAB_STEP6", "Filing Tab"},
-    {"IDB_TAB_STEP7", "Next Year Tab"},
-};
-
-std::string TabCaption(const char* windowText)
-{
-    const std::string text = windowText;
-    return text.size() > 4 && text.ends_with(" Tab") ? text.substr(0, text.size() - 4) : text;
-}
-
 // The painted colours.
 const QColor kWhite(255, 255, 255);
 const QColor kBandLine(173, 183, 191);
@@ -116,28 +97,6 @@ void CTaxView::RebuildHelpPane(const stQuestion& question)
 
 // ---------------------------------------------------------------- children
 
-const char* CTaxView::StepTwoFace(int returnType, const char** windowText)
-{
-    const char* face = "IDB_TAB_STEP2_PREP";
-    const char* text = "Pro Features Tab";
-    switch (returnType) {
-    case Tax::ReturnType::Form1065:
-    case Tax::ReturnType::Form1120S:
-    case Tax::ReturnType::Form1041:
-        face = "IDB_TAB_STEP2_SCORP";
-        text = "K-1 Wizard Tab";
-        break;
-    case Tax::ReturnType::Form1120:
-    case Tax::ReturnType::Form990:
-        face = "IDB_TAB_STEP2_CCORP";
-        text = "Officers Tab";
-        break;
-    default: break;
-    }
-    if (windowText != nullptr) *windowText = text;
-    return face;
-}
-
 void CTaxView::MakeWindowChildren()
 {
     if (!background_.Load("IDB_WHITE")) Tax::Log(2, "CTaxView: the bitmap IDB_WHITE did not load");
@@ -185,24 +144,7 @@ void CTaxView::MakeWindowChildren()
     documentTitleTab_ = titleTab(ProgramCommand::DocumentTitleTab, "IDB_TITLE-IMAGEVIEW", "Documents", false, "documentTitleTab");
     formTitleTab_->SetCheck(true);
 
-    for (int step = 1; step <= 7; ++step) {
-        const StepTabFace& entry = kStepTabs[step - 1];
-        const char* windowText = entry.windowText;
-        const char* face = step == 2 ? StepTwoFace(Tax::AppServices().GetReturnType(), &windowText) : entry.face;
-        auto* tab = new CDIBButton(this);
-        // The faces are plain: the tab draws its step's name.
-        if (!tab->CreateTabButton(0, 0, this, kStepCommands[step - 1], face, 47, TabCaption(windowText), step == 1,
-                                  1))
-            Tax::Log(2, (std::string("CTaxView: the tab ") + face + " did not load").c_str());
-        tab->SetCaptionFont("Open Sans", 10, true, false);
-        tab->setObjectName(QString("interviewStep%1").arg(step));
-        tab->setAccessibleName(QString::fromLatin1(windowText));
-        tab->setToolTip(QString::fromLatin1(windowText));
-        // Only the first step tab is a tab stop.
-        tab->setFocusPolicy(step == 1 ? Qt::StrongFocus : Qt::ClickFocus);
-        stepButtons_.push_back(tab);
-    }
-    stepTwoType_ = Tax::AppServices().GetReturnType();
+    stepBar_.MakeStepTabs();
     // Leaving the form for the page: the page shows what was typed there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
         const auto inForm = [this](QWidget* widget) {
@@ -210,33 +152,6 @@ void CTaxView::MakeWindowChildren()
         };
         if (inForm(before) && !inForm(now)) RefreshPageValues();
     });
-}
-
-void CTaxView::ReloadStepTwoTab()
-{
-    const int type = Tax::AppServices().GetReturnType();
-    if (type == stepTwoType_ || stepButtons_.size() < 2) return;
-    stepTwoType_ = type;
-    CDIBButton* tab = stepButtons_[1];
-    const char* windowText = nullptr;
-    const char* face = StepTwoFace(type, &windowText);
-    const bool checked = tab->GetCheck();
-    if (!tab->CreateTabButton(tab->x(), tab->y(), this, kStepCommands[1], face, 47, TabCaption(windowText), false,
-                              1)) {
-        Tax::Log(2, (std::string("CTaxView::ReloadStepTwoTab: the tab ") + face + " did not load").c_str());
-        return;
-    }
-    tab->setAccessibleName(QString::fromLatin1(windowText));
-    tab->setToolTip(QString::fromLatin1(windowText));
-    tab->setFocusPolicy(Qt::ClickFocus);
-    tab->SetCheck(checked);
-    RecalcLayout();
-}
-
-CDIBButton* CTaxView::StepTab(int step) const
-{
-    return step >= 1 && step <= static_cast<int>(stepButtons_.size()) ? stepButtons_[static_cast<std::size_t>(step - 1)]
-                                                                     : nullptr;
 }
 
 CDIBButton* CTaxView::PaneButton(int command) const
@@ -256,13 +171,15 @@ CDIBButton* CTaxView::PaneButton(int command) const
 
 void CTaxView::RecalcLayout()
 {
-    if (stepButtons_.empty()) return;
+    const std::vector<CDIBButton*>& stepTabs = stepBar_.StepTabs();
+    const std::vector<CDIBButton*>& subStepTabs = stepBar_.SubStepTabs();
+    if (stepTabs.empty()) return;
     MainViewLayout::Input in;
     in.client = FromQRect(rect());
     in.scale = Tax::AppServices().GetProfileInt("SETTINGS", "IVRESIZE", 100);
-    for (std::size_t i = 0; i < stepButtons_.size() && i < in.stepTabs.size(); ++i)
-        in.stepTabs[i] = FaceOf(stepButtons_[i]);
-    for (const CDIBButton* tab : tabButtons_) in.subStepTabs.push_back(FaceOf(tab));
+    for (std::size_t i = 0; i < stepTabs.size() && i < in.stepTabs.size(); ++i)
+        in.stepTabs[i] = FaceOf(stepTabs[i]);
+    for (const CDIBButton* tab : subStepTabs) in.subStepTabs.push_back(FaceOf(tab));
     QWidget* page = browser_ != nullptr ? static_cast<QWidget*>(browser_) : page_;
     in.hasBrowser = page != nullptr;
     in.withForm = QuestionShowsForm() || documentPaneRequested_;
@@ -287,11 +204,11 @@ void CTaxView::RecalcLayout()
     layout_ = MainViewLayout::Compute(in);
     const MainViewLayout::Output& out = layout_;
 
-    for (std::size_t i = 0; i < stepButtons_.size(); ++i)
-        if (out.stepTabs[i]) stepButtons_[i]->setGeometry(ToQRect(*out.stepTabs[i]));
-    for (std::size_t i = 0; i < tabButtons_.size() && i < out.subStepTabs.size(); ++i) {
-        tabButtons_[i]->setGeometry(ToQRect(out.subStepTabs[i]));
-        tabButtons_[i]->show();
+    for (std::size_t i = 0; i < stepTabs.size(); ++i)
+        if (out.stepTabs[i]) stepTabs[i]->setGeometry(ToQRect(*out.stepTabs[i]));
+    for (std::size_t i = 0; i < subStepTabs.size() && i < out.subStepTabs.size(); ++i) {
+        subStepTabs[i]->setGeometry(ToQRect(out.subStepTabs[i]));
+        subStepTabs[i]->show();
     }
     for (CDIBButton* button : {closeButton_, upButton_, downButton_, formTitleTab_, documentTitleTab_})
         button->hide();
@@ -366,8 +283,9 @@ void CTaxView::PaintBackground(QPainter& painter, bool leaveOutChildren)
         if (leaveOut) paintable -= area;
     };
     const auto box = [](int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); };
-    const CDIBButton* s1 = StepTab(1);
-    const CDIBButton* s7 = StepTab(7);
+    const CDIBButton* s1 = stepBar_.StepTab(1);
+    const CDIBButton* s7 = stepBar_.StepTab(7);
+    const std::vector<CDIBButton*>& subStepTabs = stepBar_.SubStepTabs();
     if (s1 != nullptr && s7 != nullptr) {
         const QRect S1 = s1->geometry();
         const QRect S7 = s7->geometry();
@@ -382,7 +300,7 @@ void CTaxView::PaintBackground(QPainter& painter, bool leaveOutChildren)
         const QRect band = box(S1.x(), s1Bottom - 1, t, s1Bottom + 31);
         fill(band, kWhite, false);
         int lineLeft = S1.x();
-        for (const CDIBButton* tab : tabButtons_) lineLeft += tab->width();
+        for (const CDIBButton* tab : subStepTabs) lineLeft += tab->width();
         fill(box(lineLeft, s1Bottom + 29, t, s1Bottom + 31), kBandLine);
         // The rounded panel the form pane sits on.
         const bool withForm = QuestionShowsForm() || documentPaneRequested_;
@@ -401,7 +319,7 @@ void CTaxView::PaintBackground(QPainter& painter, bool leaveOutChildren)
             std::vector<QRect> borders;
             QPoint tr, tl, br, bl;
             if (state == 2) {
-                const int top = S1.height() + 26 + (tabButtons_.empty() ? 0 : tabButtons_.front()->height());
+                const int top = S1.height() + 26 + (subStepTabs.empty() ? 0 : subStepTabs.front()->height());
                 panel = box(l, top, r + cw, bottom + 10);
                 borders = {box(l + cw, top, r, top + 1), box(l + cw, bottom + 10, r, bottom + 11),
                            box(l, top + ch, l + 1, bottom), box(r + cw - 1, top + ch, r + cw, bottom)};
@@ -523,13 +441,14 @@ bool CTaxView::PreTranslateMessage(QEvent* event)
         return true;
     }
     if (tab && focus != nullptr) {
-        const auto step = std::find(stepButtons_.begin(), stepButtons_.end(), focus);
-        if (step != stepButtons_.end()) {
+        const std::vector<CDIBButton*>& stepTabs = stepBar_.StepTabs();
+        const auto step = std::find(stepTabs.begin(), stepTabs.end(), focus);
+        if (step != stepTabs.end()) {
             if (shift || key->key() == Qt::Key_Backtab) {
                 FocusPageElement(2);
                 return true;
             }
-            if (step == stepButtons_.begin()) FocusPageElement(1);
+            if (step == stepTabs.begin()) FocusPageElement(1);
         }
     }
     if (inForm && focus != formWindow_) CountFormKey();

@@ -1,4 +1,4 @@
-// The main view's navigation: the step tabs (commands 116..123), Back
+// The main view's navigation: Back
 // through the program's history, what the view does around every question
 // switch (the frame told, auto-save paused, the page kind), the interview
 // manager's notification of the form copy, and the CONTINUE link's check.
@@ -25,88 +25,6 @@
 #include "view/controls/CDIBButton.h"
 
 using namespace platform::ui;
-
-namespace {
-
-constexpr const char* kHomeScript = "IV_USInterview";
-
-}  // namespace
-
-const int CTaxView::kStepCommands[7] = {116, 117, 118, 119, 120, 121, 123};
-
-CTaxView::StepTarget CTaxView::StepQuestion(int step, bool businessReturn, const std::string& stateScript)
-{
-    switch (step) {
-    case 1: return {kHomeScript, "Step1"};
-    case 2: return {"IV_USINTERVIEW", businessReturn ? "Step2" : "Step2Prep"};
-    case 3: return {kHomeScript, "Step3"};
-    case 4: {
-        // "IV_USINTERVIEW_STEP4DESKTOP": the script is the first two parts.
-        StepTarget target;
-        if (!InterviewSteps::SplitScriptId(stateScript, target.script, target.question)) return {};
-        return target;
-    }
-    case 5: return {kHomeScript, "Step5"};
-    case 6: return {kHomeScript, "Step6Prep"};
-    case 7: return {kHomeScript, "Step7"};
-    default: return {};
-    }
-}
-
-int CTaxView::StepOfCommand(int command)
-{
-    for (int step = 1; step <= 7; ++step)
-        if (kStepCommands[step - 1] == command) return step;
-    return 0;
-}
-
-bool CTaxView::OnStepCommand(int command)
-{
-    const int step = StepOfCommand(command);
-    if (step == 0) return false;
-    // A value that cannot be stored keeps the user on the question, and the
-    // tabs keep showing its step.
-    if (SendMessage(WindowMessage::CommitEntry, 0, 0) == 0) {
-        CheckCurrentStepTab();
-        return true;
-    }
-    CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr;
-    if (step == 4) OfferStates();
-    if (step == 5)
-        // The review step reads the audit form's results: they are made new.
-        if (IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr)
-            if (const std::uint16_t audit = forms->GetFormId("USFAudit"); audit != 0)
-                if (ICalcForm* copy = forms->GetFormCopyAt(audit, 1)) copy->Recalculate();
-    const StepTarget target =
-        StepQuestion(step, Tax::AppServices().GetReturnType() != Tax::ReturnType::Form1040,
-                     step == 4 && host_ != nullptr ? InterviewSteps::GetStateInterviewScript(*host_) : std::string());
-    if (target.question.empty()) {
-        CheckCurrentStepTab();
-        return true;
-    }
-    GoToQuestion(target.script, target.question, 1);
-    if (step == 1) ModuleAccess::SetFieldValue(federal, "StopTopics", 1, 0);
-    if (step == 3) ModuleAccess::SetFieldValue(federal, "ShowTopics", 1, 0);
-    // A question that did not load leaves the user where he was.
-    CheckCurrentStepTab();
-    return true;
-}
-
-void CTaxView::OfferStates()
-{
-    CMainFrame* frame = CMainFrame::GetMainFrame();
-    if (host_ == nullptr || frame == nullptr) return;
-    if (host_->GetModuleCount() <= 1)
-        frame->ShowNoStateNotice(0, 1);
-    else if (host_->GetActiveModuleCount() <= 1)
-        frame->ShowNoStateNotice(1, 0);
-}
-
-void CTaxView::CheckCurrentStepTab()
-{
-    for (std::size_t i = 0; i < stepButtons_.size(); ++i)
-        stepButtons_[i]->SetCheck(static_cast<int>(i) + 1 == currentStep_);
-}
 
 // Back is the program's Go Back: the history before the position, passing
 // over places that are gone; the page may refuse to be left.
@@ -228,8 +146,3 @@ void CTaxView::RefreshQuestion()
     Refresh();
 }
 
-void CTaxView::RefreshStateStep(bool force)
-{
-    if (currentStep_ != 4 || host_ == nullptr) return;
-    if (force || tabCaptions_.size() != InterviewSteps(*host_).GetSubSteps(4).size()) RefreshStepTabs();
-}

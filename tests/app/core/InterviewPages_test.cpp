@@ -230,9 +230,9 @@ TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     EXPECT_EQ("IV_CACALIFORNIA_TOPICS", Shown());
-    EXPECT_EQ(4, Interview()->CurrentStep());
-    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->SubStepCaptions());
-    EXPECT_EQ(0, Interview()->CurrentSubStep());
+    EXPECT_EQ(4, Interview()->StepBar().CurrentStep());
+    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->StepBar().SubStepCaptions());
+    EXPECT_EQ(0, Interview()->StepBar().CurrentSubStep());
 }
 
 TEST_F(InterviewPagesInTheProgram, ADetailsLinkOnAPageOpensTheFormsDetailsDialog)
@@ -356,8 +356,8 @@ TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateComm
     stQuestion states = MakeQuestionRequest("IV_USSTEP7", "States");
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&states));
     Pump();
-    ASSERT_EQ(4, Interview()->CurrentStep());
-    ASSERT_EQ((std::vector<std::string>{"Install State", "Select State"}), Interview()->SubStepCaptions());
+    ASSERT_EQ(4, Interview()->StepBar().CurrentStep());
+    ASSERT_EQ((std::vector<std::string>{"Install State", "Select State"}), Interview()->StepBar().SubStepCaptions());
 
     // Install State opens the state installation (here: the offer to update
     // the program first, when adding states is switched off) and the tab
@@ -365,15 +365,15 @@ TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateComm
     TestSupport::DialogScript dialogs;
     dialogs.Expect(theModuleManager.GetDisabledFeatures()->isFeatureEnabled("ADDSTATE") ? "CDownloadState" : "CPlanningDlg",
                    platform::IDCANCEL);
-    Interview()->OnSubStepClicked(0);
+    Interview()->StepBar().OnSubStepClicked(0);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }));
-    EXPECT_EQ(-1, Interview()->CurrentSubStep());
+    EXPECT_EQ(-1, Interview()->StepBar().CurrentSubStep());
     EXPECT_EQ("IV_USSTEP7_STATES", Shown());
 
     // A state attached meanwhile: the tabs are built again on request.
     theModuleManager.FindModule("CA")->SetActive(1);
     Interview()->RefreshStepTabs();
-    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->SubStepCaptions());
+    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->StepBar().SubStepCaptions());
 }
 
 TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)

@@ -121,13 +121,13 @@ TEST_F(MainViewWindow, TabsPageAndBoxesStandByTheViewsWidth)
         app->WriteProfileInt("SETTINGS", "IVRESIZE", c.scale);
         SizeView(c.width, 700);
         Interview()->RecalcLayout();
-        CDIBButton* first = Interview()->StepTab(1);
+        CDIBButton* first = Interview()->StepBar().StepTab(1);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->pos(), QPoint(c.tabsAt, 23));
         int x = c.tabsAt;
         for (int step = 1; step <= 7; ++step) {
-            EXPECT_EQ(Interview()->StepTab(step)->x(), x) << "step " << step;
-            x += Interview()->StepTab(step)->width();
+            EXPECT_EQ(Interview()->StepBar().StepTab(step)->x(), x) << "step " << step;
+            x += Interview()->StepBar().StepTab(step)->width();
         }
         const int rowEnd = x + (c.scale == 130 ? 202 : 0) + 76;
         EXPECT_EQ(Interview()->LastLayout().tabRowEnd, rowEnd);
@@ -221,7 +221,7 @@ TEST_F(MainViewWindow, TheRefundBoxAndItsTextStayInsideTheViewAtEveryWindowSize)
                                      << " wide";
             EXPECT_FALSE(at.intersects(Page()->geometry())) << "clear of the page";
             for (int step = 1; step <= 7; ++step)
-                EXPECT_FALSE(at.intersects(Interview()->StepTab(step)->geometry())) << "clear of step " << step;
+                EXPECT_FALSE(at.intersects(Interview()->StepBar().StepTab(step)->geometry())) << "clear of step " << step;
         }
         const int amountEnd = AmountRightEdge(*federal);
         EXPECT_GE(amountEnd, 0) << "the amount is drawn";
@@ -323,7 +323,7 @@ TEST_F(MainViewWindow, TheBackgroundHasTheTabBandThePanelAndThePageFrame)
     Go("IV_USInterview", "W2Entry");
     SizeView(1010, 700);
     const QImage image = Interview()->grab().toImage();
-    const QRect s1 = Interview()->StepTab(1)->geometry();
+    const QRect s1 = Interview()->StepBar().StepTab(1)->geometry();
     const int t = Interview()->LastLayout().tabRowEnd;
     const QRect page = Page()->geometry();
     const QRect form = Interview()->FormWindow()->geometry();
@@ -379,7 +379,7 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     NewReturn();
     SizeView(1010, 700);
     CTaxView* view = Interview();
-    EXPECT_EQ(view->ToolHitTest(view->StepTab(3)->geometry().center()), 118);
+    EXPECT_EQ(view->ToolHitTest(view->StepBar().StepTab(3)->geometry().center()), 118);
     ASSERT_EQ(view->HelpPane()->width(), view->RefundBox()->FederalButton()->width());
     ASSERT_GT(view->HelpPane()->width(), 0);
     EXPECT_EQ(view->ToolHitTest(view->HelpPane()->geometry().center()), CTaxView::kHelpPaneControlId);
@@ -403,7 +403,7 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     EXPECT_EQ(Shown(), shown);
     // The page kind follows the question's script.
     EXPECT_EQ(view->PageKind(), 2);
-    EXPECT_EQ(view->StepTab(2)->accessibleName().toStdString(), "Pro Features Tab");
+    EXPECT_EQ(view->StepBar().StepTab(2)->accessibleName().toStdString(), "Pro Features Tab");
 }
 
 // The view's help-pane role makes the pane and rebuilds it.
@@ -462,12 +462,12 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     EXPECT_NE(Shown(), "IV_USINTERVIEW_STEP1");
 
     // The Federal Q&A tab jumps to its step.
-    QTest::mouseClick(Interview()->StepTab(3), Qt::LeftButton);
+    QTest::mouseClick(Interview()->StepBar().StepTab(3), Qt::LeftButton);
     Pump();
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
-    EXPECT_EQ(Interview()->CurrentStep(), 3);
-    EXPECT_TRUE(Interview()->StepTab(3)->GetCheck());
-    EXPECT_FALSE(Interview()->StepTab(1)->GetCheck());
+    EXPECT_EQ(Interview()->StepBar().CurrentStep(), 3);
+    EXPECT_TRUE(Interview()->StepBar().StepTab(3)->GetCheck());
+    EXPECT_FALSE(Interview()->StepBar().StepTab(1)->GetCheck());
 
     // Yes to a W-2: its page with the form under it.
     FormLocator(&theModuleManager, "USTopicList", 1, true).SetCheck("HasW2", 0, true);

@@ -343,7 +343,7 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
         Pump();
         EXPECT_EQ(offer.Pending(), 0u) << c.command;
         EXPECT_EQ(Shown(), c.shown) << c.command;
-        EXPECT_EQ(Interview()->CurrentStep(), c.step) << c.command;
+        EXPECT_EQ(Interview()->StepBar().CurrentStep(), c.step) << c.command;
         for (int step = 1; step <= 7; ++step) {
             auto* tab = Interview()->findChild<CDIBButton*>(QString("interviewStep%1").arg(step));
             ASSERT_NE(tab, nullptr);
@@ -352,7 +352,7 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
     }
     EXPECT_EQ(NamedInt("StopTopics"), 1) << "the first step stops the topic list";
     EXPECT_EQ(NamedInt("ShowTopics"), 1) << "the income step shows it";
-    EXPECT_EQ(CTaxView::StepOfCommand(122), 0) << "there is no step 122";
+    EXPECT_EQ(MainViewStepBar::StepOfCommand(122), 0) << "there is no step 122";
 
     // The commit refused (an unfinished EIN typed into the W-2 under its
     // page): nothing moves and the tab of the question's step stays checked.
@@ -399,7 +399,7 @@ TEST(StepTabQuestions, EachStepOpensItsFirstQuestion)
         {8, false, "", "", ""},
     };
     for (const Case& c : cases) {
-        const CTaxView::StepTarget target = CTaxView::StepQuestion(c.step, c.business, c.stateScript);
+        const MainViewStepBar::StepTarget target = MainViewStepBar::StepQuestion(c.step, c.business, c.stateScript);
         EXPECT_EQ(target.script, c.script) << c.step << " " << c.stateScript;
         EXPECT_EQ(target.question, c.question) << c.step << " " << c.stateScript;
     }

@@ -328,9 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                      test.SelectState("New York", true);
                  },
                  [](RefundRoads& test) {
-                     QTest::mouseClick(test.Interview()->StepTab(4), Qt::LeftButton);
+                     QTest::mouseClick(test.Interview()->StepBar().StepTab(4), Qt::LeftButton);
                      test.Pump();
-                     const std::vector<std::string> captions = test.Interview()->SubStepCaptions();
+                     const std::vector<std::string> captions = test.Interview()->StepBar().SubStepCaptions();
                      const auto at = std::find(captions.begin(), captions.end(), "New York");
                      ASSERT_NE(at, captions.end());
                      CDIBButton* tab = nullptr;
