@@ -35,7 +35,7 @@ using namespace PageRequests;
 ResolvedField FocusedField(CTaxView& view)
 {
     if (view.PageModel() == nullptr) return {};
-    return view.PageModel()->ResolveElementId(view.ActiveElement().id);
+    return view.PageModel()->ResolveElementId(view.PageHost().ActiveElement().id);
 }
 
 class ViewActions : public IPageButtonActions {
@@ -56,7 +56,7 @@ public:
     void DeleteQuestionCopy() override
     {
         if (stQuestion* question = theInterviewManager.GetCurrentQuestion(); question && question->m_formRec.formId)
-            view_.DeleteCopies({question->m_formRec});
+            view_.PageHost().DeleteCopies({question->m_formRec});
     }
     void Command(int id, bool send) override
     {
@@ -101,13 +101,13 @@ public:
     }
     bool FeatureEnabled(const std::string& feature) override { return ProgramPageRequests::FeatureOn(app_, feature); }
     bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
-    void ClearOverride() override { view_.OnFieldCommand(ProgramCommand::ClearOverride); }
+    void ClearOverride() override { view_.FieldCommands().OnFieldCommand(ProgramCommand::ClearOverride); }
     bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
     void ImportPriorYearReturn() override { app_.ImportPriorYearReturn(); }
     void ClearEstimate() override
     {
         const ResolvedField target = FocusedField(view_);
-        auto* services = dynamic_cast<Forms::IFieldStateServices*>(&view_.EntryServices());
+        auto* services = dynamic_cast<Forms::IFieldStateServices*>(&view_.PageHost().EntryServices());
         if (!target || services == nullptr) return;
         Forms::ClearEstimate(*target.field, *services);
         view_.RefreshPageValues();

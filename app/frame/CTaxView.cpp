@@ -37,90 +37,9 @@
 #include "platform/ui/Document.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/MessageMapBuilder.h"
-#include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
-#include "forms/overrides/COverrideDlg.h"
-#include "forms/overrides/OverrideRules.h"
-#include "forms/supporting/FormDeletion.h"
-#include "view/controls/IControlsHost.h"
 
 using namespace platform::ui;
-
-namespace {
-
-// The page hosts of the views alive, newest last, and the host that was
-// installed before the first of them. Views may go in any order (a new
-// return makes its view before the old one is gone), so a host leaving is
-// taken out wherever it stands and the one installed after it is always
-// alive.
-struct PageHostList {
-    std::vector<IControlsHost*> live;
-    IControlsHost* outer = nullptr;
-};
-
-PageHostList& PageHosts()
-{
-    static PageHostList list;
-    return list;
-}
-
-
-CCalendarWnd* PopupCalendar()
-{
-    CMainFrame* frame = CMainFrame::GetMainFrame();
-    return frame != nullptr ? frame->FrameApplication().GetPopupCalendar() : nullptr;
-}
-
-}  // namespace
-
-// While its page browser is shown, a date picked in the popup calendar goes
-// into the view's focused input; the rest is answered by the host installed
-// before any view's.
-class CTaxView::PageCalendarHost : public IControlsHost {
-public:
-    explicit PageCalendarHost(QRMLInterviewBrowser& browser) : browser_(browser)
-    {
-        PageHostList& hosts = PageHosts();
-        IControlsHost* before = SetControlsHost(this);
-        if (hosts.live.empty()) hosts.outer = before;
-        hosts.live.push_back(this);
-    }
-    ~PageCalendarHost() override
-    {
-        PageHostList& hosts = PageHosts();
-        std::erase(hosts.live, this);
-        if (hosts.live.empty()) {
-            SetControlsHost(hosts.outer);
-            hosts.outer = nullptr;
-        } else if (&ControlsHost() == this) {
-            SetControlsHost(hosts.live.back());
-        }
-    }
-    PageCalendarHost(const PageCalendarHost&) = delete;
-    PageCalendarHost& operator=(const PageCalendarHost&) = delete;
-
-    void SetPageDateText(const std::string& text) override { browser_.SetFocusedDate(text); }
-    bool IsCalendarEnabled() override { return Outer().IsCalendarEnabled(); }
-    bool IsMainView(const QWidget* window) override { return Outer().IsMainView(window); }
-    bool IsFormsView(const QWidget* window) override { return Outer().IsFormsView(window); }
-    QWidget* MainWindow() override { return Outer().MainWindow(); }
-    bool IsEdition(int code) override { return Outer().IsEdition(code); }
-    std::string ProductType() override { return Outer().ProductType(); }
-    std::string ReturnTypeName(int type) override { return Outer().ReturnTypeName(type); }
-    std::string PreparerEditionName() override { return Outer().PreparerEditionName(); }
-    std::string WebSiteHost() override { return Outer().WebSiteHost(); }
-    void RequestUpdateCheck() override { Outer().RequestUpdateCheck(); }
-
-private:
-    static IControlsHost& Outer()
-    {
-        static IControlsHost defaults;
-        IControlsHost* outer = PageHosts().outer;
-        return outer != nullptr ? *outer : defaults;
-    }
-    // The view's child: it outlives the host, which the view destroys first.
-    QRMLInterviewBrowser& browser_;
-};
 
 bool CTaxView::UsesPageBrowser()
 {
@@ -132,6 +51,8 @@ CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
     : View(parent),
       services_(services),
       stepBar_(*this),
+      pageHost_(*this, services.details),
+      fieldCommands_(*this),
       label_(new QLabel(this)),
       page_(new QTextBrowser(this)),
       backButton_(new QPushButton(tr("Back"), this)),
@@ -173,7 +94,6 @@ CTaxView::~CTaxView()
 {
     if (model_) model_->SetHost(nullptr);
     if (browser_ != nullptr) browser_->SetPageModel(nullptr);
-    calendarHost_.reset();
     if (manager_ != nullptr && manager_->GetNotifyWindow() == this)
         manager_->SetNotifyWindow(nullptr);
     if (Quorin::InterviewPageText() == this)
@@ -189,7 +109,7 @@ void CTaxView::SetInterview(DesktopInterviewManager* manager, CTaxModuleManager*
     Quorin::SetInterviewPageText(this);
     if (host_ != nullptr) {
         model_ = std::make_unique<QRMLInterview>(*host_, manager_);
-        model_->SetHost(this);
+        model_->SetHost(&pageHost_);
         if (manager_ != nullptr) CBookmarkMgr::InstallLookup(*host_, *manager_);
         if (browser_ != nullptr) browser_->SetPageModel(model_.get());
     }
@@ -460,8 +380,9 @@ bool CTaxView::EnsurePageBrowser()
         browser_->SetPageModel(model_.get());
         browser_->Create(this, QRMLInterviewBrowser::kControlId);
         // Queued: the menu opens after the page's report of the click has returned.
-        connect(browser_, &QRMLInterviewBrowser::fieldMenuRequested, this, &CTaxView::ShowFieldMenu,
-                Qt::QueuedConnection);
+        connect(
+            browser_, &QRMLInterviewBrowser::fieldMenuRequested, this,
+            [this](const QPoint& screenPoint) { fieldCommands_.ShowFieldMenu(screenPoint); }, Qt::QueuedConnection);
         browser_->setGeometry(page_->geometry());
         page_->hide();
         page_->setGeometry(0, 0, 0, 0);
@@ -470,40 +391,12 @@ bool CTaxView::EnsurePageBrowser()
         backButton_->hide();
         continueButton_->hide();
         RecalcLayout();
-        calendarHost_ = std::make_unique<PageCalendarHost>(*browser_);
+        pageHost_.BrowserMade(*browser_);
     }
     if (browser_->IsShellLoaded()) return false;
     browser_->LoadShellPage();
     browser_->SetShellLoaded(true);
     return true;
-}
-
-// The Edit menu's field commands for the page's focused field; they go to
-// this view, whose command handlers act on that field.
-void CTaxView::ShowFieldMenu(const QPoint& screenPoint)
-{
-    if (browser_ == nullptr) return;
-    const FieldMenuState& state = browser_->LastFieldMenu();
-    QMenu menu(this);
-    const auto add = [&](const std::string& text, int command, bool enabled, bool checked = false) {
-        QAction* action = menu.addAction(QString::fromStdString(text));
-        action->setEnabled(enabled);
-        action->setCheckable(checked);
-        action->setChecked(checked);
-        connect(action, &QAction::triggered, this, [this, command] { PostMessage(platform::ui::WM_COMMAND, command, 0); });
-    };
-    add("&Mark as Estimate", 32779, state.estimateEnabled, state.estimateChecked);
-    add("O&verride field", 32777, state.overrideEnabled);
-    add("C&lear Override", 32778, state.clearOverrideEnabled);
-    add("&Open Supporting Form\tCtrl+M", 32776, false);
-    menu.addSeparator();
-    add("Cu&t", 57635, state.cutEnabled);
-    add("&Copy", 57634, state.copyEnabled);
-    add("&Paste", 57637, state.pasteEnabled);
-    add("&Undo", 32866, state.undoEnabled);
-    menu.addSeparator();
-    add(state.calendarText, 3409, state.calendarEnabled);
-    menu.exec(screenPoint);
 }
 
 void CTaxView::RefreshStepTabs()
@@ -512,6 +405,12 @@ void CTaxView::RefreshStepTabs()
     if (manager_ != nullptr)
         if (const stQuestion* question = manager_->GetCurrentQuestion(); question != nullptr && !shownQuestion_.empty())
             stepBar_.Follow(*question);
+}
+
+void CTaxView::ShowQuestionAgain()
+{
+    RenderCurrentQuestion();
+    Refresh();
 }
 
 void CTaxView::OpenScriptId(const std::string& scriptId)
@@ -541,246 +440,19 @@ bool CTaxView::GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field
     return true;
 }
 
-// ---------------------------------------------------------------- page host
-
-bool CTaxView::IsInterviewViewActive()
-{
-    return IsCurrentView();
-}
-
-void CTaxView::FieldChanged(const FieldChangeNotice&, int wParam)
-{
-    // Fields the page did not write (the EIN book) show their new values;
-    // the forms view refreshes its own window when it is shown again.
-    if (wParam == 3) RefreshPageValues();
-    // The form under the page shows what the page stored, and what the
-    // module calculated from it, at once.
-    if (formWindow_ != nullptr && formWindow_->isVisible()) formWindow_->viewport()->update();
-}
-
-void CTaxView::FieldFocused(std::uint16_t, std::uint16_t)
-{
-}
-
-void CTaxView::OpenQuestion(const PageQuestionRequest& request)
-{
-    if (manager_ == nullptr) return;
-    // The page's own call is still under way: the question opens after it.
-    const PageQuestionRequest copy = request;
-    QTimer::singleShot(0, this, [this, copy] {
-        if (!manager_->LoadQuestion(copy.script + "_" + copy.question, LoadFlags::kLink)) {
-            Refresh();
-            return;
-        }
-        if (stQuestion* question = manager_->GetCurrentQuestion(); question != nullptr) {
-            if (copy.formRec.formId != 0)
-                manager_->SetFormRec(question, &copy.formRec);
-            else if (!question->m_strForm.empty())
-                SetUpFormRec(*question);
-        }
-        RenderCurrentQuestion();
-        Refresh();
-    });
-}
-
-void CTaxView::ViewCommand(int command)
-{
-    if (command == ProgramCommand::Continue)
-        Continue();
-    else if (command == ProgramCommand::GoBack)
-        QTimer::singleShot(0, this, [this] { Back(); });
-}
-
-void CTaxView::PageLoaded()
-{
-    OnDocumentComplete(0, 0);
-}
-
-Forms::IEntryServices& CTaxView::EntryServices()
-{
-    static Forms::NullEntryServices none;
-    if (host_ == nullptr) return none;
-    static Forms::ProgramEntryServices program(nullptr);
-    program.SetHost(host_);
-    return program;
-}
-
-HtmlBrowser::PageElement CTaxView::ActiveElement()
-{
-    return browser_ != nullptr ? browser_->GetPageState().focused : HtmlBrowser::PageElement{};
-}
-
-void CTaxView::SetActiveElementValue(const std::string& value)
-{
-    if (browser_ == nullptr) return;
-    browser_->ExecScript("(function(){var e=document.activeElement;if(e&&e.tagName==='INPUT'){e.value=" +
-                         HtmlBrowser::JsStringLiteral(value) + ";}})();");
-}
-
-void CTaxView::ExecScript(const std::string& script)
-{
-    if (browser_ != nullptr) browser_->ExecScript(script);
-}
-
-void CTaxView::BrowserScreenOrigin(int& x, int& y)
-{
-    const QPoint origin = browser_ != nullptr ? browser_->mapToGlobal(QPoint(0, 0)) : QPoint();
-    x = origin.x();
-    y = origin.y();
-}
-
-bool CTaxView::CalendarEnabled()
-{
-    // The popup calendar's own setting (SETTINGS CALENDAR): a date field
-    // opens it as it takes the focus. The field menu's command opens it
-    // whatever the setting.
-    return PopupCalendar() != nullptr && ControlsHost().IsCalendarEnabled();
-}
-
-bool CTaxView::CalendarShown()
-{
-    CCalendarWnd* calendar = PopupCalendar();
-    return calendar != nullptr && calendar->IsOpen();
-}
-
-void CTaxView::ShowCalendar(int x, int y, const std::string& date)
-{
-    QTimer::singleShot(0, this, [this, x, y, date] {
-        if (CCalendarWnd* calendar = PopupCalendar(); calendar != nullptr && browser_ != nullptr)
-            calendar->ShowForPage(browser_, x, y, date, true);
-    });
-}
-
-void CTaxView::DismissCalendar()
-{
-    if (CCalendarWnd* calendar = PopupCalendar()) calendar->Dismiss();
-}
-
-bool CTaxView::AskYesNo(const std::string& text)
-{
-    return platform::MessageBox(text, "Quorin", platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
-}
-
-bool CTaxView::Is1040Return()
-{
-    return Tax::AppServices().GetReturnType() == Tax::ReturnType::Form1040;
-}
-
-void CTaxView::ShowDetails(const DetailsRequest& request)
-{
-    // The dialog opens after the page's call has returned, and the page
-    // learns the field's state when it closes.
-    QTimer::singleShot(0, this, [this, request] {
-        const bool hasDetails = services_.details.OpenDetails(this, request.field, request.amount);
-        // The total of the details went into the field.
-        RefreshPageValues();
-        if (browser_ != nullptr && host_ != nullptr)
-            if (CTaxModule* module = host_->GetModuleAt(request.field.moduleIndex))
-                browser_->DetailsClosed("FTXT_" + AsciiUpper(module->GetName()) + "_" +
-                                            std::to_string(request.field.formId) + "_" +
-                                            std::to_string(request.field.copyNumber) + "_" +
-                                            std::to_string(request.field.fieldId),
-                                        hasDetails);
-    });
-}
-
-void CTaxView::DeleteCopies(const std::vector<FormRec>& copies)
-{
-    // The deletion asks the user: after the page's call has returned.
-    QTimer::singleShot(0, this, [this, copies] {
-        if (host_ == nullptr || manager_ == nullptr) return;
-        Forms::FormRecList list;
-        for (const FormRec& copy : copies) list.Add(copy);
-        if (!Forms::DeleteFormsWithDependents(*host_, list)) return;
-        // The question shows again; when its own copy went, over the form's
-        // first copy left (or none).
-        if (stQuestion* question = manager_->GetCurrentQuestion(); question != nullptr) {
-            const FormRec& own = question->m_formRec;
-            CTaxModule* module = own.formId != 0 ? host_->GetModuleAt(own.moduleIndex) : nullptr;
-            IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-            if (forms != nullptr && forms->GetFormCopy(own.formId, own.copyNumber) == nullptr) {
-                FormRec first = own;
-                ICalcForm* copy = forms->GetFormCopyAt(own.formId, 1);
-                first.copyNumber = copy != nullptr ? static_cast<std::uint16_t>(copy->GetCopyNumber()) : 0;
-                manager_->SetFormRec(question, &first);
-            }
-        }
-        RenderCurrentQuestion();
-        Refresh();
-    });
-}
-
 bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int command = static_cast<int>(LowWord(wParam));
-    switch (command) {
-    case ProgramCommand::MarkEstimate:
-    case ProgramCommand::Override:
-    case ProgramCommand::ClearOverride:
-    case ProgramCommand::ShowCalendar:
-    case platform::ui::ID_EDIT_COPY:
-    case platform::ui::ID_EDIT_CUT:
-    case platform::ui::ID_EDIT_PASTE:
-    case 32866:
-    case platform::ui::ID_EDIT_UNDO:
+    if (MainViewFieldCommands::IsFieldCommand(command)) {
         if (browser_ != nullptr) {
-            OnFieldCommand(command);
+            fieldCommands_.OnFieldCommand(command);
             return true;
         }
-        break;
-    default:
-        if (OnFormPaneCommand(command)) return true;
-        if (stepBar_.OnCommand(command)) return true;
-        if (OnTitleTabCommand(command)) return true;
-        if (OnViewCommand(command)) return true;
-        break;
+    } else if (OnFormPaneCommand(command) || stepBar_.OnCommand(command) || OnTitleTabCommand(command) ||
+               OnViewCommand(command)) {
+        return true;
     }
     return View::OnCommand(wParam, lParam);
-}
-
-void CTaxView::OnFieldCommand(int command)
-{
-    if (browser_ == nullptr || !model_) return;
-    // The clipboard and undo act on the page's focused input.
-    if (command == 32866 || command == platform::ui::ID_EDIT_UNDO) {
-        browser_->ExecWB(kBrowserUndo);
-        viewState_.edited = true;
-        return;
-    }
-    const std::pair<int, int> edits[] = {{platform::ui::ID_EDIT_COPY, 12}, {platform::ui::ID_EDIT_CUT, 11}, {platform::ui::ID_EDIT_PASTE, 13}};
-    for (const auto& [id, browserCommand] : edits)
-        if (id == command) {
-            browser_->ExecWB(browserCommand);
-            if (command != platform::ui::ID_EDIT_COPY) viewState_.edited = true;
-            return;
-        }
-    const HtmlBrowser::PageElement element = ActiveElement();
-    if (command == ProgramCommand::ShowCalendar) {
-        if (CalendarShown())
-            DismissCalendar();
-        else
-            model_->ShowCalendar(element.id, true);
-        return;
-    }
-    const ResolvedField target = model_->ResolveElementId(element.id);
-    if (!target) return;
-    auto* services = dynamic_cast<Forms::IFieldStateServices*>(&EntryServices());
-    if (services == nullptr) return;
-    ICalcField& field = *target.field;
-    if (command == ProgramCommand::MarkEstimate && Forms::MayMarkEstimate(field)) {
-        Forms::ToggleEstimate(field, *services);
-    } else if (command == ProgramCommand::Override && Forms::MayOverride(field)) {
-        // Overriding from the interview asks first.
-        const Forms::OverrideQuestion question{.besideInterview = true};
-        if (Forms::AskOverride(field, FormRec{}, host_, *services, question) != Forms::OverrideAnswer::Overridden) return;
-        services->SetReturnModified();
-    } else if (command == ProgramCommand::ClearOverride && Forms::IsOverridden(field)) {
-        // The calculated value comes back into the page.
-        Forms::SetFieldOverride(&field, false, *services);
-        services->FieldStateChanged(field);
-        services->SetReturnModified();
-        RefreshPageValues();
-    }
 }
 
 void CTaxView::RefreshPageValues()
@@ -788,7 +460,3 @@ void CTaxView::RefreshPageValues()
     if (browser_ != nullptr && !shownQuestion_.empty()) browser_->RefreshPageValues();
 }
 
-void CTaxView::OpenDonationAssistant()
-{
-    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(platform::ui::WM_COMMAND, ProgramCommand::DonationAssistant, 0);
-}

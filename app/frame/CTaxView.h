@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "foundation/constants/WindowMessages.h"
-#include "interview/pages/qrml/InterviewPageHost.h"
 #include "interview/qrml/InterviewPageText.h"
 #include "app/frame/MainViewLayout.h"
 #include "app/frame/MainViewServices.h"
+#include "app/frame/MainViewFieldCommands.h"
+#include "app/frame/MainViewPageHost.h"
 #include "app/frame/MainViewStepBar.h"
 #include "interview/scripts/InterviewView.h"
 #include "platform/ui/View.h"
@@ -35,10 +36,7 @@ class QPushButton;
 class QTextBrowser;
 struct stQuestion;
 
-class CTaxView : public platform::ui::View,
-                 public IInterviewView,
-                 public Quorin::IInterviewPageText,
-                 public IInterviewPageHost {
+class CTaxView : public platform::ui::View, public IInterviewView, public Quorin::IInterviewPageText {
     Q_OBJECT
 
 public:
@@ -129,6 +127,11 @@ public:
     void RefreshStepTabs();
     // Opens the question of a sub-step's script id ("IV_USINTERVIEW_STEP3").
     void OpenScriptId(const std::string& scriptId);
+    // The question the manager holds rendered again, with the heading.
+    void ShowQuestionAgain();
+    // The heading, the step-two tab and Back and Continue follow the
+    // question on screen.
+    void Refresh();
     // The program's module host and interview manager; null until given.
     CTaxModuleManager* Host() const { return host_; }
     DesktopInterviewManager* Manager() const { return manager_; }
@@ -190,33 +193,11 @@ public:
     // --- the renderer's page: a field's current value ---
     bool GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display) override;
 
-    // --- what the page model asks of the view and its browser ---
-    bool IsInterviewViewActive() override;
-    PageViewState& ViewState() override { return viewState_; }
-    void FieldChanged(const FieldChangeNotice& notice, int wParam) override;
-    void FieldFocused(std::uint16_t fieldId, std::uint16_t formId) override;
-    void OpenQuestion(const PageQuestionRequest& request) override;
-    void ViewCommand(int command) override;
-    void PageLoaded() override;
-    Forms::IEntryServices& EntryServices() override;
-    HtmlBrowser::PageElement ActiveElement() override;
-    void SetActiveElementValue(const std::string& value) override;
-    void ExecScript(const std::string& script) override;
-    void BrowserScreenOrigin(int& x, int& y) override;
-    bool CalendarEnabled() override;
-    bool CalendarShown() override;
-    void ShowCalendar(int x, int y, const std::string& date) override;
-    void DismissCalendar() override;
-    bool AskYesNo(const std::string& text) override;
-    bool Is1040Return() override;
-    void ShowDetails(const DetailsRequest& request) override;
-    void OpenDonationAssistant() override;
-    void DeleteCopies(const std::vector<FormRec>& copies) override;
+    // --- what the page model asks of the view (MainViewPageHost) ---
+    MainViewPageHost& PageHost() { return pageHost_; }
 
-    // The field commands of the page's field menu (and the Edit menu's
-    // while the page has the focus): estimate, override, clipboard and undo,
-    // and the popup calendar.
-    void OnFieldCommand(int command);
+    // --- the commands that act on the page (MainViewFieldCommands) ---
+    MainViewFieldCommands& FieldCommands() { return fieldCommands_; }
     // Puts the current values back into the page after values changed
     // outside it (the form window, another dialog).
     void RefreshPageValues();
@@ -272,23 +253,11 @@ public:
     // question on screen to be passed over.
     std::vector<std::string> PrepareHistoryMove(const stQuestion& request, int flags);
     // --- more commands of the view, with their enabling (CTaxViewCommands.cpp) ---
-    // Line-item details of the focused field (Ctrl+D and its key).
-    static constexpr int kLineItemDetailsKey = 115;
-    // The browser's undo command.
-    static constexpr int kBrowserUndo = 15;
-    // Prints the view as it shows on the default printer; false when
-    // nothing was printed (the user was told why).
-    bool PrintViewPage();
-    // The Edit menu's state of a field command of the page.
-    void UpdatePageFieldCommand(int command, platform::ui::CmdUI& ui);
     // The form window under the page is not drawn while a question's page
     // loads (at most kFormDrawingHoldMs).
     static constexpr int kFormDrawingHoldMs = 3000;
     void HoldFormWindowDrawing();
     void ReleaseFormWindowDrawing();
-    // Whether a command the view decides is enabled now; nullopt for the
-    // commands it leaves to the frame and the application.
-    std::optional<bool> CommandEnabled(int command);
     // The view's commands reach it from the menus and keys too.
     bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
     // WindowMessage::PageLoaded: the panes, tabs and the focus follow the
@@ -300,13 +269,6 @@ public:
     // WindowMessage::ReviewCapitalGain: reviews that capital-gain copy in the
     // interview.
     platform::ui::LRESULT OnCapitalGainsRequest(platform::ui::WPARAM wParam, platform::ui::LPARAM);
-    // A focused page field on which the view's field commands act; null
-    // without one.
-    ICalcField* FocusedField();
-
-private:
-    // The commands above; true when the command was one of them.
-    bool OnMoreViewCommand(int command);
 
 private:
     platform::ui::LRESULT OnCommitField(platform::ui::WPARAM, platform::ui::LPARAM);
@@ -334,10 +296,8 @@ private:
     // Gives the question on screen its form copy and renders it.
     void ShowCurrentQuestion();
     void RenderCurrentQuestion();
-    void Refresh();
     // Makes the page browser and loads its shell; true when it was loaded now.
     bool EnsurePageBrowser();
-    void ShowFieldMenu(const QPoint& screenPoint);
 
     QWidget* MakeRefundBox();
     void MakeWindowChildren();
@@ -363,12 +323,13 @@ private:
 
     MainViewServices services_;
     MainViewStepBar stepBar_;
+    MainViewPageHost pageHost_;
+    MainViewFieldCommands fieldCommands_;
     QLabel* label_;
     CRefundBox* refundBox_ = nullptr;
     QTextBrowser* page_;
     QRMLInterviewBrowser* browser_ = nullptr;
     std::unique_ptr<QRMLInterview> model_;
-    PageViewState viewState_;
     QPushButton* backButton_;
     QPushButton* continueButton_;
     QPushButton* submitButton_;
@@ -400,10 +361,6 @@ private:
         CTaxView& view_;
     };
     QWidget* helpPane_ = nullptr;
-    // The popup calendar's host while the page browser shows: installed
-    // as the controls' host for as long as this view lives.
-    class PageCalendarHost;
-    std::unique_ptr<PageCalendarHost> calendarHost_;
     // The window's own children and state.
     MainViewLayout::Output layout_;
     bool layoutEnabled_ = false;

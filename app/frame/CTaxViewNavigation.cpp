@@ -46,7 +46,7 @@ bool CTaxView::CanGoBack() const
 
 CTaxView::QuestionSwitch::QuestionSwitch(CTaxView& view, stQuestion& question) : view_(view)
 {
-    view_.DismissCalendar();
+    view_.pageHost_.DismissCalendar();
     CMainFrame* frame = CMainFrame::GetMainFrame();
     if (frame != nullptr) frame->SendMessage(WindowMessage::InterfaceSwitched, 1, reinterpret_cast<LPARAM>(&question));
     view_.pageKind_ = StrContains(question.m_strScript, "IV_") ? kInterviewPageKind : kFormPageKind;

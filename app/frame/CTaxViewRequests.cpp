@@ -20,7 +20,7 @@ using platform::ui::WPARAM;
 
 bool CTaxView::OnViewCommand(int command)
 {
-    if (OnMoreViewCommand(command)) return true;
+    if (fieldCommands_.OnViewCommand(command)) return true;
     switch (command) {
     case ProgramCommand::Continue: Continue(); return true;
     // Keys consumed while the view is active.

@@ -254,7 +254,7 @@ TEST_F(InterviewPagesInTheProgram, ADetailsLinkOnAPageOpensTheFormsDetailsDialog
     dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL);
     TestSupport::PromptScript prompts;
     prompts.Expect("Are you sure you want to close this window?", platform::IDOK);
-    Interview()->ShowDetails(request);
+    Interview()->PageHost().ShowDetails(request);
     // The dialog opens after the page's call has returned.
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000));
 }
@@ -673,7 +673,7 @@ TEST_F(InterviewPagesInTheProgram, TheSecondUndoUndoesTheFocusedFieldsTyping)
 
     // Away from the page's fields there is nothing of a field to undo.
     PageScript("document.activeElement.blur();document.getElementById('CONTINUE').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FocusedField() == nullptr; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FieldCommands().FocusedField() == nullptr; }));
     EXPECT_FALSE(MenuEnabled(*Frame(), platform::ui::ID_EDIT_UNDO));
 }
 
