@@ -53,6 +53,7 @@ CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
       stepBar_(*this),
       pageHost_(*this, services.details),
       fieldCommands_(*this),
+      formPane_(*this),
       label_(new QLabel(this)),
       page_(new QTextBrowser(this)),
       backButton_(new QPushButton(tr("Back"), this)),
@@ -135,17 +136,7 @@ std::string CTaxView::GetText() const
 
 void CTaxView::OnUpdate(View*, std::intptr_t hint)
 {
-    if (IsCurrentView() && formWindow_ != nullptr) {
-        if (hint == 16) {
-            // Master data came into the return: the form shows it too.
-            formWindow_->SendMessage(WindowMessage::RefreshValues, 0, 0);
-            formWindow_->viewport()->update();
-        } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
-            // The copy was made again: the window takes it anew.
-            formWindow_->SetFormRec(formWindow_->GetFormRec());
-            LoadFormWindow();
-        }
-    }
+    if (IsCurrentView()) formPane_.OnUpdate(hint);
     // A view made again while the interview has a question shows it.
     if (manager_ != nullptr && shownQuestion_.empty() && IsCurrentView() && manager_->GetCurrentQuestion() != nullptr)
         RenderCurrentQuestion();
@@ -205,7 +196,7 @@ const MessageMap& CTaxView::GetMessageMap() const
 LRESULT CTaxView::OnCommitField(WPARAM, LPARAM)
 {
     if (browser_ != nullptr && model_ && model_->ValidateFocusedField() == 0) return 0;
-    return CommitFormWindow() ? 1 : 0;
+    return formPane_.Commit() ? 1 : 0;
 }
 
 LRESULT CTaxView::OnIdleUpdate(WPARAM wParam, LPARAM lParam)
@@ -335,13 +326,10 @@ void CTaxView::RenderCurrentQuestion()
             record->RefreshIfChanged(question->m_strScript, question->m_strName, host_);
     shownQuestion_ = question->FullName();
     formRec_ = question->m_formRec;
-    documentPaneRequested_ = false;
-    documentPaneShown_ = false;
-    if (formTitleTab_ != nullptr) formTitleTab_->SetCheck(true);
+    formPane_.LeaveQuestion();
     layoutEnabled_ = true;
     stepBar_.Follow(*question);
-    formPaneState_ = 1;
-    ShowQuestionForm(*question);
+    formPane_.ShowQuestion(*question);
     RebuildHelpPane(*question);
     update();
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
@@ -351,7 +339,7 @@ void CTaxView::RenderCurrentQuestion()
         afterJump_ = false;
         // The form under the page is drawn again once the page has loaded,
         // so it does not show the new copy before its question.
-        if (formWindow_ != nullptr && formRec_.formId != 0) HoldFormWindowDrawing();
+        if (formPane_.FormWindow() != nullptr && formRec_.formId != 0) formPane_.HoldDrawing();
         // A question without a form of its own is built over the federal module.
         FormRec formRec = question->m_formRec;
         if (formRec.moduleIndex == 0) formRec.moduleIndex = 1;
@@ -448,8 +436,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
             fieldCommands_.OnFieldCommand(command);
             return true;
         }
-    } else if (OnFormPaneCommand(command) || stepBar_.OnCommand(command) || OnTitleTabCommand(command) ||
-               OnViewCommand(command)) {
+    } else if (formPane_.OnCommand(command) || stepBar_.OnCommand(command) || OnViewCommand(command)) {
         return true;
     }
     return View::OnCommand(wParam, lParam);

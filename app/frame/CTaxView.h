@@ -17,6 +17,7 @@
 #include "app/frame/MainViewLayout.h"
 #include "app/frame/MainViewServices.h"
 #include "app/frame/MainViewFieldCommands.h"
+#include "app/frame/MainViewFormPane.h"
 #include "app/frame/MainViewPageHost.h"
 #include "app/frame/MainViewStepBar.h"
 #include "interview/scripts/InterviewView.h"
@@ -171,19 +172,8 @@ public:
     void ApplySetFields(const std::vector<std::string>& list, int mode);
     static constexpr int kUndoSetFields = 1;
 
-    // --- the form pane under the page ---
-    // The form window of the question's copy; null until a question asks for it.
-    CFormWnd* FormWindow() const { return formWindow_; }
-    // Whether the question on screen shows its form under the page.
-    bool QuestionShowsForm() const;
-    // The keyboard is in the form under the page (the user clicked into it).
-    bool FormWindowHasKeyboard() const;
-    // 0 minimised, 1 normal, 2 maximised (the page gives way); 1 at each
-    // question.
-    int FormPaneState() const { return formPaneState_; }
-    void SetFormPaneState(int state);
-    // Close, up and down; true when the command was one of them.
-    bool OnFormPaneCommand(int command);
+    // --- the form pane under the page (MainViewFormPane) ---
+    MainViewFormPane& FormPane() { return formPane_; }
 
     // --- leaving a question (LeaveChecks) ---
     // Before Continue leaves the question on screen: true (after showing
@@ -203,20 +193,10 @@ public:
     void RefreshPageValues();
 
     // --- the window: layout, painting, keys, the document pane ---
-    static constexpr int kFormWindowId = 403;
-    static constexpr int kDocumentBrowserId = 473;
     // Places every child over the client rectangle (MainViewLayout); runs on
     // each size change once a question was shown.
     void RecalcLayout();
     const MainViewLayout::Output& LastLayout() const { return layout_; }
-    // The close (450), up (447), down (446) buttons, the title tabs (474,
-    // 475) and the privacy button (458); null for another id.
-    CDIBButton* PaneButton(int command) const;
-    // The document pane in place of the form window: the attachments page
-    // of the question's document key.
-    void ShowDocumentPane();
-    bool DocumentPaneShown() const { return documentPaneShown_; }
-    QTextBrowser* DocumentBrowser() const { return documentBrowser_; }
     // The control id of the visible child under a point (view coordinates);
     // -1 over none.
     int ToolHitTest(const QPoint& point) const;
@@ -253,11 +233,6 @@ public:
     // question on screen to be passed over.
     std::vector<std::string> PrepareHistoryMove(const stQuestion& request, int flags);
     // --- more commands of the view, with their enabling (CTaxViewCommands.cpp) ---
-    // The form window under the page is not drawn while a question's page
-    // loads (at most kFormDrawingHoldMs).
-    static constexpr int kFormDrawingHoldMs = 3000;
-    void HoldFormWindowDrawing();
-    void ReleaseFormWindowDrawing();
     // The view's commands reach it from the menus and keys too.
     bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
     // WindowMessage::PageLoaded: the panes, tabs and the focus follow the
@@ -278,15 +253,6 @@ private:
     // The manager's next question that is shown (glue and missing-form
     // questions passed over); false at the end of the road.
     bool WalkOn();
-    // Loads the question's copy into the form window when it shows one.
-    void ShowQuestionForm(const stQuestion& question);
-    // The form window loads its copy without taking the keyboard unless it
-    // has it already.
-    void LoadFormWindow();
-    static constexpr int kFormTakesFocus = 1;  // CFormWnd host flag: its entry boxes take the focus
-    void LayOutFormPane();
-    // The form window's pending entry; true when it was stored (or none).
-    bool CommitFormWindow();
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
     platform::ui::LRESULT OnIdleUpdate(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnStartQuestion(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
@@ -303,9 +269,6 @@ private:
     void MakeWindowChildren();
     void FocusPageElement(int which);
     void CountFormKey();
-    bool OnTitleTabCommand(int command);
-    platform::ui::LRESULT ForwardToFormWindow(unsigned int message, platform::ui::WPARAM wParam,
-                                              platform::ui::LPARAM lParam);
     platform::ui::LRESULT OnShowChangeMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     platform::ui::LRESULT OnGoToFieldMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     platform::ui::LRESULT OnFieldDecimalsMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
@@ -325,6 +288,7 @@ private:
     MainViewStepBar stepBar_;
     MainViewPageHost pageHost_;
     MainViewFieldCommands fieldCommands_;
+    MainViewFormPane formPane_;
     QLabel* label_;
     CRefundBox* refundBox_ = nullptr;
     QTextBrowser* page_;
@@ -343,8 +307,6 @@ private:
     std::string shownQuestion_;
     std::string pageHtml_;
     FormRec formRec_;
-    CFormWnd* formWindow_ = nullptr;
-    int formPaneState_ = 1;
     // Navigation (CTaxViewNavigation.cpp): the page kind, the copy the
     // interview manager asked the view to keep, and what every question
     // switch does before and after (the frame told, auto-save paused).
@@ -364,16 +326,7 @@ private:
     // The window's own children and state.
     MainViewLayout::Output layout_;
     bool layoutEnabled_ = false;
-    CDIBButton* closeButton_ = nullptr;
-    CDIBButton* upButton_ = nullptr;
-    CDIBButton* downButton_ = nullptr;
-    CDIBButton* formTitleTab_ = nullptr;
-    CDIBButton* documentTitleTab_ = nullptr;
     CDIBButton* privacyButton_ = nullptr;
-    QTextBrowser* documentBrowser_ = nullptr;
-    bool documentPaneShown_ = false;
-    bool documentPaneRequested_ = false;
-    std::string documentKey_;
     CDIBitmap background_;
     CDIBitmap corners_[4];  // top right, top left, bottom right, bottom left
 

@@ -42,7 +42,7 @@ bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, 
 {
     // The main menu's field and clipboard commands act on the page's field,
     // as its own menu and keys do, unless the user is in the form under it.
-    if (MainViewFieldCommands::IsFieldCommand(static_cast<int>(id)) && browser_ != nullptr && !FormWindowHasKeyboard()) {
+    if (MainViewFieldCommands::IsFieldCommand(static_cast<int>(id)) && browser_ != nullptr && !formPane_.HasKeyboard()) {
         switch (code) {
         case platform::ui::CmdCode::UpdateUI:
             if (ui != nullptr) fieldCommands_.UpdateFieldCommand(static_cast<int>(id), *ui);
@@ -58,33 +58,17 @@ bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, 
             return true;
         case platform::ui::CmdCode::FindHandler: return true;
         case platform::ui::CmdCode::Command:
-            if (!OnTitleTabCommand(id)) OnViewCommand(id);
+            if (!formPane_.OnCommand(id)) OnViewCommand(id);
             return true;
         }
     }
     return View::OnCmdMsg(id, code, ui);
 }
 
-void CTaxView::HoldFormWindowDrawing()
-{
-    formWindow_->setUpdatesEnabled(false);
-    // A page that never reports its load does not freeze the form.
-    QTimer::singleShot(kFormDrawingHoldMs, formWindow_, [this] { ReleaseFormWindowDrawing(); });
-}
-
-void CTaxView::ReleaseFormWindowDrawing()
-{
-    if (formWindow_ == nullptr || formWindow_->updatesEnabled()) return;
-    formWindow_->setUpdatesEnabled(true);
-    formWindow_->update();
-}
-
 LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
 {
-    ReleaseFormWindowDrawing();
     // The form pane and the tabs follow the question on screen.
-    if (!QuestionShowsForm()) documentPaneShown_ = false;
-    LayOutFormPane();
+    formPane_.PageLoaded();
     stepBar_.RecheckSubStepTab();
     update();
     // A plain list's stored choice is its module value, which the page

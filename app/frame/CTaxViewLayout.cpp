@@ -63,12 +63,6 @@ MainViewLayout::Size FaceOf(const QWidget* button)
     return button != nullptr ? MainViewLayout::Size{button->width(), button->height()} : MainViewLayout::Size{};
 }
 
-// The page shown while the program has no document manager.
-constexpr const char* kDocumentPaneUnavailable =
-    "<html><body style='font-family:sans-serif'><h3>Documents</h3>"
-    "<p>Attaching documents to a return is not available yet in this version of the program.</p>"
-    "</body></html>";
-
 }  // namespace
 
 QWidget* CTaxView::MakeHelpPane()
@@ -105,66 +99,13 @@ void CTaxView::MakeWindowChildren()
         if (!corners_[i].Load(cornerNames[i]))
             Tax::Log(2, (std::string("CTaxView: the bitmap ") + cornerNames[i] + " did not load").c_str());
 
-    const auto button = [this](int id, const char* face, unsigned frames, const char* name) {
-        auto* made = new CDIBButton(this);
-        if (!made->Create(0, 0, this, id, face, frames, 1))
-            Tax::Log(2, (std::string("CTaxView: the button ") + face + " did not load").c_str());
-        made->setObjectName(name);
-        made->setFocusPolicy(Qt::NoFocus);
-        made->hide();
-        return made;
-    };
-    closeButton_ = button(ProgramCommand::FormPaneClose, "IDB_CLOSE", 3, "formPaneClose");
-    closeButton_->setToolTip(tr("Close the form"));
-    upButton_ = button(ProgramCommand::FormPaneUp, "IDB_UPARROW", 3, "formPaneUp");
-    upButton_->setToolTip(tr("Enlarge the form"));
-    downButton_ = button(ProgramCommand::FormPaneDown, "IDB_DOWNARROW", 3, "formPaneDown");
-    downButton_->setToolTip(tr("Reduce the form"));
+    formPane_.MakeChildren();
     privacyButton_ = new CDIBButton(this);
     if (!privacyButton_->CreateWithCaption(0, 0, this, ProgramCommand::Privacy, "IDB_PRIVACYPOLICY", 1, "Privacy Policy", 0))
         Tax::Log(2, "CTaxView: the button IDB_PRIVACYPOLICY did not load");
     privacyButton_->setObjectName("privacyPolicy");
     privacyButton_->setFocusPolicy(Qt::NoFocus);
-
-    documentBrowser_ = new QTextBrowser(this);
-    documentBrowser_->setObjectName("documentPane");
-    documentBrowser_->setProperty("controlId", kDocumentBrowserId);
-    documentBrowser_->setReadOnly(true);
-    documentBrowser_->hide();
-
-    const auto titleTab = [this](int id, const char* face, const char* caption, bool groupStart, const char* name) {
-        auto* tab = new CDIBButton(this);
-        if (!tab->CreateTabButton(0, 0, this, id, face, 7, caption, groupStart, 1))
-            Tax::Log(2, (std::string("CTaxView: the tab ") + face + " did not load").c_str());
-        tab->setObjectName(name);
-        tab->hide();
-        return tab;
-    };
-    formTitleTab_ = titleTab(ProgramCommand::FormTitleTab, "IDB_TITLE-FORMVIEW", "Form", true, "formTitleTab");
-    documentTitleTab_ = titleTab(ProgramCommand::DocumentTitleTab, "IDB_TITLE-IMAGEVIEW", "Documents", false, "documentTitleTab");
-    formTitleTab_->SetCheck(true);
-
     stepBar_.MakeStepTabs();
-    // Leaving the form for the page: the page shows what was typed there.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
-        const auto inForm = [this](QWidget* widget) {
-            return formWindow_ != nullptr && widget != nullptr && (widget == formWindow_ || formWindow_->isAncestorOf(widget));
-        };
-        if (inForm(before) && !inForm(now)) RefreshPageValues();
-    });
-}
-
-CDIBButton* CTaxView::PaneButton(int command) const
-{
-    switch (command) {
-    case ProgramCommand::FormPaneClose: return closeButton_;
-    case ProgramCommand::FormPaneUp: return upButton_;
-    case ProgramCommand::FormPaneDown: return downButton_;
-    case ProgramCommand::FormTitleTab: return formTitleTab_;
-    case ProgramCommand::DocumentTitleTab: return documentTitleTab_;
-    case ProgramCommand::Privacy: return privacyButton_;
-    default: return nullptr;
-    }
 }
 
 // ---------------------------------------------------------------- layout
@@ -182,23 +123,29 @@ void CTaxView::RecalcLayout()
     for (const CDIBButton* tab : subStepTabs) in.subStepTabs.push_back(FaceOf(tab));
     QWidget* page = browser_ != nullptr ? static_cast<QWidget*>(browser_) : page_;
     in.hasBrowser = page != nullptr;
-    in.withForm = QuestionShowsForm() || documentPaneRequested_;
-    int state = formPaneState_;
-    if (Tax::AppServices().GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0) != 0) state = 0;
+    in.withForm = formPane_.Shown();
+    const int state = formPane_.LaidOutState();
     in.paneState = state;
-    in.documentPane = documentPaneShown_;
+    in.documentPane = formPane_.DocumentPaneShown();
+    CFormWnd* formWindow = formPane_.FormWindow();
+    QTextBrowser* documentBrowser = formPane_.DocumentBrowser();
+    CDIBButton* const paneButtons[5] = {formPane_.Button(ProgramCommand::FormPaneClose),
+                                        formPane_.Button(ProgramCommand::FormPaneUp),
+                                        formPane_.Button(ProgramCommand::FormPaneDown),
+                                        formPane_.Button(ProgramCommand::FormTitleTab),
+                                        formPane_.Button(ProgramCommand::DocumentTitleTab)};
     in.browser = page->isVisible() || page->geometry().height() > 0 ? FromQRect(page->geometry()) : Rect{};
-    if (formWindow_ != nullptr) in.formWindow = FromQRect(formWindow_->geometry());
-    in.documentBrowser = FromQRect(documentBrowser_->geometry());
+    if (formWindow != nullptr) in.formWindow = FromQRect(formWindow->geometry());
+    in.documentBrowser = FromQRect(documentBrowser->geometry());
     if (refundBox_ != nullptr) {
         in.federalBox = FaceOf(refundBox_->FederalButton());
         in.stateBox = FaceOf(refundBox_->StateButton());
     }
-    in.closeButton = FaceOf(closeButton_);
-    in.upButton = FaceOf(upButton_);
-    in.downButton = FaceOf(downButton_);
-    in.formTitle = FaceOf(formTitleTab_);
-    in.documentTitle = FaceOf(documentTitleTab_);
+    in.closeButton = FaceOf(paneButtons[0]);
+    in.upButton = FaceOf(paneButtons[1]);
+    in.downButton = FaceOf(paneButtons[2]);
+    in.formTitle = FaceOf(paneButtons[3]);
+    in.documentTitle = FaceOf(paneButtons[4]);
     in.privacyButton = FaceOf(privacyButton_);
     in.topRightCornerWidth = corners_[0].IsEmpty() ? 10 : corners_[0].Width();
     layout_ = MainViewLayout::Compute(in);
@@ -210,19 +157,18 @@ void CTaxView::RecalcLayout()
         subStepTabs[i]->setGeometry(ToQRect(out.subStepTabs[i]));
         subStepTabs[i]->show();
     }
-    for (CDIBButton* button : {closeButton_, upButton_, downButton_, formTitleTab_, documentTitleTab_})
-        button->hide();
+    for (CDIBButton* button : paneButtons) button->hide();
     if (!out.complete) return;
 
     const bool withForm = in.withForm;
     page->setGeometry(ToQRect(out.browser));
     page->setVisible(out.browser.Height() > 0);
-    if (formWindow_ != nullptr) {
-        formWindow_->setGeometry(ToQRect(out.formWindow));
-        formWindow_->setVisible(withForm && !documentPaneShown_ && state != 0 && out.formWindow.Height() > 0);
+    if (formWindow != nullptr) {
+        formWindow->setGeometry(ToQRect(out.formWindow));
+        formWindow->setVisible(withForm && !in.documentPane && state != 0 && out.formWindow.Height() > 0);
     }
-    documentBrowser_->setGeometry(ToQRect(out.documentBrowser));
-    documentBrowser_->setVisible(withForm && documentPaneShown_ && state != 0 && out.documentBrowser.Height() > 0);
+    documentBrowser->setGeometry(ToQRect(out.documentBrowser));
+    documentBrowser->setVisible(withForm && in.documentPane && state != 0 && out.documentBrowser.Height() > 0);
     if (refundBox_ != nullptr) {
         const Rect& f = out.federalBox;
         const Rect& s = out.stateBox;
@@ -241,11 +187,11 @@ void CTaxView::RecalcLayout()
         button->show();
         button->raise();
     };
-    place(closeButton_, out.closeButton);
-    place(upButton_, out.upButton);
-    place(downButton_, out.downButton);
-    place(formTitleTab_, out.formTitle);
-    place(documentTitleTab_, out.documentTitle);
+    place(paneButtons[0], out.closeButton);
+    place(paneButtons[1], out.upButton);
+    place(paneButtons[2], out.downButton);
+    place(paneButtons[3], out.formTitle);
+    place(paneButtons[4], out.documentTitle);
     privacyButton_->setGeometry(ToQRect(out.privacyButton));
     privacyButton_->show();
     // The view's own buttons (the page's Back and Continue while the
@@ -303,12 +249,11 @@ void CTaxView::PaintBackground(QPainter& painter, bool leaveOutChildren)
         for (const CDIBButton* tab : subStepTabs) lineLeft += tab->width();
         fill(box(lineLeft, s1Bottom + 29, t, s1Bottom + 31), kBandLine);
         // The rounded panel the form pane sits on.
-        const bool withForm = QuestionShowsForm() || documentPaneRequested_;
+        const bool withForm = formPane_.Shown();
         if (withForm && layout_.complete) {
-            int state = formPaneState_;
-            if (Tax::AppServices().GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0) != 0) state = 0;
+            const int state = formPane_.LaidOutState();
             const Rect& b = layout_.browser;
-            const Rect& p = documentPaneShown_ ? layout_.documentBrowser : layout_.formWindow;
+            const Rect& p = formPane_.DocumentPaneShown() ? layout_.documentBrowser : layout_.formWindow;
             const int cw = corners_[0].IsEmpty() ? 10 : corners_[0].Width();
             const int ch = corners_[0].IsEmpty() ? 10 : corners_[0].Height();
             const int l = S1.x() + 10;
@@ -338,7 +283,7 @@ void CTaxView::PaintBackground(QPainter& painter, bool leaveOutChildren)
                 bl = {l, p.bottom + 1};
             } else {
                 const int y0 = c.bottom() + 1 - 95;
-                const int h = closeButton_->height();
+                const int h = formPane_.Button(ProgramCommand::FormPaneClose)->height();
                 panel = box(l, y0, rr, y0 + h);
                 borders = {box(l + cw, y0, rr - cw, y0 + 1), box(l + cw, y0 + h - 1, rr - cw, y0 + h),
                            box(l, y0 + ch, l + 1, y0 + h - ch), box(rr - 1, y0 + ch, rr, y0 + h - ch)};
@@ -425,21 +370,9 @@ bool CTaxView::PreTranslateMessage(QEvent* event)
     if (event->type() != QEvent::KeyPress) return View::PreTranslateMessage(event);
     const auto* key = static_cast<const QKeyEvent*>(event);
     QWidget* focus = QApplication::focusWidget();
-    const bool inForm = formWindow_ != nullptr && focus != nullptr &&
-                        (focus == formWindow_ || formWindow_->isAncestorOf(focus));
+    if (formPane_.OnKey(*key)) return true;
     const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-    // Moving on stores the entry: the page shows the new values too.
-    if (inForm && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        formWindow_->SendMessage(WindowMessage::GoToItem, 0, 0);
-        RefreshPageValues();
-        return true;
-    }
-    if (inForm && tab) {
-        formWindow_->SendMessage(WindowMessage::GoToItem, shift || key->key() == Qt::Key_Backtab ? 1 : 0, 0);
-        RefreshPageValues();
-        return true;
-    }
     if (tab && focus != nullptr) {
         const std::vector<CDIBButton*>& stepTabs = stepBar_.StepTabs();
         const auto step = std::find(stepTabs.begin(), stepTabs.end(), focus);
@@ -451,7 +384,7 @@ bool CTaxView::PreTranslateMessage(QEvent* event)
             if (step == stepTabs.begin()) FocusPageElement(1);
         }
     }
-    if (inForm && focus != formWindow_) CountFormKey();
+    if (formPane_.HasKeyboard() && focus != formPane_.FormWindow()) CountFormKey();
     return View::PreTranslateMessage(event);
 }
 
@@ -480,52 +413,23 @@ void CTaxView::CountFormKey()
 
 // ---------------------------------------------------------------- panes
 
-void CTaxView::ShowDocumentPane()
-{
-    documentTitleTab_->SetCheck(true);
-    // The attachments' pages come from the document manager, which this
-    // version of the program does not have yet.
-    documentBrowser_->setHtml(QString::fromLatin1(kDocumentPaneUnavailable));
-    documentPaneRequested_ = true;
-    documentPaneShown_ = true;
-    RecalcLayout();
-}
-
-bool CTaxView::OnTitleTabCommand(int command)
-{
-    if (command == ProgramCommand::DocumentTitleTab) {
-        ShowDocumentPane();
-        return true;
-    }
-    if (command != ProgramCommand::FormTitleTab) return false;
-    formTitleTab_->SetCheck(true);
-    documentPaneShown_ = false;
-    RecalcLayout();
-    return true;
-}
-
 // ---------------------------------------------------------------- messages
-
-LRESULT CTaxView::ForwardToFormWindow(unsigned int message, WPARAM wParam, LPARAM lParam)
-{
-    return formWindow_ != nullptr ? formWindow_->SendMessage(message, wParam, lParam) : 0;
-}
 
 LRESULT CTaxView::OnShowChangeMessage(WPARAM wParam, LPARAM lParam)
 {
-    return ForwardToFormWindow(WindowMessage::FieldChanged, wParam, lParam);
+    return formPane_.Forward(WindowMessage::FieldChanged, wParam, lParam);
 }
 
 LRESULT CTaxView::OnGoToFieldMessage(WPARAM wParam, LPARAM lParam)
 {
     // Only while the interview is what the main window shows.
     if (dynamic_cast<CTaxView*>(CMainFrame::GetCurrentView()) == nullptr) return 0;
-    return ForwardToFormWindow(WindowMessage::GoToField, wParam, lParam);
+    return formPane_.Forward(WindowMessage::GoToField, wParam, lParam);
 }
 
 LRESULT CTaxView::OnFieldDecimalsMessage(WPARAM wParam, LPARAM lParam)
 {
-    return ForwardToFormWindow(WindowMessage::FieldDecimals, wParam, lParam);
+    return formPane_.Forward(WindowMessage::FieldDecimals, wParam, lParam);
 }
 
 LRESULT CTaxView::OnBrowserFormRec(WPARAM, LPARAM)

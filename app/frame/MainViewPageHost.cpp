@@ -58,7 +58,7 @@ void MainViewPageHost::FieldChanged(const FieldChangeNotice&, int wParam)
     if (wParam == 3) view_.RefreshPageValues();
     // The form under the page shows what the page stored, and what the
     // module calculated from it, at once.
-    if (CFormWnd* form = view_.FormWindow(); form != nullptr && form->isVisible()) form->viewport()->update();
+    if (CFormWnd* form = view_.FormPane().FormWindow(); form != nullptr && form->isVisible()) form->viewport()->update();
 }
 
 void MainViewPageHost::FieldFocused(std::uint16_t, std::uint16_t)

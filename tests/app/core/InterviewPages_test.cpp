@@ -597,7 +597,7 @@ public:
 TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStoresIt)
 {
     ASSERT_TRUE(OpenW2Page());
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow() != nullptr && Interview()->FormPane().FormWindow()->isVisible(); }));
     const std::string wages = W2ElementId("Wages");
     PageScript("document.getElementById('" + wages + "').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
@@ -607,7 +607,7 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.rfind("60", 0) == 0; }));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     PaintCounter counter;
-    Interview()->FormWindow()->viewport()->installEventFilter(&counter);
+    Interview()->FormPane().FormWindow()->viewport()->installEventFilter(&counter);
     ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0) << "the form window was not redrawn";
@@ -623,11 +623,11 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
         << Interview()->PageBrowser()->GetPageState().focused.value;
     ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     QLineEdit* box = nullptr;
-    for (QLineEdit* edit : Interview()->FormWindow()->findChildren<QLineEdit*>())
+    for (QLineEdit* edit : Interview()->FormPane().FormWindow()->findChildren<QLineEdit*>())
         if (edit->isVisible()) box = edit;
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return box->text() == "12-3456789"; })) << box->text().toStdString();
-    Interview()->FormWindow()->viewport()->removeEventFilter(&counter);
+    Interview()->FormPane().FormWindow()->viewport()->removeEventFilter(&counter);
 }
 
 }  // namespace
@@ -687,10 +687,10 @@ TEST_F(InterviewPagesInTheProgram, AJumpOpensThePageAtItsTopAndTheFormFollowsThe
     const int pages = Interview()->PageBrowser()->PagesLoaded();
     Interview()->GoToQuestion("IV_USInterview", "W2Entry", CTaxView::kAfterJumpFlag | 1);
     EXPECT_TRUE(Interview()->PageBrowser()->IsAfterJump());
-    EXPECT_FALSE(Interview()->FormWindow()->updatesEnabled()) << "the form waits for its page";
+    EXPECT_FALSE(Interview()->FormPane().FormWindow()->updatesEnabled()) << "the form waits for its page";
     ASSERT_TRUE(WaitForPage(pages + 1));
     EXPECT_FALSE(Interview()->PageBrowser()->IsAfterJump()) << "for one page only";
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow()->updatesEnabled(); }));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow()->updatesEnabled(); }));
     PageScript("document.body.style.minHeight='6000px';'';");
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(window.scrollY)") == "0"; }))
         << PageScript("String(window.scrollY)");
@@ -839,7 +839,7 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     Frame()->activateWindow();
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
     ASSERT_TRUE(OpenW2Page());
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow() != nullptr && Interview()->FormPane().FormWindow()->isVisible(); }));
     const std::string ein = W2ElementId("EIN");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
     // The keys go wherever the keyboard is, as the user's do.

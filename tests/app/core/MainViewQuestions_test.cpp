@@ -263,7 +263,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     Click(Interview()->BackButton());
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     EXPECT_NE(Interview()->GetPageHtml().find("Robin"), std::string::npos) << "the page shows the answer again";
-    EXPECT_EQ(Interview()->FormWindow(), nullptr) << "no question so far showed a form";
+    EXPECT_EQ(Interview()->FormPane().FormWindow(), nullptr) << "no question so far showed a form";
 
     // A question with its form: the copy shows under the page.
     stQuestion request;
@@ -272,19 +272,19 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
-    ASSERT_NE(Interview()->FormWindow(), nullptr);
-    EXPECT_TRUE(Interview()->FormWindow()->isVisible());
-    EXPECT_EQ(Interview()->FormWindow()->GetFormRec().formId, FormId("USWBANKPROD"));
-    EXPECT_EQ(Interview()->FormWindow()->GetFormRec().copyNumber, Interview()->ViewFormRec().copyNumber);
+    ASSERT_NE(Interview()->FormPane().FormWindow(), nullptr);
+    EXPECT_TRUE(Interview()->FormPane().FormWindow()->isVisible());
+    EXPECT_EQ(Interview()->FormPane().FormWindow()->GetFormRec().formId, FormId("USWBANKPROD"));
+    EXPECT_EQ(Interview()->FormPane().FormWindow()->GetFormRec().copyNumber, Interview()->ViewFormRec().copyNumber);
     // The pane's buttons: up maximises (the page gives way), close
     // minimises and is remembered until the pane is raised again.
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneUp, 0);
-    EXPECT_EQ(Interview()->FormPaneState(), 2);
+    EXPECT_EQ(Interview()->FormPane().State(), 2);
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneClose, 0);
-    EXPECT_FALSE(Interview()->FormWindow()->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().FormWindow()->isVisible());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0), 1);
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneUp, 0);
-    EXPECT_TRUE(Interview()->FormWindow()->isVisible());
+    EXPECT_TRUE(Interview()->FormPane().FormWindow()->isVisible());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 1), 0);
 
     // The form in the forms view, and Go Back to the question.

@@ -79,7 +79,7 @@ protected:
     // Puts the form window's entry on a field and types into it.
     void TypeInto(const char* field, const char* text)
     {
-        CFormWnd* form = Interview()->FormWindow();
+        CFormWnd* form = Interview()->FormPane().FormWindow();
         form->SendMessage(WindowMessage::GoToField, FieldId("USDW2", field), Federal().GetFormId("USDW2"));
         Pump();
         auto* entry = dynamic_cast<FormFieldEntry*>(form->GetEntry());
@@ -235,13 +235,13 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
     Go("IV_USInterview", "W2Entry");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
     SizeView(1400, 700);
-    CFormWnd* form = Interview()->FormWindow();
+    CFormWnd* form = Interview()->FormPane().FormWindow();
     ASSERT_NE(form, nullptr);
-    CDIBButton* close = Interview()->PaneButton(ProgramCommand::FormPaneClose);
-    CDIBButton* up = Interview()->PaneButton(ProgramCommand::FormPaneUp);
-    CDIBButton* down = Interview()->PaneButton(ProgramCommand::FormPaneDown);
-    CDIBButton* formTitle = Interview()->PaneButton(ProgramCommand::FormTitleTab);
-    CDIBButton* documentTitle = Interview()->PaneButton(ProgramCommand::DocumentTitleTab);
+    CDIBButton* close = Interview()->FormPane().Button(ProgramCommand::FormPaneClose);
+    CDIBButton* up = Interview()->FormPane().Button(ProgramCommand::FormPaneUp);
+    CDIBButton* down = Interview()->FormPane().Button(ProgramCommand::FormPaneDown);
+    CDIBButton* formTitle = Interview()->FormPane().Button(ProgramCommand::FormTitleTab);
+    CDIBButton* documentTitle = Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab);
 
     // Normal: the page takes about half, the form the rest with its buttons.
     const int pageHeight = static_cast<int>(700 * 0.51) - 11;
@@ -256,7 +256,7 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
     // Maximised: the page gives way, the form fills the page's place.
     QTest::mouseClick(up, Qt::LeftButton);
     Pump();
-    EXPECT_EQ(Interview()->FormPaneState(), 2);
+    EXPECT_EQ(Interview()->FormPane().State(), 2);
     EXPECT_FALSE(Page()->isVisible());
     EXPECT_EQ(form->geometry(), QRect(248, 91 + 35, 955 - 42, 700 - 91 - 102));
     EXPECT_TRUE(close->isVisible() && down->isVisible());
@@ -294,27 +294,27 @@ TEST_F(MainViewWindow, TheDocumentTabShowsItsPaneAndTheFormTabComesBack)
     NewReturn();
     Go("IV_USInterview", "W2Entry");
     SizeView(1010, 700);
-    CFormWnd* form = Interview()->FormWindow();
+    CFormWnd* form = Interview()->FormPane().FormWindow();
     ASSERT_NE(form, nullptr);
-    QTest::mouseClick(Interview()->PaneButton(ProgramCommand::DocumentTitleTab), Qt::LeftButton);
+    QTest::mouseClick(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab), Qt::LeftButton);
     Pump();
-    EXPECT_TRUE(Interview()->DocumentPaneShown());
-    EXPECT_TRUE(Interview()->DocumentBrowser()->isVisible());
+    EXPECT_TRUE(Interview()->FormPane().DocumentPaneShown());
+    EXPECT_TRUE(Interview()->FormPane().DocumentBrowser()->isVisible());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Interview()->DocumentBrowser()->geometry(), form->geometry());
-    EXPECT_NE(Interview()->DocumentBrowser()->toPlainText().indexOf("not available yet"), -1);
-    EXPECT_TRUE(Interview()->PaneButton(ProgramCommand::DocumentTitleTab)->GetCheck());
+    EXPECT_EQ(Interview()->FormPane().DocumentBrowser()->geometry(), form->geometry());
+    EXPECT_NE(Interview()->FormPane().DocumentBrowser()->toPlainText().indexOf("not available yet"), -1);
+    EXPECT_TRUE(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab)->GetCheck());
 
-    QTest::mouseClick(Interview()->PaneButton(ProgramCommand::FormTitleTab), Qt::LeftButton);
+    QTest::mouseClick(Interview()->FormPane().Button(ProgramCommand::FormTitleTab), Qt::LeftButton);
     Pump();
-    EXPECT_FALSE(Interview()->DocumentBrowser()->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().DocumentBrowser()->isVisible());
     EXPECT_TRUE(form->isVisible());
 
     // A question without a form shows neither.
     Go("IV_USInterview", "Step1");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(Interview()->DocumentBrowser()->isVisible());
-    EXPECT_FALSE(Interview()->PaneButton(ProgramCommand::DocumentTitleTab)->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().DocumentBrowser()->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab)->isVisible());
 }
 
 TEST_F(MainViewWindow, TheBackgroundHasTheTabBandThePanelAndThePageFrame)
@@ -326,7 +326,7 @@ TEST_F(MainViewWindow, TheBackgroundHasTheTabBandThePanelAndThePageFrame)
     const QRect s1 = Interview()->StepBar().StepTab(1)->geometry();
     const int t = Interview()->LastLayout().tabRowEnd;
     const QRect page = Page()->geometry();
-    const QRect form = Interview()->FormWindow()->geometry();
+    const QRect form = Interview()->FormPane().FormWindow()->geometry();
     struct Probe {
         const char* what;
         QPoint at;
@@ -353,7 +353,7 @@ TEST_F(MainViewWindow, EnterAndTabMoveBetweenTheFormsFieldsAndTypingIsCounted)
     NewReturn();
     Go("IV_USInterview", "W2Entry");
     SizeView(1010, 700);
-    CFormWnd* form = Interview()->FormWindow();
+    CFormWnd* form = Interview()->FormPane().FormWindow();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->isVisible());
     const std::uint16_t before = FormKeys();
@@ -473,8 +473,8 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     FormLocator(&theModuleManager, "USTopicList", 1, true).SetCheck("HasW2", 0, true);
     Click(Interview()->ContinueButton());
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
-    ASSERT_NE(Interview()->FormWindow(), nullptr);
-    ASSERT_TRUE(Interview()->FormWindow()->isVisible());
+    ASSERT_NE(Interview()->FormPane().FormWindow(), nullptr);
+    ASSERT_TRUE(Interview()->FormPane().FormWindow()->isVisible());
     TypeInto("Wages", "60000");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     TypeInto("FedWH", "7000");

@@ -358,7 +358,7 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
     // page): nothing moves and the tab of the question's step stays checked.
     Go("IV_USInterview", "W2Entry");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
-    CFormWnd* form = Interview()->FormWindow();
+    CFormWnd* form = Interview()->FormPane().FormWindow();
     ASSERT_NE(form, nullptr);
     form->SendMessage(WindowMessage::GoToField, Federal().GetFieldId(FormId("USDW2"), "EIN", 0), FormId("USDW2"));
     Pump();
