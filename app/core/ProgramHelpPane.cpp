@@ -91,7 +91,7 @@ QWidget* MakePane(QWidget* parent)
     static ProgramHelpActions actions;
     // Like the interview's pages, the pane is a page only where the program
     // prepared the web engine.
-    if (!CTaxView::UsesPageBrowser()) return nullptr;
+    if (!MainViewPageHost::UsesPageBrowser()) return nullptr;
     return new CHelpNavView(&theModuleManager, &theInterviewManager, actions, parent);
 }
 

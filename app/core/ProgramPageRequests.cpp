@@ -86,7 +86,7 @@ int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFr
 {
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     const bool retail = product != nullptr && (product->isEdition(7) || product->isEdition(8));
-    const NavigationDecision decision = DecideNavigation(url, inFrame, view.PageAddress(), retail);
+    const NavigationDecision decision = DecideNavigation(url, inFrame, view.PageHost().Address(), retail);
     for (const NavigationStep& step : decision.steps) {
         switch (step.action) {
         case NavigationAction::PageDialog: ShowPopup(view, step.address, step); break;

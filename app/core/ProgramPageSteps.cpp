@@ -34,8 +34,8 @@ using namespace PageRequests;
 // The page's focused field, resolved over the page's own fields.
 ResolvedField FocusedField(CTaxView& view)
 {
-    if (view.PageModel() == nullptr) return {};
-    return view.PageModel()->ResolveElementId(view.PageHost().ActiveElement().id);
+    if (view.PageHost().Model() == nullptr) return {};
+    return view.PageHost().Model()->ResolveElementId(view.PageHost().ActiveElement().id);
 }
 
 class ViewActions : public IPageButtonActions {
@@ -110,7 +110,7 @@ public:
         auto* services = dynamic_cast<Forms::IFieldStateServices*>(&view_.PageHost().EntryServices());
         if (!target || services == nullptr) return;
         Forms::ClearEstimate(*target.field, *services);
-        view_.RefreshPageValues();
+        view_.PageHost().RefreshValues();
     }
     void PrintFederalForm(const std::string& form, bool) override
     {
@@ -191,6 +191,6 @@ void ProgramPageSteps::OnPageButton(CTaxView& view, const std::string& name, con
 
 void ProgramPageSteps::PrintQuestion(CTaxView& view)
 {
-    if (QRMLInterviewBrowser* browser = view.PageBrowser())
+    if (QRMLInterviewBrowser* browser = view.PageHost().Browser())
         browser->PrintWithHeaderFooter({}, QDate::currentDate().toString("MM/dd/yyyy").toStdString());
 }

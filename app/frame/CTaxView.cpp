@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CRefundBox.h"
+#include "app/frame/LeaveChecks.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "forms/window/CFormWnd.h"
 #include "efile/manager/QuorinTransactionManager.h"
@@ -23,6 +25,7 @@
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/PageFileText.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
+#include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -41,11 +44,33 @@
 
 using namespace platform::ui;
 
-bool CTaxView::UsesPageBrowser()
+namespace {
+
+// Before a move to `request` with the start flags: walking back out of
+// another script marks the question's back-link chain in the visited
+// questions and answers the set-fields of the question on screen to undo
+// once the move succeeded (empty: none); a jump back marks the question on
+// screen to be passed over.
+std::vector<std::string> PrepareHistoryMove(DesktopInterviewManager* manager, const stQuestion& request, int flags)
 {
-    // The program prepares the engine before its application exists.
-    return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
+    std::vector<std::string> undo;
+    stQuestion* current = manager != nullptr ? manager->GetCurrentQuestion() : nullptr;
+    if (current == nullptr) return undo;
+    const bool back = (flags & (LoadFlags::kBack | LoadFlags::kForward)) != 0;
+    const bool jump = (flags & LoadFlags::kForward) != 0;
+    const bool otherScript = current->m_strScript != request.m_strScript;
+    if (back && otherScript) {
+        if (!jump && current->m_setFields) undo = *current->m_setFields;
+        manager->MarkBackLinkChain(&request, 0, jump);
+    } else if (jump) {
+        current->m_bDone = 1;
+    } else if (!back && otherScript && current->m_bReopened != 0) {
+        current->m_bDone = 0;
+    }
+    return undo;
 }
+
+}  // namespace
 
 CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
     : View(parent),
@@ -54,8 +79,10 @@ CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
       pageHost_(*this, services.details),
       fieldCommands_(*this),
       formPane_(*this),
+      formCopy_(*this),
+      windowLayout_(*this),
+      helpPane_(services.helpPane),
       label_(new QLabel(this)),
-      page_(new QTextBrowser(this)),
       backButton_(new QPushButton(tr("Back"), this)),
       continueButton_(new QPushButton(tr("Continue"), this)),
       submitButton_(new QPushButton(tr("Submit"), this))
@@ -64,19 +91,20 @@ CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
     // the user is.
     label_->setWordWrap(true);
     label_->hide();
-    page_->setReadOnly(true);
-    page_->setOpenLinks(false);
-    page_->setObjectName("interviewText");
     backButton_->setObjectName("interviewBack");
     continueButton_->setObjectName("interviewContinue");
     submitButton_->setObjectName("IDC_CREATEEFFILE");
     submitButton_->setVisible(false);
-    MakeRefundBox();
+    refundBox_ = new CRefundBox(this);
+    if (!refundBox_->Create()) Tax::Log(2, "CTaxView: the refund box's faces did not load");
+    // The buttons' commands are the view's own.
+    connect(refundBox_, &CRefundBox::command, this,
+            [this](int id) { SendMessage(platform::ui::WM_COMMAND, static_cast<WPARAM>(id), 0); });
     MakeWindowChildren();
     connect(continueButton_, &QPushButton::clicked, this, [this] { Continue(); });
     connect(backButton_, &QPushButton::clicked, this, [this] { Back(); });
     connect(submitButton_, &QPushButton::clicked, this, [this] { OnHtmlButton("IDC_CREATEEFFILE", ""); });
-    helpPane_ = MakeHelpPane();
+    helpPane_.Make(*this);
     Refresh();
 }
 
@@ -93,27 +121,10 @@ void CTaxView::OnDestroy()
 
 CTaxView::~CTaxView()
 {
-    if (model_) model_->SetHost(nullptr);
-    if (browser_ != nullptr) browser_->SetPageModel(nullptr);
     if (manager_ != nullptr && manager_->GetNotifyWindow() == this)
         manager_->SetNotifyWindow(nullptr);
     if (Quorin::InterviewPageText() == this)
         Quorin::SetInterviewPageText(nullptr);
-}
-
-void CTaxView::SetInterview(DesktopInterviewManager* manager, CTaxModuleManager* host)
-{
-    manager_ = manager;
-    host_ = host;
-    if (manager_ != nullptr)
-        manager_->SetNotifyWindow(this);
-    Quorin::SetInterviewPageText(this);
-    if (host_ != nullptr) {
-        model_ = std::make_unique<QRMLInterview>(*host_, manager_);
-        model_->SetHost(&pageHost_);
-        if (manager_ != nullptr) CBookmarkMgr::InstallLookup(*host_, *manager_);
-        if (browser_ != nullptr) browser_->SetPageModel(model_.get());
-    }
 }
 
 std::string CTaxView::ReturnTypeName(int returnType)
@@ -129,6 +140,19 @@ std::string CTaxView::ReturnTypeName(int returnType)
     }
 }
 
+void CTaxView::SetInterview(DesktopInterviewManager* manager, CTaxModuleManager* host)
+{
+    manager_ = manager;
+    host_ = host;
+    if (manager_ != nullptr)
+        manager_->SetNotifyWindow(this);
+    Quorin::SetInterviewPageText(this);
+    if (host_ != nullptr) {
+        pageHost_.MakeModel(*host_, manager_);
+        if (manager_ != nullptr) CBookmarkMgr::InstallLookup(*host_, *manager_);
+    }
+}
+
 std::string CTaxView::GetText() const
 {
     return label_->text().toStdString();
@@ -141,7 +165,7 @@ void CTaxView::OnUpdate(View*, std::intptr_t hint)
     if (manager_ != nullptr && shownQuestion_.empty() && IsCurrentView() && manager_->GetCurrentQuestion() != nullptr)
         RenderCurrentQuestion();
     else
-        RefreshPageValues();
+        pageHost_.RefreshValues();
     Refresh();
 }
 
@@ -154,54 +178,18 @@ void CTaxView::Refresh()
     if (document) file = document->GetPathName().empty() ? document->GetTitle() : document->GetPathName();
     text += "File: " + (file.empty() ? std::string("(not saved)") : file) + "\n";
     text += "Question: " + (shownQuestion_.empty() ? startQuestion_ : shownQuestion_);
-    if (browser_ == nullptr) text += "\nThe question is shown as text.";
+    if (pageHost_.Browser() == nullptr) text += "\nThe question is shown as text.";
     label_->setText(QString::fromStdString(text));
     stepBar_.ReloadStepTwoTab();
-    backButton_->setEnabled(!shownQuestion_.empty() && CanGoBack());
+    backButton_->setEnabled(!shownQuestion_.empty() && manager_ != nullptr && HistoryWalk::CanGoBack(*manager_));
     continueButton_->setEnabled(manager_ != nullptr && !shownQuestion_.empty());
 }
 
-const MessageMap& CTaxView::GetMessageMap() const
+bool CTaxView::CommitField()
 {
-    static const MessageMap map = MessageMapBuilder<CTaxView>(View::GetMessageMap())
-                                      .ON_MESSAGE(WindowMessage::CommitEntry, &CTaxView::OnCommitField)
-                                      .ON_MESSAGE(WindowMessage::ValuesChanged, &CTaxView::OnIdleUpdate)
-                                      .ON_MESSAGE(WindowMessage::StartQuestion, &CTaxView::OnStartQuestion)
-                                      .ON_MESSAGE(WindowMessage::InterviewNotify, &CTaxView::OnInterviewNotify)
-                                      .ON_MESSAGE(WindowMessage::PageButton, &CTaxView::OnButtonMessage)
-                                      .ON_MESSAGE(WindowMessage::BeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
-                                      .ON_MESSAGE(WindowMessage::PageLink, &CTaxView::OnPageLinkMessage)
-                                      .ON_MESSAGE(WindowMessage::CurrentFormRec, &CTaxView::OnBrowserFormRec)
-                                      .ON_MESSAGE(WindowMessage::CurrentModule, &CTaxView::OnCurrentModule)
-                                      .ON_MESSAGE(WindowMessage::FieldChanged, &CTaxView::OnShowChangeMessage)
-                                      .ON_MESSAGE(WindowMessage::GoToField, &CTaxView::OnGoToFieldMessage)
-                                      .ON_MESSAGE(WindowMessage::PaintChildBackground, &CTaxView::OnPaintChildBackground)
-                                      .ON_MESSAGE(WindowMessage::FieldDecimals, &CTaxView::OnFieldDecimalsMessage)
-                                      .ON_MESSAGE(WindowMessage::AnsweredZeroFirst, &CTaxView::OnAnswerZero)
-                                      .ON_MESSAGE(WindowMessage::AnsweredZeroSecond, &CTaxView::OnAnswerZero)
-                                      .ON_MESSAGE(WindowMessage::TaxCalculator, &CTaxView::OnTaxCalculator)
-                                      .ON_MESSAGE(WindowMessage::AnsweredOne, &CTaxView::OnAnswerOne)
-                                      .ON_MESSAGE(WindowMessage::StockAssistant, &CTaxView::OnStockAssistant)
-                                      .ON_MESSAGE(WindowMessage::RefreshQuestion, &CTaxView::OnRefreshQuestion)
-                                      .ON_MESSAGE(WindowMessage::HelpLink, &CTaxView::OnHelpLink)
-                                      .ON_MESSAGE(WindowMessage::PageLoaded, &CTaxView::OnDocumentComplete)
-                                      .ON_MESSAGE(WindowMessage::OpenSearchTopic, &CTaxView::OnOpenSearchTopic)
-                                      .ON_MESSAGE(WindowMessage::ReviewCapitalGain, &CTaxView::OnCapitalGainsRequest)
-                                      .Build();
-    return map;
-}
-
-// The page's focused value, then the form window's pending entry; 0 keeps
-// the user on the question.
-LRESULT CTaxView::OnCommitField(WPARAM, LPARAM)
-{
-    if (browser_ != nullptr && model_ && model_->ValidateFocusedField() == 0) return 0;
-    return formPane_.Commit() ? 1 : 0;
-}
-
-LRESULT CTaxView::OnIdleUpdate(WPARAM wParam, LPARAM lParam)
-{
-    return OnRefundChanged(wParam, lParam);
+    if (pageHost_.Browser() != nullptr && pageHost_.Model() != nullptr && pageHost_.Model()->ValidateFocusedField() == 0)
+        return false;
+    return formPane_.Commit();
 }
 
 // The manager loads the requested question (linked to the one on screen,
@@ -220,9 +208,9 @@ LRESULT CTaxView::OnStartQuestion(WPARAM wParam, LPARAM lParam)
     // With nothing in the history yet there is nothing to move in: the
     // question is recorded as the first entry.
     const bool historyMove = (startFlags_ & 0x10) != 0 && moves != 0 && manager_ != nullptr && manager_->GetHistoryCount() > 0;
-    const std::vector<std::string> undo = PrepareHistoryMove(*request, startFlags_);
+    const std::vector<std::string> undo = PrepareHistoryMove(manager_, *request, startFlags_);
     if (manager_ != nullptr && manager_->LoadQuestion(request->FullName(), historyMove ? moves : LoadFlags::kLink | moves)) {
-        if (!undo.empty()) ApplySetFields(undo, kUndoSetFields);
+        if (!undo.empty()) formCopy_.ApplySetFields(undo, QuestionFormCopy::kUndoSetFields);
         stQuestion* shown = manager_->GetCurrentQuestion();
         if (historyMove && shown != nullptr) shown->m_nHistoryIndex = manager_->GetHistoryPosition();
         if (shown != nullptr && request->m_formRec.formId != 0) {
@@ -243,8 +231,18 @@ bool CTaxView::Continue()
     if (manager_ == nullptr) return false;
     // A value typed on the page and not yet left is stored first; a refused
     // one keeps the question on screen with its message.
-    if (OnCommitField(0, 0) == 0) return false;
-    if (CheckLeaveQuestion()) return false;
+    if (!CommitField()) return false;
+    // The consent pages keep the user on the page until the consent is
+    // answered, signed and dated.
+    if (const stQuestion* question = manager_->GetCurrentQuestion();
+        question != nullptr && host_ != nullptr && !shownQuestion_.empty()) {
+        const std::string message = LeaveChecks::LeaveQuestionMessage(
+            *host_, *question, LeaveChecks::IsJointReturn(*host_), &services_.partnerConsent);
+        if (!message.empty()) {
+            platform::MessageBox(message, "Quorin", platform::MB_OK);
+            return false;
+        }
+    }
     const bool moved = WalkOn();
     if (GetDocument() != nullptr)
         if (auto* document = dynamic_cast<CTaxDoc*>(GetDocument())) document->AddQuestionAnswered();
@@ -268,12 +266,13 @@ bool CTaxView::WalkOn()
         if (question == nullptr) break;
         if (AsciiUpper(question->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
             question->m_bKeep = 0;
-            if (question->m_setFields && !question->m_setFields->empty()) ApplySetFields(*question->m_setFields, 0);
-            SetUpQuestionForm(*question);
+            if (question->m_setFields && !question->m_setFields->empty())
+                formCopy_.ApplySetFields(*question->m_setFields, 0);
+            formCopy_.SetUpCopy(*question);
             manager_->m_bCopyLoop = 0;
             continue;
         }
-        if (PrepareQuestionForm(*question)) break;
+        if (formCopy_.Prepare(*question)) break;
     }
     manager_->m_bWalkedBack = 0;
     manager_->m_resumeFormRec = FormRec{};
@@ -287,31 +286,13 @@ void CTaxView::ShowCurrentQuestion()
     stQuestion* question = manager_->GetCurrentQuestion();
     if (question == nullptr) return;
     // A question over a form that does not exist is passed over.
-    if (!PrepareQuestionForm(*question)) {
+    if (!formCopy_.Prepare(*question)) {
         WalkOn();
         return;
     }
     manager_->m_bWalkedBack = 0;
     manager_->m_resumeFormRec = FormRec{};
     RenderCurrentQuestion();
-}
-
-bool CTaxView::PrepareQuestionForm(stQuestion& question)
-{
-    if (manager_->m_bCopyLoop) {
-        // The copy loop moved on: the question works on the copy it reached.
-        formRec_ = manager_->m_curFormRec;
-        manager_->SetFormRec(&question, &formRec_);
-        manager_->m_bCopyLoop = 0;
-    } else if (keepFormRec_) {
-        // The copy the manager's notice named stays (the switch records it).
-    } else if (!question.m_strForm.empty() || question.m_formRec.formId != 0) {
-        if (SetUpQuestionForm(question) == FormSetUp::MissingForm) return false;
-    } else {
-        formRec_ = FormRec{};
-    }
-    if (question.m_setFields && !question.m_setFields->empty()) ApplySetFields(*question.m_setFields, 0);
-    return true;
 }
 
 void CTaxView::RenderCurrentQuestion()
@@ -325,66 +306,16 @@ void CTaxView::RenderCurrentQuestion()
         if (Quorin::QuorinTransactionManager* record = host_->GetTransactionManager())
             record->RefreshIfChanged(question->m_strScript, question->m_strName, host_);
     shownQuestion_ = question->FullName();
-    formRec_ = question->m_formRec;
+    formCopy_.Take(question->m_formRec);
     formPane_.LeaveQuestion();
     layoutEnabled_ = true;
     stepBar_.Follow(*question);
     formPane_.ShowQuestion(*question);
-    RebuildHelpPane(*question);
+    helpPane_.Rebuild(*question);
     update();
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
-    if (UsesPageBrowser() && model_) {
-        const bool shellLoadedNow = EnsurePageBrowser();
-        browser_->SetAfterJump(afterJump_);
-        afterJump_ = false;
-        // The form under the page is drawn again once the page has loaded,
-        // so it does not show the new copy before its question.
-        if (formPane_.FormWindow() != nullptr && formRec_.formId != 0) formPane_.HoldDrawing();
-        // A question without a form of its own is built over the federal module.
-        FormRec formRec = question->m_formRec;
-        if (formRec.moduleIndex == 0) formRec.moduleIndex = 1;
-        pageHtml_ = model_->ShowQuestion(question->m_strText.c_str(), &formRec, question);
-        if (!shellLoadedNow) browser_->ReloadFrame("iviframe");
-        return;
-    }
-    HTMLTextFilter filter;
-    filter.m_pModuleManager = host_;
-    filter.m_bRewriteFonts = true;
-    if (host_ != nullptr && question->m_formRec.formId != 0)
-        if (CTaxModule* module = host_->GetModuleAt(question->m_formRec.moduleIndex))
-            if (IFormManager* forms = module->GetFormManager()) {
-                filter.m_pFormManager = forms;
-                filter.m_pFormCopy = forms->GetFormCopy(question->m_formRec.formId, question->m_formRec.copyNumber);
-            }
-    filter.Filter(pageHtml_, question->m_strText);
-    page_->setHtml(QString::fromStdString(pageHtml_));
-}
-
-bool CTaxView::EnsurePageBrowser()
-{
-    if (browser_ == nullptr) {
-        browser_ = new QRMLInterviewBrowser;
-        browser_->setObjectName("interviewPage");
-        browser_->SetPageModel(model_.get());
-        browser_->Create(this, QRMLInterviewBrowser::kControlId);
-        // Queued: the menu opens after the page's report of the click has returned.
-        connect(
-            browser_, &QRMLInterviewBrowser::fieldMenuRequested, this,
-            [this](const QPoint& screenPoint) { fieldCommands_.ShowFieldMenu(screenPoint); }, Qt::QueuedConnection);
-        browser_->setGeometry(page_->geometry());
-        page_->hide();
-        page_->setGeometry(0, 0, 0, 0);
-        browser_->show();
-        // The page has its own Back and Continue.
-        backButton_->hide();
-        continueButton_->hide();
-        RecalcLayout();
-        pageHost_.BrowserMade(*browser_);
-    }
-    if (browser_->IsShellLoaded()) return false;
-    browser_->LoadShellPage();
-    browser_->SetShellLoaded(true);
-    return true;
+    pageHost_.ShowQuestion(*question, afterJump_);
+    afterJump_ = false;
 }
 
 void CTaxView::RefreshStepTabs()
@@ -418,7 +349,7 @@ bool CTaxView::IsCurrentView() const
 // The manager asks for the copy of a question it loads.
 void CTaxView::SetUpFormRec(stQuestion& question)
 {
-    SetUpQuestionForm(question);
+    formCopy_.SetUpCopy(question);
 }
 
 bool CTaxView::GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display)
@@ -432,7 +363,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int command = static_cast<int>(LowWord(wParam));
     if (MainViewFieldCommands::IsFieldCommand(command)) {
-        if (browser_ != nullptr) {
+        if (pageHost_.Browser() != nullptr) {
             fieldCommands_.OnFieldCommand(command);
             return true;
         }
@@ -440,10 +371,5 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
         return true;
     }
     return View::OnCommand(wParam, lParam);
-}
-
-void CTaxView::RefreshPageValues()
-{
-    if (browser_ != nullptr && !shownQuestion_.empty()) browser_->RefreshPageValues();
 }
 

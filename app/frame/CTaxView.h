@@ -18,11 +18,13 @@
 #include "app/frame/MainViewServices.h"
 #include "app/frame/MainViewFieldCommands.h"
 #include "app/frame/MainViewFormPane.h"
+#include "app/frame/MainViewHelpPane.h"
 #include "app/frame/MainViewPageHost.h"
 #include "app/frame/MainViewStepBar.h"
+#include "app/frame/MainViewWindowLayout.h"
+#include "app/frame/QuestionFormCopy.h"
 #include "interview/scripts/InterviewView.h"
 #include "platform/ui/View.h"
-#include "view/controls/CDIBitmap.h"
 
 class CDIBButton;
 class CFormWnd;
@@ -41,12 +43,8 @@ class CTaxView : public platform::ui::View, public IInterviewView, public Quorin
     Q_OBJECT
 
 public:
-    // --- the help navigation pane (control id 33218, right of the page
-    // under the refund boxes), made by the help-pane role and rebuilt after
-    // every question the view switches to; an empty pane without one ---
-    static constexpr int kHelpPaneControlId = 33218;
-    // The pane (never null once the view is made).
-    QWidget* HelpPane() const { return helpPane_; }
+    // --- the help navigation pane beside the page (MainViewHelpPane) ---
+    QWidget* HelpPane() const { return helpPane_.Widget(); }
 
     // The roles must outlive the view.
     CTaxView(QWidget* parent, const MainViewServices& services);
@@ -64,8 +62,6 @@ public:
     static constexpr int kAfterJumpFlag = 0x400;
     // Script + "_" + name of the question on screen; "" before the first.
     const std::string& GetShownQuestion() const { return shownQuestion_; }
-    // The HTML the mark-up driver made of the question on screen.
-    const std::string& GetPageHtml() const { return pageHtml_; }
 
     // The return type's form name ("1040" ...; empty for none).
     static std::string ReturnTypeName(int returnType);
@@ -109,16 +105,7 @@ public:
     // page-requests role. True when handled.
     bool OnViewCommand(int command);
 
-    // The address of the interview page on screen ("quorin://app/<name>");
-    // empty while the question shows as text.
-    std::string PageAddress() const;
 
-    // The page browser and its page model; null while the question shows as
-    // text.
-    QRMLInterviewBrowser* PageBrowser() const { return browser_; }
-    QRMLInterview* PageModel() const { return model_.get(); }
-    // Whether questions show as pages: the program prepared the web engine.
-    static bool UsesPageBrowser();
 
     // --- the step bar (MainViewStepBar) ---
     MainViewStepBar& StepBar() { return stepBar_; }
@@ -139,8 +126,9 @@ public:
 
     // --- the refund box (federal and state refund or balance due) ---
     CRefundBox* RefundBox() const { return refundBox_; }
-    // Message 0x80A: the box read again from the modules.
-    platform::ui::LRESULT OnRefundChanged(platform::ui::WPARAM, platform::ui::LPARAM);
+    // The box read again from the modules (on every idle pass; it reads
+    // only when the figures moved).
+    void ReadRefundBox();
 
 
     void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
@@ -151,34 +139,17 @@ public:
     bool IsCurrentView() const override;
     void SetUpFormRec(stQuestion& question) override;
 
-    // --- the form copy a question works on ---
-    enum class FormSetUp {
-        Set,          // the view's form record now names the question's copy (or none)
-        Unchanged,    // a copy could not be found or made: nothing changed
-        MissingForm,  // the question names a form its module does not have
-    };
-    // Finds or makes the copy the question's "<FORM>" names: NEWCOPY adds a
-    // copy (at the form's copy limit the first copy, after the limit
-    // message), FIRSTCOPY and REVIEWCOPY the first copy, CURRENTCOPY the
-    // copy being worked on, a number that copy; a supporting form of the
-    // form on screen is linked to its copy. With tellManager the question
-    // takes the record too.
-    FormSetUp SetUpQuestionForm(stQuestion& question, bool tellManager = true);
-    // The form copy of the question on screen.
-    const FormRec& ViewFormRec() const { return formRec_; }
-    // A question's set-field list ("FORM.FIELD(row),COPY,VALUE"): check
-    // values and options set as entered by the user; mode 1 undoes (every
-    // value inverted). An option entry of value 0 ends the run.
-    void ApplySetFields(const std::vector<std::string>& list, int mode);
-    static constexpr int kUndoSetFields = 1;
+    // --- the form copy a question works on (QuestionFormCopy) ---
+    QuestionFormCopy& FormCopy() { return formCopy_; }
+    const FormRec& ViewFormRec() const { return formCopy_.Record(); }
 
     // --- the form pane under the page (MainViewFormPane) ---
     MainViewFormPane& FormPane() { return formPane_; }
 
-    // --- leaving a question (LeaveChecks) ---
-    // Before Continue leaves the question on screen: true (after showing
-    // the message) when the user must stay.
-    bool CheckLeaveQuestion();
+    // The page's focused value, then the form window's pending entry; false
+    // keeps the user on the question.
+    bool CommitField();
+
 
     // --- the renderer's page: a field's current value ---
     bool GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display) override;
@@ -188,34 +159,22 @@ public:
 
     // --- the commands that act on the page (MainViewFieldCommands) ---
     MainViewFieldCommands& FieldCommands() { return fieldCommands_; }
-    // Puts the current values back into the page after values changed
-    // outside it (the form window, another dialog).
-    void RefreshPageValues();
 
     // --- the window: layout, painting, keys, the document pane ---
-    // Places every child over the client rectangle (MainViewLayout); runs on
-    // each size change once a question was shown.
+    // Places every child over the client rectangle (MainViewWindowLayout);
+    // runs on each size change once a question was shown.
     void RecalcLayout();
-    const MainViewLayout::Output& LastLayout() const { return layout_; }
-    // The control id of the visible child under a point (view coordinates);
-    // -1 over none.
-    int ToolHitTest(const QPoint& point) const;
+    MainViewWindowLayout& WindowLayout() { return windowLayout_; }
     // Enter and Tab in the form window move between its fields; Shift+Tab
     // on a step tab goes to the page's last element, Tab on the first step
     // tab to its first; keys typed in the form window are counted in the
     // return's usage record.
     bool PreTranslateMessage(QEvent* event) override;
-    // Paints the view's background (tab band, form panel, page frame);
-    // children of the view are left out when asked.
-    void PaintBackground(QPainter& painter, bool leaveOutChildren);
 
     // --- navigation: Back, the question switch (CTaxViewNavigation.cpp) ---
-    // Go Back is possible: the history position is not the first entry.
-    bool CanGoBack() const;
     // What the question on screen is: 2 an interview page (its script's
     // name has "IV_"), 4 a form script's question.
-    static constexpr int kInterviewPageKind = 2;
-    static constexpr int kFormPageKind = 4;
+    enum PageKindValue : int { kInterviewPageKind = 2, kFormPageKind = 4 };
     int PageKind() const { return pageKind_; }
     // The CONTINUE link: checks the field of the named copy (selector empty:
     // the first copy; "CurrentCopy": the copy on screen when it is that
@@ -224,76 +183,36 @@ public:
     // The question on screen shown again after the field being edited was
     // committed (a refused commit changes nothing).
     void RefreshQuestion();
-    // The interview manager's notification as a message (0x818).
-    platform::ui::LRESULT OnInterviewNotify(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
-    // Before a move to `request` with the start flags: walking back out of
-    // another script marks the question's back-link chain in the visited
-    // questions and answers the set-fields of the question on screen to
-    // undo once the move succeeded (empty: none); a jump back marks the
-    // question on screen to be passed over.
-    std::vector<std::string> PrepareHistoryMove(const stQuestion& request, int flags);
     // --- more commands of the view, with their enabling (CTaxViewCommands.cpp) ---
     // The view's commands reach it from the menus and keys too.
     bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
     // WindowMessage::PageLoaded: the panes, tabs and the focus follow the
     // question.
     platform::ui::LRESULT OnDocumentComplete(platform::ui::WPARAM, platform::ui::LPARAM);
-    // WindowMessage::OpenSearchTopic: the Q&A search's topic in the
-    // interview; counted.
-    platform::ui::LRESULT OnOpenSearchTopic(platform::ui::WPARAM, platform::ui::LPARAM lParam);
-    // WindowMessage::ReviewCapitalGain: reviews that capital-gain copy in the
-    // interview.
-    platform::ui::LRESULT OnCapitalGainsRequest(platform::ui::WPARAM wParam, platform::ui::LPARAM);
 
 private:
-    platform::ui::LRESULT OnCommitField(platform::ui::WPARAM, platform::ui::LPARAM);
-    // Sets the question's copy; a question whose form is missing is passed
-    // over (false).
-    bool PrepareQuestionForm(stQuestion& question);
     // The manager's next question that is shown (glue and missing-form
     // questions passed over); false at the end of the road.
     bool WalkOn();
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
-    platform::ui::LRESULT OnIdleUpdate(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnStartQuestion(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
-    platform::ui::LRESULT OnButtonMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
-    platform::ui::LRESULT OnBeforeNavigateMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
-    platform::ui::LRESULT OnPageLinkMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     // Gives the question on screen its form copy and renders it.
     void ShowCurrentQuestion();
     void RenderCurrentQuestion();
     // Makes the page browser and loads its shell; true when it was loaded now.
-    bool EnsurePageBrowser();
 
-    QWidget* MakeRefundBox();
     void MakeWindowChildren();
-    void FocusPageElement(int which);
-    void CountFormKey();
-    platform::ui::LRESULT OnShowChangeMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
-    platform::ui::LRESULT OnGoToFieldMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
-    platform::ui::LRESULT OnFieldDecimalsMessage(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
-    platform::ui::LRESULT OnBrowserFormRec(platform::ui::WPARAM, platform::ui::LPARAM);
-    platform::ui::LRESULT OnCurrentModule(platform::ui::WPARAM, platform::ui::LPARAM);
-    platform::ui::LRESULT OnAnswerZero(platform::ui::WPARAM, platform::ui::LPARAM);
-    platform::ui::LRESULT OnAnswerOne(platform::ui::WPARAM, platform::ui::LPARAM);
-    platform::ui::LRESULT OnTaxCalculator(platform::ui::WPARAM, platform::ui::LPARAM);
-    platform::ui::LRESULT OnStockAssistant(platform::ui::WPARAM, platform::ui::LPARAM);
-    platform::ui::LRESULT OnRefreshQuestion(platform::ui::WPARAM, platform::ui::LPARAM);
-    platform::ui::LRESULT OnHelpLink(platform::ui::WPARAM, platform::ui::LPARAM);
-    platform::ui::LRESULT OnPaintChildBackground(platform::ui::WPARAM wParam, platform::ui::LPARAM);
-    QWidget* MakeHelpPane();
-    void RebuildHelpPane(const stQuestion& question);
 
     MainViewServices services_;
     MainViewStepBar stepBar_;
     MainViewPageHost pageHost_;
     MainViewFieldCommands fieldCommands_;
     MainViewFormPane formPane_;
+    QuestionFormCopy formCopy_;
+    MainViewWindowLayout windowLayout_;
+    MainViewHelpPane helpPane_;
     QLabel* label_;
     CRefundBox* refundBox_ = nullptr;
-    QTextBrowser* page_;
-    QRMLInterviewBrowser* browser_ = nullptr;
-    std::unique_ptr<QRMLInterview> model_;
     QPushButton* backButton_;
     QPushButton* continueButton_;
     QPushButton* submitButton_;
@@ -305,13 +224,10 @@ private:
     // its page opens at its top.
     bool afterJump_ = false;
     std::string shownQuestion_;
-    std::string pageHtml_;
-    FormRec formRec_;
     // Navigation (CTaxViewNavigation.cpp): the page kind, the copy the
     // interview manager asked the view to keep, and what every question
     // switch does before and after (the frame told, auto-save paused).
     int pageKind_ = kInterviewPageKind;
-    bool keepFormRec_ = false;
     class QuestionSwitch {
     public:
         QuestionSwitch(CTaxView& view, stQuestion& question);
@@ -322,13 +238,8 @@ private:
     private:
         CTaxView& view_;
     };
-    QWidget* helpPane_ = nullptr;
     // The window's own children and state.
-    MainViewLayout::Output layout_;
     bool layoutEnabled_ = false;
-    CDIBButton* privacyButton_ = nullptr;
-    CDIBitmap background_;
-    CDIBitmap corners_[4];  // top right, top left, bottom right, bottom left
 
 protected:
     // Records the interview as the view last shown.

@@ -1,15 +1,16 @@
-// The interview view's remaining commands (line-item details, the title tabs,
-// clearing estimates, delete, the keys of the form instructions and the
-// device data) with their enabling, the page-loaded step, and the Q&A
-// search topic and capital-gain review requests.
+// The main view's message map, the menus' and keys' commands that reach the
+// view, the page-loaded step, and the Q&A search topic and capital-gain
+// review requests.
 #include <QApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <array>
+#include <memory>
 #include <vector>
 
+#include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
@@ -20,6 +21,7 @@
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
+#include "html/browser/BrowserServices.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -31,6 +33,7 @@
 #include "modules/interface/IFormManager.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/MessageMapBuilder.h"
 #include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
@@ -38,11 +41,178 @@ using platform::ui::LPARAM;
 using platform::ui::LRESULT;
 using platform::ui::WPARAM;
 
+namespace {
+
+// A topic of the Q&A search: "<script part>_<script part>_<question>".
+LRESULT OpenSearchTopic(CTaxView& view, LPARAM lParam)
+{
+    const auto* key = reinterpret_cast<const char*>(lParam);
+    if (key == nullptr) return 0;
+    const std::string topic = AsciiUpper(key);
+    if (auto* document = dynamic_cast<CTaxDoc*>(view.GetDocument()))
+        InterfaceStats::Increment(document->GetReturnStore(), InterfaceStats::TopicListTopics);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t cut = topic.find('_', start);
+        parts.push_back(topic.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        start = cut == std::string::npos ? topic.size() : cut + 1;
+    }
+    if (parts[0].empty() || parts[1].empty() || parts[2].empty()) {
+        Tax::Log(2, ("CTaxView: unusable search topic " + topic).c_str());
+        return 0;
+    }
+    // The topic list and the e-file alerts are behind the user now.
+    if (CTaxModule* federal = view.Host() != nullptr ? view.Host()->GetFederalModule() : nullptr) {
+        ModuleAccess::SetFieldValue(federal, "LEStopTopics", 1, 1);
+        ModuleAccess::SetFieldValue(federal, "ShowTopics", 1, 1);
+        ModuleAccess::SetFieldValue(federal, "EFAlerted", 1, 1);
+        ModuleAccess::SetFieldValue(federal, "EFByPass", 0, 1);
+    }
+    view.GoToQuestion(parts[0] + "_" + parts[1], parts[2], 1);
+    return 0;
+}
+
+// The capital-gain review of one copy (wParam: its copy number).
+LRESULT ReviewCapitalGain(CTaxView& view, WPARAM wParam)
+{
+    CTaxModule* federal = view.Host() != nullptr ? view.Host()->GetFederalModule() : nullptr;
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms != nullptr ? forms->GetFormId("USDCapGain") : 0;
+    if (formId == 0 || forms->GetFormCopy(formId, static_cast<std::uint16_t>(wParam)) == nullptr) {
+        Tax::Log(2, ("CTaxView: no capital-gain copy " + std::to_string(wParam)).c_str());
+        return 1;
+    }
+    stQuestion request = MakeQuestionRequest("IV_USDCAPGAIN", "Q1A");
+    request.m_strForm = "USDCapGain";
+    request.m_formRec = FormRec{1, 0, formId, static_cast<std::uint16_t>(wParam), 0};
+    view.SendMessage(WindowMessage::StartQuestion, 0x11, reinterpret_cast<LPARAM>(&request));
+    return 1;
+}
+
+// wParam: a help link made with new; the view deletes it.
+LRESULT OpenHelpLink(WPARAM wParam)
+{
+    std::unique_ptr<std::string> link(reinterpret_cast<std::string*>(wParam));
+    if (link) HtmlBrowser::BrowserServices().HandleHelpLink(*link);
+    return 1;
+}
+
+LRESULT SendFrameCommand(int command)
+{
+    CMainFrame* frame = CMainFrame::GetMainFrame();
+    return frame != nullptr ? frame->SendMessage(platform::ui::WM_COMMAND, command, 0) : 0;
+}
+
+}  // namespace
+
+// The messages the page, the form pane, the interview manager and other
+// windows send the view; most are handed to the role that answers them.
+const platform::ui::MessageMap& CTaxView::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<CTaxView>(platform::ui::View::GetMessageMap())
+            .ON_MESSAGE(WindowMessage::CommitEntry,
+                        [](CTaxView& view, WPARAM, LPARAM) -> LRESULT { return view.CommitField() ? 1 : 0; })
+            .ON_MESSAGE(WindowMessage::ValuesChanged,
+                        [](CTaxView& view, WPARAM, LPARAM) -> LRESULT {
+                            view.ReadRefundBox();
+                            return 1;
+                        })
+            .ON_MESSAGE(WindowMessage::StartQuestion, &CTaxView::OnStartQuestion)
+            .ON_MESSAGE(WindowMessage::InterviewNotify,
+                        [](CTaxView& view, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                            view.OnInterviewMessage(WindowMessage::InterviewNotify, wParam,
+                                                    reinterpret_cast<const void*>(lParam));
+                            return 1;
+                        })
+            // The browser keeps the name and script until its next button.
+            .ON_MESSAGE(WindowMessage::PageButton,
+                        [](CTaxView& view, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                            const auto* name = reinterpret_cast<const std::string*>(wParam);
+                            const auto* script = reinterpret_cast<const std::string*>(lParam);
+                            if (name != nullptr) view.OnHtmlButton(*name, script != nullptr ? *script : std::string());
+                            return 1;
+                        })
+            .ON_MESSAGE(WindowMessage::BeforeNavigate,
+                        [](CTaxView& view, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                            const auto* url = reinterpret_cast<const std::string*>(wParam);
+                            return url != nullptr ? view.OnPageNavigation(*url, lParam != 0) : 0;
+                        })
+            .ON_MESSAGE(WindowMessage::PageLink,
+                        [](CTaxView& view, WPARAM wParam, LPARAM) -> LRESULT {
+                            const auto* link = reinterpret_cast<const char*>(wParam);
+                            return link != nullptr ? view.OnPageLink(link) : 1;
+                        })
+            // The copy the page's fields belong to.
+            .ON_MESSAGE(WindowMessage::CurrentFormRec,
+                        [](CTaxView& view, WPARAM, LPARAM) -> LRESULT {
+                            const QRMLInterview* model = view.PageHost().Model();
+                            return reinterpret_cast<LRESULT>(model != nullptr ? &model->CurrentFormRec()
+                                                                              : &view.ViewFormRec());
+                        })
+            .ON_MESSAGE(WindowMessage::CurrentModule,
+                        [](CTaxView& view, WPARAM, LPARAM) -> LRESULT {
+                            if (view.Host() == nullptr) return 0;
+                            const FormRec& shown = view.ViewFormRec();
+                            return reinterpret_cast<LRESULT>(
+                                view.Host()->GetModuleAt(shown.formId != 0 ? shown.moduleIndex : 1));
+                        })
+            .ON_MESSAGE(WindowMessage::FieldChanged,
+                        [](CTaxView& view, WPARAM wParam, LPARAM lParam) {
+                            return view.FormPane().Forward(WindowMessage::FieldChanged, wParam, lParam);
+                        })
+            // Only while the interview is what the main window shows.
+            .ON_MESSAGE(WindowMessage::GoToField,
+                        [](CTaxView& view, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                            if (dynamic_cast<CTaxView*>(CMainFrame::GetCurrentView()) == nullptr) return 0;
+                            return view.FormPane().Forward(WindowMessage::GoToField, wParam, lParam);
+                        })
+            // A bitmap button of the view asks for what lies under it.
+            .ON_MESSAGE(WindowMessage::PaintChildBackground,
+                        [](CTaxView& view, WPARAM wParam, LPARAM) -> LRESULT {
+                            if (auto* painter = reinterpret_cast<QPainter*>(wParam)) {
+                                painter->save();
+                                view.WindowLayout().Paint(*painter, false);
+                                painter->restore();
+                            }
+                            return 1;
+                        })
+            .ON_MESSAGE(WindowMessage::FieldDecimals,
+                        [](CTaxView& view, WPARAM wParam, LPARAM lParam) {
+                            return view.FormPane().Forward(WindowMessage::FieldDecimals, wParam, lParam);
+                        })
+            .ON_MESSAGE(WindowMessage::AnsweredZeroFirst, [](CTaxView&, WPARAM, LPARAM) -> LRESULT { return 0; })
+            .ON_MESSAGE(WindowMessage::AnsweredZeroSecond, [](CTaxView&, WPARAM, LPARAM) -> LRESULT { return 0; })
+            .ON_MESSAGE(WindowMessage::TaxCalculator,
+                        [](CTaxView&, WPARAM, LPARAM) { return SendFrameCommand(ProgramCommand::TaxCalculator); })
+            .ON_MESSAGE(WindowMessage::AnsweredOne, [](CTaxView&, WPARAM, LPARAM) -> LRESULT { return 1; })
+            .ON_MESSAGE(WindowMessage::StockAssistant,
+                        [](CTaxView&, WPARAM, LPARAM) -> LRESULT {
+                            SendFrameCommand(ProgramCommand::StockAssistant);
+                            return 1;
+                        })
+            // The page asks for its question again.
+            .ON_MESSAGE(WindowMessage::RefreshQuestion,
+                        [](CTaxView& view, WPARAM, LPARAM) -> LRESULT {
+                            view.RefreshQuestion();
+                            return 1;
+                        })
+            .ON_MESSAGE(WindowMessage::HelpLink, [](CTaxView&, WPARAM wParam, LPARAM) { return OpenHelpLink(wParam); })
+            .ON_MESSAGE(WindowMessage::PageLoaded, &CTaxView::OnDocumentComplete)
+            .ON_MESSAGE(WindowMessage::OpenSearchTopic,
+                        [](CTaxView& view, WPARAM, LPARAM lParam) { return OpenSearchTopic(view, lParam); })
+            .ON_MESSAGE(WindowMessage::ReviewCapitalGain,
+                        [](CTaxView& view, WPARAM wParam, LPARAM) { return ReviewCapitalGain(view, wParam); })
+            .Build();
+    return map;
+}
+
 bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
     // The main menu's field and clipboard commands act on the page's field,
     // as its own menu and keys do, unless the user is in the form under it.
-    if (MainViewFieldCommands::IsFieldCommand(static_cast<int>(id)) && browser_ != nullptr && !formPane_.HasKeyboard()) {
+    if (MainViewFieldCommands::IsFieldCommand(static_cast<int>(id)) && pageHost_.Browser() != nullptr && !formPane_.HasKeyboard()) {
         switch (code) {
         case platform::ui::CmdCode::UpdateUI:
             if (ui != nullptr) fieldCommands_.UpdateFieldCommand(static_cast<int>(id), *ui);
@@ -73,60 +243,14 @@ LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
     update();
     // A plain list's stored choice is its module value, which the page
     // cannot match to the list's texts: the program puts every choice in.
-    RefreshPageValues();
+    pageHost_.RefreshValues();
     // The keyboard goes to the page's first input, out of the form under it.
-    if (browser_ != nullptr) {
-        if (IsCurrentView()) browser_->setFocus(Qt::OtherFocusReason);
-        browser_->ExecScript(
+    if (QRMLInterviewBrowser* browser = pageHost_.Browser()) {
+        if (IsCurrentView()) browser->setFocus(Qt::OtherFocusReason);
+        browser->ExecScript(
             "(function(){var d=document;var f=d.getElementById('iviframe');if(f&&f.contentDocument)d=f.contentDocument;"
             "var e=d.querySelector('input:not([type=hidden]):not([disabled]),select,textarea');if(e)e.focus();})();");
     }
     return 1;
 }
 
-// A topic of the Q&A search: "<script part>_<script part>_<question>".
-LRESULT CTaxView::OnOpenSearchTopic(WPARAM, LPARAM lParam)
-{
-    const auto* key = reinterpret_cast<const char*>(lParam);
-    if (key == nullptr) return 0;
-    const std::string topic = AsciiUpper(key);
-    if (auto* document = dynamic_cast<CTaxDoc*>(GetDocument()))
-        InterfaceStats::Increment(document->GetReturnStore(), InterfaceStats::TopicListTopics);
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t cut = topic.find('_', start);
-        parts.push_back(topic.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
-        start = cut == std::string::npos ? topic.size() : cut + 1;
-    }
-    if (parts[0].empty() || parts[1].empty() || parts[2].empty()) {
-        Tax::Log(2, ("CTaxView::OnOpenSearchTopic unusable topic " + topic).c_str());
-        return 0;
-    }
-    // The topic list and the e-file alerts are behind the user now.
-    if (CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr) {
-        ModuleAccess::SetFieldValue(federal, "LEStopTopics", 1, 1);
-        ModuleAccess::SetFieldValue(federal, "ShowTopics", 1, 1);
-        ModuleAccess::SetFieldValue(federal, "EFAlerted", 1, 1);
-        ModuleAccess::SetFieldValue(federal, "EFByPass", 0, 1);
-    }
-    GoToQuestion(parts[0] + "_" + parts[1], parts[2], 1);
-    return 0;
-}
-
-// The capital-gain review of one copy (wParam: its copy number).
-LRESULT CTaxView::OnCapitalGainsRequest(WPARAM wParam, LPARAM)
-{
-    CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr;
-    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
-    const std::uint16_t formId = forms != nullptr ? forms->GetFormId("USDCapGain") : 0;
-    if (formId == 0 || forms->GetFormCopy(formId, static_cast<std::uint16_t>(wParam)) == nullptr) {
-        Tax::Log(2, ("CTaxView::OnCapitalGainsRequest no capital-gain copy " + std::to_string(wParam)).c_str());
-        return 1;
-    }
-    stQuestion request = MakeQuestionRequest("IV_USDCAPGAIN", "Q1A");
-    request.m_strForm = "USDCapGain";
-    request.m_formRec = FormRec{1, 0, formId, static_cast<std::uint16_t>(wParam), 0};
-    SendMessage(WindowMessage::StartQuestion, 0x11, reinterpret_cast<LPARAM>(&request));
-    return 1;
-}

@@ -38,73 +38,14 @@ using platform::ui::WPARAM;
 using MainViewLayout::Rect;
 using MainViewLayout::RectAt;
 
-namespace {
-
-// The painted colours.
-const QColor kWhite(255, 255, 255);
-const QColor kBandLine(173, 183, 191);
-const QColor kPanel(247, 249, 250);
-const QColor kPanelBorder(209, 216, 222);
-const QColor kPageFrame(229, 234, 237);
-const QColor kViewGround(251, 252, 252);
-
-QRect ToQRect(const Rect& r)
-{
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
-
-Rect FromQRect(const QRect& r)
-{
-    return RectAt(r.x(), r.y(), r.width(), r.height());
-}
-
-MainViewLayout::Size FaceOf(const QWidget* button)
-{
-    return button != nullptr ? MainViewLayout::Size{button->width(), button->height()} : MainViewLayout::Size{};
-}
-
-}  // namespace
-
-QWidget* CTaxView::MakeHelpPane()
-{
-    QWidget* pane = services_.helpPane.MakeHelpPane(this);
-    // Without the help subsystem's pane the slot stays empty, in the
-    // view's own colour.
-    if (pane == nullptr) {
-        pane = new QWidget(this);
-        QPalette palette = pane->palette();
-        palette.setColor(QPalette::Window, kViewGround);
-        pane->setPalette(palette);
-        pane->setAutoFillBackground(true);
-    }
-    if (pane->parentWidget() != this) pane->setParent(this);
-    pane->setObjectName("helpNavigationPane");
-    pane->setProperty("controlId", kHelpPaneControlId);
-    pane->show();
-    return pane;
-}
-
-void CTaxView::RebuildHelpPane(const stQuestion& question)
-{
-    if (helpPane_ != nullptr) services_.helpPane.RebuildHelpPane(*helpPane_, question);
-}
 
 // ---------------------------------------------------------------- children
 
 void CTaxView::MakeWindowChildren()
 {
-    if (!background_.Load("IDB_WHITE")) Tax::Log(2, "CTaxView: the bitmap IDB_WHITE did not load");
-    const char* const cornerNames[4] = {"IDB_TRCORNER", "IDB_TLCORNER", "IDB_BRCORNER", "IDB_BLCORNER"};
-    for (int i = 0; i < 4; ++i)
-        if (!corners_[i].Load(cornerNames[i]))
-            Tax::Log(2, (std::string("CTaxView: the bitmap ") + cornerNames[i] + " did not load").c_str());
-
+    windowLayout_.LoadBitmaps();
     formPane_.MakeChildren();
-    privacyButton_ = new CDIBButton(this);
-    if (!privacyButton_->CreateWithCaption(0, 0, this, ProgramCommand::Privacy, "IDB_PRIVACYPOLICY", 1, "Privacy Policy", 0))
-        Tax::Log(2, "CTaxView: the button IDB_PRIVACYPOLICY did not load");
-    privacyButton_->setObjectName("privacyPolicy");
-    privacyButton_->setFocusPolicy(Qt::NoFocus);
+    windowLayout_.MakePrivacyButton();
     stepBar_.MakeStepTabs();
 }
 
@@ -112,101 +53,8 @@ void CTaxView::MakeWindowChildren()
 
 void CTaxView::RecalcLayout()
 {
-    const std::vector<CDIBButton*>& stepTabs = stepBar_.StepTabs();
-    const std::vector<CDIBButton*>& subStepTabs = stepBar_.SubStepTabs();
-    if (stepTabs.empty()) return;
-    MainViewLayout::Input in;
-    in.client = FromQRect(rect());
-    in.scale = Tax::AppServices().GetProfileInt("SETTINGS", "IVRESIZE", 100);
-    for (std::size_t i = 0; i < stepTabs.size() && i < in.stepTabs.size(); ++i)
-        in.stepTabs[i] = FaceOf(stepTabs[i]);
-    for (const CDIBButton* tab : subStepTabs) in.subStepTabs.push_back(FaceOf(tab));
-    QWidget* page = browser_ != nullptr ? static_cast<QWidget*>(browser_) : page_;
-    in.hasBrowser = page != nullptr;
-    in.withForm = formPane_.Shown();
-    const int state = formPane_.LaidOutState();
-    in.paneState = state;
-    in.documentPane = formPane_.DocumentPaneShown();
-    CFormWnd* formWindow = formPane_.FormWindow();
-    QTextBrowser* documentBrowser = formPane_.DocumentBrowser();
-    CDIBButton* const paneButtons[5] = {formPane_.Button(ProgramCommand::FormPaneClose),
-                                        formPane_.Button(ProgramCommand::FormPaneUp),
-                                        formPane_.Button(ProgramCommand::FormPaneDown),
-                                        formPane_.Button(ProgramCommand::FormTitleTab),
-                                        formPane_.Button(ProgramCommand::DocumentTitleTab)};
-    in.browser = page->isVisible() || page->geometry().height() > 0 ? FromQRect(page->geometry()) : Rect{};
-    if (formWindow != nullptr) in.formWindow = FromQRect(formWindow->geometry());
-    in.documentBrowser = FromQRect(documentBrowser->geometry());
-    if (refundBox_ != nullptr) {
-        in.federalBox = FaceOf(refundBox_->FederalButton());
-        in.stateBox = FaceOf(refundBox_->StateButton());
-    }
-    in.closeButton = FaceOf(paneButtons[0]);
-    in.upButton = FaceOf(paneButtons[1]);
-    in.downButton = FaceOf(paneButtons[2]);
-    in.formTitle = FaceOf(paneButtons[3]);
-    in.documentTitle = FaceOf(paneButtons[4]);
-    in.privacyButton = FaceOf(privacyButton_);
-    in.topRightCornerWidth = corners_[0].IsEmpty() ? 10 : corners_[0].Width();
-    layout_ = MainViewLayout::Compute(in);
-    const MainViewLayout::Output& out = layout_;
-
-    for (std::size_t i = 0; i < stepTabs.size(); ++i)
-        if (out.stepTabs[i]) stepTabs[i]->setGeometry(ToQRect(*out.stepTabs[i]));
-    for (std::size_t i = 0; i < subStepTabs.size() && i < out.subStepTabs.size(); ++i) {
-        subStepTabs[i]->setGeometry(ToQRect(out.subStepTabs[i]));
-        subStepTabs[i]->show();
-    }
-    for (CDIBButton* button : paneButtons) button->hide();
-    if (!out.complete) return;
-
-    const bool withForm = in.withForm;
-    page->setGeometry(ToQRect(out.browser));
-    page->setVisible(out.browser.Height() > 0);
-    if (formWindow != nullptr) {
-        formWindow->setGeometry(ToQRect(out.formWindow));
-        formWindow->setVisible(withForm && !in.documentPane && state != 0 && out.formWindow.Height() > 0);
-    }
-    documentBrowser->setGeometry(ToQRect(out.documentBrowser));
-    documentBrowser->setVisible(withForm && in.documentPane && state != 0 && out.documentBrowser.Height() > 0);
-    if (refundBox_ != nullptr) {
-        const Rect& f = out.federalBox;
-        const Rect& s = out.stateBox;
-        refundBox_->setGeometry(f.left, f.top, std::max(f.Width(), s.Width()), s.bottom - f.top);
-    }
-    if (helpPane_ != nullptr) {
-        helpPane_->setGeometry(ToQRect(out.helpPane));
-        helpPane_->setVisible(out.helpPane.Height() > 0);
-    }
-    if (CMainFrame* frame = CMainFrame::GetMainFrame())
-        if (CCalendarWnd* calendar = frame->FrameApplication().GetPopupCalendar(); calendar != nullptr && calendar->IsOpen())
-            calendar->Reposition();
-    const auto place = [](CDIBButton* button, const MainViewLayout::Placement& placed) {
-        if (!placed.shown) return;
-        button->setGeometry(ToQRect(placed.rect));
-        button->show();
-        button->raise();
-    };
-    place(paneButtons[0], out.closeButton);
-    place(paneButtons[1], out.upButton);
-    place(paneButtons[2], out.downButton);
-    place(paneButtons[3], out.formTitle);
-    place(paneButtons[4], out.documentTitle);
-    privacyButton_->setGeometry(ToQRect(out.privacyButton));
-    privacyButton_->show();
-    // The view's own buttons (the page's Back and Continue while the
-    // question shows as text; the filing page's Submit) stand on the bottom
-    // row, left of the privacy button.
-    int right = out.privacyButton.left - 10;
-    for (QPushButton* button : {continueButton_, backButton_, submitButton_}) {
-        if (button->isHidden()) continue;
-        const QSize hint = button->sizeHint();
-        button->setGeometry(right - hint.width(), in.client.bottom - 40, hint.width(), hint.height());
-        right -= hint.width() + 6;
-    }
-    update();
+    windowLayout_.Recalc();
 }
-
 void CTaxView::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
@@ -215,136 +63,15 @@ void CTaxView::resizeEvent(QResizeEvent* event)
 
 // ---------------------------------------------------------------- painting
 
-void CTaxView::PaintBackground(QPainter& painter, bool leaveOutChildren)
-{
-    const QRect c = rect();
-    QRegion paintable(c);
-    if (leaveOutChildren)
-        for (QObject* object : children())
-            if (auto* child = qobject_cast<QWidget*>(object); child != nullptr && !child->isWindow() && child->isVisible())
-                paintable -= child->geometry();
-    const auto fill = [&](const QRect& area, const QColor& colour, bool leaveOut = true) {
-        painter.setClipRegion(paintable);
-        painter.fillRect(area, colour);
-        if (leaveOut) paintable -= area;
-    };
-    const auto box = [](int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); };
-    const CDIBButton* s1 = stepBar_.StepTab(1);
-    const CDIBButton* s7 = stepBar_.StepTab(7);
-    const std::vector<CDIBButton*>& subStepTabs = stepBar_.SubStepTabs();
-    if (s1 != nullptr && s7 != nullptr) {
-        const QRect S1 = s1->geometry();
-        const QRect S7 = s7->geometry();
-        const int s1Bottom = S1.y() + S1.height();
-        const int s7Right = S7.x() + S7.width();
-        const int s7Bottom = S7.y() + S7.height();
-        const int t = layout_.tabRowEnd;
-        // The page's frame ends short of the band where the refund boxes
-        // stand under it.
-        const int pageEnd = layout_.complete ? layout_.pageRight : t;
-        // The white band under the step tabs, its line under the sub-steps.
-        const QRect band = box(S1.x(), s1Bottom - 1, t, s1Bottom + 31);
-        fill(band, kWhite, false);
-        int lineLeft = S1.x();
-        for (const CDIBButton* tab : subStepTabs) lineLeft += tab->width();
-        fill(box(lineLeft, s1Bottom + 29, t, s1Bottom + 31), kBandLine);
-        // The rounded panel the form pane sits on.
-        const bool withForm = formPane_.Shown();
-        if (withForm && layout_.complete) {
-            const int state = formPane_.LaidOutState();
-            const Rect& b = layout_.browser;
-            const Rect& p = formPane_.DocumentPaneShown() ? layout_.documentBrowser : layout_.formWindow;
-            const int cw = corners_[0].IsEmpty() ? 10 : corners_[0].Width();
-            const int ch = corners_[0].IsEmpty() ? 10 : corners_[0].Height();
-            const int l = S1.x() + 10;
-            const int r = p.right - 5;
-            const int bottom = p.bottom + 1;
-            const int rr = b.right - 10;
-            QRect panel;
-            std::vector<QRect> borders;
-            QPoint tr, tl, br, bl;
-            if (state == 2) {
-                const int top = S1.height() + 26 + (subStepTabs.empty() ? 0 : subStepTabs.front()->height());
-                panel = box(l, top, r + cw, bottom + 10);
-                borders = {box(l + cw, top, r, top + 1), box(l + cw, bottom + 10, r, bottom + 11),
-                           box(l, top + ch, l + 1, bottom), box(r + cw - 1, top + ch, r + cw, bottom)};
-                tr = {r, top};
-                tl = {l, top};
-                br = {r, bottom};
-                bl = {l, bottom};
-            } else if (state == 1) {
-                const int top = b.bottom + 5;
-                panel = box(l, top, rr, p.bottom + 11);
-                borders = {box(l + cw, top, rr - cw, top + 1), box(l + cw, p.bottom + 10, rr - cw, p.bottom + 11),
-                           box(l, top + ch, l + 1, p.bottom + 1), box(rr - 1, top + ch, rr, p.bottom + 1)};
-                tr = {rr - cw, top};
-                tl = {l, top};
-                br = {rr - cw, p.bottom + 1};
-                bl = {l, p.bottom + 1};
-            } else {
-                const int y0 = c.bottom() + 1 - 95;
-                const int h = formPane_.Button(ProgramCommand::FormPaneClose)->height();
-                panel = box(l, y0, rr, y0 + h);
-                borders = {box(l + cw, y0, rr - cw, y0 + 1), box(l + cw, y0 + h - 1, rr - cw, y0 + h),
-                           box(l, y0 + ch, l + 1, y0 + h - ch), box(rr - 1, y0 + ch, rr, y0 + h - ch)};
-                tr = {rr - cw, y0};
-                tl = {l, y0};
-                br = {rr - cw, y0 + h - ch};
-                bl = {l, y0 + h - ch};
-            }
-            painter.setClipRegion(paintable);
-            painter.fillRect(panel, kPanel);
-            for (const QRect& line : borders) painter.fillRect(line, kPanelBorder);
-            const QPoint at[4] = {tr, tl, br, bl};
-            for (int i = 0; i < 4; ++i)
-                if (!corners_[i].IsEmpty()) corners_[i].Draw(painter, at[i].x(), at[i].y());
-            paintable -= panel;
-        }
-        // The page's frame, the band's end and the rest of the tab row.
-        const int frameBottom = c.bottom() + 1 - 50;
-        fill(box(S1.x(), s1Bottom, S1.x() + 1, frameBottom), kPageFrame);
-        fill(box(S1.x(), frameBottom - 1, pageEnd + 1, frameBottom), kPageFrame);
-        fill(box(pageEnd, s1Bottom + 30, pageEnd + 1, frameBottom), kPageFrame);
-        fill(box(t, s7Bottom, t + 1, s1Bottom + 30), kBandLine);
-        fill(box(s7Right, s7Bottom - 1, t, s7Bottom), kBandLine);
-        fill(box(s7Right, S7.y(), t, s7Bottom), kViewGround);
-        paintable -= band;
-        fill(box(S1.x() + 1, S1.y(), pageEnd, frameBottom), kWhite);
-    }
-    fill(c, kViewGround);
-    painter.setClipping(false);
-}
-
 void CTaxView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PaintBackground(painter, true);
+    windowLayout_.Paint(painter, true);
 }
 
-// A bitmap button of the view asks for what lies under it.
-LRESULT CTaxView::OnPaintChildBackground(WPARAM wParam, LPARAM)
-{
-    if (auto* painter = reinterpret_cast<QPainter*>(wParam)) {
-        painter->save();
-        PaintBackground(*painter, false);
-        painter->restore();
-    }
-    return 1;
-}
 
 // ---------------------------------------------------------------- tool tips
 
-int CTaxView::ToolHitTest(const QPoint& point) const
-{
-    for (auto it = children().crbegin(); it != children().crend(); ++it) {
-        auto* child = qobject_cast<QWidget*>(*it);
-        if (child == nullptr || child->isWindow() || !child->isVisible() || !child->geometry().contains(point)) continue;
-        if (const auto* window = platform::ui::Window::FromWidget(child)) return window->GetDlgCtrlID();
-        const QVariant id = child->property("controlId");
-        return id.isValid() ? id.toInt() : -1;
-    }
-    return -1;
-}
 
 bool CTaxView::event(QEvent* event)
 {
@@ -352,7 +79,7 @@ bool CTaxView::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         QWidget* child = childAt(help->pos());
         while (child != nullptr && child->parentWidget() != this) child = child->parentWidget();
-        if (ToolHitTest(help->pos()) < 0 || child == nullptr || child->toolTip().isEmpty()) {
+        if (windowLayout_.ToolHitTest(help->pos()) < 0 || child == nullptr || child->toolTip().isEmpty()) {
             QToolTip::hideText();
             event->ignore();
             return true;
@@ -378,105 +105,15 @@ bool CTaxView::PreTranslateMessage(QEvent* event)
         const auto step = std::find(stepTabs.begin(), stepTabs.end(), focus);
         if (step != stepTabs.end()) {
             if (shift || key->key() == Qt::Key_Backtab) {
-                FocusPageElement(2);
+                pageHost_.FocusElement(2);
                 return true;
             }
-            if (step == stepTabs.begin()) FocusPageElement(1);
+            if (step == stepTabs.begin()) pageHost_.FocusElement(1);
         }
     }
-    if (formPane_.HasKeyboard() && focus != formPane_.FormWindow()) CountFormKey();
     return View::PreTranslateMessage(event);
 }
 
-void CTaxView::FocusPageElement(int which)
-{
-    if (browser_ == nullptr) return;
-    browser_->setFocus(Qt::TabFocusReason);
-    // The first (1) or last (2) element of the page that takes the focus,
-    // in the shell or in its question frame.
-    browser_->ExecScript(
-        "(function(which){var docs=[document];"
-        "for(var i=0;i<window.frames.length;i++){try{docs.push(window.frames[i].document);}catch(e){}}"
-        "var list=[];docs.forEach(function(d){if(!d)return;"
-        "d.querySelectorAll('input:not([type=hidden]),select,textarea,button,a[href]').forEach(function(e){"
-        "if(!e.disabled&&e.tabIndex>=0&&e.offsetParent!==null)list.push(e);});});"
-        "if(list.length)list[which===1?0:list.length-1].focus();})(" +
-        std::to_string(which) + ");");
-}
 
-void CTaxView::CountFormKey()
-{
-    auto* document = dynamic_cast<CTaxDoc*>(GetDocument());
-    if (document == nullptr || document->GetReturnStore() == nullptr) return;
-    InterfaceStats::Increment(document->GetReturnStore(), InterfaceStats::FormKeysPressed);
-}
 
 // ---------------------------------------------------------------- panes
-
-// ---------------------------------------------------------------- messages
-
-LRESULT CTaxView::OnShowChangeMessage(WPARAM wParam, LPARAM lParam)
-{
-    return formPane_.Forward(WindowMessage::FieldChanged, wParam, lParam);
-}
-
-LRESULT CTaxView::OnGoToFieldMessage(WPARAM wParam, LPARAM lParam)
-{
-    // Only while the interview is what the main window shows.
-    if (dynamic_cast<CTaxView*>(CMainFrame::GetCurrentView()) == nullptr) return 0;
-    return formPane_.Forward(WindowMessage::GoToField, wParam, lParam);
-}
-
-LRESULT CTaxView::OnFieldDecimalsMessage(WPARAM wParam, LPARAM lParam)
-{
-    return formPane_.Forward(WindowMessage::FieldDecimals, wParam, lParam);
-}
-
-LRESULT CTaxView::OnBrowserFormRec(WPARAM, LPARAM)
-{
-    // The copy the page's fields belong to.
-    return reinterpret_cast<LRESULT>(model_ ? &model_->CurrentFormRec() : &formRec_);
-}
-
-LRESULT CTaxView::OnCurrentModule(WPARAM, LPARAM)
-{
-    if (host_ == nullptr) return 0;
-    return reinterpret_cast<LRESULT>(host_->GetModuleAt(formRec_.formId != 0 ? formRec_.moduleIndex : 1));
-}
-
-LRESULT CTaxView::OnAnswerZero(WPARAM, LPARAM)
-{
-    return 0;
-}
-
-LRESULT CTaxView::OnAnswerOne(WPARAM, LPARAM)
-{
-    return 1;
-}
-
-LRESULT CTaxView::OnTaxCalculator(WPARAM, LPARAM)
-{
-    CMainFrame* frame = CMainFrame::GetMainFrame();
-    return frame != nullptr ? frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::TaxCalculator, 0) : 0;
-}
-
-LRESULT CTaxView::OnStockAssistant(WPARAM, LPARAM)
-{
-    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StockAssistant, 0);
-    return 1;
-}
-
-// The page asks for its question again.
-LRESULT CTaxView::OnRefreshQuestion(WPARAM, LPARAM)
-{
-    RefreshQuestion();
-    return 1;
-}
-
-// wParam: a help link made with new; the view deletes it.
-LRESULT CTaxView::OnHelpLink(WPARAM wParam, LPARAM)
-{
-    std::unique_ptr<std::string> link(reinterpret_cast<std::string*>(wParam));
-    if (link) HtmlBrowser::BrowserServices().HandleHelpLink(*link);
-    return 1;
-}

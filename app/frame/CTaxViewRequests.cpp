@@ -61,30 +61,3 @@ void CTaxView::GoToQuestion(const std::string& script, const std::string& questi
     SendMessage(WindowMessage::StartQuestion, static_cast<WPARAM>(flags), reinterpret_cast<LPARAM>(&request));
 }
 
-std::string CTaxView::PageAddress() const
-{
-    if (browser_ == nullptr || browser_->PageFileName().empty()) return {};
-    return std::string("quorin://app/") + browser_->PageFileName();
-}
-
-// The browser keeps the name and script until its next button.
-LRESULT CTaxView::OnButtonMessage(WPARAM wParam, LPARAM lParam)
-{
-    const auto* name = reinterpret_cast<const std::string*>(wParam);
-    const auto* script = reinterpret_cast<const std::string*>(lParam);
-    if (name == nullptr) return 1;
-    OnHtmlButton(*name, script != nullptr ? *script : std::string());
-    return 1;
-}
-
-LRESULT CTaxView::OnBeforeNavigateMessage(WPARAM wParam, LPARAM lParam)
-{
-    const auto* url = reinterpret_cast<const std::string*>(wParam);
-    return url != nullptr ? OnPageNavigation(*url, lParam != 0) : 0;
-}
-
-LRESULT CTaxView::OnPageLinkMessage(WPARAM wParam, LPARAM)
-{
-    const auto* link = reinterpret_cast<const char*>(wParam);
-    return link != nullptr ? OnPageLink(link) : 1;
-}

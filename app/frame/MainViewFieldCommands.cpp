@@ -98,10 +98,10 @@ MainViewFieldCommands::MainViewFieldCommands(CTaxView& view) : view_(view)
 
 ICalcField* MainViewFieldCommands::FocusedField()
 {
-    if (view_.PageBrowser() == nullptr || view_.PageModel() == nullptr) return nullptr;
+    if (view_.PageHost().Browser() == nullptr || view_.PageHost().Model() == nullptr) return nullptr;
     const HtmlBrowser::PageElement element = view_.PageHost().ActiveElement();
     if (element.id.empty()) return nullptr;
-    const ResolvedField target = view_.PageModel()->ResolveElementId(element.id);
+    const ResolvedField target = view_.PageHost().Model()->ResolveElementId(element.id);
     return target ? target.field : nullptr;
 }
 
@@ -124,14 +124,14 @@ std::optional<bool> MainViewFieldCommands::CommandEnabled(int command)
 // the page's own Undo (32866) is always there.
 void MainViewFieldCommands::UpdateFieldCommand(int command, platform::ui::CmdUI& ui)
 {
-    if (command == 32866 || view_.PageModel() == nullptr) {
+    if (command == 32866 || view_.PageHost().Model() == nullptr) {
         ui.Enable(command == 32866);
         return;
     }
-    QRMLInterviewBrowser& browser = *view_.PageBrowser();
+    QRMLInterviewBrowser& browser = *view_.PageHost().Browser();
     const std::array<int, 4> status{browser.QueryStatusWB(12), browser.QueryStatusWB(11), browser.QueryStatusWB(13),
                                     browser.QueryStatusWB(kBrowserUndo)};
-    const FieldMenuState state = view_.PageModel()->ContextMenuState(2, view_.PageHost().ActiveElement(), true, status);
+    const FieldMenuState state = view_.PageHost().Model()->ContextMenuState(2, view_.PageHost().ActiveElement(), true, status);
     switch (command) {
     case ProgramCommand::MarkEstimate:
         ui.Enable(state.estimateEnabled);
@@ -156,11 +156,11 @@ bool MainViewFieldCommands::OnViewCommand(int command)
     switch (command) {
     case kLineItemDetailsKey:
     case ProgramCommand::AddLineItemDetails: {
-        if (view_.SendMessage(WindowMessage::CommitEntry, 0, 1) == 0 || view_.PageBrowser() == nullptr ||
-            view_.PageModel() == nullptr)
+        if (view_.SendMessage(WindowMessage::CommitEntry, 0, 1) == 0 || view_.PageHost().Browser() == nullptr ||
+            view_.PageHost().Model() == nullptr)
             return true;
         const HtmlBrowser::PageElement element = view_.PageHost().ActiveElement();
-        if (!element.id.empty()) view_.PageModel()->OnDetailsClicked(element.id);
+        if (!element.id.empty()) view_.PageHost().Model()->OnDetailsClicked(element.id);
         return true;
     }
     case ProgramCommand::ClearAllEstimates: {
@@ -176,14 +176,14 @@ bool MainViewFieldCommands::OnViewCommand(int command)
                 modules.push_back(module->GetFormManager());
         }
         Forms::ClearAllEstimates(modules, *services);
-        view_.RefreshPageValues();
+        view_.PageHost().RefreshValues();
         return true;
     }
     case ProgramCommand::OpenSupportingForm: NotAvailableYet("Opening a supporting form from the interview"); return true;
     case platform::ui::ID_FILE_PRINT_DIRECT: PrintViewPage(); return true;
     case ProgramCommand::DeleteText:
-        if (view_.PageBrowser() != nullptr) {
-            view_.PageBrowser()->ExecScript("document.execCommand('delete');");
+        if (view_.PageHost().Browser() != nullptr) {
+            view_.PageHost().Browser()->ExecScript("document.execCommand('delete');");
             view_.PageHost().ViewState().edited = true;
         }
         return true;
@@ -213,8 +213,8 @@ bool MainViewFieldCommands::PrintViewPage()
 // this view, whose command handlers act on that field.
 void MainViewFieldCommands::ShowFieldMenu(const QPoint& screenPoint)
 {
-    if (view_.PageBrowser() == nullptr) return;
-    const FieldMenuState& state = view_.PageBrowser()->LastFieldMenu();
+    if (view_.PageHost().Browser() == nullptr) return;
+    const FieldMenuState& state = view_.PageHost().Browser()->LastFieldMenu();
     QMenu menu(&view_);
     const auto add = [&](const std::string& text, int command, bool enabled, bool checked = false) {
         QAction* action = menu.addAction(QString::fromStdString(text));
@@ -240,17 +240,17 @@ void MainViewFieldCommands::ShowFieldMenu(const QPoint& screenPoint)
 
 void MainViewFieldCommands::OnFieldCommand(int command)
 {
-    if (view_.PageBrowser() == nullptr || view_.PageModel() == nullptr) return;
+    if (view_.PageHost().Browser() == nullptr || view_.PageHost().Model() == nullptr) return;
     // The clipboard and undo act on the page's focused input.
     if (command == 32866 || command == platform::ui::ID_EDIT_UNDO) {
-        view_.PageBrowser()->ExecWB(kBrowserUndo);
+        view_.PageHost().Browser()->ExecWB(kBrowserUndo);
         view_.PageHost().ViewState().edited = true;
         return;
     }
     const std::pair<int, int> edits[] = {{platform::ui::ID_EDIT_COPY, 12}, {platform::ui::ID_EDIT_CUT, 11}, {platform::ui::ID_EDIT_PASTE, 13}};
     for (const auto& [id, browserCommand] : edits)
         if (id == command) {
-            view_.PageBrowser()->ExecWB(browserCommand);
+            view_.PageHost().Browser()->ExecWB(browserCommand);
             if (command != platform::ui::ID_EDIT_COPY) view_.PageHost().ViewState().edited = true;
             return;
         }
@@ -259,10 +259,10 @@ void MainViewFieldCommands::OnFieldCommand(int command)
         if (view_.PageHost().CalendarShown())
             view_.PageHost().DismissCalendar();
         else
-            view_.PageModel()->ShowCalendar(element.id, true);
+            view_.PageHost().Model()->ShowCalendar(element.id, true);
         return;
     }
-    const ResolvedField target = view_.PageModel()->ResolveElementId(element.id);
+    const ResolvedField target = view_.PageHost().Model()->ResolveElementId(element.id);
     if (!target) return;
     auto* services = dynamic_cast<Forms::IFieldStateServices*>(&view_.PageHost().EntryServices());
     if (services == nullptr) return;
@@ -279,6 +279,6 @@ void MainViewFieldCommands::OnFieldCommand(int command)
         Forms::SetFieldOverride(&field, false, *services);
         services->FieldStateChanged(field);
         services->SetReturnModified();
-        view_.RefreshPageValues();
+        view_.PageHost().RefreshValues();
     }
 }

@@ -7,6 +7,10 @@
 #include <memory>
 
 #include "app/frame/CTaxView.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "foundation/constants/CommandIds.h"
@@ -15,6 +19,7 @@
 #include "foundation/services/AppServices.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
+#include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CDIBButton.h"
 
 namespace {
@@ -73,7 +78,7 @@ void MainViewFormPane::MakeChildren()
         const auto inForm = [this](QWidget* widget) {
             return formWindow_ != nullptr && widget != nullptr && (widget == formWindow_ || formWindow_->isAncestorOf(widget));
         };
-        if (inForm(before) && !inForm(now)) view_.RefreshPageValues();
+        if (inForm(before) && !inForm(now)) view_.PageHost().RefreshValues();
     });
 }
 
@@ -252,14 +257,18 @@ bool MainViewFormPane::OnKey(const QKeyEvent& key)
     // Moving on stores the entry: the page shows the new values too.
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         formWindow_->SendMessage(WindowMessage::GoToItem, 0, 0);
-        view_.RefreshPageValues();
+        view_.PageHost().RefreshValues();
         return true;
     }
     if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
         const bool back = (key.modifiers() & Qt::ShiftModifier) != 0 || key.key() == Qt::Key_Backtab;
         formWindow_->SendMessage(WindowMessage::GoToItem, back ? 1 : 0, 0);
-        view_.RefreshPageValues();
+        view_.PageHost().RefreshValues();
         return true;
     }
+    // Keys typed in the form are counted in the return's usage record.
+    if (QApplication::focusWidget() != formWindow_)
+        if (auto* document = dynamic_cast<CTaxDoc*>(view_.GetDocument()); document != nullptr && document->GetReturnStore())
+            InterfaceStats::Increment(document->GetReturnStore(), InterfaceStats::FormKeysPressed);
     return false;
 }

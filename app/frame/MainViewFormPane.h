@@ -77,7 +77,7 @@ public:
     // A message for the form window; 0 without one.
     platform::ui::LRESULT Forward(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     // Enter and Tab in the form move between its fields; true when the key
-    // was taken.
+    // was taken. Other keys typed in the form are counted.
     bool OnKey(const QKeyEvent& key);
 
 private:

@@ -1,5 +1,8 @@
 #include "app/frame/MainViewPageHost.h"
 
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "app/frame/CMainFrame.h"
@@ -14,7 +17,9 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/PageFileText.h"
+#include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/host/CTaxModule.h"
@@ -35,15 +40,119 @@ CCalendarWnd* PopupCalendar()
 
 }  // namespace
 
-MainViewPageHost::MainViewPageHost(CTaxView& view, IFieldDetails& details) : view_(view), details_(details)
+bool MainViewPageHost::UsesPageBrowser()
 {
+    // The program prepares the engine before its application exists.
+    return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-MainViewPageHost::~MainViewPageHost() = default;
-
-void MainViewPageHost::BrowserMade(QRMLInterviewBrowser& browser)
+MainViewPageHost::MainViewPageHost(CTaxView& view, IFieldDetails& details)
+    : view_(view), details_(details), text_(new QTextBrowser(&view))
 {
-    calendarHost_ = std::make_unique<PageCalendarHost>(browser);
+    text_->setReadOnly(true);
+    text_->setOpenLinks(false);
+    text_->setObjectName("interviewText");
+}
+
+MainViewPageHost::~MainViewPageHost()
+{
+    if (model_) model_->SetHost(nullptr);
+    if (browser_ != nullptr) browser_->SetPageModel(nullptr);
+}
+
+void MainViewPageHost::MakeModel(CTaxModuleManager& host, DesktopInterviewManager* manager)
+{
+    model_ = std::make_unique<QRMLInterview>(host, manager);
+    model_->SetHost(this);
+    if (browser_ != nullptr) browser_->SetPageModel(model_.get());
+}
+
+QWidget* MainViewPageHost::Widget() const
+{
+    return browser_ != nullptr ? static_cast<QWidget*>(browser_) : text_;
+}
+
+std::string MainViewPageHost::Address() const
+{
+    if (browser_ == nullptr || browser_->PageFileName().empty()) return {};
+    return std::string("quorin://app/") + browser_->PageFileName();
+}
+
+void MainViewPageHost::ShowQuestion(stQuestion& question, bool afterJump)
+{
+    if (UsesPageBrowser() && model_) {
+        const bool shellLoadedNow = EnsureBrowser();
+        browser_->SetAfterJump(afterJump);
+        // The form under the page is drawn again once the page has loaded,
+        // so it does not show the new copy before its question.
+        if (view_.FormPane().FormWindow() != nullptr && view_.ViewFormRec().formId != 0) view_.FormPane().HoldDrawing();
+        // A question without a form of its own is built over the federal module.
+        FormRec formRec = question.m_formRec;
+        if (formRec.moduleIndex == 0) formRec.moduleIndex = 1;
+        html_ = model_->ShowQuestion(question.m_strText.c_str(), &formRec, &question);
+        if (!shellLoadedNow) browser_->ReloadFrame("iviframe");
+        return;
+    }
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = view_.Host();
+    filter.m_bRewriteFonts = true;
+    if (view_.Host() != nullptr && question.m_formRec.formId != 0)
+        if (CTaxModule* module = view_.Host()->GetModuleAt(question.m_formRec.moduleIndex))
+            if (IFormManager* forms = module->GetFormManager()) {
+                filter.m_pFormManager = forms;
+                filter.m_pFormCopy = forms->GetFormCopy(question.m_formRec.formId, question.m_formRec.copyNumber);
+            }
+    filter.Filter(html_, question.m_strText);
+    text_->setHtml(QString::fromStdString(html_));
+}
+
+bool MainViewPageHost::EnsureBrowser()
+{
+    if (browser_ == nullptr) {
+        browser_ = new QRMLInterviewBrowser;
+        browser_->setObjectName("interviewPage");
+        browser_->SetPageModel(model_.get());
+        browser_->Create(&view_, QRMLInterviewBrowser::kControlId);
+        // Queued: the menu opens after the page's report of the click has returned.
+        QObject::connect(
+            browser_, &QRMLInterviewBrowser::fieldMenuRequested, &view_,
+            [this](const QPoint& screenPoint) { view_.FieldCommands().ShowFieldMenu(screenPoint); },
+            Qt::QueuedConnection);
+        browser_->setGeometry(text_->geometry());
+        text_->hide();
+        text_->setGeometry(0, 0, 0, 0);
+        browser_->show();
+        // The page has its own Back and Continue.
+        view_.BackButton()->hide();
+        view_.ContinueButton()->hide();
+        view_.RecalcLayout();
+        calendarHost_ = std::make_unique<PageCalendarHost>(*browser_);
+    }
+    if (browser_->IsShellLoaded()) return false;
+    browser_->LoadShellPage();
+    browser_->SetShellLoaded(true);
+    return true;
+}
+
+void MainViewPageHost::RefreshValues()
+{
+    if (browser_ != nullptr && !view_.GetShownQuestion().empty()) browser_->RefreshPageValues();
+}
+
+void MainViewPageHost::FocusElement(int which)
+{
+    if (browser_ == nullptr) return;
+    browser_->setFocus(Qt::TabFocusReason);
+    // The first (1) or last (2) element of the page that takes the focus,
+    // in the shell or in its question frame.
+    browser_->ExecScript(
+        "(function(which){var docs=[document];"
+        "for(var i=0;i<window.frames.length;i++){try{docs.push(window.frames[i].document);}catch(e){}}"
+        "var list=[];docs.forEach(function(d){if(!d)return;"
+        "d.querySelectorAll('input:not([type=hidden]),select,textarea,button,a[href]').forEach(function(e){"
+        "if(!e.disabled&&e.tabIndex>=0&&e.offsetParent!==null)list.push(e);});});"
+        "if(list.length)list[which===1?0:list.length-1].focus();})(" +
+        std::to_string(which) + ");");
 }
 
 bool MainViewPageHost::IsInterviewViewActive()
@@ -55,7 +164,7 @@ void MainViewPageHost::FieldChanged(const FieldChangeNotice&, int wParam)
 {
     // Fields the page did not write (the EIN book) show their new values;
     // the forms view refreshes its own window when it is shown again.
-    if (wParam == 3) view_.RefreshPageValues();
+    if (wParam == 3) RefreshValues();
     // The form under the page shows what the page stored, and what the
     // module calculated from it, at once.
     if (CFormWnd* form = view_.FormPane().FormWindow(); form != nullptr && form->isVisible()) form->viewport()->update();
@@ -109,24 +218,24 @@ Forms::IEntryServices& MainViewPageHost::EntryServices()
 
 HtmlBrowser::PageElement MainViewPageHost::ActiveElement()
 {
-    return view_.PageBrowser() != nullptr ? view_.PageBrowser()->GetPageState().focused : HtmlBrowser::PageElement{};
+    return browser_ != nullptr ? browser_->GetPageState().focused : HtmlBrowser::PageElement{};
 }
 
 void MainViewPageHost::SetActiveElementValue(const std::string& value)
 {
-    if (QRMLInterviewBrowser* browser = view_.PageBrowser())
+    if (QRMLInterviewBrowser* browser = browser_)
         browser->ExecScript("(function(){var e=document.activeElement;if(e&&e.tagName==='INPUT'){e.value=" +
                             HtmlBrowser::JsStringLiteral(value) + ";}})();");
 }
 
 void MainViewPageHost::ExecScript(const std::string& script)
 {
-    if (QRMLInterviewBrowser* browser = view_.PageBrowser()) browser->ExecScript(script);
+    if (QRMLInterviewBrowser* browser = browser_) browser->ExecScript(script);
 }
 
 void MainViewPageHost::BrowserScreenOrigin(int& x, int& y)
 {
-    QRMLInterviewBrowser* browser = view_.PageBrowser();
+    QRMLInterviewBrowser* browser = browser_;
     const QPoint origin = browser != nullptr ? browser->mapToGlobal(QPoint(0, 0)) : QPoint();
     x = origin.x();
     y = origin.y();
@@ -149,8 +258,8 @@ bool MainViewPageHost::CalendarShown()
 void MainViewPageHost::ShowCalendar(int x, int y, const std::string& date)
 {
     QTimer::singleShot(0, &view_, [this, x, y, date] {
-        if (CCalendarWnd* calendar = PopupCalendar(); calendar != nullptr && view_.PageBrowser() != nullptr)
-            calendar->ShowForPage(view_.PageBrowser(), x, y, date, true);
+        if (CCalendarWnd* calendar = PopupCalendar(); calendar != nullptr && browser_ != nullptr)
+            calendar->ShowForPage(browser_, x, y, date, true);
     });
 }
 
@@ -176,8 +285,8 @@ void MainViewPageHost::ShowDetails(const DetailsRequest& request)
     QTimer::singleShot(0, &view_, [this, request] {
         const bool hasDetails = details_.OpenDetails(&view_, request.field, request.amount);
         // The total of the details went into the field.
-        view_.RefreshPageValues();
-        QRMLInterviewBrowser* browser = view_.PageBrowser();
+        RefreshValues();
+        QRMLInterviewBrowser* browser = browser_;
         if (browser != nullptr && view_.Host() != nullptr)
             if (CTaxModule* module = view_.Host()->GetModuleAt(request.field.moduleIndex))
                 browser->DetailsClosed("FTXT_" + AsciiUpper(module->GetName()) + "_" + std::to_string(request.field.formId) +

@@ -82,11 +82,11 @@ protected:
     // Waits until the shell shows its n-th question page.
     bool WaitForPage(int count)
     {
-        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+        return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
     }
     std::string PageScript(const std::string& script)
     {
-        return BrowserTest::RunScript(*Interview()->PageBrowser(), QString::fromStdString(script)).toString().toStdString();
+        return BrowserTest::RunScript(*Interview()->PageHost().Browser(), QString::fromStdString(script)).toString().toStdString();
     }
     std::string ElementId(const char* form, const char* field)
     {
@@ -100,7 +100,7 @@ protected:
     QWidget* PageKeyTarget()
     {
         QWidget* target = nullptr;
-        for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        for (QWidget* child : Interview()->PageHost().Browser()->findChildren<QWidget*>())
             if (child->focusProxy() != nullptr) target = child->focusProxy();
         return target;
     }
@@ -169,7 +169,7 @@ TEST_F(InterviewPagesInTheProgram, ANewReturnShowsItsFirstQuestionAsAPageAndCont
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
-    ASSERT_NE(Interview()->PageBrowser(), nullptr) << "the question shows in the page browser";
+    ASSERT_NE(Interview()->PageHost().Browser(), nullptr) << "the question shows in the page browser";
     ASSERT_TRUE(WaitForPage(1));
     const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
     EXPECT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + first +
@@ -178,7 +178,7 @@ TEST_F(InterviewPagesInTheProgram, ANewReturnShowsItsFirstQuestionAsAPageAndCont
 
     // The user types a name into the field and presses the page's Continue.
     PageScript("document.getElementById('" + first + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     // Keys go to the engine's widget under the browser's view, as the user's do.
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
@@ -385,7 +385,7 @@ TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
     PageScript("document.getElementById('CONTINUE').focus();'';");
     ASSERT_EQ("CONTINUE", PageScript("document.activeElement.id"));
     QWidget* target = nullptr;
-    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+    for (QWidget* child : Interview()->PageHost().Browser()->findChildren<QWidget*>())
         if (child->focusProxy() != nullptr) target = child->focusProxy();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key_Tab);
@@ -395,7 +395,7 @@ TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == "CONTINUE"; }))
         << PageScript("document.activeElement.id");
     // The view's own command does the same.
-    Interview()->PageBrowser()->FocusPageEdge(1);
+    Interview()->PageHost().Browser()->FocusPageEdge(1);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == first; }));
 }
 
@@ -410,13 +410,13 @@ TEST_F(InterviewPagesInTheProgram, ValuesChangedOutsideThePageAndByItsFieldMenuS
     Enter("USWTPINFO", "TaxpayerFName", "Morgan");
     Interview()->GetDocument()->UpdateAllViews(nullptr, 0);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + first + "').value") == "Morgan"; }))
-        << Interview()->PageModel()->RefreshFieldValuesScript() << "\n"
+        << Interview()->PageHost().Model()->RefreshFieldValuesScript() << "\n"
         << PageScript("typeof qrmlSetFieldValues") << " "
         << PageScript("document.getElementById('" + first + "').getAttribute('data-field')");
 
     // The field menu's Mark as Estimate acts on the page's focused field.
     PageScript("document.getElementById('" + first + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate, 0);
     ICalcField* field = FormLocator(&theModuleManager, "USWTPINFO", 1, false).GetField("TaxpayerFName", 0);
     ASSERT_NE(field, nullptr);
@@ -467,7 +467,7 @@ TEST_F(InterviewPagesInTheProgram, AmountsTypedOnANewCopysPageGoIntoThatCopy)
     ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + wages +
                                   "');return e?e.tagName:'';})()"));
     PageScript("document.getElementById('" + wages + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == wages; }));
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "60000");
@@ -491,32 +491,32 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
     ASSERT_FALSE(ein.empty());
     ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + ein + "');return e?e.tagName:'';})()"));
     PageScript("document.getElementById('" + ein + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ein; }));
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "12");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "12"; }));
     EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 0) << "an unfinished EIN is refused";
     QTest::keyClick(target, Qt::Key_End);
     QTest::keyClick(target, Qt::Key_Backspace);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
-        << Interview()->PageBrowser()->GetPageState().focused.value;
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value.empty(); }))
+        << Interview()->PageHost().Browser()->GetPageState().focused.value;
     EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << "an emptied field lets the user go";
 
     // The same when the refused entry is selected whole and deleted with one
     // key: the page puts the emptied value in itself.
     QTest::keyClicks(target, "34");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "34"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "34"; }));
     EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 0);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
     // The page's report of the emptied value reaches the program.
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
-        << Interview()->PageBrowser()->GetPageState().focused.value;
-    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << Interview()->PageBrowser()->GetPageState().focused.value;
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value.empty(); }))
+        << Interview()->PageHost().Browser()->GetPageState().focused.value;
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << Interview()->PageHost().Browser()->GetPageState().focused.value;
 }
 
 
@@ -537,7 +537,7 @@ TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
     Frame()->activateWindow();
     target->setFocus(Qt::MouseFocusReason);
     PageScript("document.getElementById('" + id + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return QApplication::focusWidget() == target; }));
     ASSERT_FALSE(Forms::IsEstimate(*wages));
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate);
@@ -600,11 +600,11 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow() != nullptr && Interview()->FormPane().FormWindow()->isVisible(); }));
     const std::string wages = W2ElementId("Wages");
     PageScript("document.getElementById('" + wages + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == wages; }));
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "60000");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.rfind("60", 0) == 0; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value.rfind("60", 0) == 0; }));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     PaintCounter counter;
     Interview()->FormPane().FormWindow()->viewport()->installEventFilter(&counter);
@@ -617,10 +617,10 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     target->setFocus(Qt::MouseFocusReason);
     const std::string ein = W2ElementId("EIN");
     PageScript("document.getElementById('" + ein + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ein; }));
     QTest::keyClicks(target, "123456789");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12-3456789"; }))
-        << Interview()->PageBrowser()->GetPageState().focused.value;
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "12-3456789"; }))
+        << Interview()->PageHost().Browser()->GetPageState().focused.value;
     ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     QLineEdit* box = nullptr;
     for (QLineEdit* edit : Interview()->FormPane().FormWindow()->findChildren<QLineEdit*>())
@@ -663,7 +663,7 @@ TEST_F(InterviewPagesInTheProgram, TheSecondUndoUndoesTheFocusedFieldsTyping)
     Frame()->activateWindow();
     target->setFocus(Qt::MouseFocusReason);
     PageScript("document.getElementById('" + name + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == name; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == name; }));
     QTest::keyClicks(target, "Acme");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + name + "').value") == "Acme"; }));
     EXPECT_TRUE(MenuEnabled(*Frame(), platform::ui::ID_EDIT_UNDO));
@@ -684,12 +684,12 @@ TEST_F(InterviewPagesInTheProgram, AJumpOpensThePageAtItsTopAndTheFormFollowsThe
     ASSERT_TRUE(OpenW2Page());
     PageScript("document.body.style.minHeight='6000px';window.scrollTo(0,2500);'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(window.scrollY)") != "0"; }));
-    const int pages = Interview()->PageBrowser()->PagesLoaded();
+    const int pages = Interview()->PageHost().Browser()->PagesLoaded();
     Interview()->GoToQuestion("IV_USInterview", "W2Entry", CTaxView::kAfterJumpFlag | 1);
-    EXPECT_TRUE(Interview()->PageBrowser()->IsAfterJump());
+    EXPECT_TRUE(Interview()->PageHost().Browser()->IsAfterJump());
     EXPECT_FALSE(Interview()->FormPane().FormWindow()->updatesEnabled()) << "the form waits for its page";
     ASSERT_TRUE(WaitForPage(pages + 1));
-    EXPECT_FALSE(Interview()->PageBrowser()->IsAfterJump()) << "for one page only";
+    EXPECT_FALSE(Interview()->PageHost().Browser()->IsAfterJump()) << "for one page only";
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow()->updatesEnabled(); }));
     PageScript("document.body.style.minHeight='6000px';'';");
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(window.scrollY)") == "0"; }))
@@ -770,7 +770,7 @@ protected:
     {
         Frame()->activateWindow();
         ClickElement(id);
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
         CCalendarWnd& calendar = app->GetCalendar();
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return calendar.IsOpen(); })) << "the date field opens the calendar";
         calendar.Window()->setSelectedDate(date);
@@ -785,7 +785,7 @@ protected:
     void ExpectAPickedBirthDateEntered()
     {
         const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
         const std::string birth = ElementId("USWTPINFO", "TaxpayerDOB");
         PickDate(birth, QDate(1980, 1, 2));
         EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageValue(birth) == "01/02/1980"; })) << PageValue(birth);
@@ -841,7 +841,7 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     ASSERT_TRUE(OpenW2Page());
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow() != nullptr && Interview()->FormPane().FormWindow()->isVisible(); }));
     const std::string ein = W2ElementId("EIN");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ein; }));
     // The keys go wherever the keyboard is, as the user's do.
     const auto type = [](const char* text) {
         QWidget* keys = QApplication::focusWidget();
@@ -858,9 +858,9 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     type("Acme");
     tab();
     type("60000");
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }, 5000))
-        << "the page's focused field holds " << Interview()->PageBrowser()->GetPageState().focused.value;
-    EXPECT_EQ(W2ElementId("Wages"), Interview()->PageBrowser()->GetPageState().focused.id);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "60000"; }, 5000))
+        << "the page's focused field holds " << Interview()->PageHost().Browser()->GetPageState().focused.value;
+    EXPECT_EQ(W2ElementId("Wages"), Interview()->PageHost().Browser()->GetPageState().focused.id);
     ASSERT_EQ(1, Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1));
     EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
     EXPECT_EQ("Acme", Text("USDW2", "EmpName"));
@@ -882,12 +882,12 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
     ASSERT_TRUE(WaitForPage(1));
     // The page opened with its first field focused.
     const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     const std::string ssn = ElementId("USWTPINFO", "TaxpayerSSN");
     ClickElement(ssn);
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ssn; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ssn; }));
     QTest::keyClicks(PageKeyTarget(), "123456789");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "123-45-6789"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "123-45-6789"; }));
     ClickElement("CONTINUE");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; })) << Shown();
     ASSERT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));
@@ -896,10 +896,10 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
     ClickElement("BACK");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_STEP1"; })) << Shown();
     ASSERT_TRUE(WaitForPage(3));
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     ASSERT_EQ("***-**-6789", PageScript("document.getElementById('" + ssn + "').value"));
     ClickElement(ssn);
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ssn; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ssn; }));
     ClickElement("CONTINUE");
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }, 5000))
         << "kept on " << Shown() << ": "
@@ -924,11 +924,11 @@ TEST_F(InterviewPagesInTheProgram, AZipPutInWithoutKeysIsCheckedByItsFormatBefor
     ASSERT_TRUE(WaitForPage(2));
     const std::string zip = ElementId("USWTPINFO", "Zip");
     ClickElement(zip);
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == zip; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == zip; }));
     // A drop changes the text with an input event and no key.
     PageScript("(function(){var e=document.getElementById('" + zip +
                "');e.value='12';e.dispatchEvent(new Event('input',{bubbles:true}));})();''");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "12"; }));
     ClickElement("CONTINUE");
     const auto message = [&] {
         return PageScript("(function(){var a=document.getElementById('alert_" + zip + "');return a?a.textContent:'';})()");
@@ -988,7 +988,7 @@ TEST_F(InterviewPagesInTheProgram, TheEditMenusClipboardItemsActOnThePagesField)
 {
     Frame()->activateWindow();
     ASSERT_TRUE(OpenW2Page());
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == W2ElementId("EIN"); }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == W2ElementId("EIN"); }));
     const auto value = [&](const std::string& id) { return PageScript("document.getElementById('" + id + "').value"); };
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 1);
@@ -1016,7 +1016,7 @@ TEST_F(InterviewPagesInTheProgram, TheEditMenusClipboardItemsActOnThePagesField)
         // would show 60,000.00).
         const std::string id = W2ElementId(step.field);
         ClickElement(id);
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
         PageScript("document.getElementById('" + id + "').select();''");
         QTest::keyClicks(PageKeyTarget(), "60000");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return value(id) == "60000"; })) << value(id);

@@ -61,7 +61,7 @@ TEST_F(MainViewQuestions, ANewCopyAtTheFormsCopyLimitShowsTheLimitMessageAndTheF
     {
         // Below the limit a new copy is added each time.
         stQuestion question = Question("USD1099GSTREF,NEWCOPY");
-        ASSERT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::Set);
+        ASSERT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::Set);
         EXPECT_EQ(Federal().GetCopyCount(form), 1);
         EXPECT_EQ(question.m_formRec.copyNumber, Interview()->ViewFormRec().copyNumber) << "the question takes the copy";
     }
@@ -69,7 +69,7 @@ TEST_F(MainViewQuestions, ANewCopyAtTheFormsCopyLimitShowsTheLimitMessageAndTheF
     TestSupport::PromptScript prompts;
     prompts.Expect("You have entered the maximum number of copies for this form.", platform::IDOK);
     stQuestion question = Question("USD1099GSTREF,NEWCOPY");
-    ASSERT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::Set);
+    ASSERT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::Set);
     EXPECT_EQ(Federal().GetCopyCount(form), most) << "no copy beyond the limit";
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, Federal().GetFormCopyAt(form, 1)->GetCopyNumber())
         << "the first copy is shown for review";
@@ -89,21 +89,21 @@ TEST_F(MainViewQuestions, CopySelectorsChooseTheirCopy)
     for (const Case& c : {Case{"USDW2,FIRSTCOPY", 1}, Case{"USDW2,REVIEWCOPY", 1}, Case{"USDW2,2", 2},
                           Case{"usdw2.wages,firstcopy", 1}}) {
         stQuestion question = Question(c.form);
-        ASSERT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::Set) << c.form;
+        ASSERT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::Set) << c.form;
         EXPECT_EQ(Interview()->ViewFormRec().copyNumber,
                   Federal().GetFormCopyAt(FormId("USDW2"), c.position)->GetCopyNumber())
             << c.form;
     }
     // CURRENTCOPY keeps the copy on screen when it is the form's.
     stQuestion onSecond = Question("USDW2,2");
-    Interview()->SetUpQuestionForm(onSecond);
+    Interview()->FormCopy().SetUpCopy(onSecond);
     stQuestion current = Question("USDW2,CURRENTCOPY");
-    ASSERT_EQ(Interview()->SetUpQuestionForm(current), CTaxView::FormSetUp::Set);
+    ASSERT_EQ(Interview()->FormCopy().SetUpCopy(current), QuestionFormCopy::SetUp::Set);
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second->GetCopyNumber());
     EXPECT_EQ(Federal().GetCopyCount(FormId("USDW2")), 2) << "no selector above added a copy";
     // A question without a form clears the record.
     stQuestion none = Question("");
-    ASSERT_EQ(Interview()->SetUpQuestionForm(none), CTaxView::FormSetUp::Set);
+    ASSERT_EQ(Interview()->FormCopy().SetUpCopy(none), QuestionFormCopy::SetUp::Set);
     EXPECT_EQ(Interview()->ViewFormRec().formId, 0);
 }
 
@@ -115,7 +115,7 @@ TEST_F(MainViewQuestions, AQuestionOverAMissingFormIsLoggedAndNotShownWithACopy)
     for (const char* form : {"USNOSUCHFORM", "XXNOSUCHMODULE", "US"}) {
         TestSupport::LogCapture log;
         stQuestion question = Question(form);
-        EXPECT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::MissingForm) << form;
+        EXPECT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::MissingForm) << form;
         EXPECT_TRUE(log.Contains("which does not exist")) << log.Dump();
         EXPECT_EQ(Interview()->ViewFormRec().formId, before.formId) << form;
     }
@@ -125,7 +125,7 @@ TEST_F(MainViewQuestions, AQuestionOverAMissingFormIsLoggedAndNotShownWithACopy)
         stQuestion question = Question("");
         question.m_formRec.moduleIndex = static_cast<std::uint8_t>(module);
         question.m_formRec.formId = static_cast<std::uint16_t>(form);
-        EXPECT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::MissingForm) << module << "/" << form;
+        EXPECT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::MissingForm) << module << "/" << form;
         EXPECT_TRUE(log.Contains("which does not exist")) << log.Dump();
     }
 }
@@ -136,7 +136,7 @@ TEST_F(MainViewQuestions, SetFieldsSetEveryCopyAndTheirUndoClearsThem)
     ASSERT_NE(AddCopy("USDW2"), nullptr);
     ASSERT_NE(AddCopy("USDW2"), nullptr);
     const std::vector<std::string> list = {"USDW2.STAT,ALLCOPIES,1", "USDW2.Pension,2,1", "USDW2.SickPay,NEWCOPY,1"};
-    Interview()->ApplySetFields(list, 0);
+    Interview()->FormCopy().ApplySetFields(list, 0);
     EXPECT_EQ(CheckOf("USDW2", 1, "Stat"), 1);
     EXPECT_EQ(CheckOf("USDW2", 2, "Stat"), 1);
     EXPECT_EQ(CheckOf("USDW2", 1, "Pension"), 0) << "only the second copy";
@@ -146,7 +146,7 @@ TEST_F(MainViewQuestions, SetFieldsSetEveryCopyAndTheirUndoClearsThem)
     ICalcField* stat = first->GetField(Federal().GetFieldId(FormId("USDW2"), "Stat", 0));
     EXPECT_TRUE(stat->HasFlag(CalcModule::FieldFlag::UserEntry))
         << "set as the user's entry";
-    Interview()->ApplySetFields(list, CTaxView::kUndoSetFields);
+    Interview()->FormCopy().ApplySetFields(list, QuestionFormCopy::kUndoSetFields);
     EXPECT_EQ(CheckOf("USDW2", 1, "Stat"), 0);
     EXPECT_EQ(CheckOf("USDW2", 2, "Stat"), 0);
     EXPECT_EQ(CheckOf("USDW2", 2, "Pension"), 0);
@@ -262,7 +262,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     EXPECT_NE(second, "IV_USINTERVIEW_STEP1");
     Click(Interview()->BackButton());
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
-    EXPECT_NE(Interview()->GetPageHtml().find("Robin"), std::string::npos) << "the page shows the answer again";
+    EXPECT_NE(Interview()->PageHost().Html().find("Robin"), std::string::npos) << "the page shows the answer again";
     EXPECT_EQ(Interview()->FormPane().FormWindow(), nullptr) << "no question so far showed a form";
 
     // A question with its form: the copy shows under the page.

@@ -130,8 +130,8 @@ TEST_F(MainViewWindow, TabsPageAndBoxesStandByTheViewsWidth)
             x += Interview()->StepBar().StepTab(step)->width();
         }
         const int rowEnd = x + (c.scale == 130 ? 202 : 0) + 76;
-        EXPECT_EQ(Interview()->LastLayout().tabRowEnd, rowEnd);
-        EXPECT_EQ(Interview()->LastLayout().pageRight, c.pageRight);
+        EXPECT_EQ(Interview()->WindowLayout().Last().tabRowEnd, rowEnd);
+        EXPECT_EQ(Interview()->WindowLayout().Last().pageRight, c.pageRight);
         EXPECT_EQ(Page()->geometry(), QRect(c.pageAt, 91, c.pageRight - c.tabsAt - 1, 700 - 147));
         // The sub-step tabs under the first step tab.
         auto* subStep = Interview()->findChild<CDIBButton*>("interviewSubStep0");
@@ -324,7 +324,7 @@ TEST_F(MainViewWindow, TheBackgroundHasTheTabBandThePanelAndThePageFrame)
     SizeView(1010, 700);
     const QImage image = Interview()->grab().toImage();
     const QRect s1 = Interview()->StepBar().StepTab(1)->geometry();
-    const int t = Interview()->LastLayout().tabRowEnd;
+    const int t = Interview()->WindowLayout().Last().tabRowEnd;
     const QRect page = Page()->geometry();
     const QRect form = Interview()->FormPane().FormWindow()->geometry();
     struct Probe {
@@ -379,11 +379,11 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     NewReturn();
     SizeView(1010, 700);
     CTaxView* view = Interview();
-    EXPECT_EQ(view->ToolHitTest(view->StepBar().StepTab(3)->geometry().center()), 118);
+    EXPECT_EQ(view->WindowLayout().ToolHitTest(view->StepBar().StepTab(3)->geometry().center()), 118);
     ASSERT_EQ(view->HelpPane()->width(), view->RefundBox()->FederalButton()->width());
     ASSERT_GT(view->HelpPane()->width(), 0);
-    EXPECT_EQ(view->ToolHitTest(view->HelpPane()->geometry().center()), CTaxView::kHelpPaneControlId);
-    EXPECT_EQ(view->ToolHitTest(QPoint(2, 2)), -1);
+    EXPECT_EQ(view->WindowLayout().ToolHitTest(view->HelpPane()->geometry().center()), MainViewHelpPane::kControlId);
+    EXPECT_EQ(view->WindowLayout().ToolHitTest(QPoint(2, 2)), -1);
     EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredOne, 0, 0), 1);
     EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredZeroFirst, 0, 0), 0);
     EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredZeroSecond, 0, 0), 0);
@@ -491,7 +491,7 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
     Click(Interview()->BackButton());
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
-    EXPECT_NE(Interview()->GetPageHtml().find("60,000"), std::string::npos) << "the page shows the wages again";
+    EXPECT_NE(Interview()->PageHost().Html().find("60,000"), std::string::npos) << "the page shows the wages again";
 
     // The form in the forms view, and back to the question.
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", Interview()->ViewFormRec().copyNumber, true}));
