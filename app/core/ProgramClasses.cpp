@@ -15,7 +15,6 @@
 #include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
-#include "app/frame/CTaxBar.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "app/pagerequests/PageButtonRouter.h"
@@ -140,7 +139,6 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         LocalMasterFormStore store(MiscDesktop::GetDataFolder(false) + "/MasterForms");
         MasterForms(host).FillNewReturn(store);
     });
-    CTaxBar::SetProgramSources(&theModuleManager);
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {
         static Forms::ProgramEntryServices entry(&theModuleManager);

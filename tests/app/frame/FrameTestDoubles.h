@@ -85,6 +85,7 @@ public:
     int GetLoadedModuleCount() override { return 0; }
     std::optional<ActiveModule> GetActiveModule(int) override { return std::nullopt; }
     int LoadNewStateModules() override { return 0; }
+    CTaxModuleManager* ModuleHost() override { return nullptr; }
 
     // No client returns: nothing is checked out, nothing re-opened.
     bool OpenClientReturn(const Tax::PracticeClient&) override
