@@ -56,9 +56,31 @@ constexpr int kNoConnectionRetry = 3;
 
 // --- the practice storage and its sign-in ---
 
+void AppPractice::ReadStorageSettings()
+{
+    storageOnline_ = app_.GetProfileInt("SETTINGS", "PREPONLINE", 0) != 0;
+    storageInitialized_ = app_.GetProfileInt("SETTINGS", "PREPINITIALIZED", 0) != 0;
+    if (!storageInitialized_) storageOnline_ = false;
+}
+
+void AppPractice::SetStorageInitialized(bool on)
+{
+    app_.WriteProfileInt("SETTINGS", "PREPINITIALIZED", on ? 1 : 0);
+    storageInitialized_ = on;
+}
+
+void AppPractice::SetStorageOnline(bool on)
+{
+    app_.WriteProfileInt("SETTINGS", "PREPONLINE", on ? 1 : 0);
+    if (storageInitialized_)
+        storageInitialized_ = false;  // the next start sets the storage up again
+    else
+        storageOnline_ = on;
+}
+
 bool AppPractice::OpenPracticeStorage()
 {
-    if (app_.IsPrepInitialized()) {
+    if (IsStorageInitialized()) {
         if (!InitializePrep(false)) app_.ShutDownApplication();
         return !app_.IsShutdownRequested();
     }
@@ -68,16 +90,16 @@ bool AppPractice::OpenPracticeStorage()
     practice.RunStorageChoice();
     const int choice = practice.GetStorageChoice();
     if (choice == 1 || choice == 2) {
-        app_.SetPrepOnline(choice == 2);
+        SetStorageOnline(choice == 2);
         InitializePrep(true);
     }
-    if (!app_.IsPrepInitialized()) app_.ShutDownApplication();
+    if (!IsStorageInitialized()) app_.ShutDownApplication();
     return !app_.IsShutdownRequested();
 }
 
 bool AppPractice::InitializePrep(bool resetOnFailure)
 {
-    app_.SetPrepInitialized(true);
+    SetStorageInitialized(true);
 
     Tax::IOnlineSession& practice = Tax::OnlineSession();
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
@@ -112,7 +134,7 @@ bool AppPractice::InitializePrep(bool resetOnFailure)
         // The session that did not sign in goes.
         if (sessionSignIn) practice.EndOnlineSession();
         sessionSignIn = false;
-    } else if (app_.IsPrepOnline()) {
+    } else if (IsStorageOnline()) {
         success = true;
         if (practice.GetSessionPreparerId() != -1) masterDataPresent_ = true;
     } else {
@@ -126,7 +148,7 @@ bool AppPractice::InitializePrep(bool resetOnFailure)
         Tax::PreparerData().LoadPreferenceCache();
         preferenceCacheLoaded_ = true;
     }
-    if (!success && resetOnFailure) app_.SetPrepInitialized(false);
+    if (!success && resetOnFailure) SetStorageInitialized(false);
     return success;
 }
 
@@ -146,7 +168,7 @@ bool AppPractice::ConfirmProgramPassword()
 
 void AppPractice::SavePreferenceCache(bool session)
 {
-    if ((session || !app_.IsPrepOnline()) && preferenceCacheLoaded_) Tax::PreparerData().SavePreferenceCache();
+    if ((session || !IsStorageOnline()) && preferenceCacheLoaded_) Tax::PreparerData().SavePreferenceCache();
 }
 
 // --- client returns ---
@@ -158,7 +180,7 @@ bool AppPractice::PrepOpenDocument(const std::string& requestedPath)
     std::string path = requestedPath;
     bool checkedOutHere = false;
 
-    if (app_.IsPrepOnline()) {
+    if (IsStorageOnline()) {
         if (std::optional<Tax::PracticeClient> client = practice.FindClientByPath(kCaller, path)) {
             if (!client->returnPath.empty()) path = client->returnPath;
             if (client->checkedOutToMe) {
@@ -220,7 +242,7 @@ bool AppPractice::PrepWarnCheckedOutClients()
 {
     static constexpr const char* kCaller = "AppPractice::PrepWarnCheckedOutClients";
     Tax::IClientList& practice = Tax::ClientList();
-    if (app_.GetProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 1) == 0 || !app_.IsPrepOnline()) return true;
+    if (app_.GetProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 1) == 0 || !IsStorageOnline()) return true;
     const int preparerId = Tax::OnlineSession().GetSessionPreparerId();
     if (preparerId < 1) return true;
 
@@ -254,7 +276,7 @@ bool AppPractice::OnPrepCloseReturn(const std::string& path)
     if (path.empty() || IsUntitledFileName(path)) return true;
     Tax::IClientList& practice = Tax::ClientList();
 
-    if (!app_.IsPrepOnline()) {
+    if (!IsStorageOnline()) {
         // A practice on this computer: its own check-out mark.
         const std::optional<Tax::PracticeClient> client = practice.FindClientByPath(kCaller, path);
         if (client && client->checkOutStatus == 2) return practice.CheckInReturn(*client);
@@ -405,12 +427,12 @@ bool AppPractice::TransferPrepData(int preparerId, bool contact)
 
     if (const std::optional<Tax::MasterPrefsRec> firm = practice.GetMasterPrefs(kCaller)) {
         // Only the returns that issue K-1s know the page-2 switch.
-        const bool issuesK1 = app_.Is1041Return() || app_.Is1065Return() || app_.Is1120SReturn();
+        const bool issuesK1 = app_.IsReturnType(CTaxApp::k1041) || app_.IsReturnType(CTaxApp::k1065) || app_.IsReturnType(CTaxApp::k1120S);
         for (const FirmFlag& row : kFirmFlags) {
             if (row.preference == &Tax::MasterPrefsRec::NoPrintK1P2 && !issuesK1) continue;
             ModuleAccess::SetFieldValue(federal, row.field, (*firm).*row.preference != 0 ? 1 : 0, 1);
         }
-        const bool online = app_.IsPrepOnline();
+        const bool online = IsStorageOnline();
         ModuleAccess::SetModuleFieldValue(federal, "PrepLocalSecurityType", online ? -1 : firm->securityType, 1, true);
         ModuleAccess::SetModuleFieldValue(federal, "PrepViewLogsCount", online ? -1 : firm->CountViewLogs, 1, true);
     } else {

@@ -17,6 +17,11 @@ public:
     explicit AppPractice(CTaxApp& app) : app_(app) {}
 
     void SetPracticeSecurity(Tax::IPracticeSecurity* security) override { practiceSecurity_ = security; }
+    void ReadStorageSettings() override;
+    bool IsStorageInitialized() const override { return storageInitialized_; }
+    void SetStorageInitialized(bool on) override;
+    bool IsStorageOnline() const override { return storageOnline_; }
+    void SetStorageOnline(bool on) override;
     bool OpenPracticeStorage() override;
     bool InitializePrep(bool resetOnFailure) override;
     bool ConfirmProgramPassword() override;
@@ -48,6 +53,8 @@ private:
 
     CTaxApp& app_;
     Tax::IPracticeSecurity* practiceSecurity_ = nullptr;
+    bool storageOnline_ = false;
+    bool storageInitialized_ = false;
     bool offlineMode_ = false;
     bool masterDataPresent_ = false;
     std::string programUser_;

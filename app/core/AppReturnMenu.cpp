@@ -84,17 +84,35 @@ void AppReturnMenu::OnRunAlerts()
 
 // ---- the amended return ----
 
+namespace {
+
+// The amended return's Q&A script and form of each return type.
+struct AmendedReturn {
+    int returnType;
+    const char* script;
+    const char* form;
+};
+constexpr AmendedReturn kAmendedReturns[] = {
+    {CTaxApp::k1040, "IV_USF1040X", "USF1040X"},   {CTaxApp::k1065, "IV_USF1065X", "USF1065X"},
+    {CTaxApp::k1120, "IV_USF1120X", "USF1120X"},   {CTaxApp::k1120S, "IV_USF1120SX", "USF1120SX"},
+    {CTaxApp::k990, "IV_USF990X", "USF990X"},      {CTaxApp::k1041, "IV_USF1041X", "USF1041"},
+};
+
+// Null without a return type.
+const AmendedReturn* AmendedReturnOf(int returnType)
+{
+    for (const AmendedReturn& amended : kAmendedReturns)
+        if (amended.returnType == returnType) return &amended;
+    return nullptr;
+}
+
+}  // namespace
+
 void AppReturnMenu::OnAmendedQa()
 {
     if (!app_.Online().FeatureAvailable("AMENDEDQNA")) return;
-    const char* script = app_.Is1040Return()    ? "IV_USF1040X"
-                         : app_.Is1065Return()  ? "IV_USF1065X"
-                         : app_.Is1120Return()  ? "IV_USF1120X"
-                         : app_.Is1120SReturn() ? "IV_USF1120SX"
-                         : app_.Is990Return()   ? "IV_USF990X"
-                         : app_.Is1041Return()  ? "IV_USF1041X"
-                                           : nullptr;
-    if (script != nullptr) app_.Views().GotoMenuQuestion(script, "Q1");
+    if (const AmendedReturn* amended = AmendedReturnOf(app_.CurrentReturnType()))
+        app_.Views().GotoMenuQuestion(amended->script, "Q1");
 }
 
 void AppReturnMenu::OnAmendedQaIndividual()
@@ -124,14 +142,7 @@ void AppReturnMenu::OpenFederalForm(const char* formName)
 
 void AppReturnMenu::OnAmendedForm()
 {
-    const char* form = app_.Is1040Return()    ? "USF1040X"
-                       : app_.Is1065Return()  ? "USF1065X"
-                       : app_.Is1120Return()  ? "USF1120X"
-                       : app_.Is1120SReturn() ? "USF1120SX"
-                       : app_.Is990Return()   ? "USF990X"
-                       : app_.Is1041Return()  ? "USF1041"
-                                         : nullptr;
-    OpenFederalForm(form);
+    if (const AmendedReturn* amended = AmendedReturnOf(app_.CurrentReturnType())) OpenFederalForm(amended->form);
 }
 
 // ---- the extension ----
@@ -139,22 +150,22 @@ void AppReturnMenu::OnAmendedForm()
 void AppReturnMenu::OnFederalExtension()
 {
     if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
-    app_.Views().GotoMenuQuestion(app_.Is1040Return() ? "IV_USF4868" : app_.Is990Return() ? "IV_USF8868" : "IV_USF7004", "Q1");
+    app_.Views().GotoMenuQuestion(app_.Is1040Return()                  ? "IV_USF4868"
+                                  : app_.IsReturnType(CTaxApp::k990) ? "IV_USF8868"
+                                                                     : "IV_USF7004",
+                                  "Q1");
 }
 
 void AppReturnMenu::OnExtensionForm()
 {
-    OpenFederalForm(app_.Is1040Return() ? "USF4868" : app_.Is990Return() ? "USF8868" : "USF7004");
+    OpenFederalForm(app_.Is1040Return()                  ? "USF4868"
+                    : app_.IsReturnType(CTaxApp::k990) ? "USF8868"
+                                                       : "USF7004");
 }
 
 void AppReturnMenu::OnExtensionOption()
 {
     if (app_.Online().FeatureAvailable("FEDERALEXTENSIONQNA")) app_.Views().GotoMenuQuestion("IV_USExtension", "ExtensionOption");
-}
-
-void AppReturnMenu::OnCityExtension()
-{
-    app_.Views().GotoMenuQuestion("IV_USExtension", "FileNYC");
 }
 
 void AppReturnMenu::OnPowerOfAttorney()
@@ -181,7 +192,6 @@ const platform::ui::MessageMap& AppReturnMenu::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::FederalExtension, &AppReturnMenu::OnFederalExtension)
             .ON_COMMAND(ProgramCommand::ExtensionForm, &AppReturnMenu::OnExtensionForm)
             .ON_COMMAND(ProgramCommand::ExtensionOption, &AppReturnMenu::OnExtensionOption)
-            .ON_COMMAND(ProgramCommand::CityExtension, &AppReturnMenu::OnCityExtension)
             .ON_COMMAND(ProgramCommand::PowerOfAttorney, &AppReturnMenu::OnPowerOfAttorney)
             .Build();
     return map;

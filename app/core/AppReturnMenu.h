@@ -12,8 +12,7 @@ class CTaxApp;
 // Commands: Basic Information, Officers, K-1 Wizard, Life Events, Federal
 // Q&A, Q&A Review, Next Year; Alerts (the menu's and the page button's);
 // the amended return's Q&A (the item and the individual's) and form; the
-// federal extension's Q&A, form and option, the city extension; the power
-// of attorney.
+// federal extension's Q&A, form and option; the power of attorney.
 class AppReturnMenu final : public platform::ui::CmdTarget {
 public:
     explicit AppReturnMenu(CTaxApp& app) : app_(app) {}
@@ -37,7 +36,6 @@ private:
     void OnFederalExtension();
     void OnExtensionForm();
     void OnExtensionOption();
-    void OnCityExtension();
     void OnPowerOfAttorney();
     // Copy 1 of a federal form in the forms view, after the switch document's
     // message when the form is switched off (it still opens).

@@ -262,6 +262,18 @@ public:
     // The practice's local security (firm preferences and users) for the
     // program sign-in; not owned. Without it nothing has to be typed.
     virtual void SetPracticeSecurity(Tax::IPracticeSecurity* security) = 0;
+    // The storage's flags as start-up reads them: SETTINGS PREPONLINE,
+    // forced off unless SETTINGS PREPINITIALIZED is set.
+    virtual void ReadStorageSettings() = 0;
+    // The storage is set up (SETTINGS PREPINITIALIZED); setting the flag
+    // writes the setting.
+    virtual bool IsStorageInitialized() const = 0;
+    virtual void SetStorageInitialized(bool on) = 0;
+    // The preparer data lives in online storage. Setting it writes SETTINGS
+    // PREPONLINE; an initialised storage is set up again at the next start
+    // instead.
+    virtual bool IsStorageOnline() const = 0;
+    virtual void SetStorageOnline(bool on) = 0;
     // Start-up's step: the storage opened when it is set up, else chosen
     // and set up first; a failure shuts the program down. False then.
     virtual bool OpenPracticeStorage() = 0;

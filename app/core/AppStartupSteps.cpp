@@ -138,7 +138,7 @@ void AppStartupSteps::ReadSettings()
     settings.showFormsTree = app_.GetProfileInt("FORMSTREE", "SHOWFORMSTREE", 1);
     settings.formZoomLevel = app_.GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1);
     settings.useMarkOfTheWeb = app_.GetProfileInt("SETTINGS", "USEMOTW", 0) == 1;
-    app_.ReadStartupSettings();
+    app_.Prep().ReadStorageSettings();
 }
 
 void AppStartupSteps::SetUpPageEnvironment()

@@ -223,6 +223,11 @@ void AppStates::OnStateQa()
     app_.Views().GotoMenuQuestion(kInterview, theModuleManager.GetActiveModuleCount() > 1 ? "StateQnA" : "Step4NoState");
 }
 
+void AppStates::OnCityExtension()
+{
+    app_.Views().GotoMenuQuestion("IV_USExtension", "FileNYC");
+}
+
 void AppStates::OnUpdateStateSubMenu(platform::ui::CmdUI& ui)
 {
     if (!ui.IsSubMenu() || ui.SubMenu() == nullptr) return;
@@ -272,7 +277,7 @@ void AppStates::DisplayNoStateDlg(int autoAttach, int showAlways)
     const std::string clientState =
         federal != nullptr ? AsciiUpper(std::string(federal->GetNamedTextString("ClientState").c_str())) : std::string();
     if (showAlways == 0 && IsNoIncomeTaxState(clientState)) return;
-    if (app_.Is990Return()) return;
+    if (app_.IsReturnType(CTaxApp::k990)) return;
     const DisabledFeatures* features = theModuleManager.GetDisabledFeatures();
     const auto installOffered = [&] { return features == nullptr || !features->isFeatureDisabled("ADDSTATE"); };
     CNoStateDlg notice(installOffered(), app_.GetMainWnd());
@@ -344,6 +349,7 @@ const platform::ui::MessageMap& AppStates::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::StateAlerts, &AppStates::OnStateAlerts)
             .ON_COMMAND(ProgramCommand::StateForms, &AppStates::OnStateForms)
             .ON_COMMAND(ProgramCommand::StateQa, &AppStates::OnStateQa)
+            .ON_COMMAND(ProgramCommand::CityExtension, &AppStates::OnCityExtension)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::CityExtension, &AppStates::OnUpdateStateSubMenu)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::StateExtensionFirst, &AppStates::OnUpdateStateSubMenu)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::StatePaperFirst, &AppStates::OnUpdateStateSubMenu)

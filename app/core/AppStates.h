@@ -15,8 +15,9 @@ class CmdUI;
 }
 
 // Commands: Select State, Reset State Data, State Alerts, State Forms,
-// State Q&A; the sub-menus of the City and State extension and of File
-// Paper list the active states.
+// State Q&A, the City extension (its sub-menu lists New York when that
+// state is active); the sub-menus of the State extension and of File Paper
+// list the active states.
 class AppStates final : public TaxApp::IStatesRole, public platform::ui::CmdTarget {
 public:
     explicit AppStates(CTaxApp& app) : app_(app) {}
@@ -48,6 +49,7 @@ private:
     void OnStateAlerts();
     void OnStateForms();
     void OnStateQa();
+    void OnCityExtension();
     // The City and State extension and the File Paper sub-menus list the
     // active states (City: New York only).
     void OnUpdateStateSubMenu(platform::ui::CmdUI& ui);

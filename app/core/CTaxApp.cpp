@@ -105,13 +105,6 @@ void CTaxApp::SetRegistryKey(const std::string& key)
     profileName = AppTitle;
 }
 
-void CTaxApp::ReadStartupSettings()
-{
-    prepOnline = GetProfileInt("SETTINGS", "PREPONLINE", 0);
-    prepInitialized = GetProfileInt("SETTINGS", "PREPINITIALIZED", 0);
-    if (!prepInitialized) prepOnline = 0;
-}
-
 int CTaxApp::GetProfileInt(const std::string& section, const std::string& key, int defaultValue, bool machine)
 {
     if (!machine) return platform::UserSettings().GetInt(section, key, defaultValue);
@@ -171,22 +164,7 @@ void CTaxApp::SetBatchOperation(bool on)
 
 bool CTaxApp::IsPrepInitialized()
 {
-    return prepInitialized != 0;
-}
-
-void CTaxApp::SetPrepInitialized(bool on)
-{
-    WriteProfileInt("SETTINGS", "PREPINITIALIZED", on ? 1 : 0);
-    prepInitialized = on ? 1 : 0;
-}
-
-void CTaxApp::SetPrepOnline(bool on)
-{
-    WriteProfileInt("SETTINGS", "PREPONLINE", on ? 1 : 0);
-    if (prepInitialized)
-        prepInitialized = 0;  // the next start sets the storage up again
-    else
-        prepOnline = on ? 1 : 0;
+    return roles->prep.IsStorageInitialized();
 }
 
 void CTaxApp::PostCommand(int commandId)
@@ -196,7 +174,7 @@ void CTaxApp::PostCommand(int commandId)
 
 bool CTaxApp::IsPrepOnline()
 {
-    return prepOnline != 0;
+    return roles->prep.IsStorageOnline();
 }
 
 std::string CTaxApp::GetPrepUserName()
@@ -233,40 +211,34 @@ TaxApp::IProgram& CTaxApp::Program() const
     return *program;
 }
 
-platform::ui::SingleDocTemplate::DocumentFactory CTaxApp::DocumentFactory()
+namespace {
+
+// The template's classes, asked of the installed program each time a
+// document or frame is made.
+platform::ui::SingleDocTemplate::DocumentFactory DocumentFactoryOf(CTaxApp& app)
 {
-    return [this] { return Program().TemplateClasses().MakeDocument(); };
+    return [&app] { return app.Program().TemplateClasses().MakeDocument(); };
 }
 
-platform::ui::SingleDocTemplate::FrameFactory CTaxApp::FrameFactory()
+platform::ui::SingleDocTemplate::FrameFactory FrameFactoryOf(CTaxApp& app)
 {
-    return [this] { return Program().TemplateClasses().MakeMainFrame(); };
+    return [&app] { return app.Program().TemplateClasses().MakeMainFrame(); };
 }
+
+}  // namespace
 
 void CTaxApp::ParseCommandLine(const std::vector<std::string>& arguments)
 {
-    commandLineFile.clear();
-    noUpdateCheck = false;
-    for (const std::string& argument : arguments) {
-        if (!argument.empty() && (argument[0] == '-' || argument[0] == '/')) {
-            // A '/' that starts a path is a file name on this system.
-            if (argument[0] == '/' && argument.find('/', 1) != std::string::npos) {
-                commandLineFile = argument;
-                continue;
-            }
-            if (argument.substr(1) == "NoUpdateCheck") noUpdateCheck = true;
-            continue;
-        }
-        if (!argument.empty() && commandLineFile.empty()) commandLineFile = argument;
-    }
+    programArguments = ProgramArguments::Parse(arguments);
 }
 
 bool CTaxApp::InitInstance()
 {
     // Start-up changes a dozen settings; each would be a whole rewrite of
     // the file with a wait for the disk.
-    startupUserSettings = std::make_unique<platform::SettingsStore::Batch>(platform::UserSettings());
-    startupMachineSettings = std::make_unique<platform::SettingsStore::Batch>(platform::MachineSettings());
+    startupSettings.clear();
+    for (platform::SettingsStore* store : {&platform::UserSettings(), &platform::MachineSettings()})
+        startupSettings.push_back(std::make_unique<platform::SettingsStore::Batch>(*store));
     afterFirstPaint = std::make_unique<AfterFirstPaint>();
     rendererServices = std::make_unique<ProgramRendererServices>(*this, theModuleManager);
     Render::SetRendererServices(rendererServices.get());
@@ -301,11 +273,9 @@ bool CTaxApp::IsFirstPaintWorkPending() const
 
 void CTaxApp::EndStartupSettings()
 {
-    for (std::unique_ptr<platform::SettingsStore::Batch>* batch : {&startupUserSettings, &startupMachineSettings}) {
-        if (!*batch) continue;
-        if (!(*batch)->Close()) Tax::Log(2, "CTaxApp::EndStartupSettings unable to write the settings");
-        batch->reset();
-    }
+    for (const std::unique_ptr<platform::SettingsStore::Batch>& batch : startupSettings)
+        if (!batch->Close()) Tax::Log(2, "CTaxApp::EndStartupSettings unable to write the settings");
+    startupSettings.clear();
 }
 
 bool CTaxApp::RunStartup()
@@ -352,7 +322,7 @@ bool CTaxApp::RunStartup()
     if (!GetDocTemplate())
         AddDocTemplate(std::make_unique<platform::ui::SingleDocTemplate>(
             platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
-            DocumentFactory(), FrameFactory(), roles->views.ViewFactoryOf(TaxApp::ViewKind::ClientManager)));
+            DocumentFactoryOf(*this), FrameFactoryOf(*this), roles->views.ViewFactoryOf(TaxApp::ViewKind::ClientManager)));
     // Module folders into the program's INI file.
     steps.WriteModuleFolders();
     // Pages name the program's resources by its file name.
@@ -387,7 +357,7 @@ bool CTaxApp::RunStartup()
     settings.guidanceEnabled = Program().StartupServices().IsFeatureInEdition("BRIGHTPATH") || guidanceEdition ? 1 : 0;
     // The command line (parsed by main) decides on the start-up update check.
     settings.updateCheckAtStart = 0;
-    if (GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0 && !noUpdateCheck) settings.updateCheckAtStart = 1;
+    if (GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0 && !programArguments.noUpdateCheck) settings.updateCheckAtStart = 1;
     // No counterpart on Linux: the User Account Control update notice.
     // The practice storage: opened, or chosen first.
     roles->prep.OpenPracticeStorage();
@@ -433,10 +403,10 @@ bool CTaxApp::RunStartup()
     // A return named on the command line opens once the new one is there;
     // its open tells the main frame itself.
     // That return may be of another type: its switches are needed now.
-    if (!commandLineFile.empty()) LoadRemainingDisabledFeatures();
-    const bool opened = !commandLineFile.empty() && OpenDocumentFile(commandLineFile) != nullptr;
-    if (!commandLineFile.empty() && !opened)
-        Tax::Log(2, ("CTaxApp::InitInstance unable to open " + commandLineFile).c_str());
+    if (!programArguments.file.empty()) LoadRemainingDisabledFeatures();
+    const bool opened = !programArguments.file.empty() && OpenDocumentFile(programArguments.file) != nullptr;
+    if (!programArguments.file.empty() && !opened)
+        Tax::Log(2, ("CTaxApp::InitInstance unable to open " + programArguments.file).c_str());
     // A return is open: the main frame's start-up tasks run once the message
     // loop does.
     if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !opened) frame->PostMessage(WindowMessage::ReturnOpened);
@@ -630,11 +600,9 @@ std::vector<const platform::ui::CmdTarget*> CTaxApp::CommandTargets() const
 bool CTaxApp::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
     if (platform::ui::Application::OnCmdMsg(id, code, ui)) return true;
-    Roles& r = *roles;
-    for (platform::ui::CmdTarget* role : std::initializer_list<platform::ui::CmdTarget*>{
-             &r.history, &r.views, &r.efile, &r.printing, &r.help, &r.backup, &r.states, &r.online, &r.import,
-             &r.returnMenu, &r.topics, &r.diagnostics})
-        if (role->OnCmdMsg(id, code, ui)) return true;
+    // The roles are this object's own parts: routing may call them.
+    for (const platform::ui::CmdTarget* target : CommandTargets())
+        if (target != this && const_cast<platform::ui::CmdTarget*>(target)->OnCmdMsg(id, code, ui)) return true;
     return false;
 }
 
@@ -681,12 +649,6 @@ int CTaxApp::CurrentReturnType() const
 {
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     return product ? product->getReturnType() : kNone;
-}
-
-std::string& CTaxApp::GetReturnTypeText(std::string& out) const
-{
-    out = std::to_string(CurrentReturnType());
-    return out;
 }
 
 bool CTaxApp::HasGuidance() const
@@ -772,7 +734,7 @@ void CTaxApp::InstallTaxTemplate()
     if (GetDocTemplate()) return;
     AddDocTemplate(std::make_unique<CTaxTemplate>(
         *this, platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
-        DocumentFactory(), FrameFactory(), roles->views.ViewFactoryOf(TaxApp::ViewKind::ClientManager)));
+        DocumentFactoryOf(*this), FrameFactoryOf(*this), roles->views.ViewFactoryOf(TaxApp::ViewKind::ClientManager)));
 }
 
 void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)

@@ -8,6 +8,7 @@
 
 #include "app/core/AppSettings.h"
 #include "app/core/AppRoles.h"
+#include "app/core/ProgramArguments.h"
 #include "app/core/TaxAppRoles.h"
 #include "foundation/services/AppServices.h"
 #include "platform/core/SettingsStore.h"
@@ -65,10 +66,6 @@ public:
     const std::string& GetRegistryKey() const { return registryKey; }
     const std::string& GetProfileName() const { return profileName; }
 
-    // Reads the practice storage's flags: SETTINGS PREPONLINE, forced off
-    // unless SETTINGS PREPINITIALIZED is set.
-    void ReadStartupSettings();
-
     // Settings. Reads never fail: a missing value (or, for the machine store,
     // no registry key yet) gives the default. A machine-store integer read of
     // a text value gives the text's raw bytes and terminating zero as a
@@ -99,15 +96,10 @@ public:
     bool IsNoPromptMode() override;
     void SetBatchOperation(bool on);
 
-    // The practice storage is set up (SETTINGS PREPINITIALIZED).
+    // The practice role's storage flags (IPrepRole).
     bool IsPrepInitialized() override;
-    // The storage counts as set up (or not): the flag and its setting.
-    void SetPrepInitialized(bool on);
     // The preparer data lives in online storage.
     bool IsPrepOnline() override;
-    // SETTINGS PREPONLINE; an initialised storage is set up again at the
-    // next start instead.
-    void SetPrepOnline(bool on);
     // The online session's user name; empty while there is no online session.
     std::string GetPrepUserName() override;
     // Posts the command to the main window; nothing without one.
@@ -127,12 +119,9 @@ public:
     // The installed program's parts; a use before Install is a programming
     // error and ends the run.
     TaxApp::IProgram& Program() const;
-    // The program's arguments (without the program name): the switch
-    // NoUpdateCheck ("/" or "-", exact case) and a return file to open once
-    // start-up is done.
+    // The program's arguments (without the program name), read for start-up.
     void ParseCommandLine(const std::vector<std::string>& arguments);
-    bool HasNoUpdateCheckSwitch() const { return noUpdateCheck; }
-    const std::string& GetCommandLineFile() const { return commandLineFile; }
+    const ProgramArguments& Arguments() const { return programArguments; }
 
     // Start-up: true lets the message loop run; false ends the program,
     // and the run then ends with a non-zero code.
@@ -174,14 +163,8 @@ public:
     int GetReturnType() override { return CurrentReturnType(); }
     int CurrentReturnType() const;
     bool Is1040Return() const { return CurrentReturnType() == k1040; }
-    bool Is1120SReturn() const { return CurrentReturnType() == k1120S; }
-    bool Is1120Return() const { return CurrentReturnType() == k1120; }
-    bool Is1065Return() const { return CurrentReturnType() == k1065; }
-    bool Is1041Return() const { return CurrentReturnType() == k1041; }
-    bool Is990Return() const { return CurrentReturnType() == k990; }
+    bool IsReturnType(ReturnType type) const { return CurrentReturnType() == type; }
     bool IsBusinessReturn() const { return CurrentReturnType() != kNone && !Is1040Return(); }
-    // The current type code as decimal text ("0" for none).
-    std::string& GetReturnTypeText(std::string& out) const;
     bool HasGuidance() const;
     // The product's title: the application title and the return type.
     std::string GetProductTitle() const;
@@ -261,9 +244,6 @@ private:
     bool RunStartup();
     // Ends the batch of start-up's settings writes: they go to disk now.
     void EndStartupSettings();
-    // The template's classes, asked each time a document or frame is made.
-    platform::ui::SingleDocTemplate::DocumentFactory DocumentFactory();
-    platform::ui::SingleDocTemplate::FrameFactory FrameFactory();
 
     // Services in place before this object installed itself; put back when
     // it goes.
@@ -271,22 +251,19 @@ private:
     std::string registryKey;
     std::string profileName;
     std::atomic<int> noPromptMode{0};
-    int prepOnline = 0;
-    int prepInitialized = 0;
     AppSettings settings;
     // Set first by the forced shutdown: start-up ends on it even without a
     // main window.
     bool shutdownRequested = false;
 
     std::unique_ptr<TaxApp::IProgram> program;
-    std::string commandLineFile;
-    bool noUpdateCheck = false;
+    ProgramArguments programArguments;
     bool startupFailed = false;
     // Start-up has just loaded the modules of its return type and nothing
     // has switched since: its first return may use them as they are.
     bool startupModulesFresh = false;
-    std::unique_ptr<platform::SettingsStore::Batch> startupUserSettings;
-    std::unique_ptr<platform::SettingsStore::Batch> startupMachineSettings;
+    // The per-user and machine settings written during start-up.
+    std::vector<std::unique_ptr<platform::SettingsStore::Batch>> startupSettings;
     std::unique_ptr<AfterFirstPaint> afterFirstPaint;
     // What the program's own HTML renderer asks of the program.
     std::unique_ptr<ProgramRendererServices> rendererServices;

@@ -257,7 +257,7 @@ TEST_P(CTaxAppPrepClose, ChecksInWhatNeedsIt)
     const CloseCase& c = GetParam();
     app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
     app->WriteProfileInt("SETTINGS", "PREPONLINE", c.online ? 1 : 0);
-    app->ReadStartupSettings();
+    app->Prep().ReadStorageSettings();
     practice.sessionOffline = c.offline;
     const std::string path = c.path;
     if (c.isClient) practice.clientsByPath[path] = Client("Smith", path, c.checkedOutToMe, c.checkOutStatus);

@@ -206,7 +206,7 @@ TEST_P(CTaxAppInitializePrep, SignsInAndReportsTheResult)
     ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1040));
     app->WriteProfileInt("SETTINGS", "PREPONLINE", c.online ? 1 : 0);
     app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
-    app->ReadStartupSettings();
+    app->Prep().ReadStorageSettings();
     practice.reachable = c.reachable;
     practice.noConnectionChoice = c.noConnection;
     practice.signInResult = c.signIn;
@@ -307,13 +307,13 @@ TEST_F(CTaxAppStartupStorage, SettingTheStorageOnlineAfterSetUpAsksForItAgain)
 {
     app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
     app->WriteProfileInt("SETTINGS", "PREPONLINE", 0);
-    app->ReadStartupSettings();
-    app->SetPrepOnline(true);
+    app->Prep().ReadStorageSettings();
+    app->Prep().SetStorageOnline(true);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", 0), 1);
     EXPECT_FALSE(app->IsPrepInitialized()) << "set up again at the next start";
     EXPECT_FALSE(app->IsPrepOnline()) << "this run keeps the storage it opened";
 
-    app->SetPrepOnline(true);
+    app->Prep().SetStorageOnline(true);
     EXPECT_TRUE(app->IsPrepOnline()) << "not set up: the flag is taken";
 }
 

@@ -180,11 +180,9 @@ TEST_F(CTaxAppStartup, OnlyThe1120SModulesInstalledStartsA1120SReturn)
     EXPECT_EQ(app->CurrentReturnType(), 2);
     EXPECT_EQ(theModuleManager.GetProductInfo()->getReturnType(), 2);
     EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
-    EXPECT_TRUE(app->Is1120SReturn());
+    EXPECT_TRUE(app->IsReturnType(CTaxApp::k1120S));
     EXPECT_TRUE(app->IsBusinessReturn());
     EXPECT_FALSE(app->Is1040Return());
-    std::string text;
-    EXPECT_EQ(app->GetReturnTypeText(text), "2");
     EXPECT_TRUE(app->HasGuidance());
 
     ASSERT_NE(app->GetMainWnd(), nullptr);
@@ -281,7 +279,7 @@ TEST_F(CTaxAppStartup, SwitchingReloadsEvenTheSameType)
     ASSERT_EQ(app->CurrentReturnType(), 1);
 
     ASSERT_TRUE(app->SwitchProduct(2));
-    EXPECT_TRUE(app->Is1120SReturn());
+    EXPECT_TRUE(app->IsReturnType(CTaxApp::k1120S));
     EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 1120S");
 
     const CTaxModule* before = theModuleManager.GetFederalModule();
@@ -441,10 +439,8 @@ TEST(CTaxAppReturnType, WithoutATypeEveryTestIsFalse)
     CTaxApp app;
     theModuleManager.UnloadAll();
     EXPECT_EQ(app.CurrentReturnType(), 0);
-    EXPECT_FALSE(app.Is1040Return() || app.Is1120SReturn() || app.Is1120Return() || app.Is1065Return() ||
-                 app.Is1041Return() || app.Is990Return() || app.IsBusinessReturn());
-    std::string text;
-    EXPECT_EQ(app.GetReturnTypeText(text), "0");
+    EXPECT_FALSE(app.Is1040Return() || app.IsReturnType(CTaxApp::k1120S) || app.IsReturnType(CTaxApp::k1120) || app.IsReturnType(CTaxApp::k1065) ||
+                 app.IsReturnType(CTaxApp::k1041) || app.IsReturnType(CTaxApp::k990) || app.IsBusinessReturn());
     EXPECT_FALSE(app.HasGuidance());
     std::string title = "old";
     EXPECT_EQ(app.GetWindowTitle(title), "Quorin 2016");
@@ -483,8 +479,8 @@ TEST(CTaxAppCommandLine, SwitchesAndTheFileName)
     for (const Case& c : cases) {
         CTaxApp app;
         app.ParseCommandLine(c.arguments);
-        EXPECT_EQ(app.HasNoUpdateCheckSwitch(), c.noUpdateCheck) << testing::PrintToString(c.arguments);
-        EXPECT_EQ(app.GetCommandLineFile(), c.file) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(app.Arguments().noUpdateCheck, c.noUpdateCheck) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(app.Arguments().file, c.file) << testing::PrintToString(c.arguments);
     }
 }
 

@@ -942,7 +942,7 @@ TEST_F(CTaxAppViews, AutoSaveOfAReturnWithoutAFile)
         services->interfaceIdle = c.idle;
         app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", c.online ? 1 : 0);
         app->WriteProfileInt("SETTINGS", "PREPONLINE", c.online ? 1 : 0);
-        app->ReadStartupSettings();
+        app->Prep().ReadStorageSettings();
         TestSupport::PromptScript prompts;
         if (c.notice) prompts.Expect("AutoSave is turned ON.", platform::IDOK);
         // An online return becomes a new client of the practice instead of

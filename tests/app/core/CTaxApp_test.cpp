@@ -165,7 +165,7 @@ TEST_F(CTaxAppSettings, PrepOnlineNeedsInitialisedStorage)
         app.DeleteProfileValue("SETTINGS", "PREPINITIALIZED");
         if (c.online) app.WriteProfileInt("SETTINGS", "PREPONLINE", *c.online);
         if (c.initialised) app.WriteProfileInt("SETTINGS", "PREPINITIALIZED", *c.initialised);
-        app.ReadStartupSettings();
+        app.Prep().ReadStorageSettings();
         EXPECT_EQ(c.expected, app.IsPrepOnline());
     }
     EXPECT_EQ("", app.GetPrepUserName());
