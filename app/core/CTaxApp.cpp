@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -57,8 +58,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CTaxFileDialog.h"
 
-// The role objects, each built over the application; the order of their
-// members is the order commands are routed to them (CommandTargets).
+// The role objects, each built over the application.
 struct CTaxApp::Roles {
     explicit Roles(CTaxApp& app)
         : history(app), views(app), efile(app), printing(app), help(app), backup(app), states(app), online(app),
@@ -79,6 +79,13 @@ struct CTaxApp::Roles {
     AppDiagnostics diagnostics;
     // No commands of its own.
     AppPractice prep;
+
+    // The roles that handle commands, in routing order.
+    std::array<platform::ui::CmdTarget*, 12> Routed()
+    {
+        return {&history, &views, &efile, &printing, &help, &backup, &states, &online, &import, &returnMenu, &topics,
+                &diagnostics};
+    }
 };
 
 // The settings files already sit in the program's own folder (registry key and
@@ -592,17 +599,16 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
 
 std::vector<const platform::ui::CmdTarget*> CTaxApp::CommandTargets() const
 {
-    const Roles& r = *roles;
-    return {this,       &r.history, &r.views,  &r.efile,      &r.printing, &r.help,       &r.backup,
-            &r.states,  &r.online,  &r.import, &r.returnMenu, &r.topics,   &r.diagnostics};
+    std::vector<const platform::ui::CmdTarget*> targets{this};
+    for (const platform::ui::CmdTarget* role : roles->Routed()) targets.push_back(role);
+    return targets;
 }
 
 bool CTaxApp::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
     if (platform::ui::Application::OnCmdMsg(id, code, ui)) return true;
-    // The roles are this object's own parts: routing may call them.
-    for (const platform::ui::CmdTarget* target : CommandTargets())
-        if (target != this && const_cast<platform::ui::CmdTarget*>(target)->OnCmdMsg(id, code, ui)) return true;
+    for (platform::ui::CmdTarget* role : roles->Routed())
+        if (role->OnCmdMsg(id, code, ui)) return true;
     return false;
 }
 
