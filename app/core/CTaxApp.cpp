@@ -109,13 +109,12 @@ CTaxApp::~CTaxApp()
 void CTaxApp::SetRegistryKey(const std::string& key)
 {
     registryKey = key;
-    profileName = AppTitle;
 }
 
 int CTaxApp::GetProfileInt(const std::string& section, const std::string& key, int defaultValue, bool machine)
 {
     if (!machine) return platform::UserSettings().GetInt(section, key, defaultValue);
-    if (registryKey.empty() || profileName.empty()) return defaultValue;
+    if (registryKey.empty()) return defaultValue;
     return platform::MachineSettings().GetInt(section, key, defaultValue);
 }
 
@@ -123,7 +122,7 @@ std::string CTaxApp::GetProfileString(const std::string& section, const std::str
                                       const std::string& defaultValue, bool machine)
 {
     if (!machine) return platform::UserSettings().GetString(section, key, defaultValue);
-    if (registryKey.empty() || profileName.empty()) return defaultValue;
+    if (registryKey.empty()) return defaultValue;
     return platform::MachineSettings().GetString(section, key, defaultValue);
 }
 
@@ -663,24 +662,29 @@ bool CTaxApp::HasGuidance() const
     return type != kNone && type != k990;
 }
 
-std::string CTaxApp::GetProductTitle() const
+namespace {
+
+// The application title and the return type's name.
+std::string ProductTitle(int returnType)
 {
-    const char* name = Tax::ReturnTypeName(CurrentReturnType());
-    return name ? std::string(AppTitle) + " " + name : std::string(AppTitle);
+    const char* name = Tax::ReturnTypeName(returnType);
+    return name ? std::string(CTaxApp::AppTitle) + " " + name : std::string(CTaxApp::AppTitle);
 }
+
+}  // namespace
 
 std::string& CTaxApp::GetWindowTitle(std::string& title) const
 {
     const platform::ui::Document* document = GetActiveDocument();
     title = document ? document->GetTitle() + " - " : std::string();
-    title += GetProductTitle();
+    title += ProductTitle(CurrentReturnType());
     return title;
 }
 
 void CTaxApp::UpdateFrameTitle()
 {
     if (platform::ui::FrameWindow* frame = GetMainWnd()) {
-        frame->SetTitle(GetProductTitle());
+        frame->SetTitle(ProductTitle(CurrentReturnType()));
         frame->OnUpdateFrameTitle(true);
     }
 }

@@ -55,8 +55,6 @@ public:
     // The frame and its documents destroyed while the Qt application still
     // exists: the program object itself outlives it.
     void ReleaseWindows() { DestroyDocTemplate(); }
-    CTaxApp(const CTaxApp&) = delete;
-    CTaxApp& operator=(const CTaxApp&) = delete;
 
     // --- settings ---
 
@@ -64,7 +62,8 @@ public:
     // the profile name.
     void SetRegistryKey(const std::string& key);
     const std::string& GetRegistryKey() const { return registryKey; }
-    const std::string& GetProfileName() const { return profileName; }
+    // The application title once the key is set, else empty.
+    std::string GetProfileName() const { return registryKey.empty() ? std::string() : AppTitle; }
 
     // Settings. Reads never fail: a missing value (or, for the machine store,
     // no registry key yet) gives the default. A machine-store integer read of
@@ -166,9 +165,8 @@ public:
     bool IsReturnType(ReturnType type) const { return CurrentReturnType() == type; }
     bool IsBusinessReturn() const { return CurrentReturnType() != kNone && !Is1040Return(); }
     bool HasGuidance() const;
-    // The product's title: the application title and the return type.
-    std::string GetProductTitle() const;
-    // "<document title> - <product title>", or the product title alone
+    // "<document title> - <product title>", or the product title (the
+    // application title and the return type's name) alone
     // without an active document; also left in `title`.
     std::string& GetWindowTitle(std::string& title) const;
     // The main window's title follows the return type.
@@ -249,7 +247,6 @@ private:
     // it goes.
     Tax::IAppServices* previousServices;
     std::string registryKey;
-    std::string profileName;
     std::atomic<int> noPromptMode{0};
     AppSettings settings;
     // Set first by the forced shutdown: start-up ends on it even without a
