@@ -246,38 +246,20 @@ TEST_F(BrowserDialogs, EscapeCancelsEveryKindOfDialog)
         "</body></html>";
     struct Kind {
         const char* name;
-        std::function<CTaxBrowserDlg*()> open;
+        std::function<CTaxBrowserDlg*()> make;
+        bool margins;  // off: no buttons either
     };
     const Kind kinds[] = {
-        {"framed",
-         [&] {
-             auto* dialog = new CTaxBrowserDlg;
-             dialog->m_strHtml = page;
-             return dialog;
-         }},
-        {"without margins or buttons",
-         [&] {
-             auto* dialog = new CTaxBrowserDlg;
-             dialog->m_bMargins = false;
-             dialog->m_strHtml = page;
-             return dialog;
-         }},
-        {"interview page",
-         [&] {
-             auto* dialog = new CTaxIVBrowserDlg;
-             dialog->m_strHtml = page;
-             return dialog;
-         }},
-        {"basic",
-         [&] {
-             auto* dialog = new CTaxBasicBrowserDlg;
-             dialog->m_strHtml = page;
-             return dialog;
-         }},
+        {"framed", [] { return new CTaxBrowserDlg; }, true},
+        {"without margins or buttons", [] { return new CTaxBrowserDlg; }, false},
+        {"interview page", [] { return new CTaxIVBrowserDlg; }, true},
+        {"basic", [] { return new CTaxBasicBrowserDlg; }, true},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        QPointer<CTaxBrowserDlg> dialog(kind.open());
+        QPointer<CTaxBrowserDlg> dialog(kind.make());
+        dialog->m_bMargins = kind.margins;
+        dialog->m_strHtml = page;
         ASSERT_TRUE(dialog->Create());
         int finished = -1;
         QObject::connect(dialog.data(), &QDialog::finished, [&](int result) { finished = result; });
