@@ -257,8 +257,9 @@ public:
     // else none; also left in `out`.
     std::vector<Tax::PracticeClient>& GetSelectedClients(std::vector<Tax::PracticeClient>& out) const;
 
-    // The client manager with its menu. Asks to save a modified return once
-    // start-up is done; false only when the user cancelled that. A tab flag
+    // The client manager with its menu. Commits the field being typed, then
+    // asks to save a modified return; false when the entry was refused or
+    // the user cancelled. A tab flag
     // selects that tab (none: CLIENTMGR LASTPREPCMTAB); without `noHistory`
     // the history gets a client manager entry.
     bool ShowClientManager(bool noHistory = false, bool clientsTab = false, bool reportsTab = false,

@@ -52,8 +52,6 @@ constexpr int kExplorerBarId = 0xE80C;
 
 constexpr const char* kHomeScript = "IV_USInterview";
 constexpr const char* kHomeQuestion = "Step1";
-constexpr const char* kModifiedQuestion =
-    "The currently-open return has been modified.\n\nWould you like to save the changes?";
 
 constexpr const char* kAlterProductItem = "alter product";
 
@@ -219,17 +217,9 @@ bool CTaxApp::ShowClientManager(bool noHistory, bool clientsTab, bool reportsTab
                                 bool appointmentsTab)
 {
     platform::ui::FrameWindow* frame = GetMainWnd();
-    const bool startupDone = MainWindow().IsStartupDone();
-    if (platform::ui::Document* document = GetActiveDocument(); startupDone && document && document->IsModified()) {
-        const int answer = platform::MessageBox(kModifiedQuestion, GetAppName(),
-                                                platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION);
-        if (answer == platform::IDCANCEL) return false;
-        if (answer == platform::IDYES) {
-            if (frame) frame->SendMessage(WM_COMMAND, platform::ui::ID_FILE_SAVE);
-        } else {
-            SetModified(false);
-        }
-    }
+    // The return may be replaced from here: what is being typed belongs to
+    // it, and a modified one is asked about whatever start-up's state.
+    if (!MainWindow().MayLeaveActiveView(0, 1) || !AskToSaveModifiedReturn()) return false;
     MainWindow().DismissCalendar();
     if (!frame) return true;
 
