@@ -37,8 +37,6 @@
 namespace {
 
 constexpr const char* kCaption = "Quorin";
-constexpr const char* kSaveChangesQuestion =
-    "The currently-open return has been modified.\n\nWould you like to save the changes?";
 
 int Tell(const std::string& text, unsigned int style = platform::MB_OK)
 {
@@ -82,20 +80,6 @@ std::string AppBackup::LocalPreferenceFileName()
     for (char& c : identity)
         if (c == ' ' || c == '/' || c == '\\') c = '_';
     return "pr16local_" + AsciiLower(identity) + ".dat";
-}
-
-bool AppBackup::AskToSaveModifiedReturn()
-{
-    platform::ui::Document* document = app_.GetActiveDocument();
-    if (document == nullptr || !document->IsModified()) return true;
-    switch (Tell(kSaveChangesQuestion, platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION)) {
-    case platform::IDYES:
-        if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
-            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
-        return true;
-    case platform::IDNO: app_.SetModified(false); return true;
-    default: return false;
-    }
 }
 
 void AppBackup::OnBackupReturn()
@@ -242,7 +226,7 @@ void AppBackup::OnRestoreBackup()
 
 void AppBackup::OnBackupClientReturns()
 {
-    if (!AskToSaveModifiedReturn()) return;
+    if (!app_.AskToSaveModifiedReturn()) return;
     RunBackupRestoreWizard(true);
 }
 
@@ -251,7 +235,7 @@ void AppBackup::OnRestoreClientReturns() { RunBackupRestoreWizard(false); }
 void AppBackup::OnBackupPrepOnline()
 {
     app_.WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
-    if (!app_.Views().IsClientManagerActive() && !AskToSaveModifiedReturn()) return;
+    if (!app_.Views().IsClientManagerActive() && !app_.AskToSaveModifiedReturn()) return;
     RunBackupRestoreWizard(true);
 }
 
@@ -379,7 +363,7 @@ void AppBackup::OnFileRestorePrepLocal()
 
 void AppBackup::OnCopyClientReturns()
 {
-    if (!AskToSaveModifiedReturn()) return;
+    if (!app_.AskToSaveModifiedReturn()) return;
     platform::FileDialogRequest request;
     request.open = true;
     request.multiSelect = true;

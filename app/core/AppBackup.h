@@ -46,9 +46,6 @@ private:
     void OnFileRestorePrepLocal();
     void OnCopyClientReturns();
     void OnRestoreDeletedClients();
-    // The save question of the commands over many files: Yes saves, No drops
-    // the modified mark; false when the user cancelled.
-    bool AskToSaveModifiedReturn();
     // Backup is enabled while there is an open return.
     void OnUpdateBackup(platform::ui::CmdUI& ui);
     void OnFilePasswordAdd();

@@ -107,9 +107,10 @@ public:
     // The clients selected in the client manager when it is the active view,
     // else none.
     virtual std::vector<Tax::PracticeClient> GetSelectedClients() const = 0;
-    // The client manager with its menu. Asks to save a modified return once
-    // start-up is done; false only when the user cancelled that. Without
-    // `noHistory` the history gets a client manager entry.
+    // The client manager with its menu. Commits the field being typed, then
+    // asks to save a modified return; false when the entry was refused or
+    // the user cancelled. Without `noHistory` the history gets a client
+    // manager entry.
     virtual bool ShowClientManager(bool noHistory = false, ClientManagerTab tab = ClientManagerTab::Last) = 0;
     // Puts the current type's return menu on the main window, without the
     // developer items.

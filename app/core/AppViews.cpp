@@ -49,9 +49,6 @@ namespace {
 // The forms explorer bar of the main frame.
 constexpr int kExplorerBarId = 0xE80C;
 
-constexpr const char* kModifiedQuestion =
-    "The currently-open return has been modified.\n\nWould you like to save the changes?";
-
 constexpr const char* kAlterProductItem = "alter product";
 
 // The item's text without mnemonic marks and accelerator, lower case.
@@ -291,17 +288,9 @@ bool AppViews::ShowClientManager(bool noHistory, TaxApp::ClientManagerTab tab)
 {
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
     TaxApp::IMainWindow& mainWindow = app_.Program().MainWindow();
-    const bool startupDone = mainWindow.IsStartupDone();
-    if (platform::ui::Document* document = app_.GetActiveDocument(); startupDone && document && document->IsModified()) {
-        const int answer = platform::MessageBox(kModifiedQuestion, app_.GetAppName(),
-                                                platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION);
-        if (answer == platform::IDCANCEL) return false;
-        if (answer == platform::IDYES) {
-            if (frame) frame->SendMessage(WM_COMMAND, platform::ui::ID_FILE_SAVE);
-        } else {
-            app_.SetModified(false);
-        }
-    }
+    // The return may be replaced from here: what is being typed belongs to
+    // it, and a modified one is asked about whatever start-up's state.
+    if (!mainWindow.MayLeaveActiveView(0, 1) || !app_.AskToSaveModifiedReturn()) return false;
     mainWindow.DismissCalendar();
     if (!frame) return true;
 

@@ -697,6 +697,21 @@ platform::ui::Document* CTaxApp::GetActiveDocument() const
     return frame ? frame->GetActiveDocument() : nullptr;
 }
 
+bool CTaxApp::AskToSaveModifiedReturn()
+{
+    platform::ui::Document* document = GetActiveDocument();
+    if (document == nullptr || !document->IsModified()) return true;
+    switch (platform::MessageBox("The currently-open return has been modified.\n\nWould you like to save the changes?",
+                                 GetAppName(), platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION)) {
+    case platform::IDYES:
+        if (platform::ui::FrameWindow* frame = GetMainWnd())
+            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+        return true;
+    case platform::IDNO: SetModified(false); return true;
+    default: return false;
+    }
+}
+
 void CTaxApp::NewReturn()
 {
     settings.suppressFormInit = 1;

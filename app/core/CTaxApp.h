@@ -192,6 +192,10 @@ public:
     // The document's modified flag and the federal "Modified" mark; the
     // mark's commit result (0 without the federal module or field).
     int SetModified(bool on);
+    // The save question of the commands that replace or copy the open
+    // return: Yes saves, No drops the modified mark; false when the user
+    // cancelled. Nothing is asked of an unmodified return.
+    bool AskToSaveModifiedReturn();
     // Saves a modified return that has a name in its name field, with the
     // notice for a return without a file; run by the frame's auto-save timer.
     void AutoSaveNewReturn();

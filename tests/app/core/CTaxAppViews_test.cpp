@@ -469,15 +469,23 @@ TEST_F(CTaxAppViews, AModifiedReturnIsOfferedForSavingBeforeTheClientManager)
     }
 }
 
-TEST_F(CTaxAppViews, NoSaveQuestionBeforeTheStartUpTasksRan)
+// The client manager replaces the return from there, so a modified one is
+// asked about before the start-up tasks ran too (it once was not, and the
+// first return typed into was lost).
+TEST_F(CTaxAppViews, TheSaveQuestionComesBeforeTheStartUpTasksRanToo)
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
     app->Views().SwitchView(ViewKind::Interview);
     Doc()->SetModifiedFlag(true);
     ASSERT_FALSE(Frame()->IsStartupDone());
-    EXPECT_TRUE(app->Views().ShowClientManager());  // an unscripted question would fail the test
-    EXPECT_TRUE(app->Views().IsClientManagerActive());
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The currently-open return has been modified.\n\nWould you like to save the changes?",
+                   platform::IDCANCEL);
+    EXPECT_FALSE(app->Views().ShowClientManager());
+    EXPECT_EQ(prompts.Pending(), 0u) << "no question";
+    EXPECT_FALSE(app->Views().IsClientManagerActive());
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(CTaxAppViews, TheClientManagerHasItsMenuAndTheTabAskedFor)

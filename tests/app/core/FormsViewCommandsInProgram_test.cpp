@@ -19,8 +19,12 @@
 #include <QTreeWidgetItem>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/ProgramFrameServices.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxBar.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/explorer/CExpBar.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
@@ -44,6 +48,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using ViewKind = TaxApp::ViewKind;
+
+int DifferingPixels(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size()) return one.width() * one.height();
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) differing += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+    return differing;
+}
 
 class FormsViewCommands : public FormsProgramTest::FormsProgram {
 protected:
@@ -184,6 +197,47 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
         prompts.Expect(c.text, platform::IDOK);
         QTest::mouseClick(BarButton(c.command), Qt::LeftButton);
         Pump();
+    }
+}
+
+// What a bar's button cannot do is drawn greyed, on every bar over the forms:
+// on the form toolbar the 1040 takes no new copy and, alone, has no copy
+// before or after it; the explorer's bar and the navigation bar have their
+// own disabled buttons. A button drawn the same either way invites clicks
+// that do nothing.
+TEST_F(FormsViewCommands, DisabledBarButtonsAreDrawnGreyed)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_EQ(Window()->GetLayoutName(), "USF1040");
+    // The bars follow the commands' states on the frame's idle pass.
+    app->GetMainWnd()->SendMessage(WindowMessage::ValuesChanged);
+    Pump();
+    std::vector<std::pair<std::string, QWidget*>> disabled;
+    for (int command : {CFormBar::kNewCopy, CFormBar::kPreviousCopy, CFormBar::kNextCopy}) {
+        ASSERT_FALSE(BarButton(command)->isEnabled()) << command;
+        disabled.emplace_back("form toolbar " + std::to_string(command), BarButton(command));
+    }
+    const std::pair<const char*, QWidget*> bars[] = {
+        {"explorer bar", FormsView()->GetTreeView()->GetExplorerBar()},
+        {"navigation bar", dynamic_cast<CMainFrame&>(*app->GetMainWnd()).GetTaxBar()},
+    };
+    for (const auto& [name, bar] : bars) {
+        ASSERT_NE(bar, nullptr) << name;
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+            if (button->isVisible() && !button->isEnabled())
+                disabled.emplace_back(std::string(name) + " " + button->toolTip().toStdString(), button);
+    }
+    for (const auto& [name, button] : disabled) {
+        SCOPED_TRACE(name);
+        const QImage greyed = button->grab().toImage();
+        button->setEnabled(true);
+        const QImage usable = button->grab().toImage();
+        button->setEnabled(false);
+        EXPECT_GT(DifferingPixels(greyed, usable), 0) << "drawn as if it could be clicked";
     }
 }
 

@@ -13,9 +13,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -24,11 +26,14 @@
 #include "app/dialogs/CBrowserDlg.h"
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
+#include "app/frame/CTaxBar.h"
 #include "app/frame/MainViewLayout.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/renderer/CDebugScriptView.h"
+#include "html/renderer/CHTMLWnd.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "view/controls/CDIBButton.h"
@@ -191,6 +196,47 @@ TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
     Choose(ProgramCommand::Options);
     EXPECT_TRUE(helped);
     EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Optional Settings");
+}
+
+// The topic file holds few of the topics the screens name (the interview's
+// first step among those it lacks): help on such a screen shows the
+// contents, never an empty window, and the log names what was missing.
+TEST_F(HelpMenuInProgram, HelpOnATopicTheFileLacksShowsTheContents)
+{
+    struct Road {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Road roads[] = {
+        {"F1",
+         [&] {
+             Frame()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+             QWidget* focus = QApplication::focusWidget();
+             QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F1);
+         }},
+        {"the navigation bar's Help",
+         [&] {
+             CTaxBar* bar = Frame()->GetTaxBar();
+             ASSERT_NE(bar, nullptr);
+             ASSERT_NE(bar->Button(platform::ui::ID_HELP), nullptr);
+             QTest::mouseClick(bar->Button(platform::ui::ID_HELP), Qt::LeftButton);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        delete Render::CHelpTopicWnd::Current();
+        Pump();
+        TestSupport::LogCapture log;
+        road.ask();
+        Pump();
+        Render::CHelpTopicWnd* window = Render::CHelpTopicWnd::Current();
+        ASSERT_NE(window, nullptr) << "no help window";
+        EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Basic Information");
+        EXPECT_EQ(window->CurrentPage(), "Topics.htm");
+        EXPECT_EQ(window->HtmlWindow().DocumentTitle(), "Program Topics") << "an empty window";
+        EXPECT_TRUE(log.Contains(2, "Basic Information.htm")) << log.Dump();
+    }
 }
 
 // Options > Specify Browser: the named browsers only when the system has
