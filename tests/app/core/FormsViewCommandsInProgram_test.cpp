@@ -47,7 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 
 int DifferingPixels(const QImage& one, const QImage& other)
 {
@@ -62,11 +62,11 @@ class FormsViewCommands : public FormsProgramTest::FormsProgram {
 protected:
     void OpenNewW2()
     {
-        app->SwitchView(ViewKind::Forms);
+        app->Views().SwitchView(ViewKind::Forms);
         Pump();
         app->GetMainWnd()->show();
         Pump();
-        ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
         Pump();
         ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
     }
@@ -207,7 +207,7 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
 // that do nothing.
 TEST_F(FormsViewCommands, DisabledBarButtonsAreDrawnGreyed)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
     app->GetMainWnd()->show();
     Pump();
@@ -245,7 +245,7 @@ TEST_F(FormsViewCommands, DisabledBarButtonsAreDrawnGreyed)
 // instead of the print dialog.
 TEST_F(FormsViewCommands, AFormNotYetPrintableOffersTheUpdateCheck)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
     if (!theModuleManager.GetDisabledFeatures()->isFormPrintDisabled("USF1040SS"))
         GTEST_SKIP() << "no form is switched off for printing in this build's feature tables";
@@ -408,7 +408,7 @@ TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
     ProgramFrameServices(*app).RefreshExplorerFilters();
     EXPECT_NE(bar->ModuleCombo()->findText("CA"), -1);
 
-    app->SwitchView(ViewKind::Report);
+    app->Views().SwitchView(ViewKind::Report);
     Pump();
     CExpBar* strip = frame->GetExplorerStrip();
     ASSERT_NE(strip, nullptr);

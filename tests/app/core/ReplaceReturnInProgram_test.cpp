@@ -127,7 +127,7 @@ protected:
 // the SSN typed last was lost either way.
 TEST_F(ReplaceReturnInProgram, NewAsksBeforeReplacingAReturnTypedInto)
 {
-    ASSERT_TRUE(app->IsClientManagerActive()) << "the preparer edition starts on the client manager";
+    ASSERT_TRUE(app->Views().IsClientManagerActive()) << "the preparer edition starts on the client manager";
     for (const Typing& typing : kTypings) {
         ExpectNewAsksAndCancelKeepsTheTyping(typing);
         // Back to the client manager for the next case, the return dropped.
@@ -135,7 +135,7 @@ TEST_F(ReplaceReturnInProgram, NewAsksBeforeReplacingAReturnTypedInto)
         prompts.Expect(kModifiedQuestion, platform::IDNO);
         QTest::mouseClick(Frame()->GetTaxBar()->Button(ProgramCommand::ClientManager), Qt::LeftButton);
         Pump();
-        ASSERT_TRUE(app->IsClientManagerActive());
+        ASSERT_TRUE(app->Views().IsClientManagerActive());
     }
 }
 
