@@ -46,7 +46,7 @@ bool FeatureOn(CTaxApp& app, const std::string& feature)
     notice.SetHeightUnits(1);
     const int answer = notice.DoModal();
     if (answer == -1) platform::MessageBox("Feature Not Available", "Quorin", platform::MB_OK);
-    if (answer == 6) app.OnCheckForUpdates();
+    if (answer == 6) app.Online().CheckForUpdates();
     return false;
 }
 
@@ -170,9 +170,11 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
         InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
         NotAvailable("The form instructions", "help");
         return true;
-    case ProgramCommand::SendToSupport: app.OnSendReturnToSupport(); return true;
+    case ProgramCommand::SendToSupport:
+        app.OnCmdMsg(ProgramCommand::SendToSupport, platform::ui::CmdCode::Command, nullptr);
+        return true;
     case platform::ui::ID_FILE_PRINT_PREVIEW:
-        if (FeatureOn(app, "PREVIEWFORMPRINTING")) app.OnFilePrintPreview();
+        if (FeatureOn(app, "PREVIEWFORMPRINTING")) app.Printing().PrintOpenReturn(TaxApp::PrintRoad::Preview);
         return true;
     case ProgramCommand::DeviceId: {
         DeviceIdentifier().Compute();
@@ -180,7 +182,7 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
             ModuleAccess::SetFieldText(federal, "CreateReturnDeviceID", DeviceIdentifier::Get().c_str(), 1);
         return true;
     }
-    case ProgramCommand::DeviceData: app.SetReturnDeviceInfo(); return true;
+    case ProgramCommand::DeviceData: app.Efile().SetReturnDeviceInfo(); return true;
     default: return false;
     }
 }
@@ -207,7 +209,7 @@ public:
             Tax::Log(2, ("A page set a field of the unknown module " + module).c_str());
     }
     void HandleHelpLink(const std::string& link) override { NotAvailable("The help link \"" + link + "\"", "help"); }
-    bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.GetActiveView()) != nullptr; }
+    bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.Views().GetActiveView()) != nullptr; }
 
 private:
     CTaxApp& app_;
@@ -219,7 +221,7 @@ public:
     explicit DialogServices(CTaxApp& app) : app_(app) {}
     void GotoInterviewQuestion(const std::string& script, const std::string& question) override
     {
-        app_.GotoInterviewQuestion(script, question, 1);
+        app_.Views().GotoInterviewQuestion(script, question, 1);
     }
 
 private:

@@ -74,7 +74,7 @@ public:
     void SaveReturn() override
     {
         Command(platform::ui::ID_FILE_SAVE, true);
-        app_.autoSave = 0;
+        app_.Settings().autoSave = 0;
     }
     bool StartDelayedBackup() override
     {
@@ -91,7 +91,7 @@ public:
         }
         return true;
     }
-    void CheckForUpdates() override { app_.OnCheckForUpdates(); }
+    void CheckForUpdates() override { app_.Online().CheckForUpdates(); }
     void OpenHelpLink(const std::string& link) override { ProgramPageRequests::NotAvailable("The help topic \"" + link + "\"", "help"); }
     void OpenWebLink(int code) override { ::OpenWebLink(code, {}); }
     bool HasFederalModule() override { return theModuleManager.GetFederalModule() != nullptr; }
@@ -103,7 +103,7 @@ public:
     bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
     void ClearOverride() override { view_.FieldCommands().OnFieldCommand(ProgramCommand::ClearOverride); }
     bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
-    void ImportPriorYearReturn() override { app_.ImportPriorYearReturn(); }
+    void ImportPriorYearReturn() override { app_.Import().ImportPriorYearReturn(); }
     void ClearEstimate() override
     {
         const ResolvedField target = FocusedField(view_);
@@ -122,14 +122,14 @@ public:
             Tax::Log(2, ("The page asked to print " + form + ", which the return does not have").c_str());
             return;
         }
-        app_.PrintFormCopy(FormRec{1, 0, id, copy->GetCopyNumber(), 0});
+        app_.Printing().PrintFormCopy(FormRec{1, 0, id, copy->GetCopyNumber(), 0});
     }
     void PrintPageFieldForm() override
     {
         const ResolvedField target = FocusedField(view_);
         stQuestion* question = theInterviewManager.GetCurrentQuestion();
         if (!target || question == nullptr) return;
-        app_.PrintFormCopy(FormRec{question->m_formRec.moduleIndex, 0, target.copy->GetFormId(),
+        app_.Printing().PrintFormCopy(FormRec{question->m_formRec.moduleIndex, 0, target.copy->GetFormId(),
                                    target.copy->GetCopyNumber(), 0});
     }
     void PrintReturn(const std::string& module, bool efile) override
@@ -151,7 +151,7 @@ public:
             return;
         }
         if (efile) Tax::Log(3, "The e-file copy of the return prints as the return");
-        app_.PrintOpenReturn(CTaxApp::PrintRoad::Dialog);
+        app_.Printing().PrintOpenReturn(TaxApp::PrintRoad::Dialog);
     }
     void PrintQuestion() override { ProgramPageSteps::PrintQuestion(view_); }
     void RunReview(const ReviewSwitches&, bool saveFirst) override
@@ -159,7 +159,7 @@ public:
         if (saveFirst)
             SaveReturn();
         else
-            app_.autoSave = 0;
+            app_.Settings().autoSave = 0;
         ProgramPageRequests::NotAvailable("The review of the return", "the review-alert generator");
         // What every run leaves behind: fresh audit results, the alert marks cleared.
         CTaxModule* federal = theModuleManager.GetFederalModule();
