@@ -1,20 +1,18 @@
-// The interview view: a line with the open return and the question, the
-// step bar (seven step buttons and a tab per sub-step of the current step),
-// the question as a page the user answers in the interview browser, and
-// Continue and Back buttons that move the interview manager. Where the web
-// engine was not prepared (batch runs, tests of other subsystems) the
-// question shows as read-only rich text instead.
+// The interview view: the window and the question's road (start, Continue,
+// Back, the question switch), and the page's requests handed to the role
+// IPageRequests it was made with. Its parts are classes of their own that it
+// holds: the step bar (MainViewStepBar), the page (MainViewPageHost), the
+// commands on the page's field (MainViewFieldCommands), the form pane under
+// the page (MainViewFormPane), the question's form copy (QuestionFormCopy),
+// where the children stand (MainViewWindowLayout) and the help pane
+// (MainViewHelpPane).
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "foundation/constants/WindowMessages.h"
 #include "interview/qrml/InterviewPageText.h"
-#include "app/frame/MainViewLayout.h"
 #include "app/frame/MainViewServices.h"
 #include "app/frame/MainViewFieldCommands.h"
 #include "app/frame/MainViewFormPane.h"
@@ -26,17 +24,12 @@
 #include "interview/scripts/InterviewView.h"
 #include "platform/ui/View.h"
 
-class CDIBButton;
-class CFormWnd;
 class CRefundBox;
 class CTaxModuleManager;
 class ICalcField;
 class DesktopInterviewManager;
-class QRMLInterview;
-class QRMLInterviewBrowser;
 class QLabel;
 class QPushButton;
-class QTextBrowser;
 struct stQuestion;
 
 class CTaxView : public platform::ui::View, public IInterviewView, public Quorin::IInterviewPageText {
@@ -105,8 +98,6 @@ public:
     // page-requests role. True when handled.
     bool OnViewCommand(int command);
 
-
-
     // --- the step bar (MainViewStepBar) ---
     MainViewStepBar& StepBar() { return stepBar_; }
     const MainViewStepBar& StepBar() const { return stepBar_; }
@@ -130,7 +121,6 @@ public:
     // only when the figures moved).
     void ReadRefundBox();
 
-
     void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -150,17 +140,16 @@ public:
     // keeps the user on the question.
     bool CommitField();
 
-
     // --- the renderer's page: a field's current value ---
     bool GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display) override;
 
-    // --- what the page model asks of the view (MainViewPageHost) ---
+    // --- the page and what it asks of the view (MainViewPageHost) ---
     MainViewPageHost& PageHost() { return pageHost_; }
 
     // --- the commands that act on the page (MainViewFieldCommands) ---
     MainViewFieldCommands& FieldCommands() { return fieldCommands_; }
 
-    // --- the window: layout, painting, keys, the document pane ---
+    // --- the window: where its children stand, its keys ---
     // Places every child over the client rectangle (MainViewWindowLayout);
     // runs on each size change once a question was shown.
     void RecalcLayout();
@@ -199,8 +188,6 @@ private:
     // Gives the question on screen its form copy and renders it.
     void ShowCurrentQuestion();
     void RenderCurrentQuestion();
-    // Makes the page browser and loads its shell; true when it was loaded now.
-
     void MakeWindowChildren();
 
     MainViewServices services_;
@@ -224,9 +211,9 @@ private:
     // its page opens at its top.
     bool afterJump_ = false;
     std::string shownQuestion_;
-    // Navigation (CTaxViewNavigation.cpp): the page kind, the copy the
-    // interview manager asked the view to keep, and what every question
-    // switch does before and after (the frame told, auto-save paused).
+    // Navigation (CTaxViewNavigation.cpp): the page kind and what every
+    // question switch does before and after (the frame told, auto-save
+    // paused, a kept copy handed over).
     int pageKind_ = kInterviewPageKind;
     class QuestionSwitch {
     public:
@@ -238,7 +225,7 @@ private:
     private:
         CTaxView& view_;
     };
-    // The window's own children and state.
+    // The children are laid out on size changes once a question was shown.
     bool layoutEnabled_ = false;
 
 protected:

@@ -1,43 +1,16 @@
-// The main view's window: its children, where they stand, its background,
-// its keys, the document pane and the help navigation pane's slot.
+// The main view's window: its children made, their layout on size changes
+// (MainViewWindowLayout), its painting, tool tips and keys.
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPalette>
-#include <QPushButton>
-#include <QResizeEvent>
-#include <QTextBrowser>
 #include <QToolTip>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
-#include "app/frame/CMainFrame.h"
-#include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"
-#include "document/taxdoc/CTaxDoc.h"
-#include "document/taxdoc/InterfaceStats.h"
-#include "forms/window/CFormWnd.h"
-#include "foundation/constants/CommandIds.h"
-#include "foundation/constants/WindowMessages.h"
-#include "foundation/log/ILogger.h"
-#include "foundation/services/AppServices.h"
-#include "html/browser/BrowserServices.h"
-#include "interview/pages/navigation/InterviewSteps.h"
-#include "interview/pages/qrml/QRMLInterview.h"
-#include "interview/pages/qrml/QRMLInterviewBrowser.h"
-#include "interview/scripts/DesktopInterviewManager.h"
-#include "interview/scripts/Question.h"
-#include "modules/host/CTaxModuleManager.h"
-#include "store/desktopdata/DesktopDataManager.h"
-#include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
-
-using platform::ui::LPARAM;
-using platform::ui::LRESULT;
-using platform::ui::WPARAM;
-using MainViewLayout::Rect;
-using MainViewLayout::RectAt;
-
 
 // ---------------------------------------------------------------- children
 
@@ -55,6 +28,7 @@ void CTaxView::RecalcLayout()
 {
     windowLayout_.Recalc();
 }
+
 void CTaxView::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
@@ -69,9 +43,7 @@ void CTaxView::paintEvent(QPaintEvent*)
     windowLayout_.Paint(painter, true);
 }
 
-
 // ---------------------------------------------------------------- tool tips
-
 
 bool CTaxView::event(QEvent* event)
 {
@@ -113,7 +85,3 @@ bool CTaxView::PreTranslateMessage(QEvent* event)
     }
     return View::PreTranslateMessage(event);
 }
-
-
-
-// ---------------------------------------------------------------- panes

@@ -1,7 +1,7 @@
-// The main view's navigation: Back
-// through the program's history, what the view does around every question
-// switch (the frame told, auto-save paused, the page kind), the interview
-// manager's notification of the form copy, and the CONTINUE link's check.
+// The main view's navigation: Back through the program's history, what the
+// view does around every question switch (the frame told, auto-save paused,
+// the page kind), the interview manager's notification of the form copy, and
+// the CONTINUE link's check.
 #include <cstdlib>
 
 #include "app/frame/CMainFrame.h"
