@@ -250,7 +250,7 @@ void CTaxView::OnUpdate(View*, std::intptr_t hint)
         } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
             // The copy was made again: the window takes it anew.
             formWindow_->SetFormRec(formWindow_->GetFormRec());
-            LoadFormWindow();
+            formWindow_->LoadFormLayout();
         }
     }
     // A view made again while the interview has a question shows it.

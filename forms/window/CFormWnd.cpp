@@ -147,9 +147,9 @@ bool CFormWnd::LoadFormLayout()
     currentItem_ = 0;
     if (entry_) {
         if (settings_.hostFlags & 2)
-            SendMessage(kGoToField, formRec_.fieldId, formRec_.formId);
+            SendMessage(kGoToLoadedField, formRec_.fieldId, formRec_.formId);
         else
-            PostMessage(kGoToField, formRec_.fieldId, formRec_.formId);
+            PostMessage(kGoToLoadedField, formRec_.fieldId, formRec_.formId);
     }
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

@@ -41,6 +41,9 @@ public:
         kCommitAndGoBack = 0x80E,
         kShowChange = 0x811,
         kGoToField = 0x812,
+        // A load's own kGoToField, to the field of the form reference it
+        // loaded (see host flag 16).
+        kGoToLoadedField = 0x825,
         kCloseCopy = 0x81E,
         kFieldDecimals = 0x824,
     };
@@ -53,7 +56,10 @@ public:
 
     // Set by a host before it loads a copy.
     struct HostSettings {
-        // 1: overlays take the focus; 2: compact host; 8: dialog host.
+        // 1: overlays take the focus; 2: compact host; 8: dialog host;
+        // 16: a copy loaded reaches its field without taking the keyboard
+        // unless the window has it (the field is reached after the load,
+        // when the keyboard may be elsewhere on purpose).
         int hostFlags = 1;
         bool detailsButton = false;
         // The application's zoom level applies (else level 0).

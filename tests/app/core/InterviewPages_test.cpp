@@ -835,10 +835,20 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     // The user works in the program's window.
     Frame()->activateWindow();
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    // Keys typed ahead while the page opens must not land in the form under
+    // it (its first box took the keyboard once its copy had loaded, until
+    // the page had loaded).
+    bool formHadKeyboard = false;
+    QObject watch;
+    QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* now) {
+        const QWidget* form = Interview() != nullptr ? Interview()->FormWindow() : nullptr;
+        if (form != nullptr && now != nullptr && (now == form || form->isAncestorOf(now))) formHadKeyboard = true;
+    });
     ASSERT_TRUE(OpenW2Page());
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
     const std::string ein = W2ElementId("EIN");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    EXPECT_FALSE(formHadKeyboard);
     // The keys go wherever the keyboard is, as the user's do.
     const auto type = [](const char* text) {
         QWidget* keys = QApplication::focusWidget();
