@@ -339,7 +339,7 @@ void QRMLInterview::OnCollapsibleListClicked(const std::string& references)
 // A script calling `function` with an object of the shown fields that
 // `entry` describes (its text; empty: left out), keyed by their data-field.
 std::string QRMLInterview::ShownFieldsScript(
-    const char* function, const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const
+    const char* function, bool afterLoad, const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const
 {
     std::string script = std::string("if(window.") + function + "){" + function + "({";
     bool first = true;
@@ -351,12 +351,12 @@ std::string QRMLInterview::ShownFieldsScript(
         script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(PageAnswers::ElementKey(address)) + ":" + value;
         first = false;
     }
-    return script + "});}";
+    return script + (afterLoad ? "},true);}" : "});}");
 }
 
-std::string QRMLInterview::RefreshFieldValuesScript() const
+std::string QRMLInterview::RefreshFieldValuesScript(bool afterLoad) const
 {
-    return ShownFieldsScript("qrmlSetFieldValues", [](ICalcForm& copy, ICalcField& field) {
+    return ShownFieldsScript("qrmlSetFieldValues", afterLoad, [](ICalcForm& copy, ICalcField& field) {
         const int kind = field.GetKind();
         // Every list shows as a list choosing by index, a plain one too.
         if (CalcModule::IsListKind(kind)) return HtmlBrowser::JsStringLiteral(std::to_string(field.GetListIndex()));
@@ -366,9 +366,9 @@ std::string QRMLInterview::RefreshFieldValuesScript() const
     });
 }
 
-std::string QRMLInterview::RefreshDynamicListsScript() const
+std::string QRMLInterview::RefreshDynamicListsScript(bool afterLoad) const
 {
-    return ShownFieldsScript("qrmlSetDynamicLists",
+    return ShownFieldsScript("qrmlSetDynamicLists", afterLoad,
                              [](ICalcForm&, ICalcField& field) { return PageAnswers::DynamicListScript(field); });
 }
 

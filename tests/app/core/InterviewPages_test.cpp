@@ -865,9 +865,19 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     type("Acme");
     tab();
     type("60000");
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }, 5000))
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }))
         << "the page's focused field holds " << Interview()->PageBrowser()->GetPageState().focused.value;
     EXPECT_EQ(W2ElementId("Wages"), Interview()->PageBrowser()->GetPageState().focused.id);
+    // The page-loaded step's values may reach the page after keys typed
+    // ahead (the page takes keys first): they leave what was typed (the
+    // wages typed were once emptied, and nothing was stored).
+    Interview()->SendMessage(CTaxView::kPageLoadedMessage, 0, 0);
+    const auto shown = [&](const char* field) {
+        return PageScript("document.getElementById('" + W2ElementId(field) + "').value");
+    };
+    EXPECT_EQ("12-3456789", shown("EIN"));
+    EXPECT_EQ("Acme", shown("EmpName"));
+    EXPECT_EQ("60000", shown("Wages"));
     ASSERT_EQ(1, Interview()->SendMessage(CTaxView::kCommitFieldMessage, 0, 1));
     EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
     EXPECT_EQ("Acme", Text("USDW2", "EmpName"));

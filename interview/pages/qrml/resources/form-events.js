@@ -150,12 +150,23 @@ function qrListChoice(select, value) {
     return -1;
 }
 
-// The program puts the fields' current values back into the page.
-function qrmlSetFieldValues(values) {
+// A control the user changed since the page showed: the values the program
+// puts in once the page has loaded may reach it after keys typed ahead, and
+// must not undo them.
+function qrNoteUserChange(event) {
+    if (event.target && event.target.nodeType === 1) event.target.qrUserChanged = true;
+}
+document.addEventListener('input', qrNoteUserChange, true);
+document.addEventListener('change', qrNoteUserChange, true);
+
+// The program puts the fields' current values back into the page; after the
+// page's load (`afterLoad`) only into controls the user has not changed.
+function qrmlSetFieldValues(values, afterLoad) {
     for (var key in values) {
         var elements = document.querySelectorAll('[data-field="' + key + '"]');
         for (var i = 0; i < elements.length; ++i) {
             var element = elements[i];
+            if (afterLoad && element.qrUserChanged) continue;
             var type = (element.type || '').toLowerCase();
             if (type === 'checkbox' || type === 'radio') element.checked = values[key] === 'checked';
             else if (element.tagName === 'SELECT') element.selectedIndex = qrListChoice(element, values[key]) + 1;
@@ -166,14 +177,15 @@ function qrmlSetFieldValues(values) {
 
 // The program rebuilds the dynamic lists whose entries no longer match
 // their field's items: "None Selected", then the items, the field's choice
-// selected.
-function qrmlSetDynamicLists(lists) {
+// selected; after the page's load only lists the user has not changed.
+function qrmlSetDynamicLists(lists, afterLoad) {
     var trim = function (text) { return String(text).replace(/^\s+|\s+$/g, ''); };
     for (var key in lists) {
         var list = lists[key];
         var elements = document.querySelectorAll('select[data-field="' + key + '"]');
         for (var i = 0; i < elements.length; ++i) {
             var select = elements[i];
+            if (afterLoad && select.qrUserChanged) continue;
             var same = select.options.length === list.items.length + 1;
             for (var n = 0; same && n < list.items.length; ++n)
                 same = trim(select.options[n + 1].text) === trim(list.items[n]);
