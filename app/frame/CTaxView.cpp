@@ -19,9 +19,9 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
-#include "html/browser/PageFileText.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/navigation/InterviewSteps.h"
+#include "interview/pages/qrml/PageAnswers.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -720,11 +720,9 @@ HtmlBrowser::PageElement CTaxView::ActiveElement()
     return browser_ != nullptr ? browser_->GetPageState().focused : HtmlBrowser::PageElement{};
 }
 
-void CTaxView::SetActiveElementValue(const std::string& value)
+void CTaxView::SetFieldText(const std::string& id, const std::string& text, const std::optional<std::string>& shown)
 {
-    if (browser_ == nullptr) return;
-    browser_->ExecScript("(function(){var e=document.activeElement;if(e&&e.tagName==='INPUT'){e.value=" +
-                         HtmlBrowser::JsStringLiteral(value) + ";}})();");
+    if (browser_ != nullptr) browser_->ExecScript(PageAnswers::FieldTextScript(id, text, shown));
 }
 
 void CTaxView::ExecScript(const std::string& script)

@@ -250,7 +250,8 @@ int QRMLInterview::EnterFocusedValue(const std::string& id, const std::string& t
 {
     const std::string answer = ValidateFieldValue(id, text);
     if (answer.rfind("value:", 0) == 0) {
-        pageHost_->SetActiveElementValue(answer.substr(6));
+        // The stored value's text, unless the user typed on meanwhile.
+        pageHost_->SetFieldText(id, answer.substr(6), text);
         return 1;
     }
     if (answer.empty()) return 1;
@@ -437,7 +438,7 @@ void QRMLInterview::SetFocusedDate(const std::string& date)
     // The picked date is the entry: the page's own value is read back only
     // after the date has reached it, too late for the check.
     pageHost_->ViewState().edited = true;
-    pageHost_->SetActiveElementValue(date);
+    pageHost_->SetFieldText(element.id, date, std::nullopt);
     EnterFocusedValue(element.id, date);
 }
 

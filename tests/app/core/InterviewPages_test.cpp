@@ -517,6 +517,32 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
 }
 
 
+// A commit from outside the page (the view's Continue, a save) stores the
+// value the page last reported and puts its stored text back into the
+// field, but only over the text it read: that script may reach the page
+// after keys the user typed on, which stay (it once emptied a field typed
+// into again after a commit).
+TEST_F(InterviewPagesInTheProgram, KeysTypedOnAfterACommitStayInTheField)
+{
+    ASSERT_TRUE(OpenW2Page());
+    const std::string wages = W2ElementId("Wages");
+    const auto shown = [&] { return PageScript("document.getElementById('" + wages + "').value"); };
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    QTest::keyClicks(PageKeyTarget(), "60000");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }));
+    ASSERT_EQ(1, Interview()->SendMessage(CTaxView::kCommitFieldMessage, 0, 1));
+    EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
+    EXPECT_EQ("60,000.00", shown()) << "the stored value's text";
+
+    // The field shows more than was read by the time the text comes back.
+    PageScript("document.getElementById('" + wages + "').value='600001';''");
+    Interview()->SetFieldText(wages, "60,000.00", std::string("60000"));
+    EXPECT_EQ("600001", shown());
+    Interview()->SetFieldText(wages, "600,001.00", std::string("600001"));
+    EXPECT_EQ("600,001.00", shown());
+}
+
 // The field commands of the main menu (Edit > Mark as Estimate and the
 // others) act on the page's focused field, as the page's own menu does.
 TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
