@@ -5,6 +5,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -23,11 +24,6 @@
 #include "store/desktopdata/DesktopDataManager.h"
 
 namespace {
-
-constexpr unsigned int kShownFormMessage = 0x809;
-constexpr unsigned int kShowTreeMessage = 0x839;
-// A parent whose linked copies changed is marked for recalculation.
-constexpr std::uint32_t kParentChangedFlags = 0x140000;
 
 // The wait cursor for as long as the form is being found and shown.
 class WaitCursor {
@@ -122,14 +118,14 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
         if (ICalcForm* existing = CopyOf(form)) {
             parent = existing->GetParentForm();
         } else if (platform::ui::View* view = GetActiveView()) {
-            const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(kShownFormMessage));
+            const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec));
             ICalcForm* shownCopy = shown != nullptr ? CopyOf(*shown) : nullptr;
             if ((createFlags & 1) != 0)
                 parent = shownCopy;
             else if ((createFlags & 2) != 0 && shownCopy != nullptr)
                 parent = shownCopy->GetParentForm();
         }
-        if (parent != nullptr) parent->SetFlags(kParentChangedFlags, 1);
+        if (parent != nullptr) parent->SetFlags(CalcModule::CopyFlag::Changed, 1);
     }
 
     const auto refreshFrame = [&] {
@@ -137,7 +133,7 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
         frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, GetProfileInt("SETTINGS", "STATUSBAR", 1) != 0);
         frame->RecalcLayout(true);
         if (showTree)
-            if (platform::ui::View* view = GetActiveView()) view->SendMessage(kShowTreeMessage, 1);
+            if (platform::ui::View* view = GetActiveView()) view->SendMessage(WindowMessage::ShowFormsTree, 1);
     };
 
     FormRec rec = form;
@@ -187,7 +183,7 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
     }
     // With the tree switched off the pane follows the caller's wish.
     if (wasFormsView && showFormsTree == 0)
-        if (platform::ui::View* view = GetActiveView()) view->SendMessage(kShowTreeMessage, showTree ? 1 : 2);
+        if (platform::ui::View* view = GetActiveView()) view->SendMessage(WindowMessage::ShowFormsTree, showTree ? 1 : 2);
     refreshFrame();
     return true;
 }

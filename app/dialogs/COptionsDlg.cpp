@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "app/dialogs/CBrowserDlg.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
@@ -232,7 +233,7 @@ void COptionsDlg::OnSpecifyBrowser()
 void COptionsDlg::OnHelp()
 {
     // Through the dialog's command routing to the application.
-    SendMessage(platform::ui::WM_COMMAND, kProgramHelpCommand, 0);
+    SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ProgramHelp, 0);
 }
 
 void COptionsDlg::OnOK()

@@ -45,9 +45,6 @@ int Tell(const std::string& text, unsigned int style = platform::MB_OK | platfor
     return platform::MessageBox(text, kCaption, style);
 }
 
-// The framework's "Send Mail" command.
-constexpr platform::ui::CommandId kSendMailCommand = 57612;
-
 class ComputerClock final : public CTaxDoc::IClock {
 public:
     std::int64_t CalendarSeconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -692,8 +689,8 @@ const platform::ui::MessageMap& CTaxDoc::GetMessageMap() const
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<CTaxDoc>(platform::ui::Document::GetMessageMap())
             .ON_COMMAND(platform::ui::ID_FILE_CLOSE, &CTaxDoc::OnCloseReturn)
-            .ON_COMMAND(kSendMailCommand, &CTaxDoc::OnFileSendMail)
-            .ON_UPDATE_COMMAND_UI(kSendMailCommand, &CTaxDoc::OnUpdateFileSendMail)
+            .ON_COMMAND(platform::ui::ID_FILE_SEND_MAIL, &CTaxDoc::OnFileSendMail)
+            .ON_UPDATE_COMMAND_UI(platform::ui::ID_FILE_SEND_MAIL, &CTaxDoc::OnUpdateFileSendMail)
             .Build();
     return map;
 }

@@ -28,16 +28,12 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/IPrintItem.h"
 #include "modules/interface/ITaxAppObject.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/product/QuorinProductInfo.h"
 
 namespace Quorin {
 
 namespace {
-
-// A field flag: the amount is shown in whole dollars.
-constexpr std::uint32_t kRoundPennies = 0x40;
-// A print-item flag: identification numbers are masked on this print.
-constexpr std::uint32_t kPrintMasksNumbers = 0x10000;
 
 std::string FieldText(ICalcField* field, std::uint32_t size)
 {
@@ -185,7 +181,7 @@ std::string ParseQuorinMacros::FormField()
     const std::string mask = parser.GetTokenAttribute("MASK");
     if (field->GetKind() == CalcModule::FieldKind::Amount) {
         std::string amount;
-        Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
+        Misc::FormatCents(field->HasFlag(CalcModule::FieldFlag::WholeDollars) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
         if (InsideInputTag(textStart, parser.GetCursor()))
             return "$" + amount;
         return "<span style=\"white-space:nowrap;\">$" + amount + "</span>";
@@ -193,7 +189,7 @@ std::string ParseQuorinMacros::FormField()
     std::string text = FieldText(field, 256);
     if (mask.size() == 1 && moduleManager != nullptr && moduleManager->GetAppObject() != nullptr) {
         IPrintItem* item = moduleManager->GetAppObject()->GetSelectedPrintItem();
-        if (item != nullptr && item->HasFlag(kPrintMasksNumbers) != 0)
+        if (item != nullptr && item->HasFlag(CalcModule::PrintItemFlag::MaskIds) != 0)
             text = CalcModule::MaskAllButLastFour(text, mask[0]);
     }
     if (HidesDigits(field->GetKind(), text))

@@ -23,6 +23,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 namespace Quorin {
@@ -30,8 +31,6 @@ namespace Quorin {
 namespace {
 
 namespace FieldKind = CalcModule::FieldKind;
-
-constexpr std::uint32_t kRoundPennies = 0x40;
 
 // Attribute values and contents holding mark-up are rendered by a nested
 // pass, and their own attributes may nest again; past this depth the
@@ -66,7 +65,6 @@ std::string FieldText(ICalcField* field, std::uint32_t size)
     buffer.resize(std::char_traits<char>::length(buffer.c_str()));
     return buffer;
 }
-
 
 // Flag bits reported in "fieldstatuses", in ascending bit order.
 constexpr std::array<std::pair<int, const char*>, 24> kFieldStatuses = {{
@@ -372,7 +370,7 @@ std::string ParseQuorinQRML::FieldDisplayText(const std::string& fieldPath)
         return {};
     if (field->GetKind() == FieldKind::Amount) {
         std::string amount;
-        Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
+        Misc::FormatCents(field->HasFlag(CalcModule::FieldFlag::WholeDollars) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
         return "$" + amount;
     }
     std::string text = FieldText(field, 256);

@@ -17,6 +17,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
@@ -218,7 +219,7 @@ int HaveUserModifiedForm(Call& call)
         return 0;
     for (int position = 1; position <= forms->GetCopyCount(formId); ++position) {
         ICalcForm* copy = forms->GetFormCopyAt(formId, position);
-        if (copy != nullptr && copy->HasFlag(0x100000))
+        if (copy != nullptr && copy->HasFlag(CalcModule::CopyFlag::UserModified))
             return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
@@ -104,7 +105,7 @@ bool DesktopInterviewManager::ScriptFileExists(const std::string& fileName)
 void DesktopInterviewManager::NotifyView(const void* value, int)
 {
     if (m_pNotifyWnd != nullptr)
-        m_pNotifyWnd->OnInterviewMessage(kInterviewNotifyMessage, 1, value);
+        m_pNotifyWnd->OnInterviewMessage(WindowMessage::InterviewNotify, 1, value);
 }
 
 bool DesktopInterviewManager::IsActive()

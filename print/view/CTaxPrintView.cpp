@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/PercentCoding.h"
@@ -390,7 +391,7 @@ bool CheckUnavailableForms(CTaxModuleManager& host, bool listDisabledForms, bool
     const std::string type = host.GetProductInfo() != nullptr ? host.GetProductInfo()->getProductType() : "";
     const int answer = ShowUnavailableForms(list, BuildFormsLink(list, site, email, type), parent);
     if (answer == 1194)
-        Tax::AppServices().PostCommand(3609);
+        Tax::AppServices().PostCommand(ProgramCommand::CheckForUpdates);
     return answer == 1;
 }
 

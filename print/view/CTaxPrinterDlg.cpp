@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
@@ -105,7 +106,7 @@ CTaxPrinterDlg::CTaxPrinterDlg(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CTaxPrinterDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CTaxPrinterDlg::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { Tax::AppServices().PostCommand(32951); });
+            [] { Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp); });
     connect(selectPrinter_, &QPushButton::clicked, this, [this] {
         if (PrintView::PrinterPort().SelectPrinter(this))
             showPrinter();

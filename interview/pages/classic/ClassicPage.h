@@ -43,10 +43,6 @@ public:
     // dialog's browser.
     static constexpr int kInterviewWindowId = 373;
     static constexpr int kDialogBrowserId = 371;
-    // Posted to the parent after a collapsible-list link (continue) and
-    // after copies went (show the page again).
-    static constexpr unsigned kContinueMessage = 0x843;
-    static constexpr unsigned kCopiesDeletedMessage = 0x84D;
 
     ClassicPage(CTaxModuleManager& host, InterviewManager* interview);
 

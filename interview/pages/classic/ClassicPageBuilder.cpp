@@ -13,6 +13,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 
 namespace Classic {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 // Options of a list field are cut to this many characters.
 constexpr std::size_t kMaxOptionText = 255;
-// A value taken over from a prior-year return by the PDF conversion.
-constexpr std::uint32_t kPriorYearValueFlag = 0x1000000;
 
 std::string Attribute(std::string_view tag, std::string_view name)
 {
@@ -770,7 +769,7 @@ private:
     {
         std::string span = elementId + "_IDG_S";
         std::string image = Html::ResourceUrl("IDG_S");
-        if (field.HasFlag(kPriorYearValueFlag) != 0) {
+        if (field.HasFlag(CalcModule::FieldFlag::Transferred) != 0) {
             span = elementId + "_IDP_ZIDERERUDAZE-DATA";
             image = Html::ResourceUrl("IDP_ZIDERERUDAZE-DATA");
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -228,10 +229,10 @@ SiteMapCommand SiteMap::CommandOf(const SiteMapTopic& topic, bool is1040)
     if (caption == "REVIEW") return {0, false, true};
     if (!is1040) return {};
     if (caption == "LIFE EVENTS") return {117, true, false};
-    if (caption == "FILE ELECTRONICALLY") return {32856, false, false};
+    if (caption == "FILE ELECTRONICALLY") return {ProgramCommand::FileElectronicallyButton, false, false};
     const std::string first = StrTrimmed(AsciiUpper(topic.targets.substr(0, topic.targets.find(','))));
-    if (first == "IV_USEXTENSION_EXTENSIONOPTION") return {3417, false, false};
-    if (first == "IV_USF1040X_Q1") return {3374, false, false};
+    if (first == "IV_USEXTENSION_EXTENSIONOPTION") return {ProgramCommand::ExtensionOption, false, false};
+    if (first == "IV_USF1040X_Q1") return {ProgramCommand::AmendedQaNoItem, false, false};
     return {};
 }
 

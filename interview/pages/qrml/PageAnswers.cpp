@@ -6,6 +6,7 @@
 
 #include "forms/validation/FieldEntry.h"
 #include "forms/validation/FieldValidation.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageFileText.h"
@@ -435,7 +436,7 @@ void PageAnswers::CheckListLink(const FormRec& page, const std::string& referenc
         }
         EnterCheck(reference, target, true, caller);
     }
-    if (pageHost_ != nullptr) pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
+    if (pageHost_ != nullptr) pageHost_->ViewCommand(ProgramCommand::Continue);
 }
 
 void PageAnswers::OpenButtonQuestion(const std::string& buttonName, const FormRec& page)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "forms/validation/FieldValidation.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "html/browser/PageFileText.h"
 #include "foundation/strings/StrHelpers.h"
@@ -60,7 +61,6 @@ bool QRMLInterview::PageHasOwnButtons(const std::string& content)
         if (upper.find(button) != std::string::npos) return true;
     return false;
 }
-
 
 QRMLInterview::QRMLInterview(CTaxModuleManager& host, InterviewManager* interview)
     : host_(host), interview_(interview), answers_(host, interview), header_(host, interview)
@@ -300,9 +300,9 @@ void QRMLInterview::OnPostForm(const std::vector<std::pair<std::string, std::str
     // The page stays with the refused value in its input.
     if (pageHost_ == nullptr || refused) return;
     if (StrEqualNoCase(action, "Continue"))
-        pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
+        pageHost_->ViewCommand(ProgramCommand::Continue);
     else if (StrEqualNoCase(action, "Back"))
-        pageHost_->ViewCommand(IInterviewPageHost::kGoBackCommand);
+        pageHost_->ViewCommand(ProgramCommand::GoBack);
 }
 
 bool QRMLInterview::SetPostedFieldValue(const std::string& name, const std::string& value)

@@ -1,5 +1,6 @@
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/PageFileText.h"
@@ -268,13 +269,13 @@ void QRMLInterviewBrowser::CTB_OnIframeLoaded()
 void QRMLInterviewBrowser::CTB_OnContinueBtn()
 {
     if (model_ != nullptr && model_->Host() != nullptr)
-        model_->Host()->ViewCommand(IInterviewPageHost::kContinueCommand);
+        model_->Host()->ViewCommand(ProgramCommand::Continue);
 }
 
 void QRMLInterviewBrowser::CTB_OnBackBtn()
 {
     if (model_ != nullptr && model_->Host() != nullptr)
-        model_->Host()->ViewCommand(IInterviewPageHost::kGoBackCommand);
+        model_->Host()->ViewCommand(ProgramCommand::GoBack);
 }
 
 void QRMLInterviewBrowser::CTB_OnButtonClicked(const std::string& name, const std::string& id)

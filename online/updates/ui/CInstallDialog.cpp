@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "online/updates/StateInstall.h"
@@ -111,7 +112,7 @@ CInstallDialog::CInstallDialog(QWidget* parent, std::string typeName, std::strin
     buttons->addWidget(cancel);
     auto* help = NewButton(this, "&Help", kHelpButton);
     connect(help, &QPushButton::clicked, this,
-            [this] { SendMessage(platform::ui::WM_COMMAND, kProgramHelpCommand, 0); });
+            [this] { SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ProgramHelp, 0); });
     buttons->addWidget(help);
     layout->addLayout(buttons);
 }

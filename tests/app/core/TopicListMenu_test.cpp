@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/Question.h"
@@ -30,7 +31,7 @@ protected:
 
     QAction* Command()
     {
-        return platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), CTaxApp::kTopicListCommand);
+        return platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::TopicList);
     }
     static QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& caption)
     {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/classic/ClassicPage.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -103,7 +104,7 @@ TEST_F(ClassicAnswers, ATypedValueIsCheckedStoredAndRecalculatedARefusedOneKeeps
     EXPECT_EQ("value:5,000.00", classic.ValidateFieldValue("USDW2.Wages,1", "5000"));
     EXPECT_EQ("5000.00", real.Read("USDW2", 1, "Wages"));
     EXPECT_EQ("5000", real.Read("USF1040", 1, "Wages")) << "the module recalculated";
-    EXPECT_NE(0, FieldOf("USDW2", "Wages")->HasFlag(0x24000000));
+    EXPECT_NE(0, FieldOf("USDW2", "Wages")->HasFlag(CalcModule::FieldFlag::UserEntry));
     EXPECT_GE(page.entry.modified, 1);
     EXPECT_TRUE(classic.IsValid());
 
@@ -147,7 +148,7 @@ TEST_F(ClassicAnswers, ListsWriteAChoiceNoneSelectedIsNoEntryAndDynamicListsFoll
 
     classic.ValidateCombo(list, -1);
     EXPECT_EQ(-1, choice->GetListIndex());
-    EXPECT_EQ(0, choice->HasFlag(0x24000000)) << "None Selected counts as not entered";
+    EXPECT_EQ(0, choice->HasFlag(CalcModule::FieldFlag::UserEntry)) << "None Selected counts as not entered";
     EXPECT_EQ(-1, page.changes.back().listChoice);
 
     // The long item texts: the module's text cannot end the value or open a tag.
@@ -170,7 +171,7 @@ TEST_F(ClassicAnswers, CollapsibleListLinksCheckEachFieldAndContinue)
     EXPECT_EQ(1, FieldOf("USNamedValues", "TopicWages")->GetInt());
     EXPECT_EQ(1, FieldOf("USNamedValues", "TopicIncome")->GetInt());
     ASSERT_EQ(1u, page.commands.size());
-    EXPECT_EQ(IInterviewPageHost::kContinueCommand, page.commands.back());
+    EXPECT_EQ(ProgramCommand::Continue, page.commands.back());
     EXPECT_EQ(2u, page.changes.size()) << "each field a link checks is told, as a click's is";
 
     classic.OnCollapsibleListClicked("");

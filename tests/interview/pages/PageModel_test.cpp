@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/qrml/QRMLPageHeader.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -173,7 +174,7 @@ TEST_F(PageModel, ANameTypedOnThePageIsStoredWithTheUserMarks)
     char text[64] = {};
     field->GetText(text, sizeof text);
     EXPECT_STREQ("Robin", text);
-    EXPECT_NE(0, field->HasFlag(0x24000000));
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
     EXPECT_GE(page.entry.modified, 1);
     EXPECT_FALSE(page.view.edited);
     EXPECT_TRUE(page.view.refreshOnFocus);
@@ -320,12 +321,12 @@ TEST_F(PageModel, ACheckBoxAnOptionGroupAndAListAreCommitted)
     ICalcField* field = FieldOf("USWTPINFO", "FilingStatus");
     model.ValidateCombo(status, 1);
     EXPECT_EQ(1, field->GetListIndex());
-    EXPECT_NE(0, field->HasFlag(0x24000000));
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
     ASSERT_FALSE(page.changes.empty());
     EXPECT_EQ(1, page.changes.back().listChoice);
     model.ValidateCombo(status, -1);
     EXPECT_EQ(-1, field->GetListIndex());
-    EXPECT_EQ(0, field->HasFlag(0x24000000));
+    EXPECT_EQ(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
 }
 
 // A check box or option element over a field of another kind is an entry
@@ -419,9 +420,9 @@ TEST_F(PageModel, APostStoresItsFieldsAndContinuesWhateverTheCase)
     char text[64] = {};
     FieldOf("USWTPINFO", "TaxpayerLName")->GetText(text, sizeof text);
     EXPECT_STREQ("Rivera", text);
-    EXPECT_EQ(std::vector<int>{IInterviewPageHost::kContinueCommand}, page.commands);
+    EXPECT_EQ(std::vector<int>{ProgramCommand::Continue}, page.commands);
     model.OnPostForm({{"hidaction", "Back"}});
-    EXPECT_EQ(IInterviewPageHost::kGoBackCommand, page.commands.back());
+    EXPECT_EQ(ProgramCommand::GoBack, page.commands.back());
 }
 
 // A posted value its field refuses keeps the page: the message shows beside
@@ -439,7 +440,7 @@ TEST_F(PageModel, APostWithARefusedValueStaysOnThePageWithTheMessage)
         << page.scripts.back();
     EXPECT_NE(std::string::npos, page.scripts.back().find("Please enter a zip code")) << page.scripts.back();
     model.OnPostForm({{zip, "60614"}, {"hidaction", "Continue"}});
-    EXPECT_EQ(std::vector<int>{IInterviewPageHost::kContinueCommand}, page.commands);
+    EXPECT_EQ(std::vector<int>{ProgramCommand::Continue}, page.commands);
 }
 
 TEST_F(PageModel, APostForAFieldThePageDidNotShowIsRefusedAndLogged)

@@ -3,6 +3,7 @@
 // every message the interview view receives recorded.
 #include <gtest/gtest.h>
 
+#include "foundation/constants/WindowMessages.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
@@ -77,7 +78,7 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
     // The view heard of each move of the W-2 loop, with the copy it moved to.
     ASSERT_EQ(view.messages.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(view.messages[i].message, kInterviewNotifyMessage);
+        EXPECT_EQ(view.messages[i].message, WindowMessage::InterviewNotify);
         EXPECT_EQ(view.messages[i].wParam, 1u);
         EXPECT_EQ(view.messages[i].formRec.formId, CopyAt("USDW2", 1).formId);
         EXPECT_EQ(view.messages[i].formRec.copyNumber, CopyAt("USDW2", static_cast<int>(i) + 2).copyNumber);
