@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/NavigationHistory.h"
@@ -912,6 +913,30 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     EXPECT_EQ("Acme", Text("USDW2", "EmpName"));
     EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
     EXPECT_EQ("", Text("USDW2", "FedWH")) << "nothing went into box 2";
+}
+
+// The user types the W-2's first boxes and Tabs from box to box, one key
+// at a time with the program running between keys: every box keeps what
+// was typed (the wages' Details link took the Tab after the wages, so the
+// 7000 meant for box 2 went nowhere and box 2 stayed empty).
+TEST_F(InterviewPagesInTheProgram, BoxesTypedWithTabBetweenThemKeepEveryKey)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    ASSERT_TRUE(OpenW2Page());
+    const std::string ein = W2ElementId("EIN");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    for (const char key : std::string_view("123456789\tAcme Corp\t60000\t7000\t")) {
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr) << "nothing has the keyboard";
+        QTest::keyClick(keys, key);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Text("USDW2", "FedWH") == "7000.00"; }))
+        << "box 2 holds '" << Text("USDW2", "FedWH") << "'";
+    EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
+    EXPECT_EQ("Acme Corp", Text("USDW2", "EmpName"));
+    EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
 }
 
 }  // namespace
