@@ -547,6 +547,38 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAfterACommitStayInTheField)
     EXPECT_EQ("600,001.00", shown());
 }
 
+// The page's values put back from outside (the return's views told of a
+// change: a save, master data, the form under the page) leave the field
+// the user is typing in, whose keys are stored only as it loses the
+// keyboard, and reach every other field; once stored, the field takes
+// them again (the wages being typed were emptied, and nothing was stored).
+TEST_F(InterviewPagesInTheProgram, ValuesPutBackFromOutsideLeaveTheFieldBeingTypedIn)
+{
+    ASSERT_TRUE(OpenW2Page());
+    const std::string wages = W2ElementId("Wages");
+    const std::string employer = W2ElementId("EmpName");
+    const auto shown = [&](const std::string& id) { return PageScript("document.getElementById('" + id + "').value"); };
+    const auto focused = [&] { return Interview()->PageBrowser()->GetPageState().focused; };
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().id == wages; }));
+    QTest::keyClicks(PageKeyTarget(), "600");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().value == "600"; }));
+
+    Enter("USDW2", "EmpName", "Acme");
+    Interview()->GetDocument()->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return shown(employer) == "Acme"; })) << shown(employer);
+    EXPECT_EQ("600", shown(wages)) << "the keys typed stay";
+    QTest::keyClicks(PageKeyTarget(), "00");
+    QTest::keyClick(PageKeyTarget(), Qt::Key_Tab);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Text("USDW2", "Wages") == "60000.00"; })) << Text("USDW2", "Wages");
+
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().id == wages; }));
+    Enter("USDW2", "Wages", "12345");
+    Interview()->GetDocument()->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return shown(wages) == "12,345.00"; })) << shown(wages);
+}
+
 // The field commands of the main menu (Edit > Mark as Estimate and the
 // others) act on the page's focused field, as the page's own menu does.
 TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
