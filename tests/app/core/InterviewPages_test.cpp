@@ -911,6 +911,8 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     const std::string ein = W2ElementId("EIN");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
     EXPECT_FALSE(formHadKeyboard);
+    // The page-loaded step's values as built before the keys came.
+    const std::string loadedValues = Interview()->PageModel()->RefreshFieldValuesScript(true);
     // The keys go wherever the keyboard is, as the user's do.
     const auto type = [](const char* text) {
         QWidget* keys = QApplication::focusWidget();
@@ -934,6 +936,7 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     // ahead (the page takes keys first): they leave what was typed (the
     // wages typed were once emptied, and nothing was stored).
     Interview()->SendMessage(WindowMessage::PageLoaded, 0, 0);
+    PageScript(loadedValues + "'';");
     const auto shown = [&](const char* field) {
         return PageScript("document.getElementById('" + W2ElementId(field) + "').value");
     };
