@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/AppBackup.h"
 #include "document/backupwizard/CBackupReturnsPropSheet.h"
 #include "document/passwords/ReturnPassword.h"
 #include "foundation/constants/CommandIds.h"
@@ -108,7 +109,7 @@ TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherN
     Frame()->show();
     QApplication::setActiveWindow(Frame());
     NewReturn();
-    ASSERT_TRUE(app->IsInterviewViewActive());
+    ASSERT_TRUE(app->Views().IsInterviewViewActive());
     const fs::path saved = SaveOpenReturn("Lee.qa6");
     const fs::path backups = TestSupport::MakeTempDir("backups");
     {
@@ -138,7 +139,7 @@ TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherN
     }
     EXPECT_EQ(Read(copy), Read(backups / "Lee.ba6"));
     EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string()) << "the open return stays open";
-    EXPECT_FALSE(app->IsRestoreInProgress());
+    EXPECT_FALSE(app->Backup().IsRestoreInProgress());
 
     // The restored copy is a return the program opens.
     ASSERT_NE(app->OpenDocumentFile(copy.string()), nullptr);
@@ -290,7 +291,7 @@ TEST_F(BackupInProgram, ARestoreDoesNotReplaceANewerReturnWithoutAsking)
 TEST_F(BackupInProgram, BackupOfAModifiedReturnAsksFirstWithoutAutoSave)
 {
     SaveOpenReturn("Ray.qa6");
-    app->autoSave = 0;
+    app->Settings().autoSave = 0;
     app->GetActiveDocument()->SetModifiedFlag(true);
     TestSupport::PromptScript prompts;
     prompts.Expect("Before backing up you must save your return first.", platform::IDNO);
@@ -349,21 +350,21 @@ TEST_F(BackupInProgram, TheBarsFollowTheToolsItemsAndTheirSettings)
     EXPECT_NE(frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR), toolbar);
     EXPECT_NE(app->GetProfileInt("SETTINGS", "TOOLBAR", 1), setting);
     Refresh(Item(ProgramCommand::ViewToolbar));
-    EXPECT_EQ(Item(ProgramCommand::ViewToolbar)->isChecked(), app->toolbarShown != 0);
+    EXPECT_EQ(Item(ProgramCommand::ViewToolbar)->isChecked(), app->Settings().toolbarShown != 0);
     Pick(ProgramCommand::ViewToolbar);
     EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR), toolbar) << "twice gives the bar back";
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "TOOLBAR", 1), setting);
 
-    ASSERT_TRUE(app->IsInterviewViewActive());
+    ASSERT_TRUE(app->Views().IsInterviewViewActive());
     const bool statusBar = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
-    const int statusSetting = app->statusBarShown;
+    const int statusSetting = app->Settings().statusBarShown;
     Pick(ProgramCommand::ViewStatusBar);
     EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR), statusBar)
         << "in the interview only the flag and the setting change";
-    EXPECT_NE(app->statusBarShown, statusSetting);
-    EXPECT_EQ(app->GetProfileInt("SETTINGS", "STATUSBAR", 1), app->statusBarShown);
+    EXPECT_NE(app->Settings().statusBarShown, statusSetting);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "STATUSBAR", 1), app->Settings().statusBarShown);
     Refresh(Item(ProgramCommand::ViewStatusBar));
-    EXPECT_EQ(Item(ProgramCommand::ViewStatusBar)->isChecked(), app->statusBarShown != 0);
+    EXPECT_EQ(Item(ProgramCommand::ViewStatusBar)->isChecked(), app->Settings().statusBarShown != 0);
 }
 
 TEST_F(BackupInProgram, ActivityLogsOpenTheViewerOverTheClientManager)
@@ -376,7 +377,7 @@ TEST_F(BackupInProgram, ActivityLogsOpenTheViewerOverTheClientManager)
     });
     Pick(ProgramCommand::ViewActivityLogs);
     EXPECT_EQ(dialogs.Pending(), 0u);
-    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
     EXPECT_FALSE(page.empty());
     EXPECT_FALSE(fs::exists(page)) << "the viewer's page is gone once it closed";
 }
@@ -418,7 +419,7 @@ TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
     MiscDesktop::GetClientDataPath(data);
     fs::create_directories(data);
     for (const std::string& name : {std::string("pr16master.dat"), std::string("pr16client.dat"),
-                                    CTaxApp::LocalPreferenceFileName()})
+                                    AppBackup::LocalPreferenceFileName()})
         std::ofstream(fs::path(data) / name, std::ios::binary) << "new " << name;
     const fs::path folder = TestSupport::MakeTempDir("prepbackup");
     std::ofstream(folder / "pr16master.dat.dt6", std::ios::binary) << "older";
@@ -429,7 +430,7 @@ TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::BackupPrepLocal);
     EXPECT_EQ(Read(folder / "pr16master.dat.dt6"), "older");
     EXPECT_EQ(Read(folder / "pr16client.dat.dt6"), "new pr16client.dat");
-    EXPECT_EQ(Read(folder / (CTaxApp::LocalPreferenceFileName() + ".dt6")), "new " + CTaxApp::LocalPreferenceFileName());
+    EXPECT_EQ(Read(folder / (AppBackup::LocalPreferenceFileName() + ".dt6")), "new " + AppBackup::LocalPreferenceFileName());
     EXPECT_EQ(app->GetProfileString("DATAMGR", "PREPBACKUPDIR"), folder.string() + "/");
 }
 

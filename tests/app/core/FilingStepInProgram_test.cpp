@@ -106,7 +106,7 @@ protected:
     }
     bool Open(const char* script, const char* question)
     {
-        return Shows([&] { app->GotoInterviewQuestion(script, question); });
+        return Shows([&] { app->Views().GotoInterviewQuestion(script, question); });
     }
     // The step bar's button of a step: the step's first question.
     bool OpenStep(int step)

@@ -143,7 +143,7 @@ protected:
     bool OpenW2Page()
     {
         NewReturn();
-        return Interview() != nullptr && WaitForPage(1) && app->GotoInterviewQuestion("IV_USInterview", "W2Entry") &&
+        return Interview() != nullptr && WaitForPage(1) && app->Views().GotoInterviewQuestion("IV_USInterview", "W2Entry") &&
                WaitForPage(2);
     }
     // The page's element id of a field of the first W-2.
@@ -332,22 +332,22 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     EXPECT_EQ(position, theInterviewManager.GetHistoryPosition());
 
     // Nothing lies beyond the newest entry.
-    EXPECT_FALSE(app->MoveInHistory(true));
+    EXPECT_FALSE(app->History().MoveInHistory(true));
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
 
     // A form opened from the interview is a place of the same list.
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
     const int copy = forms->GetFormCopyAt(forms->GetFormId("USWTPINFO"), 1)->GetCopyNumber();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", copy, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWTPINFO", copy, true}));
     Pump();
-    ASSERT_TRUE(app->IsFormsViewActive());
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack);
     Pump();
-    ASSERT_TRUE(app->IsInterviewViewActive());
+    ASSERT_TRUE(app->Views().IsInterviewViewActive());
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoForward);
     Pump();
-    EXPECT_TRUE(app->IsFormsViewActive());
+    EXPECT_TRUE(app->Views().IsFormsViewActive());
 }
 
 TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateCommands)
@@ -698,7 +698,7 @@ namespace {
 TEST_F(InterviewPagesInTheProgram, APagesOwnButtonShowsAndActs)
 {
     ASSERT_TRUE(OpenW2Page());
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "WELCOMEBACKDESKTOP"));
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "WELCOMEBACKDESKTOP"));
     ASSERT_TRUE(WaitForPage(3));
     EXPECT_EQ("BUTTON|Pick up where I left off",
               PageScript("(function(){var e=document.getElementById('IDC_LEFTOFF');return e?e.tagName+'|'+e.textContent:'';})()"));
@@ -830,7 +830,7 @@ protected:
         Frame()->activateWindow();
         ClickElement(id);
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
-        CCalendarWnd& calendar = app->GetCalendar();
+        CCalendarWnd& calendar = app->Views().GetCalendar();
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return calendar.IsOpen(); })) << "the date field opens the calendar";
         calendar.Window()->setSelectedDate(date);
         calendar.OnSelect();
@@ -1026,7 +1026,7 @@ TEST_F(InterviewPagesInTheProgram, AZipPutInWithoutKeysIsCheckedByItsFormatBefor
     Frame()->activateWindow();
     NewReturn();
     ASSERT_TRUE(WaitForPage(1));
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "Address"));
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Address"));
     ASSERT_TRUE(WaitForPage(2));
     const std::string zip = ElementId("USWTPINFO", "Zip");
     ClickElement(zip);
@@ -1058,7 +1058,7 @@ TEST_F(InterviewPagesInTheProgram, TheBookmarkStarOfAQuestionWithoutAFormMarksAn
     Frame()->activateWindow();
     NewReturn();
     ASSERT_TRUE(WaitForPage(1));
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USStep1", "Q1"));
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USStep1", "Q1"));
     ASSERT_TRUE(WaitForPage(2));
     ASSERT_EQ("", theInterviewManager.GetCurrentQuestion()->m_strForm) << "a question without a form";
     const auto starState = [&] {

@@ -43,7 +43,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 
 class PrintInProgram : public FormsProgramTest::FormsProgram {
 protected:
@@ -55,13 +55,13 @@ protected:
     // A 1040 with one W-2 typed on the forms: wages 31,000, withholding 3,600.
     void TypeW2()
     {
-        app->SwitchView(ViewKind::Forms);
+        app->Views().SwitchView(ViewKind::Forms);
         // The return's views carry the return menu, as when a return is opened.
-        app->SetReturnMenu();
+        app->Views().SetReturnMenu();
         Pump();
         app->GetMainWnd()->show();
         app->GetMainWnd()->activateWindow();
-        ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
         Pump();
         ASSERT_NE(Entry(), nullptr);
         ASSERT_TRUE(TabTo("Wages"));
@@ -74,7 +74,7 @@ protected:
     // a new return.
     void ShowForms()
     {
-        app->SetReturnMenu();
+        app->Views().SetReturnMenu();
         app->GetMainWnd()->show();
         app->GetMainWnd()->activateWindow();
         Pump();

@@ -33,12 +33,12 @@ protected:
     // The worksheet typed as a user types it on the forms view.
     void TypeTaxpayer()
     {
-        app->SwitchView(CTaxApp::ViewKind::Forms);
-        app->SetReturnMenu();
+        app->Views().SwitchView(TaxApp::ViewKind::Forms);
+        app->Views().SetReturnMenu();
         Pump();
         app->GetMainWnd()->show();
         app->GetMainWnd()->activateWindow();
-        ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", 1, false}));
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWTPINFO", 1, false}));
         Pump();
         ASSERT_NE(Entry(), nullptr);
         const std::vector<std::pair<const char*, const char*>> typed = {
