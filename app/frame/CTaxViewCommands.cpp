@@ -243,14 +243,11 @@ LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
     update();
     // A plain list's stored choice is its module value, which the page
     // cannot match to the list's texts: the program puts every choice in.
-    pageHost_.RefreshValues();
-    // The keyboard goes to the page's first input, out of the form under it.
-    if (QRMLInterviewBrowser* browser = pageHost_.Browser()) {
-        if (IsCurrentView()) browser->setFocus(Qt::OtherFocusReason);
-        browser->ExecScript(
-            "(function(){var d=document;var f=d.getElementById('iviframe');if(f&&f.contentDocument)d=f.contentDocument;"
-            "var e=d.querySelector('input:not([type=hidden]):not([disabled]),select,textarea');if(e)e.focus();})();");
-    }
+    QRMLInterviewBrowser* browser = pageHost_.Browser();
+    if (browser != nullptr && !shownQuestion_.empty()) browser->RefreshLoadedPageValues();
+    // The keyboard goes to the page, out of the form under it; the page has
+    // put it in its first control as it showed.
+    if (browser != nullptr && IsCurrentView()) browser->setFocus(Qt::OtherFocusReason);
     return 1;
 }
 

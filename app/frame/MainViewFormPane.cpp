@@ -153,6 +153,10 @@ void MainViewFormPane::ShowQuestion(const stQuestion& question)
         formWindow_->SetHostWindow(&view_);
         formWindow_->Settings().notifyTitle = false;
         formWindow_->Settings().besideInterview = true;
+        // The form under the page takes the keyboard when the user clicks
+        // into it; a copy it loads leaves the keyboard where it is (in the
+        // page), also as the load reaches its first field afterwards.
+        formWindow_->Settings().hostFlags |= kFormLoadLeavesKeyboard;
         formWindow_->SetDlgCtrlID(kFormWindowId);
         // The user types into the form under the page as in the forms view.
         formWindow_->SetEntry(std::make_unique<FormFieldEntry>(*formWindow_));
@@ -165,21 +169,10 @@ void MainViewFormPane::ShowQuestion(const stQuestion& question)
                           shown.formId == wanted.formId && shown.copyNumber == wanted.copyNumber;
         if (!same) {
             formWindow_->SetFormRec(wanted);
-            LoadFormWindow();
+            formWindow_->LoadFormLayout();
         }
     }
     view_.RecalcLayout();
-}
-
-void MainViewFormPane::LoadFormWindow()
-{
-    // The form under the page takes the keyboard when the user clicks into
-    // it; a copy loaded leaves the keyboard where it is (in the page).
-    int& flags = formWindow_->Settings().hostFlags;
-    const int before = flags;
-    if (!HasKeyboard()) flags &= ~kFormTakesFocus;
-    formWindow_->LoadFormLayout();
-    flags = before;
 }
 
 void MainViewFormPane::PageLoaded()
@@ -199,7 +192,7 @@ void MainViewFormPane::OnUpdate(std::intptr_t hint)
     } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
         // The copy was made again: the window takes it anew.
         formWindow_->SetFormRec(formWindow_->GetFormRec());
-        LoadFormWindow();
+        formWindow_->LoadFormLayout();
     }
 }
 

@@ -81,8 +81,8 @@ public:
     bool OnKey(const QKeyEvent& key);
 
 private:
-    void LoadFormWindow();
-    static constexpr int kFormTakesFocus = 1;  // CFormWnd host flag: its entry boxes take the focus
+    // CFormWnd host flag: a copy loaded leaves the keyboard where it is.
+    static constexpr int kFormLoadLeavesKeyboard = 16;
 
     CTaxView& view_;
     CFormWnd* formWindow_ = nullptr;

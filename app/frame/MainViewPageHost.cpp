@@ -16,7 +16,7 @@
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
-#include "html/browser/PageFileText.h"
+#include "interview/pages/qrml/PageAnswers.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -221,11 +221,10 @@ HtmlBrowser::PageElement MainViewPageHost::ActiveElement()
     return browser_ != nullptr ? browser_->GetPageState().focused : HtmlBrowser::PageElement{};
 }
 
-void MainViewPageHost::SetActiveElementValue(const std::string& value)
+void MainViewPageHost::SetFieldText(const std::string& id, const std::string& text,
+                                    const std::optional<std::string>& shown)
 {
-    if (QRMLInterviewBrowser* browser = browser_)
-        browser->ExecScript("(function(){var e=document.activeElement;if(e&&e.tagName==='INPUT'){e.value=" +
-                            HtmlBrowser::JsStringLiteral(value) + ";}})();");
+    if (browser_ != nullptr) browser_->ExecScript(PageAnswers::FieldTextScript(id, text, shown));
 }
 
 void MainViewPageHost::ExecScript(const std::string& script)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ public:
     void PageLoaded() override;
     Forms::IEntryServices& EntryServices() override;
     HtmlBrowser::PageElement ActiveElement() override;
-    void SetActiveElementValue(const std::string& value) override;
+    void SetFieldText(const std::string& id, const std::string& text, const std::optional<std::string>& shown) override;
     void ExecScript(const std::string& script) override;
     void BrowserScreenOrigin(int& x, int& y) override;
     bool CalendarEnabled() override;

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
-#include <QTimer>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,6 +30,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "view/controls/CYesNoAllDlg.h"
@@ -326,13 +326,12 @@ TEST_F(BackupInProgram, TheDataFolderIsUnderTheDocumentsFolderWhenTheProgramFold
 
     // File > Print to PDF proposes the client data folder's PDF folder.
     std::string proposed;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
-            proposed = dialog->findChild<QLineEdit*>("pdfPath")->text().toStdString();
-            dialog->reject();
-        }
+    const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+        proposed = dialog.findChild<QLineEdit*>("pdfPath")->text().toStdString();
+        dialog.reject();
     });
     Pick(ProgramCommand::PrintToPdf);
+    ASSERT_TRUE(printer.Answered()) << "the print dialog";
     EXPECT_EQ(fs::path(proposed).parent_path(), data / "PDF") << proposed;
 
     for (const char* beside : {"Client Data", "Auto-Backup", "Logs", "PDF"})

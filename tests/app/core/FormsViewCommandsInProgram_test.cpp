@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <filesystem>
@@ -41,6 +40,7 @@
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 
@@ -102,15 +102,12 @@ TEST_F(FormsViewCommands, PrintOnTheToolbarWritesTheShownCopyWithTheValueBeingTy
     QTest::keyClicks(&Entry()->Edit(), "27500");  // not tabbed out of
     const fs::path file = TestSupport::MakeTempDir("pdf") / "W2.pdf";
     std::string title;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        title = dialog->windowTitle().toStdString();
-        if (auto* pdf = dialog->findChild<QAbstractButton*>("toPdf"))
+    const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+        title = dialog.windowTitle().toStdString();
+        if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"))
             pdf->setChecked(true);
-        dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-        dialog->accept();
+        dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+        dialog.accept();
     });
     QTest::mouseClick(BarButton(CFormBar::kPrintCopy), Qt::LeftButton);
     Pump();
@@ -136,11 +133,9 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
     frame->OnCmdMsg(platform::ui::ID_FILE_PRINT, platform::ui::CmdCode::UpdateUI, &ui);
     EXPECT_TRUE(ui.IsEnabled());
     std::string title;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
-            title = dialog->windowTitle().toStdString();
-            dialog->reject();
-        }
+    const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+        title = dialog.windowTitle().toStdString();
+        dialog.reject();
     });
     frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT);
     Pump();
