@@ -35,11 +35,22 @@ if(QUORIN_FAST_LINKER)
   endforeach()
 endif()
 
+# QUORIN_TIME_LOG, a file: every compile and link runs under /usr/bin/time
+# (scripts/time-command), which appends its CPU seconds to the file, and the
+# compiler cache is off. scripts/measure-build sets it in a folder of its own.
+set(QUORIN_TIME_LOG "" CACHE FILEPATH "Log of each compile's and link's CPU (no compiler cache)")
+
 # The compiler cache: paths relative to the tree (so two checkouts share
 # entries) and the sloppiness precompiled headers need. Settings from the
 # environment win.
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(QUORIN_TIME_LOG)
+  set(_tax_timer ${PROJECT_SOURCE_DIR}/scripts/time-command ${QUORIN_TIME_LOG})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_tax_timer})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_tax_timer})
+  set(CMAKE_C_LINKER_LAUNCHER ${_tax_timer})
+  set(CMAKE_CXX_LINKER_LAUNCHER ${_tax_timer})
+elseif(CCACHE_PROGRAM)
   set(_tax_ccache_settings "")
   if(NOT DEFINED ENV{CCACHE_BASEDIR})
     list(APPEND _tax_ccache_settings "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}")
