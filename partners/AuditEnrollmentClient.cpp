@@ -9,6 +9,7 @@
 #include "efile/record/TransactionManager.h"
 #include "foundation/serial/JsonDocument.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
@@ -20,17 +21,6 @@ namespace Quorin {
 namespace {
 
 constexpr const char* kContentType = "Content-Type: application/json; charset=UTF-8\r\n";
-
-bool IsAuditName(const std::string& name)
-{
-    static const std::string kAudit = "AUDIT";
-    if (name.size() != kAudit.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(name[i])) != kAudit[i])
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -54,7 +44,7 @@ TransactionModule* AuditEnrollmentClient::AuditItem() const
     // The add-on has no state: the first item of that name.
     for (int i = 0; i < record_->GetModuleCount(); ++i) {
         TransactionModule* item = record_->GetModuleAt(i);
-        if (item != nullptr && IsAuditName(item->GetName()) && item->GetQualifier().empty())
+        if (item != nullptr && StrEqualNoCase(item->GetName(), "AUDIT") && item->GetQualifier().empty())
             return item;
     }
     return nullptr;

@@ -7,6 +7,7 @@
 #include "efile/fraud/FraudRecord.h"
 #include "efile/submit/StateTests.h"
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -45,9 +46,7 @@ int IntMember(const Json::Value& object, const char* name)
 
 std::string Apostrophes(std::string text)
 {
-    static const std::string escape = "\\u0027";
-    for (std::size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at + 1))
-        text.replace(at, escape.size(), "'");
+    StrReplaceAll(text, "\\u0027", "'");
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "document/taxdoc/InterfaceStats.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/PercentCoding.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -28,41 +29,6 @@ constexpr const char* kSiteMarker = "::site::";
 constexpr const char* kPageMarker = "::page::";
 constexpr const char* kAddressRequest = "Get401KWebsite";
 constexpr const char* kFormContentType = "Content-Type: application/x-www-form-urlencoded; charset=UTF-8\r\n";
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string TrimLeft(const std::string& text)
-{
-    std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at]))
-        ++at;
-    return text.substr(at);
-}
-
-std::string Trim(const std::string& text)
-{
-    std::string out = TrimLeft(text);
-    while (!out.empty() && IsBlank(out.back()))
-        out.pop_back();
-    return out;
-}
 
 // Copy 1 of a form of one module, and its fields by name.
 class FormCopy {
@@ -94,7 +60,7 @@ public:
         std::array<char, 256> buffer{};
         field->GetText(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
         buffer.back() = '\0';
-        return TrimLeft(buffer.data());
+        return StrTrimmedLeft(buffer.data());
     }
 
     bool Ticked(const char* name) const
@@ -162,14 +128,14 @@ std::optional<BusinessName> BusinessNameOf(const CTaxModuleManager& host)
 std::string SiteHost(const std::string& site)
 {
     const std::size_t colon = site.find(':');
-    return Lower(colon == std::string::npos ? site : site.substr(0, colon));
+    return AsciiLower(colon == std::string::npos ? site : site.substr(0, colon));
 }
 
 bool IsSuffix(const std::string& word)
 {
     static const std::array<const char*, 16> kWords = {"jr",   "sr",  "jr.", "sr.", "junior", "senior", "ii",  "iii",
                                                        "iv",   "v",   "vi",  "vii", "viii",   "ix",     "x",   "esq"};
-    const std::string lower = Lower(word);
+    const std::string lower = AsciiLower(word);
     if (std::find_if(kWords.begin(), kWords.end(), [&](const char* w) { return lower == w; }) != kWords.end())
         return true;
     // Numerals ("3") and ordinals ("3rd", "2nd", "4th", "1st").
@@ -186,7 +152,7 @@ bool IsSuffix(const std::string& word)
 
 bool PartnerConsent::IsConsentQuestion(const std::string& script, const std::string& question)
 {
-    return Upper(script) == "IV_USSTEP5" && Upper(question) == "CONSENT";
+    return AsciiUpper(script) == "IV_USSTEP5" && AsciiUpper(question) == "CONSENT";
 }
 
 std::string PartnerConsent::OnLeaveQuestion(CTaxModuleManager& host, const std::string& script,
@@ -204,8 +170,8 @@ std::optional<PartnerConsent::FormAddress> PartnerConsent::ParseFormAddress(cons
     const std::size_t siteStart = site + std::char_traits<char>::length(kSiteMarker);
     FormAddress address;
     // A page marker before the site marker leaves the site empty.
-    address.site = page >= siteStart ? Trim(reply.substr(siteStart, page - siteStart)) : std::string();
-    address.page = Trim(reply.substr(page + std::char_traits<char>::length(kPageMarker)));
+    address.site = page >= siteStart ? StrTrimmed(reply.substr(siteStart, page - siteStart)) : std::string();
+    address.page = StrTrimmed(reply.substr(page + std::char_traits<char>::length(kPageMarker)));
     return address;
 }
 
@@ -331,7 +297,7 @@ std::string PartnerConsent::Submit(CTaxModuleManager& host, int moduleIndex)
     // table; the reply names the page on it.
     const ServerBuilder formService(Service::ServerLeadForm);
     const std::optional<std::string> formPage = CheckedPage(form->page);
-    if (formService.getHost().empty() || SiteHost(form->site) != Lower(formService.getHost()) || !formPage)
+    if (formService.getHost().empty() || SiteHost(form->site) != AsciiLower(formService.getHost()) || !formPage)
         return "The partner's form is not at an address this program sends your information to. "
                "Your consent was not sent.";
 

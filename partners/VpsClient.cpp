@@ -6,6 +6,7 @@
 
 #include "efile/submit/PaymentCardFields.h"
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/FormLocator.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
@@ -25,16 +26,6 @@ std::string Named(CTaxModule* federal, const char* field)
     return federal != nullptr ? std::string(static_cast<const char*>(federal->GetNamedTextString(field))) : std::string();
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::string VpsClient::LastDigits(const std::string& cardNumber)
@@ -49,7 +40,7 @@ std::string VpsClient::LastDigits(const std::string& cardNumber)
 std::string VpsClient::BuildRequestBody(const std::string& paymentKind)
 {
     CTaxModule* federal = host_ != nullptr ? host_->FindModule("FEDERAL") : nullptr;
-    extension_ = EqualNoCase(paymentKind, "10402");
+    extension_ = StrEqualNoCase(paymentKind, "10402");
     const FormLocator card(host_, PaymentCard::kWorksheet, 1);
     cardNumber_ = card.GetText(PaymentCard::kNumber, 0).c_str();
     cardCode_ = card.GetText(PaymentCard::kCode, 0).c_str();

@@ -25,6 +25,8 @@
 #include "document/passwords/ReturnPasswordCommands.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/ReturnFiles.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "online/support/CSendReturnToSupportDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "foundation/log/ILogger.h"
@@ -54,15 +56,6 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CTaxFileDialog.h"
 #include "view/controls/CCalendarWnd.h"
-
-namespace {
-
-// Refresh the refund displays (main frame, navigation bar, main view).
-constexpr unsigned int kRefreshRefundMessage = 0x80A;
-constexpr unsigned int kGuidanceCommand = 3404;
-constexpr int kSaveCommand = 0xE103;
-
-}  // namespace
 
 // The settings files already sit in the program's own folder (registry key and
 // profile name), so a section of either store maps to a section of its file.
@@ -315,7 +308,7 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 bool CTaxApp::OnIdle(long count)
 {
     platform::ui::FrameWindow* frame = GetMainWnd();
-    if (frame && MainWindow().IsAppActive()) frame->SendMessage(kRefreshRefundMessage);
+    if (frame && MainWindow().IsAppActive()) frame->SendMessage(WindowMessage::ValuesChanged);
     return platform::ui::Application::OnIdle(count);
 }
 
@@ -333,15 +326,15 @@ bool CTaxApp::PreTranslateMessage(QObject* target, QEvent* event)
         if (frame && popup && popup != frame) {
             // Help on the dialog in front.
             if (pressed == Qt::Key_F1) {
-                frame->SendMessage(platform::ui::WM_COMMAND, kProgramHelpCommand);
+                frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ProgramHelp);
                 return true;
             }
             if (pressed == Qt::Key_F2) {
-                frame->SendMessage(platform::ui::WM_COMMAND, kFormInstructionsCommand);
+                frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormInstructions);
                 return true;
             }
             if (pressed == Qt::Key_F3 && HasGuidance()) {
-                frame->SendMessage(platform::ui::WM_COMMAND, kGuidanceCommand);
+                frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GuidanceHelp);
                 return true;
             }
         }
@@ -442,138 +435,138 @@ const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
         platform::ui::MessageMapBuilder<CTaxApp>(platform::ui::Application::GetMessageMap())
             .ON_COMMAND(platform::ui::ID_FILE_NEW, &CTaxApp::OnFileNew)
             .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
-            .ON_COMMAND(kPasswordAddCommand, &CTaxApp::OnFilePasswordAdd)
-            .ON_COMMAND(kPasswordChangeCommand, &CTaxApp::OnFilePasswordChange)
-            .ON_COMMAND(kPasswordDeleteCommand, &CTaxApp::OnFilePasswordDelete)
-            .ON_UPDATE_COMMAND_UI(kPasswordAddCommand, &CTaxApp::OnUpdatePasswordAdd)
-            .ON_UPDATE_COMMAND_UI(kPasswordChangeCommand, &CTaxApp::OnUpdatePasswordProtected)
-            .ON_UPDATE_COMMAND_UI(kPasswordDeleteCommand, &CTaxApp::OnUpdatePasswordProtected)
-            .ON_COMMAND(kPrintReturnCommand, &CTaxApp::OnFilePrint)
-            .ON_COMMAND(kPreviewReturnButton, &CTaxApp::OnFilePrintPreview)
-            .ON_COMMAND(kSaveReturnAsPdfCommand, &CTaxApp::OnFilePrintPdf)
-            .ON_COMMAND(kHelpSearchCommand, &CTaxApp::OnHelpSearch)
-            .ON_COMMAND(kHelpTopicsCommand, &CTaxApp::OnHelpTopics)
-            .ON_COMMAND(kDebugScriptCommand, &CTaxApp::OnDebugScriptView)
-            .ON_COMMAND(kSendToSupportCommand, &CTaxApp::OnSendReturnToSupport)
-            .ON_COMMAND(kFormsCommand, &CTaxApp::OnForms)
+            .ON_COMMAND(ProgramCommand::PasswordAdd, &CTaxApp::OnFilePasswordAdd)
+            .ON_COMMAND(ProgramCommand::PasswordChange, &CTaxApp::OnFilePasswordChange)
+            .ON_COMMAND(ProgramCommand::PasswordDelete, &CTaxApp::OnFilePasswordDelete)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordAdd, &CTaxApp::OnUpdatePasswordAdd)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordChange, &CTaxApp::OnUpdatePasswordProtected)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordDelete, &CTaxApp::OnUpdatePasswordProtected)
+            .ON_COMMAND(ProgramCommand::PrintReturn, &CTaxApp::OnFilePrint)
+            .ON_COMMAND(ProgramCommand::PreviewReturnButton, &CTaxApp::OnFilePrintPreview)
+            .ON_COMMAND(ProgramCommand::SaveReturnAsPdf, &CTaxApp::OnFilePrintPdf)
+            .ON_COMMAND(ProgramCommand::HelpSearch, &CTaxApp::OnHelpSearch)
+            .ON_COMMAND(ProgramCommand::HelpTopics, &CTaxApp::OnHelpTopics)
+            .ON_COMMAND(ProgramCommand::DebugScript, &CTaxApp::OnDebugScriptView)
+            .ON_COMMAND(ProgramCommand::SendToSupport, &CTaxApp::OnSendReturnToSupport)
+            .ON_COMMAND(ProgramCommand::Forms, &CTaxApp::OnForms)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_PREVIEW, &CTaxApp::OnFilePrintPreview)
-            .ON_COMMAND(kPrintToPdfCommand, &CTaxApp::OnFilePrintPdf)
-            .ON_COMMAND(kCustomPrintCommand, &CTaxApp::OnCustomPrint)
-            .ON_COMMAND(kPrintSetupCommand, &CTaxApp::OnPrintSetup)
-            .ON_COMMAND(kImportPriorYearCommand, &CTaxApp::OnImportPriorYearCommand)
+            .ON_COMMAND(ProgramCommand::PrintToPdf, &CTaxApp::OnFilePrintPdf)
+            .ON_COMMAND(ProgramCommand::CustomPrint, &CTaxApp::OnCustomPrint)
+            .ON_COMMAND(platform::ui::ID_FILE_PRINT_SETUP, &CTaxApp::OnPrintSetup)
+            .ON_COMMAND(ProgramCommand::ImportPriorYear, &CTaxApp::OnImportPriorYearCommand)
             // Backup runs the backup wizard, a later subsystem; until one
             // is installed the command stays disabled.
-            .ON_UPDATE_COMMAND_UI(kBackupCommand, &CTaxApp::OnUpdateBackup)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::Backup, &CTaxApp::OnUpdateBackup)
             // The Online menu (CTaxAppOnline.cpp).
-            .ON_COMMAND(kCheckForUpdatesCommand, &CTaxApp::OnCheckForUpdates)
-            .ON_COMMAND(kCheckForUpdatesOtherCommand, &CTaxApp::OnCheckForUpdates)
-            .ON_COMMAND(kCheckForUpdatesButton, &CTaxApp::OnCheckForUpdates)
-            .ON_COMMAND(kCheckForUpdatesNoItem, &CTaxApp::OnCheckForUpdates)
-            .ON_COMMAND(kInstallStateCommand, &CTaxApp::OnInstallState)
-            .ON_COMMAND(kGoBackCommand, &CTaxApp::OnGoBack)
-            .ON_COMMAND(kBackOutOfInterviewCommand, &CTaxApp::OnBackOutOfInterview)
-            .ON_COMMAND(kGoForwardCommand, &CTaxApp::OnGoForward)
-            .ON_UPDATE_COMMAND_UI(kGoBackCommand, &CTaxApp::OnUpdateGoBack)
-            .ON_UPDATE_COMMAND_UI(kGoForwardCommand, &CTaxApp::OnUpdateGoForward)
-            .ON_UPDATE_COMMAND_UI(kViewHistoryCommand, &CTaxApp::OnUpdateViewHistory)
-            .ON_COMMAND(kHomeCommand, &CTaxApp::OnGoHome)
-            .ON_COMMAND(kQuestionsAndAnswersCommand, &CTaxApp::OnQuestionsAndAnswers)
-            .ON_COMMAND(kViewHistoryCommand, &CTaxApp::OnViewHistory)
-            .ON_COMMAND(kBookmarksCommand, &CTaxApp::OnViewBookmarks)
-            .ON_COMMAND(kTopicListCommand, &CTaxApp::OnTopicList)
-            .ON_COMMAND_RANGE(kIrsFormsCommand, kIrsFormsCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kIrsQuestionsCommand, kIrsQuestionsCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kWebSiteCommand, kWebSiteCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kTaxCenterButton, kTaxCenterButton, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kSuggestionCommand, kSuggestionCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kTaxCalendarCommand, kTaxCalendarCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kTaxLawCommand, kTaxLawCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kTaxLinksCommand, kTaxLinksCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kTaxTipsButton, kTaxTipsButton, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kResourcesCommand, kResourcesCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kTaxpayerSupportCommand, kTaxpayerSupportCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kTechnicalSupportCommand, kTechnicalSupportCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kReleaseDatesCommand, kReleaseDatesCommand, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(kFeedbackCommand, kFeedbackCommand, &CTaxApp::OnWebPage)
+            .ON_COMMAND(ProgramCommand::CheckForUpdates, &CTaxApp::OnCheckForUpdates)
+            .ON_COMMAND(ProgramCommand::CheckForUpdatesOther, &CTaxApp::OnCheckForUpdates)
+            .ON_COMMAND(ProgramCommand::CheckForUpdatesButton, &CTaxApp::OnCheckForUpdates)
+            .ON_COMMAND(ProgramCommand::CheckForUpdatesNoItem, &CTaxApp::OnCheckForUpdates)
+            .ON_COMMAND(ProgramCommand::InstallState, &CTaxApp::OnInstallState)
+            .ON_COMMAND(ProgramCommand::GoBack, &CTaxApp::OnGoBack)
+            .ON_COMMAND(ProgramCommand::BackOutOfInterview, &CTaxApp::OnBackOutOfInterview)
+            .ON_COMMAND(ProgramCommand::GoForward, &CTaxApp::OnGoForward)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::GoBack, &CTaxApp::OnUpdateGoBack)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::GoForward, &CTaxApp::OnUpdateGoForward)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ViewHistory, &CTaxApp::OnUpdateViewHistory)
+            .ON_COMMAND(ProgramCommand::Home, &CTaxApp::OnGoHome)
+            .ON_COMMAND(ProgramCommand::QuestionsAndAnswers, &CTaxApp::OnQuestionsAndAnswers)
+            .ON_COMMAND(ProgramCommand::ViewHistory, &CTaxApp::OnViewHistory)
+            .ON_COMMAND(ProgramCommand::Bookmarks, &CTaxApp::OnViewBookmarks)
+            .ON_COMMAND(ProgramCommand::TopicList, &CTaxApp::OnTopicList)
+            .ON_COMMAND_RANGE(ProgramCommand::IrsForms, ProgramCommand::IrsForms, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::IrsQuestions, ProgramCommand::IrsQuestions, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::WebSite, ProgramCommand::WebSite, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TaxCenterButton, ProgramCommand::TaxCenterButton, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::Suggestion, ProgramCommand::Suggestion, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TaxCalendar, ProgramCommand::TaxCalendar, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TaxLaw, ProgramCommand::TaxLaw, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TaxLinks, ProgramCommand::TaxLinks, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TaxTipsButton, ProgramCommand::TaxTipsButton, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::Resources, ProgramCommand::Resources, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TaxpayerSupport, ProgramCommand::TaxpayerSupport, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TechnicalSupport, ProgramCommand::TechnicalSupport, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::ReleaseDates, ProgramCommand::ReleaseDates, &CTaxApp::OnWebPage)
+            .ON_COMMAND_RANGE(ProgramCommand::Feedback, ProgramCommand::Feedback, &CTaxApp::OnWebPage)
             // The Help menu, About and Options (CTaxAppHelp.cpp).
-            .ON_COMMAND(kProgramHelpCommand, &CTaxApp::OnProgramHelp)
-            .ON_COMMAND(kTaxGlossaryCommand, &CTaxApp::OnTaxGlossary)
-            .ON_COMMAND(kSpanishGlossaryCommand, &CTaxApp::OnSpanishGlossary)
-            .ON_COMMAND(kGuidanceHelpCommand, &CTaxApp::OnGuidanceHelp)
-            .ON_COMMAND_RANGE(kIrsPublicationsCommand, kIrsPublicationsCommand, &CTaxApp::OnHelpPage)
-            .ON_COMMAND_RANGE(kAccuracyGuaranteeCommand, kAccuracyGuaranteeCommand, &CTaxApp::OnHelpPage)
-            .ON_COMMAND_RANGE(kSystemInformationCommand, kSystemInformationCommand, &CTaxApp::OnHelpPage)
-            .ON_COMMAND_RANGE(kTipOfTheDayCommand, kTipOfTheDayCommand, &CTaxApp::OnHelpPage)
-            .ON_COMMAND(kSupportHelpCommand, &CTaxApp::OnSupportHelp)
-            .ON_COMMAND(kAboutCommand, &CTaxApp::OnAbout)
-            .ON_COMMAND(kOptionsCommand, &CTaxApp::OnOptions)
-            .ON_COMMAND(kFormInstructionsCommand, &CTaxApp::OnFormInstructions)
-            .ON_COMMAND_RANGE(3575, 3575, &CTaxApp::OnFormInstructionsItem)
-            .ON_COMMAND_RANGE(461, 461, &CTaxApp::OnFormInstructionsItem)
-            .ON_COMMAND_RANGE(3576, 3578, &CTaxApp::OnFormInstructionsItem)
-            .ON_COMMAND_RANGE(3746, 3746, &CTaxApp::OnFormInstructionsItem)
-            .ON_UPDATE_COMMAND_UI_RANGE(3575, 3575, &CTaxApp::OnUpdateFormInstructionsItem)
-            .ON_UPDATE_COMMAND_UI_RANGE(461, 461, &CTaxApp::OnUpdateFormInstructionsItem)
-            .ON_UPDATE_COMMAND_UI_RANGE(3576, 3578, &CTaxApp::OnUpdateFormInstructionsItem)
-            .ON_UPDATE_COMMAND_UI_RANGE(3746, 3746, &CTaxApp::OnUpdateFormInstructionsItem)
+            .ON_COMMAND(ProgramCommand::ProgramHelp, &CTaxApp::OnProgramHelp)
+            .ON_COMMAND(ProgramCommand::TaxGlossary, &CTaxApp::OnTaxGlossary)
+            .ON_COMMAND(ProgramCommand::SpanishGlossary, &CTaxApp::OnSpanishGlossary)
+            .ON_COMMAND(ProgramCommand::GuidanceHelp, &CTaxApp::OnGuidanceHelp)
+            .ON_COMMAND_RANGE(ProgramCommand::IrsPublications, ProgramCommand::IrsPublications, &CTaxApp::OnHelpPage)
+            .ON_COMMAND_RANGE(ProgramCommand::AccuracyGuarantee, ProgramCommand::AccuracyGuarantee, &CTaxApp::OnHelpPage)
+            .ON_COMMAND_RANGE(ProgramCommand::SystemInformation, ProgramCommand::SystemInformation, &CTaxApp::OnHelpPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TipOfTheDay, ProgramCommand::TipOfTheDay, &CTaxApp::OnHelpPage)
+            .ON_COMMAND(ProgramCommand::SupportHelp, &CTaxApp::OnSupportHelp)
+            .ON_COMMAND(platform::ui::ID_APP_ABOUT, &CTaxApp::OnAbout)
+            .ON_COMMAND(ProgramCommand::Options, &CTaxApp::OnOptions)
+            .ON_COMMAND(ProgramCommand::FormInstructions, &CTaxApp::OnFormInstructions)
+            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1040, ProgramCommand::FormInstructions1040, &CTaxApp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1041, ProgramCommand::FormInstructions1041, &CTaxApp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1065, ProgramCommand::FormInstructions1120S, &CTaxApp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions990, ProgramCommand::FormInstructions990, &CTaxApp::OnFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1040, ProgramCommand::FormInstructions1040, &CTaxApp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1041, ProgramCommand::FormInstructions1041, &CTaxApp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1065, ProgramCommand::FormInstructions1120S, &CTaxApp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions990, ProgramCommand::FormInstructions990, &CTaxApp::OnUpdateFormInstructionsItem)
             // The filing commands (CTaxAppEfile.cpp).
-            .ON_COMMAND(kFileElectronicallyCommand, &CTaxApp::OnFileElectronically)
-            .ON_COMMAND(kFileElectronicallyButton, &CTaxApp::OnFileElectronically)
-            .ON_COMMAND(kFilePaperCommand, &CTaxApp::OnFilePaper)
-            .ON_COMMAND(kCheckEfileStatusOnlineCommand, &CTaxApp::OnCheckEfileStatusOnline)
-            .ON_COMMAND(kCheckEfileStatusCommand, &CTaxApp::OnCheckEfileStatus)
-            .ON_COMMAND(kFileStateElectronicallyCommand, &CTaxApp::OnFileStateElectronically)
-            .ON_COMMAND(kEfileCenterButton, &CTaxApp::OnEfileCenter)
-            .ON_COMMAND(kClientEfileStatusesButton, &CTaxApp::OnClientEfileStatuses)
-            .ON_COMMAND(kStateEfileLinkCommand, &CTaxApp::OnStateEfileLink)
-            .ON_COMMAND(kBackupCommand, &CTaxApp::OnBackupReturn)
-            .ON_COMMAND(kRestoreBackupCommand, &CTaxApp::OnRestoreBackup)
-            .ON_COMMAND(kBackupClientReturnsCommand, &CTaxApp::OnBackupClientReturns)
-            .ON_COMMAND(kRestoreClientReturnsCommand, &CTaxApp::OnRestoreClientReturns)
-            .ON_COMMAND(kBackupPrepLocalCommand, &CTaxApp::OnFileBackupPrepLocal)
-            .ON_COMMAND(kBackupPrepOnlineCommand, &CTaxApp::OnBackupPrepOnline)
-            .ON_COMMAND(kRestorePrepLocalCommand, &CTaxApp::OnFileRestorePrepLocal)
-            .ON_COMMAND(kRestorePrepOnlineCommand, &CTaxApp::OnRestorePrepOnline)
-            .ON_COMMAND(kCopyClientReturnsCommand, &CTaxApp::OnCopyClientReturns)
-            .ON_COMMAND(kRestoreDeletedClientsCommand, &CTaxApp::OnRestoreDeletedClients)
-            .ON_COMMAND(kViewStatusBarCommand, &CTaxApp::OnViewStatusBar)
-            .ON_UPDATE_COMMAND_UI(kViewStatusBarCommand, &CTaxApp::OnUpdateViewStatusBar)
-            .ON_COMMAND(kViewToolbarCommand, &CTaxApp::OnViewToolbar)
-            .ON_UPDATE_COMMAND_UI(kViewToolbarCommand, &CTaxApp::OnUpdateViewToolbar)
-            .ON_COMMAND(kViewActivityLogsCommand, &CTaxApp::OnViewActivityLogs)
-            .ON_COMMAND(kHtmlPreProcessorCommand, &CTaxApp::OnHtmlPreProcessor)
-            .ON_COMMAND(kDecryptLogFilesCommand, &CTaxApp::OnDecryptLogFiles)
-            .ON_COMMAND(kBillingTestCommand, &CTaxApp::OnStaffTestItem)
-            .ON_COMMAND(kLoadScriptCommand, &CTaxApp::OnStaffTestItem)
-            .ON_COMMAND(kFeaturesTestCommand, &CTaxApp::OnStaffTestItem)
-            .ON_COMMAND(kStaffKeyS, &CTaxApp::OnStaffTestItem)
-            .ON_COMMAND(kStaffKeyC, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::FileElectronically, &CTaxApp::OnFileElectronically)
+            .ON_COMMAND(ProgramCommand::FileElectronicallyButton, &CTaxApp::OnFileElectronically)
+            .ON_COMMAND(ProgramCommand::FilePaper, &CTaxApp::OnFilePaper)
+            .ON_COMMAND(ProgramCommand::CheckEfileStatusOnline, &CTaxApp::OnCheckEfileStatusOnline)
+            .ON_COMMAND(ProgramCommand::CheckEfileStatus, &CTaxApp::OnCheckEfileStatus)
+            .ON_COMMAND(ProgramCommand::FileStateElectronically, &CTaxApp::OnFileStateElectronically)
+            .ON_COMMAND(ProgramCommand::EfileCenterButton, &CTaxApp::OnEfileCenter)
+            .ON_COMMAND(ProgramCommand::ClientEfileStatusesButton, &CTaxApp::OnClientEfileStatuses)
+            .ON_COMMAND(ProgramCommand::StateEfileLink, &CTaxApp::OnStateEfileLink)
+            .ON_COMMAND(ProgramCommand::Backup, &CTaxApp::OnBackupReturn)
+            .ON_COMMAND(ProgramCommand::RestoreBackup, &CTaxApp::OnRestoreBackup)
+            .ON_COMMAND(ProgramCommand::BackupClientReturns, &CTaxApp::OnBackupClientReturns)
+            .ON_COMMAND(ProgramCommand::RestoreClientReturns, &CTaxApp::OnRestoreClientReturns)
+            .ON_COMMAND(ProgramCommand::BackupPrepLocal, &CTaxApp::OnFileBackupPrepLocal)
+            .ON_COMMAND(ProgramCommand::BackupPrepOnline, &CTaxApp::OnBackupPrepOnline)
+            .ON_COMMAND(ProgramCommand::RestorePrepLocal, &CTaxApp::OnFileRestorePrepLocal)
+            .ON_COMMAND(ProgramCommand::RestorePrepOnline, &CTaxApp::OnRestorePrepOnline)
+            .ON_COMMAND(ProgramCommand::CopyClientReturns, &CTaxApp::OnCopyClientReturns)
+            .ON_COMMAND(ProgramCommand::RestoreDeletedClients, &CTaxApp::OnRestoreDeletedClients)
+            .ON_COMMAND(ProgramCommand::ViewStatusBar, &CTaxApp::OnViewStatusBar)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ViewStatusBar, &CTaxApp::OnUpdateViewStatusBar)
+            .ON_COMMAND(ProgramCommand::ViewToolbar, &CTaxApp::OnViewToolbar)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ViewToolbar, &CTaxApp::OnUpdateViewToolbar)
+            .ON_COMMAND(ProgramCommand::ViewActivityLogs, &CTaxApp::OnViewActivityLogs)
+            .ON_COMMAND(ProgramCommand::HtmlPreProcessor, &CTaxApp::OnHtmlPreProcessor)
+            .ON_COMMAND(ProgramCommand::DecryptLogFiles, &CTaxApp::OnDecryptLogFiles)
+            .ON_COMMAND(ProgramCommand::BillingTest, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::LoadScript, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::FeaturesTest, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::StaffKeyS, &CTaxApp::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::StaffKeyC, &CTaxApp::OnStaffTestItem)
             // The Return menu's steps, reviews and states (CTaxAppReturn.cpp).
-            .ON_COMMAND_RANGE(kBasicInformationCommand, kBasicInformationCommand, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(kOfficersCommand, kOfficersCommand, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(kK1WizardCommand, kK1WizardCommand, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(kLifeEventsCommand, kLifeEventsCommand, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(kFederalQaCommand, kFederalQaCommand, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(kQaReviewCommand, kQaReviewCommand, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(kNextYearCommand, kNextYearCommand, &CTaxApp::OnReturnStep)
-            .ON_COMMAND(kAlertsCommand, &CTaxApp::OnAlerts)
-            .ON_COMMAND(kRunAlertsButton, &CTaxApp::OnRunAlerts)
-            .ON_COMMAND(kAmendedQaCommand, &CTaxApp::OnAmendedQa)
-            .ON_COMMAND(kAmendedQaNoItem, &CTaxApp::OnAmendedQaIndividual)
-            .ON_COMMAND(kAmendedFormCommand, &CTaxApp::OnAmendedForm)
-            .ON_COMMAND(kFederalExtensionCommand, &CTaxApp::OnFederalExtension)
-            .ON_COMMAND(kExtensionFormCommand, &CTaxApp::OnExtensionForm)
-            .ON_COMMAND(kExtensionOptionCommand, &CTaxApp::OnExtensionOption)
-            .ON_COMMAND(kCityExtensionCommand, &CTaxApp::OnCityExtension)
-            .ON_COMMAND(kPowerOfAttorneyCommand, &CTaxApp::OnPowerOfAttorney)
-            .ON_COMMAND(kSelectStateCommand, &CTaxApp::OnSelectState)
-            .ON_COMMAND(kResetStateDataCommand, &CTaxApp::OnResetStateData)
-            .ON_COMMAND(kStateAlertsCommand, &CTaxApp::OnStateAlerts)
-            .ON_COMMAND(kStateFormsCommand, &CTaxApp::OnStateForms)
-            .ON_COMMAND(kStateQaCommand, &CTaxApp::OnStateQa)
-            .ON_UPDATE_COMMAND_UI(kCityExtensionCommand, &CTaxApp::OnUpdateStateSubMenu)
-            .ON_UPDATE_COMMAND_UI(kStateExtensionFirst, &CTaxApp::OnUpdateStateSubMenu)
-            .ON_UPDATE_COMMAND_UI(kStatePaperFirst, &CTaxApp::OnUpdateStateSubMenu)
+            .ON_COMMAND_RANGE(ProgramCommand::BasicInformation, ProgramCommand::BasicInformation, &CTaxApp::OnReturnStep)
+            .ON_COMMAND_RANGE(ProgramCommand::Officers, ProgramCommand::Officers, &CTaxApp::OnReturnStep)
+            .ON_COMMAND_RANGE(ProgramCommand::K1Wizard, ProgramCommand::K1Wizard, &CTaxApp::OnReturnStep)
+            .ON_COMMAND_RANGE(ProgramCommand::LifeEvents, ProgramCommand::LifeEvents, &CTaxApp::OnReturnStep)
+            .ON_COMMAND_RANGE(ProgramCommand::FederalQa, ProgramCommand::FederalQa, &CTaxApp::OnReturnStep)
+            .ON_COMMAND_RANGE(ProgramCommand::QaReview, ProgramCommand::QaReview, &CTaxApp::OnReturnStep)
+            .ON_COMMAND_RANGE(ProgramCommand::NextYear, ProgramCommand::NextYear, &CTaxApp::OnReturnStep)
+            .ON_COMMAND(ProgramCommand::Alerts, &CTaxApp::OnAlerts)
+            .ON_COMMAND(ProgramCommand::RunAlertsButton, &CTaxApp::OnRunAlerts)
+            .ON_COMMAND(ProgramCommand::AmendedQa, &CTaxApp::OnAmendedQa)
+            .ON_COMMAND(ProgramCommand::AmendedQaNoItem, &CTaxApp::OnAmendedQaIndividual)
+            .ON_COMMAND(ProgramCommand::AmendedForm, &CTaxApp::OnAmendedForm)
+            .ON_COMMAND(ProgramCommand::FederalExtension, &CTaxApp::OnFederalExtension)
+            .ON_COMMAND(ProgramCommand::ExtensionForm, &CTaxApp::OnExtensionForm)
+            .ON_COMMAND(ProgramCommand::ExtensionOption, &CTaxApp::OnExtensionOption)
+            .ON_COMMAND(ProgramCommand::CityExtension, &CTaxApp::OnCityExtension)
+            .ON_COMMAND(ProgramCommand::PowerOfAttorney, &CTaxApp::OnPowerOfAttorney)
+            .ON_COMMAND(ProgramCommand::SelectState, &CTaxApp::OnSelectState)
+            .ON_COMMAND(ProgramCommand::ResetStateData, &CTaxApp::OnResetStateData)
+            .ON_COMMAND(ProgramCommand::StateAlerts, &CTaxApp::OnStateAlerts)
+            .ON_COMMAND(ProgramCommand::StateForms, &CTaxApp::OnStateForms)
+            .ON_COMMAND(ProgramCommand::StateQa, &CTaxApp::OnStateQa)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::CityExtension, &CTaxApp::OnUpdateStateSubMenu)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::StateExtensionFirst, &CTaxApp::OnUpdateStateSubMenu)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::StatePaperFirst, &CTaxApp::OnUpdateStateSubMenu)
             .Build();
     return map;
 }
@@ -643,7 +636,7 @@ public:
     void Save() override
     {
         if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
-            frame->SendMessage(platform::ui::WM_COMMAND, kSaveCommand);
+            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
     }
 
 private:
@@ -655,11 +648,10 @@ private:
 void CTaxApp::OnForms()
 {
     // In the forms view the command shows or hides the forms explorer.
-    constexpr unsigned int kToggleFormsTree = 0x839;
     if (!IsFormsViewActive())
         OpenFormsView();
     else if (platform::ui::View* view = GetActiveView())
-        view->SendMessage(kToggleFormsTree, 0, 0);
+        view->SendMessage(WindowMessage::ShowFormsTree, 0, 0);
 }
 
 void CTaxApp::OnFilePasswordAdd()

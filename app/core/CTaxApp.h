@@ -12,6 +12,7 @@
 #include "app/core/CHistory.h"
 #include "app/core/NavigationHistory.h"
 #include "app/core/TaxAppRoles.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/services/AppServices.h"
 #include "help/context/HelpContext.h"
 #include "platform/core/SettingsStore.h"
@@ -290,7 +291,6 @@ public:
     void StateExtension(int position);
     void OpenStateChargeByForm(int position);
     void OpenStateClientLetter(int position);
-    static constexpr platform::ui::CommandId kSelectStateCommand = 32795;
     // Reloads the forms tree when the forms view is showing.
     void RefreshFormsTree();
     // The help topic "default"; also left in `out`.
@@ -300,7 +300,6 @@ public:
     // The import page again, then the donation assistant (command 1051);
     // the command's result, else false.
     bool RunDonationAssistantAgain();
-    static constexpr platform::ui::CommandId kDonationAssistantCommand = 1051;
 
     // The interview view on a question of a script. Nothing (false) when
     // flags has 0x10, 2 or 4, or when no interview view could be shown.
@@ -367,27 +366,7 @@ public:
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
-    // File > Password > Add and Change.
-    static constexpr platform::ui::CommandId kPasswordAddCommand = 33010;
-    static constexpr platform::ui::CommandId kPasswordChangeCommand = 33008;
-    static constexpr platform::ui::CommandId kPasswordDeleteCommand = 33009;
-    // Print Return, the toolbar's preview of the whole return and Save
-    // Return As PDF under their own ids too.
-    static constexpr platform::ui::CommandId kPrintReturnCommand = 32772;
-    static constexpr platform::ui::CommandId kPreviewReturnButton = 32975;
-    static constexpr platform::ui::CommandId kSaveReturnAsPdfCommand = 3472;
-    static constexpr platform::ui::CommandId kBackupCommand = 32774;
-
     // The backup and restore commands of the File menu (CTaxAppBackup.cpp).
-    static constexpr platform::ui::CommandId kRestoreBackupCommand = 33037;
-    static constexpr platform::ui::CommandId kBackupClientReturnsCommand = 3387;
-    static constexpr platform::ui::CommandId kRestoreClientReturnsCommand = 3389;
-    static constexpr platform::ui::CommandId kBackupPrepLocalCommand = 3687;
-    static constexpr platform::ui::CommandId kBackupPrepOnlineCommand = 3688;
-    static constexpr platform::ui::CommandId kRestorePrepLocalCommand = 3689;
-    static constexpr platform::ui::CommandId kRestorePrepOnlineCommand = 3690;
-    static constexpr platform::ui::CommandId kCopyClientReturnsCommand = 3525;
-    static constexpr platform::ui::CommandId kRestoreDeletedClientsCommand = 3751;
     // The open return to a backup file; a failed copy leaves no piece of one.
     void OnBackupReturn();
     // A backup file to a return file of the user's choice; a return changed
@@ -411,16 +390,6 @@ public:
     bool IsRestoreInProgress() const { return restoreInProgress != 0; }
 
     // The View menu's bars and the diagnostics (CTaxAppDiagnostics.cpp).
-    static constexpr platform::ui::CommandId kViewStatusBarCommand = 3427;
-    static constexpr platform::ui::CommandId kViewToolbarCommand = 3426;
-    static constexpr platform::ui::CommandId kViewActivityLogsCommand = 3754;
-    static constexpr platform::ui::CommandId kHtmlPreProcessorCommand = 3460;
-    static constexpr platform::ui::CommandId kDecryptLogFilesCommand = 3703;
-    static constexpr platform::ui::CommandId kBillingTestCommand = 3745;
-    static constexpr platform::ui::CommandId kLoadScriptCommand = 3372;
-    static constexpr platform::ui::CommandId kFeaturesTestCommand = 33226;
-    static constexpr platform::ui::CommandId kStaffKeyS = 3700;
-    static constexpr platform::ui::CommandId kStaffKeyC = 3701;
     // Status Bar: the flag and SETTINGS STATUSBAR; the bar itself follows at
     // once only in the forms explorer (elsewhere it shows with the forms).
     void OnViewStatusBar();
@@ -436,15 +405,7 @@ public:
     void OnDecryptLogFiles();
     // Test items of the program's staff that do nothing.
     void OnStaffTestItem() {}
-    // Help > Search: the answer center.
-    static constexpr platform::ui::CommandId kHelpSearchCommand = 32882;
-    // Help > Program Topics: the program's own topics in its renderer.
-    static constexpr platform::ui::CommandId kHelpTopicsCommand = 32883;
-    // The developer's view of the interview script on screen (its
-    // accelerator only; script debugging is on while it is open).
-    static constexpr platform::ui::CommandId kDebugScriptCommand = 33990;
     // Sends the open return to support (its accelerator only).
-    static constexpr platform::ui::CommandId kSendToSupportCommand = 3723;
     void OnSendReturnToSupport();
     void OnDebugScriptView();
     // The text of the script the question on screen comes from; empty when
@@ -472,7 +433,6 @@ public:
     // File > Print Return, Print Preview and Print to PDF (CTaxAppPrint.cpp):
     // the open return through the print dialog, the preview, or the dialog
     // set to PDF output. PrintOpenReturn answers the job's result.
-    static constexpr platform::ui::CommandId kPrintToPdfCommand = 32990;
     enum class PrintRoad { Dialog, Preview, Pdf };
     bool PrintOpenReturn(PrintRoad road);
     void OnFilePrint();
@@ -481,8 +441,6 @@ public:
     // File > Custom Print (the print center's custom page; its feature
     // switch off: the feature notice) and File > Print Setup (the print
     // layer's printer selection).
-    static constexpr platform::ui::CommandId kCustomPrintCommand = 33031;
-    static constexpr platform::ui::CommandId kPrintSetupCommand = 57606;
     static constexpr const char* kCustomPrintNotAvailable = "Custom Print (the print center) is not available yet.";
     void OnCustomPrint();
     void OnPrintSetup();
@@ -490,28 +448,7 @@ public:
     // "Print <form title>" (CTaxAppPrintForm.cpp); the job's result.
     bool PrintFormCopy(const FormRec& copy);
 
-    // The Online menu (CTaxAppOnline.cpp). Check for Updates has the ids of
-    // both menu variants, the toolbar button and a command without an item.
-    static constexpr platform::ui::CommandId kCheckForUpdatesCommand = 3609;
-    static constexpr platform::ui::CommandId kCheckForUpdatesOtherCommand = 3355;
-    static constexpr platform::ui::CommandId kCheckForUpdatesButton = 290;
-    static constexpr platform::ui::CommandId kCheckForUpdatesNoItem = 3470;
-    static constexpr platform::ui::CommandId kInstallStateCommand = 32953;
-    // The pages of the web site, each through the redirect page.
-    static constexpr platform::ui::CommandId kIrsFormsCommand = 32954;
-    static constexpr platform::ui::CommandId kIrsQuestionsCommand = 32962;
-    static constexpr platform::ui::CommandId kWebSiteCommand = 32950;
-    static constexpr platform::ui::CommandId kTaxCenterButton = 32830;
-    static constexpr platform::ui::CommandId kSuggestionCommand = 32974;
-    static constexpr platform::ui::CommandId kTaxCalendarCommand = 32973;
-    static constexpr platform::ui::CommandId kTaxLawCommand = 32947;
-    static constexpr platform::ui::CommandId kTaxLinksCommand = 32949;
-    static constexpr platform::ui::CommandId kTaxTipsButton = 32946;
-    static constexpr platform::ui::CommandId kResourcesCommand = 3729;
-    static constexpr platform::ui::CommandId kTaxpayerSupportCommand = 3407;
-    static constexpr platform::ui::CommandId kTechnicalSupportCommand = 32972;
-    static constexpr platform::ui::CommandId kReleaseDatesCommand = 32968;
-    static constexpr platform::ui::CommandId kFeedbackCommand = 3600;
+    // The Online menu (CTaxAppOnline.cpp).
     // The program update check asked for by the user; the user-initiated
     // flag is clear afterwards however the check ended.
     void OnCheckForUpdates();
@@ -524,22 +461,9 @@ public:
     // commands first work out what the user is looking at (the program-help
     // topic, the instructions book and topic, the guidance link), then open
     // that help, or say that this help is not available yet.
-    static constexpr platform::ui::CommandId kProgramHelpCommand = 32951;
-    static constexpr platform::ui::CommandId kTaxGlossaryCommand = 3443;
-    static constexpr platform::ui::CommandId kSpanishGlossaryCommand = 3728;
-    static constexpr platform::ui::CommandId kGuidanceHelpCommand = 3404;
-    static constexpr platform::ui::CommandId kIrsPublicationsCommand = 156;
-    static constexpr platform::ui::CommandId kAccuracyGuaranteeCommand = 33029;
-    static constexpr platform::ui::CommandId kSupportHelpCommand = 3361;
-    static constexpr platform::ui::CommandId kSystemInformationCommand = 33005;
-    static constexpr platform::ui::CommandId kTipOfTheDayCommand = 3612;
-    static constexpr platform::ui::CommandId kAboutCommand = 57664;
-    static constexpr platform::ui::CommandId kOptionsCommand = 3434;
-    // Form instructions of what is on screen (F2).
-    static constexpr platform::ui::CommandId kFormInstructionsCommand = 148;
     // Help > Form Instructions, one item per return type (1040, 1041, 1065,
     // 1120, 1120S, 990).
-    static constexpr platform::ui::CommandId kFormInstructionsItems[6] = {3575, 461, 3576, 3577, 3578, 3746};
+    static constexpr platform::ui::CommandId kFormInstructionsItems[6] = {ProgramCommand::FormInstructions1040, ProgramCommand::FormInstructions1041, ProgramCommand::FormInstructions1065, ProgramCommand::FormInstructions1120, ProgramCommand::FormInstructions1120S, ProgramCommand::FormInstructions990};
     static int ReturnTypeOfInstructionsItem(platform::ui::CommandId id);
     std::string GetProgramHelpTopic();
     std::string GetGuidanceLink();
@@ -572,12 +496,6 @@ public:
     // The navigation history and the bookmarks (CTaxAppHistory.cpp): Go
     // Back and Go Forward reopen the entry before or after the history
     // position; the bookmark dialog follows a bookmark in the interview.
-    static constexpr platform::ui::CommandId kGoBackCommand = 32861;
-    // The page button that leaves the interview for the place before it.
-    static constexpr platform::ui::CommandId kBackOutOfInterviewCommand = 32900;
-    static constexpr platform::ui::CommandId kGoForwardCommand = 32862;
-    static constexpr platform::ui::CommandId kBookmarksCommand = 478;
-    static constexpr platform::ui::CommandId kTopicListCommand = 3995;
     void OnGoBack();
     void OnBackOutOfInterview();
     void OnGoForward();
@@ -587,8 +505,6 @@ public:
     void OnGoHome();
     void OnQuestionsAndAnswers();
     void OnViewHistory();
-    static constexpr platform::ui::CommandId kQuestionsAndAnswersCommand = 32785;
-    static constexpr platform::ui::CommandId kViewHistoryCommand = 32878;
     // False when nothing was reopened (no usable entry that way, or Back
     // refused by the page on screen).
     bool MoveInHistory(bool forward);
@@ -620,15 +536,6 @@ public:
     void ReviewFormFromForm(const stQuestion& request);
 
     // The filing commands of the Return menu (CTaxAppEfile.cpp).
-    static constexpr platform::ui::CommandId kFileElectronicallyCommand = 32789;
-    static constexpr platform::ui::CommandId kFileElectronicallyButton = 32856;
-    static constexpr platform::ui::CommandId kFilePaperCommand = 32788;
-    static constexpr platform::ui::CommandId kCheckEfileStatusOnlineCommand = 33002;
-    static constexpr platform::ui::CommandId kCheckEfileStatusCommand = 3486;
-    static constexpr platform::ui::CommandId kFileStateElectronicallyCommand = 3633;
-    static constexpr platform::ui::CommandId kEfileCenterButton = 294;
-    static constexpr platform::ui::CommandId kClientEfileStatusesButton = 306;
-    static constexpr platform::ui::CommandId kStateEfileLinkCommand = 3309;
     // The state e-file: the entry committed, then the e-file step of the
     // interview; a return without states says so.
     void OnFileStateElectronically();
@@ -653,44 +560,21 @@ public:
     // --- the Return menu's steps, reviews, amended return, extension and
     // states (CTaxAppReturn.cpp) ---
 
-    // The steps of the interview: each id goes to its question.
-    static constexpr platform::ui::CommandId kBasicInformationCommand = 3445;
-    static constexpr platform::ui::CommandId kOfficersCommand = 3442;
-    static constexpr platform::ui::CommandId kK1WizardCommand = 3357;
-    static constexpr platform::ui::CommandId kLifeEventsCommand = 33030;
-    static constexpr platform::ui::CommandId kFederalQaCommand = 32781;
-    static constexpr platform::ui::CommandId kQaReviewCommand = 3446;
-    static constexpr platform::ui::CommandId kNextYearCommand = 3447;
+    // The steps of the interview: each step's command goes to its question.
     void OnReturnStep(platform::ui::CommandId id);
     // The step command's question ("Step1" ...); empty for another id.
     static std::string ReturnStepQuestion(platform::ui::CommandId id, bool businessReturn);
-    static constexpr platform::ui::CommandId kAlertsCommand = 32783;
-    static constexpr platform::ui::CommandId kRunAlertsButton = 32854;
     void OnAlerts();
     void OnRunAlerts();
-    static constexpr platform::ui::CommandId kAmendedQaCommand = 59212;
-    static constexpr platform::ui::CommandId kAmendedFormCommand = 33022;
-    static constexpr platform::ui::CommandId kAmendedQaNoItem = 3374;
     void OnAmendedQa();
     void OnAmendedQaIndividual();
     void OnAmendedForm();
-    static constexpr platform::ui::CommandId kFederalExtensionCommand = 3602;
-    static constexpr platform::ui::CommandId kExtensionFormCommand = 3418;
-    static constexpr platform::ui::CommandId kExtensionOptionCommand = 3417;
-    static constexpr platform::ui::CommandId kCityExtensionCommand = 3670;
-    static constexpr platform::ui::CommandId kStateExtensionFirst = 399;
-    static constexpr platform::ui::CommandId kPowerOfAttorneyCommand = 3491;
     void OnFederalExtension();
     void OnExtensionForm();
     void OnExtensionOption();
     void OnCityExtension();
     void OnPowerOfAttorney();
     // Return > State.
-    static constexpr platform::ui::CommandId kResetStateDataCommand = 32796;
-    static constexpr platform::ui::CommandId kStateAlertsCommand = 32793;
-    static constexpr platform::ui::CommandId kStateFormsCommand = 32792;
-    static constexpr platform::ui::CommandId kStateQaCommand = 32791;
-    static constexpr platform::ui::CommandId kStatePaperFirst = 181;
     // Select State: the state dialog while state modules are loaded, else
     // the no-state notice. Reset State Data likewise.
     void OnSelectState();
@@ -729,10 +613,9 @@ public:
     // return (cleared first when asked); its password is asked when it has
     // one. 1 imported; 0 refused, with the reason shown.
     int ImportPriorYearReturn(const std::string& path, bool clearFirst);
-    // File > Import > the prior year's return (33018): the interview's
+    // File > Import > the prior year's return: the interview's
     // import question; in the preparer edition the frame hands the command
     // to the client manager first, which starts a new client return.
-    static constexpr platform::ui::CommandId kImportPriorYearCommand = 33018;
     void OnImportPriorYearCommand();
     // The import question's button: the user picks the prior year's return
     // or backup of the current type; it is imported into the open return
@@ -905,8 +788,6 @@ public:
     // Shows the open return in the preparer's preferred view: the Home
     // command (interview) or the Forms command.
     void PrepEnterReturn();
-    static constexpr platform::ui::CommandId kHomeCommand = 32881;
-    static constexpr platform::ui::CommandId kFormsCommand = 103;
     // The warning on leaving with returns still checked out; false when the
     // user stays.
     bool PrepWarnCheckedOutClients();

@@ -12,6 +12,8 @@
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserServices.h"
@@ -35,10 +37,6 @@
 
 namespace {
 
-constexpr unsigned int kCurrentFormRecMessage = 0x809;
-constexpr unsigned int kRefreshQuestionMessage = 0x84D;
-constexpr unsigned int kShowTreeMessage = 0x839;
-constexpr int kShowCalendarCommand = 3409;
 constexpr std::size_t kTopicBufferSize = 255;
 
 void NotAvailable(const std::string& what)
@@ -94,10 +92,10 @@ struct HelpItem {
 // Help pages reached by their help link, and help that waits for its
 // subsystem.
 constexpr HelpItem kHelpItems[] = {
-    {CTaxApp::kIrsPublicationsCommand, "program help/additionalpubs.htm", "IRS Publications"},
-    {CTaxApp::kAccuracyGuaranteeCommand, "Program Help/accuracy.htm", "The Accuracy Guarantee"},
-    {CTaxApp::kSystemInformationCommand, nullptr, "The system information page"},
-    {CTaxApp::kTipOfTheDayCommand, nullptr, "The tip of the day"},
+    {ProgramCommand::IrsPublications, "program help/additionalpubs.htm", "IRS Publications"},
+    {ProgramCommand::AccuracyGuarantee, "Program Help/accuracy.htm", "The Accuracy Guarantee"},
+    {ProgramCommand::SystemInformation, nullptr, "The system information page"},
+    {ProgramCommand::TipOfTheDay, nullptr, "The tip of the day"},
 };
 
 }  // namespace
@@ -134,7 +132,7 @@ void CTaxApp::GetInstructionsContext(std::string& book, std::string& topic)
     HelpContext::InstructionsFacts facts;
     platform::ui::View* view = GetActiveView();
     const auto* shown = view != nullptr && (IsFormsViewActive() || IsInterviewViewActive())
-                            ? reinterpret_cast<const FormRec*>(view->SendMessage(kCurrentFormRecMessage))
+                            ? reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec))
                             : nullptr;
     CTaxModule* module = shown != nullptr && shown->formId != 0 ? theModuleManager.GetModuleAt(shown->moduleIndex)
                                                                 : nullptr;
@@ -170,7 +168,7 @@ std::string CTaxApp::GetGuidanceLink()
         }
     }
     if (topic.empty() && view != nullptr && (IsFormsViewActive() || IsInterviewViewActive())) {
-        const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(kCurrentFormRecMessage));
+        const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec));
         if (CTaxModule* module = shown != nullptr && shown->formId != 0 ? theModuleManager.GetModuleAt(shown->moduleIndex)
                                                                          : nullptr)
             topic = FormTopic(*module, shown->formId, 0, true);
@@ -274,7 +272,7 @@ void CTaxApp::ShowFormInstructionsForType(int returnType)
     // The open return's type: the instructions of what is on screen, through
     // the view that shows it.
     if (returnType == CurrentReturnType()) {
-        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, kFormInstructionsCommand);
+        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormInstructions);
         return;
     }
     // Another type's book, at its start. The open return keeps its modules:
@@ -363,15 +361,15 @@ void CTaxApp::OnOptions()
     if (view == nullptr) return;
     if (IsInterviewViewActive()) {
         if (theInterviewManager.GetCurrentQuestion() != nullptr && calendarBefore != calendarEnabled)
-            view->SendMessage(platform::ui::WM_COMMAND, kShowCalendarCommand, 0);
+            view->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ShowCalendar, 0);
         if (sizeChanged) {
             Views().RefreshStepTabs(*view);
-            view->SendMessage(kRefreshQuestionMessage);
+            view->SendMessage(WindowMessage::RefreshQuestion);
         }
         view->GetWidget()->update();
     } else if (IsFormsViewActive()) {
         Views().RefreshFormDisplay(*view);
-        if (treeChanged) view->SendMessage(kShowTreeMessage, showFormsTree ? 1 : 2, 0);
+        if (treeChanged) view->SendMessage(WindowMessage::ShowFormsTree, showFormsTree ? 1 : 2, 0);
         view->GetWidget()->update();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/core/NavigationHistory.h"
 #include "app/core/StartupObjects.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/InterviewView.h"
@@ -124,7 +125,6 @@ std::string MainFormName(CTaxModuleManager& host)
 
 // A page button for the interview view (wParam and lParam: the button's
 // name and script texts).
-constexpr unsigned int kPageButtonMessage = 0x81F;
 
 }  // namespace
 
@@ -302,10 +302,10 @@ void CTaxApp::ReviewFormFromForm(const stQuestion& request)
     frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
     platform::ui::View* view = InterviewViewForRequest();
     if (view != nullptr) {
-        view->SendMessage(kInterviewNotifyMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+        view->SendMessage(WindowMessage::InterviewNotify, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
         const std::string button = "ReviewFormFromForm";
         const std::string script = request.m_strScript + "_" + request.m_strName;
-        view->SendMessage(kPageButtonMessage, reinterpret_cast<platform::ui::WPARAM>(&button),
+        view->SendMessage(WindowMessage::PageButton, reinterpret_cast<platform::ui::WPARAM>(&button),
                           reinterpret_cast<platform::ui::LPARAM>(&script));
         frame->RecalcLayout(true);
     }

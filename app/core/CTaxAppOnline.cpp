@@ -5,6 +5,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/ServerInfo.h"
@@ -50,26 +51,26 @@ void CTaxApp::OnWebPage(platform::ui::CommandId id)
 {
     int link = 0;
     switch (id) {
-    case kIrsFormsCommand: link = 5; break;
-    case kIrsQuestionsCommand: link = 7; break;
-    case kWebSiteCommand:
-    case kTaxCenterButton: link = 6; break;
-    case kSuggestionCommand: link = 15; break;
-    case kTaxCalendarCommand: link = 17; break;
-    case kTaxLawCommand: link = 18; break;
-    case kTaxLinksCommand: link = 19; break;
-    case kTaxTipsButton: link = 20; break;
-    case kResourcesCommand: link = 68; break;
-    case kTaxpayerSupportCommand: link = RunningEdition(6) ? 30 : 54; break;
-    case kTechnicalSupportCommand:
+    case ProgramCommand::IrsForms: link = 5; break;
+    case ProgramCommand::IrsQuestions: link = 7; break;
+    case ProgramCommand::WebSite:
+    case ProgramCommand::TaxCenterButton: link = 6; break;
+    case ProgramCommand::Suggestion: link = 15; break;
+    case ProgramCommand::TaxCalendar: link = 17; break;
+    case ProgramCommand::TaxLaw: link = 18; break;
+    case ProgramCommand::TaxLinks: link = 19; break;
+    case ProgramCommand::TaxTipsButton: link = 20; break;
+    case ProgramCommand::Resources: link = 68; break;
+    case ProgramCommand::TaxpayerSupport: link = RunningEdition(6) ? 30 : 54; break;
+    case ProgramCommand::TechnicalSupport:
         if (RunningEdition(10)) {
             OpenRedirectPage("2016_PrepDiscountTechSupport");
             return;
         }
         link = 16;
         break;
-    case kReleaseDatesCommand: OpenRedirectPage("PREPRELEASEDATES_16"); return;
-    case kFeedbackCommand: OpenRedirectPage("2016_FEEDBACK_PREP"); return;
+    case ProgramCommand::ReleaseDates: OpenRedirectPage("PREPRELEASEDATES_16"); return;
+    case ProgramCommand::Feedback: OpenRedirectPage("2016_FEEDBACK_PREP"); return;
     default: return;
     }
     OpenWebLink(link, "");

@@ -5,7 +5,9 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
@@ -22,11 +24,6 @@
 #include "store/desktopdata/DesktopDataManager.h"
 
 namespace {
-
-constexpr unsigned int kShownFormMessage = 0x809;
-constexpr unsigned int kShowTreeMessage = 0x839;
-// A parent whose linked copies changed is marked for recalculation.
-constexpr std::uint32_t kParentChangedFlags = 0x140000;
 
 // The wait cursor for as long as the form is being found and shown.
 class WaitCursor {
@@ -66,20 +63,15 @@ bool IsSupportingForm(IFormManager& forms, std::uint16_t formId)
     return forms.HasParentForms(formId) != 0 || forms.HasFederalParentForms(formId) != 0;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return InterviewScript::Upper(a) == InterviewScript::Upper(b);
-}
-
 // A question of the e-file part of the interview; reopening there first
 // takes the user to the refund step, with the e-file alerts shown again.
 bool IsEFileQuestion(const stQuestion& request)
 {
-    const std::string script = InterviewScript::Upper(request.m_strScript);
+    const std::string script = AsciiUpper(request.m_strScript);
     const bool efile = script.find("IV_USEF") != std::string::npos ||
                        script.find("IV_USF4868EF") != std::string::npos ||
                        (script.find("IV_USWBANKACCT") != std::string::npos &&
-                        InterviewScript::Upper(request.m_strFrom).find("IV_USEF_") != std::string::npos);
+                        AsciiUpper(request.m_strFrom).find("IV_USEF_") != std::string::npos);
     if (efile)
         if (CTaxModule* federal = theModuleManager.GetFederalModule())
             ModuleAccess::SetFieldValue(federal, "EFAlerted", 1, 0);
@@ -126,14 +118,14 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
         if (ICalcForm* existing = CopyOf(form)) {
             parent = existing->GetParentForm();
         } else if (platform::ui::View* view = GetActiveView()) {
-            const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(kShownFormMessage));
+            const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec));
             ICalcForm* shownCopy = shown != nullptr ? CopyOf(*shown) : nullptr;
             if ((createFlags & 1) != 0)
                 parent = shownCopy;
             else if ((createFlags & 2) != 0 && shownCopy != nullptr)
                 parent = shownCopy->GetParentForm();
         }
-        if (parent != nullptr) parent->SetFlags(kParentChangedFlags, 1);
+        if (parent != nullptr) parent->SetFlags(CalcModule::CopyFlag::Changed, 1);
     }
 
     const auto refreshFrame = [&] {
@@ -141,7 +133,7 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
         frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, GetProfileInt("SETTINGS", "STATUSBAR", 1) != 0);
         frame->RecalcLayout(true);
         if (showTree)
-            if (platform::ui::View* view = GetActiveView()) view->SendMessage(kShowTreeMessage, 1);
+            if (platform::ui::View* view = GetActiveView()) view->SendMessage(WindowMessage::ShowFormsTree, 1);
     };
 
     FormRec rec = form;
@@ -191,7 +183,7 @@ bool CTaxApp::OpenForm(const FormRec& form, bool addToHistory, int createFlags, 
     }
     // With the tree switched off the pane follows the caller's wish.
     if (wasFormsView && showFormsTree == 0)
-        if (platform::ui::View* view = GetActiveView()) view->SendMessage(kShowTreeMessage, showTree ? 1 : 2);
+        if (platform::ui::View* view = GetActiveView()) view->SendMessage(WindowMessage::ShowFormsTree, showTree ? 1 : 2);
     refreshFrame();
     return true;
 }
@@ -239,7 +231,7 @@ void CTaxApp::ResumeLastPlace()
             return;
         }
         const stQuestion request = *entry->question;
-        if (EqualNoCase(request.m_strScript, "IV_USSTEP7") && EqualNoCase(request.m_strName, "EXIT")) {
+        if (StrEqualNoCase(request.m_strScript, "IV_USSTEP7") && StrEqualNoCase(request.m_strName, "EXIT")) {
             OnGoHome();
         } else if (IsEFileQuestion(request)) {
             GotoInterviewQuestion("IV_USInterview", "Step6", 1);
@@ -289,5 +281,5 @@ void CTaxApp::OfferWelcomeBack()
 void CTaxApp::ShowWelcomeBack()
 {
     const std::string shown = IsInterviewViewActive() ? Views().CurrentQuestion(*GetActiveView()) : "";
-    if (!EqualNoCase(shown, "IV_USInterview_WelcomeBackDesktop")) GotoInterviewQuestion("IV_USInterview", "WelcomeBackDesktop");
+    if (!StrEqualNoCase(shown, "IV_USInterview_WelcomeBackDesktop")) GotoInterviewQuestion("IV_USInterview", "WelcomeBackDesktop");
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
@@ -70,7 +71,7 @@ bool CTaxApp::PrepOpenDocument(const std::string& requestedPath)
 void CTaxApp::PrepEnterReturn()
 {
     const Tax::PrepPreferences prefs = Tax::PreparerData().GetPrepPrefs("CTaxApp::PrepEnterReturn");
-    const platform::ui::CommandId command = prefs.initialReturnView == 1 ? kHomeCommand : kFormsCommand;
+    const platform::ui::CommandId command = prefs.initialReturnView == 1 ? ProgramCommand::Home : ProgramCommand::Forms;
     if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, command);
 }
 

@@ -11,6 +11,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/ReturnFiles.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -128,13 +129,13 @@ bool CTaxApp::FeatureAvailable(const char* feature)
 std::string CTaxApp::ReturnStepQuestion(platform::ui::CommandId id, bool businessReturn)
 {
     switch (id) {
-    case kBasicInformationCommand: return "Step1";
-    case kOfficersCommand:
-    case kK1WizardCommand: return "Step2";
-    case kLifeEventsCommand: return businessReturn ? "Step2" : "Step2Prep";
-    case kFederalQaCommand: return "Step3";
-    case kQaReviewCommand: return "Step5";
-    case kNextYearCommand: return "Step7";
+    case ProgramCommand::BasicInformation: return "Step1";
+    case ProgramCommand::Officers:
+    case ProgramCommand::K1Wizard: return "Step2";
+    case ProgramCommand::LifeEvents: return businessReturn ? "Step2" : "Step2Prep";
+    case ProgramCommand::FederalQa: return "Step3";
+    case ProgramCommand::QaReview: return "Step5";
+    case ProgramCommand::NextYear: return "Step7";
     default: return {};
     }
 }
@@ -341,12 +342,12 @@ void CTaxApp::OnUpdateStateSubMenu(platform::ui::CmdUI& ui)
         const CTaxModule* module = theModuleManager.GetModuleAt(index);
         if (module == nullptr || module->IsActive() == 0) continue;
         const std::string title = StateRecords::ModuleTitle(*module);
-        if (first == kCityExtensionCommand && title != "New York") continue;
+        if (first == ProgramCommand::CityExtension && title != "New York") continue;
         platform::ui::MenuResources::AppendCommand(menu, first + appended, title);
         ++appended;
     }
     if (appended > 0) return;
-    if (first == kCityExtensionCommand) {
+    if (first == ProgramCommand::CityExtension) {
         if (QAction* none = platform::ui::MenuResources::AppendCommand(menu, first, "N/A")) none->setEnabled(false);
     } else {
         platform::ui::MenuResources::AppendCommand(menu, first, "Select state...");
@@ -384,7 +385,7 @@ void CTaxApp::DisplayNoStateDlg(int autoAttach, int showAlways)
     const int answer = notice.DoModal();
     if (answer == CNoStateDlg::kInstallState) {
         if (installOffered())
-            PostCommand(kInstallStateCommand);
+            PostCommand(ProgramCommand::InstallState);
         else
             FeatureAvailable("ADDSTATE");
     } else if (answer == CNoStateDlg::kReleaseDates) {

@@ -24,9 +24,11 @@
 #include "document/taxdoc/InterfaceStats.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/ModuleResources.h"
 #include "html/browser/PageEnvironment.h"
 #include "modules/access/ModuleDesktop.h"
@@ -52,7 +54,6 @@
 namespace {
 
 // Tells the main frame a return is open: it runs its start-up tasks.
-constexpr unsigned int kReturnOpenedMessage = 0x82B;
 
 // Start-up's order of preference for the return type.
 constexpr int kStartupTypeOrder[] = {CTaxApp::k1040, CTaxApp::k990,  CTaxApp::k1041,
@@ -255,7 +256,7 @@ bool CTaxApp::RunStartup()
         std::error_code error;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
         programFileName = error ? std::string() : exe.filename().string();
-        for (char& c : programFileName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        AsciiMakeUpper(programFileName);
     }
     // Pages name the program's resources by that name; the loaded modules
     // answer for their own libraries' names.
@@ -350,7 +351,7 @@ bool CTaxApp::RunStartup()
         Tax::Log(2, ("CTaxApp::InitInstance unable to open " + commandLineFile).c_str());
     // A return is open: the main frame's start-up tasks run once the message
     // loop does.
-    if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !opened) frame->PostMessage(kReturnOpenedMessage);
+    if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !opened) frame->PostMessage(WindowMessage::ReturnOpened);
     return true;
 }
 

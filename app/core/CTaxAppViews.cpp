@@ -15,6 +15,8 @@
 #include "document/taxdoc/InterfaceStats.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscTextStates.h"
@@ -47,10 +49,6 @@ namespace {
 constexpr int kExplorerBarId = 0xE80C;
 // Tab selection and master data of the client manager; a return was created
 // or opened (to the main frame); the form instructions command.
-constexpr unsigned int kSelectTabMessage = 0x830;
-constexpr unsigned int kShowTabMessage = 0x838;
-constexpr unsigned int kMasterDataMessage = 0x851;
-constexpr unsigned int kReturnOpenedMessage = 0x82B;
 
 constexpr const char* kHomeScript = "IV_USInterview";
 constexpr const char* kHomeQuestion = "Step1";
@@ -246,8 +244,8 @@ bool CTaxApp::ShowClientManager(bool noHistory, bool clientsTab, bool reportsTab
     if (IsClientManagerActive()) {
         if (anyTab) {
             platform::ui::View* view = GetActiveView();
-            view->SendMessage(kSelectTabMessage, static_cast<platform::ui::WPARAM>(tab));
-            view->SendMessage(kShowTabMessage, static_cast<platform::ui::WPARAM>(tab));
+            view->SendMessage(WindowMessage::ClientManagerTab, static_cast<platform::ui::WPARAM>(tab));
+            view->SendMessage(WindowMessage::ShowClientTab, static_cast<platform::ui::WPARAM>(tab));
         }
         RemoveDeveloperMenuItems(false);
         return true;
@@ -257,7 +255,7 @@ bool CTaxApp::ShowClientManager(bool noHistory, bool clientsTab, bool reportsTab
     platform::ui::View* view = GetActiveView();
     if (view && IsClientManagerActive()) {
         const int shownTab = anyTab ? tab : GetProfileInt("CLIENTMGR", "LASTPREPCMTAB", 0);
-        view->SendMessage(kShowTabMessage, static_cast<platform::ui::WPARAM>(shownTab));
+        view->SendMessage(WindowMessage::ShowClientTab, static_cast<platform::ui::WPARAM>(shownTab));
         view->update();
         frame->RecalcLayout(true);
         if (!noHistory) AddHistory(CHistory(CHistory::kClientManager, "Client Manager"));
@@ -302,14 +300,14 @@ void CTaxApp::OpenMasterForms(int returnType, int kind)
     if (!Tax::PreparerData().CheckPrepUserRight(16, true)) return;
     if (!ShowClientManager()) return;
     if (!SwitchProductKeepingModules(returnType)) return;
-    if (platform::ui::View* view = GetActiveView()) view->PostMessage(kMasterDataMessage, 1, kind);
+    if (platform::ui::View* view = GetActiveView()) view->PostMessage(WindowMessage::MasterData, 1, kind);
 }
 
 void CTaxApp::OpenMasterInformation(int page)
 {
     if (page == 3 && !Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     if (!ShowClientManager()) return;
-    if (platform::ui::View* view = GetActiveView()) view->PostMessage(kMasterDataMessage, 0, page);
+    if (platform::ui::View* view = GetActiveView()) view->PostMessage(WindowMessage::MasterData, 0, page);
 }
 
 void CTaxApp::ShowTaxSummary(const std::string& stateAbbreviation)
@@ -343,8 +341,8 @@ void CTaxApp::ReturnToInterview()
 
 void CTaxApp::OnGoHome()
 {
-    if (IsInterviewViewActive() && InterviewScript::Upper(Views().CurrentQuestion(*GetActiveView())) ==
-                                       InterviewScript::Upper(std::string(kHomeScript) + "_" + kHomeQuestion))
+    if (IsInterviewViewActive() && AsciiUpper(Views().CurrentQuestion(*GetActiveView())) ==
+                                       AsciiUpper(std::string(kHomeScript) + "_" + kHomeQuestion))
         return;
     GotoInterviewQuestion(kHomeScript, kHomeQuestion, 1);
 }
@@ -366,7 +364,7 @@ void CTaxApp::StateExtension(int position)
     CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (!module) {
-        if (frame) frame->SendMessage(WM_COMMAND, kSelectStateCommand);
+        if (frame) frame->SendMessage(WM_COMMAND, ProgramCommand::SelectState);
         return;
     }
     if (!MainWindow().MayLeaveActiveView(0, 1)) return;
@@ -377,7 +375,7 @@ void CTaxApp::OpenStateForm(int position, const char* formSuffix, bool addHistor
 {
     CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
     if (!module) {
-        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(WM_COMMAND, kSelectStateCommand);
+        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(WM_COMMAND, ProgramCommand::SelectState);
         return;
     }
     const std::string name = module->GetName().c_str();
@@ -414,7 +412,7 @@ bool CTaxApp::RunDonationAssistantAgain()
 {
     if (ShowDonationImport() != platform::IDOK) return false;
     platform::ui::FrameWindow* frame = GetMainWnd();
-    return frame && frame->SendMessage(WM_COMMAND, kDonationAssistantCommand) != 0;
+    return frame && frame->SendMessage(WM_COMMAND, ProgramCommand::DonationAssistant) != 0;
 }
 
 platform::ui::View* CTaxApp::InterviewViewForRequest()
@@ -571,7 +569,7 @@ void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)
     if (platform::ui::View* view = GetActiveView()) Views().StartQuestion(*view, kHomeScript, kHomeQuestion, startFlags);
     // The return the template makes at start-up is announced by start-up
     // itself once it is done.
-    if (existingDocument) frame->PostMessage(kReturnOpenedMessage, newReturn ? 1 : 0);
+    if (existingDocument) frame->PostMessage(WindowMessage::ReturnOpened, newReturn ? 1 : 0);
 }
 
 void CTaxApp::ShowFailedOpen()

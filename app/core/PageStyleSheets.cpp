@@ -25,20 +25,10 @@ std::string Format(const char* format, int first, int second)
     return buffer;
 }
 
-// Every occurrence, letter case ignored; the replacement is not searched again.
-void ReplaceNoCase(std::string& text, const std::string& find, const std::string& replacement)
-{
-    std::size_t pos = StrFindNoCase(text, find, 0);
-    while (pos != std::string::npos) {
-        text.replace(pos, find.size(), replacement);
-        pos = StrFindNoCase(text, find, pos + replacement.size());
-    }
-}
-
 // A declaration whose number alone changes.
 void Rule(std::string& text, const char* format, int found, int value)
 {
-    ReplaceNoCase(text, Format(format, found), Format(format, value));
+    StrReplaceAllNoCase(text, Format(format, found), Format(format, value));
 }
 
 constexpr const char* kButtonWidth = "width:%dpx; /*button width applied per accounting*/";
@@ -106,17 +96,19 @@ void PageStyleSheets::ScaleMainInterface(std::string& text, int s)
     Rule(text, "%dpx 0 no-repeat;", 290, s * 290 / 100 + 100);
     Rule(text, "width:%dpx;", 290, s * 290 / 100);
     Rule(text, "padding-right:%dpx;", 8, s * 8 / 100 + 40);
-    ReplaceNoCase(text, ".welcome_content #quorin_central{float:left;margin-top:13px;margin-left:0px;width:337px;",
-                  Format(".welcome_content #quorin_central{float:left;margin-top:%dpx;margin-left:%dpx;width:337px;",
-                         s * 13 / 100 + 10, s - 20));
+    StrReplaceAllNoCase(
+        text, ".welcome_content #quorin_central{float:left;margin-top:13px;margin-left:0px;width:337px;",
+        Format(".welcome_content #quorin_central{float:left;margin-top:%dpx;margin-left:%dpx;width:337px;",
+               s * 13 / 100 + 10, s - 20));
     Rule(text, "width: %dpx;", 338, s * 338 / 100 - 50);
     Rule(text, "width: %dpx;", 337, s * 337 / 100 - 50);
     Rule(text, "width:%dpx;", 220, w / 3 - 5);
     Rule(text, "width:%dpx;", 486, s * 486 / 100);
     Rule(text, ";-moz-border-radius:4px;border-radius:4px;width:%dpx;padding:14px;margin-top:15px;}", 456,
          s * 456 / 100);
-    ReplaceNoCase(text, "#step6_filing .box_486_wrap div.extension_button{float:right;width:202px;padding:0;margin:0;}",
-                  "#step6_filing .box_486_wrap div.extension_button{float:left;width:202px;padding:0;margin:0;}");
+    StrReplaceAllNoCase(text,
+                        "#step6_filing .box_486_wrap div.extension_button{float:right;width:202px;padding:0;margin:0;}",
+                        "#step6_filing .box_486_wrap div.extension_button{float:left;width:202px;padding:0;margin:0;}");
     Rule(text, "width:%dpx;", 218, s * 218 / 100 + 100);
     Rule(text, "#event_notice .yes{margin-left:%dpx;}", 238, s * 238 / 100 - 20);
     Rule(text, "#event_notice .no{margin-left:%dpx;}", 318, s * 318 / 100 - 20);

@@ -15,6 +15,7 @@
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/supporting/FormDeletion.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
@@ -39,7 +40,7 @@ ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application)
     theAppObject.SetFormsViewHandler([](ICalcForm* copy) -> std::int32_t {
         auto* forms = dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView());
         return forms != nullptr
-                   ? static_cast<std::int32_t>(forms->SendMessage(CFormsTreeView::kShowFormInTree,
+                   ? static_cast<std::int32_t>(forms->SendMessage(WindowMessage::ShowFormInTree,
                                                                   reinterpret_cast<platform::ui::WPARAM>(copy), 0))
                    : 0;
     });
@@ -238,14 +239,14 @@ void ProgramAppServices::StartQuestion(platform::ui::View& view, const std::stri
     if (!dynamic_cast<CTaxView*>(&view)) return;
     // The navigation request the interview view has the manager load.
     const stQuestion request = MakeQuestionRequest(script, question);
-    view.SendMessage(CTaxView::kStartQuestionMessage, static_cast<platform::ui::WPARAM>(flags),
+    view.SendMessage(WindowMessage::StartQuestion, static_cast<platform::ui::WPARAM>(flags),
                      reinterpret_cast<platform::ui::LPARAM>(&request));
 }
 
 void ProgramAppServices::StartRequest(platform::ui::View& view, const stQuestion& request, int flags)
 {
     if (!dynamic_cast<CTaxView*>(&view)) return;
-    view.SendMessage(CTaxView::kStartQuestionMessage, static_cast<platform::ui::WPARAM>(flags),
+    view.SendMessage(WindowMessage::StartQuestion, static_cast<platform::ui::WPARAM>(flags),
                      reinterpret_cast<platform::ui::LPARAM>(&request));
 }
 
@@ -290,7 +291,7 @@ void ProgramAppServices::RefreshFormDisplay(platform::ui::View& view)
     if (forms == nullptr) return;
     CFormWnd::SetApplicationBackground(static_cast<std::uint32_t>(app.formBackgroundColor));
     if (CFormWnd* window = forms->GetFormWindow()) {
-        window->PostMessage(CFormWnd::kRefreshValues);
+        window->PostMessage(WindowMessage::RefreshValues);
         window->update();
     }
     forms->update();

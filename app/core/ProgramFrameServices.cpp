@@ -11,6 +11,7 @@
 #include "forms/explorer/CExpBar.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/toolbar/CFormBar.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -216,7 +217,7 @@ void ProgramFrameServices::RunReportDialog(int, int)
 // Select State is a command of its own, carried along the frame's routing.
 void ProgramFrameServices::SelectState(CMainFrame& frame)
 {
-    if (!frame.OnCmdMsg(CMainFrame::kSelectStateCommand, platform::ui::CmdCode::Command, nullptr))
+    if (!frame.OnCmdMsg(ProgramCommand::SelectState, platform::ui::CmdCode::Command, nullptr))
         LogMissing("Select State");
 }
 

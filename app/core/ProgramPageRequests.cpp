@@ -15,6 +15,7 @@
 #include "efile/device/DeviceIdentifier.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
@@ -122,7 +123,7 @@ public:
         try {
             std::thread([handle] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                platform::ui::PostMessage(handle, platform::ui::WM_COMMAND, 3387, 0);
+                platform::ui::PostMessage(handle, platform::ui::WM_COMMAND, ProgramCommand::BackupClientReturns, 0);
             }).detach();
         } catch (...) {
             return false;
@@ -139,7 +140,7 @@ public:
     }
     bool FeatureEnabled(const std::string& feature) override { return FeatureOn(app_, feature); }
     bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
-    void ClearOverride() override { view_.OnFieldCommand(CTaxView::kClearOverrideCommand); }
+    void ClearOverride() override { view_.OnFieldCommand(ProgramCommand::ClearOverride); }
     bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
     void ImportPriorYearReturn() override { app_.ImportPriorYearReturn(); }
     void ClearEstimate() override
@@ -291,7 +292,7 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
             HtmlBrowser::BrowserServices().HandleHelpLink(step.text);
             break;
         case LinkAction::LoadAssociatedForm: NotAvailable("Opening the associated form", "the forms tree's places"); break;
-        case LinkAction::EfileStatus: app.PostCommand(3486); break;
+        case LinkAction::EfileStatus: app.PostCommand(ProgramCommand::CheckEfileStatus); break;
         case LinkAction::PrintForm: NotAvailable("Printing a form from a link", "the print center"); break;
         case LinkAction::ProgramHelp: NotAvailable("The program help", "help"); break;
         case LinkAction::LearnMore: NotAvailable("The Learn More popup", "help"); break;
@@ -306,40 +307,40 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
 {
     CTaxModule* federal = theModuleManager.GetFederalModule();
     switch (command) {
-    case 458: UrlBuilder(1, "privacy-policy", true, false); return true;
-    case 1118: app.PostCommand(32855); return true;  // the federal refund box: the tax summary
-    case 1119:                                       // the state refund box
+    case ProgramCommand::Privacy: UrlBuilder(1, "privacy-policy", true, false); return true;
+    case ProgramCommand::FederalRefundBox: app.PostCommand(ProgramCommand::TaxSummary); return true;  // the federal refund box: the tax summary
+    case ProgramCommand::StateRefundBox:                                       // the state refund box
         if (theModuleManager.GetDisabledFeatures()->isFeatureDisabled("ADDSTATE"))
-            app.PostCommand(304);
+            app.PostCommand(ProgramCommand::StateInterview);
         else
             NotAvailable("The state tax summary", "the tax summaries");
         return true;
-    case 3311:  // Ctrl+Shift+Alt+D
+    case ProgramCommand::StaffKeyD:  // Ctrl+Shift+Alt+D
         ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 0);
         app.WriteProfileInt("SETTINGS", "BPDC", 1);
         return true;
-    case 32996:  // Ctrl+Shift+Alt+U
+    case ProgramCommand::EfileBypass:  // Ctrl+Shift+Alt+U
         if (federal != nullptr) {
             ModuleAccess::SetFieldValue(federal, "EFByPass", 1, 0);
             view.Continue();
         }
         return true;
-    case CTaxView::kShowFormInstructionsCommand:
-    case CTaxView::kFormInstructionsCommand:
+    case ProgramCommand::FormInstructions:
+    case ProgramCommand::FormInstructionsButton:
         InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
         NotAvailable("The form instructions", "help");
         return true;
-    case CTaxView::kSendToSupportKey: app.OnSendReturnToSupport(); return true;
-    case CTaxView::kPrintPreviewCommand:
+    case ProgramCommand::SendToSupport: app.OnSendReturnToSupport(); return true;
+    case platform::ui::ID_FILE_PRINT_PREVIEW:
         if (FeatureOn(app, "PREVIEWFORMPRINTING")) app.OnFilePrintPreview();
         return true;
-    case CTaxView::kDeviceIdCommand: {
+    case ProgramCommand::DeviceId: {
         DeviceIdentifier().Compute();
         if (federal != nullptr)
             ModuleAccess::SetFieldText(federal, "CreateReturnDeviceID", DeviceIdentifier::Get().c_str(), 1);
         return true;
     }
-    case CTaxView::kDeviceDataCommand: app.SetReturnDeviceInfo(); return true;
+    case ProgramCommand::DeviceData: app.SetReturnDeviceInfo(); return true;
     default: return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/host/CTaxModule.h"
@@ -15,7 +16,6 @@ namespace ProgramStates {
 
 namespace {
 
-constexpr int kProgramHelpCommand = 32951;
 
 // The application alive at the time of each question (the host outlives
 // any one application object).
@@ -68,7 +68,7 @@ public:
     }
     void ShowProgramHelp() override
     {
-        if (CTaxApp* app = LiveApp()) app->PostCommand(kProgramHelpCommand);
+        if (CTaxApp* app = LiveApp()) app->PostCommand(ProgramCommand::ProgramHelp);
     }
 
 private:

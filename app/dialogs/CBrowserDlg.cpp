@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/services/AppServices.h"
 #include "online/http/BrowserLauncher.h"
 #include "platform/core/Prompt.h"
@@ -55,7 +56,7 @@ CBrowserDlg::CBrowserDlg(QWidget* parent) : platform::ui::Dialog(parent, kTempla
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(help, &QPushButton::clicked, this,
-            [this] { SendMessage(platform::ui::WM_COMMAND, kProgramHelpCommand, 0); });
+            [this] { SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ProgramHelp, 0); });
 }
 
 CBrowserDlg::~CBrowserDlg() = default;

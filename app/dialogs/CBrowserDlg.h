@@ -19,7 +19,6 @@ public:
     static constexpr int kOtherId = 1128;
     static constexpr int kCommandId = 1129;
     static constexpr int kBrowseId = 1130;
-    static constexpr int kProgramHelpCommand = 32951;
 
     explicit CBrowserDlg(QWidget* parent = nullptr);
     ~CBrowserDlg() override;

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "app/dialogs/CBrowserDlg.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
@@ -28,18 +29,11 @@ namespace {
 constexpr const char* kPlaceholder = "%MY DOCUMENTS%";
 constexpr const char* kShownPlaceholder = "MY DOCUMENTS";
 
-std::string Trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }  // namespace
 
 std::string DisplayDataDirectory(const std::string& stored)
 {
-    std::string shown = Trim(stored);
+    std::string shown = StrTrimmed(stored);
     if (shown.rfind(kPlaceholder, 0) == 0) shown = kShownPlaceholder + shown.substr(std::string(kPlaceholder).size());
     return shown;
 }
@@ -239,7 +233,7 @@ void COptionsDlg::OnSpecifyBrowser()
 void COptionsDlg::OnHelp()
 {
     // Through the dialog's command routing to the application.
-    SendMessage(platform::ui::WM_COMMAND, kProgramHelpCommand, 0);
+    SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ProgramHelp, 0);
 }
 
 void COptionsDlg::OnOK()

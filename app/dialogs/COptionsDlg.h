@@ -25,7 +25,6 @@ public:
     static constexpr int kResetColorId = 1273;
     static constexpr int kSpecifyBrowserId = 1278;
     static constexpr int kHelpId = 9;
-    static constexpr int kProgramHelpCommand = 32951;
     static constexpr const char* kCreateQuestion = "The directory %s does not exist.\r\nDo you want to create it?";
     static constexpr const char* kCreateFailed =
         "Unable to create directory specified. \nPlease verify you have room on your drive.";

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "platform/core/Folders.h"
 #include "platform/core/ReplaceFile.h"
 
@@ -25,13 +26,6 @@ namespace {
 
 // Bigger files than this under our names are not ours to read.
 constexpr std::uintmax_t kMaxReadBytes = 1024 * 1024;
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // The whole of a small file; false when it is missing, too big or unreadable.
 bool ReadSmallFile(const std::string& path, std::string& text)
@@ -62,17 +56,17 @@ const std::vector<ReturnFileType>& ReturnFileTypes()
 
 std::string MimeTypeOf(const ReturnFileType& type)
 {
-    return "application/x-" + Lower(type.typeId);
+    return "application/x-" + AsciiLower(type.typeId);
 }
 
 std::string MimePackageFileName(const ReturnFileType& type)
 {
-    return Lower(type.typeId) + ".xml";
+    return AsciiLower(type.typeId) + ".xml";
 }
 
 std::string DesktopEntryFileName(const ReturnFileType& type)
 {
-    return Lower(type.typeId) + ".desktop";
+    return AsciiLower(type.typeId) + ".desktop";
 }
 
 std::string MimePackageText(const ReturnFileType& type)
@@ -125,16 +119,11 @@ std::string WithDefaultApplications(const std::string& mimeappsText,
         lines.push_back(mimeappsText.substr(start, end == std::string::npos ? std::string::npos : end - start));
         start = end == std::string::npos ? mimeappsText.size() : end + 1;
     }
-    const auto trimmed = [](const std::string& line) {
-        const std::size_t first = line.find_first_not_of(" \t\r");
-        const std::size_t last = line.find_last_not_of(" \t\r");
-        return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
-    };
     // The section's lines: from its header to the next header.
     std::size_t sectionStart = lines.size();
     std::size_t sectionEnd = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string line = trimmed(lines[i]);
+        const std::string line = StrTrimmed(lines[i]);
         if (line.empty() || line.front() != '[') continue;
         if (sectionStart != lines.size()) {
             sectionEnd = i;
@@ -146,20 +135,20 @@ std::string WithDefaultApplications(const std::string& mimeappsText,
     for (const auto& [mime, entry] : defaults) {
         bool present = false;
         for (std::size_t i = sectionStart + 1; i < sectionEnd && sectionStart != lines.size(); ++i) {
-            const std::string line = trimmed(lines[i]);
+            const std::string line = StrTrimmed(lines[i]);
             const std::size_t equals = line.find('=');
-            if (equals != std::string::npos && trimmed(line.substr(0, equals)) == mime) present = true;
+            if (equals != std::string::npos && StrTrimmed(line.substr(0, equals)) == mime) present = true;
         }
         if (!present) added.push_back(mime + "=" + entry + ";");
     }
     if (added.empty()) return mimeappsText;
     if (sectionStart == lines.size()) {
-        if (!lines.empty() && !trimmed(lines.back()).empty()) lines.emplace_back();
+        if (!lines.empty() && !StrTrimmed(lines.back()).empty()) lines.emplace_back();
         lines.emplace_back("[Default Applications]");
         sectionEnd = lines.size();
     } else {
         // Before the blank lines that end the section.
-        while (sectionEnd > sectionStart + 1 && trimmed(lines[sectionEnd - 1]).empty()) --sectionEnd;
+        while (sectionEnd > sectionStart + 1 && StrTrimmed(lines[sectionEnd - 1]).empty()) --sectionEnd;
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), added.begin(), added.end());
     std::string text;

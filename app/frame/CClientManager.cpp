@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
@@ -60,12 +62,12 @@ void CClientManager::Refresh()
 const MessageMap& CClientManager::GetMessageMap() const
 {
     static const MessageMap map = MessageMapBuilder<CClientManager>(View::GetMessageMap())
-                                      .ON_MESSAGE(FrameMessage::AddClient, &CClientManager::OnAddClient)
-                                      .ON_MESSAGE(FrameMessage::OpenClient, &CClientManager::OnOpenClient)
-                                      .ON_MESSAGE(FrameMessage::ImportClients, &CClientManager::OnImportClients)
-                                      .ON_MESSAGE(kSelectTabMessage, &CClientManager::OnSelectTab)
-                                      .ON_MESSAGE(kShowTabMessage, &CClientManager::OnSelectTab)
-                                      .ON_MESSAGE(kMasterDataMessage, &CClientManager::OnMasterData)
+                                      .ON_MESSAGE(WindowMessage::AddClient, &CClientManager::OnAddClient)
+                                      .ON_MESSAGE(WindowMessage::OpenClient, &CClientManager::OnOpenClient)
+                                      .ON_MESSAGE(WindowMessage::ImportClients, &CClientManager::OnImportClients)
+                                      .ON_MESSAGE(WindowMessage::ClientManagerTab, &CClientManager::OnSelectTab)
+                                      .ON_MESSAGE(WindowMessage::ShowClientTab, &CClientManager::OnSelectTab)
+                                      .ON_MESSAGE(WindowMessage::MasterData, &CClientManager::OnMasterData)
                                       .Build();
     return map;
 }
@@ -91,7 +93,7 @@ LRESULT CClientManager::OnImportClients(WPARAM, LPARAM)
     FrameWindow* frame = GetParentFrame();
     if (app == nullptr || frame == nullptr) return 1;
     app->OnFileNew();
-    frame->OnCmdMsg(kImportPriorYearCommand, CmdCode::Command, nullptr);
+    frame->OnCmdMsg(ProgramCommand::ImportPriorYear, CmdCode::Command, nullptr);
     return 1;
 }
 

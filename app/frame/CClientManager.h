@@ -18,15 +18,6 @@ public:
     static constexpr int kReports = 2;
     static constexpr int kDocuments = 3;
 
-    // Private messages: select the tab in wParam (and lay out again, or show
-    // its panes and redraw); master forms (wParam 1) or master information
-    // (wParam 0) on the page in lParam.
-    static constexpr unsigned int kSelectTabMessage = 0x830;
-    static constexpr unsigned int kShowTabMessage = 0x838;
-    static constexpr unsigned int kMasterDataMessage = 0x851;
-    // The application's import of a prior-year return into the open return.
-    static constexpr platform::ui::CommandId kImportPriorYearCommand = 33018;
-
     explicit CClientManager(QWidget* parent = nullptr);
     ~CClientManager() override;
 

@@ -19,6 +19,8 @@
 #include "forms/toolbar/FormZoom.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
@@ -32,7 +34,7 @@
 namespace {
 
 // Form windows ask the host to refresh what depends on values.
-constexpr unsigned int kValuesChanged = CFormWnd::kValuesChangedMessage;
+constexpr unsigned int kValuesChanged = WindowMessage::ValuesChanged;
 // The form pane keeps at least this width; the explorer gives way.
 constexpr int kMinimumFormWidth = 300;
 
@@ -178,9 +180,9 @@ bool CFormsSplitterView::LoadRequested()
 bool CFormsSplitterView::CloseShownCopy(bool force)
 {
     if (formWindow_->GetFormCopy()) {
-        if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 1, 1) == 0 && !force)
+        if (formWindow_->SendMessage(WindowMessage::CommitEntry, 1, 1) == 0 && !force)
             return false;
-        formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+        formWindow_->SendMessage(WindowMessage::CloseCopy, 0, 0);
     }
     return true;
 }
@@ -252,7 +254,7 @@ void CFormsSplitterView::QuickEntry(const FormRec& copy)
         request_ = FormRequest{};
         ShowMainForm();
     }
-    formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
+    formWindow_->SendMessage(WindowMessage::RefreshValues, 0, 0);
     tree_->DropVanishedCopies();
     tree_->RefreshCopyTitles();
     UpdateFormBar();
@@ -280,7 +282,7 @@ bool CFormsSplitterView::OnFieldEditCommand(platform::ui::CommandId id, platform
     auto* entry = dynamic_cast<FormFieldEntry*>(formWindow_->GetEntry());
     if (entry == nullptr || !entry->Edit().isVisible()) return false;
     CMaskedEdit& edit = entry->Edit();
-    if (id == kUndoCommand) {
+    if (id == platform::ui::ID_EDIT_UNDO) {
         if (code == platform::ui::CmdCode::UpdateUI && ui != nullptr) ui->Enable(edit.isUndoAvailable());
         if (code == platform::ui::CmdCode::Command) edit.undo();
         return true;
@@ -300,15 +302,15 @@ bool CFormsSplitterView::OnFieldEditCommand(platform::ui::CommandId id, platform
 
 bool CFormsSplitterView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
-    if (id == kCalculatorCommand && code == platform::ui::CmdCode::Command) {
+    if (id == ProgramCommand::Calculator && code == platform::ui::CmdCode::Command) {
         OnFormCommand(CFormBar::kCalculator);
         return true;
     }
-    if (id == kCalculatorCommand) {
+    if (id == ProgramCommand::Calculator) {
         if (ui != nullptr) ui->Enable(true);
         return true;
     }
-    if (id != kPrintFormCommand) return OnFieldEditCommand(id, code, ui) || View::OnCmdMsg(id, code, ui);
+    if (id != platform::ui::ID_FILE_PRINT) return OnFieldEditCommand(id, code, ui) || View::OnCmdMsg(id, code, ui);
     switch (code) {
     case platform::ui::CmdCode::UpdateUI:
         if (ui != nullptr) ui->Enable(true);
@@ -381,10 +383,10 @@ bool CFormsSplitterView::CommitPendingEntry()
 {
     if (formWindow_->GetFormCopy() == nullptr)
         return true;
-    if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 1) != 0)
+    if (formWindow_->SendMessage(WindowMessage::CommitEntry, 0, 1) != 0)
         return true;
     // Refused: the user stays in the field with its message.
-    formWindow_->SendMessage(CFormWnd::kGoToItem, 2, 0);
+    formWindow_->SendMessage(WindowMessage::GoToItem, 2, 0);
     return false;
 }
 
@@ -421,7 +423,7 @@ void CFormsSplitterView::CopiesDeleted()
         request_ = FormRequest{};
         ShowMainForm();
     }
-    formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
+    formWindow_->SendMessage(WindowMessage::RefreshValues, 0, 0);
     UpdateFormBar();
 }
 
@@ -437,18 +439,18 @@ platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platf
         return 0;
     // The frame's commit before a save, a close or another return: the field
     // being typed is stored (nonzero), or refused with its message (0).
-    case CFormWnd::kCommitEntry:
-        return formWindow_->GetFormCopy() ? formWindow_->SendMessage(CFormWnd::kCommitEntry, wParam, 1) : 1;
-    case CFormWnd::kGetFormRec: return formWindow_->SendMessage(CFormWnd::kGetFormRec, wParam, lParam);
-    case kModuleOfForm: return reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule());
-    case kShowTree: OnShowTree(static_cast<int>(wParam)); return 0;
-    case CFormsTreeView::kShowFormInTree: return tree_->SendMessage(message, wParam, lParam);
-    case CFormsTreeView::kDropVanishedCopies: tree_->DropVanishedCopies(); return 1;
-    case CFormsTreeView::kCopyTitleChanged:
+    case WindowMessage::CommitEntry:
+        return formWindow_->GetFormCopy() ? formWindow_->SendMessage(WindowMessage::CommitEntry, wParam, 1) : 1;
+    case WindowMessage::CurrentFormRec: return formWindow_->SendMessage(WindowMessage::CurrentFormRec, wParam, lParam);
+    case WindowMessage::CurrentModule: return reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule());
+    case WindowMessage::ShowFormsTree: OnShowTree(static_cast<int>(wParam)); return 0;
+    case WindowMessage::ShowFormInTree: return tree_->SendMessage(message, wParam, lParam);
+    case WindowMessage::DropVanishedCopies: tree_->DropVanishedCopies(); return 1;
+    case WindowMessage::CopyTitleChanged:
         if (wParam != 0)
             tree_->OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam));
         return 1;
-    case CFormsTreeView::kRefreshAttachments: return 1;
+    case WindowMessage::RefreshAttachments: return 1;
     default: return View::WindowProc(message, wParam, lParam);
     }
 }

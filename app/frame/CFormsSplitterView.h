@@ -30,11 +30,6 @@ public:
         bool addHistory = false;
     };
 
-    // Private messages of the forms view family. 0x80B answers the module
-    // of the form shown (a CTaxModule*), 0 while none is.
-    static constexpr unsigned int kModuleOfForm = 0x80B;
-    // wParam 0 toggles the explorer, 1 shows it, anything else hides it.
-    static constexpr unsigned int kShowTree = 0x839;
     // Unavailable commands say so.
     static constexpr const char* kNotAvailableText = "This command is not available yet.";
 
@@ -68,12 +63,9 @@ public:
     bool IsTreeShown() const;
     // The commands of the form toolbar and the forms view's menu.
     void OnFormCommand(int id);
-    // File > Print Form prints the shown copy, as the toolbar's print does.
-    static constexpr platform::ui::CommandId kPrintFormCommand = 57607;
-    bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
+    // File > Print Form prints the shown copy, as the toolbar's print does;
     // Edit > Undo and Edit > Calculator.
-    static constexpr platform::ui::CommandId kUndoCommand = 57643;
-    static constexpr platform::ui::CommandId kCalculatorCommand = 33011;
+    bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
     // New Copy, Next and Previous as the shown copy allows, zoom by level.
     void UpdateFormBar();
     // Shows copy 1 of the return's main form (the federal module's first

@@ -18,10 +18,13 @@
 #include "app/frame/CTaxView.h"
 #include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
 #include "modules/interface/ICalcField.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
@@ -43,8 +46,6 @@ constexpr const char* kKeyIndicatorNames[] = {"CAP", "NUM", "SCRL"};
 
 constexpr const char* kProductTitle = "Quorin 2016";
 constexpr int kUserIndicator = 0xE706;
-constexpr CommandId kGoBackCommand = 32861;
-constexpr CommandId kGoForwardCommand = 32862;
 
 // The clipboard's edits of the field being typed: chosen from the menu they
 // pass as untouched as their keys.
@@ -53,24 +54,17 @@ bool IsClipboardCommand(CommandId id)
     return id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE;
 }
 
-// Field flags of the calculation modules as the status bar reads them.
-constexpr std::uint32_t kFlagProtected = 0x1;
-constexpr std::uint32_t kFlagCalculated = 0x2;
-constexpr std::uint32_t kFlagCalculatedInput = 0x4;
-constexpr std::uint32_t kFlagOverridden = 0x2000000;
-constexpr std::uint32_t kFlagEstimated = 0x8000000;
-
 // Client-manager commands and the message each becomes.
 struct ClientManagerCommand {
     CommandId id;
     unsigned int message;
 };
 constexpr ClientManagerCommand kClientManagerCommands[] = {
-    {57600, 0x825},  // File/Add Client Return
-    {57601, 0x826},  // File/Open Client Return...
-    {33018, FrameMessage::ImportClients},  // File/Import/prior-year client returns
-    {3534, 0x842},   // File/Import/prior-year 1040 PDF data
-    {3322, 0x82C},   // Preparer/Preferences
+    {platform::ui::ID_FILE_NEW, WindowMessage::AddClient},  // File/Add Client Return
+    {platform::ui::ID_FILE_OPEN, WindowMessage::OpenClient},  // File/Open Client Return...
+    {ProgramCommand::ImportPriorYear, WindowMessage::ImportClients},  // File/Import/prior-year client returns
+    {ProgramCommand::ImportPdfData, WindowMessage::ImportPdfData},   // File/Import/prior-year 1040 PDF data
+    {ProgramCommand::PreparerPreferences, WindowMessage::PreparerPreferences},   // Preparer/Preferences
 };
 
 // The per-state sub-menus: item k of each is the k-th active state. `offset`
@@ -83,11 +77,11 @@ struct StateCommandRange {
     StateOperation operation;
 };
 constexpr StateCommandRange kStateCommandRanges[] = {
-    {33041, 33085, 33039, StateOperation::ClientLetter},
-    {181, 223, 179, StateOperation::PaperFiling},
-    {399, 441, 397, StateOperation::Extension},
-    {59156, 59199, 59154, StateOperation::ChargeByForm},
-    {33130, 33173, 33128, StateOperation::EFileInstructions},
+    {ProgramCommand::StateClientLetterFirst, ProgramCommand::StateClientLetterLast, ProgramCommand::StateClientLetterFirst - 2, StateOperation::ClientLetter},
+    {ProgramCommand::StatePaperFirst, ProgramCommand::StatePaperLast, ProgramCommand::StatePaperFirst - 2, StateOperation::PaperFiling},
+    {ProgramCommand::StateExtensionFirst, ProgramCommand::StateExtensionLast, ProgramCommand::StateExtensionFirst - 2, StateOperation::Extension},
+    {ProgramCommand::StateChargeByFormFirst, ProgramCommand::StateChargeByFormLast, ProgramCommand::StateChargeByFormFirst - 2, StateOperation::ChargeByForm},
+    {ProgramCommand::StateEfileInstructionsFirst, ProgramCommand::StateEfileInstructionsLast, ProgramCommand::StateEfileInstructionsFirst - 2, StateOperation::EFileInstructions},
 };
 
 const StateCommandRange* FindStateRange(CommandId id)
@@ -209,7 +203,7 @@ int CMainFrame::OnCreate(const CreateContext* context)
     explorerStrip_->OnViewCommand("REPORT_VIEW");
     explorerBar_->addWidget(explorerStrip_);
     connect(explorerStrip_, &CExpBar::command, this, [this](int id) {
-        SendMessage(WM_COMMAND, id == CExpBar::kCloseCommand ? kGoBackCommand : static_cast<CommandId>(id), 0);
+        SendMessage(WM_COMMAND, id == CExpBar::kCloseCommand ? ProgramCommand::GoBack : static_cast<CommandId>(id), 0);
     });
     explorerBar_->hide();
     addToolBar(Qt::TopToolBarArea, explorerBar_);
@@ -314,7 +308,7 @@ void CMainFrame::moveEvent(QMoveEvent* event)
 // hears of it before the frame lays itself out again.
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
-    if (View* view = GetActiveView()) view->SendMessage(FrameMessage::SizingView);
+    if (View* view = GetActiveView()) view->SendMessage(WindowMessage::SizingView);
     FrameWindow::resizeEvent(event);
 }
 
@@ -424,7 +418,7 @@ bool CMainFrame::SendToActiveView(WPARAM wParam, LPARAM lParam)
     // other views have nothing to commit.
     View* view = GetActiveView();
     if (dynamic_cast<CTaxView*>(view) != nullptr || dynamic_cast<CFormsSplitterView*>(view) != nullptr)
-        return view->SendMessage(FrameMessage::CommitField, wParam, lParam) != 0;
+        return view->SendMessage(WindowMessage::CommitEntry, wParam, lParam) != 0;
     return true;
 }
 
@@ -448,15 +442,15 @@ bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     // back over the edit).
     if (IsClipboardChordHeld() || IsClipboardCommand(id)) return FrameWindow::OnCommand(wParam, lParam);
     if (modules_.IsFederalLoaded()) {
-        if (id == kEFileBypassCommand) {
+        if (id == ProgramCommand::EfileBypass) {
             modules_.SetFederalField("EFAlerted", 0);
         } else {
-            if (id != kGoBackCommand && id != kGoForwardCommand && id != ID_FILE_SAVE)
+            if (id != ProgramCommand::GoBack && id != ProgramCommand::GoForward && id != ID_FILE_SAVE)
                 modules_.SetFederalField("EFAlerted", 1);
             modules_.SetFederalField("EFByPass", 0);
         }
     }
-    if (id != kEFileBypassCommand && !SendToActiveView(0, 1)) return true;
+    if (id != ProgramCommand::EfileBypass && !SendToActiveView(0, 1)) return true;
     if ((id == ID_NEXT_PANE || id == ID_PREV_PANE) && FormsExplorerActive()) {
         if (View* view = GetActiveView()) view->SendMessage(WM_COMMAND, id, 0);
         return true;
@@ -550,29 +544,29 @@ const MessageMap& CMainFrame::GetMessageMap() const
     static const MessageMap map =
         MessageMapBuilder<CMainFrame>(FrameWindow::GetMessageMap())
             .ON_UPDATE_COMMAND_UI(kUserIndicator, &CMainFrame::OnUpdateUserIndicator)
-            .ON_MESSAGE(FrameMessage::IdleUpdate, &CMainFrame::OnIdleUpdate)
-            .ON_MESSAGE(FrameMessage::CurrentForm, &CMainFrame::OnCurrentForm)
-            .ON_MESSAGE(FrameMessage::FieldKind, &CMainFrame::OnFieldKind)
-            .ON_MESSAGE(FrameMessage::FormToolbarTitle, &CMainFrame::OnFormToolbarTitle)
-            .ON_MESSAGE(FrameMessage::InterfaceSwitched, &CMainFrame::OnInterfaceSwitched)
-            .ON_MESSAGE(FrameMessage::StartupTasks, &CMainFrame::OnStartupTasks)
-            .ON_MESSAGE(FrameMessage::ReturnOpened, &CMainFrame::OnReturnOpened)
-            .ON_MESSAGE(FrameMessage::ShowClientManager, &CMainFrame::OnShowClientManager)
-            .ON_MESSAGE(FrameMessage::ToExplorerBar, &CMainFrame::OnToExplorerBar)
-            .ON_MESSAGE(FrameMessage::ResumeLastPlace, &CMainFrame::OnResumeLastPlace)
-            .ON_MESSAGE(FrameMessage::OpenStoredForm, &CMainFrame::OnOpenStoredForm)
-            .ON_MESSAGE(FrameMessage::WM_PREP_SIGNIN, &CMainFrame::OnPrepSignIn)
-            .ON_MESSAGE(FrameMessage::WM_PREP_UPDATE_REQUIRED, &CMainFrame::OnPrepUpdateRequired)
-            .ON_COMMAND(kClientManagerCommand, &CMainFrame::OnClientManager)
-            .ON_UPDATE_COMMAND_UI(kClientManagerCommand, &CMainFrame::OnUpdateClientManager)
-            .ON_COMMAND(kToolsCenterCommand, &CMainFrame::OnToolsCenter)
-            .ON_COMMAND(kTaxSummaryCommand, &CMainFrame::OnTaxSummary)
-            .ON_COMMAND_RANGE(kPrintCenterCommand, kPrintCenterCommand, &CMainFrame::OnStandIn)
-            .ON_COMMAND_RANGE(kHelpCommand, kHelpCommand, &CMainFrame::OnStandIn)
-            .ON_COMMAND_RANGE(kStateInterviewCommand, kStateInterviewCommand, &CMainFrame::OnStandIn)
-            .ON_UPDATE_COMMAND_UI_RANGE(kPrintCenterCommand, kPrintCenterCommand, &CMainFrame::OnUpdateStandIn)
-            .ON_UPDATE_COMMAND_UI_RANGE(kHelpCommand, kHelpCommand, &CMainFrame::OnUpdateStandIn)
-            .ON_UPDATE_COMMAND_UI_RANGE(kStateInterviewCommand, kStateInterviewCommand, &CMainFrame::OnUpdateStandIn)
+            .ON_MESSAGE(WindowMessage::ValuesChanged, &CMainFrame::OnIdleUpdate)
+            .ON_MESSAGE(WindowMessage::CurrentModule, &CMainFrame::OnCurrentForm)
+            .ON_MESSAGE(WindowMessage::FieldState, &CMainFrame::OnFieldKind)
+            .ON_MESSAGE(WindowMessage::FormTitle, &CMainFrame::OnFormToolbarTitle)
+            .ON_MESSAGE(WindowMessage::InterfaceSwitched, &CMainFrame::OnInterfaceSwitched)
+            .ON_MESSAGE(WindowMessage::StartupTasks, &CMainFrame::OnStartupTasks)
+            .ON_MESSAGE(WindowMessage::ReturnOpened, &CMainFrame::OnReturnOpened)
+            .ON_MESSAGE(WindowMessage::ClientManagerTab, &CMainFrame::OnShowClientManager)
+            .ON_MESSAGE(WindowMessage::ExplorerBarCommand, &CMainFrame::OnToExplorerBar)
+            .ON_MESSAGE(WindowMessage::ResumeLastPlace, &CMainFrame::OnResumeLastPlace)
+            .ON_MESSAGE(WindowMessage::InterviewEnd, &CMainFrame::OnOpenStoredForm)
+            .ON_MESSAGE(WindowMessage::PrepSignIn, &CMainFrame::OnPrepSignIn)
+            .ON_MESSAGE(WindowMessage::PrepUpdateRequired, &CMainFrame::OnPrepUpdateRequired)
+            .ON_COMMAND(ProgramCommand::ClientManager, &CMainFrame::OnClientManager)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientManager, &CMainFrame::OnUpdateClientManager)
+            .ON_COMMAND(ProgramCommand::ToolsCenter, &CMainFrame::OnToolsCenter)
+            .ON_COMMAND(ProgramCommand::TaxSummary, &CMainFrame::OnTaxSummary)
+            .ON_COMMAND_RANGE(ProgramCommand::PrintCenter, ProgramCommand::PrintCenter, &CMainFrame::OnStandIn)
+            .ON_COMMAND_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnStandIn)
+            .ON_COMMAND_RANGE(ProgramCommand::StateInterview, ProgramCommand::StateInterview, &CMainFrame::OnStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::PrintCenter, ProgramCommand::PrintCenter, &CMainFrame::OnUpdateStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnUpdateStandIn)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::StateInterview, ProgramCommand::StateInterview, &CMainFrame::OnUpdateStandIn)
             .Build();
     return map;
 }
@@ -605,9 +599,9 @@ void CMainFrame::OnTaxSummary()
 CommandId CMainFrame::StandsFor(CommandId id)
 {
     switch (id) {
-    case kPrintCenterCommand: return 33031;
-    case kHelpCommand: return 32951;
-    case kStateInterviewCommand: return 32791;
+    case ProgramCommand::PrintCenter: return ProgramCommand::CustomPrint;
+    case platform::ui::ID_HELP: return ProgramCommand::ProgramHelp;
+    case ProgramCommand::StateInterview: return ProgramCommand::StateQa;
     default: return 0;
     }
 }
@@ -639,14 +633,14 @@ LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
         if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
         taxBar_->OnIdleUpdate(state, *this);
     }
-    if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(FrameMessage::IdleUpdate);
+    if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(WindowMessage::ValuesChanged);
     return 1;
 }
 
 LRESULT CMainFrame::OnCurrentForm(WPARAM, LPARAM)
 {
     View* view = GetActiveView();
-    return view ? view->SendMessage(FrameMessage::CurrentForm) : 0;
+    return view ? view->SendMessage(WindowMessage::CurrentModule) : 0;
 }
 
 const char* CMainFrame::FieldKindText(bool overridden, bool protectedField, bool calculated, bool estimated)
@@ -662,9 +656,9 @@ LRESULT CMainFrame::OnFieldKind(WPARAM, LPARAM lParam)
 {
     auto* field = reinterpret_cast<ICalcField*>(lParam);
     if (!field || !statusPane1_) return 1;
-    const char* text = FieldKindText(field->HasFlag(kFlagOverridden) != 0, field->HasFlag(kFlagProtected) != 0,
-                                     field->HasFlag(kFlagCalculated) != 0 && field->HasFlag(kFlagCalculatedInput) == 0,
-                                     field->HasFlag(kFlagEstimated) != 0);
+    const char* text = FieldKindText(field->HasFlag(CalcModule::FieldFlag::Overridden) != 0, field->HasFlag(CalcModule::FieldFlag::Protected) != 0,
+                                     field->HasFlag(CalcModule::FieldFlag::Calculated) != 0 && field->HasFlag(CalcModule::FieldFlag::DefaultCalc) == 0,
+                                     field->HasFlag(CalcModule::FieldFlag::Estimate) != 0);
     statusPane1_->setText(QString::fromUtf8(text));
     statusPane1_->repaint();
     return 1;
@@ -677,7 +671,7 @@ LRESULT CMainFrame::OnInterfaceSwitched(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnReturnOpened(WPARAM wParam, LPARAM)
 {
-    PostMessage(FrameMessage::StartupTasks, wParam, 0);
+    PostMessage(WindowMessage::StartupTasks, wParam, 0);
     return 1;
 }
 
@@ -811,7 +805,7 @@ void CMainFrame::OnClose()
             "Before closing, would you like to answer a few questions and submit feedback about using Quorin 2016?");
         const bool wantsFeedback = dialog.DoModal() == platform::IDOK;
         settings.WriteProfileInt("Settings", "showFeedback", 0);
-        if (wantsFeedback) SendMessage(WM_COMMAND, kFeedbackCommand, 0);
+        if (wantsFeedback) SendMessage(WM_COMMAND, ProgramCommand::Feedback, 0);
     }
 
     SavePlacement();

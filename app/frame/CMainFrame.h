@@ -9,6 +9,7 @@
 
 #include "app/frame/CClientManager.h"
 #include "app/frame/MainFrameServices.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/interface/FormRec.h"
 #include "platform/ui/FrameWindow.h"
 #include "view/controls/CDIBitmap.h"
@@ -22,29 +23,9 @@ namespace platform::ui {
 class CmdUI;
 }
 
-// The private messages the frame receives.
 namespace FrameMessage {
-constexpr unsigned int CommitField = 0x808;        // to the current view: commit, may it be left?
-constexpr unsigned int IdleUpdate = 0x80A;         // from the idle hook
-constexpr unsigned int CurrentForm = 0x80B;        // from the navigation bar
-constexpr unsigned int FieldKind = 0x80F;          // lParam: the focused ICalcField
-constexpr unsigned int SizingView = 0x810;         // to the current view while the frame is sized
-constexpr unsigned int InterfaceSwitched = 0x823;  // from the main view
-constexpr unsigned int AddClient = 0x825;          // to the client manager
-constexpr unsigned int OpenClient = 0x826;         // to the client manager
-constexpr unsigned int ImportClients = 0x82A;      // to the client manager
-constexpr unsigned int StartupTasks = 0x828;       // posted by the frame itself
-constexpr unsigned int ReturnOpened = 0x82B;       // from the document template
-constexpr unsigned int ShowClientManager = 0x830;  // wParam 0: first tab, else reports tab
-constexpr unsigned int FormToolbarTitle = 0x81A;   // lParam: the title text (const char*)
-constexpr unsigned int ToExplorerBar = 0x831;      // passed on to the forms explorer bar
-constexpr unsigned int RefreshAppointments = 0x845;  // to the client manager's appointment manager
-constexpr unsigned int ResumeLastPlace = 0x84F;
-constexpr unsigned int OpenStoredForm = 0x850;     // the form recorded in FORMSTREE
-constexpr unsigned int WM_PREP_SIGNIN = 0x858;     // sent by a worker: wParam a PrepSignInRequest*, lParam 1 or 2
-constexpr unsigned int WM_PREP_UPDATE_REQUIRED = 0x859;
 
-// wParam of WM_PREP_SIGNIN: owned by the sending worker, which waits for the
+// wParam of WindowMessage::PrepSignIn: owned by the sending worker, which waits for the
 // answer. lParam 1 signs in to the session, 2 runs the offline sign-in prompt.
 struct PrepSignInRequest {
     int reason = 0;
@@ -68,21 +49,7 @@ public:
     static constexpr unsigned int kAutoSavePeriodMs = 180000;
     static constexpr unsigned int kAutoSaveRetryMs = 10000;
     static constexpr unsigned int kReminderPeriodMs = 20000;
-    static constexpr platform::ui::CommandId kFeedbackCommand = 3600;
-    static constexpr platform::ui::CommandId kEFileBypassCommand = 32996;
-    static constexpr platform::ui::CommandId kSelectStateCommand = 32795;
-    static constexpr platform::ui::CommandId kInstallStateCommand = 32953;
-    static constexpr platform::ui::CommandId kRefundChangedReportCommand = 3468;
-    static constexpr platform::ui::CommandId kPreparersCommand = 3604;
     static constexpr int kEFileInstructionsReport = 30;
-    // The navigation bar's commands the frame carries out (with the refund
-    // box's and meter's): each acts or says what is not there yet.
-    static constexpr platform::ui::CommandId kClientManagerCommand = 33016;
-    static constexpr platform::ui::CommandId kToolsCenterCommand = 1558;
-    static constexpr platform::ui::CommandId kPrintCenterCommand = 1549;
-    static constexpr platform::ui::CommandId kHelpCommand = 57670;
-    static constexpr platform::ui::CommandId kTaxSummaryCommand = 32855;
-    static constexpr platform::ui::CommandId kStateInterviewCommand = 304;
     // The menu item a command of the bar stands for (Print: File > Custom
     // Print, the print center; Help: Help > Program Help; the state line
     // while states cannot be added: Return > State Q and A); 0 for others.

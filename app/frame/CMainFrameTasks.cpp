@@ -9,6 +9,8 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "document/backupui/CAutoSaveDlg.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -60,7 +62,7 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
     Tax::IAppServices& settings = Settings();
     if (practice.CheckPrepUserRight(kRightPrintClients, false) &&
         settings.GetProfileInt("CLIENTMGR", "DoRefundChangedReport", 0) != 0)
-        PostMessage(WM_COMMAND, kRefundChangedReportCommand, 0);
+        PostMessage(WM_COMMAND, ProgramCommand::RefundChangedReport, 0);
 
     {
         // Both marks in one write of the settings file.
@@ -123,7 +125,7 @@ bool CMainFrame::DoPrepStartup()
 
     // Without a preparer the list of preparers is shown so one can be made.
     if (prepData.GetCurrentPrepKey() == -1) {
-        SendMessage(WM_COMMAND, kPreparersCommand, 0);
+        SendMessage(WM_COMMAND, ProgramCommand::Preparers, 0);
         if (prepData.GetCurrentPrepKey() == -1) return false;
     }
     return true;
@@ -184,7 +186,7 @@ int CMainFrame::ReminderCheck()
         if (windows_.RunReminderDialog(due.subjects, due.times) == platform::IDOK)
             if (auto* manager = dynamic_cast<CClientManager*>(GetActiveView());
                 manager && manager->GetSubView() == CClientManager::kAppointments)
-                manager->PostMessage(FrameMessage::RefreshAppointments, 0, 0);
+                manager->PostMessage(WindowMessage::RefreshAppointments, 0, 0);
     }
     m_bReminderBusy = 0;
     return 0;

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/constants/CommandIds.h"
 #include "view/controls/CDIBButton.h"
 
 namespace {
@@ -46,8 +47,8 @@ bool CRefundBox::Create()
         layout->addWidget(button, 0, Qt::AlignLeft);
         return button;
     };
-    federal_ = make(kFederalCommand, "IDB_FEDREFUND", "FederalRefundButton");
-    state_ = make(kStateCommand, "IDB_STATEREFUND", "StateRefundButton");
+    federal_ = make(ProgramCommand::FederalRefundBox, "IDB_FEDREFUND", "FederalRefundButton");
+    state_ = make(ProgramCommand::StateRefundBox, "IDB_STATEREFUND", "StateRefundButton");
     layout->addStretch(1);
     return federal_ != nullptr && state_ != nullptr;
 }

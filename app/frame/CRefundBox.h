@@ -14,8 +14,6 @@ class CRefundBox : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kFederalCommand = 1118;
-    static constexpr int kStateCommand = 1119;
 
     explicit CRefundBox(QWidget* parent = nullptr);
 

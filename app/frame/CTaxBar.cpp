@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/ui/CmdTarget.h"
@@ -19,25 +20,24 @@ constexpr int kMeterHeight = 44;
 
 CTaxModuleManager* programHost = nullptr;
 
-constexpr int kBack = 32861, kForward = 32862, kClients = 33016, kQna = 32785, kForms = 103;
 
 }  // namespace
 
 const std::vector<CTaxBar::ButtonSpec>& CTaxBar::Buttons()
 {
     static const std::vector<ButtonSpec> buttons = {
-        {kBack, "IDB_MTBACK", "Go Back "},
-        {kForward, "IDB_MTFORWARD", "Go Forward"},
-        {kClients, "IDB_MTCLIENTS", "Open the Client Manager"},
-        {57603, "IDB_MTSAVE", "Save your changes to this return"},
-        {kQna, "IDB_MTQNA_NONROUNDED", "Go to Questions and Answers"},
-        {32854, "IDB_MTALERT_NONROUNDED", "Begin the Alerts Process"},
-        {1558, "IDB_MTTOOLS", "Open Tools Center"},
-        {kForms, "IDB_MTFORMS", "Open Forms Explorer"},
-        {294, "IDB_MTEF", "Open E-File Center"},
-        {1549, "IDB_MTPRINT", "Open Print Center"},
-        {478, "IDB_MTBOOKMARKS", "View your saved bookmarks"},
-        {57670, "IDB_MTHELP", "Display Program and Tax Help"},
+        {ProgramCommand::GoBack, "IDB_MTBACK", "Go Back "},
+        {ProgramCommand::GoForward, "IDB_MTFORWARD", "Go Forward"},
+        {ProgramCommand::ClientManager, "IDB_MTCLIENTS", "Open the Client Manager"},
+        {platform::ui::ID_FILE_SAVE, "IDB_MTSAVE", "Save your changes to this return"},
+        {ProgramCommand::QuestionsAndAnswers, "IDB_MTQNA_NONROUNDED", "Go to Questions and Answers"},
+        {ProgramCommand::RunAlertsButton, "IDB_MTALERT_NONROUNDED", "Begin the Alerts Process"},
+        {ProgramCommand::ToolsCenter, "IDB_MTTOOLS", "Open Tools Center"},
+        {ProgramCommand::Forms, "IDB_MTFORMS", "Open Forms Explorer"},
+        {ProgramCommand::EfileCenterButton, "IDB_MTEF", "Open E-File Center"},
+        {ProgramCommand::PrintCenter, "IDB_MTPRINT", "Open Print Center"},
+        {ProgramCommand::Bookmarks, "IDB_MTBOOKMARKS", "View your saved bookmarks"},
+        {platform::ui::ID_HELP, "IDB_MTHELP", "Display Program and Tax Help"},
     };
     return buttons;
 }
@@ -95,7 +95,7 @@ CDIBButton* CTaxBar::Button(int id) const
 // and Answers, Forms, a gap, then Save to Help; the meter at the right end.
 void CTaxBar::Layout()
 {
-    static const int order[] = {kBack, kForward, 0, kClients, kQna, kForms, 0, 57603, 32854, 1558, 294, 1549, 478, 57670};
+    static const int order[] = {ProgramCommand::GoBack, ProgramCommand::GoForward, 0, ProgramCommand::ClientManager, ProgramCommand::QuestionsAndAnswers, ProgramCommand::Forms, 0, platform::ui::ID_FILE_SAVE, ProgramCommand::RunAlertsButton, ProgramCommand::ToolsCenter, ProgramCommand::EfileCenterButton, ProgramCommand::PrintCenter, ProgramCommand::Bookmarks, platform::ui::ID_HELP};
     int x = 5;
     for (int id : order) {
         if (id == 0) {
@@ -133,7 +133,7 @@ void CTaxBar::OnIdleUpdate(const FrameState& state, platform::ui::CmdTarget& com
         ui.DoUpdate(commands, true);
         bool on = ui.IsEnabled();
         // Questions and Answers has nothing to do while the interview shows.
-        if (id == kQna) on = on && !state.interviewCurrent;
+        if (id == ProgramCommand::QuestionsAndAnswers) on = on && !state.interviewCurrent;
         if (button->isEnabled() != on) {
             button->setEnabled(on);
             button->update();
@@ -173,10 +173,10 @@ void CTaxBar::RefreshMeter(const FrameState& state)
 void CTaxBar::OnMeterLink(const std::string& target)
 {
     if (target == "federal")
-        emit command(kTaxSummaryCommand);
+        emit command(ProgramCommand::TaxSummary);
     else if (target == "state") {
         if (addStateDisabled_)
-            emit command(kStateInterviewCommand);
+            emit command(ProgramCommand::StateInterview);
         else
             emit stateSummary(meterState_.LastStateName());
     }

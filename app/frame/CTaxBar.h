@@ -33,8 +33,6 @@ public:
     // The buttons in creation order.
     static const std::vector<ButtonSpec>& Buttons();
     static constexpr int kMeterId = 1000;
-    static constexpr int kTaxSummaryCommand = 32855;
-    static constexpr int kStateInterviewCommand = 304;
 
     explicit CTaxBar(QWidget* parent = nullptr);
     ~CTaxBar() override;

@@ -14,9 +14,12 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "forms/window/CFormWnd.h"
 #include "efile/manager/QuorinTransactionManager.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "forms/edit/EntryServices.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/PageFileText.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
@@ -45,8 +48,7 @@ using namespace platform::ui;
 
 namespace {
 
-// The sub-step tabs' first command and their number.
-constexpr int kFirstTabCommand = 487;
+// The most sub-step tabs.
 constexpr int kMaxTabs = 15;
 
 CTaxView::DetailsOpener g_detailsOpener = nullptr;
@@ -244,7 +246,7 @@ void CTaxView::OnUpdate(View*, std::intptr_t hint)
     if (IsCurrentView() && formWindow_ != nullptr) {
         if (hint == 16) {
             // Master data came into the return: the form shows it too.
-            formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
+            formWindow_->SendMessage(WindowMessage::RefreshValues, 0, 0);
             formWindow_->viewport()->update();
         } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
             // The copy was made again: the window takes it anew.
@@ -279,29 +281,29 @@ void CTaxView::Refresh()
 const MessageMap& CTaxView::GetMessageMap() const
 {
     static const MessageMap map = MessageMapBuilder<CTaxView>(View::GetMessageMap())
-                                      .ON_MESSAGE(FrameMessage::CommitField, &CTaxView::OnCommitField)
-                                      .ON_MESSAGE(FrameMessage::IdleUpdate, &CTaxView::OnIdleUpdate)
-                                      .ON_MESSAGE(kStartQuestionMessage, &CTaxView::OnStartQuestion)
-                                      .ON_MESSAGE(kInterviewNotifyMessage, &CTaxView::OnInterviewNotify)
-                                      .ON_MESSAGE(BrowserMessage::kButtonPressed, &CTaxView::OnButtonMessage)
-                                      .ON_MESSAGE(BrowserMessage::kBeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
-                                      .ON_MESSAGE(kPageLinkMessage, &CTaxView::OnPageLinkMessage)
-                                      .ON_MESSAGE(0x809, &CTaxView::OnBrowserFormRec)
-                                      .ON_MESSAGE(0x80B, &CTaxView::OnCurrentModule)
-                                      .ON_MESSAGE(0x811, &CTaxView::OnShowChangeMessage)
-                                      .ON_MESSAGE(0x812, &CTaxView::OnGoToFieldMessage)
-                                      .ON_MESSAGE(0x813, &CTaxView::OnPaintChildBackground)
-                                      .ON_MESSAGE(0x824, &CTaxView::OnFieldDecimalsMessage)
-                                      .ON_MESSAGE(0x82F, &CTaxView::OnAnswerZero)
-                                      .ON_MESSAGE(0x834, &CTaxView::OnAnswerZero)
-                                      .ON_MESSAGE(0x849, &CTaxView::OnTaxCalculator)
-                                      .ON_MESSAGE(0x84A, &CTaxView::OnAnswerOne)
-                                      .ON_MESSAGE(0x84B, &CTaxView::OnStockAssistant)
-                                      .ON_MESSAGE(0x84D, &CTaxView::OnRefreshQuestion)
-                                      .ON_MESSAGE(0x852, &CTaxView::OnHelpLink)
-                                      .ON_MESSAGE(kPageLoadedMessage, &CTaxView::OnDocumentComplete)
-                                      .ON_MESSAGE(kOpenSearchTopicMessage, &CTaxView::OnOpenSearchTopic)
-                                      .ON_MESSAGE(kCapitalGainsMessage, &CTaxView::OnCapitalGainsRequest)
+                                      .ON_MESSAGE(WindowMessage::CommitEntry, &CTaxView::OnCommitField)
+                                      .ON_MESSAGE(WindowMessage::ValuesChanged, &CTaxView::OnIdleUpdate)
+                                      .ON_MESSAGE(WindowMessage::StartQuestion, &CTaxView::OnStartQuestion)
+                                      .ON_MESSAGE(WindowMessage::InterviewNotify, &CTaxView::OnInterviewNotify)
+                                      .ON_MESSAGE(WindowMessage::PageButton, &CTaxView::OnButtonMessage)
+                                      .ON_MESSAGE(WindowMessage::BeforeNavigate, &CTaxView::OnBeforeNavigateMessage)
+                                      .ON_MESSAGE(WindowMessage::PageLink, &CTaxView::OnPageLinkMessage)
+                                      .ON_MESSAGE(WindowMessage::CurrentFormRec, &CTaxView::OnBrowserFormRec)
+                                      .ON_MESSAGE(WindowMessage::CurrentModule, &CTaxView::OnCurrentModule)
+                                      .ON_MESSAGE(WindowMessage::FieldChanged, &CTaxView::OnShowChangeMessage)
+                                      .ON_MESSAGE(WindowMessage::GoToField, &CTaxView::OnGoToFieldMessage)
+                                      .ON_MESSAGE(WindowMessage::PaintChildBackground, &CTaxView::OnPaintChildBackground)
+                                      .ON_MESSAGE(WindowMessage::FieldDecimals, &CTaxView::OnFieldDecimalsMessage)
+                                      .ON_MESSAGE(WindowMessage::AnsweredZeroFirst, &CTaxView::OnAnswerZero)
+                                      .ON_MESSAGE(WindowMessage::AnsweredZeroSecond, &CTaxView::OnAnswerZero)
+                                      .ON_MESSAGE(WindowMessage::TaxCalculator, &CTaxView::OnTaxCalculator)
+                                      .ON_MESSAGE(WindowMessage::AnsweredOne, &CTaxView::OnAnswerOne)
+                                      .ON_MESSAGE(WindowMessage::StockAssistant, &CTaxView::OnStockAssistant)
+                                      .ON_MESSAGE(WindowMessage::RefreshQuestion, &CTaxView::OnRefreshQuestion)
+                                      .ON_MESSAGE(WindowMessage::HelpLink, &CTaxView::OnHelpLink)
+                                      .ON_MESSAGE(WindowMessage::PageLoaded, &CTaxView::OnDocumentComplete)
+                                      .ON_MESSAGE(WindowMessage::OpenSearchTopic, &CTaxView::OnOpenSearchTopic)
+                                      .ON_MESSAGE(WindowMessage::ReviewCapitalGain, &CTaxView::OnCapitalGainsRequest)
                                       .Build();
     return map;
 }
@@ -375,13 +377,13 @@ bool CTaxView::WalkOn()
             // The end of the interview's road: the main frame takes over.
             manager_->m_bWalkedBack = 0;
             manager_->m_resumeFormRec = FormRec{};
-            if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(kInterviewEndMessage, 0, 0);
+            if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(WindowMessage::InterviewEnd, 0, 0);
             Refresh();
             return false;
         }
         stQuestion* question = manager_->GetCurrentQuestion();
         if (question == nullptr) break;
-        if (InterviewScript::Upper(question->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
+        if (AsciiUpper(question->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
             question->m_bKeep = 0;
             if (question->m_setFields && !question->m_setFields->empty()) ApplySetFields(*question->m_setFields, 0);
             SetUpQuestionForm(*question);
@@ -535,7 +537,7 @@ void CTaxView::ShowFieldMenu(const QPoint& screenPoint)
 
 void CTaxView::UpdateStepBar(const stQuestion& question)
 {
-    const std::string image = InterviewScript::Trim(question.m_strNav.substr(0, question.m_strNav.find(',')));
+    const std::string image = StrTrimmed(question.m_strNav.substr(0, question.m_strNav.find(',')));
     const int step = InterviewSteps::GetStepIndex(image, currentStep_);
     if (step != currentStep_) {
         currentStep_ = step;
@@ -545,7 +547,7 @@ void CTaxView::UpdateStepBar(const stQuestion& question)
         stepButtons_[i]->SetCheck(static_cast<int>(i) + 1 == currentStep_);
     // The tab of the question's sub-step is pressed; a state's own
     // questions name none and press their state's tab.
-    std::string subStep = InterviewScript::Trim(question.m_strSubNav);
+    std::string subStep = StrTrimmed(question.m_strSubNav);
     if (currentStep_ == 4 && subStep.empty() && host_ != nullptr)
         if (CTaxModule* module = host_->GetModuleAt(question.m_formRec.moduleIndex))
             if (IFormManager* forms = module->GetFormManager()) {
@@ -553,10 +555,10 @@ void CTaxView::UpdateStepBar(const stQuestion& question)
                 forms->GetModuleTitle(title, sizeof title);
                 subStep = title;
             }
-    if (InterviewScript::Upper(subStep) == "NONE") return;
+    if (AsciiUpper(subStep) == "NONE") return;
     currentSubStep_ = -1;
     for (std::size_t i = 0; i < tabCaptions_.size(); ++i) {
-        const bool pressed = currentSubStep_ < 0 && InterviewScript::Upper(tabCaptions_[i]) == InterviewScript::Upper(subStep);
+        const bool pressed = currentSubStep_ < 0 && AsciiUpper(tabCaptions_[i]) == AsciiUpper(subStep);
         if (pressed) currentSubStep_ = static_cast<int>(i);
         tabButtons_[i]->SetCheck(pressed);
     }
@@ -588,7 +590,7 @@ void CTaxView::BuildSubStepTabs()
                            : width > 143  ? "IDB_LTAB"
                                           : "IDB_MLTAB";
         auto* tab = new CDIBButton(this);
-        if (!tab->CreateTabButton(0, 0, this, kFirstTabCommand + static_cast<int>(i), face, 47, list[i].label, i == 0,
+        if (!tab->CreateTabButton(0, 0, this, ProgramCommand::FirstSubStep + static_cast<int>(i), face, 47, list[i].label, i == 0,
                                   1)) {
             Tax::Log(2, (std::string("CTaxView::BuildSubStepTabs could not make the tab ") + list[i].label).c_str());
             delete tab;
@@ -620,7 +622,7 @@ std::vector<std::string> CTaxView::SubStepCaptions() const
 
 void CTaxView::OnSubStepClicked(int position)
 {
-    OnSubStepTab(kFirstSubStepCommand + position);
+    OnSubStepTab(ProgramCommand::FirstSubStep + position);
 }
 
 void CTaxView::GoToScriptId(const std::string& scriptId)
@@ -694,9 +696,9 @@ void CTaxView::OpenQuestion(const PageQuestionRequest& request)
 
 void CTaxView::ViewCommand(int command)
 {
-    if (command == kContinueCommand)
+    if (command == ProgramCommand::Continue)
         Continue();
-    else if (command == kGoBackCommand)
+    else if (command == ProgramCommand::GoBack)
         QTimer::singleShot(0, this, [this] { Back(); });
 }
 
@@ -789,7 +791,7 @@ void CTaxView::ShowDetails(const DetailsRequest& request)
         RefreshPageValues();
         if (browser_ != nullptr && host_ != nullptr)
             if (CTaxModule* module = host_->GetModuleAt(request.field.moduleIndex))
-                browser_->DetailsClosed("FTXT_" + InterviewScript::Upper(module->GetName()) + "_" +
+                browser_->DetailsClosed("FTXT_" + AsciiUpper(module->GetName()) + "_" +
                                             std::to_string(request.field.formId) + "_" +
                                             std::to_string(request.field.copyNumber) + "_" +
                                             std::to_string(request.field.fieldId),
@@ -827,15 +829,15 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int command = static_cast<int>(LowWord(wParam));
     switch (command) {
-    case kMarkEstimateCommand:
-    case kOverrideCommand:
-    case kClearOverrideCommand:
-    case kShowCalendarCommand:
-    case 57634:
-    case 57635:
-    case 57637:
+    case ProgramCommand::MarkEstimate:
+    case ProgramCommand::Override:
+    case ProgramCommand::ClearOverride:
+    case ProgramCommand::ShowCalendar:
+    case platform::ui::ID_EDIT_COPY:
+    case platform::ui::ID_EDIT_CUT:
+    case platform::ui::ID_EDIT_PASTE:
     case 32866:
-    case kUndoAliasCommand:
+    case platform::ui::ID_EDIT_UNDO:
         if (browser_ != nullptr) {
             OnFieldCommand(command);
             return true;
@@ -844,7 +846,7 @@ bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
     default:
         if (OnFormPaneCommand(command)) return true;
         if (OnStepCommand(command)) return true;
-        if (command >= kFirstSubStepCommand && command <= kLastSubStepCommand) {
+        if (command >= ProgramCommand::FirstSubStep && command <= ProgramCommand::LastSubStep) {
             OnSubStepTab(command);
             return true;
         }
@@ -859,20 +861,20 @@ void CTaxView::OnFieldCommand(int command)
 {
     if (browser_ == nullptr || !model_) return;
     // The clipboard and undo act on the page's focused input.
-    if (command == 32866 || command == kUndoAliasCommand) {
+    if (command == 32866 || command == platform::ui::ID_EDIT_UNDO) {
         browser_->ExecWB(kBrowserUndo);
         viewState_.edited = true;
         return;
     }
-    const std::pair<int, int> edits[] = {{57634, 12}, {57635, 11}, {57637, 13}};
+    const std::pair<int, int> edits[] = {{platform::ui::ID_EDIT_COPY, 12}, {platform::ui::ID_EDIT_CUT, 11}, {platform::ui::ID_EDIT_PASTE, 13}};
     for (const auto& [id, browserCommand] : edits)
         if (id == command) {
             browser_->ExecWB(browserCommand);
-            if (command != 57634) viewState_.edited = true;
+            if (command != platform::ui::ID_EDIT_COPY) viewState_.edited = true;
             return;
         }
     const HtmlBrowser::PageElement element = ActiveElement();
-    if (command == kShowCalendarCommand) {
+    if (command == ProgramCommand::ShowCalendar) {
         if (CalendarShown())
             DismissCalendar();
         else
@@ -884,14 +886,14 @@ void CTaxView::OnFieldCommand(int command)
     auto* services = dynamic_cast<Forms::IFieldStateServices*>(&EntryServices());
     if (services == nullptr) return;
     ICalcField& field = *target.field;
-    if (command == kMarkEstimateCommand && Forms::MayMarkEstimate(field)) {
+    if (command == ProgramCommand::MarkEstimate && Forms::MayMarkEstimate(field)) {
         Forms::ToggleEstimate(field, *services);
-    } else if (command == kOverrideCommand && Forms::MayOverride(field)) {
+    } else if (command == ProgramCommand::Override && Forms::MayOverride(field)) {
         // Overriding from the interview asks first.
         const Forms::OverrideQuestion question{.besideInterview = true};
         if (Forms::AskOverride(field, FormRec{}, host_, *services, question) != Forms::OverrideAnswer::Overridden) return;
         services->SetReturnModified();
-    } else if (command == kClearOverrideCommand && Forms::IsOverridden(field)) {
+    } else if (command == ProgramCommand::ClearOverride && Forms::IsOverridden(field)) {
         // The calculated value comes back into the page.
         Forms::SetFieldOverride(&field, false, *services);
         services->FieldStateChanged(field);
@@ -907,5 +909,5 @@ void CTaxView::RefreshPageValues()
 
 void CTaxView::OpenDonationAssistant()
 {
-    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(platform::ui::WM_COMMAND, 1051, 0);
+    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->PostMessage(platform::ui::WM_COMMAND, ProgramCommand::DonationAssistant, 0);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants/WindowMessages.h"
 #include "interview/pages/qrml/InterviewPageHost.h"
 #include "interview/qrml/InterviewPageText.h"
 #include "app/frame/MainViewLayout.h"
@@ -39,15 +40,6 @@ class CTaxView : public platform::ui::View,
     Q_OBJECT
 
 public:
-    // Start question (wParam load flags, lParam const stQuestion*: the
-    // navigation request).
-    static constexpr unsigned int kStartQuestionMessage = 0x814;
-    // Posted to the main frame when Continue finds no further question.
-    static constexpr unsigned int kInterviewEndMessage = 0x850;
-    // Sent to the view before it leaves a question: commit the field being
-    // edited; 0 keeps the user on the question.
-    static constexpr unsigned int kCommitFieldMessage = 0x808;
-
     // Handlers that other parts of the program add to the view without
     // touching its message table: a private message, or a command id. A
     // message hook answers the message; a command hook answers true when it
@@ -126,10 +118,9 @@ public:
 
     // What the page asks by navigating (CTaxViewRequests.cpp): each
     // navigation of the page (0 the browser navigates, 1 cancelled) and the
-    // links handed on (message 0x821 with the link as a C string, or posted
+    // links handed on (WindowMessage::PageLink, or posted
     // by the view itself). Answered by the handlers the program installs;
     // without them navigations proceed and links are logged.
-    static constexpr unsigned int kPageLinkMessage = 0x821;
     using PageNavigationHandler = std::function<int(CTaxView& view, const std::string& url, bool inFrame)>;
     using PageLinkHandler = std::function<int(CTaxView& view, const std::string& link)>;
     static PageNavigationHandler SetPageNavigationHandler(PageNavigationHandler handler);
@@ -177,9 +168,7 @@ public:
     // Message 0x80A: the box read again from the modules.
     platform::ui::LRESULT OnRefundChanged(platform::ui::WPARAM, platform::ui::LPARAM);
 
-    // --- the sub-step tabs (commands 487..501) ---
-    static constexpr int kFirstSubStepCommand = 487;
-    static constexpr int kLastSubStepCommand = 501;
+    // --- the sub-step tabs (ProgramCommand::FirstSubStep..LastSubStep) ---
     // A tab's command: commits the field being edited, then opens the
     // sub-step's first question or runs its state command.
     void OnSubStepTab(int commandId);
@@ -226,9 +215,6 @@ public:
     // question.
     int FormPaneState() const { return formPaneState_; }
     void SetFormPaneState(int state);
-    static constexpr int kFormPaneDownCommand = 446;
-    static constexpr int kFormPaneUpCommand = 447;
-    static constexpr int kFormPaneCloseCommand = 450;
     // Close, up and down; true when the command was one of them.
     bool OnFormPaneCommand(int command);
 
@@ -285,10 +271,6 @@ public:
     // The field commands of the page's field menu (and the Edit menu's
     // while the page has the focus): estimate, override, clipboard and undo,
     // and the popup calendar.
-    static constexpr int kMarkEstimateCommand = 32779;
-    static constexpr int kOverrideCommand = 32777;
-    static constexpr int kClearOverrideCommand = 32778;
-    static constexpr int kShowCalendarCommand = 3409;
     void OnFieldCommand(int command);
     // Puts the current values back into the page after values changed
     // outside it (the form window, another dialog).
@@ -297,9 +279,6 @@ public:
     // --- the window: layout, painting, keys, the document pane ---
     static constexpr int kFormWindowId = 403;
     static constexpr int kDocumentBrowserId = 473;
-    static constexpr int kFormTitleCommand = 474;
-    static constexpr int kDocumentTitleCommand = 475;
-    static constexpr int kPrivacyCommand = 458;
     // Places every child over the client rectangle (MainViewLayout); runs on
     // each size change once a question was shown.
     void RecalcLayout();
@@ -387,21 +366,8 @@ public:
     static PartnerConsentCheck SetPartnerConsentCheck(PartnerConsentCheck check);
     // --- more commands of the view, with their enabling (CTaxViewCommands.cpp) ---
     // Line-item details of the focused field (Ctrl+D and its key).
-    static constexpr int kLineItemDetailsCommand = 32780;
     static constexpr int kLineItemDetailsKey = 115;
-    // Form instructions (Edit menu and F2; Help menu).
-    static constexpr int kShowFormInstructionsCommand = 148;
-    static constexpr int kFormInstructionsCommand = 279;
-    static constexpr int kClearAllEstimatesCommand = 3646;
-    static constexpr int kSendToSupportKey = 3723;
-    static constexpr int kOpenSupportingFormCommand = 32776;
-    static constexpr int kDeleteCommand = 32867;
-    static constexpr int kPrintPreviewCommand = 57609;
-    // Print Form is the forms view's; the view itself prints as it shows.
-    static constexpr int kPrintFormCommand = 57607;
-    static constexpr int kPrintViewCommand = 57608;
-    // The Edit menu's second Undo and the browser's undo command.
-    static constexpr int kUndoAliasCommand = 57643;
+    // The browser's undo command.
     static constexpr int kBrowserUndo = 15;
     // Prints the view as it shows on the default printer; false when
     // nothing was printed (the user was told why).
@@ -413,25 +379,19 @@ public:
     static constexpr int kFormDrawingHoldMs = 3000;
     void HoldFormWindowDrawing();
     void ReleaseFormWindowDrawing();
-    // The device identifier into the return, and the device data.
-    static constexpr int kDeviceIdCommand = 59214;
-    static constexpr int kDeviceDataCommand = 59215;
     // Whether a command the view decides is enabled now; nullopt for the
     // commands it leaves to the frame and the application.
     std::optional<bool> CommandEnabled(int command);
     // The view's commands reach it from the menus and keys too.
     bool OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui) override;
-    // Message 0x83E: the page has loaded; the panes, tabs and the focus
-    // follow the question.
-    static constexpr unsigned int kPageLoadedMessage = 0x83E;
+    // WindowMessage::PageLoaded: the panes, tabs and the focus follow the
+    // question.
     platform::ui::LRESULT OnDocumentComplete(platform::ui::WPARAM, platform::ui::LPARAM);
-    // Message 0x835 (lParam: the topic key "<script>_<script>_<question>"
-    // as a C string): the Q&A search's topic in the interview; counted.
-    static constexpr unsigned int kOpenSearchTopicMessage = 0x835;
+    // WindowMessage::OpenSearchTopic: the Q&A search's topic in the
+    // interview; counted.
     platform::ui::LRESULT OnOpenSearchTopic(platform::ui::WPARAM, platform::ui::LPARAM lParam);
-    // Message 0x848 (wParam: the copy number): reviews that capital-gain
-    // copy in the interview.
-    static constexpr unsigned int kCapitalGainsMessage = 0x848;
+    // WindowMessage::ReviewCapitalGain: reviews that capital-gain copy in the
+    // interview.
     platform::ui::LRESULT OnCapitalGainsRequest(platform::ui::WPARAM wParam, platform::ui::LPARAM);
     // A focused page field on which the view's field commands act; null
     // without one.

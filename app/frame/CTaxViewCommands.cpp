@@ -16,7 +16,10 @@
 #include "forms/window/CFormWnd.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -48,15 +51,15 @@ bool KindTakesDetails(int kind)
 bool IsPageFieldCommand(int command)
 {
     switch (command) {
-    case CTaxView::kMarkEstimateCommand:
-    case CTaxView::kOverrideCommand:
-    case CTaxView::kClearOverrideCommand:
-    case CTaxView::kShowCalendarCommand:
-    case 57634:  // copy
-    case 57635:  // cut
-    case 57637:  // paste
+    case ProgramCommand::MarkEstimate:
+    case ProgramCommand::Override:
+    case ProgramCommand::ClearOverride:
+    case ProgramCommand::ShowCalendar:
+    case platform::ui::ID_EDIT_COPY:  // copy
+    case platform::ui::ID_EDIT_CUT:  // cut
+    case platform::ui::ID_EDIT_PASTE:  // paste
     case 32866:  // undo
-    case CTaxView::kUndoAliasCommand:
+    case platform::ui::ID_EDIT_UNDO:
         return true;
     default: return false;
     }
@@ -65,21 +68,21 @@ bool IsPageFieldCommand(int command)
 bool IsMoreViewCommand(int command)
 {
     switch (command) {
-    case CTaxView::kLineItemDetailsCommand:
+    case ProgramCommand::AddLineItemDetails:
     case CTaxView::kLineItemDetailsKey:
-    case CTaxView::kShowFormInstructionsCommand:
-    case CTaxView::kFormInstructionsCommand:
-    case CTaxView::kFormTitleCommand:
-    case CTaxView::kDocumentTitleCommand:
-    case CTaxView::kClearAllEstimatesCommand:
-    case CTaxView::kSendToSupportKey:
-    case CTaxView::kOpenSupportingFormCommand:
-    case CTaxView::kDeleteCommand:
-    case CTaxView::kPrintPreviewCommand:
-    case CTaxView::kPrintFormCommand:
-    case CTaxView::kPrintViewCommand:
-    case CTaxView::kDeviceIdCommand:
-    case CTaxView::kDeviceDataCommand: return true;
+    case ProgramCommand::FormInstructions:
+    case ProgramCommand::FormInstructionsButton:
+    case ProgramCommand::FormTitleTab:
+    case ProgramCommand::DocumentTitleTab:
+    case ProgramCommand::ClearAllEstimates:
+    case ProgramCommand::SendToSupport:
+    case ProgramCommand::OpenSupportingForm:
+    case ProgramCommand::DeleteText:
+    case platform::ui::ID_FILE_PRINT_PREVIEW:
+    case platform::ui::ID_FILE_PRINT:
+    case platform::ui::ID_FILE_PRINT_DIRECT:
+    case ProgramCommand::DeviceId:
+    case ProgramCommand::DeviceData: return true;
     default: return false;
     }
 }
@@ -104,14 +107,14 @@ ICalcField* CTaxView::FocusedField()
 std::optional<bool> CTaxView::CommandEnabled(int command)
 {
     switch (command) {
-    case kLineItemDetailsCommand: {
+    case ProgramCommand::AddLineItemDetails: {
         ICalcField* field = FocusedField();
         return field != nullptr && KindTakesDetails(field->GetKind());
     }
     // Opening the supporting form and the preview are the forms view's.
-    case kOpenSupportingFormCommand:
-    case kPrintPreviewCommand:
-    case kPrintFormCommand: return false;
+    case ProgramCommand::OpenSupportingForm:
+    case platform::ui::ID_FILE_PRINT_PREVIEW:
+    case platform::ui::ID_FILE_PRINT: return false;
     default: return IsMoreViewCommand(command) ? std::optional<bool>(true) : std::nullopt;
     }
 }
@@ -155,20 +158,20 @@ void CTaxView::UpdatePageFieldCommand(int command, platform::ui::CmdUI& ui)
                                     browser_->QueryStatusWB(13), browser_->QueryStatusWB(kBrowserUndo)};
     const FieldMenuState state = model_->ContextMenuState(2, ActiveElement(), true, status);
     switch (command) {
-    case kMarkEstimateCommand:
+    case ProgramCommand::MarkEstimate:
         ui.Enable(state.estimateEnabled);
         ui.SetCheck(state.estimateChecked ? 1 : 0);
         break;
-    case kOverrideCommand: ui.Enable(state.overrideEnabled); break;
-    case kClearOverrideCommand: ui.Enable(state.clearOverrideEnabled); break;
-    case kShowCalendarCommand:
+    case ProgramCommand::Override: ui.Enable(state.overrideEnabled); break;
+    case ProgramCommand::ClearOverride: ui.Enable(state.clearOverrideEnabled); break;
+    case ProgramCommand::ShowCalendar:
         ui.Enable(state.calendarEnabled);
         ui.SetText(state.calendarText);
         break;
-    case 57634: ui.Enable(state.copyEnabled); break;
-    case 57635: ui.Enable(state.cutEnabled); break;
-    case 57637: ui.Enable(state.pasteEnabled); break;
-    case kUndoAliasCommand: ui.Enable(state.undoEnabled); break;
+    case platform::ui::ID_EDIT_COPY: ui.Enable(state.copyEnabled); break;
+    case platform::ui::ID_EDIT_CUT: ui.Enable(state.cutEnabled); break;
+    case platform::ui::ID_EDIT_PASTE: ui.Enable(state.pasteEnabled); break;
+    case platform::ui::ID_EDIT_UNDO: ui.Enable(state.undoEnabled); break;
     default: ui.Enable(false); break;
     }
 }
@@ -177,13 +180,13 @@ bool CTaxView::OnMoreViewCommand(int command)
 {
     switch (command) {
     case kLineItemDetailsKey:
-    case kLineItemDetailsCommand: {
-        if (SendMessage(kCommitFieldMessage, 0, 1) == 0 || browser_ == nullptr || !model_) return true;
+    case ProgramCommand::AddLineItemDetails: {
+        if (SendMessage(WindowMessage::CommitEntry, 0, 1) == 0 || browser_ == nullptr || !model_) return true;
         const HtmlBrowser::PageElement element = ActiveElement();
         if (!element.id.empty()) model_->OnDetailsClicked(element.id);
         return true;
     }
-    case kClearAllEstimatesCommand: {
+    case ProgramCommand::ClearAllEstimates: {
         if (platform::MessageBox("Are you sure you want to clear all estimates on all forms?", "Quorin",
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return true;
@@ -199,9 +202,9 @@ bool CTaxView::OnMoreViewCommand(int command)
         RefreshPageValues();
         return true;
     }
-    case kOpenSupportingFormCommand: NotAvailableYet("Opening a supporting form from the interview"); return true;
-    case kPrintViewCommand: PrintViewPage(); return true;
-    case kDeleteCommand:
+    case ProgramCommand::OpenSupportingForm: NotAvailableYet("Opening a supporting form from the interview"); return true;
+    case platform::ui::ID_FILE_PRINT_DIRECT: PrintViewPage(); return true;
+    case ProgramCommand::DeleteText:
         if (browser_ != nullptr) {
             browser_->ExecScript("document.execCommand('delete');");
             viewState_.edited = true;
@@ -269,7 +272,7 @@ LRESULT CTaxView::OnOpenSearchTopic(WPARAM, LPARAM lParam)
 {
     const auto* key = reinterpret_cast<const char*>(lParam);
     if (key == nullptr) return 0;
-    const std::string topic = InterviewScript::Upper(key);
+    const std::string topic = AsciiUpper(key);
     if (auto* document = dynamic_cast<CTaxDoc*>(GetDocument()))
         InterfaceStats::Increment(document->GetReturnStore(), InterfaceStats::TopicListTopics);
     std::vector<std::string> parts;
@@ -307,6 +310,6 @@ LRESULT CTaxView::OnCapitalGainsRequest(WPARAM wParam, LPARAM)
     stQuestion request = MakeQuestionRequest("IV_USDCAPGAIN", "Q1A");
     request.m_strForm = "USDCapGain";
     request.m_formRec = FormRec{1, 0, formId, static_cast<std::uint16_t>(wParam), 0};
-    SendMessage(kStartQuestionMessage, 0x11, reinterpret_cast<LPARAM>(&request));
+    SendMessage(WindowMessage::StartQuestion, 0x11, reinterpret_cast<LPARAM>(&request));
     return 1;
 }

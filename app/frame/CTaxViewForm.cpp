@@ -7,6 +7,8 @@
 #include "app/frame/CTaxView.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -78,15 +80,15 @@ void CTaxView::LayOutFormPane()
 bool CTaxView::OnFormPaneCommand(int command)
 {
     switch (command) {
-    case kFormPaneCloseCommand:
+    case ProgramCommand::FormPaneClose:
         Tax::AppServices().WriteProfileInt("SETTINGS", "MINIMIZEFORMWND", 1);
         SetFormPaneState(0);
         return true;
-    case kFormPaneUpCommand:
+    case ProgramCommand::FormPaneUp:
         Tax::AppServices().WriteProfileInt("SETTINGS", "MINIMIZEFORMWND", 0);
         SetFormPaneState(formPaneState_ + 1);
         return true;
-    case kFormPaneDownCommand:
+    case ProgramCommand::FormPaneDown:
         SetFormPaneState(formPaneState_ - 1);
         return true;
     default:
@@ -97,5 +99,5 @@ bool CTaxView::OnFormPaneCommand(int command)
 bool CTaxView::CommitFormWindow()
 {
     if (formWindow_ == nullptr || !formWindow_->isVisible() || formWindow_->GetFormCopy() == nullptr) return true;
-    return formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 0) != 0;
+    return formWindow_->SendMessage(WindowMessage::CommitEntry, 0, 0) != 0;
 }

@@ -17,6 +17,8 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "html/browser/BrowserServices.h"
@@ -177,14 +179,14 @@ void CTaxView::MakeWindowChildren()
         made->hide();
         return made;
     };
-    closeButton_ = button(kFormPaneCloseCommand, "IDB_CLOSE", 3, "formPaneClose");
+    closeButton_ = button(ProgramCommand::FormPaneClose, "IDB_CLOSE", 3, "formPaneClose");
     closeButton_->setToolTip(tr("Close the form"));
-    upButton_ = button(kFormPaneUpCommand, "IDB_UPARROW", 3, "formPaneUp");
+    upButton_ = button(ProgramCommand::FormPaneUp, "IDB_UPARROW", 3, "formPaneUp");
     upButton_->setToolTip(tr("Enlarge the form"));
-    downButton_ = button(kFormPaneDownCommand, "IDB_DOWNARROW", 3, "formPaneDown");
+    downButton_ = button(ProgramCommand::FormPaneDown, "IDB_DOWNARROW", 3, "formPaneDown");
     downButton_->setToolTip(tr("Reduce the form"));
     privacyButton_ = new CDIBButton(this);
-    if (!privacyButton_->CreateWithCaption(0, 0, this, kPrivacyCommand, "IDB_PRIVACYPOLICY", 1, "Privacy Policy", 0))
+    if (!privacyButton_->CreateWithCaption(0, 0, this, ProgramCommand::Privacy, "IDB_PRIVACYPOLICY", 1, "Privacy Policy", 0))
         Tax::Log(2, "CTaxView: the button IDB_PRIVACYPOLICY did not load");
     privacyButton_->setObjectName("privacyPolicy");
     privacyButton_->setFocusPolicy(Qt::NoFocus);
@@ -203,8 +205,8 @@ void CTaxView::MakeWindowChildren()
         tab->hide();
         return tab;
     };
-    formTitleTab_ = titleTab(kFormTitleCommand, "IDB_TITLE-FORMVIEW", "Form", true, "formTitleTab");
-    documentTitleTab_ = titleTab(kDocumentTitleCommand, "IDB_TITLE-IMAGEVIEW", "Documents", false, "documentTitleTab");
+    formTitleTab_ = titleTab(ProgramCommand::FormTitleTab, "IDB_TITLE-FORMVIEW", "Form", true, "formTitleTab");
+    documentTitleTab_ = titleTab(ProgramCommand::DocumentTitleTab, "IDB_TITLE-IMAGEVIEW", "Documents", false, "documentTitleTab");
     formTitleTab_->SetCheck(true);
 
     for (int step = 1; step <= 7; ++step) {
@@ -264,12 +266,12 @@ CDIBButton* CTaxView::StepTab(int step) const
 CDIBButton* CTaxView::PaneButton(int command) const
 {
     switch (command) {
-    case kFormPaneCloseCommand: return closeButton_;
-    case kFormPaneUpCommand: return upButton_;
-    case kFormPaneDownCommand: return downButton_;
-    case kFormTitleCommand: return formTitleTab_;
-    case kDocumentTitleCommand: return documentTitleTab_;
-    case kPrivacyCommand: return privacyButton_;
+    case ProgramCommand::FormPaneClose: return closeButton_;
+    case ProgramCommand::FormPaneUp: return upButton_;
+    case ProgramCommand::FormPaneDown: return downButton_;
+    case ProgramCommand::FormTitleTab: return formTitleTab_;
+    case ProgramCommand::DocumentTitleTab: return documentTitleTab_;
+    case ProgramCommand::Privacy: return privacyButton_;
     default: return nullptr;
     }
 }
@@ -535,12 +537,12 @@ bool CTaxView::PreTranslateMessage(QEvent* event)
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     // Moving on stores the entry: the page shows the new values too.
     if (inForm && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        formWindow_->SendMessage(CFormWnd::kGoToItem, 0, 0);
+        formWindow_->SendMessage(WindowMessage::GoToItem, 0, 0);
         RefreshPageValues();
         return true;
     }
     if (inForm && tab) {
-        formWindow_->SendMessage(CFormWnd::kGoToItem, shift || key->key() == Qt::Key_Backtab ? 1 : 0, 0);
+        formWindow_->SendMessage(WindowMessage::GoToItem, shift || key->key() == Qt::Key_Backtab ? 1 : 0, 0);
         RefreshPageValues();
         return true;
     }
@@ -596,11 +598,11 @@ void CTaxView::ShowDocumentPane()
 
 bool CTaxView::OnTitleTabCommand(int command)
 {
-    if (command == kDocumentTitleCommand) {
+    if (command == ProgramCommand::DocumentTitleTab) {
         ShowDocumentPane();
         return true;
     }
-    if (command != kFormTitleCommand) return false;
+    if (command != ProgramCommand::FormTitleTab) return false;
     formTitleTab_->SetCheck(true);
     documentPaneShown_ = false;
     RecalcLayout();
@@ -616,19 +618,19 @@ LRESULT CTaxView::ForwardToFormWindow(unsigned int message, WPARAM wParam, LPARA
 
 LRESULT CTaxView::OnShowChangeMessage(WPARAM wParam, LPARAM lParam)
 {
-    return ForwardToFormWindow(CFormWnd::kShowChange, wParam, lParam);
+    return ForwardToFormWindow(WindowMessage::FieldChanged, wParam, lParam);
 }
 
 LRESULT CTaxView::OnGoToFieldMessage(WPARAM wParam, LPARAM lParam)
 {
     // Only while the interview is what the main window shows.
     if (dynamic_cast<CTaxView*>(CMainFrame::GetCurrentView()) == nullptr) return 0;
-    return ForwardToFormWindow(CFormWnd::kGoToField, wParam, lParam);
+    return ForwardToFormWindow(WindowMessage::GoToField, wParam, lParam);
 }
 
 LRESULT CTaxView::OnFieldDecimalsMessage(WPARAM wParam, LPARAM lParam)
 {
-    return ForwardToFormWindow(CFormWnd::kFieldDecimals, wParam, lParam);
+    return ForwardToFormWindow(WindowMessage::FieldDecimals, wParam, lParam);
 }
 
 LRESULT CTaxView::OnBrowserFormRec(WPARAM, LPARAM)
@@ -656,12 +658,12 @@ LRESULT CTaxView::OnAnswerOne(WPARAM, LPARAM)
 LRESULT CTaxView::OnTaxCalculator(WPARAM, LPARAM)
 {
     CMainFrame* frame = CMainFrame::GetMainFrame();
-    return frame != nullptr ? frame->SendMessage(platform::ui::WM_COMMAND, 32980, 0) : 0;
+    return frame != nullptr ? frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::TaxCalculator, 0) : 0;
 }
 
 LRESULT CTaxView::OnStockAssistant(WPARAM, LPARAM)
 {
-    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->SendMessage(platform::ui::WM_COMMAND, 3547, 0);
+    if (CMainFrame* frame = CMainFrame::GetMainFrame()) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StockAssistant, 0);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/host/CTaxModule.h"
@@ -84,10 +85,10 @@ CTaxView::PartnerConsentCheck& InstalledPartnerCheck()
 
 bool Matches(const ConsentPage& page, const std::string& script, const std::string& question)
 {
-    if (InterviewScript::Upper(page.question) != InterviewScript::Upper(question)) return false;
+    if (AsciiUpper(page.question) != AsciiUpper(question)) return false;
     if (page.scripts[0] == nullptr) return true;
     for (const char* name : page.scripts)
-        if (name != nullptr && InterviewScript::Upper(name) == InterviewScript::Upper(script)) return true;
+        if (name != nullptr && AsciiUpper(name) == AsciiUpper(script)) return true;
     return false;
 }
 
@@ -140,8 +141,8 @@ std::string CTaxView::LeaveQuestionMessage(CTaxModuleManager& host, const stQues
         const int moduleIndex = question.m_formRec.moduleIndex != 0 ? question.m_formRec.moduleIndex : 1;
         return CheckConsentBoxes(host, moduleIndex, page.form, page.fields, jointReturn);
     }
-    if (InterviewScript::Upper(question.m_strScript) == kPartnerOfferScript &&
-        InterviewScript::Upper(question.m_strName) == kPartnerOfferQuestion) {
+    if (AsciiUpper(question.m_strScript) == kPartnerOfferScript &&
+        AsciiUpper(question.m_strName) == kPartnerOfferQuestion) {
         // Copied: the check may install another while it runs.
         const PartnerConsentCheck check = InstalledPartnerCheck();
         if (check) return check(question, host);

@@ -6,6 +6,8 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
@@ -64,7 +66,7 @@ bool CTaxView::OnStepCommand(int command)
     if (step == 0) return false;
     // A value that cannot be stored keeps the user on the question, and the
     // tabs keep showing its step.
-    if (SendMessage(FrameMessage::CommitField, 0, 0) == 0) {
+    if (SendMessage(WindowMessage::CommitEntry, 0, 0) == 0) {
         CheckCurrentStepTab();
         return true;
     }
@@ -115,7 +117,7 @@ bool CTaxView::Back()
     if (frame == nullptr) return false;
     const int before = manager_->GetHistoryPosition();
     const std::string shown = shownQuestion_;
-    frame->SendMessage(WM_COMMAND, kGoBackCommand, 0);
+    frame->SendMessage(WM_COMMAND, ProgramCommand::GoBack, 0);
     return manager_->GetHistoryPosition() != before || shownQuestion_ != shown;
 }
 
@@ -128,7 +130,7 @@ CTaxView::QuestionSwitch::QuestionSwitch(CTaxView& view, stQuestion& question) :
 {
     view_.DismissCalendar();
     CMainFrame* frame = CMainFrame::GetMainFrame();
-    if (frame != nullptr) frame->SendMessage(FrameMessage::InterfaceSwitched, 1, reinterpret_cast<LPARAM>(&question));
+    if (frame != nullptr) frame->SendMessage(WindowMessage::InterfaceSwitched, 1, reinterpret_cast<LPARAM>(&question));
     view_.pageKind_ = StrContains(question.m_strScript, "IV_") ? kInterviewPageKind : kFormPageKind;
     // No auto-save while the view changes questions.
     if (frame != nullptr) frame->SetAutoSaveAllowed(false);
@@ -154,7 +156,7 @@ CTaxView::QuestionSwitch::~QuestionSwitch()
 // for the next switch.
 void CTaxView::OnInterviewMessage(unsigned message, std::uintptr_t wParam, const void* lParam)
 {
-    if (message != kInterviewNotifyMessage || lParam == nullptr) return;
+    if (message != WindowMessage::InterviewNotify || lParam == nullptr) return;
     if (wParam == 1) {
         formRec_ = *static_cast<const FormRec*>(lParam);
         return;
@@ -195,7 +197,7 @@ void CTaxView::ContinueWithCheck(const std::string& form, const std::string& fie
 
 LRESULT CTaxView::OnInterviewNotify(WPARAM wParam, LPARAM lParam)
 {
-    OnInterviewMessage(kInterviewNotifyMessage, wParam, reinterpret_cast<const void*>(lParam));
+    OnInterviewMessage(WindowMessage::InterviewNotify, wParam, reinterpret_cast<const void*>(lParam));
     return 1;
 }
 
@@ -220,7 +222,7 @@ std::vector<std::string> CTaxView::PrepareHistoryMove(const stQuestion& request,
 
 void CTaxView::RefreshQuestion()
 {
-    if (SendMessage(FrameMessage::CommitField, 0, 0) == 0 || manager_ == nullptr) return;
+    if (SendMessage(WindowMessage::CommitEntry, 0, 0) == 0 || manager_ == nullptr) return;
     if (manager_->GetCurrentQuestion() == nullptr) return;
     RenderCurrentQuestion();
     Refresh();

@@ -6,6 +6,7 @@
 
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
@@ -43,7 +44,7 @@ std::map<std::string, CTaxView::QuestionShownHook>& ShownHooks()
 // others the state module of their first two letters.
 std::string ModuleNameOfForm(const std::string& form)
 {
-    const std::string prefix = InterviewScript::Upper(form.substr(0, 2));
+    const std::string prefix = AsciiUpper(form.substr(0, 2));
     return prefix == "US" ? std::string("FEDERAL") : prefix;
 }
 
@@ -57,7 +58,7 @@ std::string CommaField(const std::string& text, int index)
         ++start;
     }
     const std::size_t end = text.find(',', start);
-    return InterviewScript::Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    return StrTrimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
 void ShowMaxCopiesMessage()
@@ -137,9 +138,9 @@ LRESULT CTaxView::WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam)
 CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellManager)
 {
     if (manager_ == nullptr || host_ == nullptr) return FormSetUp::Unchanged;
-    std::string form = InterviewScript::Upper(CommaField(question.m_strForm, 0));
-    if (const std::size_t dot = form.find('.'); dot != std::string::npos) form = InterviewScript::Trim(form.substr(0, dot));
-    std::string selector = InterviewScript::Upper(CommaField(question.m_strForm, 1));
+    std::string form = AsciiUpper(CommaField(question.m_strForm, 0));
+    if (const std::size_t dot = form.find('.'); dot != std::string::npos) form = StrTrimmed(form.substr(0, dot));
+    std::string selector = AsciiUpper(CommaField(question.m_strForm, 1));
     FormRec record;
 
     const auto publish = [&](const FormRec& chosen) {
@@ -306,14 +307,14 @@ void CTaxView::ApplySetFields(const std::vector<std::string>& list, int mode)
         const std::string target = CommaField(entry, 0);
         const std::size_t dot = target.find('.');
         if (dot == std::string::npos) continue;
-        const std::string form = InterviewScript::Upper(InterviewScript::Trim(target.substr(0, dot)));
-        std::string field = InterviewScript::Upper(InterviewScript::Trim(target.substr(dot + 1)));
+        const std::string form = AsciiUpper(StrTrimmed(target.substr(0, dot)));
+        std::string field = AsciiUpper(StrTrimmed(target.substr(dot + 1)));
         std::uint16_t row = 0;
         if (const std::size_t open = field.find('('); open != std::string::npos) {
             row = static_cast<std::uint16_t>(std::atoi(field.c_str() + open + 1));
-            field = InterviewScript::Trim(field.substr(0, open));
+            field = StrTrimmed(field.substr(0, open));
         }
-        const std::string selector = InterviewScript::Upper(CommaField(entry, 1));
+        const std::string selector = AsciiUpper(CommaField(entry, 1));
         int value = std::atoi(CommaField(entry, 2).c_str());
         if (mode == kUndoSetFields) value = value == 0 ? 1 : 0;
 

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/CTaxBrowser.h"
@@ -54,7 +56,7 @@ bool CTaxView::OnViewCommand(int command)
 {
     if (OnMoreViewCommand(command)) return true;
     switch (command) {
-    case kContinueCommand: Continue(); return true;
+    case ProgramCommand::Continue: Continue(); return true;
     // Keys consumed while the view is active.
     case 3391:
     case 3392:
@@ -95,7 +97,7 @@ void CTaxView::PostPageLink(const std::string& link)
 void CTaxView::GoToQuestion(const std::string& script, const std::string& question, int flags)
 {
     stQuestion request = MakeQuestionRequest(script, question);
-    SendMessage(kStartQuestionMessage, static_cast<WPARAM>(flags), reinterpret_cast<LPARAM>(&request));
+    SendMessage(WindowMessage::StartQuestion, static_cast<WPARAM>(flags), reinterpret_cast<LPARAM>(&request));
 }
 
 std::string CTaxView::PageAddress() const

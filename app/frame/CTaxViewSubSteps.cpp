@@ -3,6 +3,8 @@
 // program's state commands and leave their tab unpressed.
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -12,7 +14,7 @@
 void CTaxView::OnSubStepTab(int commandId)
 {
     // A value that cannot be stored keeps the user on the question.
-    if (SendMessage(FrameMessage::CommitField, 0, 0) == 0) {
+    if (SendMessage(WindowMessage::CommitEntry, 0, 0) == 0) {
         RecheckSubStepTab();
         return;
     }
@@ -32,11 +34,11 @@ void CTaxView::OnSubStepTab(int commandId)
             dialog.SetHeightUnits(1);
             dialog.DoModal();
         } else if (frame != nullptr) {
-            frame->PostMessage(platform::ui::WM_COMMAND, CMainFrame::kInstallStateCommand, 0);
+            frame->PostMessage(platform::ui::WM_COMMAND, ProgramCommand::InstallState, 0);
         }
     } else if (label == "Select State") {
         keep = false;
-        if (frame != nullptr) frame->SendMessage(platform::ui::WM_COMMAND, CMainFrame::kSelectStateCommand, 0);
+        if (frame != nullptr) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::SelectState, 0);
     } else {
         GoToScriptId(items[i].scriptId);
     }

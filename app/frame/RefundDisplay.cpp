@@ -8,6 +8,7 @@
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -21,19 +22,6 @@ constexpr std::array<std::string_view, 44> kPlannerStates = {
     "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
     "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ",
     "NM", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "TN", "UT", "VA", "VT", "WI", "WV"};
-
-std::string Upper(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The state modules a display lists: active, and on a business return other
 // than a 1041 only those whose module lets the refund show.
@@ -176,7 +164,7 @@ bool RefundBox::Update(const Readings& in)
     }
 
     if (in.addStateDisabled && in.federalLoaded && in.Is1040()) {
-        std::string code = Upper(in.prevState);
+        std::string code = AsciiUpper(in.prevState);
         std::string value;
         int showRefund = 0;
         if (IsPlannerState(code, true)) {
@@ -293,7 +281,7 @@ std::optional<std::string> RefundMeter::Refresh(const Readings& in)
     }
 
     if (in.addStateDisabled) {
-        const std::string code = Trimmed(in.prevState);
+        const std::string code = StrTrimmed(in.prevState);
         if (in.Is1040() && in.federalLoaded && IsPlannerState(code, false)) {
             std::string name = "DC";
             if (code != "DC") Misc::StateAbbreviationToName(name, code.c_str());

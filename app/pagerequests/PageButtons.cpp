@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace PageRequests {
@@ -75,17 +77,17 @@ const std::vector<Button>& Buttons()
              [](IPageButtonActions& a, const std::string&) { return Next(a); }},
             {{"IDC_LEFTOFF"},
              [](IPageButtonActions& a, const std::string&) {
-                 a.PostFrameMessage(0x84F);
+                 a.PostFrameMessage(WindowMessage::ResumeLastPlace);
                  return 1;
              }},
-            {{"IDC_BOOKMARK"}, SendsCommand(478)},
+            {{"IDC_BOOKMARK"}, SendsCommand(ProgramCommand::Bookmarks)},
             {{"IDC_STEP6"},
              [](IPageButtonActions& a, const std::string&) {
                  a.GoToQuestion("IV_USInterview", "Step6Prep", 1);
                  return 1;
              }},
-            {{"ID_BACK"}, SendsCommand(32861)},
-            {{"ID_BACKOUTOFIV"}, SendsCommand(32900)},
+            {{"ID_BACK"}, SendsCommand(ProgramCommand::GoBack)},
+            {{"ID_BACKOUTOFIV"}, SendsCommand(ProgramCommand::BackOutOfInterview)},
             {{"ID_HOMEPAGE"},
              [](IPageButtonActions& a, const std::string&) {
                  a.GoToQuestion("IV_USINTERVIEW", "Step1", 1);
@@ -93,7 +95,7 @@ const std::vector<Button>& Buttons()
              }},
             {{"RunScript", "NewForm", "ReviewForm"}, GoesTo(false)},
             {{"ReviewFormFromForm"}, GoesTo(true)},
-            {{"IDC_FORMS"}, SendsCommand(103, true)},
+            {{"IDC_FORMS"}, SendsCommand(ProgramCommand::Forms, true)},
             {{"IDC_NEW"}, SendsCommand(0xE100)},
             {{"IDC_OPEN"}, SendsCommand(0xE101)},
             {{"IDC_SAVERETURN"},
@@ -111,7 +113,7 @@ const std::vector<Button>& Buttons()
              }},
             {{"IDC_INSTALLSTATE"},
              [](IPageButtonActions& a, const std::string&) {
-                 if (a.FeatureEnabled("ADDSTATE")) a.Command(32953, true);
+                 if (a.FeatureEnabled("ADDSTATE")) a.Command(ProgramCommand::InstallState, true);
                  return 1;
              }},
             {{"IDC_STARTSTATEQNA"},
@@ -140,17 +142,17 @@ const std::vector<Button>& Buttons()
                  a.OpenWebLink(29);
                  return 1;
              }},
-            {{"IDC_PREPLIST"}, SendsCommand(3604)},
-            {{"IDC_MASTER_CBF"}, SendsCommand(3493)},
-            {{"IDC_MASTER_INVOICE"}, SendsCommand(3494)},
-            {{"IDC_MASTER_INSTR_LETTER"}, SendsCommand(3495)},
-            {{"IDC_MASTER_CLIENT_STATUS"}, SendsCommand(3605)},
-            {{"IDC_MASTER_SECURITY"}, SendsCommand(3606)},
-            {{"IDC_MASTER_DIRECTORIES"}, SendsCommand(3608)},
-            {{"IDC_MASTER_GENERAL"}, SendsCommand(3607)},
-            {{"IDC_PREPPREFS"}, SendsCommand(3322)},
-            {{"IDC_CLIENT_ORGANIZER"}, SendsCommand(33015)},
-            {{"IDC_DONATIONASSISTANT"}, SendsCommand(1051, true)},
+            {{"IDC_PREPLIST"}, SendsCommand(ProgramCommand::Preparers)},
+            {{"IDC_MASTER_CBF"}, SendsCommand(ProgramCommand::MasterChargeByForm)},
+            {{"IDC_MASTER_INVOICE"}, SendsCommand(ProgramCommand::MasterInvoice)},
+            {{"IDC_MASTER_INSTR_LETTER"}, SendsCommand(ProgramCommand::MasterInstructionLetter)},
+            {{"IDC_MASTER_CLIENT_STATUS"}, SendsCommand(ProgramCommand::MasterClientStatus)},
+            {{"IDC_MASTER_SECURITY"}, SendsCommand(ProgramCommand::MasterSecurity)},
+            {{"IDC_MASTER_DIRECTORIES"}, SendsCommand(ProgramCommand::MasterDirectories)},
+            {{"IDC_MASTER_GENERAL"}, SendsCommand(ProgramCommand::MasterGeneral)},
+            {{"IDC_PREPPREFS"}, SendsCommand(ProgramCommand::PreparerPreferences)},
+            {{"IDC_CLIENT_ORGANIZER"}, SendsCommand(ProgramCommand::ClientOrganizer)},
+            {{"IDC_DONATIONASSISTANT"}, SendsCommand(ProgramCommand::DonationAssistant, true)},
 
             // Printing.
             {{"IDC_PRINTUSWRALAPP"}, PrintsForm("USWRALAPP", false, true)},

@@ -4,6 +4,7 @@
 
 #include "app/pagerequests/PageAddresses.h"
 #include "app/pagerequests/PageText.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace PageRequests {
@@ -120,10 +121,10 @@ NavigationDecision DecideNavigation(const std::string& url, bool inFrame, const 
     if (StrContains(u, "javascript:onShowSample")) return {1, {Sample(u, retail)}};
     if (StrContains(u, "2016_EFSTATUSDESC")) return {1, {PageAddress(Removed(u, {")", "'", ";"}), 400, 400, false)}};
     if (StrContains(u, "2016_NeedToFilePDF")) return {1, {Redirect("2016_NeedToFilePDF")}};
-    if (StrContains(u, "check_for_updates:")) return {1, {Command(3355)}};
+    if (StrContains(u, "check_for_updates:")) return {1, {Command(ProgramCommand::CheckForUpdatesOther)}};
     if (StrContains(u, "refer_a_friend")) return {1, {Redirect("2016_referAFriend")}};
     if (StrContains(u, "taxpayer_support:")) return {1, {Redirect("201667")}};
-    if (StrContains(u, "2016_feedback:")) return {1, {Command(3600)}};
+    if (StrContains(u, "2016_feedback:")) return {1, {Command(ProgramCommand::Feedback)}};
     if (StrContains(u, "javascript:showGuide")) {
         std::string path;
         if (StrContains(u, "education")) path = "tax_redirect.asp?link=2016_EducationGuide";

@@ -20,6 +20,7 @@
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -139,7 +140,7 @@ void BM_FieldCommitRecalculateRepaint(benchmark::State& state)
         // A different figure each time, so every commit recalculates.
         f.entry->Edit().setText(QString::number(dollars ^= 1));
         f.entry->Edit().setModified(true);
-        benchmark::DoNotOptimize(f.window->SendMessage(CFormWnd::kCommitEntry, 0, 0));
+        benchmark::DoNotOptimize(f.window->SendMessage(WindowMessage::CommitEntry, 0, 0));
         QCoreApplication::sendPostedEvents();
         f.window->viewport()->repaint();
     }
@@ -160,7 +161,7 @@ void BM_FieldCommitWithoutRepaint(benchmark::State& state)
     for (auto _ : state) {
         f.entry->Edit().setText(QString::number(dollars ^= 1));
         f.entry->Edit().setModified(true);
-        benchmark::DoNotOptimize(f.window->SendMessage(CFormWnd::kCommitEntry, 0, 0));
+        benchmark::DoNotOptimize(f.window->SendMessage(WindowMessage::CommitEntry, 0, 0));
     }
     QCoreApplication::sendPostedEvents();
     state.counters["copies"] = f.copies;

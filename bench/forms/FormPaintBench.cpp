@@ -16,6 +16,7 @@
 
 #include "bench/support/StandInModules.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -139,7 +140,7 @@ void PaintPage(benchmark::State& state, const char* form)
     }
     state.counters["copies"] = r.copies;
     state.counters["records"] = static_cast<double>(window->GetLayout().records.size());
-    window->SendMessage(CFormWnd::kCloseCopy, 1, 0);
+    window->SendMessage(WindowMessage::CloseCopy, 1, 0);
 }
 
 void BM_PaintWhole1040Page(benchmark::State& state)

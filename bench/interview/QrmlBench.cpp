@@ -33,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kUserEntry = 0x24000000;
 constexpr int kCopies = 200;
 
 const char* const kW2Question = R"(<qr-title>Form W-2 from <!FORMFIELD FIELD=USDW2.EmpName></qr-title>
@@ -128,7 +127,7 @@ public:
         const std::uint16_t id = forms->GetFieldId(copy->GetFormId(), name, 0);
         if (ICalcField* field = id != 0 ? copy->GetField(id) : nullptr) {
             field->SetText(text.c_str());
-            field->SetFlags(kUserEntry, 1);
+            field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
             field->Commit();
         }
     }

@@ -29,9 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kUserEntry = 0x24000000;
 constexpr int kCopies = 200;
-
 
 ICalcField* FieldOf(IFormManager* forms, ICalcForm* copy, const char* name)
 {
@@ -44,7 +42,7 @@ void Write(ICalcField* field, std::int64_t cents)
     if (field == nullptr)
         return;
     field->SetAmount(cents);
-    field->SetFlags(kUserEntry, 1);
+    field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
     field->Commit();
 }
 
@@ -140,7 +138,7 @@ void BM_FieldWriteAndCommit(benchmark::State& state)
     std::int64_t cents = 4000000;
     for (auto _ : state) {
         r.wages->SetAmount(cents);
-        r.wages->SetFlags(kUserEntry, 1);
+        r.wages->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
         benchmark::DoNotOptimize(r.wages->Commit());
         cents ^= 1;  // a different value each time, so every commit recalculates
     }

@@ -82,8 +82,6 @@ bool IsDataFile(const std::string& path)
     return valid;
 }
 
-std::string Lower(const std::string& text) { return AsciiLower(text); }
-
 }  // namespace
 
 CBackupReturnsPropSheet::CBackupReturnsPropSheet(IWizardHost& host, bool backup, QWidget* parent)
@@ -601,7 +599,7 @@ void CBackupReturnsPropSheet::SelectAllBackupFiles()
         std::error_code error;
         std::string full = fs::absolute(fs::u8path(folder), error).lexically_normal().string();
         while (full.size() > 1 && (full.back() == '/' || full.back() == '\\')) full.pop_back();
-        return Lower(full);
+        return AsciiLower(full);
     };
     std::string autoFolder = Tax::AppServices().GetProfileString("MASTERFORM", "PrepAutoBackupPath", "");
     if (autoFolder.empty()) autoFolder = host_.ClientDataFolder() + "Auto-Backup/";
@@ -743,7 +741,7 @@ bool CBackupReturnsPropSheet::OnlineRestoreFinish()
     {
         WaitCursor wait;
         for (const FileEntry& entry : selectedItems_) {
-            const std::string name = Lower(entry.name);
+            const std::string name = AsciiLower(entry.name);
             const bool master = name == kMasterFile || name == kClientFile;
             if (master) ++masterSelected;
             const std::string target = dir + name;

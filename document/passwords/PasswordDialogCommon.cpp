@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "foundation/constants/CommandIds.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/StandardIds.h"
@@ -37,7 +38,7 @@ QHBoxLayout* PasswordDialogCommon::NewButtonRow(platform::ui::Dialog* dialog, bo
         Controls::SetControlId(help, 9);
         help->setAutoDefault(false);
         QObject::connect(help, &QPushButton::clicked, dialog,
-                         [dialog] { dialog->SendMessage(platform::ui::WM_COMMAND, kProgramHelpCommand, 0); });
+                         [dialog] { dialog->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ProgramHelp, 0); });
         row->addWidget(help);
     }
     return row;

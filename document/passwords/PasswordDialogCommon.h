@@ -12,9 +12,6 @@ class Dialog;
 
 class PasswordDialogCommon {
 public:
-    // The Program Help command the Help buttons send.
-    static constexpr unsigned int kProgramHelpCommand = 32951;
-
     // An edit that hides its characters and takes at most `maxLength` of them.
     static QLineEdit* NewPasswordEdit(platform::ui::Dialog* dialog, int id, std::size_t maxLength);
     // "&OK" (1) and "&Cancel" (2), and "&Help" (9) when asked for.

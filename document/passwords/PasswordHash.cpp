@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Tax {
 
 namespace {
@@ -14,39 +16,6 @@ namespace {
 // More rounds than this only come from a damaged or hostile entry; checking
 // one would stall the program.
 constexpr unsigned long kMaxIterations = 10000000;
-
-std::string ToHex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 0x0F];
-    }
-    return out;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool FromHex(const std::string& hex, std::string& out)
-{
-    if (hex.empty() || hex.size() % 2 != 0) return false;
-    out.clear();
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = HexValue(hex[i]);
-        const int low = HexValue(hex[i + 1]);
-        if (high < 0 || low < 0) return false;
-        out += static_cast<char>(high * 16 + low);
-    }
-    return true;
-}
 
 std::string Derive(const std::string& password, const std::string& salt, unsigned int iterations)
 {
@@ -69,8 +38,8 @@ std::string PasswordHash::Make(const std::string& password)
 
 std::string PasswordHash::Make(const std::string& password, const std::string& salt, unsigned int iterations)
 {
-    return std::string(kPrefix) + std::to_string(iterations) + "$" + ToHex(salt) + "$" +
-           ToHex(Derive(password, salt, iterations));
+    return std::string(kPrefix) + std::to_string(iterations) + "$" + StrHexEncode(salt) + "$" +
+           StrHexEncode(Derive(password, salt, iterations));
 }
 
 bool PasswordHash::IsHashed(const std::string& stored)
@@ -88,15 +57,12 @@ bool PasswordHash::Parse(const std::string& stored, Parsed& out)
     if (second == std::string::npos || stored.find('$', second + 1) != std::string::npos) return false;
 
     const std::string count = stored.substr(start, first - start);
-    if (count.empty() || count.size() > 9) return false;
-    unsigned long iterations = 0;
-    for (char c : count) {
-        if (c < '0' || c > '9') return false;
-        iterations = iterations * 10 + static_cast<unsigned long>(c - '0');
-    }
+    if (count.size() > 9 || !StrAllDigits(count)) return false;
+    const unsigned long iterations = std::stoul(count);
     if (iterations == 0 || iterations > kMaxIterations) return false;
-    if (!FromHex(stored.substr(first + 1, second - first - 1), out.salt)) return false;
-    if (!FromHex(stored.substr(second + 1), out.hash) || out.hash.size() != kHashBytes) return false;
+    const std::string salt = stored.substr(first + 1, second - first - 1);
+    if (salt.empty() || !StrHexDecode(salt, out.salt)) return false;
+    if (!StrHexDecode(stored.substr(second + 1), out.hash) || out.hash.size() != kHashBytes) return false;
     out.iterations = static_cast<unsigned int>(iterations);
     return true;
 }

@@ -1,15 +1,13 @@
 #include "document/passwords/ProgramPassword.h"
 
 #include "document/passwords/PasswordHash.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Tax {
 
 std::string ProgramPassword::FoldCase(const std::string& text)
 {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return AsciiUpper(text);
 }
 
 std::string ProgramPassword::Make(const std::string& password)

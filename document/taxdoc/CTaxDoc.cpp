@@ -16,6 +16,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/features/FeatureNames.h"
@@ -43,22 +44,6 @@ int Tell(const std::string& text, unsigned int style = platform::MB_OK | platfor
 {
     return platform::MessageBox(text, kCaption, style);
 }
-
-bool SamePathNoCase(const std::string& a, const std::string& b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-// The framework's "Send Mail" command.
-constexpr platform::ui::CommandId kSendMailCommand = 57612;
 
 class ComputerClock final : public CTaxDoc::IClock {
 public:
@@ -144,13 +129,13 @@ int CTaxDoc::ReturnTypeFromExtension(const std::string& path)
     static const Entry table[] = {{".qs6", 2}, {".bs6", 2}, {".qc6", 3}, {".bc6", 3}, {".qp6", 4},
                                   {".bp6", 4}, {".qx6", 6}, {".bx6", 6}, {".qe6", 5}, {".be6", 5}};
     for (const Entry& entry : table)
-        if (SamePathNoCase(extension, entry.ext)) return entry.type;
+        if (StrEqualNoCase(extension, entry.ext)) return entry.type;
     return Tax::ReturnType::Form1040;
 }
 
 std::string CTaxDoc::DefaultFileNameFor(const std::string& nameField, int returnType)
 {
-    std::string name = Trimmed(nameField);
+    std::string name = StrTrimmed(nameField);
     for (char& c : name)
         if (c == '/') c = ' ';
     const char* typeName = Tax::ReturnTypeName(returnType);
@@ -386,7 +371,7 @@ bool CTaxDoc::IsProgramDataFile(const std::string& path) const
     for (const char* name : {"1040_FEDERAL.DAT", "1120_FEDERAL.DAT", "1120S_FEDERAL.DAT", "1065_FEDERAL.DAT",
                              "1041_FEDERAL.DAT", "990_FEDERAL.DAT"}) {
         const std::string dataFile = programDirectory + name;
-        if (SamePathNoCase(path, dataFile)) return true;
+        if (StrEqualNoCase(path, dataFile)) return true;
         std::error_code ec;
         if (std::filesystem::equivalent(path, dataFile, ec) && !ec) return true;
     }
@@ -439,7 +424,7 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     }
 
     const std::string currentPath = GetPathName();
-    const bool newName = !SamePathNoCase(path, currentPath);
+    const bool newName = !StrEqualNoCase(path, currentPath);
     const bool firstSave = newName && IsUntitledFileName(currentPath);
     const bool saveAs = newName && !firstSave;
 
@@ -704,8 +689,8 @@ const platform::ui::MessageMap& CTaxDoc::GetMessageMap() const
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<CTaxDoc>(platform::ui::Document::GetMessageMap())
             .ON_COMMAND(platform::ui::ID_FILE_CLOSE, &CTaxDoc::OnCloseReturn)
-            .ON_COMMAND(kSendMailCommand, &CTaxDoc::OnFileSendMail)
-            .ON_UPDATE_COMMAND_UI(kSendMailCommand, &CTaxDoc::OnUpdateFileSendMail)
+            .ON_COMMAND(platform::ui::ID_FILE_SEND_MAIL, &CTaxDoc::OnFileSendMail)
+            .ON_UPDATE_COMMAND_UI(platform::ui::ID_FILE_SEND_MAIL, &CTaxDoc::OnUpdateFileSendMail)
             .Build();
     return map;
 }

@@ -56,30 +56,6 @@ bool FitsField(const std::string& text, std::size_t width)
     return text.size() < width && text.find('\0') == std::string::npos;
 }
 
-// The pieces between the separators, empty ones skipped.
-std::vector<std::string> SplitSkippingEmpty(const std::string& text, char separator)
-{
-    std::vector<Tax::xstring> pieces;
-    const char delimiter[2] = {separator, '\0'};
-    Tax::xstring(text).Split(delimiter, pieces);
-    return std::vector<std::string>(pieces.begin(), pieces.end());
-}
-
-std::string TrimBlanks(const std::string& text)
-{
-    const char* blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-std::string Upper(std::string text)
-{
-    AsciiMakeUpper(text);
-    return text;
-}
-
 }  // namespace
 
 bool AttachmentDescriptor::Fits() const
@@ -187,11 +163,11 @@ bool MefDesktopAttachmentsMgr::BuildDefinitions()
 
 void MefDesktopAttachmentsMgr::ParseDefinitionList(const std::string& text, const ModuleEntry& entry, int kind)
 {
-    const std::vector<std::string> pieces = SplitSkippingEmpty(text, '|');
+    const std::vector<std::string> pieces = StrSplitNonEmpty(text, '|');
     for (std::size_t n = 0; n < pieces.size(); ++n) {
-        std::vector<std::string> fields = SplitSkippingEmpty(pieces[n], ';');
+        std::vector<std::string> fields = StrSplitNonEmpty(pieces[n], ';');
         for (std::string& field : fields)
-            field = TrimBlanks(field);
+            field = StrTrimmed(field);
         if (fields.size() < 4)
             continue;
         AttachmentDefinition& definition = definitions[fields[0]];
@@ -308,7 +284,7 @@ bool MefDesktopAttachmentsMgr::HasAttachedAttachments()
 std::string MefDesktopAttachmentsMgr::MakeStorageKey(const std::string& module, const std::string& specialIndex,
                                                      const std::string& irsName, bool replace) const
 {
-    const std::string base = Upper(std::string(kStoragePrefix) + module + "_" + specialIndex + "_" + irsName);
+    const std::string base = AsciiUpper(std::string(kStoragePrefix) + module + "_" + specialIndex + "_" + irsName);
     if (replace || !store_ || !store_->KeyExists(base))
         return base;
     for (int n = 0;; ++n) {
@@ -430,7 +406,7 @@ void MefDesktopAttachmentsMgr::RecordCurrentAttachment(const std::string& module
     CTaxModule* found = host_ ? host_->FindModule(module.c_str()) : nullptr;
     if (!found)
         return;
-    std::vector<std::string> pieces = SplitSkippingEmpty(found->GetNamedTextString("CurrentAttachments"), ',');
+    std::vector<std::string> pieces = StrSplitNonEmpty(found->GetNamedTextString("CurrentAttachments"), ',');
     const auto at = std::find(pieces.begin(), pieces.end(), irsName);
     if (add == (at != pieces.end()))
         return;
@@ -464,8 +440,8 @@ void MefDesktopAttachmentsMgr::SyncCurrentAttachments()
         if (!module)
             continue;
         const std::vector<std::string> current =
-            SplitSkippingEmpty(module->GetNamedTextString("CurrentAttachments"), ',');
-        const std::vector<std::string> wanted = SplitSkippingEmpty(text, ',');
+            StrSplitNonEmpty(module->GetNamedTextString("CurrentAttachments"), ',');
+        const std::vector<std::string> wanted = StrSplitNonEmpty(text, ',');
         bool differs = current.size() != wanted.size();
         for (const std::string& piece : wanted)
             differs = differs || std::find(current.begin(), current.end(), piece) == current.end();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -34,7 +35,7 @@ std::string Text(ICalcField* field)
 
 bool BlankText(ICalcField* field)
 {
-    return Text(field).find_first_not_of(" \t\r\n") == std::string::npos;
+    return StrTrimmed(Text(field)).empty();
 }
 
 }  // namespace

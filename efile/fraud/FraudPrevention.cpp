@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Misc {
 
 bool IsReservedIpAddress(const std::string& address)
 {
-    const char* blanks = " \t\r\n";
-    const std::size_t first = address.find_first_not_of(blanks);
-    if (first == std::string::npos)
+    const std::string trimmed = StrTrimmed(address);
+    if (trimmed.empty())
         return true;
-    const std::string trimmed = address.substr(first, address.find_last_not_of(blanks) - first + 1);
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= trimmed.size()) {

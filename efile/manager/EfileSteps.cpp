@@ -35,15 +35,10 @@ std::vector<std::string> Fields(const std::string& line, bool keepEmpty)
     return fields;
 }
 
+// Digits only, and few enough for the record's numbers.
 bool IsNumber(const std::string& text)
 {
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+    return text.size() <= 9 && StrAllDigits(text);
 }
 
 }  // namespace

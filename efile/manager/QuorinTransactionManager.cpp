@@ -25,28 +25,6 @@ namespace Quorin {
 
 namespace {
 
-std::vector<std::string> SplitKeepingEmpty(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return pieces;
-        start = end + 1;
-    }
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const char* blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 std::int32_t AtoI(const std::string& text)
 {
     return static_cast<std::int32_t>(std::atoi(text.c_str()));
@@ -257,15 +235,15 @@ void QuorinTransactionManager::ParseEFSubmission()
 
 void QuorinTransactionManager::ParseEFSubmissionText(const std::string& text)
 {
-    for (const std::string& piece : SplitKeepingEmpty(text, '|')) {
-        const std::vector<std::string> values = SplitKeepingEmpty(piece, ';');
+    for (const std::string& piece : StrSplit(text, '|')) {
+        const std::vector<std::string> values = StrSplit(piece, ';');
         if (values.size() != 6) {
             if (!piece.empty())
                 Tax::Log(2, kBadEntryMessage);
             continue;
         }
         AddOrUpdateItem(values[0], AtoI(values[1]), AtoI(values[2]), static_cast<std::uint32_t>(AtoI(values[3])),
-                        Trimmed(values[4]), AtoI(values[5]));
+                        StrTrimmed(values[4]), AtoI(values[5]));
     }
 }
 
@@ -305,7 +283,7 @@ void QuorinTransactionManager::GetEFSubmissionEntries(std::vector<std::string>& 
     for (const std::string& piece : pieces) {
         if (piece.empty())
             break;
-        const std::vector<std::string> values = SplitKeepingEmpty(piece, ';');
+        const std::vector<std::string> values = StrSplit(piece, ';');
         std::string first3;
         for (std::size_t i = 0; i < values.size() && i < 3; ++i)
             first3 += (i == 0 ? "" : ";") + values[i];

@@ -10,11 +10,6 @@ namespace Quorin {
 
 namespace {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // A two-letter code naming a US state or territory.
 bool IsStateCode(const std::string& upper)
 {
@@ -50,7 +45,7 @@ std::int32_t TransactionKindOf(const std::string& name)
         return kKindUnfundedBank;
     if (upper == "BANK")
         return kKindBank;
-    if (upper == "AMX" || (upper.size() == 3 && upper[0] == 'C' && IsDigit(upper[1]) && IsDigit(upper[2])))
+    if (upper == "AMX" || (upper.size() == 3 && upper[0] == 'C' && AsciiIsDigit(upper[1]) && AsciiIsDigit(upper[2])))
         return kKindAdjustment;
     return kKindOther;
 }

@@ -48,38 +48,11 @@ std::vector<unsigned char> SerializeTransferHeader(const EFTransferHeader& heade
 
 namespace {
 
-std::vector<std::string> SplitFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return fields;
-        start = comma + 1;
-    }
-}
-
-std::string Trimmed(const std::string& text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r'))
-        ++first;
-    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == '\r'))
-        --last;
-    return text.substr(first, last - first);
-}
-
 bool ReadNumber(const std::string& text, int& value)
 {
-    const std::string digits = Trimmed(text);
-    if (digits.empty() || digits.size() > 9)
+    const std::string digits = StrTrimmed(text);
+    if (digits.size() > 9 || !StrAllDigits(digits))
         return false;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return false;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return error == std::errc() && end == digits.data() + digits.size();
 }
@@ -92,13 +65,13 @@ TransferOutcome ParseTransferReply(const std::string& line, const std::vector<st
     if (line.find("Transfer Successful") == std::string::npos)
         return outcome;
     outcome.kind = TransferOutcome::Kind::Unusable;
-    const std::vector<std::string> fields = SplitFields(line);
+    const std::vector<std::string> fields = StrSplit(line, ',');
     if (fields.size() < 5 || (fields.size() - 2) % 3 != 0)
         return outcome;
     std::vector<TransferOutcome::ItemStatus> items;
     for (std::size_t i = 2; i < fields.size(); i += 3) {
         TransferOutcome::ItemStatus item;
-        item.name = Trimmed(fields[i]);
+        item.name = StrTrimmed(fields[i]);
         if (!ReadNumber(fields[i + 1], item.returnType) || !ReadNumber(fields[i + 2], item.status))
             return outcome;
         bool submitted = false;

@@ -4,6 +4,7 @@
 #include "forms/overrides/COverrideDlg.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/AmountMath.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageFile.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -132,13 +133,6 @@ function suppressValidation() { document.getElementById('suppressValidation').va
 </body></html>
 )PAGE";
 
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // The details dialog's questions to the user.
 class DialogPrompts : public Forms::IDetailsPrompts {
 public:
@@ -265,12 +259,11 @@ std::string DetailsPageHtml(const FieldDetails& details)
     for (const LineItemDetails::Record& line : details.ReadLines())
         total = Tax::AmountMath::Add(total, line.amount);
     std::string page = kPageTemplate;
-    page = Replace(page, "%KIND%", std::to_string(kind));
-    page = Replace(page, "%MAXLINES%", std::to_string(FieldDetails::kMaxLines));
-    page = Replace(page, "%INITTOTAL%", kind == FieldKind::Amount || kind == FieldKind::Integer
-                                            ? DetailsTotalText(total, kind)
-                                            : std::string());
-    page = Replace(page, "%FIELD%", "");
+    StrReplaceAll(page, "%KIND%", std::to_string(kind));
+    StrReplaceAll(page, "%MAXLINES%", std::to_string(FieldDetails::kMaxLines));
+    const bool counted = kind == FieldKind::Amount || kind == FieldKind::Integer;
+    StrReplaceAll(page, "%INITTOTAL%", counted ? DetailsTotalText(total, kind) : std::string());
+    StrReplaceAll(page, "%FIELD%", "");
     return page;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/misc/AmountMath.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -30,21 +31,14 @@ constexpr std::string_view kPlusReference = "&#43;";
 
 std::string Text(const Tax::xstring& text) { return std::string(text.c_str()); }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // A stored text as the page shows it: the '+' reference undone, then escaped.
-std::string Shown(const std::string& stored) { return Tax::HtmlEscape(ReplaceAll(stored, kPlusReference, "+")); }
+std::string Shown(const std::string& stored) { return Tax::HtmlEscape(StrReplacedAll(stored, kPlusReference, "+")); }
 
 // A posted text as it is stored: '+' as its reference, cut to `limit` bytes
 // without splitting a character.
 std::string Stored(const std::string& posted, std::size_t limit)
 {
-    std::string text = ReplaceAll(posted, "+", kPlusReference);
+    std::string text = StrReplacedAll(posted, "+", kPlusReference);
     if (text.size() > limit) {
         std::size_t length = limit;
         while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)

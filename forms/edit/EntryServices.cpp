@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstring>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/ICalcField.h"
@@ -83,7 +84,7 @@ void ProgramEntryServices::TurnOffDefaultClearWarning()
 void ProgramEntryServices::FieldStateChanged(ICalcField& field)
 {
     if (platform::ui::Window* main = MainWindow())
-        main->SendMessage(kFieldStateMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&field));
+        main->SendMessage(WindowMessage::FieldState, 0, reinterpret_cast<platform::ui::LPARAM>(&field));
 }
 
 void ProgramEntryServices::RedrawMainFrame()

@@ -2,6 +2,7 @@
 
 #include "forms/overrides/OverrideRules.h"
 #include "forms/validation/FieldValidation.h"
+#include "foundation/constants/WindowMessages.h"
 
 class CTaxModuleManager;
 class QWidget;
@@ -15,13 +16,10 @@ namespace Forms {
 // The program's answers to field entry and to field-state changes: the
 // return marked modified through the module host's modified step, the
 // settings through the application services, the clearing notice as the
-// do-not-show-again dialog, the field's state to the main frame (0x80F).
+// do-not-show-again dialog, the field's state to the main frame (WindowMessage::FieldState).
 class ProgramEntryServices : public IEntryServices, public IFieldStateServices {
 public:
-    // Message to the main frame: a field's state changed (lParam the field).
-    static constexpr unsigned int kFieldStateMessage = 0x80F;
-
-    // mainWindow: where 0x80F goes (null: the application's main window);
+    // mainWindow: where the field's state goes (null: the application's main window);
     // currentView: repainted when estimates are cleared (may be null).
     explicit ProgramEntryServices(CTaxModuleManager* host, platform::ui::Window* mainWindow = nullptr,
                                   QWidget* currentView = nullptr);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
@@ -31,11 +33,11 @@ CExpBar::CExpBar(bool withFilters, QWidget* parent) : QWidget(parent), Window(th
     dark.setColor(QPalette::Window, QColor(0x1F, 0x3A, 0x6B));
     dark.setColor(QPalette::WindowText, Qt::white);
     setPalette(dark);
-    open_ = MakeButton("ExpOpen", tr("Open"), tr("Open the currently-selected form"), kOpenCommand);
+    open_ = MakeButton("ExpOpen", tr("Open"), tr("Open the currently-selected form"), ProgramCommand::OpenCopy);
     openQna_ = MakeButton("ExpOpenQna", tr("Open Q&&A"), tr("Open a Q&A process for the currently-selected form"),
-                          kOpenQnaCommand);
-    delete_ = MakeButton("ExpDelete", tr("Delete"), tr("Delete the currently-selected form"), kDeleteCommand);
-    print_ = MakeButton("ExpPrint", tr("Print"), tr("Print the currently-open report"), kPrintReportCommand);
+                          ProgramCommand::OpenCopyQna);
+    delete_ = MakeButton("ExpDelete", tr("Delete"), tr("Delete the currently-selected form"), ProgramCommand::DeleteCopy);
+    print_ = MakeButton("ExpPrint", tr("Print"), tr("Print the currently-open report"), ProgramCommand::PrintReport);
     close_ = MakeButton("ExpClose", QStringLiteral("\u00D7"), tr("Close"), kCloseCommand);
     print_->hide();
     if (withFilters) {
@@ -147,7 +149,7 @@ void CExpBar::OnViewCommand(std::string_view word)
         delete_->setEnabled(upper == "ENABLE_DELETE");
     } else if (upper == "PERFORM_DELETE") {
         if (delete_->isEnabled())
-            emit command(kDeleteCommand);
+            emit command(ProgramCommand::DeleteCopy);
     }
 }
 
@@ -160,7 +162,7 @@ void CExpBar::SetCaption(const std::string& text)
 platform::ui::LRESULT CExpBar::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                           platform::ui::LPARAM lParam)
 {
-    if (message == kViewCommandMessage) {
+    if (message == WindowMessage::ExplorerBarCommand) {
         if (const auto* word = reinterpret_cast<const char*>(lParam))
             OnViewCommand(word);
         return 1;

@@ -21,14 +21,8 @@ class CExpBar : public QWidget, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    // Commands the buttons send.
-    static constexpr int kOpenCommand = 1010;
-    static constexpr int kOpenQnaCommand = 271;
-    static constexpr int kDeleteCommand = 1011;
-    static constexpr int kPrintReportCommand = 158;
+    // The close button's command.
     static constexpr int kCloseCommand = 2;
-    // The view-command message: lParam points to a NUL-terminated word.
-    static constexpr unsigned int kViewCommandMessage = 0x831;
     // Settings of the combos' last choices (section "Settings", name +
     // "_ComboLastChoice").
     static constexpr const char* kFolderComboName = "ModuleFilter";

@@ -11,6 +11,8 @@
 #include "forms/explorer/ExplorerHost.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/supporting/SupportingForms.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
@@ -80,7 +82,7 @@ CFormsTreeView::CFormsTreeView(QWidget* parent)
     connect(bar_, &CExpBar::filtersChanged, this, [this] { BuildTree(true); });
     connect(tree_, &CFormsTreeCtrl::caretChanged, this, [this](QTreeWidgetItem*) { UpdateCommandState(); });
     connect(tree_, &CFormsTreeCtrl::focusGained, this, &CFormsTreeView::UpdateCommandState);
-    connect(tree_, &CFormsTreeCtrl::openRequested, this, [this] { PostMessage(kOpenCopyPosted); });
+    connect(tree_, &CFormsTreeCtrl::openRequested, this, [this] { PostMessage(WindowMessage::OpenTreeCopy); });
     connect(tree_, &CFormsTreeCtrl::deleteRequested, this, &CFormsTreeView::OnDeleteCopy);
     connect(tree_, &CFormsTreeCtrl::contextMenuAt, this, &CFormsTreeView::ShowContextMenu);
 }
@@ -577,19 +579,19 @@ void CFormsTreeView::OnDeleteCopy()
 void CFormsTreeView::OnBarCommand(int id)
 {
     switch (id) {
-    case CExpBar::kOpenCommand: OnOpenCopy(); break;
-    case CExpBar::kOpenQnaCommand: OnOpenQnA(); break;
-    case CExpBar::kDeleteCommand: OnDeleteCopy(); break;
-    case kQuickEntryCommand: OnQuickEntry(); break;
+    case ProgramCommand::OpenCopy: OnOpenCopy(); break;
+    case ProgramCommand::OpenCopyQna: OnOpenQnA(); break;
+    case ProgramCommand::DeleteCopy: OnDeleteCopy(); break;
+    case ProgramCommand::QuickEntry: OnQuickEntry(); break;
     case CExpBar::kCloseCommand:
         if (explorerHost_ != nullptr)
             explorerHost_->HideTree();
         break;
-    case kExpandFolderCommand:
+    case ProgramCommand::ExpandFolder:
         if (QTreeWidgetItem* caret = tree_->GetCaret())
             caret->setExpanded(true);
         break;
-    case kCollapseFolderCommand:
+    case ProgramCommand::CollapseFolder:
         if (QTreeWidgetItem* caret = tree_->GetCaret())
             caret->setExpanded(false);
         break;
@@ -618,23 +620,23 @@ QMenu* CFormsTreeView::MakeContextMenu(QTreeWidgetItem* item)
         connect(action, &QAction::triggered, this, [this, id] { OnBarCommand(id); });
     };
     if (item->childCount() > 0) {
-        add(tr("Expand Folder"), kExpandFolderCommand, true);
-        add(tr("Collapse Folder"), kCollapseFolderCommand, true);
+        add(tr("Expand Folder"), ProgramCommand::ExpandFolder, true);
+        add(tr("Collapse Folder"), ProgramCommand::CollapseFolder, true);
         return menu;
     }
     const EntryKind kind = KindOf(item);
     if (RecordOf(item) != nullptr) {
-        add(tr("Open Copy"), CExpBar::kOpenCommand, true);
-        add(tr("Delete Copy"), CExpBar::kDeleteCommand, state_.del);
-        add(tr("Open Q&&A"), CExpBar::kOpenQnaCommand, state_.qna);
+        add(tr("Open Copy"), ProgramCommand::OpenCopy, true);
+        add(tr("Delete Copy"), ProgramCommand::DeleteCopy, state_.del);
+        add(tr("Open Q&&A"), ProgramCommand::OpenCopyQna, state_.qna);
         if (kind == EntryKind::Copy)
-            add(tr("Quick Entry"), kQuickEntryCommand, true);
+            add(tr("Quick Entry"), ProgramCommand::QuickEntry, true);
         return menu;
     }
     if (kind == EntryKind::NewAttachment) {
-        add(tr("Add Attachment"), CExpBar::kOpenCommand, true);
-        add(tr("Delete Attachment"), CExpBar::kDeleteCommand, false);
-        add(tr("Open Q&&A"), CExpBar::kOpenQnaCommand, false);
+        add(tr("Add Attachment"), ProgramCommand::OpenCopy, true);
+        add(tr("Delete Attachment"), ProgramCommand::DeleteCopy, false);
+        add(tr("Open Q&&A"), ProgramCommand::OpenCopyQna, false);
         return menu;
     }
     delete menu;
@@ -655,11 +657,11 @@ platform::ui::LRESULT CFormsTreeView::WindowProc(unsigned int message, platform:
                                                  platform::ui::LPARAM lParam)
 {
     switch (message) {
-    case kShowFormInTree: OnShowFormInTree(reinterpret_cast<ICalcForm*>(wParam)); return 0;
-    case kDropVanishedCopies: DropVanishedCopies(); return 1;
-    case kCopyTitleChanged: OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam)); return 1;
-    case kRefreshAttachments: return 1;
-    case kOpenCopyPosted: OnOpenCopy(); return 0;
+    case WindowMessage::ShowFormInTree: OnShowFormInTree(reinterpret_cast<ICalcForm*>(wParam)); return 0;
+    case WindowMessage::DropVanishedCopies: DropVanishedCopies(); return 1;
+    case WindowMessage::CopyTitleChanged: OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam)); return 1;
+    case WindowMessage::RefreshAttachments: return 1;
+    case WindowMessage::OpenTreeCopy: OnOpenCopy(); return 0;
     default: return Window::WindowProc(message, wParam, lParam);
     }
 }

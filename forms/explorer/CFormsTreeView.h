@@ -29,17 +29,6 @@ class CFormsTreeView : public QWidget, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    // Private messages (wParam: an ICalcForm* where one is named).
-    static constexpr unsigned int kShowFormInTree = 0x83A;
-    static constexpr unsigned int kDropVanishedCopies = 0x83B;
-    static constexpr unsigned int kCopyTitleChanged = 0x83C;
-    static constexpr unsigned int kRefreshAttachments = 0x83D;
-    static constexpr unsigned int kOpenCopyPosted = 0x81B;
-    // Commands of the context menus.
-    static constexpr int kExpandFolderCommand = 32816;
-    static constexpr int kCollapseFolderCommand = 32817;
-    // The context menu's Quick Entry of a copy.
-    static constexpr int kQuickEntryCommand = 32818;
     // Item data roles: the record index (-1 none), the entry kind, the image.
     static constexpr int kRecordRole = Qt::UserRole;
     static constexpr int kKindRole = Qt::UserRole + 2;

@@ -8,6 +8,7 @@
 #include "forms/overrides/CInterviewOverrideDlg.h"
 #include "forms/overrides/OverrideRules.h"
 #include "forms/supporting/SupportingFormDialogs.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleFieldLinks.h"
 #include "modules/host/CTaxModule.h"
@@ -22,7 +23,6 @@
 namespace {
 
 namespace FieldFlag = CalcModule::FieldFlag;
-constexpr int kProgramHelpCommand = 32951;
 
 QLabel* Text(QWidget* parent, const char* text)
 {
@@ -76,7 +76,7 @@ COverrideDlg::COverrideDlg(CTaxModuleManager* host, QWidget* parent)
     connect(openSupporting_, &QPushButton::clicked, this, [this] { EndDialog(kOpenSupportingForm); });
     connect(overrideValue_, &QPushButton::clicked, this, [this] { EndDialog(kOverrideValue); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(kProgramHelpCommand); });
+    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp); });
 }
 
 bool COverrideDlg::IsOpenSupportingFormEnabled() const { return openSupporting_->isEnabled(); }

@@ -10,6 +10,8 @@
 #include "forms/toolbar/CFormBar.h"
 #include "forms/toolbar/FormBarCommands.h"
 #include "forms/toolbar/FormZoom.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
@@ -108,7 +110,7 @@ FormRec CQuickEntry::GetFormRec() const
 
 bool CQuickEntry::CloseCopy()
 {
-    if (formWindow_->GetFormCopy() != nullptr && formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0)
+    if (formWindow_->GetFormCopy() != nullptr && formWindow_->SendMessage(WindowMessage::CommitEntry, 0, 1) == 0)
         return false;
     const W2StateWageCheck check(formWindow_->GetFormManager(), formWindow_->GetFormCopy());
     if (check.GetResult() == 1 &&
@@ -117,7 +119,7 @@ bool CQuickEntry::CloseCopy()
         return false;
     // A copy the view beneath shows too was borrowed: the view keeps it.
     if (formWindow_->GetFormCopy() != nullptr)
-        formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+        formWindow_->SendMessage(WindowMessage::CloseCopy, 0, 0);
     closed_ = true;
     return true;
 }
@@ -151,7 +153,7 @@ void CQuickEntry::OnPrintCopy()
 
 void CQuickEntry::ShowCopy(const FormRec& copy)
 {
-    formWindow_->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+    formWindow_->SendMessage(WindowMessage::CloseCopy, 0, 0);
     formWindow_->Settings().ownsCopy = !ShownByView(copy);
     formWindow_->SetFormRec(copy);
     formWindow_->LoadFormLayout();
@@ -162,7 +164,7 @@ void CQuickEntry::ShowCopy(const FormRec& copy)
 
 void CQuickEntry::OnOpenSupportingForm()
 {
-    if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0)
+    if (formWindow_->SendMessage(WindowMessage::CommitEntry, 0, 1) == 0)
         return;
     ICalcField* field = formWindow_->GetCurrentField();
     ICalcForm* current = formWindow_->GetFormCopy();
@@ -175,8 +177,8 @@ void CQuickEntry::OnOpenSupportingForm()
     Forms::SupportingEntry chosen;
     if (!Forms::OpenSupportingFormCopy(host_, address, &chosen) || chosen.formId == 0) {
         field->Commit();
-        formWindow_->SendMessage(CFormWnd::kRefreshValues, 0, 0);
-        formWindow_->SendMessage(CFormWnd::kGoToItem, 2, 0);
+        formWindow_->SendMessage(WindowMessage::RefreshValues, 0, 0);
+        formWindow_->SendMessage(WindowMessage::GoToItem, 2, 0);
         return;
     }
     CTaxModule* module = host_.GetModuleAt(chosen.moduleIndex);
@@ -209,7 +211,7 @@ void CQuickEntry::OnOpenSupportingForm()
 
 void CQuickEntry::OnPreviousCopy()
 {
-    if (formWindow_->SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0 || history_.empty())
+    if (formWindow_->SendMessage(WindowMessage::CommitEntry, 0, 1) == 0 || history_.empty())
         return;
     FormRec back = history_.back();
     CTaxModule* module = host_.GetModuleAt(back.moduleIndex);
@@ -241,11 +243,11 @@ void CQuickEntry::OnBarCommand(int id)
 platform::ui::LRESULT CQuickEntry::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                               platform::ui::LPARAM lParam)
 {
-    if (message == CFormWnd::kGetFormRec)
-        return formWindow_->SendMessage(CFormWnd::kGetFormRec, wParam, lParam);
-    if (message == CFormWnd::kValuesChangedMessage)
+    if (message == WindowMessage::CurrentFormRec)
+        return formWindow_->SendMessage(WindowMessage::CurrentFormRec, wParam, lParam);
+    if (message == WindowMessage::ValuesChanged)
         return 0;
-    if (message == platform::ui::WM_COMMAND && wParam == kOpenSupportingFormCommand) {
+    if (message == platform::ui::WM_COMMAND && wParam == ProgramCommand::OpenSupportingForm) {
         OnOpenSupportingForm();
         return 1;
     }

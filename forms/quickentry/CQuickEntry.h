@@ -22,9 +22,6 @@ class CQuickEntry : public platform::ui::Dialog {
 public:
     static constexpr int IDD = 1178;
     static constexpr const char* kContinueText = " Continue?";
-    // The form window's "Open Supporting Form", passed to its dialog host.
-    static constexpr unsigned int kOpenSupportingFormCommand = 32776;
-
     explicit CQuickEntry(CTaxModuleManager& host, QWidget* parent = nullptr);
     ~CQuickEntry() override;
 

@@ -12,6 +12,7 @@
 
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/supporting/SupportingForms.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/xstring.h"
 #include "modules/access/ModuleAccess.h"
@@ -32,7 +33,6 @@ using CalcModule::CopyFlag::Shown;
 using CalcModule::CopyFlag::Undeletable;
 using CalcModule::CopyFlag::Unlisted;
 
-constexpr int kProgramHelpCommand = 32951;
 constexpr int kImageRole = Qt::UserRole;
 
 std::string Text(const Tax::xstring& text) { return std::string(text.c_str()); }
@@ -251,7 +251,7 @@ CDeleteDlg::CDeleteDlg(CTaxModuleManager& host, const Forms::FormRecList& list, 
     resize(460, 360);
     connect(delete_, &QPushButton::clicked, this, [this] { OnDeleteForms(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(kProgramHelpCommand); });
+    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp); });
     const auto topImage = [](QTreeWidgetItem* item, bool expanded) {
         if (item->parent() == nullptr && item->childCount() > 0)
             item->setData(0, kImageRole, expanded ? kImageExpanded : kImageCollapsed);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "forms/supporting/FormDeletion.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/xstring.h"
 #include "modules/access/ModuleAccess.h"
@@ -42,7 +43,6 @@ IFormOpener* FormOpener() { return theOpener; }
 
 namespace {
 
-constexpr int kProgramHelpCommand = 32951;
 constexpr int kItemIndexRole = Qt::UserRole + 1;
 
 std::vector<std::string> Lines(const QTreeWidget& tree)
@@ -85,7 +85,7 @@ COrigFormDlg::COrigFormDlg(CTaxModuleManager& host, QWidget* parent) : platform:
     connect(open_, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(delete_, &QPushButton::clicked, this, [this] { OnDeleteForm(); });
     connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(kProgramHelpCommand); });
+    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp); });
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
     // A heading's image says whether its form has copies; asked again each time.
@@ -259,7 +259,7 @@ CParentDialog::CParentDialog(CTaxModuleManager& host, QWidget* parent) : platfor
     resize(420, 340);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(kProgramHelpCommand); });
+    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp); });
 }
 
 bool CParentDialog::OnInitDialog()

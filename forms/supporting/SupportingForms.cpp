@@ -1,5 +1,6 @@
 #include "forms/supporting/SupportingForms.h"
 
+#include "foundation/strings/StrHelpers.h"
 #include "foundation/strings/xstring.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/access/ModuleFieldLinks.h"
@@ -254,10 +255,7 @@ std::string GetFormCopyPageTitle(std::string_view pageMarkup, ICalcForm* copy)
         const std::size_t start = markup.find('>', open);
         const std::size_t end = start == std::string::npos ? start : markup.find("</qr-title>", start);
         if (end != std::string::npos) {
-            title = markup.substr(start + 1, end - start - 1);
-            const std::size_t first = title.find_first_not_of(" \t");
-            title = first == std::string::npos ? std::string()
-                                               : title.substr(first, title.find_last_not_of(" \t") - first + 1);
+            title = StrTrimmed(std::string_view(markup).substr(start + 1, end - start - 1));
         }
     }
     if (copy != nullptr && !title.empty() && copy->GetCopyIndex() > 1)

@@ -4,6 +4,7 @@
 #include "forms/toolbar/CFormBar.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -53,9 +54,9 @@ bool RunSharedFormCommand(int command, CFormWnd& window, bool quickEntry)
     if (command != CFormBar::kPrintCopy && command != CFormBar::kFormInstructions &&
         command != CFormBar::kCalculator && command != CFormBar::kAttachFile)
         return false;
-    if (window.GetFormCopy() != nullptr && window.SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0) {
+    if (window.GetFormCopy() != nullptr && window.SendMessage(WindowMessage::CommitEntry, 0, 1) == 0) {
         // Refused: the user stays in the field with its message.
-        window.SendMessage(CFormWnd::kGoToItem, 2, 0);
+        window.SendMessage(WindowMessage::GoToItem, 2, 0);
         return true;
     }
     switch (command) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 
 bool StepFormZoom(CFormWnd& window, int step)
@@ -12,7 +13,7 @@ bool StepFormZoom(CFormWnd& window, int step)
     if (next == level)
         return false;
     CFormWnd::SetApplicationZoomLevel(next);
-    window.SendMessage(CFormWnd::kRefreshValues, 0, 0);
+    window.SendMessage(WindowMessage::RefreshValues, 0, 0);
     window.viewport()->update();
     Tax::AppServices().WriteProfileInt("FORMSTREE", "FORMZOOMLEVEL", next);
     return true;

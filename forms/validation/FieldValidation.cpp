@@ -26,9 +26,6 @@ namespace FieldFlag = CalcModule::FieldFlag;
 namespace FieldKind = CalcModule::FieldKind;
 namespace TextFormat = CalcModule::TextFormat;
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsLetterOrDigit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 bool IsMaskPlaceholder(char c) { return c == '#' || c == 'c' || c == 'x'; }
 
 // The number the leading digits of text make (0 without any), capped well
@@ -37,21 +34,13 @@ int LeadingNumber(std::string_view text)
 {
     int value = 0;
     for (char c : text) {
-        if (!IsDigit(c))
+        if (!AsciiIsDigit(c))
             break;
         value = value * 10 + (c - '0');
         if (value > 100000)
             break;
     }
     return value;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Dollars and two-digit cents, no grouping: "-1234.50".
@@ -100,7 +89,7 @@ int NonDigitRules(std::string& text, int& caret, int kind, bool atLiteral)
         return FormatResult::Rejected;
     case FieldKind::Date: {
         // A date typed as a word ("Various") is not filtered.
-        if (!IsDigit(text[0]))
+        if (!AsciiIsDigit(text[0]))
             return FormatResult::Accepted;
         if (t != '.' && t != '-' && t != '/')
             return FormatResult::Rejected;
@@ -140,7 +129,7 @@ int NonDigitRules(std::string& text, int& caret, int kind, bool atLiteral)
 // Month and day checks of a date when a separator position is reached.
 int DateSeparatorChecks(const std::string& text, int pos)
 {
-    if (!IsDigit(text[0]))
+    if (!AsciiIsDigit(text[0]))
         return FormatResult::Accepted;
     if (pos == 3 && !IsValidMonthPrefix(text))
         return FormatResult::BadMonth;
@@ -169,7 +158,7 @@ bool NormalisePhone(std::string& text)
 {
     if (text.size() == 10) {
         for (char c : text)
-            if (!IsDigit(c))
+            if (!AsciiIsDigit(c))
                 return false;
         text = "(" + text.substr(0, 3) + ")" + text.substr(3, 3) + "-" + text.substr(6);
         return true;
@@ -177,7 +166,7 @@ bool NormalisePhone(std::string& text)
     if (text.size() != 13 || text[0] != '(' || text[4] != ')' || text[8] != '-')
         return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != 0 && i != 4 && i != 8 && !IsDigit(text[i]))
+        if (i != 0 && i != 4 && i != 8 && !AsciiIsDigit(text[i]))
             return false;
     }
     return true;
@@ -201,7 +190,7 @@ using KindCheck = std::optional<std::string> (*)(Entry&);
 
 std::optional<std::string> CheckAmount(Entry& e)
 {
-    e.text = Trimmed(e.text);
+    e.text = StrTrimmed(e.text);
     // A reading that stopped at a letter would store the digits before it
     // and drop the rest unseen.
     std::int64_t cents = 0;
@@ -223,7 +212,7 @@ std::optional<std::string> CheckAmount(Entry& e)
 
 std::optional<std::string> CheckInteger(Entry& e)
 {
-    e.text = Trimmed(e.text);
+    e.text = StrTrimmed(e.text);
     char* end = nullptr;
     const long long parsed = std::strtoll(e.text.c_str(), &end, 10);
     if (*end != '\0')
@@ -248,7 +237,7 @@ std::optional<std::string> CompleteYear(Entry& e)
         if (e.text.size() != 10 && number >= 100 && number <= 999 && year[0] != '0')
             return EntryMessage::InvalidYear;
     } else if (e.field != nullptr && e.field->GetDefaultYear() != 0) {
-        if (IsDigit(e.text.back()))
+        if (AsciiIsDigit(e.text.back()))
             e.text += '/';
         e.text += std::to_string(e.field->GetDefaultYear());
     }
@@ -286,7 +275,7 @@ std::optional<std::string> CheckDate(Entry& e)
 
 std::optional<std::string> CheckDecimal(Entry& e)
 {
-    e.text = Trimmed(e.text);
+    e.text = StrTrimmed(e.text);
     char* end = nullptr;
     double value = std::strtod(e.text.c_str(), &end);
     if (*end != '\0')
@@ -326,12 +315,12 @@ std::optional<std::string> CheckSsn(Entry& e)
     std::string& text = e.text;
     bool valid = true;
     for (char c : text)
-        valid = valid && (IsDigit(c) || c == '-');
+        valid = valid && (AsciiIsDigit(c) || c == '-');
     if (valid && text.size() == 9 && text.find('-') == std::string::npos)
         text = text.substr(0, 3) + "-" + text.substr(3, 2) + "-" + text.substr(5);
     if (text.size() == 11) {
         for (std::size_t i = 0; i < text.size(); ++i)
-            valid = valid && ((i == 3 || i == 6) ? text[i] == '-' : IsDigit(text[i]));
+            valid = valid && ((i == 3 || i == 6) ? text[i] == '-' : AsciiIsDigit(text[i]));
     }
     text = AsciiUpper(text);
     if ((text.size() != 11 || !valid) && text != "DIED")
@@ -345,7 +334,7 @@ std::optional<std::string> CheckEin(Entry& e)
 {
     bool valid = e.text.size() == 10;
     for (std::size_t i = 0; valid && i < e.text.size(); ++i)
-        valid = i == 2 ? e.text[i] == '-' : IsDigit(e.text[i]);
+        valid = i == 2 ? e.text[i] == '-' : AsciiIsDigit(e.text[i]);
     if (!valid)
         return EntryMessage::Ein;
     return StoreText(e);
@@ -403,7 +392,7 @@ bool IsValidBankIdentificationNumber(std::string_view text)
     if (text.size() != 8)
         return false;
     for (char c : text) {
-        if (!IsLetterOrDigit(c) && c != ' ' && c != '-' && c != '.' && c != ';')
+        if (!AsciiIsLetterOrDigit(c) && c != ' ' && c != '-' && c != '.' && c != ';')
             return false;
     }
     return true;
@@ -444,7 +433,7 @@ int FormatFieldInput(std::string& text, std::string_view mask, int& caret, int l
         if (t == m)
             return kind == FieldKind::Date ? DateSeparatorChecks(text, pos) : FormatResult::Accepted;
         if (next == '#') {
-            if (!IsDigit(t))
+            if (!AsciiIsDigit(t))
                 return NonDigitRules(text, caret, kind, true);
             if (kind == FieldKind::Date) {
                 const int checked = DateSeparatorChecks(text, pos);
@@ -459,7 +448,7 @@ int FormatFieldInput(std::string& text, std::string_view mask, int& caret, int l
             }
             return FormatResult::Accepted;
         }
-        if ((next == 'c' && IsLetter(t)) || (next == 'x' && IsLetterOrDigit(t))) {
+        if ((next == 'c' && AsciiIsLetter(t)) || (next == 'x' && AsciiIsLetterOrDigit(t))) {
             text[static_cast<std::size_t>(pos - 1)] = m;
             if (fits) {
                 text.insert(static_cast<std::size_t>(pos), 1, t);
@@ -469,11 +458,11 @@ int FormatFieldInput(std::string& text, std::string_view mask, int& caret, int l
         }
         return FormatResult::Rejected;
     }
-    if (m == '#' && !IsDigit(t))
+    if (m == '#' && !AsciiIsDigit(t))
         return NonDigitRules(text, caret, kind, false);
-    if (m == 'c' && !IsLetter(t))
+    if (m == 'c' && !AsciiIsLetter(t))
         return FormatResult::Rejected;
-    if (m == 'x' && !IsLetterOrDigit(t))
+    if (m == 'x' && !AsciiIsLetterOrDigit(t))
         return FormatResult::Rejected;
     return FormatResult::Accepted;
 }
@@ -514,27 +503,27 @@ bool CheckTextFormat(std::string_view text, int textKind, std::string& message)
     };
     switch (textKind) {
     case TextFormat::NoNumbers:
-        if (all([](char c) { return !IsDigit(c); }))
+        if (all([](char c) { return !AsciiIsDigit(c); }))
             return true;
         message = TextKindMessage(textKind);
         return false;
     case TextFormat::NumbersOnly:
     case TextFormat::Pin:
-        if (all(IsDigit))
+        if (all(AsciiIsDigit))
             return true;
         message = TextKindMessage(textKind);
         return false;
     case TextFormat::ZipCode: {
         bool valid = text.size() == 5 || (text.size() == 10 && text[5] == '-');
         for (std::size_t i = 0; valid && i < text.size(); ++i)
-            valid = i == 5 ? text[i] == '-' : IsDigit(text[i]);
+            valid = i == 5 ? text[i] == '-' : AsciiIsDigit(text[i]);
         if (valid)
             return true;
         message = TextKindMessage(textKind);
         return false;
     }
     case TextFormat::LettersOnly:
-        if (all(IsLetter))
+        if (all(AsciiIsLetter))
             return true;
         message = TextKindMessage(textKind);
         return false;
@@ -544,14 +533,14 @@ bool CheckTextFormat(std::string_view text, int textKind, std::string& message)
         message = TextKindMessage(textKind);
         return false;
     case TextFormat::Alphanumeric:
-        if (all(IsLetterOrDigit))
+        if (all(AsciiIsLetterOrDigit))
             return true;
         message = TextKindMessage(textKind);
         return false;
     case TextFormat::Ptin: {
         bool valid = text.empty() || (text.size() == 9 && (text[0] == 'P' || text[0] == 'S'));
         for (std::size_t i = 1; valid && i < text.size(); ++i)
-            valid = IsDigit(text[i]);
+            valid = AsciiIsDigit(text[i]);
         if (valid)
             return true;
         message = TextKindMessage(textKind);
@@ -560,7 +549,7 @@ bool CheckTextFormat(std::string_view text, int textKind, std::string& message)
     case TextFormat::Grouped4x4: {
         bool valid = text.empty() || text.size() == 19;
         for (std::size_t i = 0; valid && i < text.size(); ++i)
-            valid = (i == 4 || i == 9 || i == 14) ? text[i] == '-' : IsLetterOrDigit(text[i]);
+            valid = (i == 4 || i == 9 || i == 14) ? text[i] == '-' : AsciiIsLetterOrDigit(text[i]);
         if (valid)
             return true;
         message = TextKindMessage(textKind);

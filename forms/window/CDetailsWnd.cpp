@@ -5,6 +5,7 @@
 
 #include "forms/details/FieldDetails.h"
 #include "forms/edit/IEditOwner.h"
+#include "foundation/constants/CommandIds.h"
 #include "modules/access/ModuleFieldLinks.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -35,8 +36,8 @@ CDetailsWnd::CDetailsWnd(Forms::IEditOwner& owner, QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("CDetailsWnd"));
     details_ = new CDIBButton(this);
     supporting_ = new CDIBButton(this);
-    details_->Create(0, 0, this, kDetailsButton, Picture(17, false, false), kButtonFrames, 1);
-    supporting_->Create(details_->width(), 0, this, kSupportingButton, Picture(17, true, false), kButtonFrames, 1);
+    details_->Create(0, 0, this, ProgramCommand::DetailsButton, Picture(17, false, false), kButtonFrames, 1);
+    supporting_->Create(details_->width(), 0, this, ProgramCommand::OpenSupportingForm, Picture(17, true, false), kButtonFrames, 1);
     resize(details_->width() + supporting_->width(), std::max(details_->height(), supporting_->height()));
     supporting_->setEnabled(false);
 }
@@ -115,11 +116,11 @@ bool CDetailsWnd::event(QEvent* e)
 bool CDetailsWnd::OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM)
 {
     switch (platform::ui::LowWord(wParam)) {
-    case kDetailsButton:
-        owner_.PassCommand(kAddLineItemDetails);
+    case ProgramCommand::DetailsButton:
+        owner_.PassCommand(ProgramCommand::AddLineItemDetails);
         return true;
-    case kSupportingButton:
-        owner_.PassCommand(kSupportingButton);
+    case ProgramCommand::OpenSupportingForm:
+        owner_.PassCommand(ProgramCommand::OpenSupportingForm);
         return true;
     default:
         return false;

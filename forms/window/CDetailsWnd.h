@@ -23,9 +23,6 @@ class CDetailsWnd : public QWidget, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    static constexpr int kDetailsButton = 32832;
-    static constexpr int kSupportingButton = 32776;
-    static constexpr int kAddLineItemDetails = 32780;
 
     CDetailsWnd(Forms::IEditOwner& owner, QWidget* parent);
     ~CDetailsWnd() override;

@@ -13,6 +13,7 @@
 
 #include "forms/window/FormItemEntry.h"
 #include "forms/window/FormValueText.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/host/CTaxModule.h"
@@ -142,14 +143,14 @@ bool CFormWnd::LoadFormLayout()
     ModuleAccess::GetFormTitle(*module, formTitle, formRec_.formId);
     title_ = copy_->HasFlag(CopyFlag::Undeletable) ? std::string(formTitle) : moduleTitle + " " + formTitle;
     if (settings_.notifyTitle && mainWindow_)
-        mainWindow_->SendMessage(kFormTitleMessage, 0, reinterpret_cast<LPARAM>(title_.c_str()));
+        mainWindow_->SendMessage(WindowMessage::FormTitle, 0, reinterpret_cast<LPARAM>(title_.c_str()));
 
     currentItem_ = 0;
     if (entry_) {
         if (settings_.hostFlags & 2)
-            SendMessage(kGoToField, formRec_.fieldId, formRec_.formId);
+            SendMessage(WindowMessage::GoToField, formRec_.fieldId, formRec_.formId);
         else
-            PostMessage(kGoToField, formRec_.fieldId, formRec_.formId);
+            PostMessage(WindowMessage::GoToField, formRec_.fieldId, formRec_.formId);
     }
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -259,7 +260,7 @@ void CFormWnd::RefreshFieldRects()
 void CFormWnd::SendValuesChanged()
 {
     if (platform::ui::Window* host = GetHostWindow())
-        host->SendMessage(kValuesChangedMessage, 0, 0);
+        host->SendMessage(WindowMessage::ValuesChanged, 0, 0);
 }
 
 void CFormWnd::CloseCopy(bool)
@@ -479,15 +480,15 @@ void CFormWnd::keyPressEvent(QKeyEvent* event)
 LRESULT CFormWnd::WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case kGetFormRec: return reinterpret_cast<LRESULT>(&formRec_);
-    case kRefreshValues: RefreshFieldRects(); return 0;
-    case kCloseCopy: CloseCopy(wParam == 1); return 0;
-    case kCommitEntry:
+    case WindowMessage::CurrentFormRec: return reinterpret_cast<LRESULT>(&formRec_);
+    case WindowMessage::RefreshValues: RefreshFieldRects(); return 0;
+    case WindowMessage::CloseCopy: CloseCopy(wParam == 1); return 0;
+    case WindowMessage::CommitEntry:
         // Without field entry there is nothing to commit: accepted.
         return entry_ ? entry_->CommitFieldEntry(*this, wParam, lParam) : 1;
     default: break;
     }
-    if (message >= 0x800 && message <= 0x8FF && entry_) {
+    if (message >= WindowMessage::FirstPrivate && message <= WindowMessage::LastPrivate && entry_) {
         LRESULT result = 0;
         if (entry_->OnMessage(*this, message, wParam, lParam, result))
             return result;

@@ -29,28 +29,6 @@ class CFormWnd : public QAbstractScrollArea, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    // Private messages of the window.
-    enum Message : unsigned int {
-        kGoToItem = 0x800,
-        kPlaceCurrentItem = 0x801,
-        kShowEntryHint = 0x802,
-        kHideEntryHint = 0x803,
-        kCommitEntry = 0x808,
-        kGetFormRec = 0x809,
-        kRefreshValues = 0x80D,
-        kCommitAndGoBack = 0x80E,
-        kShowChange = 0x811,
-        kGoToField = 0x812,
-        kCloseCopy = 0x81E,
-        kFieldDecimals = 0x824,
-    };
-    // Sent to the host window after values changed (refresh what depends
-    // on them).
-    static constexpr unsigned int kValuesChangedMessage = 0x80A;
-    // Sent to the main window with the loaded form's title (lParam: the
-    // title as a const char*, as the main frame reads it).
-    static constexpr unsigned int kFormTitleMessage = 0x81A;
-
     // Set by a host before it loads a copy.
     struct HostSettings {
         // 1: overlays take the focus; 2: compact host; 8: dialog host.

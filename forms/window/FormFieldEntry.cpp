@@ -21,6 +21,8 @@
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormHelp.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -48,9 +50,6 @@ using platform::ui::WPARAM;
 constexpr int kMinimumEditHeight = 20;
 // Change kind of the refund snapshot for an edited form.
 constexpr std::int32_t kEditFormChange = 2;
-constexpr int kOpenSupportingFormCommand = 32776;
-constexpr int kAddLineItemDetailsCommand = 32780;
-constexpr int kFormInstructionsCommand = 148;
 
 bool Reachable(ICalcField* field) { return field != nullptr && field->HasFlag(FieldFlag::Hidden) == 0; }
 
@@ -318,8 +317,8 @@ bool FormFieldEntry::StoreChoice(ICalcField* field)
 void FormFieldEntry::Stored()
 {
     if (platform::ui::Window* host = window_.GetHostWindow())
-        host->SendMessage(CFormWnd::kValuesChangedMessage, 0, 0);
-    window_.PostMessage(CFormWnd::kRefreshValues, 0, 0);
+        host->SendMessage(WindowMessage::ValuesChanged, 0, 0);
+    window_.PostMessage(WindowMessage::RefreshValues, 0, 0);
     window_.viewport()->update();
 }
 
@@ -374,7 +373,7 @@ bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
     }
     if (accepted && window_.GetFormCopy() != nullptr && window_.GetCurrentField() != nullptr && !Compact()) {
         if (platform::ui::Window* host = window_.GetHostWindow())
-            host->SendMessage(kCopyTitlesMessage, reinterpret_cast<WPARAM>(window_.GetFormCopy()), 0);
+            host->SendMessage(WindowMessage::CopyTitleChanged, reinterpret_cast<WPARAM>(window_.GetFormCopy()), 0);
     }
     if (!accepted) {
         BringEditIntoView();
@@ -413,7 +412,7 @@ LRESULT FormFieldEntry::CommitFieldEntry(CFormWnd&, WPARAM wParam, LPARAM lParam
     }
     if (accepted && copy != nullptr && !Compact()) {
         if (platform::ui::Window* host = window_.GetHostWindow())
-            host->SendMessage(kCopyTitlesMessage, reinterpret_cast<WPARAM>(copy), 0);
+            host->SendMessage(WindowMessage::CopyTitleChanged, reinterpret_cast<WPARAM>(copy), 0);
     }
     RecordEditChange();
     return accepted ? 1 : 0;
@@ -474,9 +473,9 @@ bool FormFieldEntry::IsHintVisible() const { return hint_->isVisible(); }
 
 QString FormFieldEntry::HintText() const { return hint_->text(); }
 
-void FormFieldEntry::MoveItem(int how) { window_.SendMessage(CFormWnd::kGoToItem, static_cast<WPARAM>(how), 0); }
+void FormFieldEntry::MoveItem(int how) { window_.SendMessage(WindowMessage::GoToItem, static_cast<WPARAM>(how), 0); }
 
-void FormFieldEntry::PlaceCurrentItem() { window_.SendMessage(CFormWnd::kPlaceCurrentItem, 0, 0); }
+void FormFieldEntry::PlaceCurrentItem() { window_.SendMessage(WindowMessage::PlaceCurrentItem, 0, 0); }
 
 FormRec FormFieldEntry::GetFormRec() { return window_.GetFormRec(); }
 
@@ -494,7 +493,7 @@ bool FormFieldEntry::IsBesideInterview()
 void FormFieldEntry::PassCommand(int command)
 {
     // A dialog host (quick entry) shows the supporting form itself.
-    if (command == kOpenSupportingFormCommand && (window_.Settings().hostFlags & 8) == 0) {
+    if (command == ProgramCommand::OpenSupportingForm && (window_.Settings().hostFlags & 8) == 0) {
         CTaxModuleManager* host = window_.GetModuleHost();
         ICalcField* field = window_.GetCurrentField();
         if (host != nullptr && field != nullptr && field->HasFlag(FieldFlag::HasSupportingForms) != 0) {
@@ -504,11 +503,11 @@ void FormFieldEntry::PassCommand(int command)
         }
         return;
     }
-    if (command == kAddLineItemDetailsCommand) {
+    if (command == ProgramCommand::AddLineItemDetails) {
         OpenDetails();
         return;
     }
-    if (command == kFormInstructionsCommand) {
+    if (command == ProgramCommand::FormInstructions) {
         IFormManager* manager = window_.GetFormManager();
         char topic[256] = {};
         if (manager != nullptr)
@@ -527,7 +526,7 @@ void FormFieldEntry::OpenDetails()
     if (host == nullptr || field == nullptr || !window_.CheckCopy())
         return;
     // What is being typed goes in first: the dialog starts from the value.
-    if (window_.SendMessage(CFormWnd::kCommitEntry, 0, 1) == 0)
+    if (window_.SendMessage(WindowMessage::CommitEntry, 0, 1) == 0)
         return;
     FormRec address = window_.GetFormRec();
     address.fieldId = field->GetFieldId();
@@ -539,7 +538,7 @@ void FormFieldEntry::OpenDetails()
     if (result != CDetailsBrowserDlg::kSaved)
         return;
     // The field takes the lines' total: the entry shows it again.
-    window_.SendMessage(CFormWnd::kGoToItem, 2, 0);
+    window_.SendMessage(WindowMessage::GoToItem, 2, 0);
     Stored();
     RecordEditChange();
 }
@@ -549,7 +548,7 @@ bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, L
     result = 0;
     const int current = window_.GetCurrentItem();
     switch (message) {
-    case CFormWnd::kGoToItem:
+    case WindowMessage::GoToItem:
         if (wParam == 0)
             result = TabToItem(current + 1, true, true) ? 1 : 0;
         else if (wParam == 1 && current > 1)
@@ -557,34 +556,34 @@ bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, L
         else if (wParam == 2)
             result = TabToItem(current, true, true) ? 1 : 0;
         return true;
-    case CFormWnd::kPlaceCurrentItem: {
+    case WindowMessage::PlaceCurrentItem: {
         const QRect r = edit_->geometry();
         const int height = window_.viewport()->height();
         if (edit_->isVisible() && (r.bottom() > height || r.top() < 0))
             TabToItem(current, true, true);
         return true;
     }
-    case CFormWnd::kShowEntryHint:
+    case WindowMessage::ShowEntryHint:
         if (!(wParam == 0 && lParam == -1))
             ShowEntryHint(static_cast<int>(wParam), reinterpret_cast<ICalcField*>(lParam));
         return true;
-    case CFormWnd::kHideEntryHint:
+    case WindowMessage::HideEntryHint:
         if (wParam == 0)
             HideEntryHint();
         return true;
-    case CFormWnd::kCommitAndGoBack:
-        if (window_.SendMessage(CFormWnd::kCommitEntry, 0, 0) != 0)
-            Tax::AppServices().PostCommand(kGoBackCommand);
+    case WindowMessage::CommitAndGoBack:
+        if (window_.SendMessage(WindowMessage::CommitEntry, 0, 0) != 0)
+            Tax::AppServices().PostCommand(ProgramCommand::GoBack);
         else
-            window_.SendMessage(CFormWnd::kGoToItem, 2, 0);
+            window_.SendMessage(WindowMessage::GoToItem, 2, 0);
         return true;
-    case CFormWnd::kGoToField:
+    case WindowMessage::GoToField:
         GoToField(static_cast<std::uint16_t>(wParam), static_cast<std::uint16_t>(lParam));
         return true;
-    case CFormWnd::kShowChange:
+    case WindowMessage::FieldChanged:
         ShowChange(reinterpret_cast<const ChangeRecord*>(lParam));
         return true;
-    case CFormWnd::kFieldDecimals: {
+    case WindowMessage::FieldDecimals: {
         auto* field = reinterpret_cast<ICalcField*>(lParam);
         if (field == nullptr)
             return true;

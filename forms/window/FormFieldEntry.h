@@ -29,11 +29,6 @@ class CDetailsWnd;
 
 class FormFieldEntry final : public IFormItemEntry, public Forms::IEditOwner {
 public:
-    // Messages to the host window.
-    static constexpr unsigned int kCopyTitlesMessage = 0x83C;
-    // The application's Go Back command.
-    static constexpr int kGoBackCommand = 32861;
-
     // Message 0x811 (lParam: a pointer to one): a value of the window's copy
     // changed outside the overlays.
     struct ChangeRecord {

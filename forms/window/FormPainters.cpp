@@ -14,6 +14,7 @@
 #include "forms/window/FormItemEntry.h"
 #include "forms/window/FormRichText.h"
 #include "forms/window/FormValueText.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ModuleConstants.h"
@@ -47,12 +48,10 @@ int QtFlags(std::uint32_t flags)
     return out;
 }
 
-// A backslash before a double quote stands for the quote.
-std::string Unescape(std::string text)
+// A layout text's double quote is written with a backslash before it.
+std::string Unescape(const std::string& text)
 {
-    for (std::size_t at = text.find("\\\""); at != std::string::npos; at = text.find("\\\"", at + 1))
-        text.erase(at, 1);
-    return text;
+    return StrReplacedAll(text, "\\\"", "\"");
 }
 
 // Wingdings code points to the Unicode symbols that stand in for them.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Tax {
 
 namespace {
@@ -87,12 +89,9 @@ void Sha1Digest(const unsigned char* data, std::size_t length, unsigned char* di
 
 void Sha1ToHex(const unsigned char* digest, char* out)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < kSha1DigestSize; ++i) {
-        out[2 * i] = kDigits[digest[i] >> 4];
-        out[2 * i + 1] = kDigits[digest[i] & 0x0F];
-    }
-    out[2 * kSha1DigestSize] = '\0';
+    const std::string hex = StrHexEncode(std::string_view(reinterpret_cast<const char*>(digest), kSha1DigestSize));
+    hex.copy(out, hex.size());
+    out[hex.size()] = '\0';
 }
 
 }  // namespace Tax

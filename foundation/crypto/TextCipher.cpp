@@ -5,6 +5,7 @@
 
 #include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/CipherKeys.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Tax {
 
@@ -35,12 +36,9 @@ bool EncryptTextUpper(const xstring& keyText, const xstring& plain, xstring& out
 {
     if (plain.empty())
         return true;
-    xstring upper = plain;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
     char* raw = nullptr;
-    const int status = AesEncryptHexToHex(HexEncodeUpper(upper).c_str(), keyText.c_str(), &raw);
+    const int status =
+        AesEncryptHexToHex(StrHexEncode(AsciiUpper(plain), HexCase::Upper).c_str(), keyText.c_str(), &raw);
     MallocPtr<char> cipher(raw);
     if (status != kAesOk)
         return false;
@@ -99,19 +97,6 @@ bool HexToText(const xstring& hex, xstring& out)
         return false;
     out = std::move(bytes);
     return true;
-}
-
-xstring HexEncodeUpper(const xstring& text)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    xstring hex;
-    hex.reserve(text.size() * 2);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0x0F];
-    }
-    return hex;
 }
 
 }  // namespace Tax

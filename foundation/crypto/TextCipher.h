@@ -32,7 +32,4 @@ bool EncryptDigitsKeyA(const xstring& digits, xstring& out);
 // any other character or an odd number of digits.
 bool HexToText(const xstring& hex, xstring& out);
 
-// Two upper-case hexadecimal digits per byte, high nibble first.
-xstring HexEncodeUpper(const xstring& text);
-
 }  // namespace Tax

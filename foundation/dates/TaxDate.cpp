@@ -3,7 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <strings.h>
+
+#include "foundation/strings/StrHelpers.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kMaxGroupDigits = 15;
 // Year used when a text names only month and day.
 constexpr int kDefaultYear = 2016;
-
-bool StartsWithNoCase(const char* text, const char* word, std::size_t count)
-{
-    return strncasecmp(text, word, count) == 0;
-}
 
 // 0-24 are 2000-2024, 25-99 are 1925-1999, larger years stay as written.
 long long ExpandYear(long long year)
@@ -184,19 +180,21 @@ bool TaxDate::Parse(const char* text)
     if (text == nullptr)
         return false;
 
-    if (StartsWithNoCase(text, "Current", 3) || strcasecmp(text, "Today") == 0) {
+    // The special days' words count by their first letters: "Cur"rent,
+    // "Var"ious, "Inh"erited, "Bank"rupt.
+    if (StrStartsWithNoCase(text, "Cur") || StrEqualNoCase(text, "Today")) {
         SetToday();
         return true;
     }
-    if (StartsWithNoCase(text, "Various", 3)) {
+    if (StrStartsWithNoCase(text, "Var")) {
         m_days = kVarious;
         return true;
     }
-    if (StartsWithNoCase(text, "Inherited", 3)) {
+    if (StrStartsWithNoCase(text, "Inh")) {
         m_days = kInherited;
         return true;
     }
-    if (StartsWithNoCase(text, "Bankrupt", 4)) {
+    if (StrStartsWithNoCase(text, "Bank")) {
         m_days = kBankrupt;
         return true;
     }

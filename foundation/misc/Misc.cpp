@@ -33,13 +33,6 @@ std::string DataDirectoryStored()
 // Every folder the program makes holds the user's tax data or logs.
 constexpr mode_t PrivateFolderMode = platform::kPrivateFolderMode;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-void TrimTrailingSpace(std::string& text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-}
-
 bool IsFolder(const std::string& path)
 {
     struct stat info {};
@@ -150,12 +143,7 @@ std::string& SplitFileName(const char* path, std::string& out, bool withExtensio
 std::string& SplitFileName(const std::string& path, std::string& out, bool withExtension)
 {
     if (path.empty()) return out;
-    std::string::size_type start = (path.size() >= 2 && path[1] == ':') ? 2 : 0;
-    for (std::string::size_type i = start; i < path.size(); ++i)
-        if (IsSeparator(path[i])) start = i + 1;
-    const std::string file = path.substr(start);
-    const std::string::size_type dot = file.rfind('.');
-    out = (withExtension || dot == std::string::npos) ? file : file.substr(0, dot);
+    out = GetFileNameFromPath(path.c_str(), withExtension);
     return out;
 }
 
@@ -247,12 +235,12 @@ std::string& GetUserIdentity(std::string& out)
     if (identity.empty()) {
         std::string computer = platform::ComputerName();
         if (!computer.empty()) {
-            TrimTrailingSpace(computer);
+            computer = StrTrimmedRight(computer);
             identity = computer + "\\";
         }
         identity += platform::UserName();
     }
-    TrimTrailingSpace(identity);
+    identity = StrTrimmedRight(identity);
     AsciiMakeLower(identity);
     out = identity;
     return out;

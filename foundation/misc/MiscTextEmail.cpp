@@ -25,16 +25,6 @@ bool ContainsAnyOf(std::string_view text, std::string_view set)
     return text.find_first_of(set) != std::string_view::npos;
 }
 
-bool IsLetter(char ch)
-{
-    return ch >= 'A' && ch <= 'Z';
-}
-
-bool IsDigit(char ch)
-{
-    return ch >= '0' && ch <= '9';
-}
-
 bool LengthIn(std::string_view text, std::size_t low, std::size_t high)
 {
     return text.size() >= low && text.size() <= high;
@@ -42,14 +32,14 @@ bool LengthIn(std::string_view text, std::size_t low, std::size_t high)
 
 bool StartsWithLetter(std::string_view text)
 {
-    return !text.empty() && IsLetter(text.front());
+    return !text.empty() && AsciiIsLetter(text.front());
 }
 
 // Local-part rules by upper-cased domain.
 bool PassesProviderRules(std::string_view local, std::string_view domain)
 {
     if (domain == "GMAIL.COM") {
-        if (local.empty() || !(IsLetter(local.front()) || IsDigit(local.front())) || !LengthIn(local, 6, 30) ||
+        if (local.empty() || !AsciiIsLetterOrDigit(local.front()) || !LengthIn(local, 6, 30) ||
             ContainsAnyOf(local, kSet2))
             return false;
     }
@@ -62,7 +52,7 @@ bool PassesProviderRules(std::string_view local, std::string_view domain)
     if (domain == "MSN.COM")
         return local.size() <= 40 && !ContainsAnyOf(local, kSet4);
     if (domain == "JUNO.COM" || domain == "NETZERO.COM" || domain == "NETZERO.NET") {
-        return StartsWithLetter(local) && (IsLetter(local.back()) || IsDigit(local.back())) &&
+        return StartsWithLetter(local) && AsciiIsLetterOrDigit(local.back()) &&
                LengthIn(local, 3, 30) && !ContainsAnyOf(local, kSet1);
     }
     if (domain == "SBCGLOBAL.NET" || domain == "ATT.NET")
@@ -75,7 +65,7 @@ bool PassesProviderRules(std::string_view local, std::string_view domain)
 bool IsWellFormedEmail(const char* text)
 {
     std::string address = text != nullptr ? text : "";
-    StrMakeLower(address);
+    AsciiMakeLower(address);
     StrTrim(address, kWhiteSpace);
     if (address.empty())
         return true;
@@ -109,7 +99,7 @@ bool IsValidEmailAddress(const char* text)
         return false;
     std::string address = text != nullptr ? text : "";
     StrTrim(address, kWhiteSpace);
-    StrMakeUpper(address);
+    AsciiMakeUpper(address);
     if (address.empty())
         return true;
     const std::size_t at = address.find('@');

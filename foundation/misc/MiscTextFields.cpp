@@ -55,7 +55,7 @@ void MakeElementId(Tax::xstring& out, const Tax::xstring& text)
         // isalnum/isspace with a byte above 127 would be locale-dependent.
         if (byte >= 0x80 || !(std::isalnum(byte) || std::isspace(byte)))
             continue;
-        result += ch == ' ' ? '_' : static_cast<char>(std::tolower(byte));
+        result += ch == ' ' ? '_' : AsciiLowerChar(ch);
     }
     out = std::move(result);
 }

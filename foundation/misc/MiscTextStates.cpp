@@ -79,7 +79,7 @@ void StateNameToAbbreviation(std::string& out, const char* text)
 {
     out.clear();
     std::string upper = text != nullptr ? text : "";
-    StrMakeUpper(upper);
+    AsciiMakeUpper(upper);
     for (const StateEntry& entry : kNameToAbbreviation) {
         if (upper.find(entry.key) != std::string::npos) {
             out = entry.value;
@@ -92,7 +92,7 @@ void StateAbbreviationToName(std::string& out, const char* text)
 {
     out.clear();
     std::string upper = text != nullptr ? text : "";
-    StrMakeUpper(upper);
+    AsciiMakeUpper(upper);
     for (const StateEntry& entry : kAbbreviationToName) {
         if (upper == entry.key) {
             out = entry.value;

@@ -92,7 +92,7 @@ void ParseDateTimeText(std::int64_t& out, const char* text)
     const std::string year = NextToken(rest, pos, " ");
     const std::string clock = NextToken(rest, pos, " ");
     std::string suffix = NextToken(rest, pos, " ");
-    StrMakeUpper(suffix);
+    AsciiMakeUpper(suffix);
 
     pos = 0;
     const std::string hourText = NextToken(clock, pos, ":");

@@ -25,7 +25,7 @@ int ToIndex(std::size_t pos)
 
 int LowerByte(char ch)
 {
-    return std::tolower(static_cast<unsigned char>(ch));
+    return static_cast<unsigned char>(AsciiLowerChar(ch));
 }
 
 int CompareNoCaseBytes(const char* a, const char* b)
@@ -36,17 +36,6 @@ int CompareNoCaseBytes(const char* a, const char* b)
         if (ca != cb || ca == 0)
             return ca - cb;
     }
-}
-
-bool EqualNoCase(const char* a, const char* b, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        if (LowerByte(a[i]) != LowerByte(b[i]))
-            return false;
-        if (a[i] == '\0')
-            return true;
-    }
-    return true;
 }
 
 void SplitInto(const std::string& text, const char* delimiter, std::vector<xstring>& out, bool keepEmpty)
@@ -241,7 +230,7 @@ bool xstring::ReplaceFirst(const char* oldText, const char* newText, bool caseSe
     } else {
         const char* text = c_str();
         for (std::size_t p = 0; text[p] != '\0'; ++p) {
-            if (EqualNoCase(text + p, oldText, oldLength)) {
+            if (StrStartsWithNoCase(text + p, std::string_view(oldText, oldLength))) {
                 pos = static_cast<int>(p);
                 break;
             }
@@ -255,13 +244,13 @@ bool xstring::ReplaceFirst(const char* oldText, const char* newText, bool caseSe
 
 xstring& xstring::MakeUpper()
 {
-    StrMakeUpper(*this);
+    AsciiMakeUpper(*this);
     return *this;
 }
 
 xstring& xstring::MakeLower()
 {
-    StrMakeLower(*this);
+    AsciiMakeLower(*this);
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
@@ -142,12 +143,12 @@ void CHelpNavView::Follow(const HelpNav::Link& link)
 platform::ui::LRESULT CHelpNavView::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                                platform::ui::LPARAM lParam)
 {
-    if (message == BrowserMessage::kBeforeNavigate) {
+    if (message == WindowMessage::BeforeNavigate) {
         // The pane never leaves its page.
         if (const auto* url = reinterpret_cast<const std::string*>(wParam)) OnNavigate(*url);
         return 1;
     }
-    if (message == BrowserMessage::kButtonPressed) {
+    if (message == WindowMessage::PageButton) {
         const auto* name = reinterpret_cast<const std::string*>(wParam);
         if (name != nullptr && StrEqualNoCase(*name, kHelpButton)) {
             BuildPane();

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <memory>
 
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -26,12 +28,6 @@
 
 namespace {
 
-// The program's "&Program Help\tF1" command.
-constexpr int kProgramHelpCommand = 32951;
-// The edit menu's commands.
-constexpr int kEditCut = 57635;
-constexpr int kEditCopy = 57634;
-constexpr int kEditPaste = 57637;
 // Control ids with their own view set-up and menus.
 constexpr int kDialogBrowserId = 371;
 constexpr int kCalendarBrowserId = 379;
@@ -449,7 +445,7 @@ CTaxBrowser::Decision CTaxBrowser::BeforeNavigate(const std::string& url, bool i
         const auto press = HtmlBrowser::ParseButtonUrl(url);
         m_buttonName = press.name;
         m_buttonScript = press.script;
-        PostToParent(BrowserMessage::kButtonPressed, reinterpret_cast<platform::ui::WPARAM>(&m_buttonName),
+        PostToParent(WindowMessage::PageButton, reinterpret_cast<platform::ui::WPARAM>(&m_buttonName),
                      reinterpret_cast<platform::ui::LPARAM>(&m_buttonScript));
         return Decision::Cancel;
     }
@@ -461,7 +457,7 @@ CTaxBrowser::Decision CTaxBrowser::BeforeNavigate(const std::string& url, bool i
     if (!pageFileUrl.empty() && AsciiLower(target) == AsciiLower(pageFileUrl)) return Decision::Proceed;
 
     if (platform::ui::Window* parent = ParentWindow()) {
-        const auto answer = parent->SendMessage(BrowserMessage::kBeforeNavigate,
+        const auto answer = parent->SendMessage(WindowMessage::BeforeNavigate,
                                                 reinterpret_cast<platform::ui::WPARAM>(&target), inFrame ? 1 : 0);
         if (answer == 1) return Decision::Cancel;
     }
@@ -503,7 +499,7 @@ void CTaxBrowser::RunPostFormCallback(HtmlBrowser::PostedFields fields, platform
     if (!pending) return;
     // Without a parent nothing repeats the navigation.
     if (parent == platform::ui::WindowHandle::None ||
-        !platform::ui::PostMessage(parent, BrowserMessage::kPostFormDone, reinterpret_cast<platform::ui::WPARAM>(pending),
+        !platform::ui::PostMessage(parent, WindowMessage::PostFormDone, reinterpret_cast<platform::ui::WPARAM>(pending),
                                    0))
         delete pending;
 }
@@ -519,7 +515,7 @@ void CTaxBrowser::OnLoadFinished(bool)
     if (m_loads.Finished()) return;
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();
-        if (!url.isEmpty()) PostToParent(BrowserMessage::kDocumentComplete, 0, 0);
+        if (!url.isEmpty()) PostToParent(WindowMessage::PageLoaded, 0, 0);
     }
     emit documentCompleted(url.toString());
 }
@@ -542,7 +538,7 @@ void CTaxBrowser::ShowEditMenu(const QPoint& screenPoint)
     menu->setObjectName(QStringLiteral("EditMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const std::pair<const char*, std::pair<int, int>> items[] = {
-        {"Cu&t\tCtrl+X", {kEditCut, 11}}, {"&Copy\tCtrl+C", {kEditCopy, 12}}, {"&Paste\tCtrl+V", {kEditPaste, 13}}};
+        {"Cu&t\tCtrl+X", {platform::ui::ID_EDIT_CUT, 11}}, {"&Copy\tCtrl+C", {platform::ui::ID_EDIT_COPY, 12}}, {"&Paste\tCtrl+V", {platform::ui::ID_EDIT_PASTE, 13}}};
     for (const auto& [label, ids] : items) {
         QAction* action = menu->addAction(QString::fromUtf8(label));
         const int command = ids.first;
@@ -561,7 +557,7 @@ bool CTaxBrowser::OnKey(QKeyEvent* event, QObject* target)
     const bool alt = modifiers & Qt::AltModifier;
     const int key = event->key();
     if (key == Qt::Key_F1 && !shift && !control && !alt) {
-        Tax::AppServices().PostCommand(kProgramHelpCommand);
+        Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp);
         return true;
     }
     if (control && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) m_editKeysUsed = 1;

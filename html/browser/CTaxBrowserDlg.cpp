@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
@@ -88,15 +90,15 @@ const platform::ui::MessageMap& CTaxBrowserDlg::GetMessageMap() const
 {
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<CTaxBrowserDlg>(platform::ui::Dialog::GetMessageMap())
-            .ON_MESSAGE(BrowserMessage::kDocumentComplete, &CTaxBrowserDlg::OnBrowserDocumentComplete)
-            .ON_MESSAGE(BrowserMessage::kBeforeNavigate, &CTaxBrowserDlg::OnBrowserBeforeNavigate)
-            .ON_MESSAGE(BrowserMessage::kPostFormDone, &CTaxBrowserDlg::OnPostedNavigate)
+            .ON_MESSAGE(WindowMessage::PageLoaded, &CTaxBrowserDlg::OnBrowserDocumentComplete)
+            .ON_MESSAGE(WindowMessage::BeforeNavigate, &CTaxBrowserDlg::OnBrowserBeforeNavigate)
+            .ON_MESSAGE(WindowMessage::PostFormDone, &CTaxBrowserDlg::OnPostedNavigate)
             .ON_COMMAND(kZoomInCommand, &CTaxBrowserDlg::OnZoomIn)
             .ON_COMMAND(kZoomOutCommand, &CTaxBrowserDlg::OnZoomOut)
             .ON_COMMAND(platform::IDOK, &CTaxBrowserDlg::OnOK)
             .ON_COMMAND(platform::IDCANCEL, &CTaxBrowserDlg::OnCancel)
             .ON_COMMAND(kHelpCommand, &CTaxBrowserDlg::OnHelp)
-            .ON_COMMAND(kShowCalendarCommand, &CTaxBrowserDlg::OnShowCalendar)
+            .ON_COMMAND(ProgramCommand::ShowCalendar, &CTaxBrowserDlg::OnShowCalendar)
             .Build();
     return map;
 }

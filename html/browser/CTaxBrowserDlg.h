@@ -25,7 +25,6 @@ public:
     static constexpr int kDontShowAgainId = 1744;
     static constexpr unsigned kZoomInCommand = 314;
     static constexpr unsigned kZoomOutCommand = 315;
-    static constexpr unsigned kShowCalendarCommand = 3409;
     static constexpr unsigned kEditCut = 57635;
     static constexpr unsigned kEditCopy = 57634;
     static constexpr unsigned kEditPaste = 57637;

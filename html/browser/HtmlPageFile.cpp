@@ -152,13 +152,7 @@ void HtmlPageFile::InsertScriptResource(int number)
 
 void HtmlPageFile::ReplaceNoCase(std::string_view search, std::string_view replacement)
 {
-    if (search.empty())
-        return;
-    std::size_t pos = StrFindNoCase(text_, search, 0);
-    while (pos != std::string::npos) {
-        text_.replace(pos, search.size(), replacement);
-        pos = StrFindNoCase(text_, search, pos + replacement.size());
-    }
+    StrReplaceAllNoCase(text_, search, replacement);
 }
 
 void HtmlPageFile::SetIframeSource(const std::string& id, const std::string& source)

@@ -52,8 +52,7 @@ std::string ResourceMimeType(std::string_view type, std::string_view name, std::
         return "text/css";
     if (StrEndsWithNoCase(name, ".JS"))
         return "text/javascript";
-    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && bytes[first] == '<')
+    if (StrTrimView(bytes).starts_with('<'))
         return "text/html";
     return "text/plain";
 }

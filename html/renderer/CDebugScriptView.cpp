@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "online/http/BrowserLauncher.h"
 
@@ -141,7 +142,7 @@ bool CHelpTopicWnd::ShowTopic(const std::string& address)
 void CHelpTopicWnd::OnLink(const QString& url)
 {
     const std::string address = url.toStdString();
-    const std::string upper = Upper(address);
+    const std::string upper = AsciiUpper(address);
     if (upper.rfind("HTTP://", 0) == 0 || upper.rfind("HTTPS://", 0) == 0) {
         OpenInExternalBrowser(address);
         return;

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "foundation/strings/xstring.h"
 #include "modules/formats/LayoutFormat.h"
 #include "online/http/WebLinks.h"
@@ -390,8 +391,8 @@ bool CHTMLWnd::LoadText(const std::string& source, int filterOption)
     bookTitle_.clear();
     Clear();
     std::string text = source;
-    if (Upper(text.substr(0, 6)) != "<HTML>") {
-        const bool body = Upper(text.substr(0, 6)) == "<BODY>";
+    if (AsciiUpper(text.substr(0, 6)) != "<HTML>") {
+        const bool body = AsciiUpper(text.substr(0, 6)) == "<BODY>";
         text = "<HTML>" + std::string(body ? "" : "<BODY>") + text + (body ? "" : "</BODY>") + "</HTML>";
     }
     return Parse(text, false, filterOption);
@@ -399,13 +400,11 @@ bool CHTMLWnd::LoadText(const std::string& source, int filterOption)
 
 bool CHTMLWnd::LoadTopic(const std::string& dataFile, const std::string& address, const std::string& phrase)
 {
-    std::string topic = address;
-    for (std::size_t at = topic.find("%20"); at != std::string::npos; at = topic.find("%20", at + 1))
-        topic.replace(at, 3, " ");
+    const std::string topic = StrReplacedAll(address, "%20", " ");
     const std::size_t hash = topic.find('#');
     const std::string pageName = topic.substr(0, hash);
     const std::string anchor = hash == std::string::npos ? std::string() : topic.substr(hash + 1);
-    if (!topicPage_.empty() && dataFile == dataFile_ && Upper(pageName) == Upper(topicPage_)) {
+    if (!topicPage_.empty() && dataFile == dataFile_ && AsciiUpper(pageName) == AsciiUpper(topicPage_)) {
         if (!anchor.empty() && anchor != lastAnchor_) GoToAnchor(anchor);
         return true;
     }
@@ -433,7 +432,7 @@ bool CHTMLWnd::LoadTopic(const std::string& dataFile, const std::string& address
     topicPage_ = pageName;
     lastAnchor_.clear();
     if (!anchor.empty()) GoToAnchor(anchor);
-    page_.SetBackgroundColor(Upper(dataFile).find("LEARN MORE") != std::string::npos ? 0xFFFFFF : 0xFFF6EB);
+    page_.SetBackgroundColor(AsciiUpper(dataFile).find("LEARN MORE") != std::string::npos ? 0xFFFFFF : 0xFFF6EB);
     viewport()->update();
     return true;
 }
@@ -493,7 +492,7 @@ void CHTMLWnd::PlaceChildren()
 void CHTMLWnd::GoToAnchor(const std::string& name)
 {
     lastAnchor_ = name;
-    auto it = anchors_.find(Upper(name));
+    auto it = anchors_.find(AsciiUpper(name));
     if (it == anchors_.end()) return;
     const int client = viewport()->height();
     if (client >= docHeight_) return;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/renderer/FormControls.h"
 #include "html/renderer/HTMLParser.h"
 #include "html/renderer/HtmlTable.h"
@@ -53,7 +54,7 @@ bool IsInlineToken(int t)
 
 int AlignmentOf(const std::string& value, int otherwise)
 {
-    const std::string v = Lower(value);
+    const std::string v = AsciiLower(value);
     if (v == "left") return 1;
     if (v == "center") return 2;
     if (v == "right") return 3;
@@ -199,7 +200,7 @@ bool HTMLParser::ApplyFontAttributes(bool isFont)
                 changed = true;
             }
         } else if (a.id == kAttrFace && isFont) {
-            const std::string f = TrimBoth(a.text.substr(0, a.text.find(',')));
+            const std::string f = StrTrimmed(a.text.substr(0, a.text.find(',')));
             if (!f.empty()) {
                 face = f;
                 changed = true;
@@ -258,7 +259,7 @@ void HTMLParser::OpenLink(int level)
             if (block_) block_->PushLinkFont(kAttrHref, *page_, link_, Current(), styleFlags_, script_);
         } else if (a.id == kAttrName && !a.text.empty()) {
             EnsureBlock(level);
-            (*anchors_)[Upper(a.text)] = block_.get();
+            (*anchors_)[AsciiUpper(a.text)] = block_.get();
         }
     }
 }
@@ -701,7 +702,7 @@ void HTMLParser::ParseTable(int level)
             if (attributes_.Find(kAttrAlign, a)) align = AlignmentOf(a.text, align);
             int valign = rowVAlign;
             if (attributes_.Find(kAttrVAlign, a)) {
-                const std::string v = Lower(a.text);
+                const std::string v = AsciiLower(a.text);
                 valign = v == "top" ? 0 : v == "middle" ? 1 : v == "bottom" ? 2 : valign;
             }
             cell = std::make_unique<TableCell>(page_, valign, &attributes_);
@@ -736,7 +737,7 @@ void HTMLParser::ParseTable(int level)
             rowAlign = attributes_.Find(kAttrAlign, a) ? AlignmentOf(a.text, 0) : 0;
             rowVAlign = 1;
             if (attributes_.Find(kAttrVAlign, a)) {
-                const std::string v = Lower(a.text);
+                const std::string v = AsciiLower(a.text);
                 rowVAlign = v == "top" ? 0 : v == "bottom" ? 2 : 1;
             }
             row->ReadAttributes(attributes_);
@@ -754,7 +755,7 @@ void HTMLParser::ParseTable(int level)
             styleFlags_ = savedFlags;
             if (cell) finishCell();
             CAttribute a;
-            if (attributes_.Find(kAttrAlign, a) && Lower(a.text) == "bottom") table->SetCaptionBelow();
+            if (attributes_.Find(kAttrAlign, a) && AsciiLower(a.text) == "bottom") table->SetCaptionBelow();
             container_ = &table->Caption().content;
             defaultAlign_ = 2;
             block_.reset();
@@ -819,7 +820,7 @@ void HTMLParser::ParsePre(int level, bool plainText)
         }
         buffer += static_cast<char>(ch_);
         NextChar();
-        if (!plainText && buffer.size() >= 6 && Upper(buffer.substr(buffer.size() - 6)) == "</PRE>") {
+        if (!plainText && buffer.size() >= 6 && AsciiUpper(buffer.substr(buffer.size() - 6)) == "</PRE>") {
             buffer.resize(buffer.size() - 6);
             break;
         }
@@ -838,7 +839,7 @@ void HTMLParser::ParsePre(int level, bool plainText)
 void HTMLParser::ParseMap()
 {
     CAttribute a;
-    auto map = std::make_unique<CMapItem>(attributes_.Find(kAttrName, a) ? Upper(a.text) : std::string());
+    auto map = std::make_unique<CMapItem>(attributes_.Find(kAttrName, a) ? AsciiUpper(a.text) : std::string());
     NextToken();
     while (token_ != End(MAP) && token_ != kEof) {
         if (token_ == Start(AREA)) {
@@ -887,7 +888,7 @@ void HTMLParser::ParseScript()
         if (ch_ == '>') {
             piece += '>';
             NextChar();
-            if (Upper(piece) == "</SCRIPT>") break;
+            if (AsciiUpper(piece) == "</SCRIPT>") break;
         }
         keep(piece);
     }
@@ -913,7 +914,7 @@ void HTMLParser::ReadTextArea(CTextAreaFormControl* control)
                 piece += static_cast<char>(ch_);
                 NextChar();
             }
-            if (Upper(piece) == "</TEXTAREA") ended = true;
+            if (AsciiUpper(piece) == "</TEXTAREA") ended = true;
             else if (line.size() < 4096) line += piece;
             continue;
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Render {
 
 namespace {
@@ -26,10 +28,10 @@ CTextAreaFormControl::CTextAreaFormControl(CSectionList& p, int pos, const CAttr
     if (attributes.Find(kAttrRows, a) && a.number > 0) rows = std::min(a.number, kMaxRows);
     if (attributes.Find(kAttrCols, a) && a.number > 0) cols = std::min(a.number, kMaxCols);
     window = p.host ? p.host->CreateEdit() : std::make_unique<PlainControlWindow>();
-    if (attributes.Find(kAttrField, a) && !TrimBoth(a.text).empty()) {
+    if (attributes.Find(kAttrField, a) && !StrTrimmed(a.text).empty()) {
         PageField field;
-        field.field = TrimBoth(a.text);
-        if (attributes.Find(kAttrForm, a)) field.form = TrimBoth(a.text);
+        field.field = StrTrimmed(a.text);
+        if (attributes.Find(kAttrForm, a)) field.form = StrTrimmed(a.text);
         if (attributes.Find(kAttrCopy, a)) field.copy = std::clamp(a.number, 0, 0xFFFF);
         if (attributes.Find(kAttrIndex, a)) field.row = std::clamp(a.number, 0, 0xFFFF);
         window->Bind(field);

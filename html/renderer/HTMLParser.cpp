@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Render {
 
@@ -81,9 +82,6 @@ int LookupAttribute(const std::string& name)
         if (name == kAttrNames[i]) return i + 1;
     return kAttrUnknown;
 }
-
-bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -189,7 +187,7 @@ void HTMLParser::ReadTag()
         NextChar();
     }
     std::string name;
-    while (IsLetter(ch_)) {
+    while (AsciiIsLetter(ch_)) {
         if (name.size() < 150) name += static_cast<char>(upper_);
         NextChar();
     }
@@ -221,7 +219,7 @@ bool HTMLParser::ReadAttribute(CAttribute& out)
 {
     SkipWhite();
     std::string name;
-    while (IsLetter(ch_)) {
+    while (AsciiIsLetter(ch_)) {
         if (name.size() < 150) name += static_cast<char>(upper_);
         NextChar();
     }
@@ -253,9 +251,9 @@ bool HTMLParser::ReadAttribute(CAttribute& out)
             }
         }
         if (ch_ == quote) NextChar();
-        out.text = TrimBoth(text);
+        out.text = StrTrimmed(text);
         out.number = LeadingInt(out.text);
-    } else if (ch_ == '+' || ch_ == '-' || IsDigit(ch_)) {
+    } else if (ch_ == '+' || ch_ == '-' || AsciiIsDigit(ch_)) {
         std::string text;
         while (ch_ != ' ' && ch_ != 0x0D && ch_ != '>' && ch_ != '%' && ch_ != kEofChar) {
             if (text.size() < kMaxValue) text += static_cast<char>(ch_);
@@ -285,11 +283,11 @@ void HTMLParser::ReadEntity()
     if (ch_ == '#') {
         NextChar();
         std::string digits;
-        while (IsDigit(ch_) && digits.size() < 3) {
+        while (AsciiIsDigit(ch_) && digits.size() < 3) {
             digits += static_cast<char>(ch_);
             NextChar();
         }
-        if (digits.size() == 3 && IsDigit(ch_)) {
+        if (digits.size() == 3 && AsciiIsDigit(ch_)) {
             tokenText_ += "&#" + digits + static_cast<char>(ch_);
             NextChar();
             return;
@@ -308,11 +306,11 @@ void HTMLParser::ReadEntity()
         return;
     }
     std::string name;
-    while ((IsLetter(ch_) || IsDigit(ch_)) && name.size() < 6) {
+    while ((AsciiIsLetter(ch_) || AsciiIsDigit(ch_)) && name.size() < 6) {
         name += static_cast<char>(ch_);
         NextChar();
     }
-    if (name.size() == 6 && (IsLetter(ch_) || IsDigit(ch_))) {
+    if (name.size() == 6 && (AsciiIsLetter(ch_) || AsciiIsDigit(ch_))) {
         tokenText_ += "&" + name + static_cast<char>(ch_);
         NextChar();
         return;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Render {
 
 namespace {
@@ -79,7 +81,7 @@ CHTMLTable::CHTMLTable(CSectionList* page, const CAttributeList& attributes, int
     for (const CAttribute& attr : attributes.Items()) {
         switch (attr.id) {
         case kAttrAlign: {
-            const std::string v = Upper(attr.text);
+            const std::string v = AsciiUpper(attr.text);
             if (v == "CENTER") align_ = 2;
             else if (v == "LEFT") align_ = 1, floating_ = true;
             else if (v == "RIGHT") align_ = 3, floating_ = true;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/renderer/FormControls.h"
 #include "view/controls/CDIBitmap.h"
 
@@ -223,7 +224,7 @@ std::string COListItem::Label(int n, char style)
     case 'I':
     case 'i':
         label = kRoman[std::clamp(n, 1, 20) - 1];
-        if (style == 'i') label = Lower(label);
+        if (style == 'i') label = AsciiLower(label);
         break;
     default:
         label = std::to_string(n);
@@ -302,7 +303,7 @@ void CSection::SetClear(const CAttributeList& attributes)
 {
     CAttribute a;
     if (!attributes.Find(kAttrClear, a)) return;
-    const std::string v = Lower(a.text);
+    const std::string v = AsciiLower(a.text);
     clear_ = v == "left" ? 1 : v == "right" ? 2 : 3;
 }
 
@@ -383,8 +384,8 @@ CFormControl* CSection::ControlAt(int pos) const { return FindControlAt(controls
 int CSection::FindText(int start, const std::string& text, bool matchCase)
 {
     if (text.empty()) return -1;
-    const std::string hay = matchCase ? text_ : Upper(text_);
-    const std::string needle = matchCase ? text : Upper(text);
+    const std::string hay = matchCase ? text_ : AsciiUpper(text_);
+    const std::string needle = matchCase ? text : AsciiUpper(text);
     const int from = std::max(0, start - firstPos);
     const std::size_t at = hay.find(needle, static_cast<std::size_t>(from));
     return at == std::string::npos ? -1 : firstPos + static_cast<int>(at);
@@ -570,7 +571,7 @@ void CSectionList::SetScrollPos(int y)
 
 void CSectionList::Reset()
 {
-    if (!backgroundImage.empty()) cache_.Release(Upper(TrimBoth(backgroundImage)));
+    if (!backgroundImage.empty()) cache_.Release(AsciiUpper(StrTrimmed(backgroundImage)));
     backgroundBitmap_.reset();
     backgroundLoaded_ = false;
     objects_.clear();
@@ -643,9 +644,9 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name)
     DIR* dir = opendir(folder.c_str());
     if (!dir) return {};
     std::string found;
-    const std::string wanted = Upper(name);
+    const std::string wanted = AsciiUpper(name);
     while (dirent* e = readdir(dir)) {
-        if (Upper(e->d_name) == wanted) {
+        if (AsciiUpper(e->d_name) == wanted) {
             found = e->d_name;
             break;
         }
@@ -697,14 +698,11 @@ std::string ResolvePageFile(const std::vector<std::string>& folders, const std::
 std::shared_ptr<CDIBitmap> CSectionList::LoadImage(const std::string& name, bool& fromCache)
 {
     fromCache = false;
-    std::string key = Upper(TrimBoth(name));
+    std::string key = AsciiUpper(StrTrimmed(name));
     if (key.empty()) return nullptr;
     if (key.find('.') == std::string::npos || key.rfind("RES://", 0) == 0) {
         std::string changed = key;
-        for (const char* prefix : {"IDG_", "IDP_", "IDJ_"}) {
-            std::size_t at;
-            while ((at = changed.find(prefix)) != std::string::npos) changed.replace(at, 4, "IDB_");
-        }
+        for (const char* prefix : {"IDG_", "IDP_", "IDJ_"}) StrReplaceAll(changed, prefix, "IDB_");
         if (changed != key) changed.erase(std::remove(changed.begin(), changed.end(), '-'), changed.end());
         key = changed;
     }
@@ -745,7 +743,7 @@ ImageObject::ImageObject(const CAttributeList& attributes, int pos, CCell* owner
         case kAttrSrc: src = a.text; break;
         case kAttrAlt: alt = a.text; break;
         case kAttrAlign: {
-            const std::string v = Upper(a.text);
+            const std::string v = AsciiUpper(a.text);
             align = v == "TOP" ? Top : (v == "MIDDLE" || v == "ABSMIDDLE") ? Middle : v == "LEFT" ? FloatLeft
                     : v == "RIGHT" ? FloatRight : Bottom;
             break;
@@ -769,7 +767,7 @@ ImageObject::ImageObject(const CAttributeList& attributes, int pos, CCell* owner
         case kAttrIsMap: isMap = true; break;
         case kAttrUseMap: {
             useMap = true;
-            std::string n = Upper(TrimBoth(a.text));
+            std::string n = AsciiUpper(StrTrimmed(a.text));
             if (!n.empty() && n[0] == '#') n.erase(0, 1);
             mapName = n;
             break;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 
+#include "foundation/strings/StrHelpers.h"
 #include "view/controls/CDIBitmap.h"
 
 namespace Render {
@@ -71,7 +72,7 @@ void CMapItem::AddArea(const CAttributeList& attributes, int& linkCounter)
             id = ++linkCounter;
             break;
         case kAttrShape: {
-            const std::string shape = Lower(a.text);
+            const std::string shape = AsciiLower(a.text);
             if (shape.rfind("circ", 0) == 0) kind = MapRegion::Ellipse;
             else if (shape.rfind("poly", 0) == 0) kind = MapRegion::Polygon;
             break;
@@ -79,7 +80,9 @@ void CMapItem::AddArea(const CAttributeList& attributes, int& linkCounter)
         case kAttrCoords:
             coords.clear();
             for (int n = 1; n <= kMaxCoords; ++n) {
-                const std::string field = TrimBoth(GetDelimitedField(a.text, n, ','));
+                std::string field;
+                StrGetField(field, a.text.c_str(), n, ',');
+                field = StrTrimmed(field);
                 if (field.empty()) break;
                 coords.push_back(LeadingInt(field));
             }
@@ -300,7 +303,7 @@ constexpr NamedColour kNamedColours[] = {
 bool ParseColor(const std::string& text, COLORREF& out)
 {
     if (text.empty()) return false;
-    std::string upper = Upper(text);
+    std::string upper = AsciiUpper(text);
     for (const NamedColour& c : kNamedColours) {
         if (upper == c.name) {
             out = c.value;
@@ -321,48 +324,16 @@ bool ParseColor(const std::string& text, COLORREF& out)
     return true;
 }
 
-std::string GetDelimitedField(const std::string& text, int n, char separator)
-{
-    int field = 1;
-    bool quoted = false;
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (ch == separator && !quoted) {
-            if (separator == ' ')
-                while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
-            if (field == n) return out;
-            ++field;
-            continue;
-        }
-        if (field == n) out += ch;
-    }
-    return field == n ? out : std::string();
-}
-
 std::string UrlToFilePath(const std::string& text)
 {
     if (text.find('/') == std::string::npos) return text;
-    std::string out = Lower(text);
+    std::string out = AsciiLower(text);
     std::size_t at = out.find("file:///");
     if (at != std::string::npos) out.erase(at, 8);
     else if ((at = out.find("file://")) != std::string::npos) out.erase(at, 7);
     std::replace(out.begin(), out.end(), '|', ':');
     std::replace(out.begin(), out.end(), '/', '\\');
     return out;
-}
-
-std::string TrimBoth(const std::string& text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t b = 0, e = text.size();
-    while (b < e && isSpace(text[b])) ++b;
-    while (e > b && isSpace(text[e - 1])) --e;
-    return text.substr(b, e - b);
 }
 
 int LeadingInt(const std::string& text)
@@ -377,20 +348,6 @@ int LeadingInt(const std::string& text)
         if (value > INT_MAX) value = INT_MAX;  // a page's numbers never overflow
     }
     return static_cast<int>(negative ? -value : value);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return text;
 }
 
 }  // namespace Render

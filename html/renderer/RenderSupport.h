@@ -196,13 +196,8 @@ private:
 
 // "red", "#RRGGBB" ... to a COLORREF (red in the low byte).
 bool ParseColor(const std::string& text, COLORREF& out);
-// The n-th (1-based) field; quotes group; spaces as separator collapse.
-std::string GetDelimitedField(const std::string& text, int n, char separator);
 std::string UrlToFilePath(const std::string& text);
-std::string TrimBoth(const std::string& text);
 // The leading integer of a text ("+3" 3, "-2" -2, "50%" 50); 0 without one.
 int LeadingInt(const std::string& text);
-std::string Upper(std::string text);
-std::string Lower(std::string text);
 
 }  // namespace Render

@@ -18,11 +18,6 @@ namespace {
 
 using Quorin::TagParser;
 
-bool StartsWith(const char* text, std::string_view name)
-{
-    return TagParser::StartsWithNoCase(text, name);
-}
-
 // Just behind the first '>' outside double quotes, or the end of the text.
 const char* SkipPastTag(const char* p)
 {
@@ -34,12 +29,6 @@ const char* SkipPastTag(const char* p)
             return p + 1;
     }
     return p;
-}
-
-void ReplaceEvery(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 std::string RewriteFont(const char* tag)
@@ -81,7 +70,7 @@ std::string RewriteImageName(std::string name)
         if (StrContains(name, base + ".JPEG") || StrContains(name, base + ".PNG"))
             name = base + ".GIF";
     }
-    ReplaceEvery(name, ".BMP", ".GIF");
+    StrReplaceAll(name, ".BMP", ".GIF");
     if ((StrContains(name, "IDB_REDALERT") || StrContains(name, "IDB_YELLOWALERT") ||
          StrContains(name, "IDB_GREENALERT")) &&
         !StrContains(name, "GIF"))
@@ -211,9 +200,9 @@ void HTMLTextFilter::Filter(std::string& output, const std::string& text)
             continue;
         if (renderer.ProcessTag(live))
             continue;
-        if (StartsWith(cursor, "<guide") || StartsWith(cursor, "</guide")) {
+        if (StrStartsWithNoCase(cursor, "<guide") || StrStartsWithNoCase(cursor, "</guide")) {
             if (live) {
-                if (StartsWith(cursor, "<guide")) {
+                if (StrStartsWithNoCase(cursor, "<guide")) {
                     std::string type;
                     GetLegacyAttribute(cursor, "TYPE", type);
                     buffer.Append("<a href=\"#\" onclick=\"showGuide('" + AsciiLower(type) + "');\">");
@@ -224,14 +213,14 @@ void HTMLTextFilter::Filter(std::string& output, const std::string& text)
             cursor = SkipPastTag(cursor);
             continue;
         }
-        if (m_bRewriteFonts && StartsWith(cursor, "<FONT ")) {
+        if (m_bRewriteFonts && StrStartsWithNoCase(cursor, "<FONT ")) {
             if (live)
                 buffer.Append(RewriteFont(cursor));
             cursor = SkipPastTag(cursor);
             continue;
         }
         std::string unused;
-        if (!StartsWith(cursor, "<IMG") || GetLegacyAttribute(cursor, "TEXT", unused)) {
+        if (!StrStartsWithNoCase(cursor, "<IMG") || GetLegacyAttribute(cursor, "TEXT", unused)) {
             if (live)
                 buffer.Append('<');
             ++cursor;
@@ -258,32 +247,32 @@ void HTMLTextFilter::HighlightText(std::string& output, const std::string& text,
     bool inBold = false;
     const char* p = text.c_str();
     while (*p != '\0') {
-        if (StartsWith(p, "<BODY"))
+        if (StrStartsWithNoCase(p, "<BODY"))
             inBody = true;
-        else if (StartsWith(p, "</BODY>"))
+        else if (StrStartsWithNoCase(p, "</BODY>"))
             inBody = false;
-        else if (StartsWith(p, "<A "))
+        else if (StrStartsWithNoCase(p, "<A "))
             inAnchor = true;
-        else if (StartsWith(p, "</A>"))
+        else if (StrStartsWithNoCase(p, "</A>"))
             inAnchor = false;
-        else if (StartsWith(p, "<SCRIPT "))
+        else if (StrStartsWithNoCase(p, "<SCRIPT "))
             inScript = true;
-        else if (StartsWith(p, "</SCRIPT>"))
+        else if (StrStartsWithNoCase(p, "</SCRIPT>"))
             inScript = false;
-        else if (StartsWith(p, "<i>"))
+        else if (StrStartsWithNoCase(p, "<i>"))
             inItalics = true;
-        else if (StartsWith(p, "</i>"))
+        else if (StrStartsWithNoCase(p, "</i>"))
             inItalics = false;
-        else if (StartsWith(p, "<b>"))
+        else if (StrStartsWithNoCase(p, "<b>"))
             inBold = true;
-        else if (StartsWith(p, "</b>"))
+        else if (StrStartsWithNoCase(p, "</b>"))
             inBold = false;
         else if (*p == '<')
             inTag = true;
         else if (*p == '>')
             inTag = false;
 
-        if (inBody && !inAnchor && !inScript && !inTag && StartsWith(p, term)) {
+        if (inBody && !inAnchor && !inScript && !inTag && StrStartsWithNoCase(p, term)) {
             const std::size_t taken = std::min<std::size_t>(term.size(), 127);
             if (!inItalics)
                 buffer.Append("<i>");

@@ -8,6 +8,7 @@
 #include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
+#include "modules/interface/ModuleConstants.h"
 
 namespace Quorin {
 
@@ -16,8 +17,6 @@ namespace {
 namespace FieldKind = CalcModule::FieldKind;
 
 IInterviewPageText* installedPage = nullptr;
-
-constexpr std::uint32_t kRoundPennies = 0x40;
 
 std::string FieldText(ICalcField* field)
 {
@@ -57,7 +56,7 @@ void FormatFieldPageText(std::string& out, ICalcForm* copy, ICalcField* field, i
         if (cents == 0 && display == 0)
             return;
         std::string amount;
-        Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, cents, amount);
+        Misc::FormatCents(field->HasFlag(CalcModule::FieldFlag::WholeDollars) != 0 ? Misc::kCentsDropCents : 0, cents, amount);
         out = display == 1 ? "$" + amount : amount;
         return;
     }

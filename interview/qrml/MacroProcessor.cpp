@@ -2,14 +2,11 @@
 
 #include <array>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Quorin {
 
 namespace {
-
-bool IsAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 using M = MacroProcessor;
 
@@ -73,7 +70,7 @@ const std::array<MacroProcessor::MacroEntry, 50> kMacroTable = {{
 const MacroProcessor::MacroEntry* MacroProcessor::FindMacroEntry(const char* text)
 {
     for (const MacroEntry& entry : kMacroTable) {
-        if (TagParser::StartsWithNoCase(text, entry.name) && !IsAsciiLetterOrDigit(text[entry.name.size()]))
+        if (StrStartsWithNoCase(text, entry.name) && !AsciiIsLetterOrDigit(text[entry.name.size()]))
             return &entry;
     }
     return nullptr;

@@ -35,17 +35,6 @@ constexpr std::string_view kAnd = " AND ";
 constexpr std::string_view kOr = " OR ";
 constexpr std::string_view kNot = "NOT ";
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // Splits at the separator; a separator inside double quotes does not split
 // and the quotes are dropped.
 std::vector<std::string> SplitQuoted(const std::string& text, char separator)
@@ -71,9 +60,9 @@ struct StatusFlags {
 
 StatusFlags FlagsOfStatus(const std::string& status)
 {
-    if (EqualsNoCase(status, "IMPORTED"))
+    if (StrEqualNoCase(status, "IMPORTED"))
         return {0x80000, 0x10000000};
-    if (EqualsNoCase(status, "USERMODIFIED"))
+    if (StrEqualNoCase(status, "USERMODIFIED"))
         return {0x100000, 0x20000000};
     return {0x40000, 0x4000000};
 }
@@ -115,7 +104,7 @@ const ParseQuorinConditions::KeywordEntry* ParseQuorinConditions::FindKeyword(co
         return nullptr;
     const std::string_view keyword(position, length);
     for (const KeywordEntry& entry : kConditionKeywordTable) {
-        if (EqualsNoCase(entry.keyword, keyword))
+        if (StrEqualNoCase(entry.keyword, keyword))
             return &entry;
     }
     return nullptr;
@@ -126,11 +115,11 @@ bool ParseQuorinConditions::ProcessToken()
     const char* at = tokenizer.GetCursor();
     if (*at != '<')
         return false;
-    if (TagParser::StartsWithNoCase(at + 1, kElse)) {
+    if (StrStartsWithNoCase(at + 1, kElse)) {
         ProcessElse();
         return true;
     }
-    if (TagParser::StartsWithNoCase(at + 1, kEndIf)) {
+    if (StrStartsWithNoCase(at + 1, kEndIf)) {
         ProcessEndIf();
         return true;
     }
@@ -145,7 +134,7 @@ bool ParseQuorinConditions::IsOpeningToken() const
 {
     const char* p = tokenizer.GetCursor();
     while (*p != '\0' && *p != '>' && *p != ' ') {
-        if (TagParser::StartsWithNoCase(p, kNot)) {
+        if (StrStartsWithNoCase(p, kNot)) {
             p += kNot.size();
             continue;
         }
@@ -212,13 +201,13 @@ bool ParseQuorinConditions::EvaluateToken(int depth)
             tokenizer.MoveTo(p + 1);
             return accumulated;
         }
-        if (TagParser::StartsWithNoCase(p, kAnd)) {
+        if (StrStartsWithNoCase(p, kAnd)) {
             pending = Pending::And;
             tokenizer.MoveTo(p + kAnd.size());
-        } else if (TagParser::StartsWithNoCase(p, kOr)) {
+        } else if (StrStartsWithNoCase(p, kOr)) {
             pending = Pending::Or;
             tokenizer.MoveTo(p + kOr.size());
-        } else if (TagParser::StartsWithNoCase(p, kNot)) {
+        } else if (StrStartsWithNoCase(p, kNot)) {
             negate = true;
             tokenizer.MoveTo(p + kNot.size());
         } else if (*p == '(' && depth < kMaxGroupDepth) {
@@ -255,7 +244,7 @@ IFormManager* ParseQuorinConditions::ModuleForms(const std::string& text) const
     if (moduleManager == nullptr || text.size() < 2)
         return nullptr;
     const std::string letters = text.substr(0, 2);
-    const std::string name = EqualsNoCase(letters, "US") ? std::string("FEDERAL") : letters;
+    const std::string name = StrEqualNoCase(letters, "US") ? std::string("FEDERAL") : letters;
     CTaxModule* module = moduleManager->FindModule(name.c_str());
     return module != nullptr ? module->GetFormManager() : nullptr;
 }
@@ -269,7 +258,7 @@ ICalcForm* ParseQuorinConditions::ResolveCopy(IFormManager* forms, std::uint16_t
             return pageCopy;
         return forms->GetFormCopyAt(formId, 1);
     }
-    if (EqualsNoCase(selector, "CurrentCopy")) {
+    if (StrEqualNoCase(selector, "CurrentCopy")) {
         if (pageCopy != nullptr)
             return forms->GetFormCopy(formId, pageCopy->GetCopyNumber());
         return forms->GetFormCopyAt(formId, 1);

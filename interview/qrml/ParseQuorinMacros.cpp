@@ -28,32 +28,12 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/IPrintItem.h"
 #include "modules/interface/ITaxAppObject.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/product/QuorinProductInfo.h"
 
 namespace Quorin {
 
 namespace {
-
-// A field flag: the amount is shown in whole dollars.
-constexpr std::uint32_t kRoundPennies = 0x40;
-// A print-item flag: identification numbers are masked on this print.
-constexpr std::uint32_t kPrintMasksNumbers = 0x10000;
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool AllDigits(const std::string& text)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (char c : text) {
-        if (!IsDigit(c))
-            return false;
-    }
-    return true;
-}
 
 std::string FieldText(ICalcField* field, std::uint32_t size)
 {
@@ -95,7 +75,7 @@ bool InsideInputTag(const char* start, const char* at)
             --depth;
         } else if (*p == '<') {
             ++depth;
-            if (TagParser::StartsWithNoCase(p, "<input"))
+            if (StrStartsWithNoCase(p, "<input"))
                 break;
         }
     }
@@ -110,22 +90,6 @@ std::string EfileStatusDescription(int status)
         return "Unknown - Check Website";
     const std::string word = EfileStatusWord(status);
     return word.empty() ? "Submitted" : word;
-}
-
-// The pieces between the delimiters, empty ones dropped.
-std::vector<std::string> SplitText(const std::string& text, char delimiter)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(delimiter, start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 // Enciphered for a query: the same cipher as the return's enciphered
@@ -195,7 +159,7 @@ std::string ParseQuorinMacros::StatusLink(const char* valueName) const
         return {};
     const std::string status = federal->GetNamedTextString(valueName).c_str();
     // A status is a number; anything else is not put into an address.
-    if (!AllDigits(status))
+    if (status.size() > 9 || !StrAllDigits(status))
         return {};
     return "<A HREF=\"" + Tax::HtmlEscape(EfileStatusPageAddress(status)) + "\">" +
            Tax::HtmlEscape(EfileStatusWord(std::stoi(status))) + "</A>";
@@ -217,7 +181,7 @@ std::string ParseQuorinMacros::FormField()
     const std::string mask = parser.GetTokenAttribute("MASK");
     if (field->GetKind() == CalcModule::FieldKind::Amount) {
         std::string amount;
-        Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
+        Misc::FormatCents(field->HasFlag(CalcModule::FieldFlag::WholeDollars) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
         if (InsideInputTag(textStart, parser.GetCursor()))
             return "$" + amount;
         return "<span style=\"white-space:nowrap;\">$" + amount + "</span>";
@@ -225,7 +189,7 @@ std::string ParseQuorinMacros::FormField()
     std::string text = FieldText(field, 256);
     if (mask.size() == 1 && moduleManager != nullptr && moduleManager->GetAppObject() != nullptr) {
         IPrintItem* item = moduleManager->GetAppObject()->GetSelectedPrintItem();
-        if (item != nullptr && item->HasFlag(kPrintMasksNumbers) != 0)
+        if (item != nullptr && item->HasFlag(CalcModule::PrintItemFlag::MaskIds) != 0)
             text = CalcModule::MaskAllButLastFour(text, mask[0]);
     }
     if (HidesDigits(field->GetKind(), text))
@@ -510,8 +474,8 @@ std::string ParseQuorinMacros::RefundOweInfo()
         if (module == nullptr || !module->IsActive() || !ChosenForEfile(moduleManager, module))
             continue;
         const std::string bankInfo = module->GetNamedTextString("ViewBankInfo").c_str();
-        for (const std::string& group : SplitText(bankInfo, ';')) {
-            const std::vector<std::string> lines = SplitText(group, '/');
+        for (const std::string& group : StrSplitNonEmpty(bankInfo, ';')) {
+            const std::vector<std::string> lines = StrSplitNonEmpty(group, '/');
             for (const std::string& line : lines)
                 out += Tax::HtmlEscape(line) + "<qr-break></qr-break>";
             if (!lines.empty())

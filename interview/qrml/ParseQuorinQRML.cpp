@@ -23,6 +23,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 namespace Quorin {
@@ -31,18 +32,11 @@ namespace {
 
 namespace FieldKind = CalcModule::FieldKind;
 
-constexpr std::uint32_t kRoundPennies = 0x40;
-
 // Attribute values and contents holding mark-up are rendered by a nested
 // pass, and their own attributes may nest again; past this depth the
 // mark-up is left as written, so hostile nesting cannot exhaust the stack.
 constexpr int kMaxNestedPasses = 16;
 thread_local int nestedPasses = 0;
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && TagParser::StartsWithNoCase(a.data(), b);
-}
 
 // Leading decimal digits as a number (0 when none), kept to 16 bits.
 std::uint16_t LeadingNumber(const std::string& text)
@@ -71,7 +65,6 @@ std::string FieldText(ICalcField* field, std::uint32_t size)
     buffer.resize(std::char_traits<char>::length(buffer.c_str()));
     return buffer;
 }
-
 
 // Flag bits reported in "fieldstatuses", in ascending bit order.
 constexpr std::array<std::pair<int, const char*>, 24> kFieldStatuses = {{
@@ -128,7 +121,7 @@ std::string FloatText(double value)
 // A flag attribute of the shown elements: written when set and not "false".
 std::string FlagAttribute(std::string_view name, const std::string& value)
 {
-    if (value.empty() || TagParser::StartsWithNoCase(value.c_str(), "FALSE"))
+    if (value.empty() || StrStartsWithNoCase(value, "FALSE"))
         return {};
     return " " + std::string(name) + "=\"true\"";
 }
@@ -377,7 +370,7 @@ std::string ParseQuorinQRML::FieldDisplayText(const std::string& fieldPath)
         return {};
     if (field->GetKind() == FieldKind::Amount) {
         std::string amount;
-        Misc::FormatCents(field->HasFlag(kRoundPennies) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
+        Misc::FormatCents(field->HasFlag(CalcModule::FieldFlag::WholeDollars) != 0 ? Misc::kCentsDropCents : 0, field->GetAmount(), amount);
         return "$" + amount;
     }
     std::string text = FieldText(field, 256);
@@ -503,7 +496,7 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     const char* typeName = TypeName(kind, field->GetEntryMask());
     if (typeName == nullptr)
         return {};
-    if (EqualsNoCase(fieldName, "OLSTSelect"))
+    if (StrEqualNoCase(fieldName, "OLSTSelect"))
         typeName = "addstatelist";
 
     const std::string moduleName = ModuleNameOf(forms);

@@ -4,6 +4,7 @@
 
 #include "interview/qrml/ParseQuorinQRML.h"
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/TagParser.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -20,7 +21,7 @@ namespace {
 // Written when set and not beginning with "false" (any case).
 std::string Flag(std::string_view name, const std::string& value)
 {
-    if (value.empty() || TagParser::StartsWithNoCase(value.c_str(), "FALSE"))
+    if (value.empty() || StrStartsWithNoCase(value, "FALSE"))
         return {};
     return " " + std::string(name) + "=\"true\"";
 }

@@ -4,6 +4,7 @@
 #include "interview/qrml/ParseQuorinQRML.h"
 
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/TagParser.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/features/DisabledFeatures.h"
@@ -168,11 +169,7 @@ std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std
         return "{}";
 
     CTaxModule* module = modules->FindModuleByFormManager(forms);
-    std::string upper = formName;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string upper = AsciiUpper(formName);
     const std::uint16_t formId = forms->GetFormId(upper.c_str());
     const ListParent listParent = ParentOfList(forms, current, formId, federalList);
     if (formId == 0 || module == nullptr)
@@ -190,7 +187,7 @@ std::string ParseQuorinQRML::CopyListData(const std::string& formName, const std
     ModuleAccess::GetFormSubtitle(*module, subtitle, formId);
     ModuleAccess::GetModuleTitle(*module, moduleTitle);
 
-    const bool hideModule = TagParser::StartsWithNoCase(hideModuleName.c_str(), "TRUE");
+    const bool hideModule = StrStartsWithNoCase(hideModuleName, "TRUE");
     const ListedCopies copies = CopiesOfList(forms, formId, listParent.parent, std::string(moduleTitle), hideModule);
     char lastName[64] = {};
     if (copies.last != nullptr)

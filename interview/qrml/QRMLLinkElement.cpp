@@ -9,6 +9,7 @@
 
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/TagParser.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -62,7 +63,7 @@ std::string ParseQuorinQRML::Link()
 
     std::string element = "<qr-link type=\"" + type + "\"" + IfSet("destination", destination) + IfSet("view", view) +
                           IfSet("image", image) + IfSet("ga-event", gaEvent) + " priv-attrs='";
-    if (TagParser::StartsWithNoCase(type.c_str(), "QNA")) {
+    if (StrStartsWithNoCase(type, "QNA")) {
         element += FieldLocationData(destination);
     } else {
         std::string json = "{";
@@ -72,9 +73,9 @@ std::string ParseQuorinQRML::Link()
         // The forms-availability notice's address is made by the e-file
         // layer, which is not built yet; until then it is empty, as for a
         // module with every form available.
-        if (TagParser::StartsWithNoCase(destination.c_str(), "forms-notification"))
+        if (StrStartsWithNoCase(destination, "forms-notification"))
             AppendJsonMember(json, "nostatestring", Tax::EncodeJsonAttributeText("", kLinkValue));
-        if (TagParser::StartsWithNoCase(type.c_str(), "refer-a-friend"))
+        if (StrStartsWithNoCase(type, "refer-a-friend"))
             AppendJsonMember(json, "rafcode", Tax::EncodeJsonAttributeText(ReferralCode(), kLinkValue));
         if (const std::string link = MarkupServices().WebLinkAddress(destination); !link.empty())
             AppendJsonMember(json, "regurl", Tax::EncodeJsonAttributeText(link, kLinkValue));

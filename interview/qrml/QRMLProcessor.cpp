@@ -2,14 +2,11 @@
 
 #include <array>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Quorin {
 
 namespace {
-
-bool IsAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 using P = QRMLProcessor;
 
@@ -94,7 +91,7 @@ const std::array<QRMLProcessor::TagEntry, QRMLProcessor::kTagCount> kQRMLTagTabl
 const QRMLProcessor::TagEntry* QRMLProcessor::FindTagEntry(const char* position)
 {
     for (const TagEntry& entry : kQRMLTagTable) {
-        if (TagParser::StartsWithNoCase(position, entry.tag) && !IsAsciiLetterOrDigit(position[entry.tag.size()]))
+        if (StrStartsWithNoCase(position, entry.tag) && !AsciiIsLetterOrDigit(position[entry.tag.size()]))
             return &entry;
     }
     return nullptr;

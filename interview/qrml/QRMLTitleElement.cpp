@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/TagParser.h"
 
 namespace Quorin {
@@ -43,10 +44,7 @@ void RemoveAll(std::string& text, std::string_view what)
 // upper-cased type; empty when it names none of the alert images.
 std::string AlertCaption(std::string alertType)
 {
-    for (char& c : alertType) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    AsciiMakeUpper(alertType);
     for (const AlertCategory& category : AlertCategories()) {
         for (const char* image : category.images) {
             if (alertType.find(image) != std::string::npos)
@@ -70,7 +68,7 @@ std::string ParseQuorinQRML::Title()
     PageQuestion question;
     IInterviewState* interview = GetInterviewManager();
     if (interview != nullptr && interview->GetPageQuestion(question)) {
-        const bool reviewAlert = TagParser::StartsWithNoCase(question.script.c_str(), "AD_");
+        const bool reviewAlert = StrStartsWithNoCase(question.script, "AD_");
         if (reviewAlert && !interview->TaxSummaryOpen())
             content = AlertCaption(question.alertType) + content;
         if (interview->CanBookmark(question)) {

@@ -4,24 +4,6 @@
 
 namespace Quorin {
 
-namespace {
-
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-}  // namespace
-
-bool TagParser::StartsWithNoCase(const char* position, std::string_view name)
-{
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (position[i] == '\0' || AsciiLowerChar(position[i]) != AsciiLowerChar(name[i]))
-            return false;
-    }
-    return true;
-}
-
 void TagParser::Advance()
 {
     if (**cursor != '\0')
@@ -106,7 +88,7 @@ std::string TagParser::GetAttribute(std::string_view name) const
     for (;; ++p) {
         if (*p == '\0')
             return value;
-        if (p > start && IsWhiteSpace(p[-1]) && StartsWithNoCase(p, name) &&
+        if (p > start && AsciiIsBlank(p[-1]) && StrStartsWithNoCase(p, name) &&
             (p[name.size()] == '=' || p[name.size()] == ' ')) {
             p += name.size();
             break;
@@ -158,7 +140,7 @@ std::string TagParser::GetTokenAttribute(std::string_view name) const
     bool quoted = false;
     while (*p != '\0') {
         const char c = *p;
-        if (!found && p > start && p[-1] == ' ' && StartsWithNoCase(p, name) &&
+        if (!found && p > start && p[-1] == ' ' && StrStartsWithNoCase(p, name) &&
             (p[name.size()] == '=' || p[name.size()] == ' ')) {
             found = true;
             p += name.size();
@@ -213,7 +195,7 @@ std::string TagParser::GetElementText(std::string_view open, std::string_view cl
 {
     const char* p = *cursor;
     std::string text;
-    if (!StartsWithNoCase(p, open))
+    if (!StrStartsWithNoCase(p, open))
         return text;
     bool quoted = false;
     while (*p != '\0') {
@@ -223,7 +205,7 @@ std::string TagParser::GetElementText(std::string_view open, std::string_view cl
         else if (c == '>' && !quoted)
             break;
     }
-    while (*p != '\0' && !StartsWithNoCase(p, close))
+    while (*p != '\0' && !StrStartsWithNoCase(p, close))
         text += *p++;
     if (advance)
         *cursor = p;
@@ -235,18 +217,18 @@ bool TagParser::SkipElement(std::string_view open, std::string_view close, std::
     const char* p = *cursor;
     bool opened = false;
     for (; *p != '\0'; ++p) {
-        if (!opened && StartsWithNoCase(p, open)) {
+        if (!opened && StrStartsWithNoCase(p, open)) {
             opened = true;
             continue;
         }
-        if (StartsWithNoCase(p, close)) {
+        if (StrStartsWithNoCase(p, close)) {
             if (advance)
                 *cursor = p + close.size();
             return true;
         }
-        if (*p == '<' && !StartsWithNoCase(p, extra) && !StartsWithNoCase(p, open) && !StartsWithNoCase(p, "<!") &&
-            !StartsWithNoCase(p, "<font") && !StartsWithNoCase(p, "<a") && !StartsWithNoCase(p, "</font") &&
-            !StartsWithNoCase(p, "</a"))
+        if (*p == '<' && !StrStartsWithNoCase(p, extra) && !StrStartsWithNoCase(p, open) &&
+            !StrStartsWithNoCase(p, "<!") && !StrStartsWithNoCase(p, "<font") && !StrStartsWithNoCase(p, "<a") &&
+            !StrStartsWithNoCase(p, "</font") && !StrStartsWithNoCase(p, "</a"))
             return false;
     }
     return false;
@@ -257,7 +239,7 @@ void TagParser::FindText(std::string_view text, bool past)
     if (text.empty())
         return;
     for (const char* p = *cursor; *p != '\0'; ++p) {
-        if (StartsWithNoCase(p, text)) {
+        if (StrStartsWithNoCase(p, text)) {
             *cursor = past ? p + text.size() : p;
             return;
         }

@@ -62,9 +62,6 @@ public:
     // when there is none.
     void FindText(std::string_view text, bool past);
 
-    // Whether the text at position starts with name, ASCII case ignored.
-    static bool StartsWithNoCase(const char* position, std::string_view name);
-
 private:
     const char** cursor;
 };

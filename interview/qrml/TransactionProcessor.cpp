@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Quorin {
 
 namespace {
@@ -23,7 +25,7 @@ const std::array<TransactionProcessor::TagEntry, 7> kTransactionTagTable = {{
 const TransactionProcessor::TagEntry* TransactionProcessor::FindTagEntry(const char* position)
 {
     for (const TagEntry& entry : kTransactionTagTable) {
-        if (TagParser::StartsWithNoCase(position, entry.tag))
+        if (StrStartsWithNoCase(position, entry.tag))
             return &entry;
     }
     return nullptr;

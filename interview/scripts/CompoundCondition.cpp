@@ -14,22 +14,10 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 
-using InterviewScript::Trim;
-using InterviewScript::Upper;
-
-namespace {
-
-bool StartsWith(const std::string& text, std::size_t pos, const char* prefix)
-{
-    return text.compare(pos, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-}  // namespace
-
 CCompoundCondition::CCompoundCondition(const std::string& condition, InterviewManager& owner,
                                        CTaxModuleManager* moduleHost, stQuestion& lineQuestion, int conditionMode,
                                        bool alert)
-    : conditionText(Upper(Trim(condition))),
+    : conditionText(AsciiUpper(StrTrimmed(condition))),
       alertScript(alert),
       mode(conditionMode),
       manager(owner),
@@ -72,23 +60,23 @@ int CCompoundCondition::Evaluate()
     std::size_t end = working.size();
     const std::size_t go = working.find("GOTO");
     if (go != std::string::npos) {
-        gotoTarget = Trim(working.substr(go + 4));
+        gotoTarget = StrTrimmed(working.substr(go + 4));
         end = go;
     }
     ok = true;
-    if (StartsWith(working, 0, "//"))
+    if (StrStartsWith(working, 0, "//"))
         return 0;
-    if (StartsWith(working, 0, "GOTO"))
+    if (StrStartsWith(working, 0, "GOTO"))
         return 1;
-    if (StartsWith(working, 0, "TRUE")) {
+    if (StrStartsWith(working, 0, "TRUE")) {
         gotoTarget.clear();
         return 1;
     }
-    if (StartsWith(working, 0, "FALSE")) {
+    if (StrStartsWith(working, 0, "FALSE")) {
         gotoTarget.clear();
         return 0;
     }
-    if (StartsWith(working, 0, "IF")) {
+    if (StrStartsWith(working, 0, "IF")) {
         std::size_t pos = 2;
         return ScanGroup(pos, end, true);
     }
@@ -122,10 +110,10 @@ int CCompoundCondition::ScanGroup(std::size_t& pos, std::size_t end, bool topLev
             return result;
         } else if (std::isalpha(static_cast<unsigned char>(c))) {
             int value = 0;
-            if (StartsWith(working, pos, "TRUE")) {
+            if (StrStartsWith(working, pos, "TRUE")) {
                 value = 1;
                 pos += 4;
-            } else if (StartsWith(working, pos, "FALSE")) {
+            } else if (StrStartsWith(working, pos, "FALSE")) {
                 value = 0;
                 pos += 5;
             } else if (StartsWithPredicate(working.substr(pos, end - pos))) {
@@ -133,11 +121,11 @@ int CCompoundCondition::ScanGroup(std::size_t& pos, std::size_t end, bool topLev
                 const std::size_t stop = (close == std::string::npos || close >= end) ? end : close + 1;
                 value = SolveInterviewFunction(working.substr(pos, stop - pos));
                 pos = stop;
-            } else if (StartsWith(working, pos, "NOT ") || StartsWith(working, pos, "NOT(")) {
+            } else if (StrStartsWith(working, pos, "NOT ") || StrStartsWith(working, pos, "NOT(")) {
                 negate = true;
                 pos += 3;
                 continue;
-            } else if (StartsWith(working, pos, "AD_")) {
+            } else if (StrStartsWith(working, pos, "AD_")) {
                 const std::size_t close = working.find(')', pos);
                 if (close == std::string::npos || close >= end) {
                     Fail(kBadForm, "\r\n\tInvalid Condition - missing or invalid form ", static_cast<long>(end) + 1);
@@ -169,7 +157,7 @@ CTaxModule* CCompoundCondition::ModuleOfForm(const std::string& formName) const
 {
     if (host == nullptr || formName.size() < 2)
         return nullptr;
-    std::string code = Upper(formName.substr(0, 2));
+    std::string code = AsciiUpper(formName.substr(0, 2));
     if (code == "US")
         code = "FEDERAL";
     return host->FindModule(code.c_str());
@@ -184,14 +172,14 @@ int CCompoundCondition::FieldOperand(std::size_t& pos, std::size_t end, bool& fi
     const bool formBad = dot >= end || working[dot] == ')';
     if (formBad)
         Fail(kBadForm, "\r\n\tInvalid Condition - missing or invalid form ", static_cast<long>(dot) + 1);
-    const std::string form = Trim(working.substr(pos, dot - pos));
+    const std::string form = StrTrimmed(working.substr(pos, dot - pos));
     const std::size_t fieldStart = formBad ? dot : dot + 1;
     std::size_t fieldEnd = fieldStart;
     while (fieldEnd < end && working[fieldEnd] != '(' && working[fieldEnd] != ',')
         ++fieldEnd;
     if (fieldEnd >= end)
         Fail(kBadField, "\r\n\tInvalid Condition - missing or invalid field ", static_cast<long>(fieldEnd) + 1);
-    const std::string field = Trim(working.substr(fieldStart, fieldEnd - fieldStart));
+    const std::string field = StrTrimmed(working.substr(fieldStart, fieldEnd - fieldStart));
     std::string indexText;
     std::size_t after = fieldEnd + 1;
     if (fieldEnd < end && working[fieldEnd] == '(') {
@@ -200,7 +188,7 @@ int CCompoundCondition::FieldOperand(std::size_t& pos, std::size_t end, bool& fi
             ++close;
         if (close >= end)
             Fail(kBadIndex, "\r\n\tInvalid Condition - missing or invalid index ", static_cast<long>(close) + 2);
-        indexText = Trim(working.substr(fieldEnd + 1, close - fieldEnd - 1));
+        indexText = StrTrimmed(working.substr(fieldEnd + 1, close - fieldEnd - 1));
         after = close + 2;  // past the ")" and the character after it
     }
     if (!ok) {
@@ -212,7 +200,7 @@ int CCompoundCondition::FieldOperand(std::size_t& pos, std::size_t end, bool& fi
     while (copyEnd < end && working[copyEnd] != '&' && working[copyEnd] != '|' && working[copyEnd] != '(' &&
            working[copyEnd] != ')')
         ++copyEnd;
-    const std::string copyText = after < end ? Trim(working.substr(after, copyEnd - after)) : std::string();
+    const std::string copyText = after < end ? StrTrimmed(working.substr(after, copyEnd - after)) : std::string();
     pos = copyEnd;
 
     CTaxModule* module = ModuleOfForm(form);
@@ -294,7 +282,7 @@ std::string CCompoundCondition::CallArgument(const std::string& text, int n)
         if (current == n)
             out += c;
     }
-    return current >= n ? Trim(out) : std::string();
+    return current >= n ? StrTrimmed(out) : std::string();
 }
 
 bool CCompoundCondition::StartsWithPredicate(const std::string& text)

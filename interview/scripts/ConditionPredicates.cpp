@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "foundation/misc/MiscTextEmail.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/InterviewManager.h"
@@ -16,10 +17,9 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
 #include "store/desktopdata/DesktopDataManager.h"
-
-using InterviewScript::Upper;
 
 namespace {
 
@@ -42,7 +42,7 @@ CTaxModule* ActiveModule(CTaxModuleManager* host, const std::string& code)
 
 std::string ModuleNameOf(const std::string& argument)
 {
-    const std::string code = Upper(argument.substr(0, 2));
+    const std::string code = AsciiUpper(argument.substr(0, 2));
     return code == "US" ? "FEDERAL" : code;
 }
 
@@ -154,12 +154,12 @@ int HaveFiled(Call& call)
 
 int SelectedAndHaveModule(Call& call)
 {
-    const std::string chosen = Upper(call.Named("OLState"));
+    const std::string chosen = AsciiUpper(call.Named("OLState"));
     Tax::ProductInfo* product = call.host->GetProductInfo();
     if (product == nullptr || chosen.empty())
         return 0;
     for (const Tax::xstring& state : product->getStateList())
-        if (Upper(state) == chosen && ActiveModule(call.host, chosen) != nullptr)
+        if (AsciiUpper(state) == chosen && ActiveModule(call.host, chosen) != nullptr)
             return call.ReplacePlaceholder(chosen);
     return 0;
 }
@@ -181,14 +181,14 @@ int HaveRecommendedState(Call& call)
             continue;
         field->Commit();
         if (field->HasValue())
-            return call.ReplacePlaceholder(Upper(state));
+            return call.ReplacePlaceholder(AsciiUpper(state));
     }
     return 0;
 }
 
 int HaveStateModuleFrom(Call& call)
 {
-    const std::string from = Upper(call.Arg(1));
+    const std::string from = AsciiUpper(call.Arg(1));
     if (call.GotoTarget().find("??") == std::string::npos)
         return 0;
     for (const char* state : kGenericStates)
@@ -219,7 +219,7 @@ int HaveUserModifiedForm(Call& call)
         return 0;
     for (int position = 1; position <= forms->GetCopyCount(formId); ++position) {
         ICalcForm* copy = forms->GetFormCopyAt(formId, position);
-        if (copy != nullptr && copy->HasFlag(0x100000))
+        if (copy != nullptr && copy->HasFlag(CalcModule::CopyFlag::UserModified))
             return 1;
     }
     return 0;
@@ -270,7 +270,7 @@ int InvalidDetails(Call& call)
         return 0;
     const std::uint16_t formId = forms->GetFormId(form.c_str());
     ICalcForm* copy = nullptr;
-    if (InterviewScript::EqualNoCase(copyArg, "CurrentCopy"))
+    if (StrEqualNoCase(copyArg, "CurrentCopy"))
         copy = call.CopyOfLine() != 0 ? forms->GetFormCopy(formId, static_cast<std::uint16_t>(call.CopyOfLine()))
                                       : nullptr;
     else
@@ -351,12 +351,12 @@ int IsStopPrint(Call& call)
 
 int IsStopView(Call& call)
 {
-    return call.features != nullptr && call.features->isFormDisabled(Tax::xstring(Upper(call.Arg(1)))) ? 1 : 0;
+    return call.features != nullptr && call.features->isFormDisabled(Tax::xstring(AsciiUpper(call.Arg(1)))) ? 1 : 0;
 }
 
 int IsStopFeature(Call& call)
 {
-    return call.features != nullptr && call.features->isFeatureDisabled(Tax::xstring(Upper(call.Arg(1)))) ? 1 : 0;
+    return call.features != nullptr && call.features->isFeatureDisabled(Tax::xstring(AsciiUpper(call.Arg(1)))) ? 1 : 0;
 }
 
 int HavePriorCard(Call& call)

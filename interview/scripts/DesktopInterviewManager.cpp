@@ -3,14 +3,13 @@
 #include <cctype>
 #include <filesystem>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Folders.h"
-
-using InterviewScript::EqualNoCase;
-using InterviewScript::Upper;
 
 namespace {
 
@@ -23,7 +22,7 @@ std::string WithSlash(std::string folder)
 
 std::string StripIvs(const std::string& script)
 {
-    return InterviewScript::EndsWithNoCase(script, ".ivs") ? script.substr(0, script.size() - 4) : script;
+    return StrEndsWithNoCase(script, ".ivs") ? script.substr(0, script.size() - 4) : script;
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ std::string DesktopInterviewManager::FolderOf(const std::string& script)
     const auto withoutModule = [](const std::string& name) {
         return name.size() >= 5 ? name.substr(0, 3) + name.substr(5) : name;
     };
-    if (InterviewScript::StartsWithNoCase(script, "AD_") && EqualNoCase(withoutModule(script), "AD_Overrides"))
+    if (StrStartsWithNoCase(script, "AD_") && StrEqualNoCase(withoutModule(script), "AD_Overrides"))
         return tempFolder;
     return programFolder;
 }
@@ -84,7 +83,7 @@ std::string DesktopInterviewManager::ResolveFile(const std::string& name)
         return folder + name + ".ivs";
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string found = entry.path().filename().string();
-        if (EqualNoCase(found, name + ".ivs") && entry.is_regular_file(error))
+        if (StrEqualNoCase(found, name + ".ivs") && entry.is_regular_file(error))
             return folder + found;
     }
     return folder + name + ".ivs";
@@ -106,7 +105,7 @@ bool DesktopInterviewManager::ScriptFileExists(const std::string& fileName)
 void DesktopInterviewManager::NotifyView(const void* value, int)
 {
     if (m_pNotifyWnd != nullptr)
-        m_pNotifyWnd->OnInterviewMessage(kInterviewNotifyMessage, 1, value);
+        m_pNotifyWnd->OnInterviewMessage(WindowMessage::InterviewNotify, 1, value);
 }
 
 bool DesktopInterviewManager::IsActive()

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/InterviewManager.h"
 #include "modules/access/FormLocator.h"
@@ -12,8 +13,6 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
-
-using InterviewScript::Upper;
 
 namespace {
 
@@ -85,7 +84,7 @@ void Log(int level, const std::string& text)
 
 std::string ModuleNameOfForm(const std::string& form)
 {
-    const std::string code = Upper(form.substr(0, 2));
+    const std::string code = AsciiUpper(form.substr(0, 2));
     return code == "US" ? "FEDERAL" : code;
 }
 
@@ -93,10 +92,10 @@ std::string ModuleNameOfForm(const std::string& form)
 
 bool InterviewManager::EvaluateCondition(stQuestion& question, std::string& line)
 {
-    const bool alert = Upper(question.m_strScript).compare(0, 3, "AD_") == 0;
+    const bool alert = AsciiUpper(question.m_strScript).compare(0, 3, "AD_") == 0;
     CCompoundCondition condition(line, *this, m_pModuleManager, question, GetConditionMode(), alert);
     const int result = condition.Evaluate();
-    line = Upper(condition.GetGotoTarget());
+    line = AsciiUpper(condition.GetGotoTarget());
     return result != 0;
 }
 
@@ -109,7 +108,7 @@ bool InterviewManager::IsAlertEnabled(stQuestion& question, CTaxModule*)
     bool on[kSwitchCount];
     for (int i = 0; i < kSwitchCount; ++i)
         on[i] = forms->GetNamedInt(kSwitchNames[i]) != 0;
-    if (!InterviewScript::StartsWithNoCase(question.m_strScript, "AD_US")) {
+    if (!StrStartsWithNoCase(question.m_strScript, "AD_US")) {
         if (on[NR])
             on[RedAlerts] = on[YellowAlerts] = on[GreenAlerts] = true;
         if (on[NREFQual] || on[SSEFQual])
@@ -117,7 +116,7 @@ bool InterviewManager::IsAlertEnabled(stQuestion& question, CTaxModule*)
         if (on[NREF])
             on[EFAlerts] = true;
     }
-    const std::string type = Upper(question.m_strNav);
+    const std::string type = AsciiUpper(question.m_strNav);
     if (on[AllAlerts]) {
         const bool skipped = HasAny(type, {"IDB_EFALERT", "IDB_EXTENSIONALERT", "IDB_HSBCALERT", "IDB_TAXSAVINGALERT",
                                            "IDB_1040SSEFALERT", "IDB_1040SSREDALERT", "IDB_1040SSYELLOWALERT",
@@ -213,8 +212,8 @@ bool InterviewManager::RunEFAlertList(const std::string& startScript, const std:
             q = LoadQuestionFromFile(script + ".ivs", question, module);
         } else if (ModuleHasScript(module, script)) {
             q = LoadQuestionFromRes(script, question, module);
-        } else if (InterviewScript::StartsWithNoCase(script, "AD_") &&
-                   InterviewScript::EndsWithNoCase(script, "OVERRIDES")) {
+        } else if (StrStartsWithNoCase(script, "AD_") &&
+                   StrEndsWithNoCase(script, "OVERRIDES")) {
             return LoadOverrideQuestion(script, question, module) == nullptr;
         }
         if (!q) {
@@ -225,7 +224,7 @@ bool InterviewManager::RunEFAlertList(const std::string& startScript, const std:
             Log(2, text);
             return false;
         }
-        const EFListStep next = Has(Upper(script), "AD_") ? EFAlertStep(*q, module, script, question, returnPoint)
+        const EFListStep next = Has(AsciiUpper(script), "AD_") ? EFAlertStep(*q, module, script, question, returnPoint)
                                                            : EFGlueStep(*q, question, step);
         if (next != EFListStep::kMoves)
             return next == EFListStep::kPasses;
@@ -290,7 +289,7 @@ InterviewManager::EFListStep InterviewManager::EFGlueStep(stQuestion& glue, std:
         std::string line = next[i];
         if (!EvaluateCondition(glue, line))
             continue;
-        const bool advance = InterviewScript::StartsWithNoCase(next[i], "HAVENEXTCOPY(");
+        const bool advance = StrStartsWithNoCase(next[i], "HAVENEXTCOPY(");
         if (advance)
             MoveToFollowingCopy(glue);
         if (const EFListStep outcome = FollowEFTarget(line, question); outcome != EFListStep::kPasses)
@@ -315,7 +314,7 @@ InterviewManager::EFListStep InterviewManager::FollowEFTarget(const std::string&
 
 void InterviewManager::MoveToFollowingCopy(const stQuestion& glue)
 {
-    const std::string form = InterviewScript::Trim(glue.m_strForm.substr(0, glue.m_strForm.find(',')));
+    const std::string form = StrTrimmed(glue.m_strForm.substr(0, glue.m_strForm.find(',')));
     FormLocator current(m_pModuleManager, Tax::xstring(form), m_curFormRec.copyNumber, false);
     if (current.GetForm() == nullptr)
         return;
@@ -330,7 +329,7 @@ bool InterviewManager::HaveChildren(const std::string& callText)
     if (m_pModuleManager == nullptr)
         return false;
     const std::string form = CCompoundCondition::CallArgument(callText, 1);
-    const std::string copyText = Upper(CCompoundCondition::CallArgument(callText, 2));
+    const std::string copyText = AsciiUpper(CCompoundCondition::CallArgument(callText, 2));
     const std::string child = CCompoundCondition::CallArgument(callText, 3);
     if (form.size() < 2 || child.size() < 2)
         return false;
@@ -360,7 +359,7 @@ bool InterviewManager::HaveCopy(const std::string& callText)
 {
     if (m_pModuleManager == nullptr)
         return false;
-    const std::string function = Upper(callText.substr(0, callText.find('(')));
+    const std::string function = AsciiUpper(callText.substr(0, callText.find('(')));
     const std::string form = CCompoundCondition::CallArgument(callText, 1);
     if (form.size() < 2)
         return false;

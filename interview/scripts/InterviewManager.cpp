@@ -11,9 +11,6 @@
 #include "foundation/strings/StrHelpers.h"
 #include "store/refund/RefundSnapshot.h"
 
-using InterviewScript::EqualNoCase;
-using InterviewScript::Upper;
-
 namespace {
 
 void Log(int level, const std::string& text)
@@ -66,7 +63,7 @@ InterviewManager::~InterviewManager() = default;
 
 bool InterviewManager::IsWelcomeBack(const std::string& name)
 {
-    return EqualNoCase(name, "WELCOMEBACK") || EqualNoCase(name, "WELCOMEBACKDESKTOP");
+    return StrEqualNoCase(name, "WELCOMEBACK") || StrEqualNoCase(name, "WELCOMEBACKDESKTOP");
 }
 
 void InterviewManager::SplitAtLastUnderscore(const std::string& target, std::string& script, std::string& question)
@@ -107,7 +104,7 @@ void InterviewManager::SplitName(const std::string& name, std::string& script, s
 
 std::string InterviewManager::GetModuleNameOfScript(const std::string& script)
 {
-    const std::string code = Upper(script.size() > 3 ? script.substr(3, 2) : std::string());
+    const std::string code = AsciiUpper(script.size() > 3 ? script.substr(3, 2) : std::string());
     return code == "US" ? "FEDERAL" : code;
 }
 
@@ -121,7 +118,7 @@ CTaxModule* InterviewManager::FindScriptModule(const std::string& script) const
 
 bool InterviewManager::ModuleHasScript(CTaxModule* module, const std::string& script) const
 {
-    return module != nullptr && !script.empty() && module->GetStaticData().KeyExists(Tax::xstring(Upper(script)));
+    return module != nullptr && !script.empty() && module->GetStaticData().KeyExists(Tax::xstring(AsciiUpper(script)));
 }
 
 bool InterviewManager::ReadScriptBlob(CTaxModule* module, const std::string& script,
@@ -130,7 +127,7 @@ bool InterviewManager::ReadScriptBlob(CTaxModule* module, const std::string& scr
     blob.clear();
     if (!ModuleHasScript(module, script))
         return false;
-    const Tax::xstring key(Upper(script));
+    const Tax::xstring key(AsciiUpper(script));
     const std::int32_t size = module->GetStaticData().GetDataSize(key);
     if (size <= 0)
         return false;
@@ -170,7 +167,7 @@ bool InterviewManager::LoadQuestion(const std::string& name, int flags, stQuesti
         loaded = LoadQuestionFromFile(script + ".ivs", question, module);
     else if (ModuleHasScript(module, script))
         loaded = LoadQuestionFromRes(script, question, module);
-    else if (InterviewScript::StartsWithNoCase(script, "AD_") && InterviewScript::EndsWithNoCase(script, "OVERRIDES"))
+    else if (StrStartsWithNoCase(script, "AD_") && StrEndsWithNoCase(script, "OVERRIDES"))
         loaded = LoadOverrideQuestion(script, question, module);
     probing = probingBefore;
 
@@ -224,7 +221,7 @@ void InterviewManager::PlaceQuestion(std::unique_ptr<stQuestion> loaded, const s
             q->m_bBranch = 1;
         const bool link = (IsAlternateMode() && !historyMove) || (IsDesktop() && (flags & LoadFlags::kLink));
         if (link) {
-            if (!StrContains(Upper(q->m_strName), "AUDIT-GLUE")) {
+            if (!StrContains(AsciiUpper(q->m_strName), "AUDIT-GLUE")) {
                 if (open != nullptr) {
                     if (!m_strReturnTo.empty())
                         from = m_strReturnTo;
@@ -246,8 +243,8 @@ void InterviewManager::PlaceQuestion(std::unique_ptr<stQuestion> loaded, const s
         }
     }
     const bool same = !m_rollback.empty() && m_rollback.back() &&
-                      EqualNoCase(m_rollback.back()->m_strScript, q->m_strScript) &&
-                      EqualNoCase(m_rollback.back()->m_strName, q->m_strName);
+                      StrEqualNoCase(m_rollback.back()->m_strScript, q->m_strScript) &&
+                      StrEqualNoCase(m_rollback.back()->m_strName, q->m_strName);
     if (!(flags & LoadFlags::kAppend) && same)
         ReplaceQuestion(GetRollbackCount() - 1, std::move(loaded));
     else
@@ -385,14 +382,14 @@ private:
 std::unique_ptr<stQuestion> InterviewManager::LoadQuestionFromFile(const std::string& path, const std::string& name,
                                                                    CTaxModule* module)
 {
-    const std::string upperPath = Upper(path);
+    const std::string upperPath = AsciiUpper(path);
     const std::string script = upperPath.size() >= 4 ? upperPath.substr(0, upperPath.size() - 4) : upperPath;
     m_globals.Clear();
     FileScriptReader reader(*this, &m_globals);
     if (!reader.Load(GetScriptPath(path)))
         return nullptr;
     return LoadScriptQuestion(
-        reader, script, Upper(name), module,
+        reader, script, AsciiUpper(name), module,
         {.honourForceAlert = false,
          .upperCaseNextName = true,
          .endlessChainLog = "InterviewManager::LoadQuestionFromFile the alert chain of {} does not end; stopped",
@@ -456,10 +453,10 @@ std::unique_ptr<stQuestion> InterviewManager::WalkAlertChain(AlertScriptReader& 
             break;
         const std::string next = alert->m_strNextAudit;
         if (!StrContains(next, "AD_")) {
-            wanted = options.upperCaseNextName ? Upper(next) : next;
+            wanted = options.upperCaseNextName ? AsciiUpper(next) : next;
             continue;
         }
-        SplitAtLastUnderscore(Upper(next), script, wanted);
+        SplitAtLastUnderscore(AsciiUpper(next), script, wanted);
         KeepAlertForBack(std::move(alert));
         std::string place;
         if (!reader.Open(script, place)) {
@@ -549,10 +546,10 @@ bool InterviewManager::LoadConditionFromFile(stQuestion& question, CTaxModule*)
         Log(2, "Invalid use of LoadConditionFromFile - the arrays are not null");
         return false;
     }
-    std::string script = Upper(question.m_strScript);
-    if (!InterviewScript::EndsWithNoCase(script, ".IVS"))
+    std::string script = AsciiUpper(question.m_strScript);
+    if (!StrEndsWithNoCase(script, ".IVS"))
         script += ".IVS";
-    std::string name = Upper(question.m_strName);
+    std::string name = AsciiUpper(question.m_strName);
     InterviewScript::ScriptBuffer buffer;
     const std::string file = GetScriptPath(script);
     InterviewScript::ScriptGlobals globals;
@@ -685,8 +682,8 @@ int InterviewManager::AddHistory(std::unique_ptr<InterviewHistoryEntry> entry)
     int index = 0;
     const InterviewHistoryEntry* last = m_history.empty() ? nullptr : m_history.back().get();
     if (isQuestion && last != nullptr && last->kind == InterviewHistoryEntry::kQuestion && last->question &&
-        EqualNoCase(last->question->m_strScript, entry->question->m_strScript) &&
-        EqualNoCase(last->question->m_strName, entry->question->m_strName)) {
+        StrEqualNoCase(last->question->m_strScript, entry->question->m_strScript) &&
+        StrEqualNoCase(last->question->m_strName, entry->question->m_strName)) {
         m_history.back() = std::move(entry);
         index = GetHistoryCount() - 1;
     } else {
@@ -819,7 +816,7 @@ bool InterviewManager::MarkBackLinkChain(const stQuestion* question, int value, 
         if (entry == nullptr)
             continue;
         const std::string full = entry->FullName();
-        if (EqualNoCase(full, link)) {
+        if (StrEqualNoCase(full, link)) {
             if (value == 0) {
                 entry->m_bDone = 0;
                 entry->m_bReopened = 1;
@@ -829,7 +826,7 @@ bool InterviewManager::MarkBackLinkChain(const stQuestion* question, int value, 
             }
             link = entry->m_strFrom;
             marked = true;
-        } else if (value == 0 && StrContains(Upper(full), "AUDIT-GLUE")) {
+        } else if (value == 0 && StrContains(AsciiUpper(full), "AUDIT-GLUE")) {
             entry->m_bDone = 1;
         }
     }

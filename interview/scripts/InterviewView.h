@@ -7,10 +7,6 @@
 
 struct stQuestion;
 
-// The message the view receives when the interview's form copy moves (first
-// parameter 1, second the address of the manager's form record).
-constexpr unsigned kInterviewNotifyMessage = 0x818;
-
 class IInterviewView {
 public:
     virtual ~IInterviewView() = default;

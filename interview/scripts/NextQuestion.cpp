@@ -1,12 +1,11 @@
 // Choosing the next question when the user presses Continue.
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/InterviewManager.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
-
-using InterviewScript::Upper;
 
 namespace {
 
@@ -17,7 +16,7 @@ bool Has(const std::string& text, const char* part)
 
 bool IsAlertName(const stQuestion& question)
 {
-    const std::string full = Upper(question.FullName());
+    const std::string full = AsciiUpper(question.FullName());
     return full.compare(0, 3, "AD_") == 0 || Has(full, "AUDIT-GLUE");
 }
 
@@ -80,9 +79,9 @@ bool InterviewManager::LeaveByConditions(stQuestion* held, const std::string& su
                             .c_str());
             break;
         }
-        std::string line = Upper((*held->m_conditions)[static_cast<std::size_t>(i)]);
+        std::string line = AsciiUpper((*held->m_conditions)[static_cast<std::size_t>(i)]);
         m_bCopyLoop = Has(line, "HAVENEXTCOPY") ? 1 : 0;
-        const bool glue = Has(Upper(held->m_strName), "AUDIT-GLUE-");
+        const bool glue = Has(AsciiUpper(held->m_strName), "AUDIT-GLUE-");
         if (!glue && m_bCopyLoop) {
             m_curFormRec.formId = held->m_formRec.formId;
             m_curFormRec.copyNumber = held->m_formRec.copyNumber;
@@ -190,9 +189,9 @@ bool InterviewManager::FollowBranch(stQuestion& entry, int count, std::string& t
 {
     entry.m_bDone = 1;
     for (int j = 0; j < count; ++j) {
-        std::string line = Upper(GetNextConditionAt(&entry, j));
+        std::string line = AsciiUpper(GetNextConditionAt(&entry, j));
         m_bCopyLoop = Has(line, "HAVENEXTCOPY") ? 1 : 0;
-        const bool glue = Has(Upper(entry.m_strName), "AUDIT-GLUE-");
+        const bool glue = Has(AsciiUpper(entry.m_strName), "AUDIT-GLUE-");
         if (m_bCopyLoop && entry.m_formRec.formId != 0 && entry.m_formRec.copyNumber != 0) {
             m_curFormRec.formId = entry.m_formRec.formId;
             m_curFormRec.copyNumber = entry.m_formRec.copyNumber;

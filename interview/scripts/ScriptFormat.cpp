@@ -14,17 +14,12 @@ namespace InterviewScript {
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Reads the next line trimmed (empty at the end of the data).
 std::string NextTrimmed(ScriptBuffer& buffer)
 {
     std::string line;
     buffer.ReadLine(line);
-    return Trim(line);
+    return StrTrimmed(line);
 }
 
 // A list section: trimmed, upper-cased entries up to the first empty line.
@@ -34,7 +29,7 @@ void ReadList(ScriptBuffer& buffer, QuestionList& list, bool dropLeadingComments
         std::string line;
         if (!buffer.ReadLine(line))
             return;
-        line = Upper(Trim(line));
+        line = AsciiUpper(StrTrimmed(line));
         if (line.empty())
             return;
         if (dropLeadingComments && line.compare(0, 2, "//") == 0)
@@ -83,7 +78,7 @@ bool ReadText(ScriptBuffer& buffer, std::string& text)
 {
     std::string line;
     while (buffer.ReadLine(line)) {
-        const std::string end = Upper(line);
+        const std::string end = AsciiUpper(line);
         if (StrContains(end, ScriptGrammar::kTextEnd))
             return true;
         if (StrContains(end, ScriptGrammar::kQuestionEnd))
@@ -105,37 +100,6 @@ void ApplyGlobals(stQuestion& question, const ScriptGlobals& globals)
 }
 
 }  // namespace
-
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string Upper(std::string text)
-{
-    return AsciiUpper(text);
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && Upper(a) == Upper(b);
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool EndsWithNoCase(const std::string& text, const std::string& suffix)
-{
-    return text.size() >= suffix.size() && EqualNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
 
 bool ScriptBuffer::Load(const std::string& file)
 {
@@ -175,16 +139,16 @@ void ReadGlobalBlock(ScriptBuffer& buffer, ScriptGlobals& globals)
 {
     std::string line;
     while (buffer.ReadLine(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = AsciiUpper(StrTrimmed(line));
         line.clear();
         if (tag == ScriptGrammar::kGlobalEnd)
             return;
         if (tag == ScriptGrammar::kGlobalSubNav) {
-            globals.subNav = Upper(NextTrimmed(buffer));
+            globals.subNav = AsciiUpper(NextTrimmed(buffer));
         } else if (tag == ScriptGrammar::kGlobalFaqLinks) {
             std::string link;
             while (buffer.ReadLine(link)) {
-                link = Trim(link);
+                link = StrTrimmed(link);
                 if (link.empty())
                     break;
                 globals.faqLinks.push_back(link);
@@ -196,11 +160,11 @@ void ReadGlobalBlock(ScriptBuffer& buffer, ScriptGlobals& globals)
 
 bool FindScriptQuestion(ScriptBuffer& buffer, std::string& name, int index, ScriptGlobals& globals)
 {
-    const std::string wanted = Upper(name);
+    const std::string wanted = AsciiUpper(name);
     int count = 0;
     std::string line;
     while (buffer.ReadLine(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = AsciiUpper(StrTrimmed(line));
         line.clear();
         if (tag == ScriptGrammar::kScriptEnd)
             return false;
@@ -208,7 +172,7 @@ bool FindScriptQuestion(ScriptBuffer& buffer, std::string& name, int index, Scri
             ReadGlobalBlock(buffer, globals);
         } else if (StrContains(tag, ScriptGrammar::kNameTag)) {
             ++count;
-            const std::string found = Upper(NextTrimmed(buffer));
+            const std::string found = AsciiUpper(NextTrimmed(buffer));
             if ((!wanted.empty() && found == wanted) || (index != 0 && count == index)) {
                 name = found;
                 return true;
@@ -228,7 +192,7 @@ std::unique_ptr<stQuestion> ParseQuestion(ScriptBuffer& buffer, const std::strin
     std::string line;
     bool ended = false;
     while (!ended && buffer.ReadLine(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = AsciiUpper(StrTrimmed(line));
         line.clear();
         if (StrContains(tag, ScriptGrammar::kQuestionEnd))
             break;
@@ -251,7 +215,7 @@ bool ReadQuestionLists(ScriptBuffer& buffer, stQuestion& question, const Dynamic
     question.CreateLists();
     std::string line;
     while (buffer.ReadLine(line)) {
-        const std::string tag = Upper(Trim(line));
+        const std::string tag = AsciiUpper(StrTrimmed(line));
         line.clear();
         if (StrContains(tag, ScriptGrammar::kQuestionEnd))
             break;
@@ -282,7 +246,7 @@ CompiledRecord FindCompiledQuestion(const unsigned char* blob, std::size_t size,
         const std::size_t nameLength = ScriptGrammar::CompiledNameLength(blob + at);
         if (nameLength <= recordSize - kHeader) {
             const std::string found(reinterpret_cast<const char*>(blob + at + kHeader), nameLength);
-            if ((!name.empty() && EqualNoCase(found, name)) || (index != 0 && position == index))
+            if ((!name.empty() && StrEqualNoCase(found, name)) || (index != 0 && position == index))
                 return {blob + at, recordSize};
         }
         at += recordSize;

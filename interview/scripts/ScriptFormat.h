@@ -51,12 +51,6 @@ struct ScriptGlobals {
     }
 };
 
-// Trims blanks, tabs, carriage returns and line feeds at both ends.
-std::string Trim(const std::string& text);
-std::string Upper(std::string text);
-bool EqualNoCase(const std::string& a, const std::string& b);
-bool StartsWithNoCase(const std::string& text, const std::string& prefix);
-bool EndsWithNoCase(const std::string& text, const std::string& suffix);
 
 // Looks for the question from the buffer's position: by name (compared
 // without regard to case) or, with a nonzero index, by its place in the script

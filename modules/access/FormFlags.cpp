@@ -6,12 +6,13 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 
 namespace ModuleAccess {
 
 bool ModuleHasFlaggedCopy(IFormManager* module)
 {
-    return module != nullptr && AnyCopy(*module, [](ICalcForm& copy) { return copy.HasFlag(0x20000) != 0; });
+    return module != nullptr && AnyCopy(*module, [](ICalcForm& copy) { return copy.HasFlag(CalcModule::CopyFlag::Shown) != 0; });
 }
 
 bool IsLinkedToFlaggedForm(ICalcField* field, bool flagA, bool flagB)
@@ -20,7 +21,7 @@ bool IsLinkedToFlaggedForm(ICalcField* field, bool flagA, bool flagB)
         return flagB;
     ICalcForm* copy = field ? field->GetForm() : nullptr;
     IFormManager* module = copy ? copy->GetFormManager() : nullptr;
-    if (!module || !copy->HasFlag(0x200000))
+    if (!module || !copy->HasFlag(CalcModule::CopyFlag::QuickEntrySupport))
         return false;
     const std::uint16_t formId = copy->GetFormId();
     const std::uint16_t fieldId = field->GetFieldId();
@@ -28,7 +29,7 @@ bool IsLinkedToFlaggedForm(ICalcField* field, bool flagA, bool flagB)
     for (std::int32_t index = 1; index <= links; ++index) {
         FieldLink link;
         if (module->GetFieldLink(formId, fieldId, index, link) && link.childFormId != 0 &&
-            module->HasFormProperty(link.childFormId, 0x200000))
+            module->HasFormProperty(link.childFormId, CalcModule::FormProperty::FillableOnline))
             return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -17,13 +18,6 @@ const char* const kNotice =
 
 const char* const kItemOpen = "<qr-list type=\"bullet\">";
 const char* const kItemClose = "</qr-list>";
-
-Tax::xstring Upper(const Tax::xstring& text)
-{
-    Tax::xstring upper(text);
-    upper.MakeUpper();
-    return upper;
-}
 
 bool Contains(const Tax::xarray<Tax::xstring>& list, const Tax::xstring& name)
 {
@@ -96,18 +90,18 @@ bool DisabledFeatures::isSwitchedOffByDocument(const Tax::xstring& name) const
 {
     if (current_ == nullptr)
         return false;
-    const auto found = current_->features.find(Upper(name));
+    const auto found = current_->features.find(AsciiUpper(name));
     return found != current_->features.end() && found->second.stopFeature;
 }
 
 bool DisabledFeatures::isFormDisabled(const Tax::xstring& formName) const
 {
-    return current_ != nullptr && Contains(current_->noViewForms, Upper(formName));
+    return current_ != nullptr && Contains(current_->noViewForms, AsciiUpper(formName));
 }
 
 bool DisabledFeatures::isFormPrintDisabled(const Tax::xstring& formName) const
 {
-    return current_ != nullptr && Contains(current_->noPrintForms, Upper(formName));
+    return current_ != nullptr && Contains(current_->noPrintForms, AsciiUpper(formName));
 }
 
 bool DisabledFeatures::isFinal() const

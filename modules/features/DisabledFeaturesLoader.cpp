@@ -10,6 +10,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ModuleExports.h"
 #include "modules/product/ProductInfo.h"
 
@@ -24,11 +25,10 @@ struct TypeEntry {
 constexpr std::array<TypeEntry, 6> kLoadOrder{{{1, "1040"}, {5, "1041"}, {4, "1065"}, {3, "1120"}, {2, "1120S"},
                                                 {6, "990"}}};
 
-Tax::xstring Upper(const Json::Value& value)
+// A name of the document: its string upper-cased, "" for any other value.
+Tax::xstring UpperName(const Json::Value& value)
 {
-    Tax::xstring text(value.isString() ? value.asString() : std::string());
-    text.MakeUpper();
-    return text;
+    return AsciiUpper(value.isString() ? value.asString() : std::string());
 }
 
 Tax::xstring AsText(const Json::Value& value)
@@ -66,14 +66,14 @@ void ReadFeature(FeatureSwitchTable& table, const Json::Value& object)
     if (!object.isObject())
         return;
     FeatureSwitch fresh;
-    fresh.name = Upper(object["feature"]);
+    fresh.name = UpperName(object["feature"]);
     ReadFlag(object, "stopFeature", fresh.stopFeature);
     ReadFlag(object, "stopView", fresh.stopView);
     ReadFlag(object, "stopEfile", fresh.stopEfile);
     ReadFlag(object, "stopPrint", fresh.stopPrint);
 
     for (const Json::Value& element : ArrayMember(object, "disabledForms")) {
-        const Tax::xstring form = Upper(element);
+        const Tax::xstring form = UpperName(element);
         AppendOnce(fresh.forms, form);
         if (fresh.stopView)
             AppendOnce(table.noViewForms, form);
@@ -83,7 +83,7 @@ void ReadFeature(FeatureSwitchTable& table, const Json::Value& object)
     for (const Json::Value& element : ArrayMember(object, "efileAndPrintingCheck")) {
         if (!element.isObject())
             continue;
-        fresh.checks.emplace_back(Upper(element["check"]), Upper(element["reasonField"]), AsText(element["reasonText"]));
+        fresh.checks.emplace_back(UpperName(element["check"]), UpperName(element["reasonField"]), AsText(element["reasonText"]));
     }
 
     // A later occurrence of a feature sets all four flags afresh (an absent

@@ -15,6 +15,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/IPrintManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/interface/ModuleExports.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Folders.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-// Field flags of a value the program writes: entered by the user.
-constexpr std::uint32_t kUserEntryFlags = 0x24000000;
 // The federal form of state refunds whose deletion leaves a marker.
 constexpr const char* kStateRefundForm = "USD1099GSTREF";
 // The buffer a choice list's text or value is read into.
@@ -53,7 +52,7 @@ int SetNamedInt(IFormManager* formManager, const char* fieldName, std::int32_t v
     if (field == nullptr)
         return 0;
     field->SetInt(value);
-    field->SetFlags(kUserEntryFlags, 1);
+    field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
     return field->Commit();
 }
 

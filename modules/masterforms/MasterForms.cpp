@@ -21,9 +21,6 @@ constexpr const char* kStateCodes[] = {"AK", "AL", "AR", "AZ", "CA", "CO", "CT",
                                        "IA", "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN",
                                        "MO", "MT", "MS", "NC", "ND", "NE", "NH", "NJ", "NM", "NY", "OH", "OK",
                                        "OR", "PA", "RI", "SC", "TN", "TX", "UT", "VA", "VT", "WI", "WV"};
-// The field flags a transferred target's defaulted fields lose.
-constexpr std::uint32_t kDefaultedFlags = 0x4000000 | 0x20000000;
-constexpr std::uint32_t kDefaultCalcFlag = 4;
 
 bool HasK1Letter(int returnType)
 {
@@ -265,8 +262,8 @@ int MasterForms::Transfer(IMasterFormStore& store, const std::string& form)
     if (copy == nullptr) return 1;
     for (int id = 1; id <= copy->GetFieldCount(); ++id) {
         ICalcField* field = copy->GetField(static_cast<std::uint16_t>(id));
-        if (field == nullptr || field->HasFlag(kDefaultCalcFlag) == 0) continue;
-        field->SetFlags(kDefaultedFlags, 0);
+        if (field == nullptr || field->HasFlag(CalcModule::FieldFlag::DefaultCalc) == 0) continue;
+        field->SetFlags(CalcModule::FieldFlag::UserEntry, 0);
         field->Commit();
     }
     return 1;

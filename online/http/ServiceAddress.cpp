@@ -24,9 +24,7 @@ std::string Setting(const char* key, const char* fallback)
 
 std::optional<ServiceAddress> ParseServiceAddress(const std::string& text, std::string& error)
 {
-    std::size_t first = text.find_first_not_of(" \t");
-    std::size_t last = text.find_last_not_of(" \t");
-    std::string rest = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::string rest = StrTrimmed(text);
     ServiceAddress address;
     const std::string lower = AsciiLower(rest);
     if (lower.rfind("https://", 0) == 0) {

@@ -97,9 +97,7 @@ mfcSendHttpRequest::mfcSendHttpRequest(bool secure, const std::string& host, con
 {
     Tax::ErrorLogFile errorLog(2, "ErrorLog.log", true);
     OnlineHttp::ExchangeRequest request;
-    request.host = host;
-    std::transform(request.host.begin(), request.host.end(), request.host.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    request.host = AsciiLower(host);
     request.port = port != 0 ? port : (secure ? 443 : 80);
     request.verb = VerbText(verb);
     request.objectPath = objectPath;

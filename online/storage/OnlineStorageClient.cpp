@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 #include "online/http/ServerBuilder.h"
 
 namespace Quorin {
@@ -19,11 +20,8 @@ bool IsReturnFile(const std::string& path)
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos)
         return false;
-    std::string extension = path.substr(dot + 1);
     // Upper-case extensions are the same return files: the limit holds for them too.
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string extension = AsciiLower(path.substr(dot + 1));
     for (const char* known : kReturnExtensions)
         if (extension == known)
             return true;

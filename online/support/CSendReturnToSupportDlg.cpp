@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "foundation/strings/StrHelpers.h"
 #include "online/storage/OnlineStorageClient.h"
 #include "online/support/SupportKey.h"
 #include "platform/core/Prompt.h"
@@ -18,15 +19,6 @@
 namespace Quorin {
 
 namespace {
-
-std::string Trimmed(const std::string& text)
-{
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 
 }  // namespace
@@ -84,7 +76,7 @@ void CSendReturnToSupportDlg::OnOK()
     if (keyBox_->text().isEmpty())
         return;
     std::string keyValue;
-    if (!DecryptSupportKey(Trimmed(keyBox_->text().toStdString()), keyValue)) {
+    if (!DecryptSupportKey(StrTrimmed(keyBox_->text().toStdString()), keyValue)) {
         platform::MessageBox(kInvalidKey, "", platform::MB_OK);
         return;
     }

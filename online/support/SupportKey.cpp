@@ -4,20 +4,11 @@
 
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Quorin {
 
 namespace {
-
-bool IsHexKey(const std::string& text)
-{
-    if (text.size() != 32)
-        return false;
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
 
 // Keys longer than this are not what support sends.
 constexpr std::size_t kMaxKeyText = 4096;
@@ -27,7 +18,8 @@ constexpr std::size_t kMaxKeyText = 4096;
 std::string StoredSupportKey()
 {
     const std::string configured = Tax::AppServices().GetProfileString("SETTINGS", "SupportKey", "");
-    return IsHexKey(configured) ? configured : std::string(kDefaultSupportKey);
+    const bool usable = configured.size() == 32 && StrAllHexDigits(configured);
+    return usable ? configured : std::string(kDefaultSupportKey);
 }
 
 bool DecryptSupportKey(const std::string& keyText, std::string& value)
@@ -48,7 +40,7 @@ bool DecryptSupportKey(const std::string& keyText, std::string& value)
 
 std::string MakeSupportKey(const std::string& value)
 {
-    const Tax::xstring hex = Tax::HexEncodeUpper(Tax::xstring(value.c_str()));
+    const Tax::xstring hex = StrHexEncode(value, HexCase::Upper);
     Tax::xstring cipher;
     if (!Tax::EncryptTextUpper(Tax::xstring(StoredSupportKey().c_str()), hex, cipher))
         return {};

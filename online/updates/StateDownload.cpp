@@ -7,6 +7,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 #include "online/updates/UpdateCodes.h"
 
 namespace Updates {
@@ -39,7 +40,7 @@ std::uint64_t ReadSize(const Json::Value& product)
     if (size.isUInt64()) return size.asUInt64();
     if (size.isString()) {
         const std::string text = size.asString();
-        if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+        if (text.size() > 12 || !StrAllDigits(text)) return 0;
         return std::stoull(text);
     }
     return 0;
@@ -145,7 +146,7 @@ bool ApplyAutoInstallReply(const std::string& body, StateDownloadSet& set)
             entry.unverifiable = true;
             continue;
         }
-        for (char& c : source.sha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        AsciiMakeLower(source.sha256);
         entry.source = source;
         set.MarkReady(state);
     }

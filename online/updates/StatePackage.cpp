@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/moduleinfo/CIniModuleInfo.h"
 #include "modules/product/ProductInfo.h"
 #include "online/updates/UpdateCodes.h"
@@ -67,7 +68,7 @@ bool ParseStatePackage(std::string_view bytes, std::vector<PackageFile>& files, 
             reason = "it names a file that is not a plain file name";
             return false;
         }
-        if (sizeText.empty() || sizeText.size() > 12 || sizeText.find_first_not_of("0123456789") != std::string_view::npos) {
+        if (sizeText.size() > 12 || !StrAllDigits(sizeText)) {
             reason = "a file size is damaged";
             return false;
         }
@@ -117,9 +118,7 @@ bool InstallStatePackage(std::string_view bytes, std::uint64_t expectedSize, con
                  " the service named";
         return false;
     }
-    std::string expected = expectedSha256;
-    for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (Sha256Hex(bytes) != expected) {
+    if (Sha256Hex(bytes) != AsciiLower(expectedSha256)) {
         reason = "its checksum differs from the one the service named";
         return false;
     }

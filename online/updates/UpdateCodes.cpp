@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace Updates {
 
@@ -58,12 +59,10 @@ std::string ModuleProductCode(int returnType, const std::string& module, const s
     std::string code = "16P";
     code += ReturnTypeLetter(returnType);
     code += edition;
-    if (strcasecmp(module.c_str(), "Fed") == 0) {
+    if (StrEqualNoCase(module, "Fed")) {
         code += "FEDFED";
     } else {
-        std::string state = module;
-        for (char& c : state) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        code += "GS1" + (state + "ZZZ").substr(0, 3);
+        code += "GS1" + (AsciiUpper(module) + "ZZZ").substr(0, 3);
     }
     return code + "DW";
 }
@@ -94,10 +93,7 @@ std::string ParseVersionReply(const std::string& body)
 
 std::string SanitizeUpdateSite(const std::string& reply)
 {
-    const auto first = reply.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = reply.find_last_not_of(" \t\r\n");
-    std::string site = reply.substr(first, last - first + 1);
+    std::string site = StrTrimmed(reply);
     static const char* const allowed = "-._~:/?#[]@!$&'()*+,;=%";
     for (char c : site) {
         const auto u = static_cast<unsigned char>(c);

@@ -10,16 +10,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/ReplaceFile.h"
 
 namespace platform {
 
 namespace {
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -179,7 +175,7 @@ bool MatchCore(std::string_view pattern, std::string_view name)
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || AsciiFoldLower(pattern[p]) == AsciiFoldLower(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Folders.h"
 #include "platform/core/FolderLock.h"
@@ -20,19 +21,8 @@ namespace {
 std::mutex g_folderMutex;
 std::string g_windowsDirectoryOverride;
 
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
+// An INI line's own blanks (spaces and tabs; lines are split already).
+// platform_core links nothing else of the program, so not the text toolkit.
 std::string_view Trim(std::string_view text)
 {
     const char* blanks = " \t";
@@ -124,7 +114,7 @@ struct IniText {
     {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const auto name = SectionName(lines[i].text);
-            if (name && SameName(*name, section)) return i;
+            if (name && EqualNoCase(*name, section)) return i;
         }
         return std::nullopt;
     }
@@ -143,7 +133,7 @@ struct IniText {
         if (trimmed.empty() || trimmed.front() == ';') return false;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) return false;
-        if (!SameName(Trim(line.substr(0, equals)), key)) return false;
+        if (!EqualNoCase(Trim(line.substr(0, equals)), key)) return false;
         if (value) *value = Trim(line.substr(equals + 1));
         return true;
     }

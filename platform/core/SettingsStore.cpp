@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/FolderLock.h"
 #include "platform/core/Folders.h"
@@ -28,22 +29,8 @@ namespace {
 // '=' and a section line ends at its only ']'.
 const std::string kHeader = "; Quorin settings 1";
 
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 struct CaseLess {
-    bool operator()(const std::string& a, const std::string& b) const
-    {
-        const std::size_t n = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto x = static_cast<unsigned char>(Lower(a[i]));
-            const auto y = static_cast<unsigned char>(Lower(b[i]));
-            if (x != y) return x < y;
-        }
-        return a.size() < b.size();
-    }
+    bool operator()(const std::string& a, const std::string& b) const { return LessNoCase(a, b); }
 };
 
 using Section = std::map<std::string, SettingsStore::Value, CaseLess>;
@@ -74,6 +61,7 @@ std::string Escape(const std::string& text)
     return out;
 }
 
+// platform_core links nothing else of the program, so not the text toolkit.
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';

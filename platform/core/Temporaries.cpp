@@ -22,6 +22,8 @@ constexpr std::string_view kSuffix = ".tmp";
 constexpr std::string_view kLegacySave = ".save";
 constexpr std::size_t kBootDigits = 8;
 
+// The name's character classes; platform_core links nothing else of the
+// program, so not the text toolkit.
 bool AllDigits(std::string_view text)
 {
     if (text.empty() || text.size() > 19)

@@ -77,6 +77,7 @@ bool HasHeader(const std::vector<std::string>& lines, const char* name)
     });
 }
 
+// platform_net links nothing else of the program, so not the text toolkit.
 std::string Trim(const std::string& text)
 {
     std::size_t first = text.find_first_not_of(" \t\r\n");

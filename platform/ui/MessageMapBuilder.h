@@ -19,7 +19,7 @@ namespace platform::ui {
 //           .ON_COMMAND(ID_FILE_SAVE, &MainFrame::OnFileSave)
 //           .ON_COMMAND_RANGE(181, 223, &MainFrame::OnStatePaperFiling)
 //           .ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &MainFrame::OnUpdateFileSave)
-//           .ON_MESSAGE(0x82B, &MainFrame::OnTemplateOpened)
+//           .ON_MESSAGE(WindowMessage::ReturnOpened, &MainFrame::OnTemplateOpened)
 //           .Build();
 //       return map;
 //   }

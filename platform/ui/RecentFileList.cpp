@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MenuResources.h"
@@ -13,13 +14,6 @@
 namespace platform::ui {
 
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool IsSeparator(char c)
 {
@@ -73,7 +67,7 @@ void RecentFileList::Add(const std::string& path)
 {
     if (path.empty() || names_.empty()) return;
     auto found = std::find_if(names_.begin(), names_.end(),
-                              [&](const std::string& name) { return SameIgnoringCase(name, path); });
+                              [&](const std::string& name) { return EqualNoCase(name, path); });
     if (found == names_.end()) found = names_.end() - 1;  // the oldest falls off
     std::rotate(names_.begin(), found, found + 1);
     names_.front() = path;
@@ -91,7 +85,7 @@ void RecentFileList::Remove(int index)
 bool RecentFileList::Remove(const std::string& path)
 {
     for (int i = 0; i < GetSize(); ++i) {
-        if (!names_[static_cast<std::size_t>(i)].empty() && SameIgnoringCase(names_[static_cast<std::size_t>(i)], path)) {
+        if (!names_[static_cast<std::size_t>(i)].empty() && EqualNoCase(names_[static_cast<std::size_t>(i)], path)) {
             Remove(i);
             return true;
         }
@@ -116,7 +110,7 @@ void RecentFileList::ReadList()
         const std::string value = settings.GetString(section_, KeyOf(i));
         if (value.empty()) continue;
         const bool seen = std::any_of(read.begin(), read.end(),
-                                      [&](const std::string& name) { return SameIgnoringCase(name, value); });
+                                      [&](const std::string& name) { return EqualNoCase(name, value); });
         if (!seen) read.push_back(value);
     }
     read.resize(names_.size());

@@ -55,7 +55,7 @@ std::string FormatLogLine(const std::string& user, const std::string& text, std:
     Tax::xstring hex;
     // The cipher upper-cases its input: the entry is spelled in hexadecimal
     // first so that its letters keep their case.
-    Tax::EncryptTextUpper(Tax::CipherKeys::KeyA(), Tax::HexEncodeUpper(Tax::xstring(text)), hex);
+    Tax::EncryptTextUpper(Tax::CipherKeys::KeyA(), StrHexEncode(text, HexCase::Upper), hex);
     return std::string(stamp) + "\t" + user + "\t" + std::string(hex) + "\r\n";
 }
 

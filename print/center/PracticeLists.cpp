@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/strings/StrHelpers.h"
 #include "print/center/PrintSettingsSerializer.h"
 
 namespace PrintCenter {
@@ -23,13 +24,6 @@ public:
 
 NoPracticeLists noPractice;
 IPracticeLists* installed = nullptr;
-
-bool LessNoCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 bool HasEstimatedTax(const PracticeClientRecord& client)
 {
@@ -57,7 +51,7 @@ void GetClients(TextList& names, TextList& values, TextList& is1040, TextList& e
 {
     std::vector<PracticeClientRecord> clients = PracticeLists().ReadClients("PrintCenter::GetClients");
     std::sort(clients.begin(), clients.end(), [](const PracticeClientRecord& a, const PracticeClientRecord& b) {
-        return LessNoCase(a.displayName, b.displayName);
+        return StrLessNoCase(a.displayName, b.displayName);
     });
     for (const PracticeClientRecord& client : clients) {
         if (client.displayName.empty())

@@ -5,6 +5,7 @@
 
 #include "efile/returnhelpers/ReturnHelpers.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/features/DisabledFeatures.h"
@@ -104,9 +105,7 @@ std::string GetDefaultPdfName(CTaxModuleManager* host, const std::string& title)
     CTaxModule* federal = host != nullptr ? host->GetFederalModule() : nullptr;
     if (federal != nullptr)
         name = federal->GetNamedTextString(Tax::ReturnNameField(ReturnTypeOf(host)));
-    const char* blanks = " \t\r\n";
-    const std::size_t first = name.find_first_not_of(blanks);
-    name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(blanks) - first + 1);
+    name = StrTrimmed(name);
     std::string kept;
     for (const char c : name)
         if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ')

@@ -98,12 +98,6 @@ bool ContainsNoCase(const std::vector<std::string>& list, const std::string& tex
     return std::any_of(list.begin(), list.end(), [&](const std::string& item) { return StrEqualNoCase(item, text); });
 }
 
-std::string Upper(std::string text)
-{
-    AsciiMakeUpper(text);
-    return text;
-}
-
 bool IsStateInstructions(const std::string& upper)
 {
     return (StrContains(upper, "ELECTRONIC FILING INSTRUCTIONS") || StrContains(upper, "PAPER FILING INSTRUCTIONS")) &&
@@ -279,7 +273,7 @@ void QueueReportCopies(CTaxModuleManager& host, PrintCenter::PrintPrepReturnSett
     for (const std::string& entry : list) {
         if (ContainsNoCase(settings.reportsNoPrint, entry))
             continue;
-        const std::string upper = Upper(entry);
+        const std::string upper = AsciiUpper(entry);
         if (IsStateInstructions(upper))
             stateInstructions = true;
         else
@@ -475,12 +469,12 @@ void QueueNamedReport(CTaxModuleManager& host, CTaxModule* module, const std::st
 bool QueueInstructionItems(CTaxModuleManager& host, const PrintCenter::PrintInstructionsSettings& settings)
 {
     for (const std::string& item : settings.items) {
-        const std::string upper = Upper(item);
+        const std::string upper = AsciiUpper(item);
         CTaxModule* module = host.GetFederalModule();
         if (IsStateInstructions(upper)) {
             module = nullptr;
             for (const Tax::xstring& state : Tax::AllStateNames())
-                if (StrContains(upper, Upper(state))) {
+                if (StrContains(upper, AsciiUpper(state))) {
                     const std::string code = Tax::StateAbbreviation(state.c_str());
                     const int index = host.GetModuleIndex(code.c_str());
                     module = index > 0 ? host.GetModuleAt(index) : nullptr;

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/PercentCoding.h"
@@ -279,14 +280,6 @@ FormsNotification& Notification()
     return notification;
 }
 
-std::string Trimmed(std::string text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string Encoded(const std::string& text)
 {
     return Tax::PercentEncode(text, {Tax::kUrlUnreservedMarks});
@@ -316,13 +309,13 @@ std::string BuildFormsLink(const std::string& list, const std::string& site, con
         const std::string entry = text.substr(at, end - at);
         at = end + 2;
         const std::size_t dash = entry.find(" -");
-        if (dash == std::string::npos || Trimmed(entry.substr(0, dash)).empty())
+        if (dash == std::string::npos || StrTrimmed(entry.substr(0, dash)).empty())
             continue;
         std::string rest = entry.substr(dash + 2);
         if (!rest.empty() && rest.front() == ' ')
             rest.erase(0, 1);
-        modules += Trimmed(entry.substr(0, dash)) + "|";
-        forms += Trimmed(rest.substr(0, rest.find(" -"))) + "|";
+        modules += StrTrimmed(entry.substr(0, dash)) + "|";
+        forms += StrTrimmed(rest.substr(0, rest.find(" -"))) + "|";
     }
     if (modules.empty() || site.empty())
         return {};
@@ -398,7 +391,7 @@ bool CheckUnavailableForms(CTaxModuleManager& host, bool listDisabledForms, bool
     const std::string type = host.GetProductInfo() != nullptr ? host.GetProductInfo()->getProductType() : "";
     const int answer = ShowUnavailableForms(list, BuildFormsLink(list, site, email, type), parent);
     if (answer == 1194)
-        Tax::AppServices().PostCommand(3609);
+        Tax::AppServices().PostCommand(ProgramCommand::CheckForUpdates);
     return answer == 1;
 }
 

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
 #include "print/center/PrintSettingsSerializer.h"
 #include "print/view/PrinterPort.h"
@@ -31,17 +33,6 @@ int ReadInt(const char* key, int fallback)
 void WriteInt(const char* key, int value)
 {
     Tax::AppServices().WriteProfileInt(kSection, key, value);
-}
-
-bool EndsWithNoCase(const std::string& text, const std::string& end)
-{
-    if (text.size() < end.size())
-        return false;
-    for (std::size_t i = 0; i < end.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[text.size() - end.size() + i])) !=
-            std::toupper(static_cast<unsigned char>(end[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -115,7 +106,7 @@ CTaxPrinterDlg::CTaxPrinterDlg(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CTaxPrinterDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CTaxPrinterDlg::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { Tax::AppServices().PostCommand(32951); });
+            [] { Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp); });
     connect(selectPrinter_, &QPushButton::clicked, this, [this] {
         if (PrintView::PrinterPort().SelectPrinter(this))
             showPrinter();
@@ -297,7 +288,7 @@ bool CTaxPrinterDlg::checkPdfPath(std::string& path)
     if (valid && !options_.pdfFolderMode) {
         if (name.empty())
             valid = false;
-        else if (!EndsWithNoCase(name, ".PDF"))
+        else if (!StrEndsWithNoCase(name, ".PDF"))
             path += ".pdf";
     }
     if (!valid || folder.empty()) {

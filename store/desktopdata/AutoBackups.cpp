@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
@@ -30,7 +31,7 @@ const char* const AutoBackupFolderName = "Auto-Backup";
 const char* const DateFormat = "%m/%d/%Y";
 
 // File menu "Backup the open return".
-constexpr int BackupCommandId = 32774;
+constexpr int BackupCommandId = ProgramCommand::Backup;
 constexpr std::int64_t SecondsPerDay = 86400;
 
 bool AutoBackupsOn()

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Tax::KeyedLayout {
 
 namespace {
@@ -89,8 +91,7 @@ IndexStatus ReadIndex(const unsigned char* bytes, std::size_t available, std::si
             }
             IndexEntry entry;
             entry.key.assign(reinterpret_cast<const char*>(bytes + pos), end - pos);
-            for (char& ch : entry.key)
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            AsciiMakeUpper(entry.key);
             entries.push_back(std::move(entry));
             ++keys;
             pos = end + 1;
@@ -117,10 +118,7 @@ IndexStatus ReadIndex(const unsigned char* bytes, std::size_t available, std::si
 
 xstring UpperKey(const xstring& key)
 {
-    xstring upper(key);
-    for (char& ch : upper)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return upper;
+    return AsciiUpper(key);
 }
 
 }  // namespace Tax::KeyedLayout

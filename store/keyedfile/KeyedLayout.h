@@ -66,7 +66,8 @@ enum class IndexStatus {
 IndexStatus ReadIndex(const unsigned char* bytes, std::size_t available, std::size_t length, std::int32_t version,
                       std::int32_t count, std::vector<IndexEntry>& entries, std::size_t* listed = nullptr);
 
-// Keys are kept upper-cased with the C library's toupper in the "C" locale.
+// Keys are kept upper-cased in ASCII (as toupper in the "C" locale), whatever
+// the program's locale, so a file's keys never depend on where it was made.
 xstring UpperKey(const xstring& key);
 
 }  // namespace Tax::KeyedLayout

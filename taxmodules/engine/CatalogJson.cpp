@@ -147,7 +147,7 @@ std::uint32_t GetBits(const Json::Value& object, const char* name, const std::st
             return item.asUInt();
         if (item.isString()) {
             for (std::size_t i = 0; i < tableSize; ++i)
-                if (Text::EqualNoCase(item.asString(), table[i].name))
+                if (StrEqualNoCase(item.asString(), table[i].name))
                     return table[i].bit;
             Fail(where, std::string("\"") + name + "\": unknown name \"" + item.asString() + "\"");
         }
@@ -293,7 +293,7 @@ std::uint16_t FormSpan(const CatalogForm&)
 const CatalogForm* FindForm(const Catalog& catalog, const std::string& name)
 {
     for (const CatalogForm& form : catalog.forms)
-        if (Text::EqualNoCase(form.name, name))
+        if (StrEqualNoCase(form.name, name))
             return &form;
     return nullptr;
 }
@@ -301,7 +301,7 @@ const CatalogForm* FindForm(const Catalog& catalog, const std::string& name)
 const CatalogField* FindField(const CatalogForm& form, const std::string& name)
 {
     for (const CatalogField& field : form.fields)
-        if (Text::EqualNoCase(field.name, name))
+        if (StrEqualNoCase(field.name, name))
             return &field;
     return nullptr;
 }
@@ -341,7 +341,7 @@ CatalogField ReadField(const Json::Value& object, const std::string& where, bool
     if (format.isString()) {
         bool found = false;
         for (std::size_t i = 0; i < std::size(kFormatNames); ++i)
-            if (Text::EqualNoCase(format.asString(), kFormatNames[i])) {
+            if (StrEqualNoCase(format.asString(), kFormatNames[i])) {
                 field.format = static_cast<std::int32_t>(i);
                 found = true;
             }
@@ -389,9 +389,9 @@ CatalogField ReadField(const Json::Value& object, const std::string& where, bool
             CatalogLink link;
             link.form = GetString(links[i], "form", linkAt, true);
             const Json::Value& kind = links[i]["kind"];
-            if (kind.isString() && Text::EqualNoCase(kind.asString(), "upToMax"))
+            if (kind.isString() && StrEqualNoCase(kind.asString(), "upToMax"))
                 link.kind = FieldLinkKind::UpToMaxCopies;
-            else if (kind.isString() && Text::EqualNoCase(kind.asString(), "existing"))
+            else if (kind.isString() && StrEqualNoCase(kind.asString(), "existing"))
                 link.kind = FieldLinkKind::ExistingOnly;
             else if (kind.isInt() && kind.asInt() > 0)
                 link.kind = kind.asInt();
@@ -467,7 +467,7 @@ CatalogForm ReadForm(const Json::Value& object, const std::string& where, bool& 
         for (const std::string& key : sequence.getMemberNames()) {
             std::uint32_t set = 0;
             for (const NamedBit& named : kPrintSets)
-                if (Text::EqualNoCase(key, named.name))
+                if (StrEqualNoCase(key, named.name))
                     set = named.bit;
             std::int64_t number = 0;
             if (set == 0 && Text::ParseInteger(key, number) && number > 0 && number <= 0x7fffffff)
@@ -599,7 +599,7 @@ Json::Value NamesJson(const std::vector<std::string>& names)
 std::uint16_t CatalogJson::KindFromName(const std::string& name)
 {
     for (std::size_t i = 1; i < std::size(kKindNames); ++i)
-        if (Text::EqualNoCase(name, kKindNames[i]))
+        if (StrEqualNoCase(name, kKindNames[i]))
             return static_cast<std::uint16_t>(i);
     std::int64_t number = 0;
     if (Text::ParseInteger(name, number) && number >= 1 && number <= 13)

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "foundation/strings/StrHelpers.h"
 #include "modules/formats/MetafileWriter.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
@@ -139,7 +140,7 @@ std::vector<ElementPage> ForReturn(IFormManager& forms)
 
 std::vector<std::uint8_t> Picture(const std::string& name)
 {
-    if (!Text::EqualNoCase(name, kSeal))
+    if (!StrEqualNoCase(name, kSeal))
         return {};
     // A seal one inch across: a ring, a band and the year.
     PictureFormat::MetafileWriter seal(1000, 1000);

@@ -28,11 +28,6 @@ std::int32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size)
     return static_cast<std::int32_t>(cut.size());
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return StrEqualNoCase(a, b);
-}
-
 std::string CutUtf8(std::string_view text, std::size_t maxBytes)
 {
     if (text.size() <= maxBytes)
@@ -42,15 +37,6 @@ std::string CutUtf8(std::string_view text, std::size_t maxBytes)
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
     return std::string(text.substr(0, end));
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::int64_t RoundToDollars(std::int64_t cents)
@@ -78,11 +64,11 @@ std::string FormatAmount(std::int64_t cents, bool wholeDollars)
 
 bool ParseAmount(std::string_view text, std::int64_t& cents)
 {
-    text = Trim(text);
+    text = StrTrimView(text);
     bool negative = false;
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
         negative = true;
-        text = Trim(text.substr(1, text.size() - 2));
+        text = StrTrimView(text.substr(1, text.size() - 2));
     }
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = negative || text.front() == '-';
@@ -139,7 +125,7 @@ bool ParseAmount(std::string_view text, std::int64_t& cents)
 
 bool ParseInteger(std::string_view text, std::int64_t& value)
 {
-    text = Trim(text);
+    text = StrTrimView(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -174,7 +160,7 @@ std::string FormatReal(double value, int decimals)
 
 bool ParseReal(std::string_view text, double& value)
 {
-    text = Trim(text);
+    text = StrTrimView(text);
     if (text.empty())
         return false;
     std::string plain;
@@ -203,7 +189,7 @@ std::string FormatDate(std::int32_t dayNumber)
 
 bool ParseDate(std::string_view text, std::int32_t& dayNumber)
 {
-    text = Trim(text);
+    text = StrTrimView(text);
     if (text.empty()) {
         dayNumber = 0;
         return true;

@@ -4,17 +4,14 @@
 #include <string>
 #include <string_view>
 
-// Text helpers of the stand-in module engine: interface buffers, names
-// compared without regard to case, and the value texts of fields.
+// Text helpers of the stand-in module engine: interface buffers and the value
+// texts of fields.
 namespace Engine::Text {
 
 // Copies text into (buffer, size) as the module interface prescribes: cut to
 // size - 1 bytes at a character boundary, always NUL-terminated when size > 0.
 // Answers the bytes written without the NUL.
 std::int32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size);
-
-// ASCII case-insensitive equality (names are ASCII).
-bool EqualNoCase(std::string_view a, std::string_view b);
 
 // The first bytes of text, at most maxBytes, never splitting a UTF-8 character.
 std::string CutUtf8(std::string_view text, std::size_t maxBytes);
@@ -33,8 +30,5 @@ bool ParseReal(std::string_view text, double& value);
 std::string FormatDate(std::int32_t dayNumber);
 // Any date text the program's dates accept; blank text gives 0.
 bool ParseDate(std::string_view text, std::int32_t& dayNumber);
-
-// Trims blanks and tabs at both ends.
-std::string_view Trim(std::string_view text);
 
 }  // namespace Engine::Text

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/misc/AmountMath.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/FormCopy.h"
@@ -242,7 +243,7 @@ bool Field::StoreText(std::string_view value)
 {
     if (def.kind == FieldKind::List && !value.empty()) {
         for (const CatalogListItem& item : def.items) {
-            if (Text::EqualNoCase(item.value, value) || Text::EqualNoCase(item.text, value)) {
+            if (StrEqualNoCase(item.value, value) || StrEqualNoCase(item.text, value)) {
                 text = item.value;
                 return true;
             }
@@ -255,7 +256,7 @@ bool Field::StoreText(std::string_view value)
 
 bool Field::FromText(std::string_view value)
 {
-    const std::string_view trimmed = Text::Trim(value);
+    const std::string_view trimmed = StrTrimView(value);
     switch (def.kind) {
     case FieldKind::Amount: {
         std::int64_t cents = 0;
@@ -277,8 +278,8 @@ bool Field::FromText(std::string_view value)
     case FieldKind::CheckBox: {
         if (trimmed.empty() || trimmed == "0")
             return StoreNumber(0);
-        if (Text::EqualNoCase(trimmed, "X") || Text::EqualNoCase(trimmed, "yes") ||
-            Text::EqualNoCase(trimmed, "true") || Text::EqualNoCase(trimmed, "on"))
+        if (StrEqualNoCase(trimmed, "X") || StrEqualNoCase(trimmed, "yes") ||
+            StrEqualNoCase(trimmed, "true") || StrEqualNoCase(trimmed, "on"))
             return StoreNumber(1);
         std::int64_t whole = 0;
         return Text::ParseInteger(trimmed, whole) && StoreNumber(whole);
@@ -466,7 +467,7 @@ std::int32_t Field::GetListIndex()
         if (items[i].value == text)
             return static_cast<std::int32_t>(i);
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (Text::EqualNoCase(items[i].value, text))
+        if (StrEqualNoCase(items[i].value, text))
             return static_cast<std::int32_t>(i);
     return -1;
 }

@@ -1,6 +1,7 @@
 #include "taxmodules/engine/FormCopy.h"
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/EngineText.h"
@@ -56,7 +57,7 @@ Field* FormCopy::FieldNamed(std::string_view name, int row) const
     if (row < 0)
         return nullptr;
     for (const CatalogField& field : form.fields)
-        if (Text::EqualNoCase(field.name, name))
+        if (StrEqualNoCase(field.name, name))
             return row < field.rows ? FieldById(static_cast<std::uint16_t>(field.id + row)) : nullptr;
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "modules/interface/ModuleExports.h"
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/LibraryLocation.h"
 #include "taxmodules/engine/PageResources.h"
@@ -54,7 +55,7 @@ TAX_MODULE_EXPORT const char* GetResourceText(std::int32_t id, const char* type,
         *length = 0;
 #if defined(TAXMODULE_HAS_RESOURCE)
     if (id == CalcModule::DisabledFeaturesResourceId && type != nullptr &&
-        Engine::Text::EqualNoCase(type, CalcModule::DisabledFeaturesResourceType)) {
+        StrEqualNoCase(type, CalcModule::DisabledFeaturesResourceType)) {
         if (length != nullptr)
             *length = Engine::kFeatureDocumentSize;
         return Engine::kFeatureDocument;

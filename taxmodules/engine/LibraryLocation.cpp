@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/EngineText.h"
 
 namespace Engine::LibraryLocation {
@@ -32,7 +33,7 @@ std::string FindFile(const std::string& folder, const std::string& name)
         return exact;
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
          it.increment(error))
-        if (Text::EqualNoCase(it->path().filename().string(), name))
+        if (StrEqualNoCase(it->path().filename().string(), name))
             return folder + it->path().filename().string();
     return exact;
 }

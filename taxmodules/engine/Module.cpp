@@ -5,6 +5,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/AmountMath.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/CatalogJson.h"
@@ -87,7 +88,7 @@ const CatalogForm* Module::FormDef(std::uint16_t formId) const
 const CatalogForm* Module::FormDef(std::string_view name) const
 {
     for (const CatalogForm& form : catalog.forms)
-        if (Text::EqualNoCase(form.name, name))
+        if (StrEqualNoCase(form.name, name))
             return &form;
     return nullptr;
 }
@@ -112,7 +113,7 @@ std::uint32_t Module::FormSignature(std::uint16_t formId) const
 const CatalogNamed* Module::FindNamed(std::string_view name) const
 {
     for (const CatalogNamed& named : catalog.named)
-        if (Text::EqualNoCase(named.name, name))
+        if (StrEqualNoCase(named.name, name))
             return &named;
     return nullptr;
 }
@@ -154,9 +155,9 @@ bool Module::CopyNumberInUse(std::uint16_t formId, std::uint16_t number, const F
 ICalcForm* Module::ResolveCopy(const std::string& moduleName, const std::string& formName, std::uint16_t copyNumber)
 {
     IFormManager* manager = nullptr;
-    if (moduleName.empty() || Text::EqualNoCase(moduleName, catalog.module))
+    if (moduleName.empty() || StrEqualNoCase(moduleName, catalog.module))
         manager = this;
-    else if (federal != nullptr && Text::EqualNoCase(ModuleNameOf(federal), moduleName))
+    else if (federal != nullptr && StrEqualNoCase(ModuleNameOf(federal), moduleName))
         manager = federal;
     else if (app != nullptr)
         manager = app->GetFormManager(moduleName.c_str());
@@ -702,7 +703,7 @@ std::uint16_t Module::GetFieldId(std::uint16_t formId, const char* fieldName, st
     if (form == nullptr || fieldName == nullptr)
         return 0;
     for (const CatalogField& field : form->fields)
-        if (Text::EqualNoCase(field.name, fieldName))
+        if (StrEqualNoCase(field.name, fieldName))
             return row < field.rows ? static_cast<std::uint16_t>(field.id + row) : 0;
     return 0;
 }
@@ -795,7 +796,7 @@ ICalcForm* Module::AddFormCopy(std::uint16_t formId, std::int32_t mode, ICalcFor
         const auto& allowed = own ? form->parents : form->federalParents;
         if (!form->parents.empty() || !form->federalParents.empty()) {
             const auto it = std::find_if(allowed.begin(), allowed.end(), [&](const CatalogParent& p) {
-                return Text::EqualNoCase(p.form, parentForm);
+                return StrEqualNoCase(p.form, parentForm);
             });
             if (it == allowed.end())
                 return nullptr;
@@ -856,7 +857,7 @@ std::int32_t Module::IsChildFormOf(std::uint16_t parentFormId, std::uint16_t chi
     if (parent == nullptr || child == nullptr)
         return 0;
     for (const CatalogParent& p : child->parents)
-        if (Text::EqualNoCase(p.form, parent->name))
+        if (StrEqualNoCase(p.form, parent->name))
             return 1;
     return 0;
 }
@@ -868,7 +869,7 @@ std::int32_t Module::IsChildOfFederalForm(std::uint16_t federalParentFormId, std
         return 0;
     const std::string parentName = FormNameOf(federal, federalParentFormId);
     for (const CatalogParent& p : child->federalParents)
-        if (!parentName.empty() && Text::EqualNoCase(p.form, parentName))
+        if (!parentName.empty() && StrEqualNoCase(p.form, parentName))
             return 1;
     return 0;
 }
@@ -910,7 +911,7 @@ std::int32_t Module::GetMaxChildCopies(std::uint16_t parentFormId, std::uint16_t
     if (parent == nullptr || child == nullptr)
         return 0;
     for (const CatalogParent& p : child->parents)
-        if (Text::EqualNoCase(p.form, parent->name))
+        if (StrEqualNoCase(p.form, parent->name))
             return p.maxCopies;
     return 0;
 }
@@ -922,7 +923,7 @@ std::int32_t Module::GetMaxChildCopiesOfFederal(std::uint16_t federalParentFormI
         return 0;
     const std::string parentName = FormNameOf(federal, federalParentFormId);
     for (const CatalogParent& p : child->federalParents)
-        if (!parentName.empty() && Text::EqualNoCase(p.form, parentName))
+        if (!parentName.empty() && StrEqualNoCase(p.form, parentName))
             return p.maxCopies;
     return 0;
 }
@@ -1130,7 +1131,7 @@ ICalcForm* Module::RebuildCopy(const char* formName, std::span<const unsigned ch
     SavedFormMap oldMap;
     SavedCopy saved;
     if (!ready || form == nullptr || !SavedLayout::ReadFormMap(formMap, oldMap) ||
-        !Text::EqualNoCase(oldMap.name, form->name) || !SavedLayout::ReadCopy(formData, saved)) {
+        !StrEqualNoCase(oldMap.name, form->name) || !SavedLayout::ReadCopy(formData, saved)) {
         Tax::Log(2, (std::string("Engine::Module::ImportOldFormData cannot rebuild form ") +
                      (formName != nullptr ? formName : "") + " of module " + catalog.module)
                         .c_str());

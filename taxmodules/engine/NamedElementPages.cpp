@@ -1,5 +1,6 @@
 // The pages the print manager queues by name and lays out element by element.
 #include "taxmodules/engine/ElementPages.h"
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/EngineText.h"
 
 namespace Engine::ElementPages {
@@ -29,9 +30,9 @@ ElementPage Blank8949(bool longTerm)
 
 std::optional<ElementPage> NamedPage(const std::string& name)
 {
-    if (Text::EqualNoCase(name, "US_2016_8949_1"))
+    if (StrEqualNoCase(name, "US_2016_8949_1"))
         return Blank8949(false);
-    if (Text::EqualNoCase(name, "US_2016_8949_2"))
+    if (StrEqualNoCase(name, "US_2016_8949_2"))
         return Blank8949(true);
     return std::nullopt;
 }

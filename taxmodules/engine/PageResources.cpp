@@ -3,6 +3,7 @@
 // the module), answered through the library's GetNamedResource.
 #include "taxmodules/engine/PageResources.h"
 
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/EngineText.h"
 
 namespace Engine {
@@ -37,12 +38,12 @@ const char* FindPageResource(const char* type, const char* name, std::size_t* le
         *length = 0;
     if (type == nullptr || name == nullptr)
         return nullptr;
-    if (Text::EqualNoCase(type, "PNG") && Text::EqualNoCase(name, "IDP_MODULE-SEAL")) {
+    if (StrEqualNoCase(type, "PNG") && StrEqualNoCase(name, "IDP_MODULE-SEAL")) {
         if (length != nullptr)
             *length = sizeof kSeal;
         return reinterpret_cast<const char*>(kSeal);
     }
-    if (Text::EqualNoCase(type, "#23") && Text::EqualNoCase(name, "#5001")) {
+    if (StrEqualNoCase(type, "#23") && StrEqualNoCase(name, "#5001")) {
         if (length != nullptr)
             *length = sizeof kModulePage - 1;
         return kModulePage;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ITaxAppObject.h"
@@ -170,10 +171,10 @@ std::int32_t PrintManager::RunPrintCommand(const char* command, std::int32_t arg
     if (command == nullptr || formManager == nullptr)
         return 0;
     const auto it = std::find_if(catalog.printCommands.begin(), catalog.printCommands.end(),
-                                 [&](const auto& entry) { return Text::EqualNoCase(entry.first, command); });
+                                 [&](const auto& entry) { return StrEqualNoCase(entry.first, command); });
     if (it == catalog.printCommands.end())
         return 0;
-    const bool oneCopy = Text::EqualNoCase(command, "PrintSchK1Copies");
+    const bool oneCopy = StrEqualNoCase(command, "PrintSchK1Copies");
     std::int32_t queued = 0;
     for (const std::string& formName : it->second) {
         const std::uint16_t formId = formManager->GetFormId(formName.c_str());
@@ -207,7 +208,7 @@ std::vector<char> PrintManager::NamedListBytes(const char* listName) const
     if (listName == nullptr)
         return bytes;
     for (const auto& [name, pairs] : catalog.namedLists) {
-        if (!Text::EqualNoCase(name, listName))
+        if (!StrEqualNoCase(name, listName))
             continue;
         for (const auto& [first, second] : pairs) {
             bytes.insert(bytes.end(), first.begin(), first.end());

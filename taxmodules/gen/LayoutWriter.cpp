@@ -8,6 +8,7 @@
 #include <sstream>
 #include <strings.h>
 
+#include "foundation/strings/StrHelpers.h"
 #include "modules/formats/LayoutFormat.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/CatalogJson.h"
@@ -340,11 +341,6 @@ bool Lookup(const std::pair<const char*, Value> (&table)[N], const std::string& 
     return false;
 }
 
-bool IsDigits(const std::string& word)
-{
-    return std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
 const std::set<std::string> kRecordMembers = {"type", "box", "text", "font", "frame", "align", "leader",
                                               "background", "color", "visible", "field", "row", "item",
                                               "label", "group", "boxed", "from", "to", "kind", "pen",
@@ -395,7 +391,7 @@ struct DescriptionReader {
             return Fail(where, "unknown face " + word);
         while (words >> word) {
             std::uint8_t style = 0;
-            if (IsDigits(word) && word.size() <= 3)
+            if (word.size() <= 3 && StrAllDigits(word))
                 font.points = static_cast<std::uint8_t>(std::min(std::stoi(word), 255));
             else if (word == "bold")
                 font.weight = FontSpec::kBold;

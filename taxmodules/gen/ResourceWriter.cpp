@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/gen/OutputFile.h"
 
@@ -45,7 +46,7 @@ bool ResourceWriter::BuildSource(const std::string& documentPath, std::string& s
         std::string errors;
         if (!Engine::CatalogJson::ReadJson(document, root, errors, true) || !root.isObject()) {
             error = "not a JSON object: " + errors;
-            while (!error.empty() && error.back() == ' ') error.pop_back();
+            error = StrTrimmedRight(error, " ");
             return false;
         }
     }

@@ -16,18 +16,6 @@ namespace {
 using ScriptGrammar::CompiledQuestion;
 using ScriptGrammar::SectionKind;
 
-std::string Trim(const std::string& text)
-{
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && space(text[begin]))
-        ++begin;
-    while (end > begin && space(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 bool Has(const std::string& line, const char* tag)
 {
     return line.find(tag) != std::string::npos;
@@ -56,7 +44,7 @@ std::string NextTrimmed(Lines& lines)
 {
     std::string line;
     lines.Next(line);
-    return Trim(line);
+    return StrTrimmed(line);
 }
 
 // One script compiled question by question; the first fault ends it with
@@ -88,7 +76,7 @@ void ScriptParser::ReadGlobals()
 {
     std::string line;
     while (lines.Next(line)) {
-        const std::string inner = AsciiUpper(Trim(line));
+        const std::string inner = AsciiUpper(StrTrimmed(line));
         if (inner == ScriptGrammar::kGlobalEnd)
             break;
         if (inner == ScriptGrammar::kGlobalSubNav)
@@ -103,7 +91,7 @@ void ScriptParser::ReadList(std::vector<std::string>& list, bool dropComments)
 {
     std::string line;
     while (lines.Next(line)) {
-        line = AsciiUpper(Trim(line));
+        line = AsciiUpper(StrTrimmed(line));
         if (line.empty())
             return;
         if (misplaced.empty() && ScriptGrammar::HoldsSectionTag(line)) {
@@ -137,7 +125,7 @@ void ScriptParser::ReadBody(CompiledQuestion& question)
     bool ended = false;
     std::string line;
     while (!ended && lines.Next(line)) {
-        const std::string body = AsciiUpper(Trim(line));
+        const std::string body = AsciiUpper(StrTrimmed(line));
         if (Has(body, ScriptGrammar::kQuestionEnd))
             break;
         const ScriptGrammar::Section* section = ScriptGrammar::FindSection(body, true);
@@ -184,7 +172,7 @@ bool ScriptParser::Compile(std::vector<unsigned char>& block, std::string& error
 {
     std::string line;
     while (lines.Next(line)) {
-        const std::string tag = AsciiUpper(Trim(line));
+        const std::string tag = AsciiUpper(StrTrimmed(line));
         if (tag == ScriptGrammar::kScriptEnd)
             break;
         if (Has(tag, ScriptGrammar::kGlobalTag)) {

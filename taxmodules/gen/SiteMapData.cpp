@@ -17,7 +17,7 @@ std::vector<std::string> Records(const std::string& source)
     std::istringstream in(source);
     std::string line;
     while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        line = StrTrimmedRight(line);
         if (line.empty() || line.rfind("//", 0) == 0) continue;
         records.push_back(line);
     }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/Field.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
@@ -107,7 +108,7 @@ std::string RuleSupport::Code(std::string_view text)
     for (char c : text) {
         if (c == ' ' || c == '\t')
             continue;
-        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        out.push_back(AsciiUpperChar(c));
     }
     return out;
 }

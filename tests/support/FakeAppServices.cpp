@@ -4,6 +4,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
 
 namespace TestSupport {
@@ -44,9 +45,7 @@ FakeAppServices::~FakeAppServices()
 
 std::string FakeAppServices::Name(const std::string& section, const std::string& key)
 {
-    std::string name = section + '\n' + key;
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return AsciiUpper(section + '\n' + key);
 }
 
 void FakeAppServices::SetValue(const std::string& section, const std::string& key, const Value& value)

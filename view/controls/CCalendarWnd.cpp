@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Window.h"
 #include "view/controls/CalendarDateText.h"
 #include "view/controls/IControlsHost.h"
@@ -224,7 +225,7 @@ void CCalendarWnd::OnSelect()
     if (mode_ == Mode::Edit && edit_) {
         edit_->setText(QString::fromStdString(text));
         edit_->setModified(true);
-        SendToOwner(kEditChangedMessage, 0, 0);
+        SendToOwner(WindowMessage::CommitEntry, 0, 0);
         return;
     }
     if (mode_ == Mode::Page && page_) {
@@ -249,7 +250,7 @@ bool CCalendarWnd::eventFilter(QObject* watched, QEvent* event)
         const bool backward = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && shift);
         if (mode_ == Mode::Edit && edit_) {
             edit_->setFocus(Qt::OtherFocusReason);
-            SendToOwner(kMoveMessage, backward ? 1 : 0, reinterpret_cast<qintptr>(edit_.data()));
+            SendToOwner(WindowMessage::GoToItem, backward ? 1 : 0, reinterpret_cast<qintptr>(edit_.data()));
         }
         // The focus left the calendar; its own focus chain must not run.
         return true;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/dates/TaxDate.h"
 #include "view/controls/ColorRef.h"
 
@@ -21,10 +22,8 @@ class CCalendarWnd : public QObject {
     Q_OBJECT
 
 public:
-    // Messages to the owner of the edit: move on (wParam 0 forward, 1
-    // backward; lParam the edit) and "the calendar changed the edit's text".
-    static constexpr unsigned int kMoveMessage = 0x800;
-    static constexpr unsigned int kEditChangedMessage = 0x808;
+    // Tells the owner of the edit to move on (WindowMessage::GoToItem, lParam
+    // the edit) and that it changed the edit's text (CommitEntry).
 
     static constexpr Controls::COLORREF kTitleBackground = Controls::RGB(7, 90, 175);
     static constexpr Controls::COLORREF kPageMonthBackground = Controls::RGB(235, 246, 255);

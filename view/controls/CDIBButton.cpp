@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "foundation/constants/WindowMessages.h"
 #include "view/controls/ControlFonts.h"
 
 namespace {
@@ -440,7 +441,7 @@ void CDIBButton::paintEvent(QPaintEvent* /*event*/)
             // The parent paints its own background in its client coordinates.
             buffer.translate(-pos());
             if (auto* parent = platform::ui::Window::FromWidget(parentWidget()))
-                platform::ui::SendMessage(parent, kPaintBackgroundMessage, reinterpret_cast<platform::ui::WPARAM>(&buffer),
+                platform::ui::SendMessage(parent, WindowMessage::PaintChildBackground, reinterpret_cast<platform::ui::WPARAM>(&buffer),
                                           static_cast<platform::ui::LPARAM>(Handle()));
             emit backgroundRequested(&buffer, this);
             buffer.resetTransform();

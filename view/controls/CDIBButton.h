@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Window.h"
 #include "view/controls/CDIBitmap.h"
 #include "view/controls/ColorRef.h"
@@ -21,10 +22,9 @@ class CDIBButton : public QAbstractButton, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    // Messages to the parent: paint your background into this painter
-    // (wParam: the QPainter, lParam: the button's handle). Clicks arrive as
-    // WM_COMMAND with the control id (lParam: the button's handle).
-    static constexpr unsigned int kPaintBackgroundMessage = 0x813;
+    // Asks the parent to paint its background under the button
+    // (WindowMessage::PaintChildBackground). Clicks arrive as WM_COMMAND with
+    // the control id (lParam: the button's handle).
     // The check animation's timer and period.
     static constexpr unsigned int kAnimationTimer = 1;
     static constexpr unsigned int kAnimationPeriodMs = 100;

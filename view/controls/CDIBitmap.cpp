@@ -154,12 +154,8 @@ std::string CDIBitmap::ResourceNameOf(const std::string& name)
 {
     static constexpr char kPrefix[] = "RES://";
     constexpr std::size_t prefixLength = sizeof(kPrefix) - 1;
-    if (name.size() < prefixLength)
+    if (!StrStartsWithNoCase(name, kPrefix))
         return name;
-    for (std::size_t i = 0; i < prefixLength; ++i) {
-        if (std::toupper(static_cast<unsigned char>(name[i])) != kPrefix[i])
-            return name;
-    }
     std::string rest = name.substr(prefixLength);
     const auto slash = rest.rfind('/');
     return slash == std::string::npos ? rest : rest.substr(slash + 1);

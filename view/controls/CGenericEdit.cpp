@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "view/controls/GenericEditRules.h"
 
 CGenericEdit::CGenericEdit(QWidget* parent)
@@ -24,11 +26,11 @@ CGenericEdit::CGenericEdit(const std::string& mask, QWidget* parent)
 bool CGenericEdit::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
     switch (id) {
-    case kDeleteCommand:
-    case kCopyCommand:
-    case kCutCommand:
-    case kPasteCommand:
-    case kUndoCommand:
+    case ProgramCommand::DeleteText:
+    case platform::ui::ID_EDIT_COPY:
+    case platform::ui::ID_EDIT_CUT:
+    case platform::ui::ID_EDIT_PASTE:
+    case platform::ui::ID_EDIT_UNDO:
         break;
     default:
         return platform::ui::Window::OnCmdMsg(id, code, ui);
@@ -36,18 +38,18 @@ bool CGenericEdit::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode co
     if (code == platform::ui::CmdCode::UpdateUI)
         return platform::ui::Window::OnCmdMsg(id, code, ui);
     if (code == platform::ui::CmdCode::Command) {
-        if (id == kDeleteCommand) {
+        if (id == ProgramCommand::DeleteText) {
             // Deletions are never reformatted.
             busy_ = true;
             del();
             busy_ = false;
-        } else if (id == kCopyCommand) {
+        } else if (id == platform::ui::ID_EDIT_COPY) {
             copy();
-        } else if (id == kCutCommand) {
+        } else if (id == platform::ui::ID_EDIT_CUT) {
             busy_ = true;
             cut();
             busy_ = false;
-        } else if (id == kPasteCommand) {
+        } else if (id == platform::ui::ID_EDIT_PASTE) {
             paste();
             OnUpdate();
         } else {
@@ -63,11 +65,11 @@ void CGenericEdit::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        SendToParent(kEnterMessage, 0, 0);
+        SendToParent(WindowMessage::GoToItem, 0, 0);
         event->accept();
         return;
     case Qt::Key_Escape:
-        SendToParent(kEscapeMessage, 0, 0);
+        SendToParent(WindowMessage::HideEntryHint, 0, 0);
         QLineEdit::keyPressEvent(event);
         return;
     case Qt::Key_Backspace:
@@ -84,7 +86,7 @@ void CGenericEdit::keyPressEvent(QKeyEvent* event)
 void CGenericEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    SendToParent(kFocusLostMessage, static_cast<platform::ui::WPARAM>(Handle()), 0);
+    SendToParent(WindowMessage::CommitEntry, static_cast<platform::ui::WPARAM>(Handle()), 0);
 }
 
 void CGenericEdit::OnUpdate()
@@ -110,7 +112,7 @@ void CGenericEdit::OnUpdate()
 
 void CGenericEdit::Reject(int reason)
 {
-    SendToParent(kRefusedMessage, static_cast<platform::ui::WPARAM>(reason), static_cast<platform::ui::LPARAM>(Handle()));
+    SendToParent(WindowMessage::ShowEntryHint, static_cast<platform::ui::WPARAM>(reason), static_cast<platform::ui::LPARAM>(Handle()));
     errorPending_ = true;
     emit refused(reason);
 }

@@ -8,23 +8,18 @@
 #include <QLineEdit>
 #include <string>
 
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Window.h"
 
 class CGenericEdit : public QLineEdit, public platform::ui::Window {
     Q_OBJECT
 
 public:
-    // Messages to the parent window.
-    static constexpr unsigned int kEnterMessage = 0x800;      // Enter typed (not passed on)
-    static constexpr unsigned int kRefusedMessage = 0x802;    // wParam the reason, lParam the edit
-    static constexpr unsigned int kEscapeMessage = 0x803;     // Esc typed (then passed on)
-    static constexpr unsigned int kFocusLostMessage = 0x808;  // wParam the edit
+    // Tells the parent window of Enter (WindowMessage::GoToItem, not passed
+    // on), a refused character (ShowEntryHint, lParam the edit), Esc
+    // (HideEntryHint, then passed on) and the focus lost (CommitEntry, wParam
+    // the edit).
     // Edit commands the control carries out itself.
-    static constexpr int kDeleteCommand = 32867;
-    static constexpr int kCopyCommand = 57634;
-    static constexpr int kCutCommand = 57635;
-    static constexpr int kPasteCommand = 57637;
-    static constexpr int kUndoCommand = 57643;
 
     explicit CGenericEdit(QWidget* parent = nullptr);
     CGenericEdit(const std::string& mask, QWidget* parent = nullptr);

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "foundation/constants/WindowMessages.h"
+
 CTaxButton::CTaxButton(QWidget* parent)
     : CDIBButton(parent)
 {
@@ -20,7 +22,7 @@ bool CTaxButton::event(QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             const bool backward = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            SendToParent(kMoveFocusMessage, backward ? 1 : 0);
+            SendToParent(WindowMessage::GoToItem, backward ? 1 : 0);
             emit moveFocusRequested(backward);
             event->accept();
             return true;
@@ -33,7 +35,7 @@ void CTaxButton::keyPressEvent(QKeyEvent* event)
 {
     CDIBButton::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        SendToParent(kEnterMessage, 0);
+        SendToParent(WindowMessage::CommitAndGoBack, 0);
         emit enterPressed();
     }
 }

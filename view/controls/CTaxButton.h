@@ -2,16 +2,15 @@
 // so that the form moves between its fields.
 #pragma once
 
+#include "foundation/constants/WindowMessages.h"
 #include "view/controls/CDIBButton.h"
 
 class CTaxButton : public CDIBButton {
     Q_OBJECT
 
 public:
-    // Messages to the parent: move to the next (wParam 0) or previous
-    // (wParam 1) field; Enter.
-    static constexpr unsigned int kMoveFocusMessage = 0x800;
-    static constexpr unsigned int kEnterMessage = 0x80E;
+    // Tells the parent to move to the next or previous field
+    // (WindowMessage::GoToItem) and of Enter (CommitAndGoBack).
 
     explicit CTaxButton(QWidget* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Window.h"
 #include "view/controls/C3DText.h"
 #include "view/controls/ControlFonts.h"
@@ -64,5 +65,5 @@ void CThreeDText::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return;
     // Told whether or not the control shows the hand.
     if (auto* parent = platform::ui::Window::FromWidget(parentWidget()))
-        parent->SendMessage(kClickedMessage, static_cast<platform::ui::WPARAM>(id_), 0);
+        parent->SendMessage(WindowMessage::CaptionClicked, static_cast<platform::ui::WPARAM>(id_), 0);
 }

@@ -7,14 +7,14 @@
 #include <QWidget>
 #include <string>
 
+#include "foundation/constants/WindowMessages.h"
 #include "view/controls/CDIBitmap.h"
 #include "view/controls/ColorRef.h"
 
 class CThreeDText : public QWidget {
 public:
-    // Sent to the parent after every left-button release on the control:
-    // wParam the control id, lParam 0.
-    static constexpr unsigned int kClickedMessage = 0x81C;
+    // Sends the parent WindowMessage::CaptionClicked after every left-button
+    // release on the control.
 
     explicit CThreeDText(QWidget* parent = nullptr);
 

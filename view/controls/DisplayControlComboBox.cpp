@@ -11,20 +11,13 @@
 #include <QVBoxLayout>
 
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace {
 
 const QColor kDarkBorder(100, 100, 100);
 const QColor kLightBorder(200, 200, 200);
 const QColor kBackground(255, 255, 255);
-
-std::string Trimmed(const QString& text)
-{
-    std::string value = text.toStdString();
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' || value.back() == '\n'))
-        value.pop_back();
-    return value;
-}
 
 void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
 {
@@ -81,7 +74,7 @@ int CListOnlyDialog::ItemCount() const
 std::string CListOnlyDialog::GetItemText(int row) const
 {
     QTreeWidgetItem* item = list_->topLevelItem(row);
-    return item == nullptr ? std::string() : Trimmed(item->text(0));
+    return item == nullptr ? std::string() : StrTrimmedRight(item->text(0).toStdString());
 }
 
 void CListOnlyDialog::SetSelection(const std::string& text)
@@ -115,7 +108,7 @@ std::string CListOnlyDialog::MoveSelection(int step)
 std::string CListOnlyDialog::TextAtPoint(const QPoint& point) const
 {
     QTreeWidgetItem* item = list_->itemAt(point);
-    return item == nullptr ? std::string("ERROR") : Trimmed(item->text(0));
+    return item == nullptr ? std::string("ERROR") : StrTrimmedRight(item->text(0).toStdString());
 }
 
 int CListOnlyDialog::RowHeight() const
@@ -180,7 +173,7 @@ void CListOnlyDialog::keyPressEvent(QKeyEvent* event)
         const QList<QTreeWidgetItem*> selected = list_->selectedItems();
         QTreeWidgetItem* item = !selected.isEmpty() ? selected.first() : list_->currentItem();
         if (item != nullptr)
-            Choose(Trimmed(item->text(0)));
+            Choose(StrTrimmedRight(item->text(0).toStdString()));
         event->accept();
         return;
     }

@@ -2,12 +2,12 @@
 
 #include <cctype>
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace Controls {
 
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsNumberType(int type) { return type == kFieldAmount || type == kFieldInteger || type == kFieldRate; }
 
 int NumberAt(const std::string& text, std::size_t from)
@@ -76,7 +76,7 @@ int LeadingNumber(const std::string& text)
 {
     int value = 0;
     for (char c : text) {
-        if (!IsDigit(c) || value > 100000000)
+        if (!AsciiIsDigit(c) || value > 100000000)
             break;
         value = value * 10 + (c - '0');
     }
@@ -92,13 +92,13 @@ GenericEditChange ApplyGenericMask(const std::string& mask, int fieldType, const
     const int p = caret;
     const char c = text[static_cast<std::size_t>(p - 1)];
     const char m = mask[static_cast<std::size_t>(p - 1)];
-    const bool dateWithDigits = fieldType == kFieldDate && IsDigit(text[0]);
+    const bool dateWithDigits = fieldType == kFieldDate && AsciiIsDigit(text[0]);
     const bool atLimit = textLimit > 0 && static_cast<int>(text.size()) >= textLimit;
     Update update(text, caret);
     std::string& n = update.Text();
 
     if (m == '#') {
-        if (IsDigit(c))
+        if (AsciiIsDigit(c))
             return update.Done();
         if (IsNumberType(fieldType)) {
             if (!NumberCharacterAllowed(text, p, c))
@@ -124,7 +124,7 @@ GenericEditChange ApplyGenericMask(const std::string& mask, int fieldType, const
         return update.Done();
     }
     if (m == 'c' || m == 'x') {
-        if (!(IsLetter(c) || (m == 'x' && IsDigit(c))))
+        if (!(AsciiIsLetter(c) || (m == 'x' && AsciiIsDigit(c))))
             update.Refuse(kRefusedCharacter);
         return update.Done();
     }
@@ -140,7 +140,7 @@ GenericEditChange ApplyGenericMask(const std::string& mask, int fieldType, const
     }
     const bool digitNext = static_cast<std::size_t>(p) < mask.size() && mask[static_cast<std::size_t>(p)] == '#';
     if (digitNext) {
-        if (IsDigit(c)) {
+        if (AsciiIsDigit(c)) {
             int reason = kRefusedCharacter;
             if (dateWithDigits && !DateSeparatorAllowed(text, p, reason)) {
                 update.Refuse(reason);
@@ -172,7 +172,7 @@ GenericEditChange ApplyGenericMask(const std::string& mask, int fieldType, const
         }
         return update.Done();
     }
-    if (IsLetter(c)) {
+    if (AsciiIsLetter(c)) {
         if (atLimit) {
             n[static_cast<std::size_t>(p - 1)] = m;
         } else {

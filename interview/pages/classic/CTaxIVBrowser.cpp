@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "forms/supporting/FormDeletion.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/HtmlPageFile.h"
@@ -26,20 +28,20 @@ public:
     void FieldFocused(std::uint16_t fieldId, std::uint16_t formId) override
     {
         if (platform::ui::Window* parent = browser_.ParentWindow())
-            parent->SendMessage(kFieldFocused, fieldId, formId);
+            parent->SendMessage(WindowMessage::GoToField, fieldId, formId);
     }
     void OpenQuestion(const PageQuestionRequest& request) override
     {
         if (platform::ui::Window* parent = browser_.ParentWindow())
-            parent->SendMessage(kOpenRequest, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+            parent->SendMessage(WindowMessage::InterviewNotify, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
         emit browser_.questionRequested(QString::fromStdString(request.script),
                                         QString::fromStdString(request.question));
     }
     void ViewCommand(int command) override
     {
-        if (command != kContinueCommand) return;
+        if (command != ProgramCommand::Continue) return;
         if (platform::ui::Window* parent = browser_.ParentWindow())
-            parent->PostMessage(Classic::ClassicPage::kContinueMessage, 0, 0);
+            parent->PostMessage(WindowMessage::PageContinue, 0, 0);
         emit browser_.continueRequested();
     }
     void PageLoaded() override {}
@@ -171,17 +173,17 @@ void CTaxIVBrowser::ShowContextMenu(int contextId, const QPoint& screenPoint, co
         bool checked;
     };
     const Item items[] = {
-        {57635, "Cu&t\tCtrl+X", lastMenu_.cutEnabled, false},
-        {57634, "&Copy\tCtrl+C", lastMenu_.copyEnabled, false},
-        {57637, "&Paste\tCtrl+V", lastMenu_.pasteEnabled, false},
-        {32776, "&Open Supporting Form\tCtrl+M", lastMenu_.supportingEnabled, false},
-        {32777, "O&verride field", lastMenu_.overrideEnabled, false},
-        {32778, "C&lear Override", lastMenu_.clearOverrideEnabled, false},
-        {32779, "&Mark as Estimate", lastMenu_.estimateEnabled, lastMenu_.estimateChecked},
-        {3646, "Clear All &Estimates", lastMenu_.clearEstimatesEnabled, false},
-        {148, "&Show Form Instructions", true, false},
-        {3409, lastMenu_.calendarText.c_str(), lastMenu_.calendarEnabled, false},
-        {32780, "&Add Line Item Details\tCtrl+D", lastMenu_.detailsEnabled, false},
+        {platform::ui::ID_EDIT_CUT, "Cu&t\tCtrl+X", lastMenu_.cutEnabled, false},
+        {platform::ui::ID_EDIT_COPY, "&Copy\tCtrl+C", lastMenu_.copyEnabled, false},
+        {platform::ui::ID_EDIT_PASTE, "&Paste\tCtrl+V", lastMenu_.pasteEnabled, false},
+        {ProgramCommand::OpenSupportingForm, "&Open Supporting Form\tCtrl+M", lastMenu_.supportingEnabled, false},
+        {ProgramCommand::Override, "O&verride field", lastMenu_.overrideEnabled, false},
+        {ProgramCommand::ClearOverride, "C&lear Override", lastMenu_.clearOverrideEnabled, false},
+        {ProgramCommand::MarkEstimate, "&Mark as Estimate", lastMenu_.estimateEnabled, lastMenu_.estimateChecked},
+        {ProgramCommand::ClearAllEstimates, "Clear All &Estimates", lastMenu_.clearEstimatesEnabled, false},
+        {ProgramCommand::FormInstructions, "&Show Form Instructions", true, false},
+        {ProgramCommand::ShowCalendar, lastMenu_.calendarText.c_str(), lastMenu_.calendarEnabled, false},
+        {ProgramCommand::AddLineItemDetails, "&Add Line Item Details\tCtrl+D", lastMenu_.detailsEnabled, false},
     };
     for (const Item& item : items) {
         QAction* action = menu->addAction(QString::fromUtf8(item.text));
@@ -208,7 +210,7 @@ void CTaxIVBrowser::OnFieldValue(const std::string&) {}
 void CTaxIVBrowser::TellFieldChanged(const FieldChangeNotice& notice, int wParam)
 {
     if (platform::ui::Window* parent = ParentWindow())
-        parent->SendMessage(kFieldChangedMessage, static_cast<platform::ui::WPARAM>(wParam),
+        parent->SendMessage(WindowMessage::FieldChanged, static_cast<platform::ui::WPARAM>(wParam),
                             reinterpret_cast<platform::ui::LPARAM>(&notice));
     if (notice.field != nullptr) emit fieldChanged(notice.formId, notice.field->GetFieldId());
 }
@@ -221,7 +223,7 @@ void CTaxIVBrowser::DeleteCopies(const std::vector<FormRec>& copies)
         for (const FormRec& copy : copies) list.Add(copy);
         if (!Forms::DeleteFormsWithDependents(host_, list)) return;
         if (platform::ui::Window* parent = ParentWindow())
-            parent->PostMessage(Classic::ClassicPage::kCopiesDeletedMessage, 0, 0);
+            parent->PostMessage(WindowMessage::RefreshQuestion, 0, 0);
         RefreshDynamicLists();
         emit copiesDeleted();
     });

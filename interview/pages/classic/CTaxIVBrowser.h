@@ -25,9 +25,6 @@ class CTaxIVBrowser : public CTaxBrowser {
     Q_OBJECT
 
 public:
-    static constexpr unsigned kFieldChangedMessage = IInterviewPageHost::kFieldChanged;
-    static constexpr unsigned kFieldFocusedMessage = IInterviewPageHost::kFieldFocused;
-    static constexpr unsigned kOpenRequestMessage = IInterviewPageHost::kOpenRequest;
     // The resource of the classic pages' own script.
     static constexpr int kPageScriptResource = 1741;
 

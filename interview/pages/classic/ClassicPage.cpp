@@ -1,52 +1,20 @@
 #include "interview/pages/classic/ClassicPage.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <vector>
 
 #include "forms/details/FieldDetails.h"
 #include "forms/validation/EntrySetup.h"
-#include "forms/validation/FieldEntry.h"
-#include "forms/validation/FieldValidation.h"
-#include "foundation/log/ILogger.h"
-#include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/HtmlEscape.h"
-#include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageFileText.h"
-#include "interview/pages/navigation/CBookmarkMgr.h"
-#include "interview/scripts/InterviewManager.h"
-#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
-#include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 
 namespace Classic {
 namespace {
 
-namespace FieldKind = CalcModule::FieldKind;
 namespace Flag = CalcModule::FieldFlag;
-
-// A value taken over by the prior-year conversion.
-constexpr std::uint32_t kConvertedValueFlag = 0x1000000;
-// Menu items of the Edit menu's field commands.
-constexpr std::size_t kMaxItemText = 255;
-
-// The n-th (1-based) field of `text` split at `delimiter`; empty past the end.
-std::string Part(const std::string& text, int n, char delimiter)
-{
-    std::string out;
-    Misc::GetDelimitedField(out, text.c_str(), n, delimiter);
-    return out;
-}
-
-std::string ItemText(ICalcField& field, int index)
-{
-    char buffer[kMaxItemText + 1] = {};
-    field.GetListText(index, buffer, sizeof buffer);
-    return buffer;
-}
 
 // The values that follow each `prefix` in the built page up to their
 // closing quote (element ids of a kind of input).
@@ -62,15 +30,10 @@ std::vector<std::string> AttributeValuesAfter(const std::string& html, const std
     return values;
 }
 
-void Log(const std::string& text)
-{
-    Tax::Log(2, text.c_str());
-}
-
 }  // namespace
 
 ClassicPage::ClassicPage(CTaxModuleManager& host, InterviewManager* interview)
-    : host_(host), interview_(interview), fields_(host, interview)
+    : host_(host), answers_(host, interview)
 {
 }
 
@@ -78,15 +41,15 @@ BuiltPage ClassicPage::Build(std::string_view body, const FormRec& formRec, cons
                              PageSettings settings)
 {
     fieldRef_ = formRec;
-    shown_.clear();
+    answers_.ClearShown();
     settings.copyNumbers = copyNumbers_;
     FieldAccess access;
     access.resolve = [this](const std::string& id) {
         const ResolvedField target = ResolveFieldRef(id);
-        if (target) shown_.insert(Address(target));
+        if (target) answers_.Show(answers_.AddressOf(target));
         return target;
     };
-    access.format = [](ICalcForm* copy, ICalcField* field) { return FormatFieldValue(copy, field); };
+    access.format = [](ICalcForm* copy, ICalcField* field) { return PageAnswers::ValueText(copy, field); };
     BuiltPage page = BuildClassicPage(body, question, settings, access);
     pending_ = page.pendingValues;
     textIds_ = AttributeValuesAfter(page.html, "name=\"TEXT_");
@@ -94,74 +57,15 @@ BuiltPage ClassicPage::Build(std::string_view body, const FormRec& formRec, cons
     return page;
 }
 
-ClassicPage::FieldAddress ClassicPage::Address(const ResolvedField& target) const
-{
-    return {target.copy->GetFormManager(), target.copy->GetFormId(), target.copy->GetCopyNumber(),
-            target.field->GetFieldId()};
-}
-
 // ---------------------------------------------------------------- fields
 
 ResolvedField ClassicPage::ResolveFieldRef(const std::string& id) const
 {
     if (id.empty()) return {};
-    return fields_.ResolveFieldRefOn(fieldRef_, id, copyNumbers_);
-}
-
-std::string ClassicPage::FormatFieldValue(ICalcForm* copy, ICalcField* field)
-{
-    return QRMLInterview::FormatFieldValue(copy, field, false);
-}
-
-ResolvedField ClassicPage::Writable(const std::string& id, const char* caller) const
-{
-    const ResolvedField target = ResolveFieldRef(id);
-    if (!target) {
-        if (!id.empty()) Log("ClassicPage::" + std::string(caller) + " ignored the element " + id + ": no field");
-        return {};
-    }
-    if (shown_.count(Address(target)) == 0) {
-        Log("ClassicPage::" + std::string(caller) + " refused a value for " + id + ", a field the page did not show");
-        return {};
-    }
-    return target;
+    return answers_.ResolveFieldRef(fieldRef_, id, copyNumbers_);
 }
 
 // ---------------------------------------------------------------- entries
-
-void ClassicPage::Commit(ICalcField& field, ICalcForm& copy)
-{
-    Forms::NullEntryServices quiet;
-    Forms::MarkUserEntry(field, &copy, pageHost_ != nullptr ? pageHost_->EntryServices() : quiet);
-}
-
-void ClassicPage::TellChanged(ICalcField& field, std::uint16_t formId, const char* text, int listChoice, int wParam)
-{
-    if (pageHost_ == nullptr) return;
-    FieldChangeNotice notice;
-    notice.field = &field;
-    notice.value = text;
-    notice.listChoice = static_cast<std::int16_t>(listChoice);
-    notice.formId = formId;
-    pageHost_->FieldChanged(notice, wParam);
-}
-
-void ClassicPage::RecordRefundChange()
-{
-    if (interview_ != nullptr) interview_->RecordRefundChange();
-}
-
-int ClassicPage::ValidateOptions(ICalcField& field) const
-{
-    int options = Forms::ValidateFlag::UserEntry;
-    if (field.HasFlag(kConvertedValueFlag) != 0) options |= Forms::ValidateFlag::Transfer;
-    if (fieldRef_.moduleIndex == 1) {
-        // The SSN warning only while the return's invalid-SSN mark is clear.
-        const ResolvedField invalid = ResolveFieldRef("usw1040supp.invalidssn");
-        if (invalid.field != nullptr && invalid.field->HasValue() == 0) options |= Forms::ValidateFlag::WarnSsn;
-    }
-    return options;
-}
 
 std::string ClassicPage::OnFocus(const std::string& id)
 {
@@ -172,145 +76,41 @@ std::string ClassicPage::OnFocus(const std::string& id)
         if (pageHost_ != nullptr && valid_) pageHost_->FieldFocused(target.field->GetFieldId(), target.copy->GetFormId());
     }
     if (!valid_) return {};
-    return "value:" + (target ? FormatFieldValue(target.copy, target.field) : std::string());
+    return "value:" + (target ? PageAnswers::ValueText(target.copy, target.field) : std::string());
 }
 
 std::string ClassicPage::ValidateFieldValue(const std::string& id, const std::string& value)
 {
-    const ResolvedField target = ResolveFieldRef(id);
-    if (!target) return {};
-    Forms::NullEntryServices quiet;
-    Forms::IEntryServices& services = pageHost_ != nullptr ? pageHost_->EntryServices() : quiet;
-    std::string answer;
-    if (modified_) {
-        if (!Writable(id, "ValidateFieldValue")) {
-            modified_ = false;
-            return {};
-        }
-        const Forms::EntryResult result = Forms::ValidateFieldInput(target.field->GetKind(), value, target.copy,
-                                                                    target.field, ValidateOptions(*target.field),
-                                                                    services);
-        if (result.accepted) {
-            valid_ = true;
-            const std::string display = FormatFieldValue(target.copy, target.field);
-            const std::string told =
-                value.empty() && target.field->HasFlag(Flag::DefaultCalc) != 0 ? display : value;
-            TellChanged(*target.field, target.copy->GetFormId(), told.c_str(), 0, 0);
-            answer = "value:" + display;
-        } else {
-            if (pageHost_ != nullptr && pageHost_->CalendarShown()) pageHost_->DismissCalendar();
-            valid_ = false;
-            answer = result.message;
-        }
-        modified_ = false;
-        RecordRefundChange();
-    } else if (!value.empty()) {
-        // Checked against the field's own kind and format, never stored.
-        const Forms::EntryResult result =
-            Forms::ValidateFieldInput(target.field->GetKind(), value, target.copy, target.field, 0, services);
-        if (!result.accepted) valid_ = false;
-        answer = result.message;
-    }
-    return answer;
+    return answers_.LeaveInput(id, ResolveFieldRef(id), value, modified_, valid_, "ClassicPage::ValidateFieldValue");
 }
 
 std::string ClassicPage::ValidateKeyPress(const std::string& id, const std::string& key, const std::string& text,
                                           int maxLength, const std::string& mask, int start, int end)
 {
     modified_ = true;
-    const ResolvedField target = ResolveFieldRef(id);
-    const QRMLInterview::KeyEdit edit =
-        QRMLInterview::EditForKey(target.field, key, text, maxLength, mask, start, end);
-    if (edit.result == QRMLInterview::KeyEdit::Refused && pageHost_ != nullptr && pageHost_->CalendarShown())
-        pageHost_->DismissCalendar();
-    if (edit.result == QRMLInterview::KeyEdit::Accepted && edit.text != text && target)
-        TellChanged(*target.field, target.copy->GetFormId(), edit.text.c_str(), 0, 0);
-    return QRMLInterview::KeyEditAnswer(edit, text, mask);
-}
-
-void ClassicPage::SetCheck(const ResolvedField& target, bool applyGroupAlways)
-{
-    target.field->SetCheck(1);
-    const std::uint16_t fieldId = target.field->GetFieldId();
-    if (applyGroupAlways || target.copy->HasCheckGroup(fieldId) != 0) target.copy->ApplyCheckGroup(fieldId, 1);
-    Commit(*target.field, *target.copy);
+    return answers_.AnswerKey(ResolveFieldRef(id), key, text, maxLength, mask, start, end);
 }
 
 void ClassicPage::OnCheckboxClicked(const std::string& id, bool checked)
 {
-    // Those boxes only mark copies for deletion.
-    if (id.rfind("DELETEFRM:", 0) == 0) return;
-    const ResolvedField target = Writable(id, "OnCheckboxClicked");
-    if (!target) return;
-    target.field->SetCheck(checked ? 1 : 0);
-    const std::uint16_t fieldId = target.field->GetFieldId();
-    if (checked && target.copy->HasCheckGroup(fieldId) != 0) target.copy->ApplyCheckGroup(fieldId, 1);
-    Commit(*target.field, *target.copy);
-    TellChanged(*target.field, target.copy->GetFormId(), nullptr, 0, 0);
-    RecordRefundChange();
+    answers_.Check(id, ResolveFieldRef(id), checked, "ClassicPage::OnCheckboxClicked");
 }
 
 void ClassicPage::OnCollapsibleListClicked(const std::string& references)
 {
-    for (int n = 1;; ++n) {
-        const std::string reference = Part(references, n, '|');
-        if (reference.empty()) break;
-        const ResolvedField target = ResolveFieldRef(reference);
-        if (!target) {
-            Log("ClassicPage::OnCollapsibleListClicked skipped " + reference + ": no field");
-            continue;
-        }
-        SetCheck(target, false);
-    }
-    RecordRefundChange();
-    if (pageHost_ != nullptr) pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
+    answers_.CheckListLink(fieldRef_, references, copyNumbers_, "ClassicPage::OnCollapsibleListClicked");
 }
 
 void ClassicPage::OnButtonClicked(const std::string& buttonName, const std::string& id)
 {
-    std::string name = buttonName;
-    if (name.rfind("SETFOCUS_", 0) == 0) name.erase(0, 9);
-    if (!id.empty()) {
-        if (const ResolvedField target = Writable(id, "OnButtonClicked")) {
-            const bool keepUnmarked = target.field->HasFlag(Flag::QuickEntry) != 0 &&
-                                      target.copy->HasFlag(CalcModule::CopyFlag::HoldsEntries) == 0;
-            SetCheck(target, true);
-            if (keepUnmarked) target.copy->SetFlags(CalcModule::CopyFlag::HoldsEntries, 0);
-            TellChanged(*target.field, target.copy->GetFormId(), nullptr, 0, 0);
-            RecordRefundChange();
-        }
-    }
-    const std::string question = Part(name, 2, ':');
-    if (question.empty() || pageHost_ == nullptr || !fieldRef_.DesignatesCopy()) return;
-    CTaxModule* module = host_.GetModuleAt(fieldRef_.moduleIndex);
-    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    if (forms == nullptr || forms->GetFormCopy(fieldRef_.formId, fieldRef_.copyNumber) == nullptr) return;
-    // An interview location: the script, '_' and the question.
-    const std::size_t last = question.rfind('_');
-    if (last == std::string::npos) return;
-    PageQuestionRequest request;
-    request.script = question.substr(0, last);
-    request.question = question.substr(last + 1);
-    request.formRec = fieldRef_;
-    request.formRec.fieldId = 0;
-    pageHost_->OpenQuestion(request);
+    answers_.PressButton(buttonName, id, ResolveFieldRef(id), fieldRef_, "ClassicPage::OnButtonClicked");
 }
 
 // ---------------------------------------------------------------- lists
 
 void ClassicPage::ValidateCombo(const std::string& id, int choice)
 {
-    const ResolvedField target = Writable(id, "ValidateCombo");
-    if (target && target.field->GetListIndex() != choice) {
-        target.field->SetListIndex(choice);
-        Commit(*target.field, *target.copy);
-        if (choice < 0) {
-            // "None Selected" is no user entry.
-            Forms::ReturnToModule(*target.field);
-        }
-        TellChanged(*target.field, target.copy->GetFormId(), nullptr, choice, 0);
-        RecordRefundChange();
-    }
+    answers_.Choose(id, ResolveFieldRef(id), choice, "ClassicPage::ValidateCombo");
     // A choice may change what other lists of the page offer.
     if (pageHost_ != nullptr) pageHost_->ExecScript(RefreshDynamicListsScript());
 }
@@ -320,12 +120,9 @@ std::string ClassicPage::RefreshDynamicListsScript() const
     std::string entries;
     for (const std::string& id : dynamicIds_) {
         const ResolvedField target = ResolveFieldRef(id);
-        if (!target || target.field->GetKind() != FieldKind::DynamicList) continue;
-        std::string items;
-        for (int i = 0; i < target.field->GetListCount(); ++i)
-            items += (i == 0 ? "" : ",") + HtmlBrowser::JsStringLiteral(ItemText(*target.field, i));
-        entries += (entries.empty() ? "" : ",") + HtmlBrowser::JsStringLiteral(id) + ":{items:[" + items +
-                   "],index:" + std::to_string(target.field->GetListIndex()) + "}";
+        const std::string list = target ? PageAnswers::DynamicListScript(*target.field) : std::string();
+        if (list.empty()) continue;
+        entries += (entries.empty() ? "" : ",") + HtmlBrowser::JsStringLiteral(id) + ":" + list;
     }
     // The page compares each list named DYNALIST with its field's items.
     return "if(window.classicSetDynamicLists){classicSetDynamicLists({" + entries + "});}";
@@ -357,8 +154,10 @@ std::string ClassicPage::GetDropdownLong(const std::string& id) const
     if (target.field == nullptr) return {};
     std::string options;
     for (int i = 0; i < target.field->GetListCount(); ++i) {
+        char item[256] = {};
+        target.field->GetListText(i, item, sizeof item);
         // Module text: it can never end the option's value or open a tag.
-        const std::string text = Tax::HtmlEscape(ItemText(*target.field, i));
+        const std::string text = Tax::HtmlEscape(item);
         options += "<option value=\"|" + text + ":\">" + text;
     }
     return options;
@@ -368,49 +167,25 @@ std::string ClassicPage::GetDropdownLong(const std::string& id) const
 
 bool ClassicPage::FieldHasDetails(const std::string& id) const
 {
-    const ResolvedField target = ResolveFieldRef(id);
-    if (!target) return false;
-    CTaxModule* module = host_.FindModuleByFormManager(target.copy->GetFormManager());
-    if (module == nullptr) return false;
-    FormRec address;
-    address.moduleIndex = static_cast<std::uint8_t>(host_.GetModuleIndex(module->GetName().c_str()));
-    address.formId = target.copy->GetFormId();
-    address.copyNumber = target.copy->GetCopyNumber();
-    address.fieldId = target.field->GetFieldId();
-    return Forms::FieldDetails(host_, address).HasDetails();
+    const FormRec address = answers_.FormRecOf(ResolveFieldRef(id));
+    return address.moduleIndex != 0 && Forms::FieldDetails(host_, address).HasDetails();
 }
 
 bool ClassicPage::FieldFromVellumgate(const std::string& id) const
 {
-    const ResolvedField target = ResolveFieldRef(id);
-    return target && target.field->HasFlag(kConvertedValueFlag) != 0;
+    return PageAnswers::IsConverted(ResolveFieldRef(id));
 }
 
 bool ClassicPage::DITest(const std::string& reference) const
 {
-    const ResolvedField target = ResolveFieldRef(reference);
-    return target.field != nullptr && target.field->HasValue() != 0;
+    return PageAnswers::HasValue(ResolveFieldRef(reference));
 }
 
 // ---------------------------------------------------------------- page services
 
 bool ClassicPage::DeleteForms(std::uint16_t formId, const std::string& copies)
 {
-    std::vector<FormRec> list;
-    for (int n = 1;; ++n) {
-        const std::string part = Part(copies, n, ':');
-        if (part.empty()) break;
-        const long number = std::strtol(part.c_str(), nullptr, 10);
-        if (number <= 0 || number > 0xFFFF) continue;
-        FormRec copy;
-        copy.moduleIndex = fieldRef_.moduleIndex;
-        copy.formId = formId;
-        copy.copyNumber = static_cast<std::uint16_t>(number);
-        list.push_back(copy);
-    }
-    if (list.empty() || pageHost_ == nullptr) return false;
-    pageHost_->DeleteCopies(list);
-    return true;
+    return answers_.DeleteCopies(fieldRef_, formId, copies, "ClassicPage::DeleteForms");
 }
 
 ClassicMenuState ClassicPage::ContextMenuState(int menuKind, int controlId, const HtmlBrowser::PageElement& element,
@@ -424,9 +199,7 @@ ClassicMenuState ClassicPage::ContextMenuState(int menuKind, int controlId, cons
     if (!target) return menu;
     menu.show = true;
     ICalcField& field = *target.field;
-    const bool entered = (field.HasFlag(Flag::Calculated) == 0 && field.HasFlag(Flag::Protected) == 0 &&
-                          field.HasFlag(Flag::Overridden) == 0) ||
-                         field.HasFlag(Flag::DefaultCalc) != 0;
+    const bool entered = PageAnswers::TakesEntries(field);
     const bool moduleThere = host_.GetModuleAt(fieldRef_.moduleIndex) != nullptr;
     if (controlId == kInterviewWindowId && moduleThere) {
         if (entered) {
@@ -456,8 +229,7 @@ ClassicMenuState ClassicPage::ContextMenuState(int menuKind, int controlId, cons
     menu.copyEnabled = (editStatus[0] & 2) != 0;
     menu.cutEnabled = (editStatus[1] & 2) != 0;
     menu.pasteEnabled = (editStatus[2] & 2) != 0;
-    if (field.GetKind() == FieldKind::Date && field.HasFlag(Flag::Protected) == 0 &&
-        !(field.HasFlag(Flag::Calculated) != 0 && field.HasFlag(Flag::DefaultCalc) == 0) && valid_) {
+    if (PageAnswers::TakesCalendar(field) && valid_) {
         menu.calendarEnabled = true;
         if (pageHost_ != nullptr && pageHost_->CalendarShown()) menu.calendarText = "&Hide Calendar";
     }
@@ -468,7 +240,7 @@ ClassicMenuState ClassicPage::ContextMenuState(int menuKind, int controlId, cons
 
 std::string ClassicPage::ShowBookmark()
 {
-    return fields_.ShowBookmark();
+    return answers_.BookmarkList();
 }
 
 std::string ClassicPage::OnProcessBookmark(const std::string& first, const std::string& second,
@@ -476,7 +248,7 @@ std::string ClassicPage::OnProcessBookmark(const std::string& first, const std::
 {
     // "2" removes the bookmark of a slot here.
     if (action != "1" && action != "2" && action != "3") return {};
-    return fields_.OnProcessBookmark(first, second, action == "2" ? "4" : action);
+    return answers_.ProcessBookmark(first, second, action == "2" ? "4" : action);
 }
 
 }  // namespace Classic

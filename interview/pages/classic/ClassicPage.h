@@ -1,23 +1,23 @@
 // The answers of a classic page: a page whose inputs carry field references
 // ("Form.Field(row),copy") as their ids and are bound to fields of the
-// page's form copy. Focus reports, key checks, values validated and stored
-// through the forms' one validation routine, check boxes, lists and dynamic
-// lists, collapsible-list links and page buttons, the per-field tests the
-// page script asks, copies deleted and bookmarks. The field access and the
-// display texts are the interview page model's. Logic only: the browser and
+// page's form copy. Focus reports, key checks, values, check boxes, lists
+// and dynamic lists, collapsible-list links and page buttons, the per-field
+// tests the page script asks, copies deleted and bookmarks, all answered
+// through the pages' shared answers (PageAnswers) as on an interview page;
+// what is the classic page's own is its field references, its validity and
+// modified flags and its dialog's context menu. Logic only: the browser and
 // its parent are reached through IInterviewPageHost. User-interface thread.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "interview/pages/classic/ClassicPageBuilder.h"
-#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/qrml/InterviewPageHost.h"
+#include "interview/pages/qrml/PageAnswers.h"
 #include "modules/interface/FormRec.h"
 
 class CTaxModuleManager;
@@ -43,17 +43,13 @@ public:
     // dialog's browser.
     static constexpr int kInterviewWindowId = 373;
     static constexpr int kDialogBrowserId = 371;
-    // Posted to the parent after a collapsible-list link (continue) and
-    // after copies went (show the page again).
-    static constexpr unsigned kContinueMessage = 0x843;
-    static constexpr unsigned kCopiesDeletedMessage = 0x84D;
 
     ClassicPage(CTaxModuleManager& host, InterviewManager* interview);
 
     void SetHost(IInterviewPageHost* host)
     {
         pageHost_ = host;
-        fields_.SetHost(host);
+        answers_.SetHost(host);
     }
     IInterviewPageHost* Host() const { return pageHost_; }
 
@@ -77,7 +73,6 @@ public:
 
     // --- fields ---
     ResolvedField ResolveFieldRef(const std::string& id) const;
-    static std::string FormatFieldValue(ICalcForm* copy, ICalcField* field);
 
     // --- entries ---
     std::string OnFocus(const std::string& id);
@@ -115,27 +110,11 @@ public:
     std::string OnProcessBookmark(const std::string& first, const std::string& second, const std::string& action);
 
 private:
-    // A field the page was built with: form manager, form, copy, field.
-    using FieldAddress = std::tuple<const void*, std::uint16_t, std::uint16_t, std::uint16_t>;
-    FieldAddress Address(const ResolvedField& target) const;
-    // The element's field when the page shows it; otherwise a log line and
-    // nothing (a page writes only what it shows).
-    ResolvedField Writable(const std::string& id, const char* caller) const;
-    // Field and copy marked as a page entry, the return modified unless the
-    // copy or field says not, committed (the module recalculates).
-    void Commit(ICalcField& field, ICalcForm& copy);
-    void TellChanged(ICalcField& field, std::uint16_t formId, const char* text, int listChoice, int wParam);
-    void SetCheck(const ResolvedField& target, bool applyGroupAlways);
-    void RecordRefundChange();
-    int ValidateOptions(ICalcField& field) const;
-
     CTaxModuleManager& host_;
-    InterviewManager* interview_;
-    QRMLInterview fields_;
     IInterviewPageHost* pageHost_ = nullptr;
+    PageAnswers answers_;
     FormRec fieldRef_;
     std::map<std::string, std::string> pending_;
-    std::set<FieldAddress> shown_;
     // The ids of the page's dynamic lists.
     std::vector<std::string> dynamicIds_;
     // The ids of the page's text inputs.

@@ -9,9 +9,11 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
+#include "interview/pages/qrml/QRMLInterview.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 
 namespace Classic {
 namespace {
@@ -19,21 +21,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 // Options of a list field are cut to this many characters.
 constexpr std::size_t kMaxOptionText = 255;
-// A value taken over from a prior-year return by the PDF conversion.
-constexpr std::uint32_t kPriorYearValueFlag = 0x1000000;
-
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
-{
-    if (text.size() - pos < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (AsciiUpperChar(text[pos + i]) != AsciiUpperChar(prefix[i])) return false;
-    return true;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && StartsWithNoCase(a, 0, b);
-}
 
 std::string Attribute(std::string_view tag, std::string_view name)
 {
@@ -180,16 +167,16 @@ private:
                 Match(" target=\"_blank\"")) {
                 continue;
             }
-            if (StartsWithNoCase(text_, pos_, "<select")) {
+            if (StrStartsWithNoCase(text_, pos_, "<select")) {
                 out_ += "<select tabindex=\"" + Tab() +
                         "\" onChange=\"if(this.selectedIndex!=0) "
                         "self.location=this.options[this.selectedIndex].value\" ";
                 pos_ += 7;
-            } else if (StartsWithNoCase(text_, pos_, "<img ")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<img ")) {
                 Image();
-            } else if (StartsWithNoCase(text_, pos_, "<a ")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<a ")) {
                 Link();
-            } else if (StartsWithNoCase(text_, pos_, "<table")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<table")) {
                 ++tableDepth_;
                 out_ += "<table";
                 std::string ignored;
@@ -197,55 +184,55 @@ private:
                     !Html::GetTagAttribute(ignored, Tag(), "cellspacing"))
                     out_ += " cellspacing='0' cellpadding='2'";
                 pos_ += 6;
-            } else if (StartsWithNoCase(text_, pos_, "</table>")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</table>")) {
                 --tableDepth_;
                 Line("</table>");
                 pos_ += 8;
-            } else if (StartsWithNoCase(text_, pos_, "<td")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<td")) {
                 CellOrRow(true);
-            } else if (StartsWithNoCase(text_, pos_, "</td>")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</td>")) {
                 out_ += "</td>";
                 cellInsert_ = std::string::npos;
                 pos_ += 5;
-            } else if (StartsWithNoCase(text_, pos_, "<tr")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<tr")) {
                 CellOrRow(false);
-            } else if (StartsWithNoCase(text_, pos_, "<TIPBOX")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<TIPBOX")) {
                 TipBoxOpen();
-            } else if (StartsWithNoCase(text_, pos_, "</TIPBOX")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</TIPBOX")) {
                 TipBoxClose();
-            } else if (StartsWithNoCase(text_, pos_, "<CC")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<CC")) {
                 out_ += kCrLf;
                 Line("<div class='collapsible_container'>");
                 Line("<div class='collapsible_container_top'>");
                 Line("<div class='collapsible_container_bottom'>");
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "</CC")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</CC")) {
                 out_ += kCrLf;
                 Line("</div></div></div>");
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "<CG")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<CG")) {
                 out_ += kCrLf;
                 Line("<div id='collapsible_group'>");
                 out_ += kCrLf;
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "</CG")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</CG")) {
                 out_ += kCrLf;
                 Line("</div>");
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "<CL")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<CL")) {
                 CollapsibleList();
-            } else if (StartsWithNoCase(text_, pos_, "<BM")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<BM")) {
                 out_ += "<a href=\"http://file.BOOKMARKS_ADD\" onclick=\"javascript:openCloseBookmarks();\">";
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "</BM")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</BM")) {
                 out_ += "</a>";
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "<DC")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<DC")) {
                 DynamicContainer();
-            } else if (StartsWithNoCase(text_, pos_, "</DC")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</DC")) {
                 out_ += "</div>";
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "<input ")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<input ")) {
                 Input();
             } else {
                 out_ += text_[pos_++];
@@ -255,7 +242,7 @@ private:
 
     bool Match(std::string_view prefix)
     {
-        if (!StartsWithNoCase(text_, pos_, prefix)) return false;
+        if (!StrStartsWithNoCase(text_, pos_, prefix)) return false;
         pos_ += prefix.size();
         return true;
     }
@@ -281,10 +268,10 @@ private:
         std::string ignored;
         if (href.find("LEARN MORE/") != std::string::npos) {
             out_ += "<a class=\"details\" tabindex=\"-1\" ";
-        } else if (EqualsNoCase(href, "http://file.PrintQuestion")) {
+        } else if (StrEqualNoCase(href, "http://file.PrintQuestion")) {
             out_ += "<a class=\"PrintConsent\" tabindex=\"" + Tab() + "\" ";
         } else if (Html::GetTagAttribute(ignored, Tag(), "class") || Html::GetTagAttribute(ignored, Tag(), "style")) {
-            if (EqualsNoCase(Attribute(Tag(), "id"), "skipTabOrder"))
+            if (StrEqualNoCase(Attribute(Tag(), "id"), "skipTabOrder"))
                 out_ += "<a ";
             else
                 out_ += "<a tabindex=\"" + Tab() + "\" ";
@@ -331,10 +318,10 @@ private:
             classes += value;
         };
         while (pos_ < text_.size() && text_[pos_] != '>') {
-            if (StartsWithNoCase(text_, pos_, "dgroup=")) {
+            if (StrStartsWithNoCase(text_, pos_, "dgroup=")) {
                 addClass(cell ? "di_group di_hidden_vis" : "di_group di_hidden_disp");
                 out_ += text_[pos_++];
-            } else if (StartsWithNoCase(text_, pos_, "class=")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "class=")) {
                 pos_ += 6;
                 addClass(TakeClassValue());
             } else {
@@ -375,14 +362,14 @@ private:
         };
         const auto digit = [&](int d) { return static_cast<int>((numbers / unit(d)) % 100); };
         while (pos_ < text_.size()) {
-            if (StartsWithNoCase(text_, pos_, "<CL") && depth < kMaxDepth) {
+            if (StrStartsWithNoCase(text_, pos_, "<CL") && depth < kMaxDepth) {
                 cls = Attribute(Tag(), "TYPE");
                 if (cls.empty()) cls = "default";
                 cls = AttributeText(cls);
                 out_ += "\r\n<table id='collapsible'>\r\n";
                 SkipTag();
                 ++depth;
-            } else if (StartsWithNoCase(text_, pos_, "</CL")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</CL")) {
                 out_ += "</tbody>\r\n</table>\r\n";
                 SkipTag();
                 open -= unit(depth);
@@ -393,7 +380,7 @@ private:
                     }
                 numbers %= unit(depth);
                 if (--depth == 0) return;
-            } else if (StartsWithNoCase(text_, pos_, "<CH")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<CH")) {
                 header = true;
                 ++clHeaders_;
                 cell = -1;
@@ -403,21 +390,21 @@ private:
                 }
                 out_ += "<thead>\r\n<tr>\r\n";
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "</CH")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</CH")) {
                 header = noChild = false;
                 cell = -1;
                 out_ += "</tr>\r\n</thead>\r\n<tbody id='body" + std::to_string(clHeaders_) + "'>\r\n";
                 SkipTag();
                 open += unit(depth);
-            } else if (StartsWithNoCase(text_, pos_, "<CR")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<CR")) {
                 out_ += "<tr>\r\n";
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "</CR")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</CR")) {
                 header = false;
                 cell = -1;
                 out_ += "</tr>\r\n";
                 SkipTag();
-            } else if (StartsWithNoCase(text_, pos_, "<CD")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "<CD")) {
                 const std::string_view tag = Tag();
                 const std::string field = Attribute(tag, "FIELD");
                 const std::string script = Attribute(tag, "SCRIPT");
@@ -426,7 +413,7 @@ private:
                 noChild = header && AsciiUpper(Attribute(tag, "NOCHILD")) == "Y";
                 const std::string widthAttr = width.empty() ? "" : " width='" + AttributeText(width) + "%'";
                 const std::string tipAttr =
-                    StartsWithNoCase(tip, 0, "topic:learn more") ? " taxtip=\"" + AttributeText(tip) + "\"" : "";
+                    StrStartsWithNoCase(tip, 0, "topic:learn more") ? " taxtip=\"" + AttributeText(tip) + "\"" : "";
                 ++cell;
                 // A link belongs to the first cell that opened it, not to the row's later first cells.
                 if (cell == 0) linked = false;
@@ -485,7 +472,7 @@ private:
                 } else if (!header) {
                     out_ += "<td class='" + cls + std::to_string(cell) + "'" + tipAttr + widthAttr + ">\r\n";
                 }
-            } else if (StartsWithNoCase(text_, pos_, "</CD")) {
+            } else if (StrStartsWithNoCase(text_, pos_, "</CD")) {
                 if (header) {
                     out_ += noChild ? "</a>\r\n</th>\r\n" : "</th>\r\n";
                 } else {
@@ -570,11 +557,12 @@ private:
         const int checkGroup =
             target ? target.copy->HasCheckGroup(field->GetFieldId()) : 0;
         bool textInput = false;
-        if (EqualsNoCase(type, "button")) {
+        if (StrEqualNoCase(type, "button")) {
             Button(tag, elementId);
-        } else if (EqualsNoCase(type, "radio") || (target && (kind == 5 || (kind == 6 && checkGroup != 0)))) {
+        } else if (StrEqualNoCase(type, "radio") || (target && (kind == 5 || (kind == 6 && checkGroup != 0)))) {
             OptionButton(tag, elementId, type, container, dynamic, target, checkGroup, trigger);
-        } else if (EqualsNoCase(type, "check") || EqualsNoCase(type, "checkbox") || (field != nullptr && kind == 6)) {
+        } else if (StrEqualNoCase(type, "check") || StrEqualNoCase(type, "checkbox") ||
+                   (field != nullptr && kind == 6)) {
             CheckBox(tag, elementId, type, container, dynamic, field, trigger);
         } else if (field != nullptr && ((kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10))) {
             textInput = TextInput(tag, elementId, type, target);
@@ -660,7 +648,7 @@ private:
         }
         out_ += "<input tabindex=\"" + Tab() + "\" ";
         if (!elementId.empty()) out_ += "id=\"" + AttributeText(elementId) + "\" ";
-        out_ += EqualsNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"radio\" ";
+        out_ += StrEqualNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"radio\" ";
         out_ += "onFocus=\"onFocus(this)\" ";
         const std::string arg = ScriptArgument(container);
         out_ += "onKeyDown=\"if(event.keyCode == 13) {this.checked = true;onCheckboxClicked(this,'" + arg +
@@ -684,7 +672,7 @@ private:
             out_ += "type=\"checkbox\" onKeyDown=\"if(event.keyCode == 13) {this.checked = !this.checked;}\"/>";
             return;
         }
-        out_ += EqualsNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"checkbox\" ";
+        out_ += StrEqualNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"checkbox\" ";
         out_ += "onFocus=\"onFocus(this)\" ";
         const std::string arg = ScriptArgument(container);
         out_ += "onKeyDown=\"if(event.keyCode == 13) {this.checked = !this.checked;onCheckboxClicked(this,'" + arg +
@@ -720,7 +708,7 @@ private:
             (fieldName == "EFILEPASSWORD" || fieldName == "CONFPASS"))
             out_ += "type=\"password\" ";
         else
-            out_ += EqualsNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"text\" ";
+            out_ += StrEqualNoCase(type, "hidden") ? "type=\"hidden\" " : "type=\"text\" ";
         int maxLength = 0;
         switch (field.GetKind()) {
         case 1: maxLength = 11; break;
@@ -781,7 +769,7 @@ private:
     {
         std::string span = elementId + "_IDG_S";
         std::string image = Html::ResourceUrl("IDG_S");
-        if (field.HasFlag(kPriorYearValueFlag) != 0) {
+        if (field.HasFlag(CalcModule::FieldFlag::Transferred) != 0) {
             span = elementId + "_IDP_ZIDERERUDAZE-DATA";
             image = Html::ResourceUrl("IDP_ZIDERERUDAZE-DATA");
         }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/qrml/PageAnswers.h"
 
 namespace Classic {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/InterviewManager.h"
@@ -264,10 +265,7 @@ bool CBookmarkMgr::IsBookmarkValid(const BookmarkRecord& record)
     stQuestion question;
     if (!interview_.ReadCompiledQuestion(module, record.Script(), record.Question(), question)) return false;
     const std::string firstForm = question.m_strForm.substr(0, question.m_strForm.find(','));
-    std::string trimmed = firstForm;
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
-    if (!StrEqualNoCase(trimmed, record.form)) return false;
+    if (!StrEqualNoCase(StrTrimView(firstForm), record.form)) return false;
     if (record.form.empty()) return true;
     IFormManager* forms = module->GetFormManager();
     const std::uint16_t formId = forms != nullptr ? forms->GetFormId(record.form.c_str()) : 0;
@@ -351,16 +349,8 @@ std::string CBookmarkMgr::BuildBookmarkList()
             else
                 argument += c;
         }
-        std::string anchor;
-        for (char c : record.name) {
-            const auto u = static_cast<unsigned char>(c);
-            if (std::isalnum(u) != 0)
-                anchor += static_cast<char>(std::tolower(u));
-            else if (c == ' ')
-                anchor += '_';
-            else if (std::isspace(u) != 0)
-                anchor += c;
-        }
+        Tax::xstring anchor;
+        Misc::MakeElementId(anchor, record.name);
         list += "  <li><a href=\"#\" onclick=\"onBookmark('" + Tax::HtmlEscape(argument) + "');return false; \" id=\"bkmk_" +
                 Tax::HtmlEscape(anchor) + "\">" + Tax::HtmlEscape(record.name) +
                 "</a><a href=\"#\" onclick=\"javascript:deleteBookmark(this, '" + std::to_string(slot) +

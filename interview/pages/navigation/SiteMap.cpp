@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -16,24 +17,6 @@ namespace {
 
 // Blocks larger than this are module damage, not a site map.
 constexpr std::int32_t kMaxBlock = 1 << 20;
-
-std::vector<std::string> Split(const std::string& text, char delimiter)
-{
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t at = text.find(delimiter, begin);
-        parts.push_back(text.substr(begin, at == std::string::npos ? std::string::npos : at - begin));
-        if (at == std::string::npos) return parts;
-        begin = at + 1;
-    }
-}
-
-std::string Trimmed(std::string text)
-{
-    StrTrim(text, " \t\r\n");
-    return text;
-}
 
 std::vector<char> ReadBlock(CTaxModule& module, const std::string& key)
 {
@@ -108,7 +91,7 @@ std::vector<std::string> SiteMap::BlockRecords(const std::vector<char>& block)
 
 int SiteMap::FieldValue(CTaxModuleManager& host, const std::string& reference, const std::string& module)
 {
-    const std::vector<std::string> parts = Split(AsciiUpper(reference), '.');
+    const std::vector<std::string> parts = StrSplit(AsciiUpper(reference), '.');
     if (parts.size() < 2) return 0;
     CTaxModule* owner = module == "FED" ? host.GetFederalModule() : host.FindModule(module.c_str());
     IFormManager* forms = owner != nullptr ? owner->GetFormManager() : nullptr;
@@ -125,7 +108,7 @@ void SiteMap::AddRecords(const std::vector<std::string>& records, const std::str
 {
     const bool state = module != "FED";
     for (const std::string& record : records) {
-        const std::vector<std::string> fields = Split(record, '|');
+        const std::vector<std::string> fields = StrSplit(record, '|');
         const int depth = LevelDepth(fields.size() > 1 ? fields[1] : std::string());
         if (depth < 0 || (state && depth == 0)) continue;
         SiteMapTopic topic;
@@ -164,7 +147,7 @@ void SiteMap::Load(CTaxModuleManager& host, const std::string& programFolder, co
             std::vector<std::string> records;
             std::string line;
             while (std::getline(file, line) && records.size() < 10000) {
-                line = Filtered(Trimmed(line), filter);
+                line = Filtered(StrTrimmed(line), filter);
                 if (!line.empty() && line[0] != '/') records.push_back(line);
             }
             AddRecords(records, "FED", &host);
@@ -192,7 +175,7 @@ int SiteMap::FindTopic(const std::string& location) const
     const std::string wanted = AsciiUpper(location);
     if (wanted.empty()) return -1;
     for (std::size_t i = 0; i < topics_.size(); ++i)
-        for (const std::string& target : Split(AsciiUpper(topics_[i].targets), ','))
+        for (const std::string& target : StrSplit(AsciiUpper(topics_[i].targets), ','))
             if (target == wanted) return static_cast<int>(i);
     return -1;
 }
@@ -246,16 +229,16 @@ SiteMapCommand SiteMap::CommandOf(const SiteMapTopic& topic, bool is1040)
     if (caption == "REVIEW") return {0, false, true};
     if (!is1040) return {};
     if (caption == "LIFE EVENTS") return {117, true, false};
-    if (caption == "FILE ELECTRONICALLY") return {32856, false, false};
-    const std::string first = Trimmed(AsciiUpper(topic.targets.substr(0, topic.targets.find(','))));
-    if (first == "IV_USEXTENSION_EXTENSIONOPTION") return {3417, false, false};
-    if (first == "IV_USF1040X_Q1") return {3374, false, false};
+    if (caption == "FILE ELECTRONICALLY") return {ProgramCommand::FileElectronicallyButton, false, false};
+    const std::string first = StrTrimmed(AsciiUpper(topic.targets.substr(0, topic.targets.find(','))));
+    if (first == "IV_USEXTENSION_EXTENSIONOPTION") return {ProgramCommand::ExtensionOption, false, false};
+    if (first == "IV_USF1040X_Q1") return {ProgramCommand::AmendedQaNoItem, false, false};
     return {};
 }
 
 std::string SiteMap::TargetOf(const SiteMapTopic& topic, CTaxModuleManager* host) const
 {
-    const std::vector<std::string> targets = Split(topic.targets, ',');
+    const std::vector<std::string> targets = StrSplit(topic.targets, ',');
     std::size_t choice = 0;
     if (!topic.selector.empty() && host != nullptr) {
         const int value = FieldValue(*host, topic.selector, topic.module);
@@ -263,14 +246,14 @@ std::string SiteMap::TargetOf(const SiteMapTopic& topic, CTaxModuleManager* host
             !targets[static_cast<std::size_t>(value)].empty())
             choice = static_cast<std::size_t>(value);
     }
-    return Trimmed(targets[choice]);
+    return StrTrimmed(targets[choice]);
 }
 
 void QnaSearch::AddPairs(const std::vector<std::string>& texts)
 {
     for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
-        const std::string term = Trimmed(texts[i]);
-        const std::string target = Trimmed(texts[i + 1]);
+        const std::string term = StrTrimmed(texts[i]);
+        const std::string target = StrTrimmed(texts[i + 1]);
         if (term.empty() || target.empty()) continue;
         const std::string key = AsciiUpper(term);
         const auto at = std::lower_bound(terms_.begin(), terms_.end(), key,

@@ -24,9 +24,6 @@ class BookmarkDlg : public CTaxBrowserDlg {
     Q_OBJECT
 
 public:
-    // The program's command that opens it.
-    static constexpr int kCommand = 478;
-
     // `entry` marks the return modified when a bookmark is deleted.
     BookmarkDlg(CTaxModuleManager& host, InterviewManager& interview, Forms::IEntryServices& entry,
                 QWidget* parent = nullptr);

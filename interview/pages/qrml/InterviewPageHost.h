@@ -53,11 +53,6 @@ struct DetailsRequest {
 class IInterviewPageHost {
 public:
     // The view's messages and commands.
-    static constexpr unsigned kFieldChanged = 0x811;
-    static constexpr unsigned kFieldFocused = 0x812;
-    static constexpr unsigned kOpenRequest = 0x818;
-    static constexpr int kContinueCommand = 110;
-    static constexpr int kGoBackCommand = 32861;
 
     virtual ~IInterviewPageHost() = default;
 

@@ -1,20 +1,15 @@
 #include "interview/pages/qrml/QRMLInterview.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <cstdlib>
 
 #include "forms/validation/FieldValidation.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
-#include "foundation/strings/HtmlEscape.h"
 #include "html/browser/PageFileText.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/ResourceReferences.h"
-#include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/qrml/HTMLTextFilter.h"
-#include "interview/qrml/InterviewPageText.h"
 #include "interview/scripts/InterviewManager.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -30,23 +25,6 @@ namespace FieldKind = CalcModule::FieldKind;
 void Log(int level, const std::string& text)
 {
     Tax::Log(level, text.c_str());
-}
-
-// The marks of a value entered on a page and of the copy it changed.
-constexpr std::uint32_t kPageEntryFlags = 0x24000000;
-constexpr std::uint32_t kPageCopyFlags = 0x140000;
-
-// The n-th (1-based) field of `text` split at `delimiter`; empty past the end.
-std::string Field(const std::string& text, int n, char delimiter)
-{
-    std::size_t begin = 0;
-    for (int i = 1; i < n; ++i) {
-        const std::size_t at = text.find(delimiter, begin);
-        if (at == std::string::npos) return {};
-        begin = at + 1;
-    }
-    const std::size_t end = text.find(delimiter, begin);
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
 // A decimal number as the page wrote it: leading digits, 0 for none.
@@ -84,9 +62,8 @@ bool QRMLInterview::PageHasOwnButtons(const std::string& content)
     return false;
 }
 
-
 QRMLInterview::QRMLInterview(CTaxModuleManager& host, InterviewManager* interview)
-    : host_(host), interview_(interview), header_(host, interview)
+    : host_(host), interview_(interview), answers_(host, interview), header_(host, interview)
 {
 }
 
@@ -193,7 +170,7 @@ std::string QRMLInterview::BuildPage(const std::string& content)
 // attributes; the page may write those fields and no other.
 void QRMLInterview::RecordShownFields(const std::string& markup)
 {
-    shownFields_.clear();
+    answers_.ClearShown();
     static const std::string kModule = "\"modulestring\":\"";
     for (std::size_t at = markup.find(kModule); at != std::string::npos; at = markup.find(kModule, at + 1)) {
         // "modulestring":"M","formid":"F","copyid":"C","formfieldid":"D"
@@ -215,94 +192,12 @@ void QRMLInterview::RecordShownFields(const std::string& markup)
             pos = close + 1;
         }
         if (!complete) break;
-        shownFields_.emplace(AsciiUpper(parts[0]), static_cast<std::uint16_t>(Number(parts[1])),
-                             static_cast<std::uint16_t>(Number(parts[2])),
-                             static_cast<std::uint16_t>(Number(parts[3])));
+        answers_.Show({AsciiUpper(parts[0]), static_cast<std::uint16_t>(Number(parts[1])),
+                       static_cast<std::uint16_t>(Number(parts[2])), static_cast<std::uint16_t>(Number(parts[3]))});
     }
 }
 
 // ---------------------------------------------------------------- fields
-
-ResolvedField QRMLInterview::ResolveElementId(const std::string& id) const
-{
-    ResolvedField result;
-    const std::string moduleName = Field(id, 2, '_');
-    const long formId = Number(Field(id, 3, '_'));
-    const long copyNumber = Number(Field(id, 4, '_'));
-    const long fieldId = Number(Field(id, 5, '_'));
-    if (moduleName.empty() || formId <= 0 || formId > 0xFFFF || copyNumber < 0 || copyNumber > 0xFFFF || fieldId < 0 ||
-        fieldId > 0xFFFF)
-        return result;
-    CTaxModule* module = host_.FindModule(moduleName.c_str());
-    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    if (forms == nullptr) return result;
-    result.copy = forms->GetFormCopy(static_cast<std::uint16_t>(formId), static_cast<std::uint16_t>(copyNumber));
-    if (result.copy != nullptr) result.field = result.copy->GetField(static_cast<std::uint16_t>(fieldId));
-    return result;
-}
-
-ResolvedField QRMLInterview::ResolveFieldRef(const std::string& reference) const
-{
-    return ResolveFieldRefOn(formRec_, reference);
-}
-
-ResolvedField QRMLInterview::ResolveFieldRefOn(const FormRec& page, const std::string& reference,
-                                               bool copyNumbers) const
-{
-    ResolvedField result;
-    if (page.moduleIndex == 0) return result;
-    const std::string upper = AsciiUpper(reference);
-    CTaxModule* module = host_.GetModuleAt(page.moduleIndex);
-    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    if (forms == nullptr) return result;
-    const std::size_t dot = upper.find('.');
-    const std::string formName = upper.substr(0, dot);
-    const std::uint16_t formId = forms->GetFormId(formName.c_str());
-    if (formId == 0 || dot == std::string::npos) return result;
-    const std::string rest = upper.substr(dot + 1);
-    const std::size_t comma = rest.find(',');
-    std::string fieldPart = rest.substr(0, comma);
-    const std::string copyPart = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-    long index = 0;
-    const std::size_t paren = fieldPart.find('(');
-    if (paren != std::string::npos && paren > 0) {
-        index = Number(fieldPart.substr(paren + 1));
-        fieldPart.resize(paren);
-    }
-    if (index < 0 || index > 0xFFFF) return result;
-    const std::uint16_t fieldId = forms->GetFieldId(formId, fieldPart.c_str(), static_cast<std::uint16_t>(index));
-    if (fieldId == 0) return result;
-    if (copyPart.empty() || copyPart == "CURRENTCOPY") {
-        result.copy = page.copyNumber != 0 && page.formId == formId
-                          ? forms->GetFormCopy(formId, page.copyNumber)
-                          : forms->GetFormCopyAt(formId, 1);
-    } else {
-        long copyNumber = Number(copyPart);
-        if (copyNumber == 0) copyNumber = 1;
-        // The n-th copy among the form's copies, as the mark-up driver reads
-        // it; a page that numbers its copies names the copy number itself.
-        if (copyNumber > 0 && copyNumber <= 0xFFFF)
-            result.copy = copyNumbers ? forms->GetFormCopy(formId, static_cast<std::uint16_t>(copyNumber))
-                                      : forms->GetFormCopyAt(formId, static_cast<int>(copyNumber));
-    }
-    if (result.copy != nullptr) result.field = result.copy->GetField(fieldId);
-    return result;
-}
-
-std::string QRMLInterview::FormatFieldValue(ICalcForm* copy, ICalcField* field, bool display)
-{
-    std::string text;
-    Quorin::FormatFieldPageText(text, copy, field, display ? 1 : 0);
-    return text;
-}
-
-bool QRMLInterview::IsStoredValueMasked(const ResolvedField& target, const std::string& text)
-{
-    if (text.empty() || text != FormatFieldValue(target.copy, target.field, false)) return false;
-    char stored[256] = {};
-    target.field->GetText(stored, sizeof stored);
-    return text != stored;
-}
 
 ICalcField* QRMLInterview::GetFocusedField() const
 {
@@ -312,59 +207,7 @@ ICalcField* QRMLInterview::GetFocusedField() const
     return ResolveElementId(element.id).field;
 }
 
-bool QRMLInterview::MayWrite(const std::string& id, const ResolvedField& target, const char* caller) const
-{
-    if (!target) return false;
-    CTaxModule* module = host_.FindModuleByFormManager(target.copy->GetFormManager());
-    const std::string moduleName = module != nullptr ? AsciiUpper(module->GetName()) : std::string();
-    const FieldAddress address{moduleName, target.copy->GetFormId(), target.copy->GetCopyNumber(),
-                               target.field->GetFieldId()};
-    const bool calculated = target.field->HasFlag(CalcModule::FieldFlag::Calculated) != 0 &&
-                            target.field->HasFlag(CalcModule::FieldFlag::DefaultCalc) == 0;
-    if (shownFields_.count(address) == 0 || calculated) {
-        Log(2, std::string("QRMLInterview::") + caller + " refused a value for " + id +
-                   (calculated ? ", a calculated field" : ", a field the page did not show"));
-        return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------- answers
-
-void QRMLInterview::Commit(ICalcField& field, ICalcForm& copy, const FieldChangeNotice& extra)
-{
-    field.SetFlags(kPageEntryFlags, 1);
-    copy.SetFlags(kPageCopyFlags, 1);
-    if (copy.HasFlag(CalcModule::CopyFlag::NoModify) == 0 && field.HasFlag(CalcModule::FieldFlag::NoModify) == 0 &&
-        pageHost_ != nullptr)
-        pageHost_->EntryServices().SetReturnModified();
-    field.Commit();
-    if (pageHost_ != nullptr) {
-        FieldChangeNotice notice = extra;
-        notice.field = &field;
-        notice.formId = copy.GetFormId();
-        pageHost_->FieldChanged(notice, 0);
-    }
-}
-
-void QRMLInterview::RecordRefundChange()
-{
-    if (interview_ != nullptr) interview_->RecordRefundChange();
-}
-
-int QRMLInterview::ValidateOptions(ICalcField& field, bool federal) const
-{
-    int options = Forms::ValidateFlag::UserEntry;
-    if (field.HasFlag(CalcModule::FieldFlag::Transferred) != 0) options |= Forms::ValidateFlag::Transfer;
-    if (federal) {
-        // The SSN warning only while the return's invalid-SSN mark is clear.
-        FormRec federalPage = formRec_;
-        federalPage.moduleIndex = 1;
-        const ResolvedField invalid = ResolveFieldRefOn(federalPage, "usw1040supp.invalidssn");
-        if (invalid.field != nullptr && invalid.field->HasValue() == 0) options |= Forms::ValidateFlag::WarnSsn;
-    }
-    return options;
-}
 
 std::string QRMLInterview::OnFieldFocus(const std::string& id)
 {
@@ -376,124 +219,23 @@ std::string QRMLInterview::OnFieldFocus(const std::string& id)
     formRec_.fieldId = target.copy->GetFormId() == formRec_.formId ? target.field->GetFieldId() : 0;
     view.focusedField = formRec_;
     pageHost_->FieldFocused(target.field->GetFieldId(), target.copy->GetFormId());
-    if (view.refreshOnFocus) return "value:" + FormatFieldValue(target.copy, target.field, false);
+    if (view.refreshOnFocus) return "value:" + PageAnswers::ValueText(target.copy, target.field);
     return {};
-}
-
-QRMLInterview::KeyEdit QRMLInterview::EditForKey(ICalcField* field, const std::string& key, const std::string& text,
-                                                 int maxLength, const std::string& mask, int start, int end)
-{
-    KeyEdit edit;
-    const int length = static_cast<int>(text.size());
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, start, length);
-    edit.caret = start;
-    if (mask == "BAK") {
-        if (start == end) {
-            edit.text = text.substr(0, start > 0 ? start - 1 : 0) + text.substr(end);
-            edit.caret = start > 0 ? start - 1 : 0;
-        } else {
-            edit.text = text.substr(0, start) + text.substr(end);
-        }
-    } else if (mask == "DEL") {
-        edit.text = start == end ? text.substr(0, start) + (start < length ? text.substr(start + 1) : std::string())
-                                 : text.substr(0, start) + text.substr(end);
-    } else {
-        if (length >= maxLength && start == end) {
-            edit.result = KeyEdit::MaxLength;
-            edit.text = text;
-            return edit;
-        }
-        if (field == nullptr) return edit;
-        edit.text = text.substr(0, start) + key + text.substr(end);
-        edit.caret = start + 1;
-        const int kind = field->GetKind();
-        const bool formatted = (kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10);
-        bool changed = false;
-        if (Forms::FormatFieldInput(edit.text, mask, edit.caret, maxLength, changed, formatted ? kind : 0) >= 0)
-            edit.result = KeyEdit::Refused;
-    }
-    return edit;
-}
-
-std::string QRMLInterview::KeyEditAnswer(const KeyEdit& edit, const std::string& text, const std::string& mask)
-{
-    if (edit.result == KeyEdit::MaxLength) return "maxlength:" + text;
-    if (edit.result == KeyEdit::Refused) {
-        char message[512];
-        std::snprintf(message, sizeof message, kKeyRefused, mask.c_str());
-        return message;
-    }
-    return std::to_string(edit.caret) + ":" + edit.text;
 }
 
 std::string QRMLInterview::ValidateKeyPress(const std::string& id, const std::string& key, const std::string& text,
                                             int maxLength, const std::string& mask, int start, int end)
 {
     if (pageHost_ != nullptr) pageHost_->ViewState().edited = true;
-    const ResolvedField target = ResolveElementId(id);
-    const KeyEdit edit = EditForKey(target.field, key, text, maxLength, mask, start, end);
-    if (edit.result == KeyEdit::Refused && pageHost_ != nullptr && pageHost_->CalendarShown())
-        pageHost_->DismissCalendar();
-    if (edit.result == KeyEdit::Accepted && edit.text != text && target && pageHost_ != nullptr) {
-        FieldChangeNotice notice;
-        notice.field = target.field;
-        notice.value = edit.text.c_str();
-        notice.formId = target.copy->GetFormId();
-        pageHost_->FieldChanged(notice, 0);
-    }
-    return KeyEditAnswer(edit, text, mask);
+    return answers_.AnswerKey(ResolveElementId(id), key, text, maxLength, mask, start, end);
 }
 
 std::string QRMLInterview::ValidateFieldValue(const std::string& id, const std::string& text)
 {
-    const ResolvedField target = ResolveElementId(id);
-    if (!target || pageHost_ == nullptr || !pageHost_->IsInterviewViewActive()) return {};
+    if (pageHost_ == nullptr || !pageHost_->IsInterviewViewActive()) return {};
     PageViewState& view = pageHost_->ViewState();
-    if (IsStoredValueMasked(target, text)) {
-        // The masked number the page shows stands for the stored one: no
-        // new entry, nothing to check or store.
-        view.edited = false;
-        return {};
-    }
-    std::string answer;
-    if (!view.edited) {
-        if (!text.empty()) {
-            const Forms::EntryResult result = Forms::ValidateFieldInput(target.field->GetKind(), text, target.copy,
-                                                                        nullptr, 0, pageHost_->EntryServices());
-            if (!result.accepted) view.refreshOnFocus = false;
-            answer = result.message;
-        }
-    } else if (!MayWrite(id, target, "ValidateFieldValue")) {
-        view.edited = false;
-        return {};
-    } else {
-        std::string stored = text;
-        CTaxModule* module = host_.FindModuleByFormManager(target.copy->GetFormManager());
-        const bool federal = module != nullptr && module->IsFederal();
-        const int options = ValidateOptions(*target.field, federal);
-        const Forms::EntryResult result = Forms::ValidateFieldInput(target.field->GetKind(), stored, target.copy,
-                                                                    target.field, options, pageHost_->EntryServices());
-        if (result.accepted) {
-            view.refreshOnFocus = true;
-            std::string told = stored;
-            if (told.empty() && target.field->HasFlag(CalcModule::FieldFlag::DefaultCalc) != 0)
-                told = FormatFieldValue(target.copy, target.field, false);
-            FieldChangeNotice notice;
-            notice.field = target.field;
-            notice.value = told.c_str();
-            notice.formId = target.copy->GetFormId();
-            pageHost_->FieldChanged(notice, 0);
-            answer = "value:" + FormatFieldValue(target.copy, target.field, false);
-        } else {
-            if (pageHost_->CalendarShown()) pageHost_->DismissCalendar();
-            view.refreshOnFocus = false;
-            answer = result.message;
-        }
-        view.edited = false;
-    }
-    RecordRefundChange();
-    return answer;
+    return answers_.LeaveInput(id, ResolveElementId(id), text, view.edited, view.refreshOnFocus,
+                               "QRMLInterview::ValidateFieldValue");
 }
 
 int QRMLInterview::ValidateFocusedField()
@@ -512,121 +254,86 @@ int QRMLInterview::EnterFocusedValue(const std::string& id, const std::string& t
         return 1;
     }
     if (answer.empty()) return 1;
-    pageHost_->ExecScript("showAlertPopover(" + HtmlBrowser::JsStringLiteral(id) + "," + HtmlBrowser::JsStringLiteral(answer) +
-                          ");document.getElementById(" + HtmlBrowser::JsStringLiteral(id) + ").focus();");
+    ShowRefusal(id, answer);
     return 0;
+}
+
+// The message beside the input, which keeps the focus.
+void QRMLInterview::ShowRefusal(const std::string& id, const std::string& message)
+{
+    if (pageHost_ == nullptr) return;
+    pageHost_->ExecScript("showAlertPopover(" + HtmlBrowser::JsStringLiteral(id) + "," +
+                          HtmlBrowser::JsStringLiteral(message) + ");document.getElementById(" +
+                          HtmlBrowser::JsStringLiteral(id) + ").focus();");
 }
 
 void QRMLInterview::ValidateCombo(const std::string& id, int index)
 {
-    const ResolvedField target = ResolveElementId(id);
-    if (target && target.field->GetListIndex() != index && MayWrite(id, target, "ValidateCombo")) {
-        target.field->SetListIndex(index);
-        FieldChangeNotice notice;
-        notice.listChoice = static_cast<std::int16_t>(index);
-        Commit(*target.field, *target.copy, notice);
-        if (index < 0) {
-            // "None Selected" is no user entry.
-            target.field->SetFlags(kPageEntryFlags, 0);
-            target.field->Commit();
-        }
-    }
+    answers_.Choose(id, ResolveElementId(id), index, "QRMLInterview::ValidateCombo");
     // A choice may change what other lists of the page offer.
     if (pageHost_ != nullptr) pageHost_->ExecScript(RefreshDynamicListsScript());
 }
 
 void QRMLInterview::OnCheckboxClicked(const std::string& id, bool checked)
 {
-    if (id.rfind("DELETEFRM:", 0) == 0) return;
-    const ResolvedField target = ResolveElementId(id);
-    if (!MayWrite(id, target, "OnCheckboxClicked")) return;
-    target.field->SetCheck(checked ? 1 : 0);
-    const std::uint16_t fieldId = target.field->GetFieldId();
-    if (checked && target.copy->HasCheckGroup(fieldId) > 0) target.copy->ApplyCheckGroup(fieldId, 1);
-    Commit(*target.field, *target.copy, FieldChangeNotice{});
+    answers_.Check(id, ResolveElementId(id), checked, "QRMLInterview::OnCheckboxClicked");
 }
 
 void QRMLInterview::OnButtonClicked(const std::string& buttonName, const std::string& id)
 {
-    std::string name = buttonName;
-    if (name.rfind("SETFOCUS_", 0) == 0) name.erase(0, 9);
-    if (!id.empty()) {
-        const ResolvedField target = ResolveElementId(id);
-        if (MayWrite(id, target, "OnButtonClicked")) {
-            const bool keepUnmarked = target.field->HasFlag(CalcModule::FieldFlag::QuickEntry) != 0 &&
-                                      target.copy->HasFlag(CalcModule::CopyFlag::HoldsEntries) == 0;
-            target.field->SetCheck(1);
-            target.copy->ApplyCheckGroup(target.field->GetFieldId(), 1);
-            Commit(*target.field, *target.copy, FieldChangeNotice{});
-            if (keepUnmarked) target.copy->SetFlags(CalcModule::CopyFlag::HoldsEntries, 0);
-        }
-    }
-    const std::size_t colon = name.find(':');
-    if (colon == std::string::npos || pageHost_ == nullptr || !formRec_.DesignatesCopy()) return;
-    const std::string target = name.substr(colon + 1);
-    const std::size_t last = target.rfind('_');
-    if (last == std::string::npos) return;
-    PageQuestionRequest request;
-    request.question = target.substr(0, last);
-    request.script = target.substr(last + 1);
-    request.formRec = formRec_;
-    request.formRec.fieldId = 0;
-    pageHost_->OpenQuestion(request);
+    answers_.PressButton(buttonName, id, ResolveElementId(id), formRec_, "QRMLInterview::OnButtonClicked");
 }
 
 void QRMLInterview::OnPostForm(const std::vector<std::pair<std::string, std::string>>& fields)
 {
     std::string action;
+    bool refused = false;
     for (const auto& [name, value] : fields) {
         if (StrEqualNoCase(name, "hidaction")) {
             action = value;
             continue;
         }
         if (StrContainsNoCase(name, "first-tabindex")) continue;
-        SetPostedFieldValue(name, value);
+        if (!SetPostedFieldValue(name, value)) refused = true;
     }
-    if (pageHost_ == nullptr) return;
+    // The page stays with the refused value in its input.
+    if (pageHost_ == nullptr || refused) return;
     if (StrEqualNoCase(action, "Continue"))
-        pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
+        pageHost_->ViewCommand(ProgramCommand::Continue);
     else if (StrEqualNoCase(action, "Back"))
-        pageHost_->ViewCommand(IInterviewPageHost::kGoBackCommand);
+        pageHost_->ViewCommand(ProgramCommand::GoBack);
 }
 
-void QRMLInterview::SetPostedFieldValue(const std::string& name, const std::string& value)
+bool QRMLInterview::SetPostedFieldValue(const std::string& name, const std::string& value)
 {
+    // An option group posts the id of its chosen option.
     const std::string id = value.find("FRAD_") != std::string::npos ? value : name;
     const ResolvedField target = ResolveElementId(id);
-    if (!target.field) return;
-    if (!MayWrite(id, target, "SetPostedFieldValue")) return;
-    const std::string prefix = AsciiUpper(id.substr(0, 4));
-    if (prefix == "FCHK" || prefix == "FRAD") {
-        const int check = StrEqualNoCase(value, "ON") || prefix == "FRAD" ? 1 : 0;
-        target.field->SetCheck(check);
-        const std::uint16_t fieldId = target.field->GetFieldId();
-        if (check == 1 && target.copy->HasCheckGroup(fieldId) > 0) target.copy->ApplyCheckGroup(fieldId, 1);
-        Commit(*target.field, *target.copy, FieldChangeNotice{});
-    } else if (pageHost_ != nullptr) {
-        CTaxModule* module = host_.FindModuleByFormManager(target.copy->GetFormManager());
-        const int options = ValidateOptions(*target.field, module != nullptr && module->IsFederal());
-        Forms::ValidateFieldInput(target.field->GetKind(), value, target.copy, target.field, options,
-                                  pageHost_->EntryServices());
+    // Other inputs of the page (hidden ones, buttons) name no field.
+    if (!target.field) return true;
+    constexpr const char* kCaller = "QRMLInterview::SetPostedFieldValue";
+    if (!answers_.MayWrite(id, target, kCaller)) return true;
+    // The element's control says what was posted: a box posts "on" when
+    // checked, a list the text of its choice, a text input its text.
+    const std::string control = AsciiUpper(id.substr(0, 4));
+    // A check or choice the field refuses is the page's fault, logged; the
+    // user could not mend it, so the post goes on.
+    if (control == "FCHK" || control == "FRAD") {
+        answers_.EnterCheck(id, target, StrEqualNoCase(value, "ON") || control == "FRAD", kCaller);
+        return true;
     }
-    RecordRefundChange();
+    if (control == "FLST") {
+        answers_.EnterChoiceText(id, target, value, kCaller);
+        return true;
+    }
+    const Forms::EntryResult result = answers_.EnterText(id, target, value, kCaller);
+    if (!result.accepted && !result.message.empty()) ShowRefusal(id, result.message);
+    return result.accepted || result.message.empty();
 }
 
 void QRMLInterview::OnCollapsibleListClicked(const std::string& references)
 {
-    for (int n = 1;; ++n) {
-        const std::string reference = Field(references, n, '|');
-        if (reference.empty()) break;
-        const ResolvedField target = ResolveFieldRef(reference);
-        if (!target) continue;
-        target.field->SetCheck(1);
-        const std::uint16_t fieldId = target.field->GetFieldId();
-        if (target.copy->HasCheckGroup(fieldId) != 0) target.copy->ApplyCheckGroup(fieldId, 1);
-        Commit(*target.field, *target.copy, FieldChangeNotice{});
-    }
-    if (pageHost_ != nullptr) pageHost_->ViewCommand(IInterviewPageHost::kContinueCommand);
+    answers_.CheckListLink(formRec_, references, false, "QRMLInterview::OnCollapsibleListClicked");
 }
 
 // A script calling `function` with an object of the shown fields that
@@ -636,17 +343,12 @@ std::string QRMLInterview::ShownFieldsScript(
 {
     std::string script = std::string("if(window.") + function + "){" + function + "({";
     bool first = true;
-    for (const auto& [module, formId, copyNumber, fieldId] : shownFields_) {
-        CTaxModule* owner = host_.FindModule(module.c_str());
-        IFormManager* forms = owner != nullptr ? owner->GetFormManager() : nullptr;
-        ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(formId, copyNumber) : nullptr;
-        ICalcField* field = copy != nullptr ? copy->GetField(fieldId) : nullptr;
-        if (field == nullptr) continue;
-        const std::string value = entry(*copy, *field);
+    for (const PageAnswers::FieldAddress& address : answers_.ShownFields()) {
+        const ResolvedField target = answers_.Resolve(address);
+        if (!target) continue;
+        const std::string value = entry(*target.copy, *target.field);
         if (value.empty()) continue;
-        const std::string key =
-            module + "_" + std::to_string(formId) + "_" + std::to_string(copyNumber) + "_" + std::to_string(fieldId);
-        script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(key) + ":" + value;
+        script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(PageAnswers::ElementKey(address)) + ":" + value;
         first = false;
     }
     return script + "});}";
@@ -660,48 +362,19 @@ std::string QRMLInterview::RefreshFieldValuesScript() const
         if (CalcModule::IsListKind(kind)) return HtmlBrowser::JsStringLiteral(std::to_string(field.GetListIndex()));
         return HtmlBrowser::JsStringLiteral(kind == FieldKind::CheckBox || kind == FieldKind::Option
                                                 ? (field.GetInt() != 0 ? "checked" : "0")
-                                                : FormatFieldValue(&copy, &field, false));
+                                                : PageAnswers::ValueText(&copy, &field));
     });
 }
 
 std::string QRMLInterview::RefreshDynamicListsScript() const
 {
-    return ShownFieldsScript("qrmlSetDynamicLists", [](ICalcForm&, ICalcField& field) -> std::string {
-        if (field.GetKind() != FieldKind::DynamicList) return {};
-        std::string items = "[";
-        for (int i = 0; i < field.GetListCount(); ++i) {
-            char text[256] = {};
-            field.GetListText(i, text, sizeof text);
-            items += (i == 0 ? "" : ",") + HtmlBrowser::JsStringLiteral(text);
-        }
-        return "{items:" + items + "],index:" + std::to_string(field.GetListIndex()) + "}";
-    });
+    return ShownFieldsScript("qrmlSetDynamicLists",
+                             [](ICalcForm&, ICalcField& field) { return PageAnswers::DynamicListScript(field); });
 }
 
 bool QRMLInterview::DeleteForms(std::uint16_t formId, const std::string& copies)
 {
-    std::vector<FormRec> list;
-    std::size_t start = 0;
-    while (start <= copies.size()) {
-        const std::size_t colon = std::min(copies.find(':', start), copies.size());
-        const std::string part = copies.substr(start, colon - start);
-        if (part.empty()) break;
-        // The copy number's leading digits.
-        std::size_t digits = 0;
-        while (digits < part.size() && digits < 5 && std::isdigit(static_cast<unsigned char>(part[digits])) != 0) ++digits;
-        const unsigned long number = digits == 0 ? 0 : std::stoul(part.substr(0, digits));
-        if (number > 0 && number <= 0xFFFF) {
-            FormRec copy;
-            copy.moduleIndex = formRec_.moduleIndex != 0 ? formRec_.moduleIndex : 1;
-            copy.formId = formId;
-            copy.copyNumber = static_cast<std::uint16_t>(number);
-            list.push_back(copy);
-        }
-        start = colon + 1;
-    }
-    if (list.empty() || pageHost_ == nullptr) return false;
-    pageHost_->DeleteCopies(list);
-    return true;
+    return answers_.DeleteCopies(formRec_, formId, copies, "QRMLInterview::DeleteForms");
 }
 
 // ---------------------------------------------------------------- aids
@@ -721,12 +394,7 @@ int QRMLInterview::OnDetailsClicked(const std::string& elementId)
     const ResolvedField target = ResolveElementId(id);
     if (!target || pageHost_ == nullptr) return 0;
     DetailsRequest request;
-    CTaxModule* module = host_.FindModuleByFormManager(target.copy->GetFormManager());
-    request.field.moduleIndex =
-        static_cast<std::uint8_t>(module != nullptr ? host_.GetModuleIndex(module->GetName().c_str()) : 0);
-    request.field.formId = target.copy->GetFormId();
-    request.field.copyNumber = target.copy->GetCopyNumber();
-    request.field.fieldId = target.field->GetFieldId();
+    request.field = answers_.FormRecOf(target);
     const int kind = target.field->GetKind();
     request.amount = kind == FieldKind::Amount || kind == FieldKind::Integer;
     // The popup opens after the page's call has returned; the page learns
@@ -748,10 +416,7 @@ void QRMLInterview::ShowCalendar(const std::string& id, bool force)
     if (!target || pageHost_ == nullptr || !pageHost_->IsInterviewViewActive() ||
         !(force || pageHost_->CalendarEnabled()) || pageHost_->CalendarShown())
         return;
-    ICalcField& field = *target.field;
-    if (field.GetKind() != FieldKind::Date || field.HasFlag(CalcModule::FieldFlag::Protected) != 0) return;
-    if (field.HasFlag(CalcModule::FieldFlag::DefaultCalc) == 0 && field.HasFlag(CalcModule::FieldFlag::Calculated) != 0)
-        return;
+    if (!PageAnswers::TakesCalendar(*target.field)) return;
     const HtmlBrowser::PageElement element = pageHost_->ActiveElement();
     int x = 0, y = 0;
     pageHost_->BrowserScreenOrigin(x, y);
@@ -787,10 +452,7 @@ FieldMenuState QRMLInterview::ContextMenuState(int menuKind, const HtmlBrowser::
     ICalcField& field = *target.field;
     namespace Flag = CalcModule::FieldFlag;
     if (host_.GetModuleAt(formRec_.moduleIndex) != nullptr) {
-        const bool plain = (field.HasFlag(Flag::Calculated) == 0 && field.HasFlag(Flag::Protected) == 0 &&
-                            field.HasFlag(Flag::Overridden) == 0) ||
-                           field.HasFlag(Flag::DefaultCalc) != 0;
-        if (plain) {
+        if (PageAnswers::TakesEntries(field)) {
             menu.estimateEnabled = true;
             menu.estimateChecked = field.HasFlag(Flag::Estimate) != 0;
         } else if (field.HasFlag(Flag::Calculated) != 0) {
@@ -806,46 +468,9 @@ FieldMenuState QRMLInterview::ContextMenuState(int menuKind, const HtmlBrowser::
     menu.cutEnabled = (editStatus[1] & 2) != 0;
     menu.pasteEnabled = (editStatus[2] & 2) != 0;
     menu.undoEnabled = (editStatus[3] & 2) != 0;
-    const bool calendarField = field.GetKind() == FieldKind::Date && field.HasFlag(Flag::Protected) == 0 &&
-                               !(field.HasFlag(Flag::Calculated) != 0 && field.HasFlag(Flag::DefaultCalc) == 0);
-    if (calendarField && pageHost_ != nullptr) {
+    if (PageAnswers::TakesCalendar(field) && pageHost_ != nullptr) {
         menu.calendarEnabled = pageHost_->ViewState().refreshOnFocus;
         menu.calendarText = pageHost_->CalendarShown() ? "&Hide Calendar" : "&Show Calendar";
     }
     return menu;
-}
-
-std::string QRMLInterview::OnProcessBookmark(const std::string& first, const std::string& second,
-                                             const std::string& action)
-{
-    if (interview_ == nullptr) return {};
-    CBookmarkMgr bookmarks(host_, *interview_);
-    std::string answer;
-    if (action == "1")
-        answer = bookmarks.ProcessAddBookmark(first, second);
-    else if (action == "2")
-        bookmarks.DeleteByName(first);
-    else if (action == "3") {
-        if (auto target = bookmarks.GoToBookmark(first); target && pageHost_ != nullptr) {
-            PageQuestionRequest request;
-            request.script = target->script;
-            request.question = target->question;
-            request.formRec = target->formRec;
-            request.flags = 0x10 | 0x01;
-            pageHost_->OpenQuestion(request);
-        }
-    }
-    else if (action == "4")
-        answer = bookmarks.ProcessDeleteBookmark(first);
-    else
-        return {};
-    if (action != "3" && pageHost_ != nullptr) pageHost_->EntryServices().SetReturnModified();
-    return answer;
-}
-
-std::string QRMLInterview::ShowBookmark()
-{
-    if (interview_ == nullptr) return {};
-    CBookmarkMgr bookmarks(host_, *interview_);
-    return bookmarks.BuildBookmarkList();
 }

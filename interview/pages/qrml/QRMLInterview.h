@@ -1,25 +1,25 @@
 // The page model of the interview: turns a question's mark-up into the page
 // the user answers (the mark-up driver's output in the fixed page shell with
 // the page header's hidden inputs), writes it for the interview browser's
-// hidden frame, and answers the page's calls: element ids and field
-// references resolved to fields of form copies, keys checked, values
-// validated and committed through the forms' one validation routine, page
-// posts with Continue and Back, and the aids around a field (details,
-// calendar, context menu, bookmarks). Logic only: the view and its browser
-// are reached through IInterviewPageHost. User-interface thread.
+// hidden frame, and answers the page's calls through the pages' shared
+// answers (PageAnswers): element ids and field references resolved to
+// fields of form copies, keys checked, values and choices stored through
+// the forms' one entry routine, page posts with Continue and Back, and the
+// aids around a field (details, calendar, context menu, bookmarks). Logic
+// only: the view and its browser are reached through IInterviewPageHost.
+// User-interface thread.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "html/browser/HtmlPageFile.h"
 #include "interview/pages/qrml/InterviewPageHost.h"
+#include "interview/pages/qrml/PageAnswers.h"
 #include "interview/pages/qrml/QRMLPageHeader.h"
 #include "modules/interface/FormRec.h"
 
@@ -28,13 +28,6 @@ class ICalcField;
 class ICalcForm;
 class InterviewManager;
 struct stQuestion;
-
-// A form copy and one of its fields; either may be null.
-struct ResolvedField {
-    ICalcForm* copy = nullptr;
-    ICalcField* field = nullptr;
-    explicit operator bool() const { return copy != nullptr && field != nullptr; }
-};
 
 // The field commands of the context menu and their states.
 struct FieldMenuState {
@@ -48,8 +41,6 @@ struct FieldMenuState {
 
 class QRMLInterview {
 public:
-    // Messages the model logs and answers with.
-    static constexpr const char* kKeyRefused = "error:Please enter the value as %s";
     static constexpr const char* kDonationQuestion =
         "If you have entered this value using Dudivozi Rodizozid and you change it here, this will overwrite the "
         "Dudivozi Rodizozid value. Are you sure you want to modify this value?";
@@ -61,7 +52,11 @@ public:
 
     // The view and browser the page answers through; null: none (the page
     // then is built but not written, and calls change nothing).
-    void SetHost(IInterviewPageHost* host) { pageHost_ = host; }
+    void SetHost(IInterviewPageHost* host)
+    {
+        pageHost_ = host;
+        answers_.SetHost(host);
+    }
     IInterviewPageHost* Host() const { return pageHost_; }
     // The file name the hidden frame loads; the page is written under it.
     void SetDataFrameName(const std::string& name) { dataFrameName_ = name; }
@@ -80,32 +75,20 @@ public:
     static bool PageHasOwnButtons(const std::string& content);
 
     // --- field access ---
-    ResolvedField ResolveElementId(const std::string& id) const;
-    ResolvedField ResolveFieldRef(const std::string& reference) const;
-    // A field reference read as on a page of that form copy; with
-    // `copyNumbers` an explicit copy part is a copy number, not a position.
-    ResolvedField ResolveFieldRefOn(const FormRec& page, const std::string& reference,
-                                    bool copyNumbers = false) const;
-    static std::string FormatFieldValue(ICalcForm* copy, ICalcField* field, bool display);
+    ResolvedField ResolveElementId(const std::string& id) const { return answers_.ResolveElementId(id); }
+    // A field reference read as on the page's form copy.
+    ResolvedField ResolveFieldRef(const std::string& reference) const
+    {
+        return answers_.ResolveFieldRef(formRec_, reference);
+    }
     ICalcField* GetFocusedField() const;
+    // The page's display-group test: the referenced field holds a value.
+    bool DITest(const std::string& reference) const { return PageAnswers::HasValue(ResolveFieldRef(reference)); }
 
     // --- answers ---
     std::string OnFieldFocus(const std::string& id);
     std::string ValidateKeyPress(const std::string& id, const std::string& key, const std::string& text,
                                  int maxLength, const std::string& mask, int start, int end);
-    // One key on an input's text: "BAK" and "DEL" (in place of the mask)
-    // edit it, any other key goes through the field's mask. `field` null:
-    // only the editing keys change the text.
-    struct KeyEdit {
-        enum Result { Accepted, MaxLength, Refused } result = Accepted;
-        std::string text;
-        int caret = 0;
-    };
-    static KeyEdit EditForKey(ICalcField* field, const std::string& key, const std::string& text, int maxLength,
-                              const std::string& mask, int start, int end);
-    // The page's answer to a key edit (caret and text, "maxlength:" or the
-    // refusal with the mask).
-    static std::string KeyEditAnswer(const KeyEdit& edit, const std::string& text, const std::string& mask);
     std::string ValidateFieldValue(const std::string& id, const std::string& text);
     // The focused field's value checked and stored; 0 (the message shown
     // beside it) when it was refused.
@@ -113,8 +96,13 @@ public:
     void ValidateCombo(const std::string& id, int index);
     void OnCheckboxClicked(const std::string& id, bool checked);
     void OnButtonClicked(const std::string& name, const std::string& id);
+    // A posted form: each field's value stored by its control (check box,
+    // option group, list, text), then "hidaction" Continue (sent) or Back
+    // (posted); a refused value keeps the page with its message shown.
     void OnPostForm(const std::vector<std::pair<std::string, std::string>>& fields);
-    void SetPostedFieldValue(const std::string& name, const std::string& value);
+    // False when a value typed was refused (its message shown beside its
+    // input); a check or choice its field refuses is logged.
+    bool SetPostedFieldValue(const std::string& name, const std::string& value);
     // A collapsible-list link: each "|"-separated field reference checked
     // and committed, then the interview continues.
     void OnCollapsibleListClicked(const std::string& references);
@@ -145,35 +133,30 @@ public:
     // enabled).
     FieldMenuState ContextMenuState(int menuKind, const HtmlBrowser::PageElement& element, bool isInterviewWindow,
                                     const std::array<int, 4>& editStatus) const;
-    std::string OnProcessBookmark(const std::string& first, const std::string& second, const std::string& action);
-    std::string ShowBookmark();
+    std::string OnProcessBookmark(const std::string& first, const std::string& second, const std::string& action)
+    {
+        return answers_.ProcessBookmark(first, second, action);
+    }
+    std::string ShowBookmark() { return answers_.BookmarkList(); }
 
-    // The fields the page on screen was built with: (module, form, copy, field).
-    using FieldAddress = std::tuple<std::string, std::uint16_t, std::uint16_t, std::uint16_t>;
-    const std::set<FieldAddress>& ShownFields() const { return shownFields_; }
+    // The fields the page on screen was built with.
+    const std::set<PageAnswers::FieldAddress>& ShownFields() const { return answers_.ShownFields(); }
 
 private:
-    void Commit(ICalcField& field, ICalcForm& copy, const FieldChangeNotice& extra);
-    // A resolved field the page may write: one it was built with, not calculated.
-    bool MayWrite(const std::string& id, const ResolvedField& target, const char* caller) const;
     void RecordShownFields(const std::string& markup);
     std::string ShownFieldsScript(const char* function,
                                   const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const;
-    void RecordRefundChange();
     // `text` checked and stored as the entry of the focused field `id`, the
     // page shown the stored value or the refusal; 0 when refused.
     int EnterFocusedValue(const std::string& id, const std::string& text);
-    int ValidateOptions(ICalcField& field, bool federal) const;
-    // `text` is what the page shows of the field's stored value masked (a
-    // taxpayer number but for its last four digits), not the value itself.
-    static bool IsStoredValueMasked(const ResolvedField& target, const std::string& text);
+    void ShowRefusal(const std::string& id, const std::string& message);
 
     CTaxModuleManager& host_;
     InterviewManager* interview_;
     IInterviewPageHost* pageHost_ = nullptr;
+    PageAnswers answers_;
     QRMLPageHeader header_;
     Html::HtmlPageFile pageFile_;
     FormRec formRec_;
     std::string dataFrameName_;
-    std::set<FieldAddress> shownFields_;
 };

@@ -1,11 +1,11 @@
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
 #include "interview/pages/qrml/QRMLInterview.h"
-#include "modules/interface/ICalcField.h"
 #include "platform/core/Prompt.h"
 
 namespace {
@@ -224,9 +224,7 @@ bool QRMLInterviewBrowser::CTB_IsStockAssistant()
 
 bool QRMLInterviewBrowser::CTB_DITest(const std::string& text)
 {
-    if (model_ == nullptr) return false;
-    const ResolvedField target = model_->ResolveFieldRef(text);
-    return target.field != nullptr && target.field->HasValue() != 0;
+    return model_ != nullptr && model_->DITest(text);
 }
 
 bool QRMLInterviewBrowser::CTB_IsValid()
@@ -264,13 +262,13 @@ void QRMLInterviewBrowser::CTB_OnIframeLoaded()
 void QRMLInterviewBrowser::CTB_OnContinueBtn()
 {
     if (model_ != nullptr && model_->Host() != nullptr)
-        model_->Host()->ViewCommand(IInterviewPageHost::kContinueCommand);
+        model_->Host()->ViewCommand(ProgramCommand::Continue);
 }
 
 void QRMLInterviewBrowser::CTB_OnBackBtn()
 {
     if (model_ != nullptr && model_->Host() != nullptr)
-        model_->Host()->ViewCommand(IInterviewPageHost::kGoBackCommand);
+        model_->Host()->ViewCommand(ProgramCommand::GoBack);
 }
 
 void QRMLInterviewBrowser::CTB_OnButtonClicked(const std::string& name, const std::string& id)

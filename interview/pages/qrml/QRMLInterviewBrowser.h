@@ -19,10 +19,6 @@ class QRMLInterviewBrowser : public CTaxBrowser {
 public:
     // The control id of the main view's interview window.
     static constexpr int kControlId = 373;
-    // Posted to the parent when a question page finished loading in the shell.
-    static constexpr unsigned int kPageLoadedMessage = 0x83E;
-    // Posted to the parent when a collapsible-list link continues the interview.
-    static constexpr unsigned int kContinueMessage = 0x843;
 
     QRMLInterviewBrowser();
     ~QRMLInterviewBrowser() override;

@@ -13,7 +13,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "online/updates/StateInstall.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/StandardIds.h"
@@ -33,10 +35,7 @@ std::vector<std::string>& SearchRoots()
 bool MatchesPattern(const std::string& name)
 {
     // "ta16*.exe", case ignored.
-    if (name.size() < 8) return false;
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.rfind("ta16", 0) == 0 && lower.compare(lower.size() - 4, 4, ".exe") == 0;
+    return name.size() >= 8 && StrStartsWithNoCase(name, "ta16") && StrEndsWithNoCase(name, ".exe");
 }
 
 QPushButton* NewButton(QWidget* parent, const char* text, int id)
@@ -113,7 +112,7 @@ CInstallDialog::CInstallDialog(QWidget* parent, std::string typeName, std::strin
     buttons->addWidget(cancel);
     auto* help = NewButton(this, "&Help", kHelpButton);
     connect(help, &QPushButton::clicked, this,
-            [this] { SendMessage(platform::ui::WM_COMMAND, kProgramHelpCommand, 0); });
+            [this] { SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ProgramHelp, 0); });
     buttons->addWidget(help);
     layout->addLayout(buttons);
 }

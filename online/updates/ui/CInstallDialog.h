@@ -24,7 +24,6 @@ public:
     static constexpr int kBrowseEdit = 1129;
     static constexpr int kBrowseButton = 1130;
     static constexpr int kHelpButton = 9;
-    static constexpr int kProgramHelpCommand = 32951;
     static constexpr const char* kNothingFound =
         "No install files have been found.\n\nIf an install file exists, use the Browse Method to browse for the "
         "appropriate filename.";

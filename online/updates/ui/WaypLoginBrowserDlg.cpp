@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "platform/core/Prompt.h"
 
@@ -52,7 +53,7 @@ bool WaypLoginBrowserDlg::OnInitDialog()
     setWindowTitle(QStringLiteral("Quorin Preparer 2016"));
     setMinimumSize(700, 700);
     resize(700, 700);
-    signInWindow_ = module_ ? module_->OpenSignInWindow(this, "2016", host_, false, kDoneMessage) : nullptr;
+    signInWindow_ = module_ ? module_->OpenSignInWindow(this, "2016", host_, false, WindowMessage::SignInDone) : nullptr;
     if (signInWindow_ != nullptr) {
         signInWindow_->setGeometry(rect());
         signInWindow_->show();
@@ -69,7 +70,7 @@ void WaypLoginBrowserDlg::resizeEvent(QResizeEvent* event)
 platform::ui::LRESULT WaypLoginBrowserDlg::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                                        platform::ui::LPARAM lParam)
 {
-    if (message == kDoneMessage) {
+    if (message == WindowMessage::SignInDone) {
         OnSignInDone();
         return 0;
     }

@@ -30,7 +30,6 @@ class WaypLoginBrowserDlg : public platform::ui::Dialog {
 
 public:
     static constexpr int IDD = 971;
-    static constexpr unsigned int kDoneMessage = 0x85A;
     enum SignInResult { kNone = 0, kOtherUser = 1, kSuccess = 2, kFailed = 3, kOffline = 4 };
     static constexpr const char* kUnavailableMessage =
         "The Quorin sign-in is not available on this computer. Please reinstall Quorin or try again later.";

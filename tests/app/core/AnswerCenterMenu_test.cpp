@@ -14,6 +14,7 @@
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
 #include "html/browser/BrowserEngine.h"
 #include "html/browser/CHelpCenterDlg.h"
 #include "html/browser/CTaxBrowser.h"
@@ -88,7 +89,7 @@ TEST_F(AnswerCenterMenu, HelpSearchOpensTheAnswerCenterWithItsPage)
     EXPECT_FALSE(HtmlBrowser::EngineLoaded());
 
     // The user picks Help > Search from the main window's menu.
-    QAction* search = platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kHelpSearchCommand);
+    QAction* search = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::HelpSearch);
     ASSERT_NE(search, nullptr) << "Help > Search";
     EXPECT_EQ(search->text().toStdString(), "&Search...");
     search->trigger();

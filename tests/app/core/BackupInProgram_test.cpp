@@ -16,6 +16,7 @@
 
 #include "document/backupwizard/CBackupReturnsPropSheet.h"
 #include "document/passwords/ReturnPassword.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ErrorLogFile.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
@@ -94,7 +95,7 @@ protected:
                 sheet.SetFolder(restoreTo.string());
                 sheet.PressFinish();
             });
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreClientReturnsCommand);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::RestoreClientReturns);
         Pump();
         EXPECT_EQ(wizard.Pending(), 0u);
         EXPECT_EQ(prompts.Pending(), 0u);
@@ -114,7 +115,7 @@ TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherN
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Backup Return File As", {(backups / "Lee.ba6").string()})
             .Expect("Backup Successful", platform::IDOK);
-        Pick(CTaxApp::kBackupCommand);
+        Pick(ProgramCommand::Backup);
         const std::vector<TestSupport::RecordedPrompt> shown = prompts.Prompts();
         ASSERT_FALSE(shown.empty());
     }
@@ -130,7 +131,7 @@ TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherN
         prompts.ExpectFiles("Restore Data File From:", {(backups / "Lee.ba6").string()})
             .ExpectFiles("Restore Data File To:", {copy.string()})
             .Expect("Lee.ba6 was successfully restored.", platform::IDOK);
-        Pick(CTaxApp::kRestoreBackupCommand);
+        Pick(ProgramCommand::RestoreBackup);
         const std::vector<TestSupport::RecordedPrompt> shown = prompts.Prompts();
         ASSERT_GE(shown.size(), 2u);
         EXPECT_EQ(shown[0].caption, backups.string() + "/") << "the restore starts in the backup folder";
@@ -162,7 +163,7 @@ TEST_F(BackupInProgram, ARestoredReturnOpensWithItsStates)
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Backup Return File As", {backup.string()}).Expect("Backup Successful", platform::IDOK);
-        Pick(CTaxApp::kBackupCommand);
+        Pick(ProgramCommand::Backup);
     }
     const fs::path copy = saved.parent_path() / "Kim Restored.qa6";
     {
@@ -170,7 +171,7 @@ TEST_F(BackupInProgram, ARestoredReturnOpensWithItsStates)
         prompts.ExpectFiles("Restore Data File From:", {backup.string()})
             .ExpectFiles("Restore Data File To:", {copy.string()})
             .Expect("Kim.ba6 was successfully restored.", platform::IDOK);
-        Pick(CTaxApp::kRestoreBackupCommand);
+        Pick(ProgramCommand::RestoreBackup);
     }
 
     // Another return in between, without states.
@@ -250,7 +251,7 @@ TEST_F(BackupInProgram, ARestoreDoesNotReplaceANewerReturnWithoutAsking)
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Backup Return File As", {backup.string()}).Expect("Backup Successful", platform::IDOK);
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupCommand);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Backup);
     }
     ASSERT_TRUE(fs::exists(backup));
     platform::SetModificationTime(backup.string(), 1000000);
@@ -263,7 +264,7 @@ TEST_F(BackupInProgram, ARestoreDoesNotReplaceANewerReturnWithoutAsking)
             .ExpectFiles("Restore Data File From:", {backup.string()})
             .ExpectFiles("Restore Data File To:", {saved.string()})
             .Expect("was changed after this backup was made", platform::IDNO);
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreBackupCommand);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::RestoreBackup);
     }
     EXPECT_NE(Read(saved), before) << "the return was saved first";
     EXPECT_NE(Read(saved), Read(backup)) << "the newer return was kept";
@@ -276,7 +277,7 @@ TEST_F(BackupInProgram, ARestoreDoesNotReplaceANewerReturnWithoutAsking)
             .ExpectFiles("Restore Data File To:", {saved.string()})
             .Expect("was changed after this backup was made", platform::IDYES)
             .Expect("Kim.ba6 was successfully restored.", platform::IDOK);
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kRestoreBackupCommand);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::RestoreBackup);
     }
     Pump();
     EXPECT_EQ(Read(saved), Read(backup));
@@ -293,7 +294,7 @@ TEST_F(BackupInProgram, BackupOfAModifiedReturnAsksFirstWithoutAutoSave)
     app->GetActiveDocument()->SetModifiedFlag(true);
     TestSupport::PromptScript prompts;
     prompts.Expect("Before backing up you must save your return first.", platform::IDNO);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Backup);
     EXPECT_EQ(prompts.Prompts().size(), 1u) << "no picker after No";
 }
 
@@ -330,7 +331,7 @@ TEST_F(BackupInProgram, TheDataFolderIsUnderTheDocumentsFolderWhenTheProgramFold
             dialog->reject();
         }
     });
-    Pick(CTaxApp::kPrintToPdfCommand);
+    Pick(ProgramCommand::PrintToPdf);
     EXPECT_EQ(fs::path(proposed).parent_path(), data / "PDF") << proposed;
 
     for (const char* beside : {"Client Data", "Auto-Backup", "Logs", "PDF"})
@@ -344,25 +345,25 @@ TEST_F(BackupInProgram, TheBarsFollowTheToolsItemsAndTheirSettings)
     NewReturn();
     const bool toolbar = frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR);
     const int setting = app->GetProfileInt("SETTINGS", "TOOLBAR", 1);
-    Pick(CTaxApp::kViewToolbarCommand);
+    Pick(ProgramCommand::ViewToolbar);
     EXPECT_NE(frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR), toolbar);
     EXPECT_NE(app->GetProfileInt("SETTINGS", "TOOLBAR", 1), setting);
-    Refresh(Item(CTaxApp::kViewToolbarCommand));
-    EXPECT_EQ(Item(CTaxApp::kViewToolbarCommand)->isChecked(), app->toolbarShown != 0);
-    Pick(CTaxApp::kViewToolbarCommand);
+    Refresh(Item(ProgramCommand::ViewToolbar));
+    EXPECT_EQ(Item(ProgramCommand::ViewToolbar)->isChecked(), app->toolbarShown != 0);
+    Pick(ProgramCommand::ViewToolbar);
     EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR), toolbar) << "twice gives the bar back";
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "TOOLBAR", 1), setting);
 
     ASSERT_TRUE(app->IsInterviewViewActive());
     const bool statusBar = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
     const int statusSetting = app->statusBarShown;
-    Pick(CTaxApp::kViewStatusBarCommand);
+    Pick(ProgramCommand::ViewStatusBar);
     EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR), statusBar)
         << "in the interview only the flag and the setting change";
     EXPECT_NE(app->statusBarShown, statusSetting);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "STATUSBAR", 1), app->statusBarShown);
-    Refresh(Item(CTaxApp::kViewStatusBarCommand));
-    EXPECT_EQ(Item(CTaxApp::kViewStatusBarCommand)->isChecked(), app->statusBarShown != 0);
+    Refresh(Item(ProgramCommand::ViewStatusBar));
+    EXPECT_EQ(Item(ProgramCommand::ViewStatusBar)->isChecked(), app->statusBarShown != 0);
 }
 
 TEST_F(BackupInProgram, ActivityLogsOpenTheViewerOverTheClientManager)
@@ -373,7 +374,7 @@ TEST_F(BackupInProgram, ActivityLogsOpenTheViewerOverTheClientManager)
         page = dynamic_cast<PracticeLogs::CViewLogsDlg&>(dialog).PageFile();
         EXPECT_TRUE(fs::exists(page));
     });
-    Pick(CTaxApp::kViewActivityLogsCommand);
+    Pick(ProgramCommand::ViewActivityLogs);
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_TRUE(app->IsClientManagerActive());
     EXPECT_FALSE(page.empty());
@@ -402,7 +403,7 @@ TEST_F(BackupInProgram, CopyClientReturnsKeepsAFileTheUserWouldNotReplace)
         EXPECT_EQ(dynamic_cast<CYesNoAllDlg&>(dialog).GetMessage(),
                   "The file for Bob.qa6 already exists!\nWould you like to replace it?");
     });
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kCopyClientReturnsCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::CopyClientReturns);
     EXPECT_EQ(Read(target / "Ann.qa6"), "Ann.qa6");
     EXPECT_EQ(Read(target / "Cy.qs6"), "Cy.qs6");
     EXPECT_EQ(Read(target / "Bob.qa6"), "kept");
@@ -425,7 +426,7 @@ TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
     prompts.ExpectFolder("Choose Backup Directory", folder.string());
     TestSupport::DialogScript dialogs;
     dialogs.Expect("CYesNoAllDlg", CYesNoAllDlg::kNo);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kBackupPrepLocalCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::BackupPrepLocal);
     EXPECT_EQ(Read(folder / "pr16master.dat.dt6"), "older");
     EXPECT_EQ(Read(folder / "pr16client.dat.dt6"), "new pr16client.dat");
     EXPECT_EQ(Read(folder / (CTaxApp::LocalPreferenceFileName() + ".dt6")), "new " + CTaxApp::LocalPreferenceFileName());
@@ -445,7 +446,7 @@ TEST_F(BackupInProgram, ThePreProcessorWritesTheSortedSearchFile)
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("", {input.string()}).Expect("QnaSearchPreparer.htp written successfully", platform::IDOK);
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHtmlPreProcessorCommand);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::HtmlPreProcessor);
     }
     fs::current_path(before);
     EXPECT_EQ(Read(folder / "QnaSearchPreparer.htp"), "\"alpha\" \"A1\"\n\"alpha\" \"A1\"\n\"zeta\" \"Z1\"\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "foundation/constants/CommandIds.h"
 #include "platform/core/Prompt.h"
 #include "tests/app/core/StartupTestSupport.h"
 #include "tests/document/passwords/PasswordsTestSupport.h"
@@ -132,8 +133,8 @@ TEST_F(CTaxAppPrep, EnteringAReturnUsesThePreferredView)
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
-    for (const auto& [view, command] : {std::pair{1, CTaxApp::kHomeCommand}, std::pair{2, CTaxApp::kFormsCommand},
-                                        std::pair{0, CTaxApp::kFormsCommand}}) {
+    for (const auto& [view, command] : {std::pair{1, ProgramCommand::Home}, std::pair{2, ProgramCommand::Forms},
+                                        std::pair{0, ProgramCommand::Forms}}) {
         SCOPED_TRACE(view);
         practice.initialReturnView = view;
         Frame()->commands.clear();

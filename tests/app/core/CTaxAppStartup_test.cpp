@@ -61,6 +61,8 @@
 #include "document/passwords/ReturnPassword.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/access/FormLocator.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/AcceleratorTable.h"
@@ -96,7 +98,7 @@ public:
                                      platform::ui::LPARAM lParam) override
     {
         received.push_back({message, static_cast<unsigned int>(wParam & 0xFFFF)});
-        if (message == 0x80A || message == platform::ui::WM_COMMAND) return 0;
+        if (message == WindowMessage::ValuesChanged || message == platform::ui::WM_COMMAND) return 0;
         return platform::ui::FrameWindow::WindowProc(message, wParam, lParam);
     }
     bool Received(unsigned int message, unsigned int low = 0) const
@@ -304,22 +306,22 @@ TEST_F(CTaxAppStartup, F2AndF3ReachTheMainWindowWhileADialogIsOpen)
     // Without a dialog the frame's accelerators carry the keys.
     frame->received.clear();
     EXPECT_FALSE(app->PreTranslateMessage(frame, &f2));
-    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, 148));
+    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, ProgramCommand::FormInstructions));
 
     QDialog dialog;
     dialog.setModal(true);
     dialog.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
     EXPECT_TRUE(app->PreTranslateMessage(&dialog, &f2));
-    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, 148));
+    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, ProgramCommand::FormInstructions));
     EXPECT_TRUE(app->PreTranslateMessage(&dialog, &f3)) << "1040 has guidance";
-    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, 3404));
+    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, ProgramCommand::GuidanceHelp));
 
     // 990 returns have no guidance: F3 goes its ordinary way.
     ASSERT_TRUE(app->SwitchProduct(6));
     frame->received.clear();
     EXPECT_FALSE(app->PreTranslateMessage(&dialog, &f3));
-    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, 3404));
+    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, ProgramCommand::GuidanceHelp));
     dialog.hide();
 }
 
@@ -341,12 +343,12 @@ TEST_F(CTaxAppStartup, IdlePassesRefreshTheRefundDisplaysOfAnActiveApplication)
     activity.active = true;
     frame->received.clear();
     app->OnIdle(0);
-    EXPECT_TRUE(frame->Received(0x80A));
+    EXPECT_TRUE(frame->Received(WindowMessage::ValuesChanged));
 
     activity.active = false;
     frame->received.clear();
     app->OnIdle(0);
-    EXPECT_FALSE(frame->Received(0x80A)) << "nothing while another program is in front";
+    EXPECT_FALSE(frame->Received(WindowMessage::ValuesChanged)) << "nothing while another program is in front";
 }
 
 TEST(CTaxAppDisplay, EachSizeIsJudgedOnce)
@@ -531,10 +533,10 @@ TEST_F(CTaxAppStartup, AGoodStartUpEndsWithZeroAndPostsCommandsToTheMainWindow)
     auto* frame = dynamic_cast<TitledFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
     frame->received.clear();
-    Tax::AppServices().PostCommand(32774);
-    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, 32774)) << "posted, not sent";
+    Tax::AppServices().PostCommand(ProgramCommand::Backup);
+    EXPECT_FALSE(frame->Received(platform::ui::WM_COMMAND, ProgramCommand::Backup)) << "posted, not sent";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, 32774));
+    EXPECT_TRUE(frame->Received(platform::ui::WM_COMMAND, ProgramCommand::Backup));
     EXPECT_EQ(app->ExitInstance(), 0);
 }
 
@@ -656,7 +658,7 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
 
     // The client manager with its own menu: returns are added or opened there.
     EXPECT_TRUE(app->IsClientManagerActive());
-    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), 57600), nullptr) << "Add Client Return";
+    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_NEW), nullptr) << "Add Client Return";
     EXPECT_EQ(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
     EXPECT_FALSE(frame->GetAccelerators().IsEmpty()) << "the program's accelerators";
 
@@ -667,11 +669,11 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "INITIALSTARTUP", 1), 0);
 
     // A return added from there carries the 1040 return menu.
-    frame->SendMessage(platform::ui::WM_COMMAND, 57600);
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
     Pump();
     EXPECT_FALSE(app->IsClientManagerActive());
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
-    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPasswordAddCommand), nullptr);
+    EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::PasswordAdd), nullptr);
 }
 
 // Every key a menu item shows runs that item: the program's accelerators
@@ -815,8 +817,8 @@ TEST_F(CTaxAppProgram, BackupIsEnabledWithAReturnAndTheReminderIsTheBackupQuesti
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
-    platform::ui::CmdUI backup(CTaxApp::kBackupCommand);
-    ASSERT_TRUE(app->OnCmdMsg(CTaxApp::kBackupCommand, platform::ui::CmdCode::UpdateUI, &backup));
+    platform::ui::CmdUI backup(ProgramCommand::Backup);
+    ASSERT_TRUE(app->OnCmdMsg(ProgramCommand::Backup, platform::ui::CmdCode::UpdateUI, &backup));
     EXPECT_TRUE(backup.IsEnabled()) << "the open return is backed up by the command itself";
 
     TestSupport::DialogScript dialogs;
@@ -887,7 +889,7 @@ TEST_F(CTaxAppProgram, APasswordAddedThroughTheMenuGuardsTheReturn)
             PasswordsTest::Type(dialog, CAddPassword::kNewEdit, "Abc1");
             PasswordsTest::Type(dialog, CAddPassword::kConfirmEdit, "Abc1");
         });
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kPasswordAddCommand);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PasswordAdd);
     }
     EXPECT_TRUE(Tax::ReturnPassword::IsProtected(theDataManager));
     EXPECT_FALSE(Doc()->IsModified()) << "the new password was saved at once";
@@ -904,7 +906,7 @@ TEST_F(CTaxAppProgram, APasswordAddedThroughTheMenuGuardsTheReturn)
                 PasswordsTest::Type(dialog, CAddPassword::kNewEdit, "Xyz9");
                 PasswordsTest::Type(dialog, CAddPassword::kConfirmEdit, "Xyz9");
             });
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kPasswordChangeCommand);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PasswordChange);
     }
     EXPECT_TRUE(Tax::ReturnPassword::Matches(theDataManager, "Xyz9"));
     EXPECT_FALSE(Doc()->IsModified());

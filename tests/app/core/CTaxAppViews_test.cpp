@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramClasses.h"
@@ -301,7 +303,7 @@ TEST_F(CTaxAppViews, TheFormsCommandShowsTheNewReturnsFormDrawnFromItsLayout)
     for (QAction* popup : Frame()->menuBar()->actions())
         if (popup->menu())
             for (QAction* item : popup->menu()->actions())
-                if (platform::ui::MenuResources::CommandIdOf(*item) == std::optional<CommandId>(CTaxApp::kFormsCommand))
+                if (platform::ui::MenuResources::CommandIdOf(*item) == std::optional<CommandId>(ProgramCommand::Forms))
                     forms = item;
     ASSERT_NE(forms, nullptr) << "Return > Forms";
     Frame()->SendMessage(platform::ui::WM_COMMAND, *platform::ui::MenuResources::CommandIdOf(*forms));
@@ -332,7 +334,7 @@ TEST_F(CTaxAppViews, TheFormsCommandShowsTheNewReturnsFormDrawnFromItsLayout)
 
     // Back to the interview and to the forms again: the same form.
     app->SwitchView(ViewKind::Interview);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kFormsCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Forms);
     ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
     EXPECT_EQ(Active<CFormsSplitterView>()->GetFormWindow()->GetLayoutName(), "USF1040");
 }
@@ -512,7 +514,7 @@ TEST_F(CTaxAppViews, TheClientManagerHasItsMenuAndTheTabAskedFor)
 
     // The frame's message goes the same way: 0 the clients tab, else reports.
     app->SwitchView(ViewKind::Forms);
-    Frame()->SendMessage(FrameMessage::ShowClientManager, 1);
+    Frame()->SendMessage(WindowMessage::ClientManagerTab, 1);
     ASSERT_NE(Active<CClientManager>(), nullptr);
     EXPECT_EQ(Active<CClientManager>()->GetSubView(), CClientManager::kReports);
 }
@@ -542,13 +544,13 @@ TEST_F(CTaxAppViews, TheClientManagerCommandsOfTheFrameAskToSaveFirst)
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Would you like to save the changes?", platform::IDCANCEL);
-        Frame()->SendMessage(platform::ui::WM_COMMAND, 3322);  // Preparer > Preferences
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreparerPreferences);  // Preparer > Preferences
     }
     EXPECT_TRUE(app->IsInterviewViewActive()) << "cancelled: the view stays";
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Would you like to save the changes?", platform::IDNO);
-        Frame()->SendMessage(platform::ui::WM_COMMAND, 3322);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreparerPreferences);
     }
     EXPECT_TRUE(app->IsClientManagerActive());
 }
@@ -698,7 +700,7 @@ TEST_F(CTaxAppViews, FormInstructionsOfATypeLeaveTheOpenReturnsModules)
         prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
         app->ShowFormInstructionsForType(CTaxApp::k1040);
     }
-    EXPECT_EQ(Frame()->Commands(148), 1) << "the open return's own instructions";
+    EXPECT_EQ(Frame()->Commands(ProgramCommand::FormInstructions), 1) << "the open return's own instructions";
     for (const int other : {CTaxApp::k1120S, CTaxApp::k990}) {
         SCOPED_TRACE(other);
         TestSupport::PromptScript prompts;
@@ -710,7 +712,7 @@ TEST_F(CTaxAppViews, FormInstructionsOfATypeLeaveTheOpenReturnsModules)
         EXPECT_EQ(app->GetHelpMemory().returnType, other);
         EXPECT_EQ(app->GetHelpMemory().book, HelpContext::kFederalInstructions);
     }
-    EXPECT_EQ(Frame()->Commands(148), 1);
+    EXPECT_EQ(Frame()->Commands(ProgramCommand::FormInstructions), 1);
 }
 
 TEST_F(CTaxAppViews, TheTaxSummaryIsShownFromTheInterview)
@@ -754,7 +756,7 @@ TEST_F(CTaxAppViews, StateOperationsByActivePosition)
     app->StateExtension(2);
     app->OpenStateChargeByForm(2);
     app->OpenStateClientLetter(2);
-    EXPECT_EQ(Frame()->Commands(CTaxApp::kSelectStateCommand), 3);
+    EXPECT_EQ(Frame()->Commands(ProgramCommand::SelectState), 3);
     EXPECT_TRUE(app->IsClientManagerActive());
 
     state->SetActiveFlag(1);
@@ -788,7 +790,7 @@ TEST_F(CTaxAppViews, StateOperationsByActivePosition)
     app->StateExtension(2);
     ASSERT_NE(Active<CTaxView>(), nullptr);
     EXPECT_EQ(Active<CTaxView>()->GetStartQuestion(), "IV_USExtension_File" + name);
-    EXPECT_EQ(Frame()->Commands(CTaxApp::kSelectStateCommand), 3);
+    EXPECT_EQ(Frame()->Commands(ProgramCommand::SelectState), 3);
 }
 
 TEST_F(CTaxAppViews, InterviewQuestionsAndTheFlagsThatSkipThem)
@@ -828,10 +830,10 @@ TEST_F(CTaxAppViews, TheDonationAssistantRunsAgainAfterTheImportPage)
     EXPECT_FALSE(app->RunDonationAssistantAgain()) << "no import page yet";
     services->donationImport = platform::IDCANCEL;
     EXPECT_FALSE(app->RunDonationAssistantAgain());
-    EXPECT_EQ(Frame()->Commands(CTaxApp::kDonationAssistantCommand), 0);
+    EXPECT_EQ(Frame()->Commands(ProgramCommand::DonationAssistant), 0);
     services->donationImport = platform::IDOK;
     app->RunDonationAssistantAgain();
-    EXPECT_EQ(Frame()->Commands(CTaxApp::kDonationAssistantCommand), 1);
+    EXPECT_EQ(Frame()->Commands(ProgramCommand::DonationAssistant), 1);
 
     std::string topic = "x";
     EXPECT_EQ(CTaxApp::GetDefaultHelpTopic(topic), "default");
@@ -1071,15 +1073,15 @@ TEST_F(CTaxAppViews, NewAndOpenShowThePreferredViewAndTellTheFrame)
     EXPECT_EQ(Active<CTaxView>()->GetStartFlags(), 2);
     EXPECT_EQ(practice.callers.back(), "CTaxTemplate::OpenDocumentFile");
     EXPECT_TRUE(theDataManager.KeyExists("AppWelcome"));
-    EXPECT_EQ(Frame()->Count(0x82B, 1), 0) << "posted";
+    EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 1), 0) << "posted";
     Pump();
-    EXPECT_EQ(Frame()->Count(0x82B, 1), 1) << "1: a new return";
+    EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 1), 1) << "1: a new return";
 
     practice.initialView = 2;
     ASSERT_NE(app->OpenDocumentFile(saved), nullptr);
     EXPECT_TRUE(app->IsFormsViewActive()) << "any other value: the forms";
     Pump();
-    EXPECT_EQ(Frame()->Count(0x82B, 0), 1) << "0: an opened return";
+    EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 0), 1) << "0: an opened return";
     EXPECT_TRUE(theDataManager.KeyExists("AppWelcome"));
 }
 
@@ -1119,7 +1121,7 @@ TEST_F(CTaxAppViews, ACancelledOpenChangesNothing)
     EXPECT_EQ(Doc()->GetPathName(), saved);
     EXPECT_TRUE(app->IsInterviewViewActive());
     Pump();
-    EXPECT_EQ(Frame()->Count(0x82B, 0), 0);
+    EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 0), 0);
 }
 
 }  // namespace

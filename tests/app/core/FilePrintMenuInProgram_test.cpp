@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/constants/CommandIds.h"
 #include "modules/features/FeatureSwitchTables.h"
 #include "print/view/PrinterPort.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -65,18 +66,18 @@ TEST_F(FilePrintMenu, EveryReturnMenuHasCustomPrintAndPrintSetupAfterPrintToPdf)
         const auto table = platform::ui::MenuResources::Find(menu);
         ASSERT_TRUE(table.has_value());
         const std::vector<platform::ui::CommandId> ids = FileMenuIds(*table);
-        const auto pdf = std::find(ids.begin(), ids.end(), CTaxApp::kPrintToPdfCommand);
+        const auto pdf = std::find(ids.begin(), ids.end(), ProgramCommand::PrintToPdf);
         ASSERT_NE(pdf, ids.end());
         ASSERT_LE(pdf + 3, ids.end());
-        EXPECT_EQ(pdf[1], CTaxApp::kCustomPrintCommand);
-        EXPECT_EQ(pdf[2], CTaxApp::kPrintSetupCommand);
+        EXPECT_EQ(pdf[1], ProgramCommand::CustomPrint);
+        EXPECT_EQ(pdf[2], platform::ui::ID_FILE_PRINT_SETUP);
     }
 }
 
 TEST_F(FilePrintMenu, CustomPrintFollowsItsFeatureSwitch)
 {
     NewReturn();
-    QAction* customPrint = MenuCommand(CTaxApp::kCustomPrintCommand);
+    QAction* customPrint = MenuCommand(ProgramCommand::CustomPrint);
     ASSERT_NE(customPrint, nullptr) << "File > Custom Print";
     {
         TestSupport::PromptScript prompts;
@@ -104,7 +105,7 @@ TEST_F(FilePrintMenu, PrintSetupRunsThePrinterSelection)
     NewReturn();
     CountingPort port;
     PrintView::IPrinterPort* previous = PrintView::SetPrinterPort(&port);
-    QAction* setup = MenuCommand(CTaxApp::kPrintSetupCommand);
+    QAction* setup = MenuCommand(platform::ui::ID_FILE_PRINT_SETUP);
     ASSERT_NE(setup, nullptr) << "File > Print Setup...";
     setup->trigger();
     Pump();

@@ -30,6 +30,8 @@
 #include "forms/toolbar/CFormBar.h"
 #include "forms/toolbar/FormBarCommands.h"
 #include "forms/window/CDetailsWnd.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
 #include "print/view/CTaxPrinterDlg.h"
@@ -117,8 +119,8 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
     OpenNewW2();
     auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
-    platform::ui::CmdUI ui(CFormsSplitterView::kPrintFormCommand);
-    frame->OnCmdMsg(CFormsSplitterView::kPrintFormCommand, platform::ui::CmdCode::UpdateUI, &ui);
+    platform::ui::CmdUI ui(platform::ui::ID_FILE_PRINT);
+    frame->OnCmdMsg(platform::ui::ID_FILE_PRINT, platform::ui::CmdCode::UpdateUI, &ui);
     EXPECT_TRUE(ui.IsEnabled());
     std::string title;
     QTimer::singleShot(0, [&] {
@@ -127,7 +129,7 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
             dialog->reject();
         }
     });
-    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kPrintFormCommand);
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT);
     Pump();
     EXPECT_NE(title.find("W-2"), std::string::npos) << "the print dialog of the copy shown: " << title;
 }
@@ -153,13 +155,13 @@ TEST_F(FormsViewCommands, TheEditMenuActsOnTheFieldBeingEdited)
     EXPECT_EQ(state(CMaskedEdit::kMarkAsEstimate), std::make_pair(true, 1));
 
     QTest::keyClicks(&Entry()->Edit(), "12");
-    EXPECT_TRUE(state(CFormsSplitterView::kUndoCommand).first);
-    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kUndoCommand);
+    EXPECT_TRUE(state(platform::ui::ID_EDIT_UNDO).first);
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_EDIT_UNDO);
     EXPECT_NE(Entry()->Edit().text().toStdString(), "12");
 
     TestSupport::PromptScript prompts;
     prompts.Expect(Forms::kNoCalculatorText, platform::IDOK);
-    frame->SendMessage(platform::ui::WM_COMMAND, CFormsSplitterView::kCalculatorCommand);
+    frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Calculator);
     Pump();
 }
 
@@ -202,7 +204,7 @@ TEST_F(FormsViewCommands, AFormNotYetPrintableOffersTheUpdateCheck)
     rec.moduleIndex = 1;
     rec.formId = formId;
     rec.copyNumber = copy->GetCopyNumber();
-    Window()->SendMessage(CFormWnd::kCloseCopy, 0, 0);
+    Window()->SendMessage(WindowMessage::CloseCopy, 0, 0);
     Window()->SetFormRec(rec);
     ASSERT_TRUE(Window()->LoadFormLayout());
     TestSupport::PromptScript prompts;
@@ -335,10 +337,10 @@ TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
     auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
     bar->DeleteButton()->setEnabled(true);
-    frame->SendMessage(FrameMessage::ToExplorerBar, 0, reinterpret_cast<platform::ui::LPARAM>("disable_delete"));
+    frame->SendMessage(WindowMessage::ExplorerBarCommand, 0, reinterpret_cast<platform::ui::LPARAM>("disable_delete"));
     EXPECT_FALSE(bar->DeleteButton()->isEnabled());
     const char* title = "Wage and Tax Statement (Employer 1)";
-    frame->SendMessage(FrameMessage::FormToolbarTitle, 0, reinterpret_cast<platform::ui::LPARAM>(title));
+    frame->SendMessage(WindowMessage::FormTitle, 0, reinterpret_cast<platform::ui::LPARAM>(title));
     EXPECT_EQ(FormsView()->GetFormBar()->GetTitle(), title);
 
     // A state joins: the module filter offers it.

@@ -24,6 +24,7 @@
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
 #include "app/frame/MainViewLayout.h"
+#include "foundation/constants/CommandIds.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
@@ -97,7 +98,7 @@ TEST_F(HelpMenuInProgram, AboutShowsTheVersionOverThePicture)
         EXPECT_NE(Render::CHelpTopicWnd::Current(), nullptr);
         EXPECT_EQ(about.Result(), -1);
     });
-    Choose(CTaxApp::kAboutCommand);
+    Choose(platform::ui::ID_APP_ABOUT);
     EXPECT_TRUE(seen);
 }
 
@@ -119,7 +120,7 @@ TEST_F(HelpMenuInProgram, OptionsChangesTheInterviewSizeAndThePagesFollow)
         QComboBox* size = options.InterviewSizeBox();
         size->setCurrentIndex(size->findData(130));
     });
-    Choose(CTaxApp::kOptionsCommand);
+    Choose(ProgramCommand::Options);
 
     EXPECT_EQ(app->interviewResize, 130);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "IVRESIZE", 0), 130);
@@ -139,7 +140,7 @@ TEST_F(HelpMenuInProgram, OptionsWritesEverySettingAndCancelWritesNone)
             options.CheckBox(COptionsDlg::kCalendarId)->setChecked(true);
             options.Button(COptionsDlg::kResetColorId)->click();
         });
-        Choose(CTaxApp::kOptionsCommand);
+        Choose(ProgramCommand::Options);
     }
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "CALENDAR", -1), -1);
     EXPECT_EQ(app->GetProfileInt("FORMSTREE", "FORMBGCOLOR", -1), -1);
@@ -156,7 +157,7 @@ TEST_F(HelpMenuInProgram, OptionsWritesEverySettingAndCancelWritesNone)
             options.CheckBox(COptionsDlg::kCalendarId)->setChecked(true);
             options.CheckBox(COptionsDlg::kAutoSaveId)->setChecked(false);
         });
-        Choose(CTaxApp::kOptionsCommand);
+        Choose(ProgramCommand::Options);
     }
     ASSERT_TRUE(fs::is_directory(data));
     EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -186,7 +187,7 @@ TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
         helped = Render::CHelpTopicWnd::Current() != nullptr;
         options.hide();
     });
-    Choose(CTaxApp::kOptionsCommand);
+    Choose(ProgramCommand::Options);
     EXPECT_TRUE(helped);
     EXPECT_EQ(app->GetHelpMemory().programTopic, "Optional Settings");
 }
@@ -216,7 +217,7 @@ TEST_F(HelpMenuInProgram, TheBrowserChoiceIsKept)
             EXPECT_TRUE(browser.CommandEdit()->isEnabled());
             browser.CommandEdit()->setText("/opt/browser --new %URL");
         });
-        Choose(CTaxApp::kOptionsCommand);
+        Choose(ProgramCommand::Options);
     }
     ::setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(app->GetProfileInt("Settings", "Browser", 0), 101);
@@ -225,7 +226,7 @@ TEST_F(HelpMenuInProgram, TheBrowserChoiceIsKept)
     // The choice opens the Online menu's pages.
     TestSupport::PromptScript prompts;
     prompts.ExpectOpen("/opt/browser");
-    Choose(CTaxApp::kWebSiteCommand);
+    Choose(ProgramCommand::WebSite);
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].caption.rfind(" --new http", 0), 0u) << prompts.Prompts()[0].caption;
     EXPECT_NE(prompts.Prompts()[0].caption.find("tax_redirect.asp?link=201612"), std::string::npos);
@@ -239,7 +240,7 @@ TEST_F(HelpMenuInProgram, HelpInTheFormsViewFollowsTheForm)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(app->IsFormsViewActive());
-    Choose(CTaxApp::kProgramHelpCommand);
+    Choose(ProgramCommand::ProgramHelp);
     const HelpContext::HelpMemory& memory = app->GetHelpMemory();
     EXPECT_EQ(memory.programTopic, "Forms Entry Method");
     EXPECT_EQ(memory.book, "FEDERAL INSTRUCTIONS");
@@ -248,7 +249,7 @@ TEST_F(HelpMenuInProgram, HelpInTheFormsViewFollowsTheForm)
 
     TestSupport::PromptScript prompts;
     prompts.Expect("The help link \"topic:GUIDANCE/GUIDE_W2\" is not available yet", platform::IDOK);
-    Choose(CTaxApp::kGuidanceHelpCommand);
+    Choose(ProgramCommand::GuidanceHelp);
 }
 
 // Help > Form Instructions > another return type: that type's instructions
@@ -285,15 +286,15 @@ TEST_F(HelpMenuInProgram, EachHelpCommandActsOrSaysItIsNotAvailableYet)
         const char* message;  // null: the program's help window opens
     };
     const Case cases[] = {
-        {CTaxApp::kProgramHelpCommand, nullptr},
-        {CTaxApp::kSupportHelpCommand, nullptr},
-        {CTaxApp::kTaxGlossaryCommand, "The Tax Glossary is not available yet"},
-        {CTaxApp::kSpanishGlossaryCommand, "The Spanish Tax Glossary is not available yet"},
-        {CTaxApp::kGuidanceHelpCommand, "The help link \"topic:GUIDANCE/"},
-        {CTaxApp::kIrsPublicationsCommand, "The help link \"program help/additionalpubs.htm\" is not available yet"},
-        {CTaxApp::kAccuracyGuaranteeCommand, "The help link \"Program Help/accuracy.htm\" is not available yet"},
-        {CTaxApp::kSystemInformationCommand, "The system information page is not available yet"},
-        {CTaxApp::kTipOfTheDayCommand, "The tip of the day is not available yet"},
+        {ProgramCommand::ProgramHelp, nullptr},
+        {ProgramCommand::SupportHelp, nullptr},
+        {ProgramCommand::TaxGlossary, "The Tax Glossary is not available yet"},
+        {ProgramCommand::SpanishGlossary, "The Spanish Tax Glossary is not available yet"},
+        {ProgramCommand::GuidanceHelp, "The help link \"topic:GUIDANCE/"},
+        {ProgramCommand::IrsPublications, "The help link \"program help/additionalpubs.htm\" is not available yet"},
+        {ProgramCommand::AccuracyGuarantee, "The help link \"Program Help/accuracy.htm\" is not available yet"},
+        {ProgramCommand::SystemInformation, "The system information page is not available yet"},
+        {ProgramCommand::TipOfTheDay, "The tip of the day is not available yet"},
         {3575, "not available yet"},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/frame/CTaxView.h"
 #include "forms/overrides/CInterviewOverrideDlg.h"
+#include "foundation/constants/CommandIds.h"
 #include "help/navpane/CHelpNavView.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
@@ -120,7 +121,7 @@ TEST_F(HelpPaneInTheProgram, ThePagesOverrideCommandAsksBeforeOverridingACalcula
     for (const auto& [answer, overridden] : {std::pair{platform::IDNO, false}, std::pair{platform::IDYES, true}}) {
         TestSupport::DialogScript dialogs;
         dialogs.ExpectType<CInterviewOverrideDlg>(answer);
-        Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kOverrideCommand, 0);
+        Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Override, 0);
         EXPECT_EQ(overridden, field->HasFlag(FieldFlag::Overridden) != 0) << answer;
     }
 }

@@ -27,6 +27,9 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "document/taxdoc/CTaxDoc.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
 #include "interview/pages/qrml/QRMLInterview.h"
@@ -41,6 +44,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
@@ -211,8 +215,8 @@ TEST_F(InterviewPagesInTheProgram, SavingAReturnKeepsItsNavigationHistory)
     ASSERT_TRUE(NavigationHistory::Parse(blob, entries));
     ASSERT_EQ(2u, entries.size());
     // The scripts' jumps name their targets upper-cased.
-    EXPECT_EQ("IV_USINTERVIEW_STEP1", InterviewScript::Upper(entries[0].FullName()));
-    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", InterviewScript::Upper(entries[1].FullName()));
+    EXPECT_EQ("IV_USINTERVIEW_STEP1", AsciiUpper(entries[0].FullName()));
+    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", AsciiUpper(entries[1].FullName()));
 }
 
 TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)
@@ -223,7 +227,7 @@ TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)
     ASSERT_NE(ca, nullptr);
     ca->SetActive(1);
     stQuestion request = MakeQuestionRequest("IV_CACalifornia", "Topics");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     EXPECT_EQ("IV_CACALIFORNIA_TOPICS", Shown());
     EXPECT_EQ(4, Interview()->CurrentStep());
@@ -261,7 +265,7 @@ TEST_F(InterviewPagesInTheProgram, ABookmarkSetOnAPageIsListedInTheDialogAndFoll
     ASSERT_NE(Interview(), nullptr);
     ASSERT_TRUE(WaitForPage(1));
     stQuestion extension = MakeQuestionRequest("IV_USExtension", "FileFEDERAL");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&extension));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&extension));
     ASSERT_TRUE(WaitForPage(2));
     const char* star = "document.querySelector('#question-content [id^=bkBtn]')";
     ASSERT_EQ("bkBtn", PageScript(std::string("(function(){var b=") + star + ";return b?b.id:'';})()"))
@@ -280,9 +284,9 @@ TEST_F(InterviewPagesInTheProgram, ABookmarkSetOnAPageIsListedInTheDialogAndFoll
     // Elsewhere in the interview, the Return menu's command lists it; its
     // link leads back to the question and closes the dialog.
     stQuestion first = MakeQuestionRequest("IV_USInterview", "Step1");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&first));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&first));
     ASSERT_EQ("IV_USINTERVIEW_STEP1", Shown());
-    QAction* command = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), BookmarkDlg::kCommand);
+    QAction* command = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::Bookmarks);
     ASSERT_NE(command, nullptr) << "the Return menu offers the bookmarks";
     std::string listed;
     TestSupport::DialogScript dialogs;
@@ -315,13 +319,13 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     const int position = theInterviewManager.GetHistoryPosition();
     const int count = theInterviewManager.GetHistoryCount();
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoBackCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack);
     Pump();
     EXPECT_EQ("IV_USINTERVIEW_STEP1", Shown());
     EXPECT_EQ(position - 1, theInterviewManager.GetHistoryPosition());
     EXPECT_EQ(count, theInterviewManager.GetHistoryCount()) << "a move records no new entry";
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoForwardCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoForward);
     Pump();
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
     EXPECT_EQ(position, theInterviewManager.GetHistoryPosition());
@@ -336,11 +340,11 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", copy, true}));
     Pump();
     ASSERT_TRUE(app->IsFormsViewActive());
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoBackCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack);
     Pump();
     ASSERT_TRUE(app->IsInterviewViewActive());
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kGoForwardCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoForward);
     Pump();
     EXPECT_TRUE(app->IsFormsViewActive());
 }
@@ -350,7 +354,7 @@ TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateComm
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     stQuestion states = MakeQuestionRequest("IV_USSTEP7", "States");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&states));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&states));
     Pump();
     ASSERT_EQ(4, Interview()->CurrentStep());
     ASSERT_EQ((std::vector<std::string>{"Install State", "Select State"}), Interview()->SubStepCaptions());
@@ -413,12 +417,12 @@ TEST_F(InterviewPagesInTheProgram, ValuesChangedOutsideThePageAndByItsFieldMenuS
     // The field menu's Mark as Estimate acts on the page's focused field.
     PageScript("document.getElementById('" + first + "').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate, 0);
     ICalcField* field = FormLocator(&theModuleManager, "USWTPINFO", 1, false).GetField("TaxpayerFName", 0);
     ASSERT_NE(field, nullptr);
-    EXPECT_NE(0, field->HasFlag(0x8000000));
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand, 0);
-    EXPECT_EQ(0, field->HasFlag(0x8000000)) << "the command toggles";
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::Estimate));
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate, 0);
+    EXPECT_EQ(0, field->HasFlag(CalcModule::FieldFlag::Estimate)) << "the command toggles";
 }
 
 TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserSaysYes)
@@ -433,7 +437,7 @@ TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserS
     ASSERT_NE(second, nullptr);
     const int secondNumber = second->GetCopyNumber();
     stQuestion review = MakeQuestionRequest("IV_USInterview", "W2Review");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&review));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&review));
     ASSERT_TRUE(WaitForPage(2));
     const std::string button = "DELCOPY_" + std::to_string(w2) + "_" + std::to_string(secondNumber);
     ASSERT_EQ("2", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
@@ -492,27 +496,27 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "12");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
-    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 0) << "an unfinished EIN is refused";
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 0) << "an unfinished EIN is refused";
     QTest::keyClick(target, Qt::Key_End);
     QTest::keyClick(target, Qt::Key_Backspace);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
         << Interview()->PageBrowser()->GetPageState().focused.value;
-    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << "an emptied field lets the user go";
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << "an emptied field lets the user go";
 
     // The same when the refused entry is selected whole and deleted with one
     // key: the page puts the emptied value in itself.
     QTest::keyClicks(target, "34");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "34"; }));
-    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 0);
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 0);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
     // The page's report of the emptied value reaches the program.
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
         << Interview()->PageBrowser()->GetPageState().focused.value;
-    EXPECT_EQ(Interview()->SendMessage(0x808, 0, 1), 1) << Interview()->PageBrowser()->GetPageState().focused.value;
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << Interview()->PageBrowser()->GetPageState().focused.value;
 }
 
 
@@ -536,7 +540,7 @@ TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return QApplication::focusWidget() == target; }));
     ASSERT_FALSE(Forms::IsEstimate(*wages));
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kMarkEstimateCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate);
     EXPECT_TRUE(Forms::IsEstimate(*wages));
 }
 
@@ -604,7 +608,7 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     PaintCounter counter;
     Interview()->FormWindow()->viewport()->installEventFilter(&counter);
-    ASSERT_EQ(Interview()->SendMessage(0x808, 0, 1), 1);
+    ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0) << "the form window was not redrawn";
     // The form's entry box on its first field (the EIN) shows what the page
@@ -617,7 +621,7 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     QTest::keyClicks(target, "123456789");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12-3456789"; }))
         << Interview()->PageBrowser()->GetPageState().focused.value;
-    ASSERT_EQ(Interview()->SendMessage(0x808, 0, 1), 1);
+    ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     QLineEdit* box = nullptr;
     for (QLineEdit* edit : Interview()->FormWindow()->findChildren<QLineEdit*>())
         if (edit->isVisible()) box = edit;
@@ -662,15 +666,15 @@ TEST_F(InterviewPagesInTheProgram, TheSecondUndoUndoesTheFocusedFieldsTyping)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == name; }));
     QTest::keyClicks(target, "Acme");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + name + "').value") == "Acme"; }));
-    EXPECT_TRUE(MenuEnabled(*Frame(), CTaxView::kUndoAliasCommand));
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kUndoAliasCommand);
+    EXPECT_TRUE(MenuEnabled(*Frame(), platform::ui::ID_EDIT_UNDO));
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_EDIT_UNDO);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + name + "').value") != "Acme"; }))
         << "the typing is undone";
 
     // Away from the page's fields there is nothing of a field to undo.
     PageScript("document.activeElement.blur();document.getElementById('CONTINUE').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FocusedField() == nullptr; }));
-    EXPECT_FALSE(MenuEnabled(*Frame(), CTaxView::kUndoAliasCommand));
+    EXPECT_FALSE(MenuEnabled(*Frame(), platform::ui::ID_EDIT_UNDO));
 }
 
 // A jump (start flag 0x400) opens the next page at its top, and the form
@@ -722,17 +726,17 @@ private:
 TEST_F(InterviewPagesInTheProgram, PrintFormIsTheFormsViewsAndTheViewPrintsItself)
 {
     ASSERT_TRUE(OpenW2Page());
-    EXPECT_FALSE(MenuEnabled(*Frame(), CTaxView::kPrintFormCommand));
-    EXPECT_TRUE(MenuEnabled(*Frame(), CTaxApp::kPrintReturnCommand)) << "File > Print Return stays";
+    EXPECT_FALSE(MenuEnabled(*Frame(), platform::ui::ID_FILE_PRINT));
+    EXPECT_TRUE(MenuEnabled(*Frame(), ProgramCommand::PrintReturn)) << "File > Print Return stays";
 
     MemoryPrinterPort printer;
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kPrintViewCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT_DIRECT);
     EXPECT_TRUE(printer.output.startsWith("%PDF")) << "one page went to the printer";
 
     printer.available = false;
     TestSupport::PromptScript prompts;
     prompts.Expect("The page could not be printed: no printer is available.", platform::IDOK);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kPrintViewCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT_DIRECT);
     EXPECT_EQ(prompts.Pending(), 0u);
 }
 
@@ -743,10 +747,10 @@ TEST_F(InterviewPagesInTheProgram, TheStatusBarShowsTheLockKeys)
     NewReturn();
     bool caps = true;
     platform::ui::SetKeyLockQuery([&](platform::ui::KeyLock lock) { return lock == platform::ui::KeyLock::Caps && caps; });
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"CAP", "", ""}));
     caps = false;
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"", "", ""}));
     platform::ui::SetKeyLockQuery({});
 }
@@ -857,7 +861,7 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }, 5000))
         << "the page's focused field holds " << Interview()->PageBrowser()->GetPageState().focused.value;
     EXPECT_EQ(W2ElementId("Wages"), Interview()->PageBrowser()->GetPageState().focused.id);
-    ASSERT_EQ(1, Interview()->SendMessage(CTaxView::kCommitFieldMessage, 0, 1));
+    ASSERT_EQ(1, Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1));
     EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
     EXPECT_EQ("Acme", Text("USDW2", "EmpName"));
     EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
@@ -901,6 +905,38 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
         << "kept on " << Shown() << ": "
         << PageScript("(function(){var a=document.getElementById('alert_" + ssn + "');return a?a.textContent:'';})()");
     EXPECT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));
+}
+
+}  // namespace
+
+namespace {
+
+// Text that reaches a field without keys (dropped into it) is no entry of
+// the user's typing, yet the field's own format checks it before Continue:
+// a ZIP code of two digits holds the user on the page with its message (it
+// was once checked as plain text and let through).
+TEST_F(InterviewPagesInTheProgram, AZipPutInWithoutKeysIsCheckedByItsFormatBeforeContinue)
+{
+    Frame()->activateWindow();
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "Address"));
+    ASSERT_TRUE(WaitForPage(2));
+    const std::string zip = ElementId("USWTPINFO", "Zip");
+    ClickElement(zip);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == zip; }));
+    // A drop changes the text with an input event and no key.
+    PageScript("(function(){var e=document.getElementById('" + zip +
+               "');e.value='12';e.dispatchEvent(new Event('input',{bubbles:true}));})();''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
+    ClickElement("CONTINUE");
+    const auto message = [&] {
+        return PageScript("(function(){var a=document.getElementById('alert_" + zip + "');return a?a.textContent:'';})()");
+    };
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return message() == "Please enter a zip code as ##### or #####-####"; }))
+        << message();
+    EXPECT_EQ("IV_USINTERVIEW_ADDRESS", Shown());
+    EXPECT_EQ("", Text("USWTPINFO", "Zip"));
 }
 
 }  // namespace

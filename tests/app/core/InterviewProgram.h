@@ -18,6 +18,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
@@ -122,7 +123,7 @@ protected:
     // targets so).
     std::string Shown() const
     {
-        return Interview() ? InterviewScript::Upper(Interview()->GetShownQuestion()) : std::string();
+        return Interview() ? AsciiUpper(Interview()->GetShownQuestion()) : std::string();
     }
 
     InterviewFirst preparer;

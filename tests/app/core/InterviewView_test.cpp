@@ -20,6 +20,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "efile/attachments/MefAttachments.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "interview/qrml/W2ProviderDirectory.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -74,7 +75,7 @@ TEST_F(InterviewInTheProgram, ANewReturnStartsAtStepOneAndContinueFollowsTheAnsw
     const InterviewHistoryEntry* last = theInterviewManager.GetHistoryAt(theInterviewManager.GetHistoryCount() - 1);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->kind, InterviewHistoryEntry::kQuestion);
-    EXPECT_EQ(InterviewScript::Upper(last->question->FullName()), "IV_USINTERVIEW_STEP1");
+    EXPECT_EQ(AsciiUpper(last->question->FullName()), "IV_USINTERVIEW_STEP1");
 
     // A joint return: the filing-status question leads to the spouse's.
     Enter("USWTPINFO", "FilingStatus", "Married filing jointly");

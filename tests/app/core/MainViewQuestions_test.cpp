@@ -7,6 +7,8 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -229,7 +231,7 @@ TEST_F(MainViewQuestions, ContinueStaysOnAConsentPageUntilItIsAnswered)
     stQuestion request;
     request.m_strScript = "IV_USSTEP5";
     request.m_strName = "HEALTHCONSENTUSE";
-    Frame()->GetActiveView()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Frame()->GetActiveView()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
     {
@@ -266,7 +268,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     stQuestion request;
     request.m_strScript = "IV_USSTEP5";
     request.m_strName = "HEALTHCONSENTUSE";
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
     ASSERT_NE(Interview()->FormWindow(), nullptr);
@@ -275,12 +277,12 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     EXPECT_EQ(Interview()->FormWindow()->GetFormRec().copyNumber, Interview()->ViewFormRec().copyNumber);
     // The pane's buttons: up maximises (the page gives way), close
     // minimises and is remembered until the pane is raised again.
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneUpCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneUp, 0);
     EXPECT_EQ(Interview()->FormPaneState(), 2);
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneCloseCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneClose, 0);
     EXPECT_FALSE(Interview()->FormWindow()->isVisible());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0), 1);
-    Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kFormPaneUpCommand, 0);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneUp, 0);
     EXPECT_TRUE(Interview()->FormWindow()->isVisible());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 1), 0);
 
@@ -289,7 +291,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWBANKPROD", Interview()->ViewFormRec().copyNumber, true}));
     Pump();
     EXPECT_EQ(Interview(), nullptr) << "the forms view is showing";
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 32861, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack, 0);
     Pump();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
@@ -324,16 +326,16 @@ TEST_F(MainViewQuestions, HomeAndQuestionsAndAnswersComeBackToTheInterview)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", 1, true}));
     Pump();
     ASSERT_EQ(Interview(), nullptr);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kQuestionsAndAnswersCommand, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::QuestionsAndAnswers, 0);
     Pump();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), second);
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHomeCommand, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Home, 0);
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     const int history = theInterviewManager.GetHistoryCount();
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxApp::kHomeCommand, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Home, 0);
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     EXPECT_EQ(theInterviewManager.GetHistoryCount(), history) << "Home on the home question does nothing";
@@ -346,7 +348,7 @@ TEST_F(MainViewQuestions, OneContinuePassesGlueQuestionsAndAppliesTheirSetFields
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     stQuestion request = MakeQuestionRequest("IV_USSTEP5", "HealthCoverage");
-    Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+    Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCOVERAGE");
     Click(Interview()->ContinueButton());

@@ -18,6 +18,8 @@
 #include "forms/window/CFormWnd.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -49,7 +51,7 @@ protected:
         stQuestion request;
         request.m_strScript = script;
         request.m_strName = question;
-        Interview()->SendMessage(CTaxView::kStartQuestionMessage, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
+        Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
         Pump();
     }
     void Command(int id)
@@ -59,7 +61,7 @@ protected:
     }
     void Idle()
     {
-        Frame()->SendMessage(FrameMessage::IdleUpdate);
+        Frame()->SendMessage(WindowMessage::ValuesChanged);
         Pump();
     }
     // The frame sized so that its view has that size; shown and active,
@@ -84,7 +86,7 @@ protected:
     void TypeInto(const char* field, const char* text)
     {
         CFormWnd* form = Interview()->FormWindow();
-        form->SendMessage(CFormWnd::kGoToField, FieldId("USDW2", field), Federal().GetFormId("USDW2"));
+        form->SendMessage(WindowMessage::GoToField, FieldId("USDW2", field), Federal().GetFormId("USDW2"));
         Pump();
         auto* entry = dynamic_cast<FormFieldEntry*>(form->GetEntry());
         ASSERT_NE(entry, nullptr);
@@ -241,11 +243,11 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
     SizeView(1400, 700);
     CFormWnd* form = Interview()->FormWindow();
     ASSERT_NE(form, nullptr);
-    CDIBButton* close = Interview()->PaneButton(CTaxView::kFormPaneCloseCommand);
-    CDIBButton* up = Interview()->PaneButton(CTaxView::kFormPaneUpCommand);
-    CDIBButton* down = Interview()->PaneButton(CTaxView::kFormPaneDownCommand);
-    CDIBButton* formTitle = Interview()->PaneButton(CTaxView::kFormTitleCommand);
-    CDIBButton* documentTitle = Interview()->PaneButton(CTaxView::kDocumentTitleCommand);
+    CDIBButton* close = Interview()->PaneButton(ProgramCommand::FormPaneClose);
+    CDIBButton* up = Interview()->PaneButton(ProgramCommand::FormPaneUp);
+    CDIBButton* down = Interview()->PaneButton(ProgramCommand::FormPaneDown);
+    CDIBButton* formTitle = Interview()->PaneButton(ProgramCommand::FormTitleTab);
+    CDIBButton* documentTitle = Interview()->PaneButton(ProgramCommand::DocumentTitleTab);
 
     // Normal: the page takes about half, the form the rest with its buttons.
     const int pageHeight = static_cast<int>(700 * 0.51) - 11;
@@ -300,16 +302,16 @@ TEST_F(MainViewWindow, TheDocumentTabShowsItsPaneAndTheFormTabComesBack)
     SizeView(1010, 700);
     CFormWnd* form = Interview()->FormWindow();
     ASSERT_NE(form, nullptr);
-    QTest::mouseClick(Interview()->PaneButton(CTaxView::kDocumentTitleCommand), Qt::LeftButton);
+    QTest::mouseClick(Interview()->PaneButton(ProgramCommand::DocumentTitleTab), Qt::LeftButton);
     Pump();
     EXPECT_TRUE(Interview()->DocumentPaneShown());
     EXPECT_TRUE(Interview()->DocumentBrowser()->isVisible());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Interview()->DocumentBrowser()->geometry(), form->geometry());
     EXPECT_NE(Interview()->DocumentBrowser()->toPlainText().indexOf("not available yet"), -1);
-    EXPECT_TRUE(Interview()->PaneButton(CTaxView::kDocumentTitleCommand)->GetCheck());
+    EXPECT_TRUE(Interview()->PaneButton(ProgramCommand::DocumentTitleTab)->GetCheck());
 
-    QTest::mouseClick(Interview()->PaneButton(CTaxView::kFormTitleCommand), Qt::LeftButton);
+    QTest::mouseClick(Interview()->PaneButton(ProgramCommand::FormTitleTab), Qt::LeftButton);
     Pump();
     EXPECT_FALSE(Interview()->DocumentBrowser()->isVisible());
     EXPECT_TRUE(form->isVisible());
@@ -318,7 +320,7 @@ TEST_F(MainViewWindow, TheDocumentTabShowsItsPaneAndTheFormTabComesBack)
     Go("IV_USInterview", "Step1");
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(Interview()->DocumentBrowser()->isVisible());
-    EXPECT_FALSE(Interview()->PaneButton(CTaxView::kDocumentTitleCommand)->isVisible());
+    EXPECT_FALSE(Interview()->PaneButton(ProgramCommand::DocumentTitleTab)->isVisible());
 }
 
 TEST_F(MainViewWindow, TheBackgroundHasTheTabBandThePanelAndThePageFrame)
@@ -388,22 +390,22 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     ASSERT_GT(view->HelpPane()->width(), 0);
     EXPECT_EQ(view->ToolHitTest(view->HelpPane()->geometry().center()), CTaxView::kHelpPaneControlId);
     EXPECT_EQ(view->ToolHitTest(QPoint(2, 2)), -1);
-    EXPECT_EQ(view->SendMessage(0x84A, 0, 0), 1);
-    EXPECT_EQ(view->SendMessage(0x82F, 0, 0), 0);
-    EXPECT_EQ(view->SendMessage(0x834, 0, 0), 0);
-    EXPECT_EQ(view->SendMessage(0x80B, 0, 0), reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()));
-    EXPECT_NE(view->SendMessage(0x809, 0, 0), 0);
-    EXPECT_EQ(view->SendMessage(0x811, 0, 0), 0) << "no form window to forward to";
+    EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredOne, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredZeroFirst, 0, 0), 0);
+    EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredZeroSecond, 0, 0), 0);
+    EXPECT_EQ(view->SendMessage(WindowMessage::CurrentModule, 0, 0), reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()));
+    EXPECT_NE(view->SendMessage(WindowMessage::CurrentFormRec, 0, 0), 0);
+    EXPECT_EQ(view->SendMessage(WindowMessage::FieldChanged, 0, 0), 0) << "no form window to forward to";
     // A help link handed over is opened (help is not there yet: the user
     // is told) and freed by the view.
     TestSupport::PromptScript prompts;
     prompts.Expect("The help link \"topic:program help\" is not available yet in this version of the program.",
                    platform::IDOK);
-    EXPECT_EQ(view->SendMessage(0x852, reinterpret_cast<platform::ui::WPARAM>(new std::string("topic:program help")), 0), 1);
-    EXPECT_EQ(view->SendMessage(0x852, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::HelpLink, reinterpret_cast<platform::ui::WPARAM>(new std::string("topic:program help")), 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::HelpLink, 0, 0), 1);
     // The question shown again stays the question.
     const std::string shown = Shown();
-    EXPECT_EQ(view->SendMessage(0x84D, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::RefreshQuestion, 0, 0), 1);
     EXPECT_EQ(Shown(), shown);
     // The page kind follows the question's script.
     EXPECT_EQ(view->PageKind(), 2);
@@ -490,7 +492,7 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", Interview()->ViewFormRec().copyNumber, true}));
     Pump();
     EXPECT_EQ(Interview(), nullptr) << "the forms view is showing";
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 32861, 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack, 0);
     Pump();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");

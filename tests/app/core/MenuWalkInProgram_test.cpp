@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Dialog.h"
@@ -39,9 +41,6 @@
 
 namespace {
 
-constexpr platform::ui::CommandId kExitCommand = 57665;
-constexpr platform::ui::CommandId kBasicInformationCommand = 3445;
-constexpr platform::ui::CommandId kFormsCommand = 103;
 
 // What the program showed the user while one item ran; every question is
 // answered the way that changes least (Cancel, No, nothing chosen).
@@ -308,7 +307,7 @@ protected:
         std::vector<std::string> silent;
         Observer observer;
         for (const MenuItem& item : Items()) {
-            if (item.id == kExitCommand)
+            if (item.id == platform::ui::ID_APP_EXIT)
                 continue;  // the walk's last step, below
             SCOPED_TRACE(item.Name());
             QAction* action = Find(item);
@@ -362,7 +361,7 @@ protected:
         // Exit: a question first, or the main window goes.
         const std::vector<MenuItem> items = Items();
         for (const MenuItem& item : items)
-            if (item.id == kExitCommand) {
+            if (item.id == platform::ui::ID_APP_EXIT) {
                 QPointer<CMainFrame> frame(Frame());
                 observer.Take();
                 Find(item)->trigger();
@@ -455,7 +454,7 @@ TEST_F(MenuWalk, NoTwoItemsOfAMenuBarShareTheirLetter)
         for (const platform::ui::MenuItem& item : *items) {
             const std::size_t mark = item.text.find('&');
             ASSERT_LT(mark + 1, item.text.size()) << "menu " << menu << ": " << item.text << " has no letter";
-            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[mark + 1])));
+            const char letter = AsciiLowerChar(item.text[mark + 1]);
             const auto [first, added] = letters.emplace(letter, item.text);
             EXPECT_TRUE(added) << "menu " << menu << ": " << item.text << " has the letter of " << first->second;
         }
@@ -476,7 +475,7 @@ TEST_F(MenuWalk, EveryItemOfTheReturnsMenusActsOrSaysItIsNotAvailable)
             NewReturn();
             ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
         },
-        {kBasicInformationCommand});
+        {ProgramCommand::BasicInformation});
 }
 
 TEST_F(MenuWalk, EveryItemOfTheReturnsMenusInTheFormsViewActsOrSaysItIsNotAvailable)
@@ -484,11 +483,11 @@ TEST_F(MenuWalk, EveryItemOfTheReturnsMenusInTheFormsViewActsOrSaysItIsNotAvaila
     ExpectNoSilentItem(
         [this] {
             NewReturn();
-            Frame()->SendMessage(platform::ui::WM_COMMAND, kFormsCommand);
+            Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Forms);
             Pump();
             ASSERT_EQ(Interview(), nullptr) << "Return > Forms shows the forms";
         },
-        {kFormsCommand});
+        {ProgramCommand::Forms});
 }
 
 // The other editions: the firmwide tier and edition 10 have client manager
@@ -523,7 +522,7 @@ TEST_P(MenuWalkInEdition, AReturnHasTheReturnsMenusAndEveryItemActs)
             ASSERT_NE(platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), platform::ui::ID_FILE_CLOSE), nullptr)
                 << "the return's menus";
         },
-        {kBasicInformationCommand});
+        {ProgramCommand::BasicInformation});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MenuWalkInEdition, testing::Values(6, 10),

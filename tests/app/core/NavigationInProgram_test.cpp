@@ -10,6 +10,9 @@
 
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxBar.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "modules/host/CTaxModule.h"
@@ -212,12 +215,12 @@ TEST_F(NavigationInTheProgram, GoBackPassesOverPlacesThatAreGoneAndStopsWherePag
     AddPlace(HistoryWalk::kClientManager, {}, "Welcome Back to Quorin 2016");
     Go("IV_USInterview", "Step2");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
-    ASSERT_TRUE(Enabled(CTaxApp::kGoBackCommand));
+    ASSERT_TRUE(Enabled(ProgramCommand::GoBack));
 
-    Command(CTaxApp::kGoBackCommand);
+    Command(ProgramCommand::GoBack);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "the gone form and both welcome-back places are passed over";
     EXPECT_EQ(theInterviewManager.GetHistoryPosition(), home);
-    EXPECT_TRUE(Enabled(CTaxApp::kGoForwardCommand));
+    EXPECT_TRUE(Enabled(ProgramCommand::GoForward));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor ends";
 
     // Pages that may not be left backwards.
@@ -231,7 +234,7 @@ TEST_F(NavigationInTheProgram, GoBackPassesOverPlacesThatAreGoneAndStopsWherePag
         const int position = AddQuestion(c.script, c.question, {}, c.controls);
         const int count = theInterviewManager.GetHistoryCount();
         EXPECT_FALSE(app->MoveInHistory(false)) << c.question;
-        Command(CTaxApp::kGoBackCommand);
+        Command(ProgramCommand::GoBack);
         EXPECT_EQ(theInterviewManager.GetHistoryPosition(), position) << c.question;
         EXPECT_EQ(theInterviewManager.GetHistoryCount(), count) << c.question;
         EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << c.question;
@@ -252,17 +255,17 @@ TEST_F(NavigationInTheProgram, GoBackWithNoEarlierPlaceShowsTheClientManager)
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
     ASSERT_EQ(theInterviewManager.GetHistoryCount(), 2);
     CTaxBar* bar = Frame()->GetTaxBar();
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     Pump();
-    ASSERT_TRUE(bar->Button(CTaxApp::kGoBackCommand)->isEnabled());
+    ASSERT_TRUE(bar->Button(ProgramCommand::GoBack)->isEnabled());
 
-    QTest::mouseClick(bar->Button(CTaxApp::kGoBackCommand), Qt::LeftButton);
+    QTest::mouseClick(bar->Button(ProgramCommand::GoBack), Qt::LeftButton);
     Pump();
     EXPECT_TRUE(app->IsClientManagerActive()) << "Back did something";
     EXPECT_EQ(theInterviewManager.GetHistoryPosition(), 0);
     EXPECT_EQ(theInterviewManager.GetHistoryCount(), 2) << "no new place";
 
-    Command(CTaxApp::kGoForwardCommand);
+    Command(ProgramCommand::GoForward);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
 }
 
@@ -271,17 +274,17 @@ TEST_F(NavigationInTheProgram, GoBackWithNoEarlierPlaceShowsTheClientManager)
 TEST_F(NavigationInTheProgram, GoForwardIsEnabledOnlyTowardsAPlaceThatRemains)
 {
     NewReturn();
-    EXPECT_FALSE(Enabled(CTaxApp::kGoForwardCommand)) << "nothing after the newest place";
+    EXPECT_FALSE(Enabled(ProgramCommand::GoForward)) << "nothing after the newest place";
     const int home = theInterviewManager.GetHistoryPosition();
     const FormRec w2 = NewCopy("USDW2");
     AddPlace(InterviewHistoryEntry::kFormWithFlags, w2);
     theInterviewManager.SetHistoryPosition(home);
-    EXPECT_TRUE(Enabled(CTaxApp::kGoForwardCommand));
+    EXPECT_TRUE(Enabled(ProgramCommand::GoForward));
     Federal().DeleteFormCopy(Federal().GetFormCopy(w2.formId, w2.copyNumber), 0);
-    EXPECT_FALSE(Enabled(CTaxApp::kGoForwardCommand)) << "the only later place is a deleted copy";
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    EXPECT_FALSE(Enabled(ProgramCommand::GoForward)) << "the only later place is a deleted copy";
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     Pump();
-    EXPECT_FALSE(Frame()->GetTaxBar()->Button(CTaxApp::kGoForwardCommand)->isEnabled()) << "the bar follows";
+    EXPECT_FALSE(Frame()->GetTaxBar()->Button(ProgramCommand::GoForward)->isEnabled()) << "the bar follows";
 
     // Forward over a place that is gone to the question after it.
     FormRec gone = Copy("USWTPINFO", 1);
@@ -290,8 +293,8 @@ TEST_F(NavigationInTheProgram, GoForwardIsEnabledOnlyTowardsAPlaceThatRemains)
     AddPlace(InterviewHistoryEntry::kForm, gone);
     const int step2 = AddQuestion("IV_USInterview", "Step2");
     theInterviewManager.SetHistoryPosition(home);
-    ASSERT_TRUE(Enabled(CTaxApp::kGoForwardCommand));
-    Command(CTaxApp::kGoForwardCommand);
+    ASSERT_TRUE(Enabled(ProgramCommand::GoForward));
+    Command(ProgramCommand::GoForward);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
     EXPECT_EQ(theInterviewManager.GetHistoryPosition(), step2);
 
@@ -322,7 +325,7 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
     const Case cases[] = {
         {118, "IV_USINTERVIEW_STEP3", 3},
         {117, "IV_USINTERVIEW_STEP2PREP", 2},
-        {119, InterviewScript::Upper(stateScript + "_" + stateQuestion), 4},
+        {119, AsciiUpper(stateScript + "_" + stateQuestion), 4},
         // The tab checked is the step the question's navigation names.
         {120, "IV_USINTERVIEW_STEP5", 5},
         {121, "IV_USINTERVIEW_STEP6PREP", 6},
@@ -349,13 +352,13 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
     EXPECT_EQ(CTaxView::StepOfCommand(122), 0) << "there is no step 122";
 
     // The commit refused: nothing moves and the tab of step 1 stays checked.
-    CTaxView::SetMessageHook(FrameMessage::CommitField, [](CTaxView&, platform::ui::WPARAM, platform::ui::LPARAM) {
+    CTaxView::SetMessageHook(WindowMessage::CommitEntry, [](CTaxView&, platform::ui::WPARAM, platform::ui::LPARAM) {
         return platform::ui::LRESULT{0};
     });
     auto* step3 = Interview()->findChild<CDIBButton*>("interviewStep3");
     step3->click();
     Pump();
-    CTaxView::SetMessageHook(FrameMessage::CommitField, nullptr);
+    CTaxView::SetMessageHook(WindowMessage::CommitEntry, nullptr);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
     EXPECT_FALSE(step3->GetCheck());
     EXPECT_TRUE(Interview()->findChild<CDIBButton*>("interviewStep1")->GetCheck());
@@ -405,12 +408,12 @@ TEST_F(NavigationInTheProgram, GoingBackToANewCopyQuestionReopensItsCopy)
     Enter("USDW2", "Wages", "60000");
     Click(Interview()->ContinueButton());
     ASSERT_NE(Shown(), "IV_USINTERVIEW_W2ENTRY");
-    Command(CTaxApp::kGoBackCommand);
+    Command(ProgramCommand::GoBack);
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
     EXPECT_EQ(Federal().GetCopyCount(w2), 1) << "going back added a W-2";
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, entered.copyNumber);
-    Command(CTaxApp::kGoForwardCommand);
-    Command(CTaxApp::kGoBackCommand);
+    Command(ProgramCommand::GoForward);
+    Command(ProgramCommand::GoBack);
     EXPECT_EQ(Federal().GetCopyCount(w2), 1);
 }
 
@@ -423,11 +426,11 @@ TEST_F(NavigationInTheProgram, AHistoryPlaceThatNamesAFormReopensIt)
     const FormRec second = TwoW2s();
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
-    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    Command(ProgramCommand::QuestionsAndAnswers);
     ASSERT_NE(Interview(), nullptr);
     Go("IV_USInterview", "Step2");
-    Command(CTaxApp::kGoBackCommand);
-    Command(CTaxApp::kGoBackCommand);
+    Command(ProgramCommand::GoBack);
+    Command(ProgramCommand::GoBack);
     auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
     ASSERT_NE(forms, nullptr) << "Back reached the form";
     EXPECT_EQ(forms->ShownForm().formId, second.formId);
@@ -446,9 +449,9 @@ TEST_F(NavigationInTheProgram, AHistoryPlaceThatNamesAFormReopensIt)
     EXPECT_EQ(newest->formRec.copyNumber, Copy("USDW2", before + 1).copyNumber);
 
     // From the interview the Forms command opens the newest form again.
-    Command(CTaxApp::kHomeCommand);
+    Command(ProgramCommand::Home);
     ASSERT_NE(Interview(), nullptr);
-    Command(CTaxApp::kFormsCommand);
+    Command(ProgramCommand::Forms);
     forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
     ASSERT_NE(forms, nullptr);
     EXPECT_EQ(forms->ShownForm().copyNumber, newest->formRec.copyNumber);
@@ -460,17 +463,17 @@ TEST_F(NavigationInTheProgram, BackingOutOfTheInterviewGoesToTheLastPlaceOutside
 {
     NewReturn();
     Go("IV_USInterview", "Step2");
-    Command(CTaxApp::kBackOutOfInterviewCommand);
+    Command(ProgramCommand::BackOutOfInterview);
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "no place outside the interview: home";
 
     const FormRec second = TwoW2s();
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
-    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    Command(ProgramCommand::QuestionsAndAnswers);
     ASSERT_NE(Interview(), nullptr);
     Go("IV_USInterview", "Step2");
-    Command(CTaxApp::kBackOutOfInterviewCommand);
+    Command(ProgramCommand::BackOutOfInterview);
     auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
     ASSERT_NE(forms, nullptr) << "the form the user came from";
     EXPECT_EQ(forms->ShownForm().copyNumber, second.copyNumber);
@@ -568,7 +571,7 @@ TEST_F(NavigationInTheProgram, TheContinueLinkChecksItsFieldThenContinues)
     // follow yet.
     TestSupport::PromptScript prompts;
     prompts.Expect("is not available yet", platform::IDOK);
-    Interview()->SendMessage(CTaxView::kPageLinkMessage, reinterpret_cast<platform::ui::WPARAM>(link.c_str()), 0);
+    Interview()->SendMessage(WindowMessage::PageLink, reinterpret_cast<platform::ui::WPARAM>(link.c_str()), 0);
     Pump();
     FormLocator topics(&theModuleManager, "USTopicList", 1, true);
     ICalcField* hasW2 = topics.GetField("HasW2", 0);
@@ -604,7 +607,7 @@ TEST_F(NavigationInTheProgram, ReviewingAFormFromItsWindowOpensTheQuestionOnItsC
     ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
     Frame()->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, true);
-    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    Command(ProgramCommand::QuestionsAndAnswers);
     ASSERT_NE(Interview(), nullptr);
     EXPECT_FALSE(status->isVisible());
 }
@@ -620,17 +623,17 @@ TEST_F(NavigationInTheProgram, TheNavigationBarsBackAndForwardAndAStepTabMoveThe
     Click(Interview()->ContinueButton());
     const std::string second = Shown();
     ASSERT_NE(second, "IV_USINTERVIEW_STEP1");
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     Pump();
-    ASSERT_TRUE(bar->Button(CTaxApp::kGoBackCommand)->isEnabled());
-    ASSERT_FALSE(bar->Button(CTaxApp::kGoForwardCommand)->isEnabled());
-    QTest::mouseClick(bar->Button(CTaxApp::kGoBackCommand), Qt::LeftButton);
+    ASSERT_TRUE(bar->Button(ProgramCommand::GoBack)->isEnabled());
+    ASSERT_FALSE(bar->Button(ProgramCommand::GoForward)->isEnabled());
+    QTest::mouseClick(bar->Button(ProgramCommand::GoBack), Qt::LeftButton);
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
-    Frame()->SendMessage(FrameMessage::IdleUpdate);
+    Frame()->SendMessage(WindowMessage::ValuesChanged);
     Pump();
-    ASSERT_TRUE(bar->Button(CTaxApp::kGoForwardCommand)->isEnabled());
-    QTest::mouseClick(bar->Button(CTaxApp::kGoForwardCommand), Qt::LeftButton);
+    ASSERT_TRUE(bar->Button(ProgramCommand::GoForward)->isEnabled());
+    QTest::mouseClick(bar->Button(ProgramCommand::GoForward), Qt::LeftButton);
     Pump();
     EXPECT_EQ(Shown(), second);
 
@@ -654,12 +657,12 @@ TEST_F(NavigationInTheProgram, TheFormsViewShowsTheStatusBarAsTheSettingSays)
     QWidget* status = Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR);
     ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->isVisible()) << "not over the interview";
-    Command(CTaxApp::kFormsCommand);
+    Command(ProgramCommand::Forms);
     Pump();
     ASSERT_TRUE(app->IsFormsViewActive());
     EXPECT_TRUE(status->isVisible());
     EXPECT_GT(status->height(), 0);
-    Command(CTaxApp::kQuestionsAndAnswersCommand);
+    Command(ProgramCommand::QuestionsAndAnswers);
     EXPECT_FALSE(status->isVisible());
 }
 

@@ -10,6 +10,7 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -101,7 +102,7 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
         ASSERT_TRUE(app->OpenForm(Rec(step.form, step.copy), true, step.flags, false));
         Pump();
         EXPECT_EQ(ShownCopy().rfind(std::string(step.shownForm) + " ", 0), 0u) << ShownCopy();
-        EXPECT_EQ(Frame()->SendMessage(FrameMessage::CurrentForm),
+        EXPECT_EQ(Frame()->SendMessage(WindowMessage::CurrentModule),
                   reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()))
             << "the module of the copy shown";
         EXPECT_EQ(Federal().GetCopyCount(FormId(step.form)), before + step.madeOfForm);
@@ -113,12 +114,12 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
     // A linked copy under the W-2 on screen (bit 1): made once, the parent
     // marked changed; the W-2 holds only one, so the next is refused.
     ASSERT_TRUE(app->OpenForm(Rec("USDW2", w2Copy), false, 0, false));
-    w2->SetFlags(0x140000, 0);
+    w2->SetFlags(CalcModule::CopyFlag::Changed, 0);
     ASSERT_TRUE(app->OpenForm(Rec("USDW2C", 0), true, 1, false));
     Pump();
     ASSERT_EQ(Federal().GetChildCopiesOf(w2, FormId("USDW2C")), 1);
     EXPECT_EQ(ShownCopy().rfind("USDW2C ", 0), 0u) << ShownCopy();
-    EXPECT_NE(w2->HasFlag(0x140000), 0) << "the parent is marked changed";
+    EXPECT_NE(w2->HasFlag(CalcModule::CopyFlag::Changed), 0) << "the parent is marked changed";
     ASSERT_NE(NewestEntry(), nullptr);
     EXPECT_EQ(NewestEntry()->kind, InterviewHistoryEntry::kFormWithFlags);
     EXPECT_EQ(NewestEntry()->flags, 1) << "going back makes the same link again";
@@ -127,7 +128,7 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
     // refused at the parent's limit with the warning; nothing else changes.
     const int entries = theInterviewManager.GetHistoryCount();
     const std::string shownBefore = ShownCopy();
-    w2->SetFlags(0x140000, 0);
+    w2->SetFlags(CalcModule::CopyFlag::Changed, 0);
     TestSupport::PromptScript prompts;
     prompts.Expect("Unable to create and open form", platform::IDOK);
     EXPECT_FALSE(app->OpenForm(Rec("USDW2C", 0), true, 2, false));
@@ -136,7 +137,7 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
     EXPECT_EQ(Federal().GetChildCopiesOf(w2, FormId("USDW2C")), 1);
     EXPECT_EQ(theInterviewManager.GetHistoryCount(), entries) << "no history entry";
     EXPECT_EQ(ShownCopy(), shownBefore) << "the view keeps what it showed";
-    EXPECT_NE(w2->HasFlag(0x140000), 0) << "the parent is marked changed either way";
+    EXPECT_NE(w2->HasFlag(CalcModule::CopyFlag::Changed), 0) << "the parent is marked changed either way";
 }
 
 // The last place by the kind of the history's entry at the position.

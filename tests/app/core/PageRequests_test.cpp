@@ -9,6 +9,7 @@
 
 #include "app/frame/CTaxView.h"
 #include "app/pagerequests/PageButtons.h"
+#include "foundation/constants/CommandIds.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CHelpCenterDlg.h"
@@ -107,13 +108,13 @@ TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
 
     // The view's own commands.
     const std::string before = Shown();
-    Interview()->SendMessage(platform::ui::WM_COMMAND, 110);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Continue);
     Pump();
     EXPECT_NE(before, Shown()) << "Continue (110) moves on";
-    Interview()->SendMessage(platform::ui::WM_COMMAND, 3311);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StaffKeyD);
     EXPECT_EQ(0, theModuleManager.GetFederalModule()->GetNamedInt("EFAlerted"));
     EXPECT_EQ(1, app->GetProfileInt("SETTINGS", "BPDC", 0));
-    Interview()->SendMessage(platform::ui::WM_COMMAND, 32996);
+    Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::EfileBypass);
     EXPECT_EQ(1, theModuleManager.GetFederalModule()->GetNamedInt("EFByPass"));
 
     // A button whose part of the program is not there says so.

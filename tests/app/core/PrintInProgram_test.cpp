@@ -26,6 +26,7 @@
 #include "forms/explorer/CFormsTreeCtrl.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/toolbar/CFormBar.h"
+#include "foundation/constants/CommandIds.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
@@ -77,8 +78,8 @@ protected:
         app->GetMainWnd()->show();
         app->GetMainWnd()->activateWindow();
         Pump();
-        ASSERT_NE(MenuCommand(CTaxApp::kFormsCommand), nullptr) << "Return > Forms";
-        MenuCommand(CTaxApp::kFormsCommand)->trigger();
+        ASSERT_NE(MenuCommand(ProgramCommand::Forms), nullptr) << "Return > Forms";
+        MenuCommand(ProgramCommand::Forms)->trigger();
         Pump();
         ASSERT_NE(FormsView(), nullptr);
         ASSERT_NE(Window(), nullptr);
@@ -147,7 +148,7 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
     const fs::path folder = TestSupport::MakeTempDir("pdf");
     const fs::path file = folder / "Typed Return.pdf";
 
-    QAction* toPdf = MenuCommand(CTaxApp::kPrintToPdfCommand);
+    QAction* toPdf = MenuCommand(ProgramCommand::PrintToPdf);
     ASSERT_NE(toPdf, nullptr) << "File > Print to PDF";
     EXPECT_EQ(toPdf->text().toStdString(), "Print to P&DF...");
     bool dialogSeen = false;
@@ -204,7 +205,7 @@ TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturns
     const fs::path file = folder / "New York.pdf";
     bool dialogSeen = false;
     AnswerPrintDialogWithPdf(file, &dialogSeen);
-    MenuCommand(CTaxApp::kPrintToPdfCommand)->trigger();
+    MenuCommand(ProgramCommand::PrintToPdf)->trigger();
     Pump();
     ASSERT_TRUE(dialogSeen);
     ASSERT_TRUE(fs::exists(file));
@@ -310,7 +311,7 @@ TEST_F(PrintInProgram, PrintToPdfWithAnEmptyCopyShownWritesThePdfAndKeepsTheCopy
     const fs::path file = TestSupport::MakeTempDir("pdf") / "With 8949.pdf";
     bool dialogSeen = false;
     AnswerPrintDialogWithPdf(file, &dialogSeen);
-    MenuCommand(CTaxApp::kPrintToPdfCommand)->trigger();
+    MenuCommand(ProgramCommand::PrintToPdf)->trigger();
     Pump();
     ASSERT_TRUE(dialogSeen);
     EXPECT_TRUE(fs::exists(file));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "foundation/constants/CommandIds.h"
 #include "modules/access/FormLocator.h"
 #include "platform/ui/MenuResources.h"
 #include "print/view/CTaxPrinterDlg.h"
@@ -65,7 +66,7 @@ protected:
             }
         });
         auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
-        QAction* toPdf = platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kPrintToPdfCommand);
+        QAction* toPdf = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::PrintToPdf);
         if (toPdf == nullptr)
             return {};
         toPdf->trigger();

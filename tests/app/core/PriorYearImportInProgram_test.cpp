@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <filesystem>
 
+#include "foundation/constants/CommandIds.h"
 #include "modules/access/FormLocator.h"
 #include "modules/returndata/ReturnData.h"
 #include "platform/ui/Document.h"
@@ -51,7 +52,7 @@ protected:
     }
     void ChooseImportCommand()
     {
-        QAction* import = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), CTaxApp::kImportPriorYearCommand);
+        QAction* import = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
         ASSERT_NE(import, nullptr) << "File > Import > Quorin 2015 Client Return(s)...";
         import->trigger();
         Pump();

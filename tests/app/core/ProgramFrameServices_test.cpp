@@ -22,6 +22,8 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "forms/explorer/CExpBar.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
@@ -53,7 +55,7 @@ public:
     bool OnCmdMsg(CommandId id, CmdCode code, CmdUI* ui) override
     {
         if (code == CmdCode::Command) routed.push_back(id);
-        if (handlesSelectState && id == kSelectStateCommand) return true;
+        if (handlesSelectState && id == ProgramCommand::SelectState) return true;
         return CMainFrame::OnCmdMsg(id, code, ui);
     }
     std::vector<CommandId> routed;
@@ -171,14 +173,14 @@ TEST_F(ProgramFrameServicesTest, TheProgramsFrameReachesTheseServices)
     // Away from the forms, the explorer bar's words go to the frame's own bar.
     ASSERT_EQ(dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView()), nullptr);
     ASSERT_TRUE(Frame()->GetExplorerStrip()->OpenButton()->isEnabled());
-    Frame()->SendMessage(FrameMessage::ToExplorerBar, 0, reinterpret_cast<platform::ui::LPARAM>("DISABLE_OPEN"));
-    Frame()->SendMessage(FrameMessage::ToExplorerBar, 0, 0);  // no word: nothing
+    Frame()->SendMessage(WindowMessage::ExplorerBarCommand, 0, reinterpret_cast<platform::ui::LPARAM>("DISABLE_OPEN"));
+    Frame()->SendMessage(WindowMessage::ExplorerBarCommand, 0, 0);  // no word: nothing
     EXPECT_FALSE(Frame()->GetExplorerStrip()->OpenButton()->isEnabled());
     // The first state's paper filing: no state is active yet, so the states
     // are offered; a newly installed state is offered with its own words.
     TestSupport::DialogScript dialogs;
     dialogs.Expect("CAddStates", platform::IDCANCEL);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 181);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StatePaperFirst);
     dialogs.Expect("CAddStates", platform::IDCANCEL);
     EXPECT_EQ(services->RunAddStatesDialog(), platform::IDCANCEL);
     EXPECT_EQ(dialogs.Pending(), 0u);
@@ -193,7 +195,7 @@ TEST_F(ProgramFrameServicesTest, SelectStateGoesAlongTheFramesRouting)
         frame.handlesSelectState = true;
         frame.routed.clear();  // the start-up's own commands
         services->SelectState(frame);
-        EXPECT_EQ(frame.routed, std::vector<CommandId>{CMainFrame::kSelectStateCommand});
+        EXPECT_EQ(frame.routed, std::vector<CommandId>{ProgramCommand::SelectState});
         EXPECT_FALSE(log.Contains("Select State")) << log.Dump();
     }
     {

@@ -24,6 +24,7 @@
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -94,7 +95,7 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
     ASSERT_NE(frame, nullptr);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 
-    QAction* topics = platform::ui::MenuResources::FindCommand(*frame->menuBar(), CTaxApp::kHelpTopicsCommand);
+    QAction* topics = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::HelpTopics);
     ASSERT_NE(topics, nullptr) << "Help > Program Topics";
     EXPECT_EQ("Program &Topics...", topics->text().toStdString());
     topics->trigger();

@@ -29,6 +29,7 @@
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/updates/StatePackage.h"
@@ -241,7 +242,7 @@ TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingOnlyWhenTheUpdateSta
     InstallUpdateProgram();
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     ASSERT_TRUE(StartUp());
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);  // a new return
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);  // a new return
     platform::ui::Document* document = app->GetActiveDocument();
     ASSERT_NE(document, nullptr);
     document->SetModifiedFlag(true);
@@ -326,7 +327,7 @@ TEST_F(ProgramUpdatesTest, AnInstalledStateModuleIsLoadedWithTheNextReturn)
               std::string::npos);
 
     // The next return of the type loads it.
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_NE(theModuleManager.FindModule("CA"), nullptr);
 }
@@ -348,7 +349,7 @@ TEST_F(ProgramUpdatesTest, CheckForUpdatesInTheOnlineMenuOffersTheNewerModules)
         ASSERT_EQ(select.List()->topLevelItemCount(), 1);
         EXPECT_EQ(select.List()->topLevelItem(0)->text(0).toStdString(), "Federal 1040 Update");
     });
-    Choose(CTaxApp::kCheckForUpdatesCommand);
+    Choose(ProgramCommand::CheckForUpdates);
 
     EXPECT_TRUE(Asked("GET", "/tcsv2/api/ordersys/DesktopUpdate/16PRSTDFEDFEDDW"));
     EXPECT_TRUE(Asked("POST", "/tax_redirect.asp"));
@@ -368,15 +369,15 @@ TEST_F(ProgramUpdatesTest, CheckForUpdatesWithTheSiteUnreachableSaysWhyAndThePro
     prompts.Expect("An error occurred while checking for Quorin 2016 updates. Be sure that you have an established "
                    "internet connection prior to checking for updates.",
                    platform::IDOK);
-    Choose(CTaxApp::kCheckForUpdatesCommand);
+    Choose(ProgramCommand::CheckForUpdates);
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(app->userInitiatedUpdate, 0) << "the flag is cleared however the check ended";
     ASSERT_NE(Frame(), nullptr) << "the program keeps running";
 
     // The same command is in the return menu.
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
     prompts.Expect("An error occurred while checking for Quorin 2016 updates.", platform::IDOK);
-    Choose(CTaxApp::kCheckForUpdatesCommand);
+    Choose(ProgramCommand::CheckForUpdates);
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_NE(app->GetMainWnd(), nullptr);
 }
@@ -415,12 +416,12 @@ TEST_F(ProgramUpdatesTest, InstallStateInTheOnlineMenuInstallsADownloadedStateMo
             QTest::mouseClick(Controls::FindControlAs<QPushButton>(&d, CInstallDialog::kBrowseButton),
                               Qt::LeftButton);
         });
-    Choose(CTaxApp::kInstallStateCommand);
+    Choose(ProgramCommand::InstallState);
     EXPECT_EQ(prompts.Pending(), 0u);
     // Compared whole, not printed: the library is binary.
     EXPECT_TRUE(ReadFile(program / "1040_CARULE.so") == library) << "the package's library is installed";
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, 57600);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_NE(theModuleManager.FindModule("CA"), nullptr) << "the next return loads it";
 }
@@ -437,18 +438,18 @@ TEST_F(ProgramUpdatesTest, ThePageCommandsOfTheOnlineMenuOpenTheirRedirectPages)
         const char* link;
     };
     const Case cases[] = {
-        {CTaxApp::kWebSiteCommand, "201612"},
-        {CTaxApp::kIrsFormsCommand, "201617"},
-        {CTaxApp::kIrsQuestionsCommand, "201618"},
-        {CTaxApp::kSuggestionCommand, "201624"},
-        {CTaxApp::kTaxCalendarCommand, "201615"},
-        {CTaxApp::kTaxLawCommand, "201614"},
-        {CTaxApp::kTaxLinksCommand, "201616"},
-        {CTaxApp::kResourcesCommand, "2016_RESOURCESANDPARTNERS"},
-        {CTaxApp::kTaxpayerSupportCommand, "2016101"},
-        {CTaxApp::kTechnicalSupportCommand, "201622"},
-        {CTaxApp::kReleaseDatesCommand, "PREPRELEASEDATES_16"},
-        {CTaxApp::kFeedbackCommand, "2016_FEEDBACK_PREP"},
+        {ProgramCommand::WebSite, "201612"},
+        {ProgramCommand::IrsForms, "201617"},
+        {ProgramCommand::IrsQuestions, "201618"},
+        {ProgramCommand::Suggestion, "201624"},
+        {ProgramCommand::TaxCalendar, "201615"},
+        {ProgramCommand::TaxLaw, "201614"},
+        {ProgramCommand::TaxLinks, "201616"},
+        {ProgramCommand::Resources, "2016_RESOURCESANDPARTNERS"},
+        {ProgramCommand::TaxpayerSupport, "2016101"},
+        {ProgramCommand::TechnicalSupport, "201622"},
+        {ProgramCommand::ReleaseDates, "PREPRELEASEDATES_16"},
+        {ProgramCommand::Feedback, "2016_FEEDBACK_PREP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -478,10 +479,10 @@ TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
         const char* link;
     };
     const Case cases[] = {
-        {10, CTaxApp::kInstallStateCommand, "2016_PrepDiscountStateDownload"},
-        {10, CTaxApp::kTechnicalSupportCommand, "2016_PrepDiscountTechSupport"},
-        {6, CTaxApp::kTaxpayerSupportCommand, "201667"},
-        {6, CTaxApp::kTechnicalSupportCommand, "201622"},
+        {10, ProgramCommand::InstallState, "2016_PrepDiscountStateDownload"},
+        {10, ProgramCommand::TechnicalSupport, "2016_PrepDiscountTechSupport"},
+        {6, ProgramCommand::TaxpayerSupport, "201667"},
+        {6, ProgramCommand::TechnicalSupport, "201622"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.edition) + " " + std::to_string(c.id));

@@ -10,6 +10,8 @@
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/RefundDisplay.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
 #include "modules/host/CTaxModule.h"
@@ -31,7 +33,7 @@ protected:
     // One idle pass of the application.
     void Idle()
     {
-        Frame()->SendMessage(FrameMessage::IdleUpdate);
+        Frame()->SendMessage(WindowMessage::ValuesChanged);
         Pump();
     }
     static std::int64_t FederalRefundOwe() { return theModuleManager.GetFederalModule()->GetNamedAmount("RefundOwe"); }
@@ -131,7 +133,7 @@ TEST_F(RefundInTheProgram, TheRefundBoxAndTheMetersLinksActOrSaySo)
          "The refund snapshot is not available yet."},
         {"meter's federal line", [&] { bar->OnMeterLink("federal"); }, "The refund snapshot is not available yet."},
         {"state line without adding states",
-         [&] { Frame()->SendMessage(platform::ui::WM_COMMAND, CMainFrame::kStateInterviewCommand, 0); }, ""},
+         [&] { Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StateInterview, 0); }, ""},
     };
     for (const auto& use : uses) {
         SCOPED_TRACE(use.name);
@@ -222,7 +224,7 @@ TEST_P(EachBarButton, ActsOrSaysWhatIsNotThereYet)
     TestSupport::DialogScript dialogs;
     if (*c.message != '\0') prompts.Expect(c.message, platform::IDNO);
     if (*c.picker != '\0') prompts.ExpectFiles(c.picker, {});
-    if (c.command == BookmarkDlg::kCommand) dialogs.ExpectType<BookmarkDlg>(platform::IDCANCEL);
+    if (c.command == ProgramCommand::Bookmarks) dialogs.ExpectType<BookmarkDlg>(platform::IDCANCEL);
     ClickButton(c.command);
     EXPECT_EQ(prompts.Pending(), 0u) << "the message or picker was shown";
     EXPECT_EQ(dialogs.Pending(), 0u) << "the dialog was shown";

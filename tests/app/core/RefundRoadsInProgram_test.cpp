@@ -24,6 +24,8 @@
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
@@ -85,7 +87,7 @@ public:
     // One idle pass of the application.
     void Idle()
     {
-        Frame()->SendMessage(FrameMessage::IdleUpdate);
+        Frame()->SendMessage(WindowMessage::ValuesChanged);
         Pump();
     }
     CTaxBar* Bar() const { return Frame()->GetTaxBar(); }
@@ -131,7 +133,7 @@ public:
     {
         TestSupport::DialogScript dialogs;
         dialogs.ExpectType<CAddStates>(platform::IDOK, [&](CAddStates& dialog) { Mark(*dialog.StateList(), title, on); });
-        Command(CTaxApp::kSelectStateCommand);
+        Command(ProgramCommand::SelectState);
         EXPECT_EQ(dialogs.Pending(), 0u);
     }
     static void Mark(QListWidget& list, const char* title, bool on)
@@ -281,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_NE(form, nullptr);
                      IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
                      const std::uint16_t w2 = forms->GetFormId("USDW2");
-                     form->SendMessage(CFormWnd::kGoToField, forms->GetFieldId(w2, "FedWH", 0), w2);
+                     form->SendMessage(WindowMessage::GoToField, forms->GetFieldId(w2, "FedWH", 0), w2);
                      test.Pump();
                      auto* entry = dynamic_cast<FormFieldEntry*>(form->GetEntry());
                      ASSERT_NE(entry, nullptr);
@@ -313,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                      dialogs.ExpectType<CResetStateDataDlg>(platform::IDOK, [&](CResetStateDataDlg& dialog) {
                          RefundRoads::Mark(*dialog.StateList(), "California", true);
                      });
-                     test.Command(CTaxApp::kResetStateDataCommand);
+                     test.Command(ProgramCommand::ResetStateData);
                      EXPECT_EQ(dialogs.Pending(), 0u);
                      ASSERT_FALSE(FormLocator(&theModuleManager, "CA540", 1, true).HasValue("EstPay", 0));
                  },

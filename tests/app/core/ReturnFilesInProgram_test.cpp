@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "modules/access/FormLocator.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -188,8 +189,8 @@ TEST_F(ReturnFilesInProgram, ThePasswordMenuFollowsTheReturnsProtection)
     }
     const auto offered = [this] {
         std::vector<bool> enabled;
-        for (const int id : {CTaxApp::kPasswordAddCommand, CTaxApp::kPasswordChangeCommand,
-                             CTaxApp::kPasswordDeleteCommand}) {
+        for (const int id : {ProgramCommand::PasswordAdd, ProgramCommand::PasswordChange,
+                             ProgramCommand::PasswordDelete}) {
             QAction* item = MenuCommand(id);
             if (item == nullptr) return std::vector<bool>{};
             emit qobject_cast<QMenu*>(item->parent())->aboutToShow();
@@ -211,7 +212,7 @@ TEST_F(ReturnFilesInProgram, ThePasswordMenuFollowsTheReturnsProtection)
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Warning: This file is no longer password protected.", platform::IDOK);
-        MenuCommand(CTaxApp::kPasswordDeleteCommand)->trigger();
+        MenuCommand(ProgramCommand::PasswordDelete)->trigger();
         Pump();
     }
     ReturnFiles::SetPasswordPrompt(previous);
@@ -238,7 +239,7 @@ TEST_F(ReturnFilesInProgram, PrintReturnAndACompletedPdfMarkPaperFiling)
         });
     };
     const fs::path folder = TestSupport::MakeTempDir("pdf");
-    for (const int id : {int(CTaxApp::kPrintToPdfCommand), int(CTaxApp::kSaveReturnAsPdfCommand)}) {
+    for (const int id : {int(ProgramCommand::PrintToPdf), int(ProgramCommand::SaveReturnAsPdf)}) {
         SCOPED_TRACE(id);
         cancelDialog();
         Frame()->SendMessage(platform::ui::WM_COMMAND, id);
@@ -264,7 +265,7 @@ TEST_F(ReturnFilesInProgram, PrintReturnAndACompletedPdfMarkPaperFiling)
         ModuleAccess::SetFieldValue(federal, "EFN", 0, 0);
         ModuleAccess::SetFieldValue(federal, "PiggyBackN", 0, 0);
     }
-    QAction* print = MenuCommand(CTaxApp::kPrintReturnCommand);
+    QAction* print = MenuCommand(ProgramCommand::PrintReturn);
     ASSERT_NE(print, nullptr) << "File > Print Return";
     cancelDialog();
     print->trigger();

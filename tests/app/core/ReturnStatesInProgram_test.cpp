@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include "app/core/CTaxApp.h"
+#include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/states/CAddStates.h"
 #include "modules/states/CNoStateDlg.h"
@@ -80,7 +81,7 @@ TEST_F(ReturnStates, SelectStateAddsCaliforniaAndTheStepBarShowsIt)
     const std::vector<std::string> before = Interview()->SubStepCaptions();
     EXPECT_EQ(std::count(before.begin(), before.end(), "California"), 0);
 
-    QAction* select = MenuCommand(CTaxApp::kSelectStateCommand);
+    QAction* select = MenuCommand(ProgramCommand::SelectState);
     ASSERT_NE(select, nullptr) << "Return > State > Select State...";
     std::vector<std::string> listed;
     TestSupport::DialogScript dialogs;
@@ -103,21 +104,21 @@ TEST_F(ReturnStates, SelectStateAddsCaliforniaAndTheStepBarShowsIt)
     EXPECT_TRUE(app->GetActiveDocument()->IsModified());
 
     // The state sub-menus list the active states from then on.
-    EXPECT_EQ(SubMenu(CTaxApp::kStatePaperFirst), (std::vector<std::pair<int, std::string>>{{181, "California"}}));
-    EXPECT_EQ(SubMenu(CTaxApp::kStateExtensionFirst), (std::vector<std::pair<int, std::string>>{{399, "California"}}));
-    EXPECT_EQ(SubMenu(CTaxApp::kCityExtensionCommand),
+    EXPECT_EQ(SubMenu(ProgramCommand::StatePaperFirst), (std::vector<std::pair<int, std::string>>{{181, "California"}}));
+    EXPECT_EQ(SubMenu(ProgramCommand::StateExtensionFirst), (std::vector<std::pair<int, std::string>>{{399, "California"}}));
+    EXPECT_EQ(SubMenu(ProgramCommand::CityExtension),
               (std::vector<std::pair<int, std::string>>{{3670, "N/A (grayed)"}}));
 }
 
 TEST_F(ReturnStates, StateSubMenusWithoutAndWithNewYork)
 {
     NewReturn();
-    EXPECT_EQ(SubMenu(CTaxApp::kStatePaperFirst), (std::vector<std::pair<int, std::string>>{{181, "Select state..."}}));
+    EXPECT_EQ(SubMenu(ProgramCommand::StatePaperFirst), (std::vector<std::pair<int, std::string>>{{181, "Select state..."}}));
     State("NY")->SetActive(1);
     State("CA")->SetActive(1);
-    EXPECT_EQ(SubMenu(CTaxApp::kStateExtensionFirst),
+    EXPECT_EQ(SubMenu(ProgramCommand::StateExtensionFirst),
               (std::vector<std::pair<int, std::string>>{{399, "California"}, {400, "New York"}}));
-    EXPECT_EQ(SubMenu(CTaxApp::kCityExtensionCommand), (std::vector<std::pair<int, std::string>>{{3670, "New York"}}));
+    EXPECT_EQ(SubMenu(ProgramCommand::CityExtension), (std::vector<std::pair<int, std::string>>{{3670, "New York"}}));
 }
 
 // The program around the dialog, as the test sets it.
@@ -257,7 +258,7 @@ TEST_F(ReturnStates, ResetStateDataStartsOnlyTheCheckedStateOver)
     theDataManager.SetData("DL_CA_CA540_1_X", "x");
     theDataManager.SetData("DL_NY_IT201_1_X", "x");
 
-    QAction* reset = MenuCommand(CTaxApp::kResetStateDataCommand);
+    QAction* reset = MenuCommand(ProgramCommand::ResetStateData);
     ASSERT_NE(reset, nullptr) << "Return > State > Reset State Data";
     std::vector<std::string> listed;
     TestSupport::DialogScript dialogs;
@@ -284,7 +285,7 @@ TEST_F(ReturnStates, ReturnWithoutStateModulesGetsTheNoStateNotice)
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CNoStateDlg>(platform::IDCANCEL,
                                     [](CNoStateDlg& notice) { EXPECT_EQ(notice.ActionId(), CNoStateDlg::kInstallState); });
-    QAction* select = MenuCommand(CTaxApp::kSelectStateCommand);
+    QAction* select = MenuCommand(ProgramCommand::SelectState);
     ASSERT_NE(select, nullptr);
     select->trigger();
     Pump();
@@ -366,7 +367,7 @@ TEST_F(ReturnStates, StateQaWithoutActiveStateOffersTheStatesFirst)
     NewReturn();
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
-    QAction* stateQa = MenuCommand(CTaxApp::kStateQaCommand);
+    QAction* stateQa = MenuCommand(ProgramCommand::StateQa);
     ASSERT_NE(stateQa, nullptr);
     stateQa->trigger();
     Pump();
@@ -383,12 +384,12 @@ TEST_F(ReturnStates, StateQaWithoutActiveStateOffersTheStatesFirst)
 TEST_F(ReturnStates, StepCommandsGoToTheirQuestionOrSayTheyAreNotThereYet)
 {
     NewReturn();
-    QAction* federalQa = MenuCommand(CTaxApp::kFederalQaCommand);
+    QAction* federalQa = MenuCommand(ProgramCommand::FederalQa);
     ASSERT_NE(federalQa, nullptr) << "Return > Federal QA";
     federalQa->trigger();
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
-    QAction* basic = MenuCommand(CTaxApp::kBasicInformationCommand);
+    QAction* basic = MenuCommand(ProgramCommand::BasicInformation);
     ASSERT_NE(basic, nullptr) << "Return > Basic Information";
     basic->trigger();
     Pump();
@@ -397,7 +398,7 @@ TEST_F(ReturnStates, StepCommandsGoToTheirQuestionOrSayTheyAreNotThereYet)
     // The stand-ins hold no alerts script: the user is told, not left waiting.
     TestSupport::PromptScript prompts;
     prompts.Expect("is not available yet", platform::IDOK);
-    QAction* alerts = MenuCommand(CTaxApp::kAlertsCommand);
+    QAction* alerts = MenuCommand(ProgramCommand::Alerts);
     ASSERT_NE(alerts, nullptr) << "Return > Review > Alerts";
     alerts->trigger();
     Pump();
@@ -407,10 +408,10 @@ TEST_F(ReturnStates, StepCommandsGoToTheirQuestionOrSayTheyAreNotThereYet)
 
 TEST(ReturnStepQuestions, LifeEventsDependsOnTheReturnType)
 {
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(CTaxApp::kLifeEventsCommand, false), "Step2Prep");
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(CTaxApp::kLifeEventsCommand, true), "Step2");
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(CTaxApp::kBasicInformationCommand, true), "Step1");
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(CTaxApp::kNextYearCommand, false), "Step7");
+    EXPECT_EQ(CTaxApp::ReturnStepQuestion(ProgramCommand::LifeEvents, false), "Step2Prep");
+    EXPECT_EQ(CTaxApp::ReturnStepQuestion(ProgramCommand::LifeEvents, true), "Step2");
+    EXPECT_EQ(CTaxApp::ReturnStepQuestion(ProgramCommand::BasicInformation, true), "Step1");
+    EXPECT_EQ(CTaxApp::ReturnStepQuestion(ProgramCommand::NextYear, false), "Step7");
     EXPECT_EQ(CTaxApp::ReturnStepQuestion(1, false), "");
 }
 

@@ -2,6 +2,7 @@
 // modules, offscreen.
 #include <gtest/gtest.h>
 
+#include "foundation/constants/CommandIds.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/QtApp.h"
 #include "view/controls/CDIBButton.h"
@@ -41,7 +42,7 @@ TEST_F(SubStepTabsInTheProgram, ATabCommandOpensItsSubStepAndChecksOnlyItsTab)
     for (int i = static_cast<int>(captions.size()) - 1; i > 0 && target < 0; --i)
         if (captions[i] != "Install State" && captions[i] != "Select State") target = i;
     ASSERT_GT(target, 0);
-    Command(CTaxView::kFirstSubStepCommand + target);
+    Command(ProgramCommand::FirstSubStep + target);
     EXPECT_NE(Shown(), before) << "the tab's question opens";
     EXPECT_EQ(Interview()->CurrentSubStep(), target);
     std::vector<bool> expected(Interview()->SubStepCaptions().size(), false);
@@ -50,7 +51,7 @@ TEST_F(SubStepTabsInTheProgram, ATabCommandOpensItsSubStepAndChecksOnlyItsTab)
 
     // A command without its tab changes nothing.
     const std::string shown = Shown();
-    Command(CTaxView::kLastSubStepCommand);
+    Command(ProgramCommand::LastSubStep);
     EXPECT_EQ(Shown(), shown);
     EXPECT_EQ(Interview()->CurrentSubStep(), target);
     EXPECT_EQ(Checked(), expected);

@@ -14,7 +14,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -29,7 +31,7 @@ protected:
 
     QAction* Command()
     {
-        return platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), CTaxApp::kTopicListCommand);
+        return platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::TopicList);
     }
     static QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& caption)
     {
@@ -107,7 +109,7 @@ TEST_F(TopicListMenu, ADeepTopicLeavesTheTopicListBehindItInTheHistory)
     const InterviewHistoryEntry* before = theInterviewManager.GetHistoryAt(count - 2);
     ASSERT_NE(nullptr, before);
     ASSERT_NE(nullptr, before->question);
-    EXPECT_EQ("STEP3", InterviewScript::Upper(before->question->m_strName));
+    EXPECT_EQ("STEP3", AsciiUpper(before->question->m_strName));
 }
 
 TEST_F(TopicListMenu, TheSearchFindsW2AsTheUserTypesAndPickingItShowsTheQuestion)

@@ -9,6 +9,8 @@
 
 #include "app/frame/CTaxBar.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -53,30 +55,30 @@ TEST_F(ViewCommands, EachCommandIsEnabledByItsRule)
         const char* rule;
     };
     const Case cases[] = {
-        {CTaxView::kLineItemDetailsCommand, false, "details need a focused field that takes them"},
+        {ProgramCommand::AddLineItemDetails, false, "details need a focused field that takes them"},
         {CTaxView::kLineItemDetailsKey, true, "always"},
-        {CTaxView::kShowFormInstructionsCommand, true, "always"},
-        {CTaxView::kFormInstructionsCommand, true, "always"},
-        {CTaxView::kFormTitleCommand, true, "always"},
-        {CTaxView::kDocumentTitleCommand, true, "always"},
-        {CTaxView::kClearAllEstimatesCommand, true, "always"},
-        {CTaxView::kSendToSupportKey, true, "always"},
-        {CTaxView::kOpenSupportingFormCommand, false, "never in this view"},
-        {CTaxView::kDeleteCommand, true, "always"},
-        {CTaxView::kPrintPreviewCommand, false, "never in this view"},
-        {CTaxView::kDeviceIdCommand, true, "always"},
-        {CTaxView::kDeviceDataCommand, true, "always"},
+        {ProgramCommand::FormInstructions, true, "always"},
+        {ProgramCommand::FormInstructionsButton, true, "always"},
+        {ProgramCommand::FormTitleTab, true, "always"},
+        {ProgramCommand::DocumentTitleTab, true, "always"},
+        {ProgramCommand::ClearAllEstimates, true, "always"},
+        {ProgramCommand::SendToSupport, true, "always"},
+        {ProgramCommand::OpenSupportingForm, false, "never in this view"},
+        {ProgramCommand::DeleteText, true, "always"},
+        {platform::ui::ID_FILE_PRINT_PREVIEW, false, "never in this view"},
+        {ProgramCommand::DeviceId, true, "always"},
+        {ProgramCommand::DeviceData, true, "always"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(Enabled(c.command), c.enabled) << c.rule;
         EXPECT_EQ(Interview()->CommandEnabled(c.command), std::optional<bool>(c.enabled));
     }
-    EXPECT_EQ(Interview()->CommandEnabled(110), std::nullopt) << "Continue is not one of these";
+    EXPECT_EQ(Interview()->CommandEnabled(ProgramCommand::Continue), std::nullopt) << "Continue is not one of these";
 
     // A disabled command is not run even when its key is pressed.
     TestSupport::PromptScript prompts;
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kOpenSupportingFormCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::OpenSupportingForm);
     EXPECT_TRUE(prompts.Prompts().empty());
 }
 
@@ -87,14 +89,14 @@ TEST_F(ViewCommands, ClearAllEstimatesAsksFirst)
     ASSERT_NE(w2, nullptr);
     ICalcField* wages = w2->GetField(Federal().GetFieldId(FormId("USDW2"), "Wages", 0));
     ASSERT_NE(wages, nullptr);
-    wages->SetFlags(0x8000000, 1);
+    wages->SetFlags(CalcModule::FieldFlag::Estimate, 1);
     for (const int answer : {platform::IDNO, platform::IDYES}) {
         TestSupport::PromptScript prompts;
         prompts.Expect("Are you sure you want to clear all estimates on all forms?", answer);
-        Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kClearAllEstimatesCommand);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClearAllEstimates);
         Pump();
         EXPECT_EQ(prompts.Pending(), 0u);
-        EXPECT_EQ(wages->HasFlag(0x8000000) != 0, answer == platform::IDNO);
+        EXPECT_EQ(wages->HasFlag(CalcModule::FieldFlag::Estimate) != 0, answer == platform::IDNO);
     }
 }
 
@@ -103,7 +105,7 @@ TEST_F(ViewCommands, ASearchTopicOpensItsQuestionAndIsCounted)
     NewReturn();
     const int topics = Counter(InterfaceStats::TopicListTopics);
     const std::string key = "iv_usinterview_address";
-    Interview()->SendMessage(CTaxView::kOpenSearchTopicMessage, 0, reinterpret_cast<platform::ui::LPARAM>(key.c_str()));
+    Interview()->SendMessage(WindowMessage::OpenSearchTopic, 0, reinterpret_cast<platform::ui::LPARAM>(key.c_str()));
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
     EXPECT_EQ(Counter(InterfaceStats::TopicListTopics), topics + 1);
@@ -113,7 +115,7 @@ TEST_F(ViewCommands, ASearchTopicOpensItsQuestionAndIsCounted)
 
     // A key without its three parts changes nothing.
     const std::string broken = "IV_USINTERVIEW";
-    Interview()->SendMessage(CTaxView::kOpenSearchTopicMessage, 0, reinterpret_cast<platform::ui::LPARAM>(broken.c_str()));
+    Interview()->SendMessage(WindowMessage::OpenSearchTopic, 0, reinterpret_cast<platform::ui::LPARAM>(broken.c_str()));
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
 }
@@ -126,14 +128,14 @@ TEST_F(ViewCommands, TheCapitalGainReviewShowsThatCopy)
     ASSERT_NE(Federal().AddFormCopy(form, CalcModule::AddCopyMode::New, nullptr), nullptr);
     ICalcForm* second = Federal().AddFormCopy(form, CalcModule::AddCopyMode::New, nullptr);
     ASSERT_NE(second, nullptr);
-    Interview()->SendMessage(CTaxView::kCapitalGainsMessage, second->GetCopyNumber(), 0);
+    Interview()->SendMessage(WindowMessage::ReviewCapitalGain, second->GetCopyNumber(), 0);
     Pump();
     EXPECT_EQ(Shown(), "IV_USDCAPGAIN_Q1A");
     EXPECT_EQ(Interview()->ViewFormRec().formId, form);
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second->GetCopyNumber()) << "the copy asked for, not the first";
 
     // A copy that does not exist: the question on screen stays.
-    Interview()->SendMessage(CTaxView::kCapitalGainsMessage, 999, 0);
+    Interview()->SendMessage(WindowMessage::ReviewCapitalGain, 999, 0);
     Pump();
     EXPECT_EQ(Shown(), "IV_USDCAPGAIN_Q1A");
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second->GetCopyNumber());
@@ -144,7 +146,7 @@ TEST_F(ViewCommands, TheDeviceIdentifierGoesIntoTheReturn)
     NewReturn();
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ASSERT_NE(federal, nullptr);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kDeviceIdCommand);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::DeviceId);
     std::string stored = federal->GetNamedTextString("CreateReturnDeviceID").c_str();
     stored.erase(std::remove(stored.begin(), stored.end(), ' '), stored.end());
     EXPECT_FALSE(stored.empty());
@@ -153,7 +155,7 @@ TEST_F(ViewCommands, TheDeviceIdentifierGoesIntoTheReturn)
 TEST_F(ViewCommands, FunctionsStillToComeSaySo)
 {
     NewReturn();
-    for (const int command : {CTaxView::kShowFormInstructionsCommand}) {
+    for (const int command : {ProgramCommand::FormInstructions}) {
         SCOPED_TRACE(command);
         TestSupport::PromptScript prompts;
         prompts.Expect("not available yet", platform::IDOK);

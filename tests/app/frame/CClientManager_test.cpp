@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/constants/WindowMessages.h"
 #include "tests/app/frame/FrameFixture.h"
 
 namespace {
@@ -17,10 +18,10 @@ TEST_F(ClientManagerTest, TabMessagesSelectTheTabAndRetitleTheFrame)
     auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
     ASSERT_NE(manager, nullptr);
     const std::pair<unsigned int, int> cases[] = {
-        {CClientManager::kSelectTabMessage, CClientManager::kReports},
-        {CClientManager::kShowTabMessage, CClientManager::kAppointments},
-        {CClientManager::kShowTabMessage, CClientManager::kDocuments},
-        {CClientManager::kSelectTabMessage, CClientManager::kClients},
+        {WindowMessage::ClientManagerTab, CClientManager::kReports},
+        {WindowMessage::ShowClientTab, CClientManager::kAppointments},
+        {WindowMessage::ShowClientTab, CClientManager::kDocuments},
+        {WindowMessage::ClientManagerTab, CClientManager::kClients},
     };
     for (const auto& [message, tab] : cases) {
         EXPECT_EQ(manager->SendMessage(message, static_cast<WPARAM>(tab)), 1);
@@ -35,11 +36,11 @@ TEST_F(ClientManagerTest, MasterDataRequestsAreKept)
     auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetMasterKind(), -1);
-    manager->SendMessage(CClientManager::kMasterDataMessage, 1, 5);
+    manager->SendMessage(WindowMessage::MasterData, 1, 5);
     EXPECT_EQ(manager->GetMasterKind(), 1);
     EXPECT_EQ(manager->GetMasterPage(), 5);
     EXPECT_NE(manager->GetText().find("Master forms, page 5"), std::string::npos) << manager->GetText();
-    manager->SendMessage(CClientManager::kMasterDataMessage, 0, 3);
+    manager->SendMessage(WindowMessage::MasterData, 0, 3);
     EXPECT_EQ(manager->GetMasterKind(), 0);
     EXPECT_NE(manager->GetText().find("Master information, page 3"), std::string::npos) << manager->GetText();
 }

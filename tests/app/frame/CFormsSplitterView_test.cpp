@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "forms/explorer/CFormsTreeView.h"
+#include "foundation/constants/WindowMessages.h"
 #include "tests/app/frame/FrameFixture.h"
 
 namespace {
@@ -35,12 +36,12 @@ TEST_F(FormsViewTest, WithNoCopyShownThereIsNoCurrentModule)
 {
     CMainFrame* frame = Open();
     CFormsSplitterView* view = ShowView<CFormsSplitterView>(*frame);
-    EXPECT_EQ(view->SendMessage(CFormsSplitterView::kModuleOfForm), 0) << "nothing asked for";
-    EXPECT_EQ(frame->SendMessage(FrameMessage::CurrentForm), 0);
+    EXPECT_EQ(view->SendMessage(WindowMessage::CurrentModule), 0) << "nothing asked for";
+    EXPECT_EQ(frame->SendMessage(WindowMessage::CurrentModule), 0);
     view->ShowForm({"CA", "CAWPrepCltr", 3, true});
     EXPECT_NE(view->GetText().find("No form copy is shown."), std::string::npos) << view->GetText();
-    EXPECT_EQ(view->SendMessage(CFormsSplitterView::kModuleOfForm), 0) << "a copy that could not be shown";
-    EXPECT_EQ(frame->SendMessage(FrameMessage::CurrentForm), 0);
+    EXPECT_EQ(view->SendMessage(WindowMessage::CurrentModule), 0) << "a copy that could not be shown";
+    EXPECT_EQ(frame->SendMessage(WindowMessage::CurrentModule), 0);
 }
 
 // On a fresh profile the explorer opens at the default width for the view's

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/CmdUI.h"
 #include "tests/app/frame/FrameFixture.h"
 #include "tests/app/frame/FrameTestDoubles.h"
@@ -96,13 +98,13 @@ TEST_F(MainFrameMessagesTest, EFileInstructionsSkipEveryStateThatCannotBeEFiled)
     states.active = {{1, {"FEDERAL", 1, true}}, {2, {"CA", 2, false}}, {3, {"NY", 3, false}}, {4, {"FL", 4, true}}};
     CMainFrame* frame = Open();
     EXPECT_EQ(frame->EFileInstructionsPosition(33130), 4);
-    frame->SendMessage(WM_COMMAND, 33130);
+    frame->SendMessage(WM_COMMAND, ProgramCommand::StateEfileInstructionsFirst);
     EXPECT_EQ(states.calls, std::vector<std::string>{"Report 30 module 4"});
 
     // Only the federal module: Select State.
     states.active = {{1, {"FEDERAL", 1, true}}};
     states.calls.clear();
-    frame->SendMessage(WM_COMMAND, 33130);
+    frame->SendMessage(WM_COMMAND, ProgramCommand::StateEfileInstructionsFirst);
     EXPECT_EQ(states.calls, std::vector<std::string>{"SelectState"});
 }
 
@@ -123,8 +125,8 @@ TEST_F(MainFrameMessagesTest, WithoutTheApplicationsOperationsStateCommandsAreLo
 {
     CMainFrame* frame = Open();
     TestSupport::LogCapture log;
-    frame->SendMessage(WM_COMMAND, 399);
-    frame->SendMessage(WM_COMMAND, 33130);  // no module at all: Select State, which nobody handles here
+    frame->SendMessage(WM_COMMAND, ProgramCommand::StateExtensionFirst);
+    frame->SendMessage(WM_COMMAND, ProgramCommand::StateEfileInstructionsFirst);  // no module at all: Select State, which nobody handles here
     EXPECT_TRUE(log.Contains(2, "StateExtension")) << log.Dump();
     EXPECT_TRUE(log.Contains(2, "Select State")) << log.Dump();
 }
@@ -173,15 +175,15 @@ TEST_F(MainFrameMessagesTest, FormViewMessagesGoToTheirSeams)
     const int& resumed = services.resumed;
     CMainFrame* frame = Open();
     const char* title = "Form 1040 - Page 1";
-    EXPECT_EQ(frame->SendMessage(FrameMessage::FormToolbarTitle, 0, reinterpret_cast<LPARAM>(title)), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::FormTitle, 0, reinterpret_cast<LPARAM>(title)), 1);
     EXPECT_TRUE(titles.empty());  // no forms explorer showing
     explorer = true;
-    frame->SendMessage(FrameMessage::FormToolbarTitle, 0, reinterpret_cast<LPARAM>(title));
+    frame->SendMessage(WindowMessage::FormTitle, 0, reinterpret_cast<LPARAM>(title));
     EXPECT_EQ(titles, std::vector<std::string>{title});
 
-    EXPECT_EQ(frame->SendMessage(FrameMessage::ToExplorerBar, 7, 9), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::ExplorerBarCommand, 7, 9), 1);
     EXPECT_EQ(toBar, (std::vector<std::pair<WPARAM, LPARAM>>{{7, 9}}));
-    EXPECT_EQ(frame->SendMessage(FrameMessage::ResumeLastPlace), 0);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::ResumeLastPlace), 0);
     EXPECT_EQ(resumed, 1);
 }
 
@@ -224,7 +226,7 @@ TEST_F(MainFrameMessagesTest, StoredFormOpensWithoutHistoryAndFallsBackToTheFirs
         for (const auto& [key, value] : c.stored) services_.Set("FORMSTREE", key, value);
         loaded = c.loaded;
         opened.clear();
-        EXPECT_EQ(frame->SendMessage(FrameMessage::OpenStoredForm), 0) << c.name;
+        EXPECT_EQ(frame->SendMessage(WindowMessage::InterviewEnd), 0) << c.name;
         ASSERT_EQ(opened.size(), 1u) << c.name;
         EXPECT_EQ(opened[0], c.expected) << c.name;
     }
@@ -252,7 +254,7 @@ TEST_F(MainFrameMessagesTest, SignInFromAWorkerRunsOnTheInterfaceThreadWhileTheW
         std::atomic<bool> done{false};
         std::atomic<int> answerSeen{-1};
         std::thread worker([&] {
-            SendMessage(handle, FrameMessage::WM_PREP_SIGNIN, reinterpret_cast<WPARAM>(&request), c.kind);
+            SendMessage(handle, WindowMessage::PrepSignIn, reinterpret_cast<WPARAM>(&request), c.kind);
             // The sign-in has run by the time the send returns.
             answerSeen = request.result;
             done = true;
@@ -268,9 +270,9 @@ TEST_F(MainFrameMessagesTest, SignInFromAWorkerRunsOnTheInterfaceThreadWhileTheW
 
     // No request, or an unknown kind: nothing is asked.
     const std::size_t before = practice.Calls().size();
-    EXPECT_EQ(frame->SendMessage(FrameMessage::WM_PREP_SIGNIN, 0, 1), 0);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::PrepSignIn, 0, 1), 0);
     FrameMessage::PrepSignInRequest request;
-    frame->SendMessage(FrameMessage::WM_PREP_SIGNIN, reinterpret_cast<WPARAM>(&request), 3);
+    frame->SendMessage(WindowMessage::PrepSignIn, reinterpret_cast<WPARAM>(&request), 3);
     EXPECT_EQ(practice.Calls().size(), before);
     EXPECT_EQ(request.result, 0);
 }
@@ -293,7 +295,7 @@ TEST_F(MainFrameMessagesTest, RequiredUpdateWarnsChecksForUpdatesAndShutsDown)
         prompts.Expect(
             "An update for Quorin is now available. This update is required to continue using Online functionality.",
             platform::IDOK);
-        EXPECT_TRUE(frame->PostMessage(FrameMessage::WM_PREP_UPDATE_REQUIRED));
+        EXPECT_TRUE(frame->PostMessage(WindowMessage::PrepUpdateRequired));
         QApplication::sendPostedEvents();
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_NE(prompts.Prompts()[0].style & platform::MB_ICONWARNING, 0u);
@@ -318,7 +320,7 @@ TEST_F(MainFrameMessagesTest, SizingTellsTheViewFirstAndDisplayChangesAreChecked
     view->messages.clear();
     frame->resize(frame->width() + 40, frame->height() + 30);
     QApplication::processEvents();
-    EXPECT_GE(std::count(view->messages.begin(), view->messages.end(), FrameMessage::SizingView), 1);
+    EXPECT_GE(std::count(view->messages.begin(), view->messages.end(), WindowMessage::SizingView), 1);
 
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/frame/CMainFrame.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "platform/core/Folders.h"
 #include "tests/app/frame/FrameFixture.h"
 #include "tests/app/frame/FrameTestDoubles.h"
@@ -26,7 +28,7 @@ int CountOf(const std::vector<std::string>& calls, const std::string& call)
 class MainFrameTasksTest : public FrameFixture {
 protected:
     // Runs the start-up tasks as the document template's message does.
-    LRESULT RunStartupTasks() { return frame_->SendMessage(FrameMessage::StartupTasks); }
+    LRESULT RunStartupTasks() { return frame_->SendMessage(WindowMessage::StartupTasks); }
     bool ShutDownRequested()
     {
         QApplication::sendPostedEvents();
@@ -140,13 +142,13 @@ TEST_F(MainFrameTasksTest, MissingPreparerShowsThePreparersListOnce)
 
     // Still none afterwards: the start-up tasks stop.
     EXPECT_EQ(RunStartupTasks(), 0);
-    EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), CMainFrame::kPreparersCommand), 1);
+    EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), ProgramCommand::Preparers), 1);
     EXPECT_EQ(CountOf(practice_.Calls(), "GetCurrentPrepKey"), 2);
     EXPECT_FALSE(frame->IsStartupDone());
 
     // The user makes one in the list: the start-up goes on.
     view->onCommand = [&](CommandId id) {
-        if (id == CMainFrame::kPreparersCommand) practice_.prepKey = 4;
+        if (id == ProgramCommand::Preparers) practice_.prepKey = 4;
     };
     EXPECT_EQ(RunStartupTasks(), 1);
     EXPECT_TRUE(frame->IsStartupDone());
@@ -221,9 +223,9 @@ TEST_F(MainFrameTasksTest, RefundChangedReportNeedsTheRightAndTheSetting)
         view->commands.clear();
         EXPECT_EQ(RunStartupTasks(), 1);
         // Posted, not sent.
-        EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), CMainFrame::kRefundChangedReportCommand), 0);
+        EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), ProgramCommand::RefundChangedReport), 0);
         QApplication::sendPostedEvents();
-        EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), CMainFrame::kRefundChangedReportCommand),
+        EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), ProgramCommand::RefundChangedReport),
                   c.posted ? 1 : 0)
             << c.right << c.setting;
     }
@@ -333,10 +335,10 @@ TEST_F(CrashRecoveryTest, StartupTasksOfferTheReturnAfterEveryOpen)
     CMainFrame* frame = Open();
     TestSupport::PromptScript prompts;
     prompts.Expect(kQuestion, platform::IDNO);
-    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 1);
     practice_.autoCheckout = Tax::AutoCheckout{7, "Smith"};
     prompts.Expect(kQuestion, platform::IDNO);
-    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 1);
     EXPECT_EQ(prompts.Pending(), 0u);
 }
 
@@ -401,9 +403,9 @@ TEST_F(RemindersTest, DueRemindersAreShownAndTheAppointmentManagerRefreshed)
     manager->SetSubView(CClientManager::kAppointments);
     EXPECT_EQ(frame->ReminderCheck(), 0);
     EXPECT_EQ(reminders_->shown, (std::vector<std::vector<std::string>>{{"Smith"}}));
-    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), FrameMessage::RefreshAppointments), 0);
+    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), WindowMessage::RefreshAppointments), 0);
     QApplication::sendPostedEvents();
-    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), FrameMessage::RefreshAppointments), 1);
+    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), WindowMessage::RefreshAppointments), 1);
 
     // Cancelled, or another sub-view: no refresh.
     reminders_->answer = platform::IDCANCEL;
@@ -413,7 +415,7 @@ TEST_F(RemindersTest, DueRemindersAreShownAndTheAppointmentManagerRefreshed)
     frame->ReminderCheck();
     QApplication::sendPostedEvents();
     EXPECT_EQ(reminders_->shown.size(), 3u);
-    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), FrameMessage::RefreshAppointments), 1);
+    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), WindowMessage::RefreshAppointments), 1);
 }
 
 TEST_F(RemindersTest, NothingIsReadOnlineOrWithRemindersOffAndAFailedReadEndsQuietly)
@@ -454,7 +456,7 @@ TEST_F(RemindersTest, EditionSixStartsTheReminderTimerWhichAlsoDrivesAutoSave)
     CMainFrame* frame = Open();
     ShowNewView<RecordingView>(*frame);
     Doc()->SetModifiedFlag(true);
-    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 1);
     EXPECT_EQ(reminders_->shown.size(), 1u);  // one pass at once
     EXPECT_TRUE(frame->HasTimer(CMainFrame::kReminderTimer));
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/frame/CTaxBar.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/ResourceLoader.h"
@@ -62,13 +64,13 @@ TEST_F(MainFrameTest, BuiltOverTheNullServicesTheFrameRunsWithoutTheProgram)
     UseFrameServices<NullFrameServices>();
     CMainFrame* frame = OpenModifiedInInterview();
     EXPECT_EQ(frame->windowTitle().toStdString(), "Smith.qa6 - Quorin 2016");
-    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 1);
     EXPECT_TRUE(frame->IsStartupDone());
     {
         TestSupport::LogCapture log;
-        EXPECT_EQ(frame->SendMessage(FrameMessage::ToExplorerBar, 1, 2), 1);
-        EXPECT_EQ(frame->SendMessage(FrameMessage::OpenStoredForm), 0);
-        EXPECT_EQ(frame->SendMessage(FrameMessage::ResumeLastPlace), 0);
+        EXPECT_EQ(frame->SendMessage(WindowMessage::ExplorerBarCommand, 1, 2), 1);
+        EXPECT_EQ(frame->SendMessage(WindowMessage::InterviewEnd), 0);
+        EXPECT_EQ(frame->SendMessage(WindowMessage::ResumeLastPlace), 0);
         for (const char* request : {"forms explorer bar", "OpenForm", "ResumeLastPlace"})
             EXPECT_TRUE(log.Contains(2, std::string("CMainFrame ") + request + ": not available in this build"))
                 << request << "\n"
@@ -239,7 +241,7 @@ TEST_F(MainFrameTest, FirmwideEditionAlsoDrivesAutoSaveFromTheReminderTimer)
     };
     UseFrameServices<Firmwide>();
     CMainFrame* frame = OpenModifiedInInterview();
-    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 1);
     EXPECT_TRUE(frame->HasTimer(CMainFrame::kReminderTimer));
     clock_.Advance(CMainFrame::kReminderPeriodMs);
     EXPECT_EQ(Doc()->saves, 1);
@@ -259,7 +261,7 @@ TEST_F(MainFrameTest, ReturnOpenedPostsTheStartupTasks)
     };
     const int& crashChecks = UseFrameServices<CountsCrashChecks>().crashChecks;
     CMainFrame* frame = Open();
-    EXPECT_EQ(frame->SendMessage(FrameMessage::ReturnOpened, 7), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::ReturnOpened, 7), 1);
     EXPECT_FALSE(frame->IsStartupDone());  // posted, not yet run
     QApplication::processEvents();
     EXPECT_TRUE(frame->IsStartupDone());
@@ -276,7 +278,7 @@ TEST_F(MainFrameTest, FailedPreparerStartupStopsTheStartupTasks)
     };
     UseFrameServices<NoPreparer>();
     CMainFrame* frame = Open();
-    EXPECT_EQ(frame->SendMessage(FrameMessage::StartupTasks), 0);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 0);
     EXPECT_FALSE(frame->IsStartupDone());
     EXPECT_EQ(services_.Get("SETTINGS", "INITIALSTARTUP"), std::nullopt);
 }
@@ -295,7 +297,7 @@ TEST_F(MainFrameTest, FieldKindGoesToStatusPaneOne)
     for (const auto& [flags, text] : cases) {
         NiceMock<ModuleMocks::MockCalcField> field;
         ON_CALL(field, HasFlag(_)).WillByDefault(Invoke([flags](std::uint32_t bits) { return (flags & bits) != 0; }));
-        EXPECT_EQ(frame->SendMessage(FrameMessage::FieldKind, 0, reinterpret_cast<LPARAM>(&field)), 1);
+        EXPECT_EQ(frame->SendMessage(WindowMessage::FieldState, 0, reinterpret_cast<LPARAM>(&field)), 1);
         EXPECT_EQ(frame->GetStatusPaneText(), text) << flags;
     }
 }
@@ -315,9 +317,9 @@ TEST_F(MainFrameTest, ShowClientManagerMessagePicksTheTab)
     };
     const std::vector<int>& tabs = UseFrameServices<ViewSwitch>().tabs;
     CMainFrame* frame = OpenModifiedInInterview();
-    EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 1), 1);
-    EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 0), 1);
-    EXPECT_EQ(frame->SendMessage(FrameMessage::ShowClientManager, 7), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::ClientManagerTab, 1), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::ClientManagerTab, 0), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::ClientManagerTab, 7), 1);
     EXPECT_EQ(tabs, (std::vector<int>{1, 0, 1})) << "0 the first tab, anything else the reports tab";
     EXPECT_EQ(frame->GetTitle(), "Quorin 2016 Preparer Edition - Professional Reports");
 }
@@ -364,9 +366,9 @@ TEST_F(MainFrameTest, ControlBarsByTheirIds)
 TEST_F(MainFrameTest, IdleAndCurrentFormMessagesReachTheView)
 {
     CMainFrame* frame = Open();
-    EXPECT_EQ(frame->SendMessage(FrameMessage::IdleUpdate), 1);
-    EXPECT_EQ(frame->SendMessage(FrameMessage::CurrentForm), 0);  // the client manager shows no form
-    EXPECT_EQ(frame->SendMessage(FrameMessage::InterfaceSwitched), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::ValuesChanged), 1);
+    EXPECT_EQ(frame->SendMessage(WindowMessage::CurrentModule), 0);  // the client manager shows no form
+    EXPECT_EQ(frame->SendMessage(WindowMessage::InterfaceSwitched), 1);
 }
 
 // Each button of the navigation bar follows its command's state in the idle
@@ -377,14 +379,14 @@ TEST_F(MainFrameTest, TheNavigationBarsButtonsFollowTheirCommandsInTheIdlePass)
 {
     CMainFrame* frame = Open();
     ASSERT_NE(frame->GetTaxBar(), nullptr);
-    frame->SendMessage(FrameMessage::IdleUpdate);
+    frame->SendMessage(WindowMessage::ValuesChanged);
     const struct {
         int command;
         bool enabled;
     } buttons[] = {
-        {32861, false}, {32862, false}, {CMainFrame::kClientManagerCommand, false}, {ID_FILE_SAVE, true},
-        {32785, false}, {32854, false}, {CMainFrame::kToolsCenterCommand, true}, {103, false}, {294, false},
-        {CMainFrame::kPrintCenterCommand, false}, {478, false}, {CMainFrame::kHelpCommand, false},
+        {32861, false}, {32862, false}, {ProgramCommand::ClientManager, false}, {ID_FILE_SAVE, true},
+        {32785, false}, {32854, false}, {ProgramCommand::ToolsCenter, true}, {103, false}, {294, false},
+        {ProgramCommand::PrintCenter, false}, {478, false}, {platform::ui::ID_HELP, false},
     };
     ASSERT_EQ(std::size(buttons), CTaxBar::Buttons().size());
     for (const auto& button : buttons) {
@@ -392,8 +394,8 @@ TEST_F(MainFrameTest, TheNavigationBarsButtonsFollowTheirCommandsInTheIdlePass)
         EXPECT_EQ(frame->GetTaxBar()->Button(button.command)->isEnabled(), button.enabled) << button.command;
     }
     ShowView<CTaxView>(*frame);
-    frame->SendMessage(FrameMessage::IdleUpdate);
-    EXPECT_TRUE(frame->GetTaxBar()->Button(CMainFrame::kClientManagerCommand)->isEnabled());
+    frame->SendMessage(WindowMessage::ValuesChanged);
+    EXPECT_TRUE(frame->GetTaxBar()->Button(ProgramCommand::ClientManager)->isEnabled());
 }
 
 // ---- title ----
@@ -606,7 +608,7 @@ TEST_F(MainFrameTest, CommandsSetTheEFileMarkersUnlessAClipboardChordIsHeld)
     CMainFrame* frame = OpenModifiedInInterview();
     using Marks = std::vector<std::pair<std::string, int>>;
     const std::pair<CommandId, Marks> cases[] = {
-        {CMainFrame::kEFileBypassCommand, {{"EFAlerted", 0}}},
+        {ProgramCommand::EfileBypass, {{"EFAlerted", 0}}},
         {ID_FILE_SAVE, {{"EFByPass", 0}}},
         {CommandId(32861), {{"EFByPass", 0}}},
         {CommandId(32862), {{"EFByPass", 0}}},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/constants/WindowMessages.h"
 #include "interview/scripts/Question.h"
 #include "view/controls/CDIBButton.h"
 #include "tests/app/frame/FrameFixture.h"
@@ -44,7 +45,7 @@ TEST_F(TaxViewTest, TheQuestionMayAlwaysBeLeft)
 {
     CMainFrame* frame = Open();
     CTaxView* view = ShowView<CTaxView>(*frame);
-    EXPECT_EQ(view->SendMessage(FrameMessage::CommitField, 0, 1), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     EXPECT_TRUE(frame->SendToActiveView(1, 0));
 }
 
@@ -64,13 +65,13 @@ TEST_F(TaxViewStartTest, TheStartQuestionIsKeptAndShown)
     EXPECT_EQ(view->GetStartFlags(), 0);
 
     const stQuestion request = MakeQuestionRequest("IV_USExtension", "FileCA");
-    EXPECT_EQ(view->SendMessage(CTaxView::kStartQuestionMessage, 2, reinterpret_cast<LPARAM>(&request)), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::StartQuestion, 2, reinterpret_cast<LPARAM>(&request)), 1);
     EXPECT_EQ(view->GetStartQuestion(), "IV_USExtension_FileCA");
     EXPECT_EQ(view->GetStartFlags(), 2);
     EXPECT_NE(view->GetText().find("IV_USExtension_FileCA"), std::string::npos) << view->GetText();
 
     // Without a request nothing changes.
-    EXPECT_EQ(view->SendMessage(CTaxView::kStartQuestionMessage, 4, 0), 1);
+    EXPECT_EQ(view->SendMessage(WindowMessage::StartQuestion, 4, 0), 1);
     EXPECT_EQ(view->GetStartQuestion(), "IV_USExtension_FileCA");
     EXPECT_EQ(view->GetStartFlags(), 2);
 }

@@ -16,6 +16,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/MainFrameServices.h"
 #include "document/backupui/CAutoSaveDlg.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "platform/core/Prompt.h"
@@ -102,7 +103,7 @@ public:
     void RunReportDialog(int, int) override { LogMissing("CReportDlg"); }
     void SelectState(CMainFrame& frame) override
     {
-        if (!frame.OnCmdMsg(CMainFrame::kSelectStateCommand, platform::ui::CmdCode::Command, nullptr))
+        if (!frame.OnCmdMsg(ProgramCommand::SelectState, platform::ui::CmdCode::Command, nullptr))
             LogMissing("Select State");
     }
     void NoStateNotice(int, int) override { LogMissing("DisplayNoStateDlg"); }

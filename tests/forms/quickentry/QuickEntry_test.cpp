@@ -8,6 +8,7 @@
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/toolbar/CFormBar.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -159,7 +160,7 @@ TEST_F(QuickEntryTest, ASupportingFormOpensInTheWindowAndPreviousCopyLeadsBack)
     EXPECT_FALSE(previous->isEnabled());
 
     // The form window's command as it reaches its dialog host.
-    dialog.SendMessage(platform::ui::WM_COMMAND, CQuickEntry::kOpenSupportingFormCommand, 0);
+    dialog.SendMessage(platform::ui::WM_COMMAND, ProgramCommand::OpenSupportingForm, 0);
     const std::uint16_t w2 = forms->GetFormId("USDW2");
     ASSERT_EQ(window->GetFormRec().formId, w2);
     EXPECT_EQ(forms->GetCopyCount(w2), 1);

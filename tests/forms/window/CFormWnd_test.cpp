@@ -16,6 +16,7 @@
 
 #include "forms/window/FormRichText.h"
 #include "forms/window/FormValueText.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -361,14 +362,14 @@ TEST_F(FormWindowTest, ClosingANewEmptyCopyDeletesItButKeepsTheReturnsForms)
     ASSERT_EQ(forms->GetCopyCount(w2.formId), 1);
     ASSERT_TRUE(Show("FEDERAL", "USDW2"));
     EXPECT_TRUE(window.GetFormCopy()->HasFlag(CalcModule::CopyFlag::Shown));
-    EXPECT_EQ(window.WindowProc(CFormWnd::kCommitEntry, 0, 0), 1) << "nothing to commit without field entry";
-    window.SendMessage(CFormWnd::kCloseCopy, 1, 0);
+    EXPECT_EQ(window.WindowProc(WindowMessage::CommitEntry, 0, 0), 1) << "nothing to commit without field entry";
+    window.SendMessage(WindowMessage::CloseCopy, 1, 0);
     EXPECT_EQ(forms->GetCopyCount(w2.formId), 0) << "a copy holding nothing goes with its window";
     EXPECT_TRUE(window.GetLayout().Empty());
 
     ASSERT_TRUE(Show("FEDERAL", "USF1040"));
     ICalcForm* main = window.GetFormCopy();
-    window.SendMessage(CFormWnd::kCloseCopy, 1, 0);
+    window.SendMessage(WindowMessage::CloseCopy, 1, 0);
     EXPECT_EQ(forms->GetFormCopy(main->GetFormId(), 1), main) << "the required 1040 stays";
     EXPECT_FALSE(main->HasFlag(CalcModule::CopyFlag::Shown));
 }
@@ -393,7 +394,7 @@ TEST_F(FormWindowTest, ABorrowingWindowNeverUnmarksOrDeletesItsCopy)
             borrower.SetFormRec(w2);
             ASSERT_TRUE(borrower.LoadFormLayout());
             EXPECT_EQ(copy->HasFlag(CalcModule::CopyFlag::Shown) != 0, shownElsewhere);
-            borrower.SendMessage(CFormWnd::kCloseCopy, 1, 0);
+            borrower.SendMessage(WindowMessage::CloseCopy, 1, 0);
             EXPECT_EQ(forms->GetFormCopy(w2.formId, w2.copyNumber), copy);
             borrower.SetFormRec(w2);
             ASSERT_TRUE(borrower.LoadFormLayout());

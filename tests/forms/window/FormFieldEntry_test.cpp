@@ -25,6 +25,7 @@
 #include "forms/details/FieldDetails.h"
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -149,8 +150,8 @@ TEST_F(FieldEntryTest, TypedWagesAreStoredOnTabAndTheReturnRecalculates)
     EXPECT_NE(Field("USDW2", "Wages")->HasFlag(FieldFlag::UserEntry), 0);
     EXPECT_NE(federal->GetFormCopyAt(federal->GetFormId("USDW2"), 1)->HasFlag(CalcModule::CopyFlag::Changed), 0);
     EXPECT_EQ(window->GetCurrentItem(), wages->item + 1);
-    EXPECT_GE(host.Count(CFormWnd::kValuesChangedMessage), 1);
-    EXPECT_GE(host.Count(FormFieldEntry::kCopyTitlesMessage), 1);
+    EXPECT_GE(host.Count(WindowMessage::ValuesChanged), 1);
+    EXPECT_GE(host.Count(WindowMessage::CopyTitleChanged), 1);
     // The refund moved: the snapshot keeps one edit of the W-2.
     RefundSnapshot* snapshot = modules.host.GetRefundSnapshot();
     ASSERT_NE(snapshot, nullptr);
@@ -188,7 +189,7 @@ TEST_F(FieldEntryTest, CommitRequestStoresWithoutMoving)
     Show("USDW2", "FedWH");
     const int item = window->GetCurrentItem();
     Type("4100.50");
-    EXPECT_EQ(window->SendMessage(CFormWnd::kCommitEntry, 0, 1), 1);
+    EXPECT_EQ(window->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     EXPECT_EQ(Amount("USDW2", "FedWH"), 410050);
     EXPECT_EQ(window->GetCurrentItem(), item);
 }
@@ -200,14 +201,14 @@ TEST_F(FieldEntryTest, AChangeMadeElsewhereShowsInTheEditOfItsFieldOnly)
     change.field = Field("USDW2", "Wages");
     change.text = "777.00";
     change.formId = static_cast<std::uint16_t>(window->GetFormRec().formId + 1);
-    window->SendMessage(CFormWnd::kShowChange, 0, reinterpret_cast<platform::ui::LPARAM>(&change));
+    window->SendMessage(WindowMessage::FieldChanged, 0, reinterpret_cast<platform::ui::LPARAM>(&change));
     EXPECT_EQ(entry->Edit().text().toStdString(), "");
     change.formId = window->GetFormRec().formId;
-    window->SendMessage(CFormWnd::kShowChange, 0, reinterpret_cast<platform::ui::LPARAM>(&change));
+    window->SendMessage(WindowMessage::FieldChanged, 0, reinterpret_cast<platform::ui::LPARAM>(&change));
     EXPECT_EQ(entry->Edit().text().toStdString(), "777.00");
     EXPECT_TRUE(entry->Edit().isModified());
     // Stored on the next commit like anything typed.
-    EXPECT_EQ(window->SendMessage(CFormWnd::kCommitEntry, 0, 0), 1);
+    EXPECT_EQ(window->SendMessage(WindowMessage::CommitEntry, 0, 0), 1);
     EXPECT_EQ(Amount("USDW2", "Wages"), 77700);
 }
 
@@ -220,17 +221,17 @@ TEST_F(FieldEntryTest, TabOrderFollowsItemNumbersAndStopsAtTheEnds)
     int last = 0;
     for (const Record& r : window->GetLayout().records)
         last = std::max<int>(last, r.item);
-    window->SendMessage(CFormWnd::kGoToField, 0, window->GetFormRec().formId);
+    window->SendMessage(WindowMessage::GoToField, 0, window->GetFormRec().formId);
     for (int i = 1; i < last + 3; ++i)
-        window->SendMessage(CFormWnd::kGoToItem, 0, 0);
+        window->SendMessage(WindowMessage::GoToItem, 0, 0);
     EXPECT_LE(window->GetCurrentItem(), last);
     EXPECT_GT(window->GetCurrentItem(), 1);
     // A field that is not on the form goes to item 1.
-    window->SendMessage(CFormWnd::kGoToField, 60000, window->GetFormRec().formId);
+    window->SendMessage(WindowMessage::GoToField, 60000, window->GetFormRec().formId);
     EXPECT_EQ(window->GetCurrentItem(), 1);
     // A request for another form is ignored.
-    window->SendMessage(CFormWnd::kGoToItem, 0, 0);
-    window->SendMessage(CFormWnd::kGoToField, 0, window->GetFormRec().formId + 1);
+    window->SendMessage(WindowMessage::GoToItem, 0, 0);
+    window->SendMessage(WindowMessage::GoToField, 0, window->GetFormRec().formId + 1);
     EXPECT_EQ(window->GetCurrentItem(), 2);
 }
 
@@ -306,7 +307,7 @@ TEST_F(FieldEntryTest, AmountsOfAMillionAndMoreKeepEveryDigit)
     EXPECT_EQ(Amount("USDW2", "Wages"), 123456789);
     // Back on the field, the edit shows the whole amount, and leaving it
     // unchanged stores nothing else.
-    window->SendMessage(CFormWnd::kGoToItem, 1, 0);
+    window->SendMessage(WindowMessage::GoToItem, 1, 0);
     EXPECT_EQ(entry->Edit().text().toStdString(), "1,234,567.89");
     Type("0");
     entry->Edit().setText(QStringLiteral("1,234,567.89"));
@@ -345,13 +346,13 @@ TEST_F(FieldEntryTest, TabbingOntoAProtectedListPassesOverIt)
     ASSERT_EQ(list->type, RecordType::ComboField);
     Field("USWDEPENDENTS", "DepRelation")->SetFlags(FieldFlag::Protected, 1);
     ASSERT_TRUE(entry->TabTo(*window, list->item - 1, false));
-    window->SendMessage(CFormWnd::kGoToItem, 0, 0);
+    window->SendMessage(WindowMessage::GoToItem, 0, 0);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(window->GetCurrentItem(), list->item + 1);
     EXPECT_FALSE(entry->Combo().isVisible());
     EXPECT_TRUE(entry->Edit().isVisible());
-    window->SendMessage(CFormWnd::kGoToItem, 1, 0);
+    window->SendMessage(WindowMessage::GoToItem, 1, 0);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(window->GetCurrentItem(), list->item - 1);
@@ -361,7 +362,7 @@ TEST_F(FieldEntryTest, TabbingOntoAProtectedListPassesOverIt)
     ASSERT_NE(last, nullptr);
     Field("USWTPINFO", "FilingStatus")->SetFlags(FieldFlag::Protected, 1);
     ASSERT_TRUE(entry->TabTo(*window, last->item - 1, false));
-    window->SendMessage(CFormWnd::kGoToItem, 0, 0);
+    window->SendMessage(WindowMessage::GoToItem, 0, 0);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(window->GetCurrentItem(), last->item - 1);
@@ -424,7 +425,7 @@ public:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override
     {
-        if (message == CFormWnd::kFormTitleMessage && lParam != 0)
+        if (message == WindowMessage::FormTitle && lParam != 0)
             titles.emplace_back(reinterpret_cast<const char*>(lParam));
         return Window::WindowProc(message, wParam, lParam);
     }

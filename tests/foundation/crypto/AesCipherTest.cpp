@@ -1,5 +1,6 @@
 #include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/AesEngine.h"
+#include "foundation/strings/StrHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,14 @@ struct FreeDeleter {
 
 Bytes FromHex(const std::string& hex)
 {
-    Bytes bytes(hex.size() / 2);
-    EXPECT_EQ(AesHexToBytes(hex.data(), hex.size(), bytes.data()), kAesOk) << hex;
-    return bytes;
+    std::string bytes;
+    EXPECT_TRUE(StrHexDecode(hex, bytes)) << hex;
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 std::string ToHex(const unsigned char* data, std::size_t length)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (std::size_t i = 0; i < length; ++i) {
-        hex += kDigits[data[i] >> 4];
-        hex += kDigits[data[i] & 0x0F];
-    }
-    return hex;
+    return StrHexEncode(std::string_view(reinterpret_cast<const char*>(data), length), HexCase::Upper);
 }
 
 std::string ToHex(const Bytes& bytes)
@@ -522,9 +517,7 @@ TEST(AesHex, LowerCaseDigitsAreRead)
     const std::string plainHex = "00aabbccddeeff";
     const TextResult cipher = EncryptHexToHex(plainHex.c_str(), kOtherKey.c_str());
     ASSERT_EQ(cipher.status, kAesOk);
-    std::string lower = cipher.text;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = AsciiLower(cipher.text);
     const TextResult back = DecryptHexToHex(lower.c_str(), kOtherKey.c_str());
     ASSERT_EQ(back.status, kAesOk);
     EXPECT_EQ(back.text, "00AABBCCDDEEFF");

@@ -163,10 +163,3 @@ TEST(TextCipher, HexToText)
         EXPECT_EQ(out, c.text);
     }
 }
-
-TEST(TextCipher, HexEncodeUpper)
-{
-    EXPECT_EQ(HexEncodeUpper(""), "");
-    EXPECT_EQ(HexEncodeUpper("ABC"), "414243");
-    EXPECT_EQ(HexEncodeUpper(std::string("\x00\xFF\x0a", 3)), "00FF0A");
-}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "foundation/constants/WindowMessages.h"
 #include "help/navpane/CHelpNavView.h"
 #include "html/browser/BrowserMessage.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -118,18 +119,18 @@ TEST_F(HelpNavPane, TheHelpButtonRebuildsThePageAndOtherButtonsGoToTheParent)
     RunScript(*pane_->Browser(), "document.getElementById('side_navigation').id = 'gone'; 1");
     std::string name = "id_rn_help_btn";
     std::string script;
-    pane_->SendMessage(BrowserMessage::kButtonPressed, reinterpret_cast<platform::ui::WPARAM>(&name),
+    pane_->SendMessage(WindowMessage::PageButton, reinterpret_cast<platform::ui::WPARAM>(&name),
                        reinterpret_cast<platform::ui::LPARAM>(&script));
     EXPECT_TRUE(WaitFor([&] {
         return RunScript(*pane_->Browser(), "document.getElementById('side_navigation') ? 1 : 0").toInt() == 1;
     }));
-    EXPECT_EQ(0u, parent_->Count(BrowserMessage::kButtonPressed));
+    EXPECT_EQ(0u, parent_->Count(WindowMessage::PageButton));
 
     std::string other = "IDC_SOMETHING";
-    pane_->SendMessage(BrowserMessage::kButtonPressed, reinterpret_cast<platform::ui::WPARAM>(&other),
+    pane_->SendMessage(WindowMessage::PageButton, reinterpret_cast<platform::ui::WPARAM>(&other),
                        reinterpret_cast<platform::ui::LPARAM>(&script));
-    ASSERT_EQ(1u, parent_->Count(BrowserMessage::kButtonPressed));
-    EXPECT_EQ("IDC_SOMETHING", parent_->Received(BrowserMessage::kButtonPressed).front().first);
+    ASSERT_EQ(1u, parent_->Count(WindowMessage::PageButton));
+    EXPECT_EQ("IDC_SOMETHING", parent_->Received(WindowMessage::PageButton).front().first);
 }
 
 }  // namespace

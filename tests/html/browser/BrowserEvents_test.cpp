@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/constants/WindowMessages.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
@@ -33,7 +34,7 @@ public:
         std::lock_guard lock(mutex);
         posts.push_back(std::move(fields));
         postThreads.push_back(std::this_thread::get_id());
-        if (parentAtPost) navigationsAskedAtPost.push_back(parentAtPost->Count(BrowserMessage::kBeforeNavigate));
+        if (parentAtPost) navigationsAskedAtPost.push_back(parentAtPost->Count(WindowMessage::BeforeNavigate));
     }
     bool CTB_IsValid() override
     {
@@ -83,7 +84,7 @@ protected:
     std::vector<std::string> AskedUrls() const
     {
         std::vector<std::string> urls;
-        for (const auto& message : parent_->Received(BrowserMessage::kBeforeNavigate)) urls.push_back(message.first);
+        for (const auto& message : parent_->Received(WindowMessage::BeforeNavigate)) urls.push_back(message.first);
         return urls;
     }
 
@@ -100,23 +101,23 @@ TEST_F(BrowserEvents, PageButtonReachesTheParentByClickAndByNavigation)
 
     // A click on the link: the page's script hands it over.
     RunScript(*browser_, "document.getElementById('go').click()");
-    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kButtonPressed) == 1; }));
-    auto pressed = parent_->Received(BrowserMessage::kButtonPressed);
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(WindowMessage::PageButton) == 1; }));
+    auto pressed = parent_->Received(WindowMessage::PageButton);
     EXPECT_EQ(pressed[0].first, "Continue");
     EXPECT_EQ(pressed[0].second, "IV_USInterview:Step1");
     EXPECT_EQ(browser_->ButtonName(), "Continue");
 
     // A script going to the address: the navigation request is caught.
     RunScript(*browser_, "location.href = 'http://file.htmlbuttonclicked/buttonname/Back/buttonscript/goBack%28%29'");
-    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kButtonPressed) == 2; }));
-    pressed = parent_->Received(BrowserMessage::kButtonPressed);
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(WindowMessage::PageButton) == 2; }));
+    pressed = parent_->Received(WindowMessage::PageButton);
     EXPECT_EQ(pressed[1].first, "Back");
     EXPECT_EQ(pressed[1].second, "goBack()");
 
     // The page's call for a button.
     RunScript(*browser_, "window.external.CTB_OnButtonClicked('SETFOCUS_Next:goNext()', '')");
-    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kButtonPressed) == 3; }));
-    pressed = parent_->Received(BrowserMessage::kButtonPressed);
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(WindowMessage::PageButton) == 3; }));
+    pressed = parent_->Received(WindowMessage::PageButton);
     EXPECT_EQ(pressed[2].first, "Next");
     EXPECT_EQ(pressed[2].second, "goNext()");
 
@@ -196,7 +197,7 @@ TEST_F(BrowserEvents, AsyncPostRunsOnAWorkerAndTheParentRepeatsTheNavigation)
     ASSERT_EQ(browser_->PostCount(), 1u);
     EXPECT_EQ(browser_->posts[0], (HtmlBrowser::PostedFields{{"x", "a&b"}}));
     EXPECT_NE(browser_->postThreads[0], std::this_thread::get_id());
-    const auto done = parent_->Received(BrowserMessage::kPostFormDone);
+    const auto done = parent_->Received(WindowMessage::PostFormDone);
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].first, HtmlBrowser::ProgramOrigin() + "/save.htm");
     EXPECT_TRUE(browser_->WaitForPostForm(0));
@@ -265,7 +266,7 @@ TEST_F(BrowserEvents, RemotePageGetsNoExternalAndNoAnswer)
     // The parent was asked about the remote page, as about any navigation,
     // and about its frame.
     std::vector<std::pair<std::string, platform::ui::LPARAM>> asked;
-    for (const auto& message : parent_->Received(BrowserMessage::kBeforeNavigate))
+    for (const auto& message : parent_->Received(WindowMessage::BeforeNavigate))
         asked.emplace_back(message.first, message.lParam);
     const decltype(asked) expected{{server.Url(), 0}, {"quorin://app/inner.html", 1}};
     EXPECT_EQ(asked, expected);
@@ -352,7 +353,7 @@ TEST_F(BrowserEvents, ProgramLoadWhileThePageIsStillLoadingIsMadeOnceAndComplete
     std::vector<std::string> completed;
     QObject::connect(browser_, &CTaxBrowser::documentCompleted,
                      [&](const QString& url) { completed.push_back(url.toStdString()); });
-    const std::size_t completesBefore = parent_->Count(BrowserMessage::kDocumentComplete);
+    const std::size_t completesBefore = parent_->Count(WindowMessage::PageLoaded);
     browser_->Navigate(server.Url("/target.html"), 0, {}, "x=1", "Content-Type: application/x-www-form-urlencoded");
 
     server.ReleasePicture();
@@ -362,8 +363,8 @@ TEST_F(BrowserEvents, ProgramLoadWhileThePageIsStillLoadingIsMadeOnceAndComplete
 
     EXPECT_EQ(server.TargetRequests(), std::vector<std::string>{"POST x=1"});
     EXPECT_EQ(completed, std::vector<std::string>{server.Url("/target.html")});
-    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) > completesBefore; }));
-    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), completesBefore + 1);
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(WindowMessage::PageLoaded) > completesBefore; }));
+    EXPECT_EQ(parent_->Count(WindowMessage::PageLoaded), completesBefore + 1);
 }
 
 // A dialog with a browser of its own, ended by its page's button.
@@ -373,7 +374,7 @@ public:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override
     {
-        if (message == BrowserMessage::kButtonPressed)
+        if (message == WindowMessage::PageButton)
             done(*reinterpret_cast<const std::string*>(wParam) == "OK" ? 1 : 2);
         return platform::ui::Window::WindowProc(message, wParam, lParam);
     }

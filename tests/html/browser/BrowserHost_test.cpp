@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/WindowMessages.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
@@ -56,10 +57,10 @@ protected:
     // Shows the page and waits until its document has loaded.
     void Load(const std::string& html)
     {
-        const std::size_t before = parent_->Count(BrowserMessage::kDocumentComplete);
+        const std::size_t before = parent_->Count(WindowMessage::PageLoaded);
         ASSERT_TRUE(BrowserTest::LoadPage(*browser_, html)) << "the page did not load";
         // The parent hears of it by a posted message.
-        ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) > before; }));
+        ASSERT_TRUE(WaitFor([&] { return parent_->Count(WindowMessage::PageLoaded) > before; }));
     }
 
     std::unique_ptr<MessageRecorder> parent_;
@@ -74,7 +75,7 @@ TEST_F(BrowserHost, ShowsAPageItWroteAndTellsItsParent)
     EXPECT_TRUE(browser.isEnabled());
     EXPECT_EQ(browser.Page()->title().toStdString(), "First page");
     EXPECT_TRUE(HtmlBrowser::IsProgramUrl(browser.Page()->url()));
-    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
+    EXPECT_EQ(parent_->Count(WindowMessage::PageLoaded), 1u);
 
     // The page: eight random letters, shown from a file of the private page
     // folder under an unpredictable name of its own, the user's only.
@@ -117,7 +118,7 @@ TEST_F(BrowserHost, BrowserWithoutEventsSendsNoDocumentComplete)
     QObject::connect(&browser, &CTaxBrowser::documentCompleted, [&] { loaded = true; });
     browser.LoadHTML("<html><body>calendar</body></html>");
     ASSERT_TRUE(WaitFor([&] { return loaded; }));
-    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 0u);
+    EXPECT_EQ(parent_->Count(WindowMessage::PageLoaded), 0u);
 }
 
 TEST_F(BrowserHost, FramesCompletingSendNothing)
@@ -133,7 +134,7 @@ TEST_F(BrowserHost, FramesCompletingSendNothing)
             .toBool();
     }));
     QTest::qWait(200);
-    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
+    EXPECT_EQ(parent_->Count(WindowMessage::PageLoaded), 1u);
 }
 
 TEST_F(BrowserHost, MarkOfTheWebFollowsTheSetting)
@@ -193,7 +194,7 @@ TEST_F(BrowserHost, PageMadeAheadServesTheBrowserThatTakesIt)
     EXPECT_FALSE(CTaxBrowser::WarmPageReady());
     Load("<html><body><script>document.title = 'valid=' + window.external.CTB_IsValid();</script></body></html>");
     EXPECT_EQ(browser.Page()->title().toStdString(), "valid=true");
-    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
+    EXPECT_EQ(parent_->Count(WindowMessage::PageLoaded), 1u);
     EXPECT_FALSE(browser.Page()->history()->canGoBack());
 
     // The next page is made once this browser has shown its page; a second
@@ -204,8 +205,8 @@ TEST_F(BrowserHost, PageMadeAheadServesTheBrowserThatTakesIt)
     ASSERT_TRUE(second.Create(&secondParent, 371, QRect(0, 0, 300, 200)));
     ASSERT_TRUE(BrowserTest::LoadPage(second, "<html><head><title>second</title></head></html>"));
     EXPECT_EQ(RunScript(second, "window.external.CTB_IsValid()"), QVariant(true));
-    EXPECT_EQ(parent_->Count(BrowserMessage::kDocumentComplete), 1u);
-    ASSERT_TRUE(WaitFor([&] { return secondParent.Count(BrowserMessage::kDocumentComplete) == 1; }));
+    EXPECT_EQ(parent_->Count(WindowMessage::PageLoaded), 1u);
+    ASSERT_TRUE(WaitFor([&] { return secondParent.Count(WindowMessage::PageLoaded) == 1; }));
 }
 
 TEST_F(BrowserHost, LoadingPageShowsItsTextEscapedAndGoesOn)
@@ -214,13 +215,13 @@ TEST_F(BrowserHost, LoadingPageShowsItsTextEscapedAndGoesOn)
     pages.Add("next.htm", "<html><head><title>Next</title></head><body>next</body></html>");
     CTaxBrowser& browser = MakeBrowser();
     browser.ShowLoadingPage("", "next.htm");
-    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(WindowMessage::PageLoaded) == 1; }));
     EXPECT_EQ(RunScript(browser, "document.body.textContent.trim()"), QVariant("Loading, Please Wait"));
     EXPECT_TRUE(WaitFor([&] { return browser.Page()->title() == "Next"; }));
-    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(WindowMessage::PageLoaded) == 2; }));
 
     browser.ShowLoadingPage("<b>Importing</b> & more", "");
-    ASSERT_TRUE(WaitFor([&] { return parent_->Count(BrowserMessage::kDocumentComplete) == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return parent_->Count(WindowMessage::PageLoaded) == 3; }));
     EXPECT_EQ(RunScript(browser, "document.body.textContent.trim()"), QVariant("<b>Importing</b> & more"));
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "foundation/constants/WindowMessages.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
@@ -122,21 +123,21 @@ platform::ui::LRESULT MessageRecorder::WindowProc(unsigned int message, platform
     record.lParam = lParam;
     platform::ui::LRESULT answer = 0;
     switch (message) {
-    case BrowserMessage::kButtonPressed:
+    case WindowMessage::PageButton:
         record.first = *reinterpret_cast<const std::string*>(wParam);
         record.second = *reinterpret_cast<const std::string*>(lParam);
         break;
-    case BrowserMessage::kBeforeNavigate:
+    case WindowMessage::BeforeNavigate:
         record.first = *reinterpret_cast<const std::string*>(wParam);
         answer = beforeNavigateAnswer;
         break;
-    case BrowserMessage::kPostFormDone: {
+    case WindowMessage::PostFormDone: {
         const auto pending = TakePendingNavigation(wParam);
         record.first = pending->url;
         if (repeatIn) repeatIn->Navigate2(pending->url, pending->flags, pending->targetFrame, {}, pending->headers);
         break;
     }
-    case BrowserMessage::kDocumentComplete:
+    case WindowMessage::PageLoaded:
         break;
     case platform::ui::WM_COMMAND:
         record.first = std::to_string(wParam);

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "html/renderer/CDebugScriptView.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "html/renderer/topicfile/TopicFile.h"
 #include "tests/support/QtApp.h"
@@ -302,10 +303,8 @@ public:
             message = "Please enter a name.";
             return false;
         }
-        std::string upper = text;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         values[field.form + "/" + std::to_string(field.copy) + "/" + field.field + "/" + std::to_string(field.row)] =
-            upper;
+            AsciiUpper(text);
         return true;
     }
     std::map<std::string, std::string> values{{"USWTPINFO/2/TaxpayerFName/1", "Ann"}};

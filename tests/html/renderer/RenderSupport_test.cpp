@@ -81,13 +81,10 @@ TEST(RenderSupportTest, ColoursByNameAndHex)
     }
 }
 
-TEST(RenderSupportTest, UrlsAndFields)
+TEST(RenderSupportTest, UrlsTurnIntoFilePaths)
 {
     EXPECT_EQ("c:\\help\\a.htm", UrlToFilePath("file:///C|/Help/A.htm"));
     EXPECT_EQ("Help.htm", UrlToFilePath("Help.htm"));
-    EXPECT_EQ("b c", GetDelimitedField("a,\"b c\",d", 2, ','));
-    EXPECT_EQ("d", GetDelimitedField("a  b   d", 3, ' '));
-    EXPECT_EQ("", GetDelimitedField("a,b", 5, ','));
 }
 
 TEST(RenderIndentTest, ListLevelsOpenAndCloseBands)

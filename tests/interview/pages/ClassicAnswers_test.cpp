@@ -7,11 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/classic/ClassicPage.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "tests/interview/pages/PagesFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -102,7 +104,7 @@ TEST_F(ClassicAnswers, ATypedValueIsCheckedStoredAndRecalculatedARefusedOneKeeps
     EXPECT_EQ("value:5,000.00", classic.ValidateFieldValue("USDW2.Wages,1", "5000"));
     EXPECT_EQ("5000.00", real.Read("USDW2", 1, "Wages"));
     EXPECT_EQ("5000", real.Read("USF1040", 1, "Wages")) << "the module recalculated";
-    EXPECT_NE(0, FieldOf("USDW2", "Wages")->HasFlag(0x24000000));
+    EXPECT_NE(0, FieldOf("USDW2", "Wages")->HasFlag(CalcModule::FieldFlag::UserEntry));
     EXPECT_GE(page.entry.modified, 1);
     EXPECT_TRUE(classic.IsValid());
 
@@ -146,7 +148,7 @@ TEST_F(ClassicAnswers, ListsWriteAChoiceNoneSelectedIsNoEntryAndDynamicListsFoll
 
     classic.ValidateCombo(list, -1);
     EXPECT_EQ(-1, choice->GetListIndex());
-    EXPECT_EQ(0, choice->HasFlag(0x24000000)) << "None Selected counts as not entered";
+    EXPECT_EQ(0, choice->HasFlag(CalcModule::FieldFlag::UserEntry)) << "None Selected counts as not entered";
     EXPECT_EQ(-1, page.changes.back().listChoice);
 
     // The long item texts: the module's text cannot end the value or open a tag.
@@ -169,8 +171,8 @@ TEST_F(ClassicAnswers, CollapsibleListLinksCheckEachFieldAndContinue)
     EXPECT_EQ(1, FieldOf("USNamedValues", "TopicWages")->GetInt());
     EXPECT_EQ(1, FieldOf("USNamedValues", "TopicIncome")->GetInt());
     ASSERT_EQ(1u, page.commands.size());
-    EXPECT_EQ(IInterviewPageHost::kContinueCommand, page.commands.back());
-    EXPECT_TRUE(page.changes.empty()) << "a list link tells no field change";
+    EXPECT_EQ(ProgramCommand::Continue, page.commands.back());
+    EXPECT_EQ(2u, page.changes.size()) << "each field a link checks is told, as a click's is";
 
     classic.OnCollapsibleListClicked("");
     EXPECT_EQ(2u, page.commands.size()) << "an empty list still continues";
@@ -194,6 +196,93 @@ TEST_F(ClassicAnswers, APageButtonSetsItsFieldAndOpensItsQuestionOnThePagesCopy)
     classic.OnButtonClicked("IDC_OTHER", "USNamedValues.TopicWages,1");
     EXPECT_EQ(0, FieldOf("USNamedValues", "TopicWages")->GetInt());
     EXPECT_TRUE(log.Contains("refused a value for USNamedValues.TopicWages,1")) << log.Dump();
+}
+
+// The page shows a stored SSN masked; that text left alone is no new entry
+// (neither checked nor stored), as on an interview page.
+TEST_F(ClassicAnswers, AStoredSsnsMaskedTextLeftAloneIsNoEntry)
+{
+    real.Enter("USWTPINFO", 1, "TaxpayerSSN", "123-45-6789");
+    FormRec info;
+    info.moduleIndex = 1;
+    info.formId = Forms()->GetFormId("USWTPINFO");
+    info.copyNumber = Forms()->GetFormCopyAt(info.formId, 1)->GetCopyNumber();
+    Build("<input field=\"USWTPINFO.TaxpayerSSN\" type=\"text\">", info);
+    const std::string id = "USWTPINFO.TaxpayerSSN,1";
+    EXPECT_EQ("value:***-**-6789", classic.OnFocus(id));
+    EXPECT_EQ("", classic.ValidateFieldValue(id, "***-**-6789"));
+    EXPECT_TRUE(classic.IsValid());
+    EXPECT_EQ("123-45-6789", real.Read("USWTPINFO", 1, "TaxpayerSSN"));
+    // Another masked text typed is an entry, and refused.
+    classic.SetModified();
+    EXPECT_EQ("Please enter a SSN as ###-##-####", classic.ValidateFieldValue(id, "***-**-1111"));
+    EXPECT_EQ("123-45-6789", real.Read("USWTPINFO", 1, "TaxpayerSSN"));
+}
+
+// The 1040 calculates the spouse's exemption: a page showing it may not
+// write it, as an interview page may not.
+TEST_F(ClassicAnswers, ACalculatedFieldOnThePageIsNotWritten)
+{
+    FormRec f1040;
+    f1040.moduleIndex = 1;
+    f1040.formId = Forms()->GetFormId("USF1040");
+    f1040.copyNumber = Forms()->GetFormCopyAt(f1040.formId, 1)->GetCopyNumber();
+    Build("<input field=\"USF1040.ExemptSpouse\">", f1040);
+    TestSupport::LogCapture log;
+    classic.OnCheckboxClicked("USF1040.ExemptSpouse,1", true);
+    EXPECT_EQ(0, FieldOf("USF1040", "ExemptSpouse")->GetInt());
+    EXPECT_EQ(0, FieldOf("USF1040", "ExemptSpouse")->HasFlag(CalcModule::FieldFlag::UserEntry));
+    EXPECT_TRUE(page.changes.empty());
+    EXPECT_EQ(0, page.entry.modified);
+    EXPECT_TRUE(log.Contains("ClassicPage::OnCheckboxClicked refused a value for USF1040.ExemptSpouse,1, a calculated field"))
+        << log.Dump();
+}
+
+// A copy list posts the copy numbers to delete, ':' between them. Both
+// pages read them one way: up to the first empty part, each part a whole
+// copy number (1 to 65535); any other part names no copy and is passed
+// over with a log line, so no copy is deleted for a number misread.
+TEST_F(ClassicAnswers, BothPagesReadTheCopiesToDeleteAlike)
+{
+    Show("Step1");
+    classic.FieldRef() = model.CurrentFormRec();
+    struct Case {
+        const char* copies;
+        std::vector<std::uint16_t> expected;
+    };
+    const Case cases[] = {
+        {"3", {3}},
+        {"3:1", {3, 1}},
+        {"3::5", {3}},
+        {"", {}},
+        {":4", {}},
+        {"abc", {}},
+        {"0:99999", {}},
+        {"65535", {65535}},
+        {"7x:2", {2}},
+        {"123456:2", {2}},
+        {" 5:+6:-7:2", {2}},
+    };
+    const auto run = [&](const char* pageName, auto&& deleteForms) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pageName) + " \"" + c.copies + "\"");
+            page.deleted.clear();
+            EXPECT_EQ(!c.expected.empty(), deleteForms(c.copies));
+            std::vector<std::uint16_t> named;
+            for (const auto& list : page.deleted)
+                for (const FormRec& copy : list) {
+                    EXPECT_EQ(21, copy.formId);
+                    EXPECT_EQ(1, copy.moduleIndex);
+                    named.push_back(copy.copyNumber);
+                }
+            EXPECT_EQ(c.expected, named);
+        }
+    };
+    run("interview page", [&](const char* copies) { return model.DeleteForms(21, copies); });
+    run("classic page", [&](const char* copies) { return classic.DeleteForms(21, copies); });
+    TestSupport::LogCapture log;
+    model.DeleteForms(21, "7x");
+    EXPECT_TRUE(log.Contains("QRMLInterview::DeleteForms passed over \"7x\"")) << log.Dump();
 }
 
 TEST_F(ClassicAnswers, BookmarkActionsBeyondTheThreeAnswerNothing)

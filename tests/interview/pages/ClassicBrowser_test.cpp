@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "forms/validation/FieldValidation.h"
+#include "foundation/constants/WindowMessages.h"
 #include "html/browser/CTaxIVBrowserDlg.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -20,6 +21,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/LogCapture.h"
@@ -50,8 +52,8 @@ public:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override
     {
-        if (message == CTaxIVBrowser::kFieldChangedMessage || message == CTaxIVBrowser::kFieldFocusedMessage ||
-            message == Classic::ClassicPage::kContinueMessage) {
+        if (message == WindowMessage::FieldChanged || message == WindowMessage::GoToField ||
+            message == WindowMessage::PageContinue) {
             messages.push_back({message, {}, {}, lParam});
             return 0;
         }
@@ -148,9 +150,9 @@ TEST_F(ClassicBrowserInEngine, APageShowsItsFieldsTypedAmountsAndZipCodesAreStor
     EXPECT_EQ(5200000, form1040->GetField(forms->GetFieldId(forms->GetFormId("USF1040"), "Wages", 0))->GetAmount());
     ICalcField* wages = forms->GetFormCopyAt(forms->GetFormId("USDW2"), 1)
                             ->GetField(forms->GetFieldId(forms->GetFormId("USDW2"), "Wages", 0));
-    EXPECT_NE(0, wages->HasFlag(0x24000000)) << "a page entry";
+    EXPECT_NE(0, wages->HasFlag(CalcModule::FieldFlag::UserEntry)) << "a page entry";
     EXPECT_GE(entry.modified, 1);
-    EXPECT_GE(parent.Count(CTaxIVBrowser::kFieldChangedMessage), 1u);
+    EXPECT_GE(parent.Count(WindowMessage::FieldChanged), 1u);
 
     // A ZIP code: each key through the field's mask, the whole through the
     // forms' check.
@@ -219,7 +221,7 @@ TEST_F(ClassicBrowserInEngine, TheTopicListOpensAndReportsTheTopicsChosen)
     ASSERT_TRUE(WaitFor([&] { return continued.count() == 1; }));
     EXPECT_EQ("X", real.Read("USNamedValues", 1, "TopicWages"));
     EXPECT_EQ("X", real.Read("USNamedValues", 1, "TopicIncome"));
-    ASSERT_TRUE(WaitFor([&] { return parent.Count(Classic::ClassicPage::kContinueMessage) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return parent.Count(WindowMessage::PageContinue) == 1; }));
 }
 
 TEST_F(ClassicBrowserInEngine, ABadElementIdIsIgnoredWithALogLine)
@@ -232,7 +234,7 @@ TEST_F(ClassicBrowserInEngine, ABadElementIdIsIgnoredWithALogLine)
     EXPECT_TRUE(log.Contains("ignored the element USDW2.NoSuchField")) << log.Dump();
     EXPECT_TRUE(log.Contains("refused a value for USF1040.EstPay")) << log.Dump();
     EXPECT_NE("10", real.Read("USF1040", 1, "EstPay")) << "a field the page does not show is not written";
-    EXPECT_EQ(0u, parent.Count(CTaxIVBrowser::kFieldChangedMessage));
+    EXPECT_EQ(0u, parent.Count(WindowMessage::FieldChanged));
 }
 
 TEST_F(ClassicBrowserInEngine, TheInterviewDialogsMakeTheInstalledBrowser)

@@ -257,7 +257,7 @@ TEST_F(ClassicRealPage, InputsBindToTheReturnsFieldsOfThePagesCopy)
     settings.dialogPage = true;
     const Classic::FieldAccess access{
         [this](const std::string& reference) { return model.ResolveFieldRef(reference); },
-        [](ICalcForm* copy, ICalcField* field) { return QRMLInterview::FormatFieldValue(copy, field, false); }};
+        [](ICalcForm* copy, ICalcField* field) { return PageAnswers::ValueText(copy, field); }};
     const Classic::BuiltPage built = Classic::BuildClassicPage(
         "<input field=\"USDW2.Wages\"><input field=\"USDW2.Code1\">", nullptr, settings, access);
     ASSERT_EQ(1u, built.pendingValues.size());

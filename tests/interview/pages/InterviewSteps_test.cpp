@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interview/pages/navigation/InterviewSteps.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/host/CTaxModule.h"
 #include "tests/interview/pages/PagesFixture.h"
@@ -91,12 +92,12 @@ TEST_F(Steps, EveryTabOpensAQuestionOfItsOwnStepAndSubStep)
                 ASSERT_TRUE(manager.LoadQuestion(script + "_" + name, LoadFlags::kLink))
                     << when << ": " << entry.label << " opens " << entry.scriptId;
                 const stQuestion& question = *manager.GetCurrentQuestion();
-                const std::string image = InterviewScript::Trim(question.m_strNav.substr(0, question.m_strNav.find(',')));
+                const std::string image = StrTrimmed(question.m_strNav.substr(0, question.m_strNav.find(',')));
                 EXPECT_EQ(step, InterviewSteps::GetStepIndex(image, -1)) << entry.scriptId << " " << image;
-                const std::string subNav = InterviewScript::Upper(InterviewScript::Trim(question.m_strSubNav));
+                const std::string subNav = AsciiUpper(StrTrimmed(question.m_strSubNav));
                 // A state's own questions name no tab: the module's title is theirs.
                 if (step != 4) {
-                    EXPECT_EQ(InterviewScript::Upper(entry.label), subNav) << entry.scriptId;
+                    EXPECT_EQ(AsciiUpper(entry.label), subNav) << entry.scriptId;
                 }
             }
         for (const char* state : {"IV_USInterview_StateQnA", "IV_USINTERVIEW_STEP4DESKTOP", "IV_USInterview_Step4NoState"})

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/qrml/QRMLPageHeader.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -173,7 +174,7 @@ TEST_F(PageModel, ANameTypedOnThePageIsStoredWithTheUserMarks)
     char text[64] = {};
     field->GetText(text, sizeof text);
     EXPECT_STREQ("Robin", text);
-    EXPECT_NE(0, field->HasFlag(0x24000000));
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
     EXPECT_GE(page.entry.modified, 1);
     EXPECT_FALSE(page.view.edited);
     EXPECT_TRUE(page.view.refreshOnFocus);
@@ -266,6 +267,35 @@ TEST_F(PageModel, AnUneditedValueIsOnlyCheckedAndAnEmptyOneNotAtAll)
     EXPECT_EQ("", model.ValidateFieldValue(id, ""));
 }
 
+// Left without typing, a value is only checked, but against its field: the
+// range and format that would refuse it typed refuse it here too.
+TEST_F(PageModel, AnUneditedValueIsCheckedByItsFieldsRangeAndFormat)
+{
+    struct Case {
+        const char* name;
+        const char* question;
+        const char* form;
+        const char* field;
+        const char* text;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"a ZIP code out of its format", "Address", "USWTPINFO", "Zip", "12",
+         "Please enter a zip code as ##### or #####-####"},
+        {"months beyond a year", "DependentEntry", "USWDEPENDENTS", "DepMonths", "13",
+         "Please enter a number between 0 and 12"},
+        {"a ZIP code in its format", "Address", "USWTPINFO", "Zip", "60614", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.question);
+        const std::string id = ElementId("FTXT", c.form, c.field);
+        model.OnFieldFocus(id);
+        EXPECT_EQ(c.answer, model.ValidateFieldValue(id, c.text));
+        EXPECT_EQ(0, FieldOf(c.form, c.field)->HasValue()) << "checked, never stored";
+    }
+}
+
 TEST_F(PageModel, ACheckBoxAnOptionGroupAndAListAreCommitted)
 {
     Show("Step2");
@@ -291,12 +321,82 @@ TEST_F(PageModel, ACheckBoxAnOptionGroupAndAListAreCommitted)
     ICalcField* field = FieldOf("USWTPINFO", "FilingStatus");
     model.ValidateCombo(status, 1);
     EXPECT_EQ(1, field->GetListIndex());
-    EXPECT_NE(0, field->HasFlag(0x24000000));
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
     ASSERT_FALSE(page.changes.empty());
     EXPECT_EQ(1, page.changes.back().listChoice);
     model.ValidateCombo(status, -1);
     EXPECT_EQ(-1, field->GetListIndex());
-    EXPECT_EQ(0, field->HasFlag(0x24000000));
+    EXPECT_EQ(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
+}
+
+// A check box or option element over a field of another kind is an entry
+// of that kind: a middle initial takes letters only, so "1" is refused,
+// whether clicked or posted, and the field keeps its value.
+TEST_F(PageModel, ACheckOverAFieldOfAnotherKindIsRefusedByThatKindsFormat)
+{
+    Show("Step1");
+    const std::string initial = ElementId("FCHK", "USWTPINFO", "TaxpayerMName");
+    TestSupport::LogCapture log;
+    model.OnCheckboxClicked(initial, true);
+    model.OnPostForm({{initial, "on"}, {"hidaction", "Stay"}});
+    EXPECT_EQ(0, FieldOf("USWTPINFO", "TaxpayerMName")->HasValue());
+    EXPECT_TRUE(page.changes.empty());
+    EXPECT_EQ(0, page.entry.modified);
+    EXPECT_TRUE(log.Contains("QRMLInterview::OnCheckboxClicked refused")) << log.Dump();
+    EXPECT_TRUE(log.Contains("QRMLInterview::SetPostedFieldValue refused")) << log.Dump();
+    EXPECT_TRUE(log.Contains("Only letters")) << log.Dump();
+}
+
+// A pick list takes only a choice among its items (or none): a choice past
+// its end is refused and changes nothing.
+TEST_F(PageModel, AChoiceThePickListDoesNotHaveIsRefused)
+{
+    Show("FilingStatus");
+    const std::string status = ElementId("FLST", "USWTPINFO", "FilingStatus");
+    ICalcField* field = FieldOf("USWTPINFO", "FilingStatus");
+    TestSupport::LogCapture log;
+    for (const int index : {5, -2}) {
+        SCOPED_TRACE(index);
+        model.ValidateCombo(status, index);
+        EXPECT_EQ(-1, field->GetListIndex());
+        EXPECT_EQ(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
+        EXPECT_TRUE(page.changes.empty());
+    }
+    EXPECT_TRUE(log.Contains("QRMLInterview::ValidateCombo refused the choice 5")) << log.Dump();
+}
+
+// A posted list names its choice by the item's text (any case); "None
+// Selected" is no choice; a text the list does not have is refused.
+TEST_F(PageModel, APostedListStoresTheChoiceItsTextNames)
+{
+    Show("FilingStatus");
+    const std::string status = ElementId("FLST", "USWTPINFO", "FilingStatus");
+    ICalcField* field = FieldOf("USWTPINFO", "FilingStatus");
+    model.OnPostForm({{status, "married FILING jointly"}, {"hidaction", "Stay"}});
+    EXPECT_EQ(1, field->GetListIndex());
+    EXPECT_NE(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
+    TestSupport::LogCapture log;
+    model.OnPostForm({{status, "Widowed"}, {"hidaction", "Stay"}});
+    EXPECT_EQ(1, field->GetListIndex());
+    EXPECT_TRUE(log.Contains("QRMLInterview::SetPostedFieldValue refused")) << log.Dump();
+    model.OnPostForm({{status, "None Selected"}, {"hidaction", "Stay"}});
+    EXPECT_EQ(-1, field->GetListIndex());
+    EXPECT_EQ(0, field->HasFlag(CalcModule::FieldFlag::UserEntry));
+}
+
+// Every stored answer has the manager record the refund change of the
+// question, a choice as much as a typed value.
+TEST_F(PageModel, AChoiceThatMovesTheRefundIsRecorded)
+{
+    real.AddFederalCopy("USDW2");
+    real.Enter("USDW2", 1, "Wages", "60000");
+    real.Enter("USDW2", 1, "FedWH", "9000");
+    Show("FilingStatus");
+    const std::int64_t refund = real.FederalAmount("RefundOwe");
+    const std::size_t before = real.host.GetRefundSnapshot()->GetHistory().size();
+    model.ValidateCombo(ElementId("FLST", "USWTPINFO", "FilingStatus"), 1);
+    ASSERT_NE(refund, real.FederalAmount("RefundOwe")) << "filing jointly changes the tax";
+    EXPECT_EQ(before + 1, real.host.GetRefundSnapshot()->GetHistory().size());
 }
 
 TEST_F(PageModel, ACalculatedFieldOnThePageIsNotWritten)
@@ -320,9 +420,27 @@ TEST_F(PageModel, APostStoresItsFieldsAndContinuesWhateverTheCase)
     char text[64] = {};
     FieldOf("USWTPINFO", "TaxpayerLName")->GetText(text, sizeof text);
     EXPECT_STREQ("Rivera", text);
-    EXPECT_EQ(std::vector<int>{IInterviewPageHost::kContinueCommand}, page.commands);
+    EXPECT_EQ(std::vector<int>{ProgramCommand::Continue}, page.commands);
     model.OnPostForm({{"hidaction", "Back"}});
-    EXPECT_EQ(IInterviewPageHost::kGoBackCommand, page.commands.back());
+    EXPECT_EQ(ProgramCommand::GoBack, page.commands.back());
+}
+
+// A posted value its field refuses keeps the page: the message shows beside
+// the input and the post does not go on, so the value typed is not lost.
+TEST_F(PageModel, APostWithARefusedValueStaysOnThePageWithTheMessage)
+{
+    Show("Address");
+    const std::string zip = ElementId("FTXT", "USWTPINFO", "Zip");
+    model.OnPostForm({{ElementId("FTXT", "USWTPINFO", "City"), "Springfield"}, {zip, "12"}, {"hidaction", "Continue"}});
+    EXPECT_TRUE(page.commands.empty());
+    EXPECT_EQ(0, FieldOf("USWTPINFO", "Zip")->HasValue());
+    EXPECT_EQ("Springfield", real.Read("USWTPINFO", 1, "City")) << "the values that pass are stored";
+    ASSERT_FALSE(page.scripts.empty());
+    EXPECT_NE(std::string::npos, page.scripts.back().find("showAlertPopover(\"" + zip + "\""))
+        << page.scripts.back();
+    EXPECT_NE(std::string::npos, page.scripts.back().find("Please enter a zip code")) << page.scripts.back();
+    model.OnPostForm({{zip, "60614"}, {"hidaction", "Continue"}});
+    EXPECT_EQ(std::vector<int>{ProgramCommand::Continue}, page.commands);
 }
 
 TEST_F(PageModel, APostForAFieldThePageDidNotShowIsRefusedAndLogged)
@@ -354,10 +472,11 @@ TEST_F(PageModel, ABackAndContinueKeepTheValuesThePageShows)
 TEST_F(PageModel, AButtonWithAQuestionOpensItOnThePagesCopy)
 {
     Show("Step1");
-    model.OnButtonClicked("SETFOCUS_GO:Address_IV_USInterview", "");
+    // An interview location: the script, '_' and the question.
+    model.OnButtonClicked("SETFOCUS_GO:IV_USInterview_Address", "");
     ASSERT_EQ(1u, page.opened.size());
-    EXPECT_EQ("Address_IV", page.opened[0].question);
-    EXPECT_EQ("USInterview", page.opened[0].script);
+    EXPECT_EQ("Address", page.opened[0].question);
+    EXPECT_EQ("IV_USInterview", page.opened[0].script);
     EXPECT_EQ(model.CurrentFormRec().copyNumber, page.opened[0].formRec.copyNumber);
     model.OnButtonClicked("NOTHING", "");
     EXPECT_EQ(1u, page.opened.size());
@@ -426,38 +545,6 @@ TEST_F(PageModel, TheCalendarSettingOffLeavesItClosedUnlessTheMenuAsks)
     EXPECT_EQ(0, page.calendarOpened) << "a date field taking the focus";
     model.ShowCalendar(date, true);
     EXPECT_EQ(1, page.calendarOpened) << "the field menu's command";
-}
-
-TEST_F(PageModel, ACopyListNamesTheCopiesToDeleteUpToTheFirstEmptyOne)
-{
-    Show("Step1");
-    const std::uint8_t module = model.CurrentFormRec().moduleIndex;
-    struct Case {
-        const char* copies;
-        std::vector<std::uint16_t> expected;
-    };
-    const Case cases[] = {
-        {"3", {3}},
-        {"3:1", {3, 1}},
-        {"3::5", {3}},
-        {"7x:2", {7, 2}},
-        {"", {}},
-        {":4", {}},
-        {"abc", {}},
-        {"0:99999", {}},
-    };
-    for (const Case& c : cases) {
-        page.deleted.clear();
-        EXPECT_EQ(!c.expected.empty(), model.DeleteForms(21, c.copies)) << c.copies;
-        std::vector<std::uint16_t> named;
-        for (const auto& list : page.deleted)
-            for (const FormRec& copy : list) {
-                EXPECT_EQ(21, copy.formId);
-                EXPECT_EQ(module, copy.moduleIndex);
-                named.push_back(copy.copyNumber);
-            }
-        EXPECT_EQ(c.expected, named) << c.copies;
-    }
 }
 
 }  // namespace

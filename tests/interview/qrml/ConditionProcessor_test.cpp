@@ -23,6 +23,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "practice/services/PreparerData.h"
 #include "tests/interview/qrml/QrmlTestSupport.h"
 
@@ -380,7 +381,7 @@ TEST_F(ConditionKeywords, StatusFlags)
     ICalcField* wages = r.Copy("USDW2", 1)->GetField(
         r.host.GetFederalModule()->GetFormManager()->GetFieldId(r.Copy("USDW2", 1)->GetFormId(), "Wages", 0));
     ASSERT_NE(nullptr, wages);
-    wages->SetFlags(0x10000000, 1);
+    wages->SetFlags(CalcModule::FieldFlag::Imported, 1);
     EXPECT_TRUE(True("!IF status=imported field=USDW2.Wages"));
     EXPECT_FALSE(True("!IF status=imported"));  // neither field nor form
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interview/qrml/HTMLTextFilter.h"
+#include "foundation/strings/StrHelpers.h"
 #include "tests/interview/qrml/QrmlTestSupport.h"
 #include "tests/modules/access/MockModuleHost.h"
 
@@ -52,7 +53,7 @@ protected:
         }));
         ON_CALL(forms, GetFieldId(9, _, _)).WillByDefault(Invoke([this](std::uint16_t, const char* name, std::uint16_t) {
             for (const auto& [fieldName, f] : fields)
-                if (EqualsUpper(fieldName, name))
+                if (StrEqualNoCase(fieldName, name))
                     return f.id;
             return std::uint16_t{0};
         }));
@@ -92,14 +93,6 @@ protected:
             ON_CALL(copy, GetCheckGroup(data.id)).WillByDefault(Return(data.group));
             mocks.push_back(std::move(mock));
         }
-    }
-
-    static bool EqualsUpper(const std::string& name, const char* upper)
-    {
-        std::string up = name;
-        for (char& c : up)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return up == upper;
     }
 
     std::string Page(const std::string& markup)

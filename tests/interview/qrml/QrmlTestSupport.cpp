@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/TagParser.h"
 #include "modules/access/FormLocator.h"
@@ -61,16 +62,16 @@ bool TestConditions::ProcessToken()
 {
     const char* at = tokenizer.GetCursor();
     using Quorin::TagParser;
-    if (TagParser::StartsWithNoCase(at, "<!IFTRUE>") || TagParser::StartsWithNoCase(at, "<!IFFALSE>")) {
-        const bool value = TagParser::StartsWithNoCase(at, "<!IFTRUE>");
+    if (StrStartsWithNoCase(at, "<!IFTRUE>") || StrStartsWithNoCase(at, "<!IFFALSE>")) {
+        const bool value = StrStartsWithNoCase(at, "<!IFTRUE>");
         branches.push_back(branches.empty() ? value : value && branches.back());
-    } else if (TagParser::StartsWithNoCase(at, "<!ELSE>")) {
+    } else if (StrStartsWithNoCase(at, "<!ELSE>")) {
         if (!branches.empty()) {
             const bool top = branches.back();
             branches.pop_back();
             branches.push_back(branches.empty() ? !top : !top && branches.back());
         }
-    } else if (TagParser::StartsWithNoCase(at, "<!ENDIF>")) {
+    } else if (StrStartsWithNoCase(at, "<!ENDIF>")) {
         if (!branches.empty())
             branches.pop_back();
     } else {
@@ -270,7 +271,7 @@ std::string FakeMarkupServices::WebPageAddress(const std::string& page, bool sec
 
 std::string FakeMarkupServices::WebLinkAddress(const std::string& name)
 {
-    return Quorin::TagParser::StartsWithNoCase(name.c_str(), "homepage") && name.size() == 8
+    return StrStartsWithNoCase(name, "homepage") && name.size() == 8
                ? "https://web.test/tax_redirect.asp?link=HomePage"
                : "";
 }

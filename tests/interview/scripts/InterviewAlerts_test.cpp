@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interview/scripts/ScriptFormat.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcForm.h"
@@ -125,7 +126,7 @@ TEST_F(Alerts, AnAlertCanSendTheUserToTheInterviewQuestionThatFixesIt)
     const int count = manager.GetRollbackCount();
     ASSERT_GE(count, 2);
     stQuestion* alert = manager.GetRollbackAt(count - 2);
-    EXPECT_EQ(InterviewScript::Upper(alert->FullName()), "AD_USREVIEW_RED2") << "Back returns to the alert";
+    EXPECT_EQ(AsciiUpper(alert->FullName()), "AD_USREVIEW_RED2") << "Back returns to the alert";
     EXPECT_EQ(alert->m_bBranch, 1);
     EXPECT_EQ(alert->m_bDone, 0);
     EXPECT_EQ(manager.m_bInterviewScript, 1);
@@ -263,7 +264,7 @@ protected:
         for (const auto& [name, text] : scripts) {
             WriteScript(name, text);
             std::string error;
-            ASSERT_TRUE(TaxModulesGen::ScriptCompiler::Compile(text, blobs[InterviewScript::Upper(name)], error))
+            ASSERT_TRUE(TaxModulesGen::ScriptCompiler::Compile(text, blobs[AsciiUpper(name)], error))
                 << name << ": " << error;
         }
         const std::string path = (folder / "walk.dat").string();

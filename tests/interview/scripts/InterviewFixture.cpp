@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
@@ -52,7 +53,7 @@ FormRec InterviewFixture::CopyAt(const char* form, int position)
 {
     FormRec rec;
     const std::string name = form;
-    std::string module = InterviewScript::Upper(name.substr(0, 2));
+    std::string module = AsciiUpper(name.substr(0, 2));
     if (module == "US")
         module = "FEDERAL";
     rec.moduleIndex = static_cast<std::uint8_t>(real.host.GetModuleIndex(module.c_str()));
@@ -72,14 +73,14 @@ void InterviewFixture::ShowCurrent()
         manager.SetFormRec(question, &rec);
         manager.m_bCopyLoop = 0;
     } else if (!question->m_strForm.empty()) {
-        const std::string form = InterviewScript::Trim(question->m_strForm.substr(0, question->m_strForm.find(',')));
+        const std::string form = StrTrimmed(question->m_strForm.substr(0, question->m_strForm.find(',')));
         const std::string selector = question->m_strForm.find(',') == std::string::npos
                                          ? std::string("CURRENTCOPY")
-                                         : InterviewScript::Upper(InterviewScript::Trim(
+                                         : AsciiUpper(StrTrimmed(
                                                question->m_strForm.substr(question->m_strForm.find(',') + 1)));
         int position = 1;
         if (selector == "NEWCOPY") {
-            std::string module = InterviewScript::Upper(form.substr(0, 2));
+            std::string module = AsciiUpper(form.substr(0, 2));
             IFormManager* forms = real.host.FindModule(module == "US" ? "FEDERAL" : module.c_str())->GetFormManager();
             const std::uint16_t formId = forms->GetFormId(form.c_str());
             ASSERT_NE(forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr), nullptr) << form;
@@ -92,7 +93,7 @@ void InterviewFixture::ShowCurrent()
     std::string name = question->FullName();
     if (question->m_formRec.copyNumber > 1)
         name += "#" + std::to_string(question->m_formRec.copyNumber);
-    shown.push_back(InterviewScript::Upper(name));
+    shown.push_back(AsciiUpper(name));
 }
 
 std::string InterviewFixture::Continue()
@@ -106,7 +107,7 @@ std::string InterviewFixture::Continue()
 std::string InterviewFixture::CurrentName()
 {
     stQuestion* question = manager.GetCurrentQuestion();
-    return question != nullptr ? InterviewScript::Upper(question->FullName()) : std::string();
+    return question != nullptr ? AsciiUpper(question->FullName()) : std::string();
 }
 
 }  // namespace InterviewTest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interview/scripts/ScriptFormat.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
@@ -12,7 +13,6 @@
 namespace {
 
 using InterviewTest::InterviewFixture;
-using InterviewScript::Upper;
 
 // A small interview script of the federal module, written beside the program.
 const char* const kSmall =
@@ -45,7 +45,7 @@ TEST_F(InterviewManagerTest, AQuestionIsNamedInFullByTwoFieldsOrBareInTheCurrent
     EXPECT_FALSE(manager.LoadQuestion("iv_USSmall_Q1", 1));
     stQuestion out;
     EXPECT_TRUE(manager.LoadQuestion("IV_USOther_R2", 1, &out));
-    EXPECT_EQ(Upper(out.FullName()), "IV_USOTHER_R2");
+    EXPECT_EQ(AsciiUpper(out.FullName()), "IV_USOTHER_R2");
     EXPECT_EQ(CurrentName(), "IV_USSMALL_Q2") << "a question read into a record does not become current";
     EXPECT_EQ(manager.GetRollbackCount(), 2);
 }
@@ -107,9 +107,10 @@ TEST_F(InterviewManagerTest, AQuestionOfAnotherScriptLinksBackToTheOpenQuestion)
 {
     ASSERT_TRUE(manager.LoadQuestion("IV_USSmall_Q2", 1));
     ASSERT_TRUE(manager.LoadQuestion("IV_USOther_R1", 1));
-    EXPECT_EQ(Upper(manager.GetCurrentQuestion()->m_strFrom), "IV_USSMALL_Q2");
+    EXPECT_EQ(AsciiUpper(manager.GetCurrentQuestion()->m_strFrom), "IV_USSMALL_Q2");
     ASSERT_TRUE(manager.LoadQuestion("IV_USOther_R2", 1));
-    EXPECT_EQ(Upper(manager.GetCurrentQuestion()->m_strFrom), "IV_USSMALL_Q2") << "the link passes along the script";
+    EXPECT_EQ(AsciiUpper(manager.GetCurrentQuestion()->m_strFrom), "IV_USSMALL_Q2")
+        << "the link passes along the script";
 
     // A history move across scripts reopens the chain of back-links.
     manager.GetRollbackAt(0)->m_bDone = 1;
@@ -127,12 +128,12 @@ TEST_F(InterviewManagerTest, TheHistoryKeepsAHundredEntriesAndRenumbersItsQuesti
     ASSERT_EQ(manager.GetHistoryCount(), 100);
     EXPECT_EQ(manager.GetHistoryPosition(), 99);
     EXPECT_EQ(manager.GetHistoryAt(99)->question->m_nHistoryIndex, 0) << "as copied, before any drop";
-    EXPECT_EQ(Upper(manager.GetHistoryAt(0)->question->m_strName), "Q1");
+    EXPECT_EQ(AsciiUpper(manager.GetHistoryAt(0)->question->m_strName), "Q1");
 
     ASSERT_TRUE(manager.LoadQuestion("IV_USSmall_Q3", 1));  // the 101st
     ASSERT_EQ(manager.GetHistoryCount(), 100);
-    EXPECT_EQ(Upper(manager.GetHistoryAt(0)->question->m_strName), "Q2") << "the oldest went";
-    EXPECT_EQ(Upper(manager.GetHistoryAt(99)->question->m_strName), "Q3");
+    EXPECT_EQ(AsciiUpper(manager.GetHistoryAt(0)->question->m_strName), "Q2") << "the oldest went";
+    EXPECT_EQ(AsciiUpper(manager.GetHistoryAt(99)->question->m_strName), "Q3");
     EXPECT_EQ(manager.GetHistoryPosition(), 99);
     for (int i = 0; i < 99; ++i)
         EXPECT_EQ(manager.GetHistoryAt(i)->question->m_nHistoryIndex, i) << "renumbered";
@@ -176,7 +177,7 @@ TEST_F(InterviewManagerTest, TheWelcomeBackQuestionStaysOutOfTheListsAndHasItsOw
     EXPECT_EQ(manager.GetRollbackCount(), 1);
     EXPECT_EQ(manager.GetHistoryCount(), 1);
     ASSERT_TRUE(manager.LoadQuestion("IV_USSmall_WelcomeBackDesktop", 1));
-    EXPECT_EQ(Upper(manager.GetWelcomeBack()->m_strName), "WELCOMEBACKDESKTOP") << "the slot holds one";
+    EXPECT_EQ(AsciiUpper(manager.GetWelcomeBack()->m_strName), "WELCOMEBACKDESKTOP") << "the slot holds one";
     EXPECT_EQ(manager.GetRollbackCount(), 1);
 
     // Continue from the slot goes on through its conditions.
@@ -223,7 +224,7 @@ TEST_F(InterviewManagerTest, AProbeThroughAnAlertChainWritesNothing)
     ASSERT_TRUE(manager.LoadQuestion("AD_USReview_Red1", 1));
     EXPECT_EQ(CurrentName(), "IV_USINTERVIEW_W2REVIEW");
     ASSERT_GE(manager.GetRollbackCount(), 2);
-    EXPECT_EQ(Upper(manager.GetRollbackAt(manager.GetRollbackCount() - 2)->FullName()), "AD_USREVIEW_RED2");
+    EXPECT_EQ(AsciiUpper(manager.GetRollbackAt(manager.GetRollbackCount() - 2)->FullName()), "AD_USREVIEW_RED2");
 }
 
 TEST_F(InterviewManagerTest, ListsOfAHistoryCopyAreLoadedOnFirstUse)
@@ -377,7 +378,7 @@ TEST_F(MarkupJoin, DynamicEntriesPassThroughTheMarkupDriver)
     ASSERT_TRUE(manager.LoadConditionFromFile(request, Federal()));
     ASSERT_TRUE(request.m_dynamic);
     ASSERT_EQ(request.m_dynamic->size(), 1u);
-    const std::string filtered = InterviewScript::Upper(request.m_dynamic->front());
+    const std::string filtered = AsciiUpper(request.m_dynamic->front());
     EXPECT_EQ(filtered.find("<QR-INPUT"), std::string::npos) << filtered;
     EXPECT_NE(filtered.find("WARNING"), std::string::npos) << filtered;
 
@@ -385,7 +386,7 @@ TEST_F(MarkupJoin, DynamicEntriesPassThroughTheMarkupDriver)
     stQuestion plain = MakeQuestionRequest("IV_USDynamic", "Q1");
     ASSERT_TRUE(manager.LoadConditionFromFile(plain, Federal()));
     ASSERT_TRUE(plain.m_dynamic);
-    EXPECT_EQ(plain.m_dynamic->front(), InterviewScript::Upper(entry)) << "kept as written";
+    EXPECT_EQ(plain.m_dynamic->front(), AsciiUpper(entry)) << "kept as written";
 }
 
 // What the page elements read of the current question through the
@@ -399,8 +400,8 @@ TEST_F(InterviewManagerTest, ThePagesSeeTheCurrentQuestion)
     WriteScript("IV_USPage", "<NAME>\nA1\n<FORM>\nUSWTPINFO\n<ALERT TYPE>\nIDB_YELLOWALERT\n</QUESTION>\n");
     ASSERT_TRUE(manager.LoadQuestion("IV_USPage_A1", 1));
     ASSERT_TRUE(role.GetPageQuestion(question));
-    EXPECT_EQ(Upper(question.script), "IV_USPAGE");
-    EXPECT_EQ(Upper(question.name), "A1");
+    EXPECT_EQ(AsciiUpper(question.script), "IV_USPAGE");
+    EXPECT_EQ(AsciiUpper(question.name), "A1");
     EXPECT_EQ(question.alertType, "IDB_YELLOWALERT");
     EXPECT_EQ(question.moduleIndex, manager.GetCurrentQuestion()->m_formRec.moduleIndex);
     EXPECT_FALSE(role.CanBookmark(question)) << "no bookmark list yet";

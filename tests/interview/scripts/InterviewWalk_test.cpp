@@ -3,7 +3,9 @@
 // every message the interview view receives recorded.
 #include <gtest/gtest.h>
 
+#include "foundation/constants/WindowMessages.h"
 #include "interview/scripts/ScriptFormat.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "tests/interview/scripts/InterviewFixture.h"
@@ -49,7 +51,7 @@ protected:
         EXPECT_TRUE(manager.LoadQuestion(start, 1));
         ShowCurrent();
         for (int i = 0; i < most && !Continue().empty(); ++i) {
-            if (InterviewScript::Upper(shown.back()) == "IV_USINTERVIEW_STEP6PREP")
+            if (AsciiUpper(shown.back()) == "IV_USINTERVIEW_STEP6PREP")
                 break;
         }
         return shown;
@@ -76,7 +78,7 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
     // The view heard of each move of the W-2 loop, with the copy it moved to.
     ASSERT_EQ(view.messages.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(view.messages[i].message, kInterviewNotifyMessage);
+        EXPECT_EQ(view.messages[i].message, WindowMessage::InterviewNotify);
         EXPECT_EQ(view.messages[i].wParam, 1u);
         EXPECT_EQ(view.messages[i].formRec.formId, CopyAt("USDW2", 1).formId);
         EXPECT_EQ(view.messages[i].formRec.copyNumber, CopyAt("USDW2", static_cast<int>(i) + 2).copyNumber);
@@ -88,7 +90,7 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
     // filing step, whose first page knows where it came from.
     stQuestion* last = manager.GetCurrentQuestion();
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(InterviewScript::Upper(last->m_strFrom), "IV_USSTEP5_CONSENT");
+    EXPECT_EQ(AsciiUpper(last->m_strFrom), "IV_USSTEP5_CONSENT");
     EXPECT_EQ(manager.GetWelcomeBack(), nullptr);
     // Continue goes through the filing step (nothing chosen to e-file: the
     // paper return) into the next year's pages, and never back to the state

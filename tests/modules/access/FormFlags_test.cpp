@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/interface/FieldLink.h"
+#include "modules/interface/ModuleConstants.h"
 #include "tests/modules/interface/ModuleMocks.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(FormFlagsTest, ModuleHasFlaggedCopyLooksAtEveryCopy)
     ON_CALL(module, GetFormCopyAt(3, 1)).WillByDefault(Return(&plain));
     ON_CALL(module, GetFormCopyAt(3, 2)).WillByDefault(Return(&flagged));
     EXPECT_FALSE(ModuleAccess::ModuleHasFlaggedCopy(&module));
-    ON_CALL(flagged, HasFlag(0x20000)).WillByDefault(Return(1));
+    ON_CALL(flagged, HasFlag(CalcModule::CopyFlag::Shown)).WillByDefault(Return(1));
     EXPECT_TRUE(ModuleAccess::ModuleHasFlaggedCopy(&module));
     EXPECT_FALSE(ModuleAccess::ModuleHasFlaggedCopy(nullptr));
 }
@@ -45,14 +46,14 @@ TEST(FormFlagsTest, LinkedToFlaggedFormNeedsBothFlagsTheCopyFlagAndALinkedProper
         link.childFormId = static_cast<std::uint16_t>(20 + index);
         return 1;
     });
-    ON_CALL(module, HasFormProperty(22, 0x200000)).WillByDefault(Return(1));
+    ON_CALL(module, HasFormProperty(22, CalcModule::FormProperty::FillableOnline)).WillByDefault(Return(1));
 
     EXPECT_FALSE(ModuleAccess::IsLinkedToFlaggedForm(&field, false, false));
     EXPECT_TRUE(ModuleAccess::IsLinkedToFlaggedForm(&field, false, true));
     EXPECT_FALSE(ModuleAccess::IsLinkedToFlaggedForm(&field, true, true));  // the copy lacks its flag
-    ON_CALL(copy, HasFlag(0x200000)).WillByDefault(Return(1));
+    ON_CALL(copy, HasFlag(CalcModule::CopyFlag::QuickEntrySupport)).WillByDefault(Return(1));
     EXPECT_TRUE(ModuleAccess::IsLinkedToFlaggedForm(&field, true, true));
-    ON_CALL(module, HasFormProperty(22, 0x200000)).WillByDefault(Return(0));
+    ON_CALL(module, HasFormProperty(22, CalcModule::FormProperty::FillableOnline)).WillByDefault(Return(0));
     EXPECT_FALSE(ModuleAccess::IsLinkedToFlaggedForm(&field, true, true));
 }
 

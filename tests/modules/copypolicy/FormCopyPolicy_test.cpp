@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
@@ -100,8 +101,7 @@ protected:
                 for (const auto& [name, formId] : ids)
                     if (formId == id) {
                         // The module may report any letter case.
-                        std::string lower = name;
-                        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        const std::string lower = AsciiLower(name);
                         std::strncpy(buffer, lower.c_str(), size - 1);
                         buffer[size - 1] = '\0';
                         return 1;

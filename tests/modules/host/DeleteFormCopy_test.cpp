@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/modules/host/HostStubFixture.h"
 
@@ -128,7 +129,7 @@ TEST_F(StateRefundRule, SetsTheMarkerAndDeletesWithoutDeferring)
     {
         testing::InSequence order;
         EXPECT_CALL(markerField, SetInt(1));
-        EXPECT_CALL(markerField, SetFlags(0x24000000u, 1));
+        EXPECT_CALL(markerField, SetFlags(CalcModule::FieldFlag::UserEntry, 1));
         EXPECT_CALL(markerField, Commit()).WillOnce(Return(1));
     }
     EXPECT_CALL(modifiedField, SetInt(1));

@@ -13,6 +13,11 @@ namespace {
 
 using namespace platform::ui;
 
+// Private messages of the test's own classes.
+constexpr unsigned int kBaseMessage = WM_USER + 1;
+constexpr unsigned int kDerivedMessage = WM_USER + 2;
+constexpr unsigned int kUnmappedMessage = WM_USER + 3;
+
 // A base class and a derived class with tables chained the way program
 // classes chain theirs; every handler records what ran.
 class BaseTarget : public CmdTarget {
@@ -30,7 +35,7 @@ public:
                                           .ON_COMMAND(ID_FILE_SAVE, &BaseTarget::OnSave)
                                           .ON_COMMAND_RANGE(181, 223, &BaseTarget::OnRange)
                                           .ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &BaseTarget::OnUpdateSave)
-                                          .ON_MESSAGE(0x80A, &BaseTarget::OnPrivate)
+                                          .ON_MESSAGE(kBaseMessage, &BaseTarget::OnPrivate)
                                           .Build();
         return map;
     }
@@ -53,7 +58,7 @@ public:
                 })
                 .ON_UPDATE_COMMAND_UI_RANGE(400, 410, [](DerivedTarget&, CmdUI& ui) { ui.SetCheck(ui.Id() - 399); })
                 .ON_UPDATE_COMMAND_UI(500, [](DerivedTarget&, CmdUI& ui) { ui.ContinueRouting(); })
-                .ON_MESSAGE(0x80B, [](DerivedTarget&, WPARAM, LPARAM) { return LRESULT{42}; })
+                .ON_MESSAGE(kDerivedMessage, [](DerivedTarget&, WPARAM, LPARAM) { return LRESULT{42}; })
                 .Build();
         return map;
     }
@@ -141,13 +146,13 @@ TEST(MessageMapTest, MessagesFindEntriesAlongTheChain)
 {
     DerivedTarget target;
     const MessageMap& map = target.GetMessageMap();
-    const MessageMap::MessageEntry* own = map.FindMessage(0x80B);
+    const MessageMap::MessageEntry* own = map.FindMessage(kDerivedMessage);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->handler(target, 0, 0), 42);
-    const MessageMap::MessageEntry* inherited = map.FindMessage(0x80A);
+    const MessageMap::MessageEntry* inherited = map.FindMessage(kBaseMessage);
     ASSERT_NE(inherited, nullptr);
     EXPECT_EQ(inherited->handler(target, 40, 2), 42);
-    EXPECT_EQ(map.FindMessage(0x80C), nullptr);
+    EXPECT_EQ(map.FindMessage(kUnmappedMessage), nullptr);
 }
 
 }  // namespace

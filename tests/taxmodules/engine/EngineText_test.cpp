@@ -55,7 +55,7 @@ TEST(EngineText, CopyOutCutsAtACharacterAndTerminates)
     EXPECT_STREQ("", buffer);
 }
 
-TEST(EngineText, DatesAndNames)
+TEST(EngineText, Dates)
 {
     std::int32_t day = 0;
     ASSERT_TRUE(ParseDate("12/01/2016", day));
@@ -65,8 +65,6 @@ TEST(EngineText, DatesAndNames)
     EXPECT_TRUE(ParseDate("", day));
     EXPECT_EQ(0, day);
     EXPECT_FALSE(ParseDate("13/45/2016", day));
-    EXPECT_TRUE(EqualNoCase("UsMain", "USMAIN"));
-    EXPECT_FALSE(EqualNoCase("USMain", "USMai"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/taxmodules/engine/FederalTestRules.h"
 
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/EngineText.h"
 
 void FederalTestRules::Recalculate(Engine::Module& module)
@@ -14,6 +15,6 @@ void FederalTestRules::Recalculate(Engine::Module& module)
 
 void FederalTestRules::NewCopy(Engine::Module&, Engine::FormCopy& copy)
 {
-    if (Engine::Text::EqualNoCase(copy.Definition().name, "W2"))
+    if (StrEqualNoCase(copy.Definition().name, "W2"))
         copy.SetCalcText("St", "CA");
 }

@@ -15,6 +15,7 @@
 
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/ScriptFormat.h"
+#include "modules/interface/ModuleConstants.h"
 #include "store/keyedfile/StaticDataManager.h"
 #include "taxmodules/engine/CatalogJson.h"
 
@@ -22,10 +23,6 @@ namespace {
 
 using InterviewScript::ScriptBuffer;
 using InterviewScript::ScriptGlobals;
-
-constexpr std::uint32_t kCalculated = 0x2;
-constexpr std::uint32_t kHiddenField = 0x8;
-constexpr std::uint32_t kHiddenForm = 0x40;
 
 std::string ReadFile(const std::string& path)
 {
@@ -137,11 +134,11 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
         EXPECT_EQ(1u, jumpedTo.count(AsciiUpper(name))) << "never reached: " << name;
     // Every form the user enters data on is asked for somewhere.
     for (const Engine::CatalogForm& form : catalog.forms) {
-        if ((form.properties & kHiddenForm) != 0 && AsciiUpper(form.name) != "USTOPICLIST")
+        if ((form.properties & CalcModule::FormProperty::Hidden) != 0 && AsciiUpper(form.name) != "USTOPICLIST")
             continue;
         bool hasInput = false;
         for (const Engine::CatalogField& field : form.fields)
-            hasInput = hasInput || (field.flags & (kCalculated | kHiddenField)) == 0;
+            hasInput = hasInput || (field.flags & (CalcModule::FieldFlag::Calculated | CalcModule::FieldFlag::Hidden)) == 0;
         if (hasInput) {
             EXPECT_EQ(1u, reachedForms.count(AsciiUpper(form.name))) << "not in the interview: " << form.name;
         }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "foundation/constants/WindowMessages.h"
 #include "tests/view/controls/ControlsTestSupport.h"
 #include "view/controls/IControlsHost.h"
 
@@ -109,7 +110,7 @@ TEST_F(CCalendarWndTest, ChoosingADateWritesItIntoTheEdit)
     calendar.OnSelect();
     EXPECT_EQ(edit->text(), QString("3/5/2016"));
     EXPECT_TRUE(edit->isModified());
-    EXPECT_EQ(messages, (std::vector<OwnerMessage>{{0x808, 0}}));
+    EXPECT_EQ(messages, (std::vector<OwnerMessage>{{WindowMessage::CommitEntry, 0}}));
     EXPECT_TRUE(calendar.IsOpen()) << "the calendar stays open";
 }
 
@@ -207,7 +208,7 @@ TEST_F(CCalendarWndTest, KeysInTheCalendar)
     QTest::keyClick(target, Qt::Key_Tab);
     QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(target, Qt::Key_Return);
-    EXPECT_EQ(messages, (std::vector<OwnerMessage>{{0x800, 0}, {0x800, 1}, {0x800, 0}}));
+    EXPECT_EQ(messages, (std::vector<OwnerMessage>{{WindowMessage::GoToItem, 0}, {WindowMessage::GoToItem, 1}, {WindowMessage::GoToItem, 0}}));
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_FALSE(calendar.IsOpen());
 }

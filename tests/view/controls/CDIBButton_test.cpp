@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "tests/support/LogCapture.h"
@@ -238,7 +239,7 @@ public:
                 .ON_COMMAND_RANGE(1, 200, [](CommandSink& self, platform::ui::CommandId id) {
                     self.commands.push_back(id);
                 })
-                .ON_MESSAGE(CDIBButton::kPaintBackgroundMessage,
+                .ON_MESSAGE(WindowMessage::PaintChildBackground,
                             [](CommandSink& self, platform::ui::WPARAM wParam, platform::ui::LPARAM) {
                                 auto* painter = reinterpret_cast<QPainter*>(wParam);
                                 painter->fillRect(QRect(0, 0, 400, 300), QColor(1, 2, 3));

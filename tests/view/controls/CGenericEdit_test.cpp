@@ -6,6 +6,8 @@
 #include <QTest>
 #include <vector>
 
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "tests/view/controls/ControlsTestSupport.h"
@@ -31,8 +33,8 @@ public:
     {
         static const platform::ui::MessageMap map = [this] {
             platform::ui::MessageMapBuilder<EditOwner> builder(platform::ui::Dialog::GetMessageMap());
-            for (unsigned id : {CGenericEdit::kEnterMessage, CGenericEdit::kRefusedMessage, CGenericEdit::kEscapeMessage,
-                                CGenericEdit::kFocusLostMessage})
+            for (unsigned id : {WindowMessage::GoToItem, WindowMessage::ShowEntryHint, WindowMessage::HideEntryHint,
+                                WindowMessage::CommitEntry})
                 builder.ON_MESSAGE(id, [id](EditOwner& self, WPARAM w, LPARAM l) {
                     self.messages.push_back({id, w, l});
                     return platform::ui::LRESULT(0);
@@ -57,7 +59,7 @@ struct Fixture {
     {
         std::vector<Message> refusals;
         for (const Message& m : owner.messages)
-            if (m.id == CGenericEdit::kRefusedMessage)
+            if (m.id == WindowMessage::ShowEntryHint)
                 refusals.push_back(m);
         return refusals;
     }
@@ -78,7 +80,7 @@ TEST(CGenericEditTest, TypedDatesCompleteAndBadMonthsAreRefused)
     EXPECT_EQ(f.edit->text().toStdString(), "13");
     EXPECT_EQ(f.edit->cursorPosition(), 2);
     const LPARAM handle = static_cast<LPARAM>(f.edit->Handle());
-    EXPECT_EQ(f.Refusals(), (std::vector<Message>{{CGenericEdit::kRefusedMessage, 1, handle}}));
+    EXPECT_EQ(f.Refusals(), (std::vector<Message>{{WindowMessage::ShowEntryHint, 1, handle}}));
     EXPECT_TRUE(f.edit->IsErrorPending());
     QTest::keyClick(f.edit, Qt::Key_Backspace);
     EXPECT_FALSE(f.edit->IsErrorPending()) << "the next key clears the pending error";
@@ -95,7 +97,7 @@ TEST(CGenericEditTest, DeletionsAreNeverReformatted)
     QTest::keyClick(f.edit, Qt::Key_Delete);
     EXPECT_EQ(f.edit->text().toStdString(), "1");
     f.edit->selectAll();
-    f.edit->OnCmdMsg(CGenericEdit::kDeleteCommand, platform::ui::CmdCode::Command, nullptr);
+    f.edit->OnCmdMsg(ProgramCommand::DeleteText, platform::ui::CmdCode::Command, nullptr);
     EXPECT_TRUE(f.edit->text().isEmpty());
     EXPECT_TRUE(f.Refusals().empty());
 }
@@ -124,9 +126,9 @@ TEST(CGenericEditTest, EnterEscapeAndFocusLossGoToTheOwner)
     const WPARAM handle = static_cast<WPARAM>(f.edit->Handle());
     ASSERT_GE(f.owner.messages.size(), 3u);
     EXPECT_EQ(std::vector<Message>(f.owner.messages.begin(), f.owner.messages.begin() + 3),
-              (std::vector<Message>{{CGenericEdit::kEnterMessage, 0, 0},
-                                    {CGenericEdit::kFocusLostMessage, handle, 0},
-                                    {CGenericEdit::kEscapeMessage, 0, 0}}));
+              (std::vector<Message>{{WindowMessage::GoToItem, 0, 0},
+                                    {WindowMessage::CommitEntry, handle, 0},
+                                    {WindowMessage::HideEntryHint, 0, 0}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "tests/view/controls/ControlsTestSupport.h"
@@ -20,14 +21,14 @@ public:
     {
         static const platform::ui::MessageMap map =
             platform::ui::MessageMapBuilder<FormSink>(platform::ui::Dialog::GetMessageMap())
-                .ON_MESSAGE(CTaxButton::kMoveFocusMessage,
+                .ON_MESSAGE(WindowMessage::GoToItem,
                             [](FormSink& self, platform::ui::WPARAM w, platform::ui::LPARAM) {
-                                self.messages.emplace_back(CTaxButton::kMoveFocusMessage, w);
+                                self.messages.emplace_back(WindowMessage::GoToItem, w);
                                 return platform::ui::LRESULT(0);
                             })
-                .ON_MESSAGE(CTaxButton::kEnterMessage,
+                .ON_MESSAGE(WindowMessage::CommitAndGoBack,
                             [](FormSink& self, platform::ui::WPARAM w, platform::ui::LPARAM) {
-                                self.messages.emplace_back(CTaxButton::kEnterMessage, w);
+                                self.messages.emplace_back(WindowMessage::CommitAndGoBack, w);
                                 return platform::ui::LRESULT(0);
                             })
                 .Build();
@@ -51,7 +52,7 @@ TEST(CTaxButtonTest, TabShiftTabAndEnterGoToTheParent)
     QTest::keyClick(&button, Qt::Key_Return);
 
     using Message = std::pair<unsigned, platform::ui::WPARAM>;
-    EXPECT_EQ(form.messages, (std::vector<Message>{{0x800, 0}, {0x800, 1}, {0x80E, 0}}));
+    EXPECT_EQ(form.messages, (std::vector<Message>{{WindowMessage::GoToItem, 0}, {WindowMessage::GoToItem, 1}, {WindowMessage::CommitAndGoBack, 0}}));
     ASSERT_EQ(moves.count(), 2);
     EXPECT_FALSE(moves.at(0).at(0).toBool());
     EXPECT_TRUE(moves.at(1).at(0).toBool());

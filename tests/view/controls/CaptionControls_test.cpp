@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Dialog.h"
 #include "tests/view/controls/ControlsTestSupport.h"
 #include "view/controls/C3DText.h"
@@ -90,7 +91,7 @@ TEST_F(CaptionControls, AClickOnAHeadingBarTellsTheParentClickableOrNot)
         EXPECT_EQ(bar.cursor().shape(), clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
         QTest::mouseClick(&bar, Qt::LeftButton);
         ASSERT_EQ(parent.received.size(), 1u) << "clickable " << clickable;
-        EXPECT_EQ(parent.received[0].first, CThreeDText::kClickedMessage);
+        EXPECT_EQ(parent.received[0].first, WindowMessage::CaptionClicked);
         EXPECT_EQ(parent.received[0].second, 1116u);
     }
     parent.received.clear();

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "foundation/constants/WindowMessages.h"
 #include "platform/core/Prompt.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
@@ -60,7 +61,7 @@ protected:
     // The module reports the end of the sign-in, as its page does.
     static TestSupport::DialogScript::Action Finish()
     {
-        return [](platform::ui::Dialog& d) { d.SendMessage(WaypLoginBrowserDlg::kDoneMessage, 0, 0); };
+        return [](platform::ui::Dialog& d) { d.SendMessage(WindowMessage::SignInDone, 0, 0); };
     }
 
     FakeModuleState state;
