@@ -1,66 +1,97 @@
 #include "app/core/CTaxApp.h"
-#include "app/core/PageStyleSheets.h"
-
-#include <algorithm>
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QRect>
-#include <QScreen>
 #include <QWidget>
-#include <fstream>
-#include <iterator>
-#include <cstdio>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
 
+#include "app/core/AfterFirstPaint.h"
+#include "app/core/AppBackup.h"
+#include "app/core/AppDiagnostics.h"
+#include "app/core/AppEfile.h"
+#include "app/core/AppHelp.h"
+#include "app/core/AppHistory.h"
+#include "app/core/AppImport.h"
+#include "app/core/AppOnline.h"
+#include "app/core/AppPractice.h"
+#include "app/core/AppPrinting.h"
+#include "app/core/AppReturnMenu.h"
+#include "app/core/AppStartupSteps.h"
+#include "app/core/AppStates.h"
+#include "app/core/AppTopics.h"
+#include "app/core/AppViews.h"
+#include "app/core/CTaxTemplate.h"
 #include "app/core/RendererServices.h"
 #include "app/core/StartupObjects.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "document/backupui/CBackupReturnDlg.h"
-#include "document/passwords/CCheckPasswordDlg.h"
-#include "document/passwords/ReturnPassword.h"
-#include "document/passwords/ReturnPasswordCommands.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
-#include "online/support/CSendReturnToSupportDlg.h"
-#include "interview/scripts/DesktopInterviewManager.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
-#include "html/browser/CHelpCenterDlg.h"
-#include "html/renderer/CDebugScriptView.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeaturesLoader.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
-#include "platform/core/Folders.h"
-#include "platform/core/PrivateProfile.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
-#include "platform/ui/ResourceLoader.h"
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CTaxFileDialog.h"
-#include "view/controls/CCalendarWnd.h"
+
+// The role objects, each built over the application.
+struct CTaxApp::Roles {
+    explicit Roles(CTaxApp& app)
+        : history(app), views(app), efile(app), printing(app), help(app), backup(app), states(app), online(app),
+          import(app), returnMenu(app), topics(app), diagnostics(app), prep(app)
+    {
+    }
+    AppHistory history;
+    AppViews views;
+    AppEfile efile;
+    AppPrinting printing;
+    AppHelp help;
+    AppBackup backup;
+    AppStates states;
+    AppOnline online;
+    AppImport import;
+    AppReturnMenu returnMenu;
+    AppTopics topics;
+    AppDiagnostics diagnostics;
+    // No commands of its own.
+    AppPractice prep;
+
+    // The roles that handle commands, in routing order.
+    std::array<platform::ui::CmdTarget*, 12> Routed()
+    {
+        return {&history, &views, &efile, &printing, &help, &backup, &states, &online, &import, &returnMenu, &topics,
+                &diagnostics};
+    }
+};
 
 // The settings files already sit in the program's own folder (registry key and
 // profile name), so a section of either store maps to a section of its file.
 
-CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this))
+CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this)), roles(std::make_unique<Roles>(*this))
 {
     SetAppName("Quorin");
 }
@@ -78,25 +109,12 @@ CTaxApp::~CTaxApp()
 void CTaxApp::SetRegistryKey(const std::string& key)
 {
     registryKey = key;
-    profileName = AppTitle;
-}
-
-void CTaxApp::ReadStartupSettings()
-{
-    prepOnline = GetProfileInt("SETTINGS", "PREPONLINE", 0);
-    prepInitialized = GetProfileInt("SETTINGS", "PREPINITIALIZED", 0);
-    if (!prepInitialized) prepOnline = 0;
-}
-
-bool CTaxApp::MachineStoreNamed() const
-{
-    return !registryKey.empty() && !profileName.empty();
 }
 
 int CTaxApp::GetProfileInt(const std::string& section, const std::string& key, int defaultValue, bool machine)
 {
     if (!machine) return platform::UserSettings().GetInt(section, key, defaultValue);
-    if (!MachineStoreNamed()) return defaultValue;
+    if (registryKey.empty()) return defaultValue;
     return platform::MachineSettings().GetInt(section, key, defaultValue);
 }
 
@@ -104,7 +122,7 @@ std::string CTaxApp::GetProfileString(const std::string& section, const std::str
                                       const std::string& defaultValue, bool machine)
 {
     if (!machine) return platform::UserSettings().GetString(section, key, defaultValue);
-    if (!MachineStoreNamed()) return defaultValue;
+    if (registryKey.empty()) return defaultValue;
     return platform::MachineSettings().GetString(section, key, defaultValue);
 }
 
@@ -152,7 +170,7 @@ void CTaxApp::SetBatchOperation(bool on)
 
 bool CTaxApp::IsPrepInitialized()
 {
-    return prepInitialized != 0;
+    return roles->prep.IsStorageInitialized();
 }
 
 void CTaxApp::PostCommand(int commandId)
@@ -162,7 +180,7 @@ void CTaxApp::PostCommand(int commandId)
 
 bool CTaxApp::IsPrepOnline()
 {
-    return prepOnline != 0;
+    return roles->prep.IsStorageOnline();
 }
 
 std::string CTaxApp::GetPrepUserName()
@@ -199,68 +217,220 @@ TaxApp::IProgram& CTaxApp::Program() const
     return *program;
 }
 
-platform::ui::SingleDocTemplate::DocumentFactory CTaxApp::DocumentFactory()
+namespace {
+
+// The template's classes, asked of the installed program each time a
+// document or frame is made.
+platform::ui::SingleDocTemplate::DocumentFactory DocumentFactoryOf(CTaxApp& app)
 {
-    return [this] { return Program().TemplateClasses().MakeDocument(); };
+    return [&app] { return app.Program().TemplateClasses().MakeDocument(); };
 }
 
-platform::ui::SingleDocTemplate::FrameFactory CTaxApp::FrameFactory()
+platform::ui::SingleDocTemplate::FrameFactory FrameFactoryOf(CTaxApp& app)
 {
-    return [this] { return Program().TemplateClasses().MakeMainFrame(); };
+    return [&app] { return app.Program().TemplateClasses().MakeMainFrame(); };
 }
 
-platform::ui::SingleDocTemplate::ViewFactory CTaxApp::ViewFactoryOf(ViewKind kind)
-{
-    return [this, kind](QWidget* parent) { return Views().MakeView(kind, parent); };
-}
+}  // namespace
 
 void CTaxApp::ParseCommandLine(const std::vector<std::string>& arguments)
 {
-    commandLineFile.clear();
-    noUpdateCheck = false;
-    for (const std::string& argument : arguments) {
-        if (!argument.empty() && (argument[0] == '-' || argument[0] == '/')) {
-            // A '/' that starts a path is a file name on this system.
-            if (argument[0] == '/' && argument.find('/', 1) != std::string::npos) {
-                commandLineFile = argument;
-                continue;
-            }
-            if (argument.substr(1) == "NoUpdateCheck") noUpdateCheck = true;
-            continue;
-        }
-        if (!argument.empty() && commandLineFile.empty()) commandLineFile = argument;
-    }
+    programArguments = ProgramArguments::Parse(arguments);
 }
 
-bool CTaxApp::LoadMenuResources()
+bool CTaxApp::InitInstance()
 {
-    std::string folder;
-    Misc::GetProgramDirectory(folder);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    folder += "menus/";
-    std::string error;
-    if (!platform::ui::ResourceLoader::LoadFolder(folder, &error)) {
-        Tax::Log(2, ("CTaxApp::LoadMenuResources " + error).c_str());
+    // Start-up changes a dozen settings; each would be a whole rewrite of
+    // the file with a wait for the disk.
+    startupSettings.clear();
+    for (platform::SettingsStore* store : {&platform::UserSettings(), &platform::MachineSettings()})
+        startupSettings.push_back(std::make_unique<platform::SettingsStore::Batch>(*store));
+    afterFirstPaint = std::make_unique<AfterFirstPaint>();
+    rendererServices = std::make_unique<ProgramRendererServices>(*this, theModuleManager);
+    Render::SetRendererServices(rendererServices.get());
+    startupFailed = !RunStartup();
+    startupModulesFresh = false;
+    if (startupFailed) {
+        // Nothing will be drawn: what start-up changed is kept now.
+        afterFirstPaint.reset();
+        EndStartupSettings();
         return false;
     }
+    afterFirstPaint->Watch(GetMainWnd());
+    RunAfterFirstPaint([this] { EndStartupSettings(); });
     return true;
 }
 
-int CTaxApp::ReturnMenuId(int returnType, bool edition10, bool onlineStorage, bool firmwide)
+void CTaxApp::RunAfterFirstPaint(std::function<void()> work)
 {
-    // Columns: default, firmwide tier, online storage, edition code 10.
-    struct Row {
-        int type;
-        int menus[4];
-    };
-    static constexpr Row kRows[] = {
-        {k1040, {158, 917, 1965, 1618}}, {k1120, {837, 915, 1963, 1615}}, {k1120S, {162, 918, 1966, 1617}},
-        {k1065, {161, 916, 1964, 1616}}, {k1041, {1052, 1051, 1967, 1619}}, {k990, {1906, 1907, 1968, 1910}},
-    };
-    const int column = edition10 ? 3 : onlineStorage ? 2 : firmwide ? 1 : 0;
-    for (const Row& row : kRows)
-        if (row.type == returnType) return row.menus[column];
-    return kRows[0].menus[column];
+    // Once the window has been drawn, or outside start-up, the work is not
+    // held back.
+    if (!afterFirstPaint || afterFirstPaint->IsDue()) {
+        work();
+        return;
+    }
+    afterFirstPaint->Add(std::move(work));
+}
+
+bool CTaxApp::IsFirstPaintWorkPending() const
+{
+    return afterFirstPaint && afterFirstPaint->HasWork();
+}
+
+void CTaxApp::EndStartupSettings()
+{
+    for (const std::unique_ptr<platform::SettingsStore::Batch>& batch : startupSettings)
+        if (!batch->Close()) Tax::Log(2, "CTaxApp::EndStartupSettings unable to write the settings");
+    startupSettings.clear();
+}
+
+bool CTaxApp::RunStartup()
+{
+    // Without the program's classes there is no window to start.
+    if (!program) {
+        Tax::Log(2, "CTaxApp::InitInstance the program's classes were never installed");
+        return false;
+    }
+    // The object is built before the QApplication; hook its event loop now.
+    AttachToEventLoop();
+
+    // The Logs folder and the five named logs.
+    Tax::StartProgramLogs();
+    AppStartupSteps steps(*this);
+    // Wide screen: the primary screen is at least 1600 pixels wide.
+    settings.wideScreen = AppStartupSteps::IsWideScreen(Program().StartupServices().PrimaryScreenWidth()) ? 1 : 0;
+    // No counterpart on Linux for the browser control site: the page display
+    // brings its own browser control.
+    // The product feature model and the FAQ links (the feature switches
+    // follow once the return type is known).
+    steps.LoadStartupFeatures();
+    // Settings under the registry key, and the recent-file list.
+    SetRegistryKey("Quorin");
+    LoadStdProfileSettings(4);
+    // The menus and accelerators beside the program; without them the main
+    // window still works through its toolbar, so start-up goes on.
+    AppViews::LoadMenuResources();
+    steps.InstallReturnFileServices();
+    // The return type: the one the product holds, else the first installed.
+    Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    int returnType = product ? product->getReturnType() : kNone;
+    if (returnType == kNone) returnType = AppStartupSteps::FirstInstalledReturnType();
+    if (product) product->setReturnType(returnType);
+    // The feature switches of the type start-up opens with; the other types'
+    // wait for the first paint.
+    LoadStartupDisabledFeatures(returnType);
+    RunAfterFirstPaint([] { LoadRemainingDisabledFeatures(); });
+    // Settings read into the record.
+    steps.ReadSettings();
+    // The document template over the return document, the main frame and
+    // the client manager, unless the program's own is installed already.
+    // (The firmwide tier's menu resource comes with the main frame's menus.)
+    if (!GetDocTemplate())
+        AddDocTemplate(std::make_unique<platform::ui::SingleDocTemplate>(
+            platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
+            DocumentFactoryOf(*this), FrameFactoryOf(*this), roles->views.ViewFactoryOf(TaxApp::ViewKind::ClientManager)));
+    // Module folders into the program's INI file.
+    steps.WriteModuleFolders();
+    // Pages name the program's resources by its file name.
+    steps.SetUpPageEnvironment();
+    // No counterpart on Linux: browser-control version and feature registry
+    // values.
+    // The client data folder.
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    if (!Misc::CreateDirectoryWithMessage(clientData, "Client Data", false, false)) {
+        Tax::Log(2, ("CTaxApp::InitInstance unable to create the client data folder " + clientData).c_str());
+        return false;
+    }
+    // How the main window first shows; the interview's resize setting.
+    steps.ChooseShowCommand();
+    roles->help.WritePageStyleSheets();
+    // The return files' types on the desktop: written once the window is
+    // drawn, and only where missing or changed.
+    RunAfterFirstPaint([this] { AppStartupSteps(*this).RegisterReturnFileTypes(); });
+    // The return type's modules.
+    if (!SwitchProduct(returnType)) {
+        platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    startupModulesFresh = true;
+    // No counterpart on Linux for font installation: the fonts ship with
+    // the program's resources.
+    // Guidance topics for questions and forms.
+    product = theModuleManager.GetProductInfo();
+    const bool guidanceEdition =
+        product && (product->isEdition(3) || product->isEdition(6) || product->isEdition(8));
+    settings.guidanceEnabled = Program().StartupServices().IsFeatureInEdition("BRIGHTPATH") || guidanceEdition ? 1 : 0;
+    // The command line (parsed by main) decides on the start-up update check.
+    settings.updateCheckAtStart = 0;
+    if (GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0 && !programArguments.noUpdateCheck) settings.updateCheckAtStart = 1;
+    // No counterpart on Linux: the User Account Control update notice.
+    // The practice storage: opened, or chosen first.
+    roles->prep.OpenPracticeStorage();
+    // A shutdown asked for during start-up.
+    if (shutdownRequested) return false;
+    // The first return: a new, empty one, without prompts.
+    SetBatchOperation(true);
+    platform::ui::Document* document = GetDocTemplate()->OpenDocumentFile(std::nullopt);
+    startupModulesFresh = false;
+    // The display check; it does not stop start-up.
+    steps.CheckDisplay();
+    // Prompts are allowed again from here on.
+    SetBatchOperation(false);
+    if (!document) return false;
+    // The splash window shows while the main window is hidden.
+    steps.ShowSplashAndHideMainWindow();
+    // Toolbar and status bar; the first start's placement.
+    steps.ApplyBarSettings();
+    steps.PlaceMainWindowOnFirstStart();
+    steps.ApplyStatusBarSetting();
+    // The e-file status starts over; the client manager shows on its
+    // clients tab with its own menu, and the program's accelerators.
+    if (CTaxModule* federal = theModuleManager.GetFederalModule()) ModuleAccess::SetFieldValue(federal, "EFileStatus", 0, 0);
+    roles->views.ShowClientManager(true, TaxApp::ClientManagerTab::Clients);
+    if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !frame->LoadAccelTable(AppViews::kAcceleratorTable))
+        Tax::Log(2, "CTaxApp::InitInstance accelerator table not found");
+    UpdateFrameTitle();
+    // The main window shows again, drawn once.
+    steps.RedrawMainWindow();
+    // The update check of a later start asks the network: not before the
+    // main window is drawn.
+    RunAfterFirstPaint([this] { roles->online.RunStartupUpdateCheck(); });
+    // Usage counters of this computer in the new return.
+    steps.RecordStartupStats();
+    // Attachment temporary files left by the last run.
+    steps.DeleteAttachmentTempFiles();
+    steps.RemoveStaleTemporaries();
+    // Forms initialise from now on; the practice's client-data logs.
+    settings.suppressFormInit = 0;
+    settings.clientDataLogsEnabled = Tax::PreparerData().GetClientDataLogsEnabled() ? 1 : 0;
+    settings.clientDataLogsRead = 1;
+
+    // A return named on the command line opens once the new one is there;
+    // its open tells the main frame itself.
+    // That return may be of another type: its switches are needed now.
+    if (!programArguments.file.empty()) LoadRemainingDisabledFeatures();
+    const bool opened = !programArguments.file.empty() && OpenDocumentFile(programArguments.file) != nullptr;
+    if (!programArguments.file.empty() && !opened)
+        Tax::Log(2, ("CTaxApp::InitInstance unable to open " + programArguments.file).c_str());
+    // A return is open: the main frame's start-up tasks run once the message
+    // loop does.
+    if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !opened) frame->PostMessage(WindowMessage::ReturnOpened);
+    return true;
+}
+
+void CTaxApp::ShutDownApplication()
+{
+    // Set first: start-up ends on it even when there is no window yet.
+    shutdownRequested = true;
+    if (!GetMainWnd()) return;
+    Program().MainWindow().CloseMainWindow();
+}
+
+void CTaxApp::PostMainWindowClose()
+{
+    platform::ui::Application::EndModalPopups(0);
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->PostMessage(platform::ui::WM_CLOSE);
 }
 
 platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
@@ -279,9 +449,9 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
         } else if (open->GetPathName() != before) {
             // The open return could not be put back: a new one took its place.
             ShowFailedOpen();
-        } else if (open->LastFailedOpen() == CTaxDoc::FailedOpen::KeptReloaded && !IsClientManagerActive()) {
+        } else if (open->LastFailedOpen() == CTaxDoc::FailedOpen::KeptReloaded && !Views().IsClientManagerActive()) {
             // The same return over modules loaded again: back to its last place.
-            ResumeLastPlace();
+            History().ResumeLastPlace();
         }
     } else {
         // Another document class knows no return types: the modules follow
@@ -295,7 +465,7 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
         document = platform::ui::Application::OpenDocumentFile(path);
     }
     // The menus follow the return type.
-    if (document) SetReturnMenu();
+    if (document) roles->views.SetReturnMenu();
     UpdateFrameTitle();
     // Every road that opens a return (File > Open, the recent files, the
     // command line, the client manager, a restore) comes through here.
@@ -308,7 +478,7 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 bool CTaxApp::OnIdle(long count)
 {
     platform::ui::FrameWindow* frame = GetMainWnd();
-    if (frame && MainWindow().IsAppActive()) frame->SendMessage(WindowMessage::ValuesChanged);
+    if (frame && Program().MainWindow().IsAppActive()) frame->SendMessage(WindowMessage::ValuesChanged);
     return platform::ui::Application::OnIdle(count);
 }
 
@@ -318,7 +488,9 @@ bool CTaxApp::PreTranslateMessage(QObject* target, QEvent* event)
     const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
-    if (key || mouse) KeepSessionAlive();
+    // Renews the online session's activity time (nothing while there is no
+    // online session).
+    if (key || mouse) Tax::OnlineSession().RenewActivity();
     if (type == QEvent::KeyPress) {
         const int pressed = static_cast<QKeyEvent*>(event)->key();
         platform::ui::FrameWindow* frame = GetMainWnd();
@@ -342,26 +514,13 @@ bool CTaxApp::PreTranslateMessage(QObject* target, QEvent* event)
     return platform::ui::Application::PreTranslateMessage(target, event);
 }
 
-void CTaxApp::DeleteOverrideScripts()
-{
-    std::string temp;
-    Misc::GetTempDirectory(temp);
-    if (temp.empty()) return;
-    if (temp.back() != '/') temp += '/';
-    std::error_code error;
-    for (int index = theModuleManager.GetModuleCount(); index >= 2; --index)
-        if (CTaxModule* module = theModuleManager.GetModuleAt(index))
-            std::filesystem::remove(temp + "AD_" + std::string(module->GetName().c_str()) + "Overrides.ivs", error);
-    std::filesystem::remove(temp + "AD_USOverrides.ivs", error);
-}
-
 int CTaxApp::ExitInstance()
 {
     // Work that waited for a first paint that never came is not started on
     // the way out; the settings start-up changed are written all the same.
     afterFirstPaint.reset();
     // The page files go while the page folder they were written to is known.
-    pageStyleSheets.reset();
+    roles->help.ReleasePageStyleSheets();
     EndStartupSettings();
     if (Render::RendererServices() == rendererServices.get()) Render::SetRendererServices(nullptr);
     // No online call from here on; the preference cache goes back to its
@@ -369,14 +528,13 @@ int CTaxApp::ExitInstance()
     Tax::IOnlineSession& practice = Tax::OnlineSession();
     const bool session = practice.HasOnlineSession();
     if (session) practice.MarkSessionOffline();
-    if ((session || !IsPrepOnline()) && preferenceCacheLoaded) Tax::PreparerData().SavePreferenceCache();
-    DeleteOverrideScripts();
+    roles->prep.SavePreferenceCache(session);
+    AppStartupSteps::DeleteOverrideScripts();
     WriteProfileInt("DATAMGR", "CLOSED", 1);
     theModuleManager.UnloadAll();
     // The windows go while the QApplication is still there.
-    calendar.reset();
+    roles->views.ReleaseWindows();
     CloseAllDocuments(true);
-    cachedClientManager = nullptr;
     // Fonts: none were added. Writes what the named logs still hold, then
     // releases the program-wide logger created with the start-up objects.
     Tax::StopProgramLogs();
@@ -390,24 +548,14 @@ int CTaxApp::ExitInstance()
     return startupFailed && code == 0 ? kStartupFailedExitCode : code;
 }
 
-CCalendarWnd& CTaxApp::GetCalendar()
-{
-    if (!calendar) calendar = std::make_unique<CCalendarWnd>();
-    return *calendar;
-}
-
 // --- commands ---
 
-bool CTaxApp::DoPromptFileName(std::string& fileName, const std::string& title, bool open)
-{
-    using namespace FileDialogFlags;
-    return PromptReturnFileName(fileName, title,
-                                open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, open);
-}
+namespace {
 
-bool CTaxApp::PromptReturnFileName(std::string& fileName, const std::string& title, unsigned int flags, bool open)
+// The return-file picker with the caller's dialog flags (FileDialogFlags).
+bool PromptReturnFileName(int returnType, std::string& fileName, const std::string& title, unsigned int flags, bool open)
 {
-    const char* extension = Tax::ReturnFileExtension(CurrentReturnType());
+    const char* extension = Tax::ReturnFileExtension(returnType);
     std::string ownExtension = extension ? extension : "";
     if (!ownExtension.empty() && ownExtension.front() == '.') ownExtension.erase(0, 1);
     CTaxFileDialog dialog(open, ownExtension, fileName,
@@ -429,264 +577,59 @@ bool CTaxApp::PromptReturnFileName(std::string& fileName, const std::string& tit
     return true;
 }
 
+}  // namespace
+
+bool CTaxApp::DoPromptFileName(std::string& fileName, const std::string& title, bool open)
+{
+    using namespace FileDialogFlags;
+    return PromptReturnFileName(CurrentReturnType(), fileName, title,
+                                open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, open);
+}
+
 const platform::ui::MessageMap& CTaxApp::GetMessageMap() const
 {
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<CTaxApp>(platform::ui::Application::GetMessageMap())
             .ON_COMMAND(platform::ui::ID_FILE_NEW, &CTaxApp::OnFileNew)
             .ON_COMMAND(platform::ui::ID_FILE_OPEN, &CTaxApp::OnFileOpen)
-            .ON_COMMAND(ProgramCommand::PasswordAdd, &CTaxApp::OnFilePasswordAdd)
-            .ON_COMMAND(ProgramCommand::PasswordChange, &CTaxApp::OnFilePasswordChange)
-            .ON_COMMAND(ProgramCommand::PasswordDelete, &CTaxApp::OnFilePasswordDelete)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordAdd, &CTaxApp::OnUpdatePasswordAdd)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordChange, &CTaxApp::OnUpdatePasswordProtected)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordDelete, &CTaxApp::OnUpdatePasswordProtected)
-            .ON_COMMAND(ProgramCommand::PrintReturn, &CTaxApp::OnFilePrint)
-            .ON_COMMAND(ProgramCommand::PreviewReturnButton, &CTaxApp::OnFilePrintPreview)
-            .ON_COMMAND(ProgramCommand::SaveReturnAsPdf, &CTaxApp::OnFilePrintPdf)
-            .ON_COMMAND(ProgramCommand::HelpSearch, &CTaxApp::OnHelpSearch)
-            .ON_COMMAND(ProgramCommand::HelpTopics, &CTaxApp::OnHelpTopics)
-            .ON_COMMAND(ProgramCommand::DebugScript, &CTaxApp::OnDebugScriptView)
-            .ON_COMMAND(ProgramCommand::SendToSupport, &CTaxApp::OnSendReturnToSupport)
-            .ON_COMMAND(ProgramCommand::Forms, &CTaxApp::OnForms)
-            .ON_COMMAND(platform::ui::ID_FILE_PRINT_PREVIEW, &CTaxApp::OnFilePrintPreview)
-            .ON_COMMAND(ProgramCommand::PrintToPdf, &CTaxApp::OnFilePrintPdf)
-            .ON_COMMAND(ProgramCommand::CustomPrint, &CTaxApp::OnCustomPrint)
-            .ON_COMMAND(platform::ui::ID_FILE_PRINT_SETUP, &CTaxApp::OnPrintSetup)
-            .ON_COMMAND(ProgramCommand::ImportPriorYear, &CTaxApp::OnImportPriorYearCommand)
-            // Backup runs the backup wizard, a later subsystem; until one
-            // is installed the command stays disabled.
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::Backup, &CTaxApp::OnUpdateBackup)
-            // The Online menu (CTaxAppOnline.cpp).
-            .ON_COMMAND(ProgramCommand::CheckForUpdates, &CTaxApp::OnCheckForUpdates)
-            .ON_COMMAND(ProgramCommand::CheckForUpdatesOther, &CTaxApp::OnCheckForUpdates)
-            .ON_COMMAND(ProgramCommand::CheckForUpdatesButton, &CTaxApp::OnCheckForUpdates)
-            .ON_COMMAND(ProgramCommand::CheckForUpdatesNoItem, &CTaxApp::OnCheckForUpdates)
-            .ON_COMMAND(ProgramCommand::InstallState, &CTaxApp::OnInstallState)
-            .ON_COMMAND(ProgramCommand::GoBack, &CTaxApp::OnGoBack)
-            .ON_COMMAND(ProgramCommand::BackOutOfInterview, &CTaxApp::OnBackOutOfInterview)
-            .ON_COMMAND(ProgramCommand::GoForward, &CTaxApp::OnGoForward)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::GoBack, &CTaxApp::OnUpdateGoBack)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::GoForward, &CTaxApp::OnUpdateGoForward)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::ViewHistory, &CTaxApp::OnUpdateViewHistory)
-            .ON_COMMAND(ProgramCommand::Home, &CTaxApp::OnGoHome)
-            .ON_COMMAND(ProgramCommand::QuestionsAndAnswers, &CTaxApp::OnQuestionsAndAnswers)
-            .ON_COMMAND(ProgramCommand::ViewHistory, &CTaxApp::OnViewHistory)
-            .ON_COMMAND(ProgramCommand::Bookmarks, &CTaxApp::OnViewBookmarks)
-            .ON_COMMAND(ProgramCommand::TopicList, &CTaxApp::OnTopicList)
-            .ON_COMMAND_RANGE(ProgramCommand::IrsForms, ProgramCommand::IrsForms, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::IrsQuestions, ProgramCommand::IrsQuestions, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::WebSite, ProgramCommand::WebSite, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TaxCenterButton, ProgramCommand::TaxCenterButton, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::Suggestion, ProgramCommand::Suggestion, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TaxCalendar, ProgramCommand::TaxCalendar, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TaxLaw, ProgramCommand::TaxLaw, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TaxLinks, ProgramCommand::TaxLinks, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TaxTipsButton, ProgramCommand::TaxTipsButton, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::Resources, ProgramCommand::Resources, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TaxpayerSupport, ProgramCommand::TaxpayerSupport, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TechnicalSupport, ProgramCommand::TechnicalSupport, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::ReleaseDates, ProgramCommand::ReleaseDates, &CTaxApp::OnWebPage)
-            .ON_COMMAND_RANGE(ProgramCommand::Feedback, ProgramCommand::Feedback, &CTaxApp::OnWebPage)
-            // The Help menu, About and Options (CTaxAppHelp.cpp).
-            .ON_COMMAND(ProgramCommand::ProgramHelp, &CTaxApp::OnProgramHelp)
-            .ON_COMMAND(ProgramCommand::TaxGlossary, &CTaxApp::OnTaxGlossary)
-            .ON_COMMAND(ProgramCommand::SpanishGlossary, &CTaxApp::OnSpanishGlossary)
-            .ON_COMMAND(ProgramCommand::GuidanceHelp, &CTaxApp::OnGuidanceHelp)
-            .ON_COMMAND_RANGE(ProgramCommand::IrsPublications, ProgramCommand::IrsPublications, &CTaxApp::OnHelpPage)
-            .ON_COMMAND_RANGE(ProgramCommand::AccuracyGuarantee, ProgramCommand::AccuracyGuarantee, &CTaxApp::OnHelpPage)
-            .ON_COMMAND_RANGE(ProgramCommand::SystemInformation, ProgramCommand::SystemInformation, &CTaxApp::OnHelpPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TipOfTheDay, ProgramCommand::TipOfTheDay, &CTaxApp::OnHelpPage)
-            .ON_COMMAND(ProgramCommand::SupportHelp, &CTaxApp::OnSupportHelp)
-            .ON_COMMAND(platform::ui::ID_APP_ABOUT, &CTaxApp::OnAbout)
-            .ON_COMMAND(ProgramCommand::Options, &CTaxApp::OnOptions)
-            .ON_COMMAND(ProgramCommand::FormInstructions, &CTaxApp::OnFormInstructions)
-            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1040, ProgramCommand::FormInstructions1040, &CTaxApp::OnFormInstructionsItem)
-            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1041, ProgramCommand::FormInstructions1041, &CTaxApp::OnFormInstructionsItem)
-            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1065, ProgramCommand::FormInstructions1120S, &CTaxApp::OnFormInstructionsItem)
-            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions990, ProgramCommand::FormInstructions990, &CTaxApp::OnFormInstructionsItem)
-            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1040, ProgramCommand::FormInstructions1040, &CTaxApp::OnUpdateFormInstructionsItem)
-            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1041, ProgramCommand::FormInstructions1041, &CTaxApp::OnUpdateFormInstructionsItem)
-            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1065, ProgramCommand::FormInstructions1120S, &CTaxApp::OnUpdateFormInstructionsItem)
-            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions990, ProgramCommand::FormInstructions990, &CTaxApp::OnUpdateFormInstructionsItem)
-            // The filing commands (CTaxAppEfile.cpp).
-            .ON_COMMAND(ProgramCommand::FileElectronically, &CTaxApp::OnFileElectronically)
-            .ON_COMMAND(ProgramCommand::FileElectronicallyButton, &CTaxApp::OnFileElectronically)
-            .ON_COMMAND(ProgramCommand::FilePaper, &CTaxApp::OnFilePaper)
-            .ON_COMMAND(ProgramCommand::CheckEfileStatusOnline, &CTaxApp::OnCheckEfileStatusOnline)
-            .ON_COMMAND(ProgramCommand::CheckEfileStatus, &CTaxApp::OnCheckEfileStatus)
-            .ON_COMMAND(ProgramCommand::FileStateElectronically, &CTaxApp::OnFileStateElectronically)
-            .ON_COMMAND(ProgramCommand::EfileCenterButton, &CTaxApp::OnEfileCenter)
-            .ON_COMMAND(ProgramCommand::ClientEfileStatusesButton, &CTaxApp::OnClientEfileStatuses)
-            .ON_COMMAND(ProgramCommand::StateEfileLink, &CTaxApp::OnStateEfileLink)
-            .ON_COMMAND(ProgramCommand::Backup, &CTaxApp::OnBackupReturn)
-            .ON_COMMAND(ProgramCommand::RestoreBackup, &CTaxApp::OnRestoreBackup)
-            .ON_COMMAND(ProgramCommand::BackupClientReturns, &CTaxApp::OnBackupClientReturns)
-            .ON_COMMAND(ProgramCommand::RestoreClientReturns, &CTaxApp::OnRestoreClientReturns)
-            .ON_COMMAND(ProgramCommand::BackupPrepLocal, &CTaxApp::OnFileBackupPrepLocal)
-            .ON_COMMAND(ProgramCommand::BackupPrepOnline, &CTaxApp::OnBackupPrepOnline)
-            .ON_COMMAND(ProgramCommand::RestorePrepLocal, &CTaxApp::OnFileRestorePrepLocal)
-            .ON_COMMAND(ProgramCommand::RestorePrepOnline, &CTaxApp::OnRestorePrepOnline)
-            .ON_COMMAND(ProgramCommand::CopyClientReturns, &CTaxApp::OnCopyClientReturns)
-            .ON_COMMAND(ProgramCommand::RestoreDeletedClients, &CTaxApp::OnRestoreDeletedClients)
-            .ON_COMMAND(ProgramCommand::ViewStatusBar, &CTaxApp::OnViewStatusBar)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::ViewStatusBar, &CTaxApp::OnUpdateViewStatusBar)
-            .ON_COMMAND(ProgramCommand::ViewToolbar, &CTaxApp::OnViewToolbar)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::ViewToolbar, &CTaxApp::OnUpdateViewToolbar)
-            .ON_COMMAND(ProgramCommand::ViewActivityLogs, &CTaxApp::OnViewActivityLogs)
-            .ON_COMMAND(ProgramCommand::HtmlPreProcessor, &CTaxApp::OnHtmlPreProcessor)
-            .ON_COMMAND(ProgramCommand::DecryptLogFiles, &CTaxApp::OnDecryptLogFiles)
-            .ON_COMMAND(ProgramCommand::BillingTest, &CTaxApp::OnStaffTestItem)
-            .ON_COMMAND(ProgramCommand::LoadScript, &CTaxApp::OnStaffTestItem)
-            .ON_COMMAND(ProgramCommand::FeaturesTest, &CTaxApp::OnStaffTestItem)
-            .ON_COMMAND(ProgramCommand::StaffKeyS, &CTaxApp::OnStaffTestItem)
-            .ON_COMMAND(ProgramCommand::StaffKeyC, &CTaxApp::OnStaffTestItem)
-            // The Return menu's steps, reviews and states (CTaxAppReturn.cpp).
-            .ON_COMMAND_RANGE(ProgramCommand::BasicInformation, ProgramCommand::BasicInformation, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(ProgramCommand::Officers, ProgramCommand::Officers, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(ProgramCommand::K1Wizard, ProgramCommand::K1Wizard, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(ProgramCommand::LifeEvents, ProgramCommand::LifeEvents, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(ProgramCommand::FederalQa, ProgramCommand::FederalQa, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(ProgramCommand::QaReview, ProgramCommand::QaReview, &CTaxApp::OnReturnStep)
-            .ON_COMMAND_RANGE(ProgramCommand::NextYear, ProgramCommand::NextYear, &CTaxApp::OnReturnStep)
-            .ON_COMMAND(ProgramCommand::Alerts, &CTaxApp::OnAlerts)
-            .ON_COMMAND(ProgramCommand::RunAlertsButton, &CTaxApp::OnRunAlerts)
-            .ON_COMMAND(ProgramCommand::AmendedQa, &CTaxApp::OnAmendedQa)
-            .ON_COMMAND(ProgramCommand::AmendedQaNoItem, &CTaxApp::OnAmendedQaIndividual)
-            .ON_COMMAND(ProgramCommand::AmendedForm, &CTaxApp::OnAmendedForm)
-            .ON_COMMAND(ProgramCommand::FederalExtension, &CTaxApp::OnFederalExtension)
-            .ON_COMMAND(ProgramCommand::ExtensionForm, &CTaxApp::OnExtensionForm)
-            .ON_COMMAND(ProgramCommand::ExtensionOption, &CTaxApp::OnExtensionOption)
-            .ON_COMMAND(ProgramCommand::CityExtension, &CTaxApp::OnCityExtension)
-            .ON_COMMAND(ProgramCommand::PowerOfAttorney, &CTaxApp::OnPowerOfAttorney)
-            .ON_COMMAND(ProgramCommand::SelectState, &CTaxApp::OnSelectState)
-            .ON_COMMAND(ProgramCommand::ResetStateData, &CTaxApp::OnResetStateData)
-            .ON_COMMAND(ProgramCommand::StateAlerts, &CTaxApp::OnStateAlerts)
-            .ON_COMMAND(ProgramCommand::StateForms, &CTaxApp::OnStateForms)
-            .ON_COMMAND(ProgramCommand::StateQa, &CTaxApp::OnStateQa)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::CityExtension, &CTaxApp::OnUpdateStateSubMenu)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::StateExtensionFirst, &CTaxApp::OnUpdateStateSubMenu)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::StatePaperFirst, &CTaxApp::OnUpdateStateSubMenu)
             .Build();
     return map;
 }
 
-void CTaxApp::OnHelpSearch()
+std::vector<const platform::ui::CmdTarget*> CTaxApp::CommandTargets() const
 {
-    CHelpCenterDlg::Open(GetMainWnd());
+    std::vector<const platform::ui::CmdTarget*> targets{this};
+    for (const platform::ui::CmdTarget* role : roles->Routed()) targets.push_back(role);
+    return targets;
 }
 
-void CTaxApp::OnSendReturnToSupport()
+bool CTaxApp::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
-    const platform::ui::Document* document = GetActiveDocument();
-    Quorin::CSendReturnToSupportDlg dialog(GetMainWnd(), document != nullptr ? document->GetPathName() : "");
-    dialog.DoModal();
+    if (platform::ui::Application::OnCmdMsg(id, code, ui)) return true;
+    for (platform::ui::CmdTarget* role : roles->Routed())
+        if (role->OnCmdMsg(id, code, ui)) return true;
+    return false;
 }
 
-void CTaxApp::OnHelpTopics()
+const platform::ui::CmdTarget* CTaxApp::HandlerOf(platform::ui::CommandId id) const
 {
-    // The topics ship in the topic file of the "help" folder beside the
-    // program; the files their pages name lie in that folder.
-    const std::string folder = platform::ProgramDirectory() + "help";
-    Render::CHelpTopicWnd::Open(GetMainWnd(), folder + "/ProgramTopics.dat", folder, "Topics.htm");
+    for (const platform::ui::CmdTarget* target : CommandTargets())
+        if (target->GetMessageMap().FindCommand(id) != nullptr) return target;
+    return nullptr;
 }
 
-std::string CTaxApp::ScriptTextOnScreen()
-{
-    // The question's full name is script + "_" + question, and both may
-    // hold '_': the longest front that names a script file is the script.
-    const std::string shown = IsInterviewViewActive() ? Views().CurrentQuestion(*GetActiveView()) : "";
-    for (std::size_t at = shown.rfind('_'); at != std::string::npos && at > 0; at = shown.rfind('_', at - 1)) {
-        const std::string script = shown.substr(0, at);
-        if (!theInterviewManager.ScriptFileExists(script)) continue;
-        std::ifstream in(theInterviewManager.GetScriptPath(script), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return text.substr(0, 16u * 1024u * 1024u);
-    }
-    return {};
-}
+// --- the roles ---
 
-void CTaxApp::OnDebugScriptView()
-{
-    std::string text = ScriptTextOnScreen();
-    if (text.empty()) text = "No script file holds the question on screen.";
-    interviewDebug = 1;
-    DesktopInterviewManager::SetScriptDebugging(true);
-    auto* view = new Render::CDebugScriptView(GetMainWnd(), &interviewDebug);
-    view->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(view, &QDialog::finished, [this] {
-        DesktopInterviewManager::SetScriptDebugging(interviewDebug != 0);
-    });
-    view->SetScriptText(text);
-    view->show();
-}
-
-namespace {
-
-// The return a password command changed: marked modified, then saved
-// through the main window's Save command.
-class PasswordReturn final : public Tax::ReturnPasswordCommands::IOpenReturn {
-public:
-    explicit PasswordReturn(CTaxApp& app) : app_(app) {}
-    void SetModified() override
-    {
-        if (platform::ui::Document* document = app_.GetActiveDocument()) document->SetModifiedFlag(true);
-        ModuleAccess::MarkFederalModified(&theModuleManager, true);
-    }
-    void Save() override
-    {
-        if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
-            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
-    }
-
-private:
-    CTaxApp& app_;
-};
-
-}  // namespace
-
-void CTaxApp::OnForms()
-{
-    // In the forms view the command shows or hides the forms explorer.
-    if (!IsFormsViewActive())
-        OpenFormsView();
-    else if (platform::ui::View* view = GetActiveView())
-        view->SendMessage(WindowMessage::ShowFormsTree, 0, 0);
-}
-
-void CTaxApp::OnFilePasswordAdd()
-{
-    PasswordReturn openReturn(*this);
-    Tax::ReturnPasswordCommands::AddPassword(theDataManager, GetMainWnd(), openReturn);
-}
-
-void CTaxApp::OnFilePasswordChange()
-{
-    PasswordReturn openReturn(*this);
-    Tax::ReturnPasswordCommands::ChangePassword(theDataManager, GetMainWnd(), openReturn);
-}
-
-void CTaxApp::OnFilePasswordDelete()
-{
-    PasswordReturn openReturn(*this);
-    Tax::ReturnPasswordCommands::DeletePassword(theDataManager, GetMainWnd(), openReturn);
-}
-
-void CTaxApp::OnUpdatePasswordAdd(platform::ui::CmdUI& ui)
-{
-    ui.Enable(!Tax::ReturnPassword::IsProtected(theDataManager));
-}
-
-void CTaxApp::OnUpdatePasswordProtected(platform::ui::CmdUI& ui)
-{
-    ui.Enable(Tax::ReturnPassword::IsProtected(theDataManager));
-}
-
-void CTaxApp::OnUpdateBackup(platform::ui::CmdUI& ui)
-{
-    // The open return is backed up by the command itself.
-    ui.Enable(GetActiveDocument() != nullptr);
-}
+TaxApp::IHistoryRole& CTaxApp::History() { return roles->history; }
+TaxApp::IViewsRole& CTaxApp::Views() { return roles->views; }
+TaxApp::IEfileRole& CTaxApp::Efile() { return roles->efile; }
+TaxApp::IPrintRole& CTaxApp::Printing() { return roles->printing; }
+TaxApp::IHelpRole& CTaxApp::Help() { return roles->help; }
+TaxApp::IBackupRole& CTaxApp::Backup() { return roles->backup; }
+TaxApp::IStatesRole& CTaxApp::States() { return roles->states; }
+TaxApp::IPrepRole& CTaxApp::Prep() { return roles->prep; }
+TaxApp::IOnlineRole& CTaxApp::Online() { return roles->online; }
+TaxApp::IImportRole& CTaxApp::Import() { return roles->import; }
 
 // --- return types ---
 
@@ -713,84 +656,169 @@ int CTaxApp::CurrentReturnType() const
     return product ? product->getReturnType() : kNone;
 }
 
-std::string& CTaxApp::GetReturnTypeText(std::string& out) const
-{
-    out = std::to_string(CurrentReturnType());
-    return out;
-}
-
 bool CTaxApp::HasGuidance() const
 {
     const int type = CurrentReturnType();
     return type != kNone && type != k990;
 }
 
-std::string CTaxApp::GetProductTitle() const
+namespace {
+
+// The application title and the return type's name.
+std::string ProductTitle(int returnType)
 {
-    const char* name = Tax::ReturnTypeName(CurrentReturnType());
-    return name ? std::string(AppTitle) + " " + name : std::string(AppTitle);
+    const char* name = Tax::ReturnTypeName(returnType);
+    return name ? std::string(CTaxApp::AppTitle) + " " + name : std::string(CTaxApp::AppTitle);
 }
+
+}  // namespace
 
 std::string& CTaxApp::GetWindowTitle(std::string& title) const
 {
     const platform::ui::Document* document = GetActiveDocument();
     title = document ? document->GetTitle() + " - " : std::string();
-    title += GetProductTitle();
+    title += ProductTitle(CurrentReturnType());
     return title;
 }
 
 void CTaxApp::UpdateFrameTitle()
 {
     if (platform::ui::FrameWindow* frame = GetMainWnd()) {
-        frame->SetTitle(GetProductTitle());
+        frame->SetTitle(ProductTitle(CurrentReturnType()));
         frame->OnUpdateFrameTitle(true);
     }
 }
 
-// --- small operations shared by the commands ---
+// --- the open return ---
 
-std::string& CTaxApp::GetQueryValue(std::string& out, const std::string& text, const std::string& name)
+platform::ui::Document* CTaxApp::GetActiveDocument() const
 {
-    out.clear();
-    const std::size_t at = text.find(name);
-    if (at == std::string::npos || name.empty()) return out;
-    const std::size_t start = at + name.size() + 1;  // past the '='
-    if (start > text.size()) return out;
-    const std::size_t end = text.find('&', start);
-    out = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return out;
+    const platform::ui::FrameWindow* frame = GetMainWnd();
+    return frame ? frame->GetActiveDocument() : nullptr;
 }
 
-int CTaxApp::HexDigitValue(char digit)
+bool CTaxApp::AskToSaveModifiedReturn()
 {
-    const int code = static_cast<unsigned char>(digit);
-    return code < 58 ? code - 48 : code - 55;
-}
-
-bool CTaxApp::IsStateDisplayed(const std::string& stateCode) const
-{
-    Tax::xstring displayed;
-    if (theDataManager.GetString("States Displayed", displayed) != 1) return false;
-    // The list was kept in a 255-character area: anything longer is cut.
-    const std::string list = std::string(displayed.c_str()).substr(0, 255);
-    for (std::size_t at = 0; at + 2 <= list.size(); at += 2)
-        if (list.compare(at, 2, stateCode) == 0 && stateCode.size() == 2) return true;
-    return false;
-}
-
-bool CTaxApp::AnyStateActive() const
-{
-    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index)
-        if (const CTaxModule* module = theModuleManager.GetModuleAt(index); module && module->IsActive()) return true;
-    return false;
-}
-
-bool CTaxApp::AllStatesActive() const
-{
-    if (theModuleManager.GetModuleCount() <= 1) return false;
-    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index) {
-        const CTaxModule* module = theModuleManager.GetModuleAt(index);
-        if (!module || !module->IsActive()) return false;
+    platform::ui::Document* document = GetActiveDocument();
+    if (document == nullptr || !document->IsModified()) return true;
+    switch (platform::MessageBox("The currently-open return has been modified.\n\nWould you like to save the changes?",
+                                 GetAppName(), platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION)) {
+    case platform::IDYES:
+        if (platform::ui::FrameWindow* frame = GetMainWnd())
+            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+        return true;
+    case platform::IDNO: SetModified(false); return true;
+    default: return false;
     }
-    return true;
+}
+
+void CTaxApp::NewReturn()
+{
+    settings.suppressFormInit = 1;
+    platform::ui::Document* document = GetActiveDocument();
+    if (!document || !document->OnNewDocument())
+        platform::MessageBox("Unable to create a new return, please verify there is enough room on your hard drive.",
+                             GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    // Every form copy was replaced: views that show one take the new return's.
+    else
+        document->UpdateAllViews(nullptr, 0);
+    SetModified(false);
+    settings.suppressFormInit = 0;
+}
+
+int CTaxApp::SetModified(bool on)
+{
+    if (platform::ui::Document* document = GetActiveDocument()) document->SetModifiedFlag(on);
+    return ModuleAccess::MarkFederalModified(&theModuleManager, on);
+}
+
+void CTaxApp::AutoSaveNewReturn()
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame || Views().IsClientManagerActive() || !settings.autoSave) return;
+    const bool asked = Program().MainWindow().IsAutoSaveAsked();
+    const bool idle = Program().MainWindow().IsInterfaceIdle();
+    if (!asked || !idle) return;
+    const platform::ui::Document* document = GetActiveDocument();
+    if (!document || !document->IsModified()) return;
+
+    // An empty name field reads as a single blank: such a return is never
+    // saved on its own.
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    const std::string name =
+        federal ? std::string(federal->GetNamedTextString(Tax::ReturnNameField(CurrentReturnType())).c_str()) : " ";
+    if (name == " ") return;
+    CAutoSaveDlg::NoticeUntitledReturn(document->GetPathName());
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+}
+
+// --- the document template's part ---
+
+void CTaxApp::InstallTaxTemplate()
+{
+    if (GetDocTemplate()) return;
+    AddDocTemplate(std::make_unique<CTaxTemplate>(
+        *this, platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
+        DocumentFactoryOf(*this), FrameFactoryOf(*this), roles->views.ViewFactoryOf(TaxApp::ViewKind::ClientManager)));
+}
+
+void CTaxApp::ShowReturn(bool newReturn, bool existingDocument)
+{
+    platform::ui::FrameWindow* frame = GetMainWnd();
+    if (!frame) return;
+    if (existingDocument) {
+        const int initialView = Tax::PreparerData().GetPrepPrefs("CTaxTemplate::OpenDocumentFile").initialReturnView;
+        // A new return starts on the interview's first question; an opened
+        // one in the preparer's preferred view.
+        roles->views.SwitchView(newReturn || initialView == 1 ? TaxApp::ViewKind::Interview : TaxApp::ViewKind::Forms);
+        frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
+        // The return views carry the return menu; the client manager's Add
+        // and Open come here from its own menu.
+        roles->views.SetReturnMenu();
+    }
+    // The return has been shown once.
+    if (!theDataManager.KeyExists("AppWelcome")) theDataManager.SetData("AppWelcome", static_cast<std::int32_t>(1));
+    // Only an interview view takes the start question. A return opened with
+    // its history shows it as a move in that history, not a new entry: the
+    // history's newest entry stays the place the user left.
+    const int startFlags = !newReturn && theInterviewManager.GetHistoryCount() > 0 ? 0x10 | 2 : 2;
+    if (platform::ui::View* view = Views().GetActiveView())
+        Program().Views().StartQuestion(*view, AppHistory::kHomeScript, AppHistory::kHomeQuestion, startFlags);
+    // The return the template makes at start-up is announced by start-up
+    // itself once it is done.
+    if (existingDocument) frame->PostMessage(WindowMessage::ReturnOpened, newReturn ? 1 : 0);
+}
+
+void CTaxApp::ShowFailedOpen()
+{
+    Views().GotoInterviewQuestion(AppHistory::kHomeScript, AppHistory::kHomeQuestion);
+    if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->update();
+}
+
+void CTaxApp::OnFileOpen()
+{
+    std::string fileName;
+    if (!DoPromptFileName(fileName, "Open", true)) return;
+    OpenDocumentFile(fileName);
+}
+
+void CTaxApp::OfferWelcomeBack()
+{
+    if (Views().IsInterviewViewActive()) Program().Views().RefreshStepTabs(*Views().GetActiveView());
+    if (GetProfileInt("CLIENTMGR", "NOWELCOMEBACK", 0) == 1) {
+        History().ResumeLastPlace();
+    } else if (theInterviewManager.GetHistoryCount() > 1) {
+        if (GetProfileInt("SETTINGS", "SHOWWELCOMEBACK", 1) != 0)
+            ShowWelcomeBack();
+        else
+            History().ResumeLastPlace();
+    }
+    WriteProfileInt("CLIENTMGR", "NOWELCOMEBACK", 0);
+}
+
+void CTaxApp::ShowWelcomeBack()
+{
+    const std::string shown =
+        Views().IsInterviewViewActive() ? Program().Views().CurrentQuestion(*Views().GetActiveView()) : "";
+    if (!StrEqualNoCase(shown, "IV_USInterview_WelcomeBackDesktop")) Views().GotoInterviewQuestion("IV_USInterview", "WelcomeBackDesktop");
 }

@@ -24,7 +24,7 @@ platform::ui::Document* CTaxTemplate::OpenDocumentFile(const std::optional<std::
         if (taxDoc && taxDoc->LastFailedOpen() == CTaxDoc::FailedOpen::Kept) return nullptr;
         if (taxDoc && taxDoc->LastFailedOpen() == CTaxDoc::FailedOpen::KeptReloaded) {
             // The same return over modules loaded again: back to its last place.
-            if (!app.IsClientManagerActive()) app.ResumeLastPlace();
+            if (!app.Views().IsClientManagerActive()) app.History().ResumeLastPlace();
             return nullptr;
         }
         if (taxDoc) {
@@ -41,7 +41,7 @@ platform::ui::Document* CTaxTemplate::OpenDocumentFile(const std::optional<std::
         if (!opened.empty() && opened != taxDoc->GetPathName()) taxDoc->SetPathName(opened, addToRecentList);
     }
     // The user's New is a client's new return in the preparer edition.
-    if (!path && existed) app.PrepNewReturn();
+    if (!path && existed) app.Prep().PrepNewReturn();
     app.ShowReturn(!path, existed);
     return document;
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppStartupSteps.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "app/dialogs/CSplashDlg.h"
@@ -82,7 +83,7 @@ bool ProgramAppServices::OpenFormCopy(const FormRec& copy, int mode, const FormR
     }
     char formName[256] = {};
     forms->GetFormName(formName, sizeof formName, copy.formId);
-    return app.OpenForm({std::string(module->GetName()), formName, copyNumber, true});
+    return app.Views().OpenForm(TaxApp::FormRequest{std::string(module->GetName()), formName, copyNumber, true});
 }
 
 // --- the forms view ---
@@ -94,7 +95,7 @@ bool ProgramAppServices::OpenForm(const FormRec& form)
     char name[64] = {};
     if (forms == nullptr || forms->GetFormName(name, sizeof name, form.formId) <= 0)
         return false;
-    return app.OpenForm({std::string(module->GetName()), name, form.copyNumber, true});
+    return app.Views().OpenForm(TaxApp::FormRequest{std::string(module->GetName()), name, form.copyNumber, true});
 }
 
 // A Q&A entry names one question of a script as "<script>_<question>"; the
@@ -106,7 +107,7 @@ bool ProgramAppServices::StartQna(const FormRec&, const std::string& script, con
     const std::size_t cut = whole.rfind('_');
     if (cut == 0 || cut + 1 >= whole.size())
         return false;
-    return app.GotoInterviewQuestion(whole.substr(0, cut), whole.substr(cut + 1));
+    return app.Views().GotoInterviewQuestion(whole.substr(0, cut), whole.substr(cut + 1));
 }
 
 bool ProgramAppServices::DeleteForms(const std::vector<FormRec>& copies)
@@ -119,22 +120,22 @@ bool ProgramAppServices::DeleteForms(const std::vector<FormRec>& copies)
 
 void ProgramAppServices::LeaveForms()
 {
-    app.ReturnToInterview();
+    app.History().ReturnToInterview();
 }
 
 bool ProgramAppServices::PrintFormCopy(const FormRec& copy)
 {
-    return app.PrintFormCopy(copy);
+    return app.Printing().PrintFormCopy(copy);
 }
 
 void ProgramAppServices::CheckForUpdates()
 {
-    app.OnCheckForUpdates();
+    app.Online().CheckForUpdates();
 }
 
 bool ProgramAppServices::ShownFormCopy(FormRec& shown)
 {
-    auto* forms = app.IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.GetActiveView()) : nullptr;
+    auto* forms = app.Views().IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.Views().GetActiveView()) : nullptr;
     CFormWnd* window = forms != nullptr ? forms->GetFormWindow() : nullptr;
     if (window == nullptr || window->GetFormCopy() == nullptr)
         return false;
@@ -144,7 +145,7 @@ bool ProgramAppServices::ShownFormCopy(FormRec& shown)
 
 void ProgramAppServices::ShowMainForm()
 {
-    if (auto* forms = app.IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.GetActiveView()) : nullptr)
+    if (auto* forms = app.Views().IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.Views().GetActiveView()) : nullptr)
         forms->ShowMainForm();
 }
 
@@ -176,7 +177,7 @@ bool ProgramAppServices::MayLeaveActiveView(platform::ui::WPARAM wParam, platfor
 
 void ProgramAppServices::DismissCalendar()
 {
-    app.GetCalendar().Dismiss();
+    app.Views().GetCalendar().Dismiss();
 }
 
 bool ProgramAppServices::IsAppActive()
@@ -192,7 +193,7 @@ void ProgramAppServices::CloseMainWindow()
 
 bool ProgramAppServices::IsViewShowing(ViewKind kind)
 {
-    return app.IsViewActive(kind);
+    return app.Views().IsViewActive(kind);
 }
 
 // --- the views ---
@@ -289,7 +290,7 @@ void ProgramAppServices::RefreshFormDisplay(platform::ui::View& view)
 {
     auto* forms = dynamic_cast<CFormsSplitterView*>(&view);
     if (forms == nullptr) return;
-    CFormWnd::SetApplicationBackground(static_cast<std::uint32_t>(app.formBackgroundColor));
+    CFormWnd::SetApplicationBackground(static_cast<std::uint32_t>(app.Settings().formBackgroundColor));
     if (CFormWnd* window = forms->GetFormWindow()) {
         window->PostMessage(WindowMessage::RefreshValues);
         window->update();
@@ -358,7 +359,7 @@ bool ProgramAppServices::IsFeatureInEdition(const std::string&)
 
 int ProgramAppServices::PrimaryScreenWidth()
 {
-    return CTaxApp::DisplayPrimaryScreenWidth();
+    return AppStartupSteps::DisplayPrimaryScreenWidth();
 }
 
 void ProgramAppServices::ShowSplash()
@@ -382,5 +383,5 @@ void ProgramAppServices::CheckForUpdates(int mode)
 
 bool ProgramAppServices::IsConnected()
 {
-    return CTaxApp::HasNetworkInterfaceUp();
+    return AppStartupSteps::HasNetworkInterfaceUp();
 }

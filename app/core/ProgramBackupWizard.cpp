@@ -67,7 +67,7 @@ public:
     }
 
     bool CheckOnlineRight() override { return Tax::PreparerData().CheckPrepUserRight(7, true); }
-    bool IsOfflineMode() override { return app_.IsPrepOfflineMode(); }
+    bool IsOfflineMode() override { return app_.Prep().IsPrepOfflineMode(); }
 
     std::optional<std::string> SignIn() override
     {
@@ -83,7 +83,7 @@ public:
         bool opened = false;
         {
             BatchOperationGuard quiet(app_);
-            opened = app_.PrepOpenDocument(path);
+            opened = app_.Prep().PrepOpenDocument(path);
             Tax::ReturnRecords().UpdateClientInfo("", "", 0);
         }
         // Without prompts a protected return stays closed: say so, rather
@@ -94,7 +94,7 @@ public:
         // The states the return asks for. A new return replaces this one
         // right after the restore, so what was attached is saved with it.
         const int active = theModuleManager.GetActiveModuleCount();
-        app_.AddStates();
+        app_.States().AddStates();
         if (theModuleManager.GetActiveModuleCount() != active) {
             app_.SetModified(true);
             if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
@@ -107,7 +107,7 @@ public:
     {
         app_.NewReturn();
         // The client manager reads its list again.
-        if (app_.IsClientManagerActive())
+        if (app_.Views().IsClientManagerActive())
             if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, 64);
     }
 

@@ -23,7 +23,7 @@ bool ProgramDocumentServices::SwitchProduct(int returnType)
 
 bool ProgramDocumentServices::ReleasePreviousReturn(const std::string& previousPath)
 {
-    return app.OnPrepCloseReturn(previousPath);
+    return app.Prep().OnPrepCloseReturn(previousPath);
 }
 
 void ProgramDocumentServices::SetModified(CTaxDoc& document, bool on)
@@ -38,7 +38,7 @@ void ProgramDocumentServices::UpdateTitle()
 
 void ProgramDocumentServices::ReturnClosed()
 {
-    app.ShowClientManager();
+    app.Views().ShowClientManager();
 }
 
 void ProgramDocumentServices::SetAutoSaveAsked(bool asked)
@@ -57,17 +57,17 @@ void ProgramDocumentServices::SendMail() {}
 
 void ProgramDocumentServices::FreeHistory()
 {
-    app.FreeNavigationHistory();
+    app.History().FreeNavigationHistory();
 }
 
 bool ProgramDocumentServices::LoadHistory()
 {
-    return app.LoadNavigationHistory();
+    return app.History().LoadNavigationHistory();
 }
 
 void ProgramDocumentServices::SaveHistory()
 {
-    app.SaveNavigationHistory();
+    app.History().SaveNavigationHistory();
 }
 
 void ProgramDocumentServices::MarkQnaRestarted(CTaxDoc& document)
@@ -86,17 +86,17 @@ void ProgramDocumentServices::ReloadAttachments() {}
 
 void ProgramDocumentServices::CreateReturnDeviceID()
 {
-    app.SetCreateReturnDeviceID();
+    app.Efile().SetCreateReturnDeviceID();
 }
 
 void ProgramDocumentServices::CreateReturnDeviceType()
 {
-    app.ClearCreateReturnDeviceType();
+    app.Efile().ClearCreateReturnDeviceType();
 }
 
 void ProgramDocumentServices::UpdateReturnDeviceData()
 {
-    app.SetReturnDeviceInfo();
+    app.Efile().SetReturnDeviceInfo();
 }
 
 // The opened return's submission record is built from its e-file choices.
@@ -113,5 +113,5 @@ void ProgramDocumentServices::RecomputeEfile()
 // The opened return is the one in the module host: the path adds nothing.
 void ProgramDocumentServices::UpdatePrepData(const std::string&)
 {
-    app.PrepReturnOpened();
+    app.Prep().PrepReturnOpened();
 }

@@ -4,6 +4,7 @@
 #include "app/core/ProgramUpdates.h"
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppStartupSteps.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
@@ -38,12 +39,12 @@ void LogMissing(const char* what)
 
 bool ProgramFrameServices::GetAutoSave()
 {
-    return app_.autoSave != 0;
+    return app_.Settings().autoSave != 0;
 }
 
 void ProgramFrameServices::SetAutoSave(bool on)
 {
-    app_.autoSave = on ? 1 : 0;
+    app_.Settings().autoSave = on ? 1 : 0;
 }
 
 void ProgramFrameServices::AutoSaveNewReturn()
@@ -60,24 +61,25 @@ std::string ProgramFrameServices::GetWindowTitle()
 // Tab 0 is the clients tab, any other the reports tab.
 bool ProgramFrameServices::ShowClientManager(int tab)
 {
-    return app_.ShowClientManager(false, tab == 0, tab != 0);
+    return app_.Views().ShowClientManager(false, tab == 0 ? TaxApp::ClientManagerTab::Clients
+                                                                   : TaxApp::ClientManagerTab::Reports);
 }
 
 bool ProgramFrameServices::IsFormsViewActive()
 {
-    return app_.IsFormsViewActive();
+    return app_.Views().IsFormsViewActive();
 }
 
 void ProgramFrameServices::ResumeLastPlace()
 {
-    app_.ResumeLastPlace();
+    app_.History().ResumeLastPlace();
 }
 
 void ProgramFrameServices::ShowStateTaxSummary(const std::string& stateName)
 {
     std::string abbreviation;
     Misc::StateNameToAbbreviation(abbreviation, stateName.c_str());
-    app_.ShowTaxSummary(abbreviation);
+    app_.Views().ShowTaxSummary(abbreviation);
 }
 
 // The remembered form address names its module and form by number; a
@@ -86,17 +88,17 @@ void ProgramFrameServices::OpenForm(const FormRec& form, bool addToHistory, int 
 {
     FormRec remembered = form;
     if (remembered.copyNumber == 0) remembered.copyNumber = 1;
-    app_.OpenForm(remembered, addToHistory, createFlags, showTree);
+    app_.Views().OpenForm(remembered, addToHistory, createFlags, showTree);
 }
 
 void ProgramFrameServices::CheckDisplay()
 {
-    app_.CheckDisplay();
+    AppStartupSteps(app_).CheckDisplay();
 }
 
 CCalendarWnd* ProgramFrameServices::GetPopupCalendar()
 {
-    return &app_.GetCalendar();
+    return &app_.Views().GetCalendar();
 }
 
 bool ProgramFrameServices::IsFirmwideEdition()
@@ -153,27 +155,27 @@ int ProgramFrameServices::LoadNewStateModules()
 
 bool ProgramFrameServices::OpenClientReturn(const Tax::PracticeClient& client)
 {
-    return app_.PrepOpenDocument(client.returnPath);
+    return app_.Prep().PrepOpenDocument(client.returnPath);
 }
 
 void ProgramFrameServices::SetReturnMenu()
 {
-    app_.SetReturnMenu();
+    app_.Views().SetReturnMenu();
 }
 
 void ProgramFrameServices::EnterClientReturn()
 {
-    app_.PrepEnterReturn();
+    app_.Prep().PrepEnterReturn();
 }
 
 void ProgramFrameServices::AddPendingStates()
 {
-    app_.AddStates();
+    app_.States().AddStates();
 }
 
 bool ProgramFrameServices::WarnCheckedOutClients()
 {
-    return app_.PrepWarnCheckedOutClients();
+    return app_.Prep().PrepWarnCheckedOutClients();
 }
 
 // The frame goes at shutdown: the return store closes with it.
@@ -184,29 +186,29 @@ void ProgramFrameServices::CloseReturnStore()
 
 void ProgramFrameServices::CheckInClientReturn(const std::string& path)
 {
-    app_.OnPrepCloseReturn(path);
+    app_.Prep().OnPrepCloseReturn(path);
 }
 
 // ---- the per-state menu items ----
 
 void ProgramFrameServices::OpenStateClientLetter(int position)
 {
-    app_.OpenStateClientLetter(position);
+    app_.States().OpenStateClientLetter(position);
 }
 
 void ProgramFrameServices::StatePaperFiling(int position)
 {
-    app_.OnStatePaperFiling(position);
+    app_.States().StatePaperFiling(position);
 }
 
 void ProgramFrameServices::StateExtension(int position)
 {
-    app_.StateExtension(position);
+    app_.States().StateExtension(position);
 }
 
 void ProgramFrameServices::OpenStateChargeByForm(int position)
 {
-    app_.OpenStateChargeByForm(position);
+    app_.States().OpenStateChargeByForm(position);
 }
 
 void ProgramFrameServices::RunReportDialog(int, int)
@@ -223,7 +225,7 @@ void ProgramFrameServices::SelectState(CMainFrame& frame)
 
 void ProgramFrameServices::NoStateNotice(int autoAttach, int showAlways)
 {
-    app_.DisplayNoStateDlg(autoAttach, showAlways);
+    app_.States().DisplayNoStateDlg(autoAttach, showAlways);
 }
 
 // ---- windows of other subsystems ----
@@ -282,7 +284,7 @@ int ProgramFrameServices::RunReminderDialog(const std::vector<std::string>&, con
 // Start-up found a newly installed state module: the dialog says so.
 int ProgramFrameServices::RunAddStatesDialog()
 {
-    return app_.RunAddStatesDialog(true);
+    return app_.States().RunAddStatesDialog(true);
 }
 
 void ProgramFrameServices::CheckForUpdates(int flag)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "foundation/constants/CommandIds.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
@@ -47,7 +48,7 @@ public:
     {
         CTaxApp* app = LiveApp();
         const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-        if (app != nullptr && product != nullptr) app->ShowFormInstructionsForType(product->getReturnType());
+        if (app != nullptr && product != nullptr) app->Help().ShowFormInstructionsForType(product->getReturnType());
     }
     void OpenWebPage(const std::string& url) override { OpenInExternalBrowser(url); }
     void RunTool(int command, const std::string& name) override
@@ -64,7 +65,7 @@ public:
     }
     void OpenTopicList() override
     {
-        if (CTaxApp* app = LiveApp()) app->OnTopicList();
+        if (CTaxApp* app = LiveApp()) app->OnCmdMsg(ProgramCommand::TopicList, platform::ui::CmdCode::Command, nullptr);
     }
     void GotoQuestion(const std::string& location) override
     {
@@ -75,7 +76,7 @@ public:
             Tax::Log(2, ("The help pane refused a link that names no question: " + location).c_str());
             return;
         }
-        app->GotoInterviewQuestion(script, question, 1);
+        app->Views().GotoInterviewQuestion(script, question, 1);
     }
     bool IsPrepOnline() override
     {

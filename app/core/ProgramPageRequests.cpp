@@ -66,7 +66,7 @@ bool FeatureOn(CTaxApp& app, const std::string& feature)
     notice.SetHeightUnits(1);
     const int answer = notice.DoModal();
     if (answer == -1) platform::MessageBox("Feature Not Available", "Quorin", platform::MB_OK);
-    if (answer == 6) app.OnCheckForUpdates();
+    if (answer == 6) app.Online().CheckForUpdates();
     return false;
 }
 
@@ -113,7 +113,7 @@ public:
     void SaveReturn() override
     {
         Command(platform::ui::ID_FILE_SAVE, true);
-        app_.autoSave = 0;
+        app_.Settings().autoSave = 0;
     }
     bool StartDelayedBackup() override
     {
@@ -130,7 +130,7 @@ public:
         }
         return true;
     }
-    void CheckForUpdates() override { app_.OnCheckForUpdates(); }
+    void CheckForUpdates() override { app_.Online().CheckForUpdates(); }
     void OpenHelpLink(const std::string& link) override { NotAvailable("The help topic \"" + link + "\"", "help"); }
     void OpenWebLink(int code) override { ::OpenWebLink(code, {}); }
     bool HasFederalModule() override { return theModuleManager.GetFederalModule() != nullptr; }
@@ -142,7 +142,7 @@ public:
     bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
     void ClearOverride() override { view_.OnFieldCommand(ProgramCommand::ClearOverride); }
     bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
-    void ImportPriorYearReturn() override { app_.ImportPriorYearReturn(); }
+    void ImportPriorYearReturn() override { app_.Import().ImportPriorYearReturn(); }
     void ClearEstimate() override
     {
         const ResolvedField target = FocusedField(view_);
@@ -161,15 +161,15 @@ public:
             Tax::Log(2, ("The page asked to print " + form + ", which the return does not have").c_str());
             return;
         }
-        app_.PrintFormCopy(FormRec{1, 0, id, copy->GetCopyNumber(), 0});
+        app_.Printing().PrintFormCopy(FormRec{1, 0, id, copy->GetCopyNumber(), 0});
     }
     void PrintPageFieldForm() override
     {
         const ResolvedField target = FocusedField(view_);
         stQuestion* question = theInterviewManager.GetCurrentQuestion();
         if (!target || question == nullptr) return;
-        app_.PrintFormCopy(FormRec{question->m_formRec.moduleIndex, 0, target.copy->GetFormId(),
-                                   target.copy->GetCopyNumber(), 0});
+        app_.Printing().PrintFormCopy(FormRec{question->m_formRec.moduleIndex, 0, target.copy->GetFormId(),
+                                              target.copy->GetCopyNumber(), 0});
     }
     void PrintReturn(const std::string& module, bool efile) override
     {
@@ -190,7 +190,7 @@ public:
             return;
         }
         if (efile) Tax::Log(3, "The e-file copy of the return prints as the return");
-        app_.PrintOpenReturn(CTaxApp::PrintRoad::Dialog);
+        app_.Printing().PrintOpenReturn(TaxApp::PrintRoad::Dialog);
     }
     void PrintQuestion() override
     {
@@ -202,7 +202,7 @@ public:
         if (saveFirst)
             SaveReturn();
         else
-            app_.autoSave = 0;
+            app_.Settings().autoSave = 0;
         NotAvailable("The review of the return", "the review-alert generator");
         // What every run leaves behind: fresh audit results, the alert marks cleared.
         CTaxModule* federal = theModuleManager.GetFederalModule();
@@ -330,9 +330,11 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
         InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
         NotAvailable("The form instructions", "help");
         return true;
-    case ProgramCommand::SendToSupport: app.OnSendReturnToSupport(); return true;
+    case ProgramCommand::SendToSupport:
+        app.OnCmdMsg(ProgramCommand::SendToSupport, platform::ui::CmdCode::Command, nullptr);
+        return true;
     case platform::ui::ID_FILE_PRINT_PREVIEW:
-        if (FeatureOn(app, "PREVIEWFORMPRINTING")) app.OnFilePrintPreview();
+        if (FeatureOn(app, "PREVIEWFORMPRINTING")) app.Printing().PrintOpenReturn(TaxApp::PrintRoad::Preview);
         return true;
     case ProgramCommand::DeviceId: {
         DeviceIdentifier().Compute();
@@ -340,7 +342,7 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
             ModuleAccess::SetFieldText(federal, "CreateReturnDeviceID", DeviceIdentifier::Get().c_str(), 1);
         return true;
     }
-    case ProgramCommand::DeviceData: app.SetReturnDeviceInfo(); return true;
+    case ProgramCommand::DeviceData: app.Efile().SetReturnDeviceInfo(); return true;
     default: return false;
     }
 }
@@ -365,7 +367,7 @@ public:
             Tax::Log(2, ("A page set a field of the unknown module " + module).c_str());
     }
     void HandleHelpLink(const std::string& link) override { NotAvailable("The help link \"" + link + "\"", "help"); }
-    bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.GetActiveView()) != nullptr; }
+    bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.Views().GetActiveView()) != nullptr; }
 
 private:
     CTaxApp& app_;
@@ -377,7 +379,7 @@ public:
     explicit DialogServices(CTaxApp& app) : app_(app) {}
     void GotoInterviewQuestion(const std::string& script, const std::string& question) override
     {
-        app_.GotoInterviewQuestion(script, question, 1);
+        app_.Views().GotoInterviewQuestion(script, question, 1);
     }
 
 private:

@@ -81,7 +81,7 @@ private:
 void Install(CTaxApp& app)
 {
     static StateHost host;
-    app.SetStateDialogHost(&host);
+    app.States().SetStateDialogHost(&host);
 }
 
 }  // namespace ProgramStates

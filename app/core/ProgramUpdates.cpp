@@ -113,17 +113,17 @@ bool ProgramUpdateHost::IsRestoreInProgress()
 
 bool ProgramUpdateHost::IsManualCheck()
 {
-    return app_.userInitiatedUpdate != 0;
+    return app_.Online().IsUserInitiatedUpdate();
 }
 
 bool ProgramUpdateHost::IsAutomaticCheck()
 {
-    return app_.updateCheckAtStart != 0;
+    return app_.Settings().updateCheckAtStart != 0;
 }
 
 void ProgramUpdateHost::ClearManualCheck()
 {
-    app_.userInitiatedUpdate = 0;
+    app_.Online().SetUserInitiatedUpdate(false);
 }
 
 int ProgramUpdateHost::RunSelectionDialog(Updates::UpdateSelection& selection)
@@ -175,7 +175,7 @@ public:
     }
     std::string ProgramDirectory() override { return platform::ProgramDirectory(); }
     Updates::IStateDownloadService& DownloadService() override { return service_; }
-    void SetManualUpdateCheck() override { app_.userInitiatedUpdate = 1; }
+    void SetManualUpdateCheck() override { app_.Online().SetUserInitiatedUpdate(true); }
     bool SelectAndLaunchUpdates(const std::string& typeName, const std::string& list) override
     {
         ProgramUpdateHost host(app_);
@@ -209,7 +209,7 @@ void OfferProgramUpdate(CTaxApp& app)
     CPlanningDlg dialog(nullptr);
     dialog.SetFlags(PlanningDlgLayout::kCheckUpdates | PlanningDlgLayout::kCancel);
     if (dialog.DoModal() != PlanningDlgLayout::kCheckUpdatesCommand) return;
-    app.userInitiatedUpdate = 1;
+    app.Online().SetUserInitiatedUpdate(true);
     CheckForUpdates(app, false);
 }
 

@@ -64,11 +64,11 @@ bool ProgramRendererServices::ReturnFacts(Render::FooterFacts& facts)
     // The name and id fields of each return type; individual returns by
     // default.
     const char* name = "CombNames";
-    if (app_.Is1065Return()) name = "PartnershipName";
-    else if (app_.Is1041Return()) name = "EstateName";
-    else if (app_.Is1120SReturn()) name = "SCorporationName";
-    else if (app_.Is1120Return()) name = "CCorporationName";
-    else if (app_.Is990Return()) name = "ExemptName";
+    if (app_.IsReturnType(CTaxApp::k1065)) name = "PartnershipName";
+    else if (app_.IsReturnType(CTaxApp::k1041)) name = "EstateName";
+    else if (app_.IsReturnType(CTaxApp::k1120S)) name = "SCorporationName";
+    else if (app_.IsReturnType(CTaxApp::k1120)) name = "CCorporationName";
+    else if (app_.IsReturnType(CTaxApp::k990)) name = "ExemptName";
     facts.is1040 = !app_.IsBusinessReturn();
     facts.name = federal->GetNamedTextString(name);
     facts.id = federal->GetNamedTextString(facts.is1040 ? "TPSSN" : "EIN");

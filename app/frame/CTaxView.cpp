@@ -21,9 +21,9 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
-#include "html/browser/PageFileText.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/navigation/InterviewSteps.h"
+#include "interview/pages/qrml/PageAnswers.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -251,7 +251,7 @@ void CTaxView::OnUpdate(View*, std::intptr_t hint)
         } else if (hint == 32 && formWindow_->GetFormCopy() != nullptr) {
             // The copy was made again: the window takes it anew.
             formWindow_->SetFormRec(formWindow_->GetFormRec());
-            LoadFormWindow();
+            formWindow_->LoadFormLayout();
         }
     }
     // A view made again while the interview has a question shows it.
@@ -721,11 +721,9 @@ HtmlBrowser::PageElement CTaxView::ActiveElement()
     return browser_ != nullptr ? browser_->GetPageState().focused : HtmlBrowser::PageElement{};
 }
 
-void CTaxView::SetActiveElementValue(const std::string& value)
+void CTaxView::SetFieldText(const std::string& id, const std::string& text, const std::optional<std::string>& shown)
 {
-    if (browser_ == nullptr) return;
-    browser_->ExecScript("(function(){var e=document.activeElement;if(e&&e.tagName==='INPUT'){e.value=" +
-                         HtmlBrowser::JsStringLiteral(value) + ";}})();");
+    if (browser_ != nullptr) browser_->ExecScript(PageAnswers::FieldTextScript(id, text, shown));
 }
 
 void CTaxView::ExecScript(const std::string& script)

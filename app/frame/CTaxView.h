@@ -255,7 +255,7 @@ public:
     void PageLoaded() override;
     Forms::IEntryServices& EntryServices() override;
     HtmlBrowser::PageElement ActiveElement() override;
-    void SetActiveElementValue(const std::string& value) override;
+    void SetFieldText(const std::string& id, const std::string& text, const std::optional<std::string>& shown) override;
     void ExecScript(const std::string& script) override;
     void BrowserScreenOrigin(int& x, int& y) override;
     bool CalendarEnabled() override;
@@ -412,10 +412,8 @@ private:
     bool WalkOn();
     // Loads the question's copy into the form window when it shows one.
     void ShowQuestionForm(const stQuestion& question);
-    // The form window loads its copy without taking the keyboard unless it
-    // has it already.
-    void LoadFormWindow();
-    static constexpr int kFormTakesFocus = 1;  // CFormWnd host flag: its entry boxes take the focus
+    // CFormWnd host flag: a copy loaded leaves the keyboard where it is.
+    static constexpr int kFormLoadLeavesKeyboard = 16;
     void LayOutFormPane();
     // The form window's pending entry; true when it was stored (or none).
     bool CommitFormWindow();

@@ -256,14 +256,10 @@ LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
     update();
     // A plain list's stored choice is its module value, which the page
     // cannot match to the list's texts: the program puts every choice in.
-    RefreshPageValues();
-    // The keyboard goes to the page's first input, out of the form under it.
-    if (browser_ != nullptr) {
-        if (IsCurrentView()) browser_->setFocus(Qt::OtherFocusReason);
-        browser_->ExecScript(
-            "(function(){var d=document;var f=d.getElementById('iviframe');if(f&&f.contentDocument)d=f.contentDocument;"
-            "var e=d.querySelector('input:not([type=hidden]):not([disabled]),select,textarea');if(e)e.focus();})();");
-    }
+    if (browser_ != nullptr && !shownQuestion_.empty()) browser_->RefreshLoadedPageValues();
+    // The keyboard goes to the page, out of the form under it; the page has
+    // put it in its first control as it showed.
+    if (browser_ != nullptr && IsCurrentView()) browser_->setFocus(Qt::OtherFocusReason);
     return 1;
 }
 

@@ -30,6 +30,10 @@ void CTaxView::ShowQuestionForm(const stQuestion& question)
         formWindow_->SetHostWindow(this);
         formWindow_->Settings().notifyTitle = false;
         formWindow_->Settings().besideInterview = true;
+        // The form under the page takes the keyboard when the user clicks
+        // into it; a copy it loads leaves the keyboard where it is (in the
+        // page), also as the load reaches its first field afterwards.
+        formWindow_->Settings().hostFlags |= kFormLoadLeavesKeyboard;
         formWindow_->SetDlgCtrlID(kFormWindowId);
         // The user types into the form under the page as in the forms view.
         formWindow_->SetEntry(std::make_unique<FormFieldEntry>(*formWindow_));
@@ -42,7 +46,7 @@ void CTaxView::ShowQuestionForm(const stQuestion& question)
                           shown.formId == wanted.formId && shown.copyNumber == wanted.copyNumber;
         if (!same) {
             formWindow_->SetFormRec(wanted);
-            LoadFormWindow();
+            formWindow_->LoadFormLayout();
         }
     }
     LayOutFormPane();
@@ -53,17 +57,6 @@ bool CTaxView::FormWindowHasKeyboard() const
     const QWidget* focus = QApplication::focusWidget();
     return formWindow_ != nullptr && focus != nullptr &&
            (focus == static_cast<const QWidget*>(formWindow_) || formWindow_->isAncestorOf(focus));
-}
-
-void CTaxView::LoadFormWindow()
-{
-    // The form under the page takes the keyboard when the user clicks into
-    // it; a copy loaded leaves the keyboard where it is (in the page).
-    int& flags = formWindow_->Settings().hostFlags;
-    const int before = flags;
-    if (!FormWindowHasKeyboard()) flags &= ~kFormTakesFocus;
-    formWindow_->LoadFormLayout();
-    flags = before;
 }
 
 void CTaxView::SetFormPaneState(int state)

@@ -12,6 +12,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
+#include "view/controls/StripColors.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ std::string ChoiceKey(const char* name)
 CExpBar::CExpBar(bool withFilters, QWidget* parent) : QWidget(parent), Window(this)
 {
     setObjectName(QStringLiteral("ExplorerBar"));
-    setAutoFillBackground(true);
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x1F, 0x3A, 0x6B));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    setPalette(dark);
+    Controls::PaintAsDarkStrip(*this);
     open_ = MakeButton("ExpOpen", tr("Open"), tr("Open the currently-selected form"), ProgramCommand::OpenCopy);
     openQna_ = MakeButton("ExpOpenQna", tr("Open Q&&A"), tr("Open a Q&A process for the currently-selected form"),
                           ProgramCommand::OpenCopyQna);
@@ -70,10 +67,7 @@ QToolButton* CExpBar::MakeButton(const char* name, const QString& text, const QS
     button->setToolTip(tip);
     button->setAutoRaise(true);
     // Light text on the dark strip; the combos keep the usual colours.
-    QPalette light = button->palette();
-    light.setColor(QPalette::ButtonText, Qt::white);
-    light.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x9A, 0xA6, 0xBC));
-    button->setPalette(light);
+    Controls::SetStripButtonText(*button);
     // Tab stays with the form window's fields.
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, [this, commandId] { emit command(commandId); });

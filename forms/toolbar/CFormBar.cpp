@@ -4,6 +4,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "view/controls/StripColors.h"
+
 namespace {
 
 // Left group, left to right, then the right group (close, zoom in, zoom out).
@@ -17,12 +19,7 @@ constexpr int kCommands[10] = {CFormBar::kNewCopy,   CFormBar::kPreviousCopy,   
 CFormBar::CFormBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormBar"));
-    setAutoFillBackground(true);
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x1F, 0x3A, 0x6B));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    setPalette(dark);
+    Controls::PaintAsDarkStrip(*this);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("FormBarTitle"));
     title_->setAlignment(Qt::AlignCenter);
@@ -46,6 +43,7 @@ QToolButton* CFormBar::Make(int id, const QString& text, const QString& tip)
     button->setText(text);
     button->setToolTip(tip);
     button->setAutoRaise(true);
+    Controls::SetStripButtonText(*button);
     // Tab stays with the form window's fields.
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, [this, id] { emit command(id); });

@@ -148,9 +148,9 @@ bool CFormWnd::LoadFormLayout()
     currentItem_ = 0;
     if (entry_) {
         if (settings_.hostFlags & 2)
-            SendMessage(WindowMessage::GoToField, formRec_.fieldId, formRec_.formId);
+            SendMessage(WindowMessage::GoToLoadedField, formRec_.fieldId, formRec_.formId);
         else
-            PostMessage(WindowMessage::GoToField, formRec_.fieldId, formRec_.formId);
+            PostMessage(WindowMessage::GoToLoadedField, formRec_.fieldId, formRec_.formId);
     }
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

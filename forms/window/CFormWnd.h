@@ -31,7 +31,10 @@ class CFormWnd : public QAbstractScrollArea, public platform::ui::Window {
 public:
     // Set by a host before it loads a copy.
     struct HostSettings {
-        // 1: overlays take the focus; 2: compact host; 8: dialog host.
+        // 1: overlays take the focus; 2: compact host; 8: dialog host;
+        // 16: a copy loaded reaches its field without taking the keyboard
+        // unless the window has it (the field is reached after the load,
+        // when the keyboard may be elsewhere on purpose).
         int hostFlags = 1;
         bool detailsButton = false;
         // The application's zoom level applies (else level 0).

@@ -1,5 +1,6 @@
 #include "forms/window/FormFieldEntry.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -103,7 +104,13 @@ CMaskedEdit& FormFieldEntry::Edit() const { return *edit_; }
 CFormCombo& FormFieldEntry::Combo() const { return *combo_; }
 
 bool FormFieldEntry::Compact() const { return (window_.Settings().hostFlags & 2) != 0; }
-bool FormFieldEntry::TakesFocus() const { return (window_.Settings().hostFlags & 1) != 0; }
+bool FormFieldEntry::TakesFocus() const { return (window_.Settings().hostFlags & 1) != 0 && !keyboardStays_; }
+
+bool FormFieldEntry::WindowHasKeyboard() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == &window_ || window_.isAncestorOf(focus));
+}
 
 bool FormFieldEntry::TabTo(CFormWnd&, int item, bool scroll) { return TabToItem(item, scroll, true); }
 
@@ -193,7 +200,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             combo_->hide();
             comboItem_ = 0;
             window_.viewport()->update(box.adjusted(-2, -2, 2, 2));
-            if (!Compact() && record->type != RecordType::HotSpot)
+            if (!Compact() && record->type != RecordType::HotSpot && TakesFocus())
                 window_.setFocus();
             break;
         case RecordType::ComboField: {
@@ -580,6 +587,13 @@ bool FormFieldEntry::OnMessage(CFormWnd&, unsigned int message, WPARAM wParam, L
     case WindowMessage::GoToField:
         GoToField(static_cast<std::uint16_t>(wParam), static_cast<std::uint16_t>(lParam));
         return true;
+    case WindowMessage::GoToLoadedField: {
+        const bool stays = keyboardStays_;
+        keyboardStays_ = (window_.Settings().hostFlags & 16) != 0 && !WindowHasKeyboard();
+        GoToField(static_cast<std::uint16_t>(wParam), static_cast<std::uint16_t>(lParam));
+        keyboardStays_ = stays;
+        return true;
+    }
     case WindowMessage::FieldChanged:
         ShowChange(reinterpret_cast<const ChangeRecord*>(lParam));
         return true;

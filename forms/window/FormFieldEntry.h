@@ -105,6 +105,7 @@ private:
     void ScrollIntoView(const QRect& box);
     bool Compact() const;
     bool TakesFocus() const;
+    bool WindowHasKeyboard() const;
 
     CFormWnd& window_;
     std::unique_ptr<Forms::ProgramEntryServices> services_;
@@ -116,4 +117,6 @@ private:
     // Item whose overlay is placed (0: none).
     int editItem_ = 0;
     int comboItem_ = 0;
+    // A load's field is being reached and the keyboard stays where it is.
+    bool keyboardStays_ = false;
 };

@@ -24,6 +24,10 @@ inline constexpr unsigned int PlaceCurrentItem = 0x801;
 inline constexpr unsigned int ShowEntryHint = 0x802;
 // wParam 0 hides the entry hint; the edit sends it on Esc.
 inline constexpr unsigned int HideEntryHint = 0x803;
+// As GoToField, posted by a load to the field of the copy it loaded; a
+// window under host flag 16 reaches it without taking the keyboard unless
+// it has it already.
+inline constexpr unsigned int GoToLoadedField = 0x804;
 // Commits the field being edited (wParam, lParam: how, as the form window's
 // entry reads them); answer 0 keeps the user where they are. The frame sends
 // it to the current view, the views to their form window; the edit (focus

@@ -131,7 +131,9 @@ bool CHelpTopicWnd::ShowTopic(const std::string& address)
         return true;
     }
     if (!html_->LoadTopic(dataFile_, address)) {
-        Tax::Log(2, ("CHelpTopicWnd::ShowTopic no topic " + address).c_str());
+        Tax::Log(2, ("CHelpTopicWnd::ShowTopic no topic " + address + " in " + dataFile_ + "; showing the contents")
+                        .c_str());
+        if (!StrEqualNoCase(address, kContentsPage)) ShowTopic(kContentsPage);
         return false;
     }
     if (!html_->DocumentTitle().empty()) setWindowTitle(QString::fromStdString(html_->DocumentTitle()));

@@ -50,6 +50,10 @@ public:
     static CHelpTopicWnd* Open(QWidget* parent, const std::string& dataFile, const std::string& folder,
                                const std::string& page);
     static CHelpTopicWnd* Current() { return s_open; }
+    // The topic file's table of contents.
+    static constexpr const char* kContentsPage = "Topics.htm";
+    // False when the file lacks the topic: the window then shows the
+    // contents, never an empty page, and the log names the topic.
     bool ShowTopic(const std::string& address);
     CHTMLWnd& HtmlWindow() const { return *html_; }
     const std::string& CurrentPage() const;

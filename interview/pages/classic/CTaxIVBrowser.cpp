@@ -11,7 +11,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/HtmlPageFile.h"
 #include "html/browser/PageEnvironment.h"
-#include "html/browser/PageFileText.h"
+#include "interview/pages/qrml/PageAnswers.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/FormRec.h"
 #include "modules/interface/ICalcField.h"
@@ -50,10 +50,9 @@ public:
         return browser_.entry_ != nullptr ? *browser_.entry_ : quiet_;
     }
     HtmlBrowser::PageElement ActiveElement() override { return browser_.GetPageState().focused; }
-    void SetActiveElementValue(const std::string& value) override
+    void SetFieldText(const std::string& id, const std::string& text, const std::optional<std::string>& shown) override
     {
-        browser_.ExecScript("(function(){var e=document.activeElement;if(e&&e.tagName==='INPUT'){e.value=" +
-                            HtmlBrowser::JsStringLiteral(value) + ";}})();");
+        browser_.ExecScript(PageAnswers::FieldTextScript(id, text, shown));
     }
     void ExecScript(const std::string& script) override { browser_.ExecScript(script); }
     void BrowserScreenOrigin(int& x, int& y) override

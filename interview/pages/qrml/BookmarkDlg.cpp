@@ -62,7 +62,6 @@ bool BookmarkDlg::OnInitDialog()
     m_strTitle = "Bookmarks";
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     m_bPrintButton = false;
-    m_bCloseButton = false;
     SetMinTrackSize(250, 500);
     styleSheet_.Clear();
     styleSheet_.LoadFromResource(1938);

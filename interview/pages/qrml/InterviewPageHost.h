@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,11 @@ public:
 
     // The page's active element as the page last reported it.
     virtual HtmlBrowser::PageElement ActiveElement() = 0;
-    // Puts a text into the active text input.
-    virtual void SetActiveElementValue(const std::string& value) = 0;
+    // Puts `text` into the page's text input `id`; with `shown`, only while
+    // the input still shows that text: the script may reach the page after
+    // keys the user typed since, which stay (PageAnswers::FieldTextScript).
+    virtual void SetFieldText(const std::string& id, const std::string& text,
+                              const std::optional<std::string>& shown) = 0;
     // Runs a script in the page (never waits for it).
     virtual void ExecScript(const std::string& script) = 0;
     // Where the page's browser sits on the screen (its client origin).
@@ -117,7 +121,10 @@ public:
     void PageLoaded() override {}
     Forms::IEntryServices& EntryServices() override { return entry; }
     HtmlBrowser::PageElement ActiveElement() override { return element; }
-    void SetActiveElementValue(const std::string& value) override { element.value = value; }
+    void SetFieldText(const std::string& id, const std::string& text, const std::optional<std::string>& shown) override
+    {
+        if (id == element.id && (!shown || *shown == element.value)) element.value = text;
+    }
     void ExecScript(const std::string&) override {}
     void BrowserScreenOrigin(int& x, int& y) override { x = y = 0; }
     bool CalendarEnabled() override { return false; }

@@ -225,6 +225,14 @@ std::string PageAnswers::DynamicListScript(ICalcField& field)
     return "{items:[" + items + "],index:" + std::to_string(field.GetListIndex()) + "}";
 }
 
+std::string PageAnswers::FieldTextScript(const std::string& id, const std::string& text,
+                                         const std::optional<std::string>& shown)
+{
+    return "(function(){var e=document.getElementById(" + HtmlBrowser::JsStringLiteral(id) +
+           ");if(e&&e.tagName==='INPUT'" + (shown ? "&&e.value===" + HtmlBrowser::JsStringLiteral(*shown) : "") +
+           "){e.value=" + HtmlBrowser::JsStringLiteral(text) + ";}})();";
+}
+
 // ---------------------------------------------------------------- what the page may write
 
 bool PageAnswers::MayWrite(const std::string& id, const ResolvedField& target, const char* caller) const

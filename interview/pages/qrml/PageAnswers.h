@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -88,6 +89,9 @@ public:
     // "{items:[…],index:n}" of a dynamic list, as the pages rebuild it; empty
     // for a field of another kind.
     static std::string DynamicListScript(ICalcField& field);
+    // The script of IInterviewPageHost::SetFieldText.
+    static std::string FieldTextScript(const std::string& id, const std::string& text,
+                                       const std::optional<std::string>& shown);
 
     // --- what the page may write ---
     void ClearShown() { shown_.clear(); }

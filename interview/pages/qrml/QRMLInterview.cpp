@@ -250,7 +250,8 @@ int QRMLInterview::EnterFocusedValue(const std::string& id, const std::string& t
 {
     const std::string answer = ValidateFieldValue(id, text);
     if (answer.rfind("value:", 0) == 0) {
-        pageHost_->SetActiveElementValue(answer.substr(6));
+        // The stored value's text, unless the user typed on meanwhile.
+        pageHost_->SetFieldText(id, answer.substr(6), text);
         return 1;
     }
     if (answer.empty()) return 1;
@@ -339,7 +340,7 @@ void QRMLInterview::OnCollapsibleListClicked(const std::string& references)
 // A script calling `function` with an object of the shown fields that
 // `entry` describes (its text; empty: left out), keyed by their data-field.
 std::string QRMLInterview::ShownFieldsScript(
-    const char* function, const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const
+    const char* function, bool afterLoad, const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const
 {
     std::string script = std::string("if(window.") + function + "){" + function + "({";
     bool first = true;
@@ -351,12 +352,12 @@ std::string QRMLInterview::ShownFieldsScript(
         script += (first ? "" : ",") + HtmlBrowser::JsStringLiteral(PageAnswers::ElementKey(address)) + ":" + value;
         first = false;
     }
-    return script + "});}";
+    return script + (afterLoad ? "},true);}" : "});}");
 }
 
-std::string QRMLInterview::RefreshFieldValuesScript() const
+std::string QRMLInterview::RefreshFieldValuesScript(bool afterLoad) const
 {
-    return ShownFieldsScript("qrmlSetFieldValues", [](ICalcForm& copy, ICalcField& field) {
+    return ShownFieldsScript("qrmlSetFieldValues", afterLoad, [](ICalcForm& copy, ICalcField& field) {
         const int kind = field.GetKind();
         // Every list shows as a list choosing by index, a plain one too.
         if (CalcModule::IsListKind(kind)) return HtmlBrowser::JsStringLiteral(std::to_string(field.GetListIndex()));
@@ -366,9 +367,9 @@ std::string QRMLInterview::RefreshFieldValuesScript() const
     });
 }
 
-std::string QRMLInterview::RefreshDynamicListsScript() const
+std::string QRMLInterview::RefreshDynamicListsScript(bool afterLoad) const
 {
-    return ShownFieldsScript("qrmlSetDynamicLists",
+    return ShownFieldsScript("qrmlSetDynamicLists", afterLoad,
                              [](ICalcForm&, ICalcField& field) { return PageAnswers::DynamicListScript(field); });
 }
 
@@ -437,7 +438,7 @@ void QRMLInterview::SetFocusedDate(const std::string& date)
     // The picked date is the entry: the page's own value is read back only
     // after the date has reached it, too late for the check.
     pageHost_->ViewState().edited = true;
-    pageHost_->SetActiveElementValue(date);
+    pageHost_->SetFieldText(element.id, date, std::nullopt);
     EnterFocusedValue(element.id, date);
 }
 

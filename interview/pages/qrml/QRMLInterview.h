@@ -108,10 +108,12 @@ public:
     void OnCollapsibleListClicked(const std::string& references);
     // The script that puts the fields' values back into the page (after
     // values changed outside it: the form window, another dialog).
-    std::string RefreshFieldValuesScript() const;
+    // `afterLoad`: the values the page could not show as it was built, put
+    // in once it has loaded; a control the user changed by then keeps it.
+    std::string RefreshFieldValuesScript(bool afterLoad = false) const;
     // The script that rebuilds the page's dynamic lists (kind 13) whose
     // entries no longer match their field's items; after every list choice.
-    std::string RefreshDynamicListsScript() const;
+    std::string RefreshDynamicListsScript(bool afterLoad = false) const;
     // The copies of a form of the page's module named by ":"-separated copy
     // numbers (up to the first empty one) go to the host's deletion; false
     // when none is named.
@@ -144,7 +146,7 @@ public:
 
 private:
     void RecordShownFields(const std::string& markup);
-    std::string ShownFieldsScript(const char* function,
+    std::string ShownFieldsScript(const char* function, bool afterLoad,
                                   const std::function<std::string(ICalcForm&, ICalcField&)>& entry) const;
     // `text` checked and stored as the entry of the focused field `id`, the
     // page shown the stored value or the refusal; 0 when refused.

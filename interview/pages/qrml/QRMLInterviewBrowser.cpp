@@ -212,6 +212,13 @@ void QRMLInterviewBrowser::RefreshPageValues()
     ExecScript(model_->RefreshDynamicListsScript());
 }
 
+void QRMLInterviewBrowser::RefreshLoadedPageValues()
+{
+    if (model_ == nullptr) return;
+    ExecScript(model_->RefreshFieldValuesScript(true));
+    ExecScript(model_->RefreshDynamicListsScript(true));
+}
+
 bool QRMLInterviewBrowser::CTB_IsInterview()
 {
     return interview_;

@@ -51,6 +51,10 @@ public:
     // Puts the fields' values and the dynamic lists back into the page after
     // values changed outside it.
     void RefreshPageValues();
+    // Puts in what the page could not show as it was built (the lists'
+    // choices) once it has loaded. The script may run after keys the user
+    // typed ahead into the loaded page: a control the user changed keeps it.
+    void RefreshLoadedPageValues();
     // The number of question pages the shell has shown since it loaded.
     int PagesLoaded() const { return pagesLoaded_; }
     // The next page is shown after a jump (not Continue or Back): it opens

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppStartupSteps.h"
 #include "app/core/StartupObjects.h"
 #include "app/core/TaxAppRoles.h"
 #include "platform/core/Prompt.h"
@@ -97,7 +98,7 @@ public:
     void DismissCalendar() override {}
     bool IsAppActive() override { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
     void CloseMainWindow() override { app.PostMainWindowClose(); }
-    bool IsViewShowing(ViewKind kind) override { return app.IsViewActive(kind); }
+    bool IsViewShowing(ViewKind kind) override { return app.Views().IsViewActive(kind); }
 
     platform::ui::View* MakeView(ViewKind kind, QWidget* parent) override
     {
@@ -132,10 +133,10 @@ public:
 
     void LoadProductFeatures() override {}
     bool IsFeatureInEdition(const std::string&) override { return app.IsBusinessReturn(); }
-    int PrimaryScreenWidth() override { return CTaxApp::DisplayPrimaryScreenWidth(); }
+    int PrimaryScreenWidth() override { return AppStartupSteps::DisplayPrimaryScreenWidth(); }
     void ShowSplash() override {}
     void CheckForUpdates(int) override {}
-    bool IsConnected() override { return CTaxApp::HasNetworkInterfaceUp(); }
+    bool IsConnected() override { return AppStartupSteps::HasNetworkInterfaceUp(); }
 
 protected:
     CTaxApp& app;

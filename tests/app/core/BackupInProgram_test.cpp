@@ -8,12 +8,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
-#include <QTimer>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/AppBackup.h"
 #include "document/backupwizard/CBackupReturnsPropSheet.h"
 #include "document/passwords/ReturnPassword.h"
 #include "foundation/constants/CommandIds.h"
@@ -30,6 +30,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "view/controls/CYesNoAllDlg.h"
@@ -108,7 +109,7 @@ TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherN
     Frame()->show();
     QApplication::setActiveWindow(Frame());
     NewReturn();
-    ASSERT_TRUE(app->IsInterviewViewActive());
+    ASSERT_TRUE(app->Views().IsInterviewViewActive());
     const fs::path saved = SaveOpenReturn("Lee.qa6");
     const fs::path backups = TestSupport::MakeTempDir("backups");
     {
@@ -138,7 +139,7 @@ TEST_F(BackupInProgram, TheOpenReturnIsBackedUpToAFolderAndRestoredUnderAnotherN
     }
     EXPECT_EQ(Read(copy), Read(backups / "Lee.ba6"));
     EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string()) << "the open return stays open";
-    EXPECT_FALSE(app->IsRestoreInProgress());
+    EXPECT_FALSE(app->Backup().IsRestoreInProgress());
 
     // The restored copy is a return the program opens.
     ASSERT_NE(app->OpenDocumentFile(copy.string()), nullptr);
@@ -290,7 +291,7 @@ TEST_F(BackupInProgram, ARestoreDoesNotReplaceANewerReturnWithoutAsking)
 TEST_F(BackupInProgram, BackupOfAModifiedReturnAsksFirstWithoutAutoSave)
 {
     SaveOpenReturn("Ray.qa6");
-    app->autoSave = 0;
+    app->Settings().autoSave = 0;
     app->GetActiveDocument()->SetModifiedFlag(true);
     TestSupport::PromptScript prompts;
     prompts.Expect("Before backing up you must save your return first.", platform::IDNO);
@@ -325,13 +326,12 @@ TEST_F(BackupInProgram, TheDataFolderIsUnderTheDocumentsFolderWhenTheProgramFold
 
     // File > Print to PDF proposes the client data folder's PDF folder.
     std::string proposed;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
-            proposed = dialog->findChild<QLineEdit*>("pdfPath")->text().toStdString();
-            dialog->reject();
-        }
+    const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+        proposed = dialog.findChild<QLineEdit*>("pdfPath")->text().toStdString();
+        dialog.reject();
     });
     Pick(ProgramCommand::PrintToPdf);
+    ASSERT_TRUE(printer.Answered()) << "the print dialog";
     EXPECT_EQ(fs::path(proposed).parent_path(), data / "PDF") << proposed;
 
     for (const char* beside : {"Client Data", "Auto-Backup", "Logs", "PDF"})
@@ -349,21 +349,21 @@ TEST_F(BackupInProgram, TheBarsFollowTheToolsItemsAndTheirSettings)
     EXPECT_NE(frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR), toolbar);
     EXPECT_NE(app->GetProfileInt("SETTINGS", "TOOLBAR", 1), setting);
     Refresh(Item(ProgramCommand::ViewToolbar));
-    EXPECT_EQ(Item(ProgramCommand::ViewToolbar)->isChecked(), app->toolbarShown != 0);
+    EXPECT_EQ(Item(ProgramCommand::ViewToolbar)->isChecked(), app->Settings().toolbarShown != 0);
     Pick(ProgramCommand::ViewToolbar);
     EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR), toolbar) << "twice gives the bar back";
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "TOOLBAR", 1), setting);
 
-    ASSERT_TRUE(app->IsInterviewViewActive());
+    ASSERT_TRUE(app->Views().IsInterviewViewActive());
     const bool statusBar = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
-    const int statusSetting = app->statusBarShown;
+    const int statusSetting = app->Settings().statusBarShown;
     Pick(ProgramCommand::ViewStatusBar);
     EXPECT_EQ(frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR), statusBar)
         << "in the interview only the flag and the setting change";
-    EXPECT_NE(app->statusBarShown, statusSetting);
-    EXPECT_EQ(app->GetProfileInt("SETTINGS", "STATUSBAR", 1), app->statusBarShown);
+    EXPECT_NE(app->Settings().statusBarShown, statusSetting);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "STATUSBAR", 1), app->Settings().statusBarShown);
     Refresh(Item(ProgramCommand::ViewStatusBar));
-    EXPECT_EQ(Item(ProgramCommand::ViewStatusBar)->isChecked(), app->statusBarShown != 0);
+    EXPECT_EQ(Item(ProgramCommand::ViewStatusBar)->isChecked(), app->Settings().statusBarShown != 0);
 }
 
 TEST_F(BackupInProgram, ActivityLogsOpenTheViewerOverTheClientManager)
@@ -376,7 +376,7 @@ TEST_F(BackupInProgram, ActivityLogsOpenTheViewerOverTheClientManager)
     });
     Pick(ProgramCommand::ViewActivityLogs);
     EXPECT_EQ(dialogs.Pending(), 0u);
-    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
     EXPECT_FALSE(page.empty());
     EXPECT_FALSE(fs::exists(page)) << "the viewer's page is gone once it closed";
 }
@@ -418,7 +418,7 @@ TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
     MiscDesktop::GetClientDataPath(data);
     fs::create_directories(data);
     for (const std::string& name : {std::string("pr16master.dat"), std::string("pr16client.dat"),
-                                    CTaxApp::LocalPreferenceFileName()})
+                                    AppBackup::LocalPreferenceFileName()})
         std::ofstream(fs::path(data) / name, std::ios::binary) << "new " << name;
     const fs::path folder = TestSupport::MakeTempDir("prepbackup");
     std::ofstream(folder / "pr16master.dat.dt6", std::ios::binary) << "older";
@@ -429,7 +429,7 @@ TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::BackupPrepLocal);
     EXPECT_EQ(Read(folder / "pr16master.dat.dt6"), "older");
     EXPECT_EQ(Read(folder / "pr16client.dat.dt6"), "new pr16client.dat");
-    EXPECT_EQ(Read(folder / (CTaxApp::LocalPreferenceFileName() + ".dt6")), "new " + CTaxApp::LocalPreferenceFileName());
+    EXPECT_EQ(Read(folder / (AppBackup::LocalPreferenceFileName() + ".dt6")), "new " + AppBackup::LocalPreferenceFileName());
     EXPECT_EQ(app->GetProfileString("DATAMGR", "PREPBACKUPDIR"), folder.string() + "/");
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppPractice.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
@@ -135,7 +136,7 @@ TEST_P(CTaxAppPrepTransfer, CopiesWhatCanBeRead)
     Start("1040", c.online);
     if (!c.firmReadable) records->firm.reset();
 
-    EXPECT_EQ(app->TransferPrepData(c.preparerId, c.contact), c.result);
+    EXPECT_EQ(app->Prep().TransferPrepData(c.preparerId, c.contact), c.result);
     EXPECT_EQ(PrepKey(), c.key);
     EXPECT_EQ(Text("PrepSign"), c.sign);
     EXPECT_EQ(Int("PrepSE"), c.prepSE);
@@ -204,7 +205,7 @@ TEST_F(CTaxAppPrepData, EveryMemberReachesItsField)
     ModuleAccess::SetFieldValue(Federal(), "IRSDiscussN", 1, 1);
     ModuleAccess::SetFieldValue(Federal(), "CenterPrepCoverSheet", 1, 1);
 
-    ASSERT_TRUE(app->TransferPrepData(-1, true));
+    ASSERT_TRUE(app->Prep().TransferPrepData(-1, true));
 
     const std::pair<const char*, const char*> texts[] = {
         {"PrepSign", "Ann B. Preparer"},
@@ -271,7 +272,7 @@ TEST_F(CTaxAppPrepData, CountriesAndPinsOutsideTheirForms)
         SCOPED_TRACE(row.country);
         records->preparers[5].ForeignCountry = row.country;
         records->preparers[5].PractitionerPIN = row.pin;
-        ASSERT_TRUE(app->TransferPrepData(-1, false));
+        ASSERT_TRUE(app->Prep().TransferPrepData(-1, false));
         EXPECT_EQ(Text("PrepForeignCountry"), row.stored);
         EXPECT_EQ(Int("PractitionerPIN"), row.pinValue);
     }
@@ -281,7 +282,7 @@ TEST_F(CTaxAppPrepData, OnlyAReturnThatIssuesK1sTakesThePageTwoSwitch)
 {
     Start("1065");
     records->firm->NoPrintK1P2 = 1;
-    ASSERT_TRUE(app->TransferPrepData(-1, false));
+    ASSERT_TRUE(app->Prep().TransferPrepData(-1, false));
     EXPECT_EQ(Int("NoPrintK1P2"), 1);
     EXPECT_EQ(Text("PrepSign"), "Ann B. Preparer");
     EXPECT_EQ(PrepKey(), "PREPARER_5");
@@ -294,13 +295,13 @@ TEST_F(CTaxAppPrepData, ANewClientStartsWithThePreparersContactAnOpenedOneKeepsI
     theDataManager.DeleteData("PREPKEY");
     app->SetModified(false);
 
-    app->PrepReturnOpened();
+    app->Prep().PrepReturnOpened();
     EXPECT_EQ(PrepKey(), "PREPARER_5");
     EXPECT_EQ(Text("PrepSign"), "Ann B. Preparer");
     EXPECT_EQ(Text("CreateReturnEmailAddressTxt"), "client@example.com");
 
     app->SetModified(false);
-    app->PrepNewReturn();
+    app->Prep().PrepNewReturn();
     EXPECT_EQ(Text("CreateReturnEmailAddressTxt"), "ann@example.com");
     EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "the preparer's data alone is no change of the user's";
     EXPECT_EQ(Federal()->GetFormManager()->GetNamedInt("Modified"), 0);
@@ -328,7 +329,7 @@ TEST_P(CTaxAppPrepUpdate, ReappliesTheNamedPreparerElseTheCurrentOne)
         ASSERT_EQ(theDataManager.SetData("PREPKEY", c.stored->data(), c.stored->size()), 1);
     }
 
-    EXPECT_EQ(app->UpdatePrepData(), c.result);
+    EXPECT_EQ(app->Prep().UpdatePrepData(), c.result);
     EXPECT_EQ(PrepKey(), c.keyAfter);
     EXPECT_EQ(Text("PrepSign"), c.signAfter);
 }
@@ -362,7 +363,7 @@ TEST_F(CTaxAppPrepData, AHistoryEntryFollowsTheFormCopyItIsGiven)
 
     FormRec taxpayer = prep;
     taxpayer.formId = forms.GetFormId("USWTPINFO");
-    app->SetHistoryForm(index, taxpayer);
+    app->History().SetHistoryForm(index, taxpayer);
     char title[256] = {};
     forms.GetFormTitle(title, sizeof title, taxpayer.formId);
     EXPECT_EQ(theInterviewManager.GetHistoryAt(index)->formRec, taxpayer);
@@ -371,7 +372,7 @@ TEST_F(CTaxAppPrepData, AHistoryEntryFollowsTheFormCopyItIsGiven)
     // A copy that does not exist keeps the caption it had.
     FormRec missing = taxpayer;
     missing.copyNumber = 40;
-    app->SetHistoryForm(index, missing);
+    app->History().SetHistoryForm(index, missing);
     EXPECT_EQ(theInterviewManager.GetHistoryAt(index)->formRec, missing);
     EXPECT_EQ(theInterviewManager.GetHistoryAt(index)->caption, std::string("Federal ") + title);
 }
@@ -398,7 +399,7 @@ TEST(CTaxAppUrlDecode, DecodesPlusAndEscapesAndKeepsTheRest)
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CTaxApp::UrlDecode(c.in), c.out) << c.in;
+        EXPECT_EQ(AppPractice::UrlDecode(c.in), c.out) << c.in;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppPractice.h"
 #include "foundation/constants/CommandIds.h"
 #include "platform/core/Prompt.h"
 #include "tests/app/core/StartupTestSupport.h"
@@ -76,7 +77,7 @@ TEST_P(CTaxAppPrepOpen, ChecksOutOpensAndUndoes)
                        "computer. Do you want to revert to the last available version of this return?",
                        c.revertAnswer);
 
-    EXPECT_EQ(app->PrepOpenDocument(file.string()), c.opens);
+    EXPECT_EQ(app->Prep().PrepOpenDocument(file.string()), c.opens);
     EXPECT_EQ(practice.checkOuts, c.checkOuts);
     ASSERT_NE(app->GetActiveDocument(), nullptr);
     if (c.opens) {
@@ -125,7 +126,7 @@ TEST_F(CTaxAppPrep, TheClientListNamesThePathThatOpens)
     const std::string asked = (program / "Moved" / "Jones.qa6").string();
     practice.clientsByPath[asked] = Client("Jones", kept.string(), false);
     practice.clientsByPath[kept.string()] = Client("Jones", kept.string(), false);
-    ASSERT_TRUE(app->PrepOpenDocument(asked));
+    ASSERT_TRUE(app->Prep().PrepOpenDocument(asked));
     EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()), kept);
 }
 
@@ -138,20 +139,20 @@ TEST_F(CTaxAppPrep, EnteringAReturnUsesThePreferredView)
         SCOPED_TRACE(view);
         practice.initialReturnView = view;
         Frame()->commands.clear();
-        app->PrepEnterReturn();
+        app->Prep().PrepEnterReturn();
         EXPECT_EQ(Frame()->commands, std::vector<unsigned int>{command});
     }
-    EXPECT_TRUE(practice.Called("GetPrepPrefs CTaxApp::PrepEnterReturn"));
+    EXPECT_TRUE(practice.Called("GetPrepPrefs AppPractice::PrepEnterReturn"));
 }
 
 // --- the exit warning ---
 
 TEST(CTaxAppPrepWarning, TextsSayReturnOrReturns)
 {
-    EXPECT_EQ(CTaxApp::CheckedOutWarningText(1),
+    EXPECT_EQ(AppPractice::CheckedOutWarningText(1),
               "Exiting Quorin now will leave 1 return checked out.\r\n\r\nOther preparers will not be able to view or "
               "edit these returns until they are checked in.\r\n\r\nContinue?");
-    EXPECT_EQ(CTaxApp::CheckedOutWarningText(3).substr(0, 51), "Exiting Quorin now will leave 3 returns checked out");
+    EXPECT_EQ(AppPractice::CheckedOutWarningText(3).substr(0, 51), "Exiting Quorin now will leave 3 returns checked out");
 }
 
 struct WarningCase {
@@ -201,11 +202,11 @@ TEST_P(CTaxAppExitWarning, CountsTheReturnsLeftCheckedOut)
             if (tick) PasswordsTest::Tick(dialog, CDoNotShowAgain::kCheckBox);
         });
     }
-    EXPECT_EQ(app->PrepWarnCheckedOutClients(), c.leaves);
+    EXPECT_EQ(app->Prep().PrepWarnCheckedOutClients(), c.leaves);
     if (c.answer != 0) {
-        EXPECT_EQ(shownText, CTaxApp::CheckedOutWarningText(c.count));
+        EXPECT_EQ(shownText, AppPractice::CheckedOutWarningText(c.count));
     }
-    EXPECT_EQ(practice.Called("GetCheckedOutClients CTaxApp::PrepWarnCheckedOutClients 2016"), c.asksTheList);
+    EXPECT_EQ(practice.Called("GetCheckedOutClients AppPractice::PrepWarnCheckedOutClients 2016"), c.asksTheList);
     const int stored = app->GetProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 1);
     EXPECT_EQ(stored, c.tick ? 0 : (c.setting >= 0 ? c.setting : 1));
 }
@@ -256,14 +257,14 @@ TEST_P(CTaxAppPrepClose, ChecksInWhatNeedsIt)
     const CloseCase& c = GetParam();
     app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
     app->WriteProfileInt("SETTINGS", "PREPONLINE", c.online ? 1 : 0);
-    app->ReadStartupSettings();
+    app->Prep().ReadStorageSettings();
     practice.sessionOffline = c.offline;
     const std::string path = c.path;
     if (c.isClient) practice.clientsByPath[path] = Client("Smith", path, c.checkedOutToMe, c.checkOutStatus);
     if (c.recorded) practice.autoCheckout = Tax::AutoCheckout{7, c.recorded};
     practice.checkInSucceeds = c.checkInSucceeds;
 
-    EXPECT_EQ(app->OnPrepCloseReturn(path), c.result);
+    EXPECT_EQ(app->Prep().OnPrepCloseReturn(path), c.result);
     EXPECT_EQ(practice.checkIns, c.checksIn ? std::vector<std::string>{"Smith"} : std::vector<std::string>{});
     if (c.recordCleared) {
         ASSERT_EQ(practice.autoCheckoutsWritten.size(), 1u);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppStartupSteps.h"
 #include "document/passwords/CChkProgPswdDlg.h"
 #include "document/passwords/MemoryPracticeSecurity.h"
 #include "document/taxdoc/InterfaceStats.h"
@@ -51,7 +52,7 @@ TEST_F(CTaxAppStartupStorage, ANewPracticeChoosesItsStorageAndSignsIn)
     EXPECT_FALSE(app->IsPrepOnline());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPINITIALIZED", 0), 1);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", -1), 0);
-    EXPECT_TRUE(app->HasMasterData()) << "the firm preferences could be read";
+    EXPECT_TRUE(app->Prep().HasMasterData()) << "the firm preferences could be read";
     EXPECT_FALSE(app->IsShutdownRequested());
 }
 
@@ -205,7 +206,7 @@ TEST_P(CTaxAppInitializePrep, SignsInAndReportsTheResult)
     ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1040));
     app->WriteProfileInt("SETTINGS", "PREPONLINE", c.online ? 1 : 0);
     app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
-    app->ReadStartupSettings();
+    app->Prep().ReadStorageSettings();
     practice.reachable = c.reachable;
     practice.noConnectionChoice = c.noConnection;
     practice.signInResult = c.signIn;
@@ -215,7 +216,7 @@ TEST_P(CTaxAppInitializePrep, SignsInAndReportsTheResult)
     Tax::MemoryPracticeSecurity security;
     security.SetSecurityType(c.securityType);
     security.SetProgramPassword("Ledger42");
-    app->SetPracticeSecurity(&security);
+    app->Prep().SetPracticeSecurity(&security);
     TestSupport::DialogScript dialogs;
     TestSupport::PromptScript prompts;
     if (c.passwordAnswer != 0) {
@@ -230,9 +231,9 @@ TEST_P(CTaxAppInitializePrep, SignsInAndReportsTheResult)
         }
     }
 
-    EXPECT_EQ(app->InitializePrep(true), c.success);
-    EXPECT_EQ(app->IsPrepOfflineMode(), c.offlineMode);
-    EXPECT_EQ(app->HasMasterData(), c.masterData);
+    EXPECT_EQ(app->Prep().InitializePrep(true), c.success);
+    EXPECT_EQ(app->Prep().IsPrepOfflineMode(), c.offlineMode);
+    EXPECT_EQ(app->Prep().HasMasterData(), c.masterData);
     EXPECT_EQ(app->IsPrepInitialized(), c.success) << "reset on failure";
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPINITIALIZED", -1), c.success ? 1 : 0);
     std::size_t at = 0;
@@ -242,7 +243,7 @@ TEST_P(CTaxAppInitializePrep, SignsInAndReportsTheResult)
     }
     for (const char* call : c.notCalled) EXPECT_FALSE(practice.Called(call)) << call;
     for (const std::string& year : practice.signInYears) EXPECT_EQ(year, "2016");
-    app->SetPracticeSecurity(nullptr);
+    app->Prep().SetPracticeSecurity(nullptr);
 }
 
 const PrepCase kPrepCases[] = {
@@ -279,7 +280,7 @@ TEST_F(CTaxAppStartupStorage, WithoutResetAFailureLeavesTheStorageSetUp)
     StageType("1040");
     ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1040));
     practice.signInResult = 3;
-    EXPECT_FALSE(app->InitializePrep(false));
+    EXPECT_FALSE(app->Prep().InitializePrep(false));
     EXPECT_TRUE(app->IsPrepInitialized());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPINITIALIZED", 0), 1);
 }
@@ -291,28 +292,28 @@ TEST_F(CTaxAppStartupStorage, AUserSignInNamesTheProgramUser)
     Tax::MemoryPracticeSecurity security;
     security.SetSecurityType(2);
     security.AddUser("anna", "Ledger42");
-    app->SetPracticeSecurity(&security);
+    app->Prep().SetPracticeSecurity(&security);
     TestSupport::DialogScript dialogs;
     dialogs.Expect("CChkProgPswdDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
         PasswordsTest::Type(dialog, CChkProgPswdDlg::kUserEdit, "anna");
         PasswordsTest::Type(dialog, CChkProgPswdDlg::kPasswordEdit, "LEDGER42");
     });
-    EXPECT_TRUE(app->InitializePrep(true));
-    EXPECT_EQ(app->GetProgramUser(), "anna");
-    app->SetPracticeSecurity(nullptr);
+    EXPECT_TRUE(app->Prep().InitializePrep(true));
+    EXPECT_EQ(app->Prep().GetProgramUser(), "anna");
+    app->Prep().SetPracticeSecurity(nullptr);
 }
 
 TEST_F(CTaxAppStartupStorage, SettingTheStorageOnlineAfterSetUpAsksForItAgain)
 {
     app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
     app->WriteProfileInt("SETTINGS", "PREPONLINE", 0);
-    app->ReadStartupSettings();
-    app->SetPrepOnline(true);
+    app->Prep().ReadStorageSettings();
+    app->Prep().SetStorageOnline(true);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", 0), 1);
     EXPECT_FALSE(app->IsPrepInitialized()) << "set up again at the next start";
     EXPECT_FALSE(app->IsPrepOnline()) << "this run keeps the storage it opened";
 
-    app->SetPrepOnline(true);
+    app->Prep().SetStorageOnline(true);
     EXPECT_TRUE(app->IsPrepOnline()) << "not set up: the flag is taken";
 }
 
@@ -432,16 +433,16 @@ TEST_F(CTaxAppFirstStart, TheMainWindowHidesBehindTheSplashUntilItIsDrawn)
     EXPECT_TRUE(watch.shownAtSplash) << "the first return showed the window";
     EXPECT_FALSE(watch.shownAtBars) << "hidden while the splash shows";
     EXPECT_TRUE(Frame()->isVisible()) << "shown again at the end";
-    EXPECT_EQ(app->interviewResize, 100) << "0 reads as 100";
-    EXPECT_EQ(app->suppressFormInit, 0);
-    EXPECT_EQ(app->clientDataLogsRead, 1);
+    EXPECT_EQ(app->Settings().interviewResize, 100) << "0 reads as 100";
+    EXPECT_EQ(app->Settings().suppressFormInit, 0);
+    EXPECT_EQ(app->Settings().clientDataLogsRead, 1);
 
     NewApp();
     app->WriteProfileInt("SETTINGS", "IVRESIZE", 80);
     practice.clientDataLogs = true;
     ASSERT_TRUE(app->InitInstance());
-    EXPECT_EQ(app->interviewResize, 80);
-    EXPECT_EQ(app->clientDataLogsEnabled, 1);
+    EXPECT_EQ(app->Settings().interviewResize, 80);
+    EXPECT_EQ(app->Settings().clientDataLogsEnabled, 1);
 }
 
 // --- bars ---
@@ -484,8 +485,8 @@ TEST_F(CTaxAppBars, TheToolbarSettingHidesTheToolbarAndTheStatusBarShowsOnlyWith
         const bool wasShown = !c.statusBarHiddenBefore;
         EXPECT_EQ(frame->Received(platform::ui::ID_VIEW_STATUS_BAR), wasShown != c.statusBarShown);
         EXPECT_FALSE(frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR));
-        EXPECT_EQ(app->toolbarShown, c.toolbarSetting);
-        EXPECT_EQ(app->statusBarShown, c.statusBarSetting);
+        EXPECT_EQ(app->Settings().toolbarShown, c.toolbarSetting);
+        EXPECT_EQ(app->Settings().statusBarShown, c.statusBarSetting);
     }
 }
 
@@ -562,7 +563,7 @@ TEST_F(CTaxAppUpdateCheck, RunsOnALaterStartWhenAllowed)
             app->DeleteProfileValue("SETTINGS", "CHECKFORUPDATES");
         app->ParseCommandLine(c.noUpdateSwitch ? std::vector<std::string>{"-NoUpdateCheck"}
                                                : std::vector<std::string>{});
-        app->userInitiatedUpdate = 1;
+        app->Online().SetUserInitiatedUpdate(true);
         practice.rightToUpdate = c.right;
         ASSERT_TRUE(app->InitInstance());
         // It asks the network: only once the main window has been drawn.
@@ -572,7 +573,7 @@ TEST_F(CTaxAppUpdateCheck, RunsOnALaterStartWhenAllowed)
         ASSERT_FALSE(app->IsFirstPaintWorkPending()) << "the main window was never drawn";
         EXPECT_EQ(roles->updateChecks, c.runs ? std::vector<int>{1} : std::vector<int>{});
         if (c.runs) {
-            EXPECT_EQ(app->userInitiatedUpdate, 0);
+            EXPECT_FALSE(app->Online().IsUserInitiatedUpdate());
         }
     }
 }
@@ -629,11 +630,11 @@ TEST_F(CTaxAppStartupStats, TheNewReturnRecordsTheConnectionAndTheSystem)
         InterfaceStats stats;
         ASSERT_TRUE(InterfaceStats::Read(&theDataManager, stats));
         EXPECT_EQ(stats.Get(InterfaceStats::ConnectedAtStart), connected ? 1 : 0);
-        EXPECT_EQ(stats.Get(InterfaceStats::SystemVersion), CTaxApp::SystemVersionCode());
+        EXPECT_EQ(stats.Get(InterfaceStats::SystemVersion), AppStartupSteps::SystemVersionCode());
         for (std::size_t counter = 0; counter < InterfaceStats::ConnectedAtStart; ++counter)
             EXPECT_EQ(stats.Get(counter), 0) << counter;
     }
-    EXPECT_EQ(CTaxApp::SystemVersionCode(), 0) << "no Windows release";
+    EXPECT_EQ(AppStartupSteps::SystemVersionCode(), 0) << "no Windows release";
 }
 
 TEST_F(CTaxAppStartupStats, GuidanceFollowsTheFeatureModelOutsideTheGuidanceEditions)
@@ -642,13 +643,13 @@ TEST_F(CTaxAppStartupStats, GuidanceFollowsTheFeatureModelOutsideTheGuidanceEdit
     theModuleManager.GetProductInfo()->setInstalledEdition(4);
     roles->featureListed = true;
     ASSERT_TRUE(app->InitInstance());
-    EXPECT_EQ(app->guidanceEnabled, 1);
+    EXPECT_EQ(app->Settings().guidanceEnabled, 1);
     EXPECT_EQ(roles->featuresAsked, std::vector<std::string>{"BRIGHTPATH"});
 
     NewApp();
     roles->featureListed = false;
     ASSERT_TRUE(app->InitInstance());
-    EXPECT_EQ(app->guidanceEnabled, 0);
+    EXPECT_EQ(app->Settings().guidanceEnabled, 0);
 }
 
 // --- attachment temporary files ---
@@ -675,7 +676,7 @@ TEST(CTaxAppAttachmentFiles, ListedFilesGoAndTheirValuesWithThem)
     app.WriteProfileString("ATTACHMENTS", "DELETEFILES_50", beyond);
     app.WriteProfileString("ATTACHMENTS", "DELETEFILES_5", "");
 
-    app.DeleteAttachmentTempFiles();
+    AppStartupSteps(app).DeleteAttachmentTempFiles();
 
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(last));
@@ -699,7 +700,7 @@ TEST(CTaxAppAttachmentFiles, AFileThatCannotGoStaysListedForTheNextStart)
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     CTaxApp app;
     app.WriteProfileString("ATTACHMENTS", "DELETEFILES_3", file.string());
-    app.DeleteAttachmentTempFiles();
+    AppStartupSteps(app).DeleteAttachmentTempFiles();
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(app.GetProfileString("ATTACHMENTS", "DELETEFILES_3", ""), file.string());

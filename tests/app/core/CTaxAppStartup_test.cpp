@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppViews.h"
+#include "app/core/AppStartupSteps.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/misc/Misc.h"
@@ -156,7 +158,7 @@ protected:
     void StageType(const std::string& typeText) { AppTest::StageType(source, program, typeText); }
     std::string Ini(const std::string& key) const
     {
-        return platform::GetPrivateProfileString(CTaxApp::IniSection, key, "<none>", CTaxApp::IniFileName);
+        return platform::GetPrivateProfileString(AppStartupSteps::IniSection, key, "<none>", AppStartupSteps::IniFileName);
     }
     std::string FrameTitle() const
     {
@@ -178,18 +180,16 @@ TEST_F(CTaxAppStartup, OnlyThe1120SModulesInstalledStartsA1120SReturn)
     EXPECT_EQ(app->CurrentReturnType(), 2);
     EXPECT_EQ(theModuleManager.GetProductInfo()->getReturnType(), 2);
     EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
-    EXPECT_TRUE(app->Is1120SReturn());
+    EXPECT_TRUE(app->IsReturnType(CTaxApp::k1120S));
     EXPECT_TRUE(app->IsBusinessReturn());
     EXPECT_FALSE(app->Is1040Return());
-    std::string text;
-    EXPECT_EQ(app->GetReturnTypeText(text), "2");
     EXPECT_TRUE(app->HasGuidance());
 
     ASSERT_NE(app->GetMainWnd(), nullptr);
     ASSERT_NE(app->GetActiveDocument(), nullptr);
     EXPECT_TRUE(app->GetActiveDocument()->GetPathName().empty()) << "a new, empty return";
     EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 1120S");
-    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
 
     // Only the installed type's folder key, with the trailing separator.
     EXPECT_EQ(Ini("1120SPREP_MAINDIR"), program.string() + "/");
@@ -279,7 +279,7 @@ TEST_F(CTaxAppStartup, SwitchingReloadsEvenTheSameType)
     ASSERT_EQ(app->CurrentReturnType(), 1);
 
     ASSERT_TRUE(app->SwitchProduct(2));
-    EXPECT_TRUE(app->Is1120SReturn());
+    EXPECT_TRUE(app->IsReturnType(CTaxApp::k1120S));
     EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 1120S");
 
     const CTaxModule* before = theModuleManager.GetFederalModule();
@@ -373,7 +373,7 @@ TEST(CTaxAppDisplay, EachSizeIsJudgedOnce)
     for (const Case& c : cases) {
         TestSupport::PromptScript prompts;
         if (c.messagePart) prompts.Expect(c.messagePart, platform::IDOK);
-        EXPECT_EQ(app.CheckDisplay(c.depth, c.width, c.height), c.passes) << c.width << "x" << c.height;
+        EXPECT_EQ(AppStartupSteps(app).CheckDisplay(c.depth, c.width, c.height), c.passes) << c.width << "x" << c.height;
         if (c.messagePart && !prompts.Prompts().empty()) {
             EXPECT_NE(prompts.Prompts()[0].style & platform::MB_ICONWARNING, 0u);
         }
@@ -391,30 +391,30 @@ TEST(CTaxAppHelpers, QueryValuesAndHexDigits)
                  {"Empty", ""},       {"Missing", ""},       {"errorcount", ""}};
     for (const auto& c : cases) {
         std::string out = "old";
-        EXPECT_EQ(CTaxApp::GetQueryValue(out, text, c.name), c.value) << c.name;
+        EXPECT_EQ(AppViews::GetQueryValue(out, text, c.name), c.value) << c.name;
         EXPECT_EQ(out, c.value) << c.name;
     }
     std::string out;
-    EXPECT_EQ(CTaxApp::GetQueryValue(out, "Name", "Name"), "") << "a name at the very end has no value";
+    EXPECT_EQ(AppViews::GetQueryValue(out, "Name", "Name"), "") << "a name at the very end has no value";
 
-    EXPECT_EQ(CTaxApp::HexDigitValue('0'), 0);
-    EXPECT_EQ(CTaxApp::HexDigitValue('9'), 9);
-    EXPECT_EQ(CTaxApp::HexDigitValue('A'), 10);
-    EXPECT_EQ(CTaxApp::HexDigitValue('F'), 15);
-    EXPECT_EQ(CTaxApp::HexDigitValue('a') & 0xF, 10);
-    EXPECT_EQ(CTaxApp::HexDigitValue('f') & 0xF, 15);
+    EXPECT_EQ(AppViews::HexDigitValue('0'), 0);
+    EXPECT_EQ(AppViews::HexDigitValue('9'), 9);
+    EXPECT_EQ(AppViews::HexDigitValue('A'), 10);
+    EXPECT_EQ(AppViews::HexDigitValue('F'), 15);
+    EXPECT_EQ(AppViews::HexDigitValue('a') & 0xF, 10);
+    EXPECT_EQ(AppViews::HexDigitValue('f') & 0xF, 15);
 }
 
 TEST_F(CTaxAppStartup, StatesDisplayedAreReadInPairs)
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
-    EXPECT_FALSE(app->IsStateDisplayed("CA")) << "no list yet";
+    EXPECT_FALSE(app->States().IsStateDisplayed("CA")) << "no list yet";
     ASSERT_EQ(theDataManager.SetData("States Displayed", "CAMNNY"), 1);
-    EXPECT_TRUE(app->IsStateDisplayed("MN"));
-    EXPECT_TRUE(app->IsStateDisplayed("NY"));
-    EXPECT_FALSE(app->IsStateDisplayed("AM")) << "pairs from the start only";
-    EXPECT_FALSE(app->IsStateDisplayed("C"));
+    EXPECT_TRUE(app->States().IsStateDisplayed("MN"));
+    EXPECT_TRUE(app->States().IsStateDisplayed("NY"));
+    EXPECT_FALSE(app->States().IsStateDisplayed("AM")) << "pairs from the start only";
+    EXPECT_FALSE(app->States().IsStateDisplayed("C"));
 }
 
 TEST_F(CTaxAppStartup, StateModuleTests)
@@ -424,14 +424,14 @@ TEST_F(CTaxAppStartup, StateModuleTests)
     ASSERT_GT(theModuleManager.GetModuleCount(), 1) << "the stand-in 1040 has states";
     for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index)
         theModuleManager.GetModuleAt(index)->SetActiveFlag(0);
-    EXPECT_FALSE(app->AnyStateActive());
-    EXPECT_FALSE(app->AllStatesActive());
+    EXPECT_FALSE(app->States().AnyStateActive());
+    EXPECT_FALSE(app->States().AllStatesActive());
     theModuleManager.GetModuleAt(2)->SetActiveFlag(1);
-    EXPECT_TRUE(app->AnyStateActive());
-    EXPECT_EQ(app->AllStatesActive(), theModuleManager.GetModuleCount() == 2);
+    EXPECT_TRUE(app->States().AnyStateActive());
+    EXPECT_EQ(app->States().AllStatesActive(), theModuleManager.GetModuleCount() == 2);
     for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index)
         theModuleManager.GetModuleAt(index)->SetActiveFlag(1);
-    EXPECT_TRUE(app->AllStatesActive());
+    EXPECT_TRUE(app->States().AllStatesActive());
 }
 
 TEST(CTaxAppReturnType, WithoutATypeEveryTestIsFalse)
@@ -439,10 +439,8 @@ TEST(CTaxAppReturnType, WithoutATypeEveryTestIsFalse)
     CTaxApp app;
     theModuleManager.UnloadAll();
     EXPECT_EQ(app.CurrentReturnType(), 0);
-    EXPECT_FALSE(app.Is1040Return() || app.Is1120SReturn() || app.Is1120Return() || app.Is1065Return() ||
-                 app.Is1041Return() || app.Is990Return() || app.IsBusinessReturn());
-    std::string text;
-    EXPECT_EQ(app.GetReturnTypeText(text), "0");
+    EXPECT_FALSE(app.Is1040Return() || app.IsReturnType(CTaxApp::k1120S) || app.IsReturnType(CTaxApp::k1120) || app.IsReturnType(CTaxApp::k1065) ||
+                 app.IsReturnType(CTaxApp::k1041) || app.IsReturnType(CTaxApp::k990) || app.IsBusinessReturn());
     EXPECT_FALSE(app.HasGuidance());
     std::string title = "old";
     EXPECT_EQ(app.GetWindowTitle(title), "Quorin 2016");
@@ -481,8 +479,8 @@ TEST(CTaxAppCommandLine, SwitchesAndTheFileName)
     for (const Case& c : cases) {
         CTaxApp app;
         app.ParseCommandLine(c.arguments);
-        EXPECT_EQ(app.HasNoUpdateCheckSwitch(), c.noUpdateCheck) << testing::PrintToString(c.arguments);
-        EXPECT_EQ(app.GetCommandLineFile(), c.file) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(app.Arguments().noUpdateCheck, c.noUpdateCheck) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(app.Arguments().file, c.file) << testing::PrintToString(c.arguments);
     }
 }
 
@@ -490,30 +488,30 @@ TEST_F(CTaxAppStartup, TheClientManagerIsKeptAndOtherViewsAreReplaced)
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
-    QPointer<platform::ui::View> clientManager = app->GetActiveView();
+    QPointer<platform::ui::View> clientManager = app->Views().GetActiveView();
     ASSERT_TRUE(clientManager);
 
-    app->ShowClientManagerView();
-    EXPECT_EQ(app->GetActiveView(), clientManager.data()) << "shown twice, the same view";
+    app->Views().SwitchView(TaxApp::ViewKind::ClientManager);
+    EXPECT_EQ(app->Views().GetActiveView(), clientManager.data()) << "shown twice, the same view";
 
     const auto makeView = [](QWidget* parent) -> platform::ui::View* { return new platform::ui::View(parent); };
-    app->SwitchView(makeView);
-    QPointer<platform::ui::View> interview = app->GetActiveView();
+    app->Views().SwitchView(makeView);
+    QPointer<platform::ui::View> interview = app->Views().GetActiveView();
     ASSERT_TRUE(interview);
     EXPECT_NE(interview.data(), clientManager.data());
-    EXPECT_FALSE(app->IsClientManagerActive());
+    EXPECT_FALSE(app->Views().IsClientManagerActive());
     EXPECT_TRUE(clientManager) << "kept while hidden";
     EXPECT_TRUE(clientManager->isHidden());
     EXPECT_EQ(clientManager->GetDlgCtrlID(), 0);
 
-    app->SwitchView(makeView);
+    app->Views().SwitchView(makeView);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(interview) << "the replaced view is destroyed";
-    EXPECT_EQ(app->GetActiveView()->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(app->Views().GetActiveView()->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
 
-    app->ShowClientManagerView();
-    EXPECT_EQ(app->GetActiveView(), clientManager.data());
-    EXPECT_TRUE(app->IsClientManagerActive());
+    app->Views().SwitchView(TaxApp::ViewKind::ClientManager);
+    EXPECT_EQ(app->Views().GetActiveView(), clientManager.data());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
     EXPECT_FALSE(clientManager->isHidden());
 }
 
@@ -613,7 +611,7 @@ TEST(CTaxAppMenus, TheReturnMenuFollowsTypeAndStorage)
         {CTaxApp::kNone, false, false, false, 158},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CTaxApp::ReturnMenuId(c.type, c.edition10, c.online, c.firmwide), c.menu) << "type " << c.type;
+        EXPECT_EQ(AppViews::ReturnMenuId(c.type, c.edition10, c.online, c.firmwide), c.menu) << "type " << c.type;
 }
 
 // The program's own document, frame and client manager, with the menus
@@ -657,7 +655,7 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
     ASSERT_NE(frame, nullptr);
 
     // The client manager with its own menu: returns are added or opened there.
-    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_NEW), nullptr) << "Add Client Return";
     EXPECT_EQ(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
     EXPECT_FALSE(frame->GetAccelerators().IsEmpty()) << "the program's accelerators";
@@ -671,7 +669,7 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
     // A return added from there carries the 1040 return menu.
     frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
     Pump();
-    EXPECT_FALSE(app->IsClientManagerActive());
+    EXPECT_FALSE(app->Views().IsClientManagerActive());
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::PasswordAdd), nullptr);
 }

@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppBackup.h"
+#include "app/core/AppHelp.h"
+#include "app/core/AppViews.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "tests/app/core/AppTestSupport.h"
@@ -74,7 +77,7 @@ using platform::ui::CommandId;
 using platform::ui::LPARAM;
 using platform::ui::LRESULT;
 using platform::ui::WPARAM;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 
 // The program's main frame, keeping the messages and commands it was sent.
 class RecordingFrame : public CMainFrame {
@@ -253,7 +256,7 @@ protected:
     template <class T>
     T* Active() const
     {
-        return dynamic_cast<T*>(app->GetActiveView());
+        return dynamic_cast<T*>(app->Views().GetActiveView());
     }
     std::string ClientData() const
     {
@@ -297,8 +300,8 @@ protected:
 TEST_F(CTaxAppViews, TheFormsCommandShowsTheNewReturnsFormDrawnFromItsLayout)
 {
     Start();
-    app->SwitchView(ViewKind::Interview);
-    app->SetReturnMenu();
+    app->Views().SwitchView(ViewKind::Interview);
+    app->Views().SetReturnMenu();
     QAction* forms = nullptr;
     for (QAction* popup : Frame()->menuBar()->actions())
         if (popup->menu())
@@ -333,7 +336,7 @@ TEST_F(CTaxAppViews, TheFormsCommandShowsTheNewReturnsFormDrawnFromItsLayout)
     EXPECT_GT(black, box.height() / 2) << "the frame of line 7";
 
     // Back to the interview and to the forms again: the same form.
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Forms);
     ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
     EXPECT_EQ(Active<CFormsSplitterView>()->GetFormWindow()->GetLayoutName(), "USF1040");
@@ -344,10 +347,10 @@ TEST_F(CTaxAppViews, TheClientManagerIsKeptAndEveryOtherViewIsReplaced)
     Start();
     QPointer<CClientManager> manager = Active<CClientManager>();
     ASSERT_TRUE(manager) << "start-up shows the client manager";
-    app->SwitchView(ViewKind::ClientManager);
+    app->Views().SwitchView(ViewKind::ClientManager);
     EXPECT_EQ(Active<CClientManager>(), manager.data()) << "twice in a row: the same view";
 
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     QPointer<CTaxView> interview = Active<CTaxView>();
     ASSERT_TRUE(interview);
     EXPECT_TRUE(manager) << "kept while hidden";
@@ -356,13 +359,13 @@ TEST_F(CTaxAppViews, TheClientManagerIsKeptAndEveryOtherViewIsReplaced)
     EXPECT_EQ(interview->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
     EXPECT_EQ(interview->GetDocument(), Doc()) << "the new view joins the return";
 
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(interview) << "replaced, so destroyed";
     ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
     EXPECT_EQ(Doc()->GetViews().size(), 2u) << "the hidden client manager and the forms view";
 
-    app->SwitchView(ViewKind::ClientManager);
+    app->Views().SwitchView(ViewKind::ClientManager);
     EXPECT_EQ(Active<CClientManager>(), manager.data());
     EXPECT_FALSE(manager->isHidden());
     EXPECT_EQ(manager->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
@@ -384,12 +387,12 @@ TEST_F(CTaxAppViews, TheActiveViewIsAnsweredByItsClassAndTheBarsFollowIt)
     std::string returnTitle;
     app->GetWindowTitle(returnTitle);
     for (const Case& c : cases) {
-        app->SwitchView(c.kind);
+        app->Views().SwitchView(c.kind);
         SCOPED_TRACE(static_cast<int>(c.kind));
-        EXPECT_EQ(app->IsClientManagerActive(), c.kind == ViewKind::ClientManager);
-        EXPECT_EQ(app->IsInterviewViewActive(), c.kind == ViewKind::Interview);
-        EXPECT_EQ(app->IsFormsViewActive(), c.kind == ViewKind::Forms);
-        EXPECT_EQ(app->IsReportViewActive(), c.kind == ViewKind::Report);
+        EXPECT_EQ(app->Views().IsClientManagerActive(), c.kind == ViewKind::ClientManager);
+        EXPECT_EQ(app->Views().IsInterviewViewActive(), c.kind == ViewKind::Interview);
+        EXPECT_EQ(app->Views().IsFormsViewActive(), c.kind == ViewKind::Forms);
+        EXPECT_EQ(app->Views().IsReportViewActive(), c.kind == ViewKind::Report);
         EXPECT_EQ(!Frame()->GetNavigationBar()->isHidden(), c.navigationBar);
         EXPECT_EQ(!Frame()->GetExplorerBar()->isHidden(), c.explorerBar);
         // The frame is re-titled for the view it shows.
@@ -403,16 +406,16 @@ TEST_F(CTaxAppViews, TheActiveViewIsAnsweredByItsClassAndTheBarsFollowIt)
 TEST_F(CTaxAppViews, AViewThatCannotBeMadeLeavesTheOldOne)
 {
     Start();
-    app->SwitchView(ViewKind::Interview);
-    QPointer<platform::ui::View> interview = app->GetActiveView();
+    app->Views().SwitchView(ViewKind::Interview);
+    QPointer<platform::ui::View> interview = app->Views().GetActiveView();
     services->missingViews = {ViewKind::Forms};
     TestSupport::LogCapture log;
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     ASSERT_TRUE(interview);
-    EXPECT_EQ(app->GetActiveView(), interview.data());
+    EXPECT_EQ(app->Views().GetActiveView(), interview.data());
     EXPECT_FALSE(interview->isHidden());
     EXPECT_EQ(interview->GetDlgCtrlID(), platform::ui::AFX_IDW_PANE_FIRST);
-    EXPECT_TRUE(log.Contains("CTaxApp::SwitchView"));
+    EXPECT_TRUE(log.Contains("AppViews::SwitchView"));
 }
 
 TEST_F(CTaxAppViews, SelectedClientsComeOnlyFromAShowingClientManager)
@@ -422,12 +425,12 @@ TEST_F(CTaxAppViews, SelectedClientsComeOnlyFromAShowingClientManager)
     smith.clientId = 7;
     smith.fileTitle = "Smith";
     Active<CClientManager>()->SetSelectedClients({smith});
-    std::vector<Tax::PracticeClient> selected{Tax::PracticeClient()};
-    ASSERT_EQ(app->GetSelectedClients(selected).size(), 1u);
+    const std::vector<Tax::PracticeClient> selected = app->Views().GetSelectedClients();
+    ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0].clientId, 7);
 
-    app->SwitchView(ViewKind::Interview);
-    EXPECT_TRUE(app->GetSelectedClients(selected).empty());
+    app->Views().SwitchView(ViewKind::Interview);
+    EXPECT_TRUE(app->Views().GetSelectedClients().empty());
 }
 
 // ---- the client manager step ----
@@ -452,42 +455,50 @@ TEST_F(CTaxAppViews, AModifiedReturnIsOfferedForSavingBeforeTheClientManager)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        app->SwitchView(ViewKind::Interview);
+        app->Views().SwitchView(ViewKind::Interview);
         Doc()->SetModifiedFlag(true);
         fs::last_write_time(saved, fs::file_time_type::clock::now() - std::chrono::hours(1));
         const auto before = fs::last_write_time(saved);
         TestSupport::PromptScript prompts;
         prompts.Expect("The currently-open return has been modified.\n\nWould you like to save the changes?",
                        c.answer);
-        EXPECT_EQ(app->ShowClientManager(), c.shown);
-        EXPECT_EQ(app->IsClientManagerActive(), c.shown);
+        EXPECT_EQ(app->Views().ShowClientManager(), c.shown);
+        EXPECT_EQ(app->Views().IsClientManagerActive(), c.shown);
         EXPECT_EQ(fs::last_write_time(saved) != before, c.saved);
         EXPECT_EQ(Doc()->IsModified(), c.modifiedAfter);
     }
 }
 
-TEST_F(CTaxAppViews, NoSaveQuestionBeforeTheStartUpTasksRan)
+// The client manager replaces the return from there, so a modified one is
+// asked about before the start-up tasks ran too (it once was not, and the
+// first return typed into was lost).
+TEST_F(CTaxAppViews, TheSaveQuestionComesBeforeTheStartUpTasksRanToo)
 {
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     Doc()->SetModifiedFlag(true);
     ASSERT_FALSE(Frame()->IsStartupDone());
-    EXPECT_TRUE(app->ShowClientManager());  // an unscripted question would fail the test
-    EXPECT_TRUE(app->IsClientManagerActive());
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The currently-open return has been modified.\n\nWould you like to save the changes?",
+                   platform::IDCANCEL);
+    EXPECT_FALSE(app->Views().ShowClientManager());
+    EXPECT_EQ(prompts.Pending(), 0u) << "no question";
+    EXPECT_FALSE(app->Views().IsClientManagerActive());
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(CTaxAppViews, TheClientManagerHasItsMenuAndTheTabAskedFor)
 {
     Start();
-    app->SetReturnMenu();
+    app->Views().SetReturnMenu();
     ASSERT_EQ(Frame()->menuBar()->actions().size(), 8);
     Frame()->statusBar()->show();
 
     // From another view without a tab: the tab last used.
     app->WriteProfileInt("CLIENTMGR", "LASTPREPCMTAB", CClientManager::kDocuments);
-    app->SwitchView(ViewKind::Interview);
-    ASSERT_TRUE(app->ShowClientManager());
+    app->Views().SwitchView(ViewKind::Interview);
+    ASSERT_TRUE(app->Views().ShowClientManager());
     EXPECT_EQ(Frame()->menuBar()->actions().size(), 5) << "File, Preparer, Tools, Online, Help";
     EXPECT_TRUE(Frame()->statusBar()->isHidden());
     ASSERT_NE(Active<CClientManager>(), nullptr);
@@ -495,25 +506,25 @@ TEST_F(CTaxAppViews, TheClientManagerHasItsMenuAndTheTabAskedFor)
     EXPECT_EQ(Frame()->GetTitle(), "Quorin 2016 Preparer Edition - Document Manager");
 
     // Already showing: without a tab nothing changes; a tab is selected.
-    EXPECT_TRUE(app->ShowClientManager());
+    EXPECT_TRUE(app->Views().ShowClientManager());
     EXPECT_EQ(Active<CClientManager>()->GetSubView(), CClientManager::kDocuments);
     struct Case {
-        bool clients, reports, documents, appointments;
+        TaxApp::ClientManagerTab asked;
         int tab;
     };
     const Case cases[] = {
-        {false, true, false, false, CClientManager::kReports},
-        {false, false, false, true, CClientManager::kAppointments},
-        {true, true, true, true, CClientManager::kClients},  // the clients tab wins
-        {false, true, true, false, CClientManager::kReports},
+        {TaxApp::ClientManagerTab::Reports, CClientManager::kReports},
+        {TaxApp::ClientManagerTab::Appointments, CClientManager::kAppointments},
+        {TaxApp::ClientManagerTab::Clients, CClientManager::kClients},
+        {TaxApp::ClientManagerTab::Documents, CClientManager::kDocuments},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(app->ShowClientManager(false, c.clients, c.reports, c.documents, c.appointments));
+        EXPECT_TRUE(app->Views().ShowClientManager(false, c.asked));
         EXPECT_EQ(Active<CClientManager>()->GetSubView(), c.tab);
     }
 
     // The frame's message goes the same way: 0 the clients tab, else reports.
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Frame()->SendMessage(WindowMessage::ClientManagerTab, 1);
     ASSERT_NE(Active<CClientManager>(), nullptr);
     EXPECT_EQ(Active<CClientManager>()->GetSubView(), CClientManager::kReports);
@@ -522,45 +533,45 @@ TEST_F(CTaxAppViews, TheClientManagerHasItsMenuAndTheTabAskedFor)
 TEST_F(CTaxAppViews, TheClientManagerIsRecordedInTheHistoryUnlessAskedNotTo)
 {
     Start();
-    const std::size_t before = app->GetHistory().size();
-    app->SwitchView(ViewKind::Interview);
-    app->ShowClientManager(true);
-    EXPECT_EQ(app->GetHistory().size(), before);
-    app->SwitchView(ViewKind::Interview);
-    app->ShowClientManager();
-    ASSERT_EQ(app->GetHistory().size(), before + 1);
-    EXPECT_EQ(app->GetHistory().back().GetFlag(), CHistory::kClientManager);
-    EXPECT_EQ(app->GetHistory().back().GetTitle(), "Client Manager");
-    EXPECT_EQ(app->GetHistoryPosition(), static_cast<int>(before));
-    app->ShowClientManager();  // already showing: no second entry
-    EXPECT_EQ(app->GetHistory().size(), before + 1);
+    const std::size_t before = app->History().GetHistory().size();
+    app->Views().SwitchView(ViewKind::Interview);
+    app->Views().ShowClientManager(true);
+    EXPECT_EQ(app->History().GetHistory().size(), before);
+    app->Views().SwitchView(ViewKind::Interview);
+    app->Views().ShowClientManager();
+    ASSERT_EQ(app->History().GetHistory().size(), before + 1);
+    EXPECT_EQ(app->History().GetHistory().back().GetFlag(), CHistory::kClientManager);
+    EXPECT_EQ(app->History().GetHistory().back().GetTitle(), "Client Manager");
+    EXPECT_EQ(app->History().GetHistoryPosition(), static_cast<int>(before));
+    app->Views().ShowClientManager();  // already showing: no second entry
+    EXPECT_EQ(app->History().GetHistory().size(), before + 1);
 }
 
 TEST_F(CTaxAppViews, TheClientManagerCommandsOfTheFrameAskToSaveFirst)
 {
     Start();
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     Doc()->SetModifiedFlag(true);
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Would you like to save the changes?", platform::IDCANCEL);
         Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreparerPreferences);  // Preparer > Preferences
     }
-    EXPECT_TRUE(app->IsInterviewViewActive()) << "cancelled: the view stays";
+    EXPECT_TRUE(app->Views().IsInterviewViewActive()) << "cancelled: the view stays";
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Would you like to save the changes?", platform::IDNO);
         Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreparerPreferences);
     }
-    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
 }
 
 TEST(CTaxAppMenuIds, TheClientManagerMenuFollowsEditionAndStorage)
 {
-    EXPECT_EQ(CTaxApp::ClientManagerMenuId(false, false), 919);
-    EXPECT_EQ(CTaxApp::ClientManagerMenuId(false, true), 1961);
-    EXPECT_EQ(CTaxApp::ClientManagerMenuId(true, false), 1614);
-    EXPECT_EQ(CTaxApp::ClientManagerMenuId(true, true), 1614);
+    EXPECT_EQ(AppViews::ClientManagerMenuId(false, false), 919);
+    EXPECT_EQ(AppViews::ClientManagerMenuId(false, true), 1961);
+    EXPECT_EQ(AppViews::ClientManagerMenuId(true, false), 1614);
+    EXPECT_EQ(AppViews::ClientManagerMenuId(true, true), 1614);
 }
 
 TEST_F(CTaxAppViews, EveryClientManagerMenuIsAmongTheProgramsMenus)
@@ -578,7 +589,7 @@ TEST_F(CTaxAppViews, DeveloperItemsLeaveTheHelpMenu)
     Start();
     using platform::ui::MenuItem;
     std::vector<MenuItem> help;
-    for (CommandId id : CTaxApp::kDeveloperCommands) help.push_back(MenuItem::Command(id, "Developer"));
+    for (CommandId id : AppViews::kDeveloperCommands) help.push_back(MenuItem::Command(id, "Developer"));
     help.push_back(MenuItem::Command(32951, "&Program Help"));
     help.push_back(MenuItem::Command(4000, "A&lter PRODUCT"));
     help.push_back(MenuItem::Command(4001, "Alter Products"));
@@ -591,12 +602,12 @@ TEST_F(CTaxAppViews, DeveloperItemsLeaveTheHelpMenu)
     managerMenu.push_back(MenuItem::Popup("Help", help));
     platform::ui::MenuResources::Register(919, managerMenu);
 
-    app->SetReturnMenu();
+    app->Views().SetReturnMenu();
     EXPECT_EQ(PopupCommands(7), (std::vector<CommandId>{32951, 4001}));
     EXPECT_EQ(PopupCommands(0), (std::vector<CommandId>{3333})) << "only the Help popup";
 
-    app->SwitchView(ViewKind::Interview);
-    ASSERT_TRUE(app->ShowClientManager());
+    app->Views().SwitchView(ViewKind::Interview);
+    ASSERT_TRUE(app->Views().ShowClientManager());
     EXPECT_EQ(PopupCommands(4), (std::vector<CommandId>{32951, 4001}));
     EXPECT_EQ(PopupCommands(3), (std::vector<CommandId>{3333}));
 }
@@ -606,28 +617,28 @@ TEST_F(CTaxAppViews, DeveloperItemsLeaveTheHelpMenu)
 TEST_F(CTaxAppViews, WithoutABackupWizardNothingRuns)
 {
     Start();
-    app->SwitchView(ViewKind::Interview);
-    EXPECT_EQ(app->RunBackupRestoreWizard(true), 0);
-    EXPECT_TRUE(app->IsInterviewViewActive());
+    app->Views().SwitchView(ViewKind::Interview);
+    EXPECT_EQ(app->Backup().RunBackupRestoreWizard(true), 0);
+    EXPECT_TRUE(app->Views().IsInterviewViewActive());
 
     std::vector<bool> modes;
-    int end = CTaxApp::kWizardFinish;
+    int end = AppBackup::kWizardFinish;
     services->backupWizard = [&](bool backupMode) {
-        EXPECT_TRUE(app->IsClientManagerActive()) << "the wizard runs over the client manager";
+        EXPECT_TRUE(app->Views().IsClientManagerActive()) << "the wizard runs over the client manager";
         modes.push_back(backupMode);
         return end;
     };
 
     HintView hints;
     Doc()->AddView(&hints);
-    const std::size_t history = app->GetHistory().size();
-    EXPECT_EQ(app->RunBackupRestoreWizard(true), CTaxApp::kWizardFinish);
+    const std::size_t history = app->History().GetHistory().size();
+    EXPECT_EQ(app->Backup().RunBackupRestoreWizard(true), AppBackup::kWizardFinish);
     end = platform::IDCANCEL;
-    EXPECT_EQ(app->RunBackupRestoreWizard(false), platform::IDCANCEL);
+    EXPECT_EQ(app->Backup().RunBackupRestoreWizard(false), platform::IDCANCEL);
     Doc()->RemoveView(&hints);
     EXPECT_EQ(modes, (std::vector<bool>{true, false}));
     EXPECT_EQ(hints.hints, (std::vector<std::intptr_t>{8})) << "only Finish updates the views";
-    EXPECT_EQ(app->GetHistory().size(), history) << "the client manager without a history entry";
+    EXPECT_EQ(app->History().GetHistory().size(), history) << "the client manager without a history entry";
 }
 
 TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
@@ -639,22 +650,22 @@ TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
     practice.rightsAsked.clear();
 
     practice.granted = false;
-    app->SwitchView(ViewKind::Interview);
-    app->OpenMasterForms(CTaxApp::k1040, 3);
+    app->Views().SwitchView(ViewKind::Interview);
+    app->Prep().OpenMasterForms(CTaxApp::k1040, 3);
     EXPECT_EQ(practice.rightsAsked, (std::vector<int>{16}));
-    EXPECT_TRUE(app->IsInterviewViewActive()) << "refused: nothing happens";
+    EXPECT_TRUE(app->Views().IsInterviewViewActive()) << "refused: nothing happens";
 
     // Another type whose modules are missing: the client manager shows, the
     // modules stay, nothing is posted.
     practice.granted = true;
-    app->OpenMasterForms(CTaxApp::k1065, 4);
+    app->Prep().OpenMasterForms(CTaxApp::k1065, 4);
     Pump();
-    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
     EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
     EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
     EXPECT_EQ(manager->GetMasterKind(), -1);
 
-    app->OpenMasterForms(CTaxApp::k1040, 4);
+    app->Prep().OpenMasterForms(CTaxApp::k1040, 4);
     EXPECT_EQ(manager->GetMasterKind(), -1) << "posted, not sent";
     Pump();
     EXPECT_EQ(manager->GetMasterKind(), 1);
@@ -662,7 +673,7 @@ TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
 
     // Another installed type is switched to first.
     StageType("1120S");
-    app->OpenMasterForms(CTaxApp::k1120S, 2);
+    app->Prep().OpenMasterForms(CTaxApp::k1120S, 2);
     Pump();
     EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
     EXPECT_EQ(manager->GetMasterPage(), 2);
@@ -675,12 +686,12 @@ TEST_F(CTaxAppViews, MasterInformationPageThreeNeedsTheAdministrator)
     Pump();  // the start-up tasks ask their own rights
     practice.rightsAsked.clear();
     practice.granted = false;
-    app->OpenMasterInformation(2);
+    app->Prep().OpenMasterInformation(2);
     Pump();
     EXPECT_TRUE(practice.rightsAsked.empty());
     EXPECT_EQ(manager->GetMasterKind(), 0);
     EXPECT_EQ(manager->GetMasterPage(), 2);
-    app->OpenMasterInformation(3);
+    app->Prep().OpenMasterInformation(3);
     Pump();
     EXPECT_EQ(practice.rightsAsked, (std::vector<int>{0}));
     EXPECT_EQ(manager->GetMasterPage(), 2) << "refused";
@@ -698,19 +709,19 @@ TEST_F(CTaxAppViews, FormInstructionsOfATypeLeaveTheOpenReturnsModules)
         // Without a view that takes it, the application answers.
         TestSupport::PromptScript prompts;
         prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
-        app->ShowFormInstructionsForType(CTaxApp::k1040);
+        app->Help().ShowFormInstructionsForType(CTaxApp::k1040);
     }
     EXPECT_EQ(Frame()->Commands(ProgramCommand::FormInstructions), 1) << "the open return's own instructions";
     for (const int other : {CTaxApp::k1120S, CTaxApp::k990}) {
         SCOPED_TRACE(other);
         TestSupport::PromptScript prompts;
         prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
-        app->ShowFormInstructionsForType(other);
+        app->Help().ShowFormInstructionsForType(other);
         EXPECT_EQ(prompts.Pending(), 0u);
         EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
         EXPECT_EQ(theModuleManager.GetFederalModule(), federal);
-        EXPECT_EQ(app->GetHelpMemory().returnType, other);
-        EXPECT_EQ(app->GetHelpMemory().book, HelpContext::kFederalInstructions);
+        EXPECT_EQ(app->Help().GetHelpMemory().returnType, other);
+        EXPECT_EQ(app->Help().GetHelpMemory().book, HelpContext::kFederalInstructions);
     }
     EXPECT_EQ(Frame()->Commands(ProgramCommand::FormInstructions), 1);
 }
@@ -721,23 +732,23 @@ TEST_F(CTaxAppViews, TheTaxSummaryIsShownFromTheInterview)
     int snapshots = 0;
     const std::vector<std::string>& summaries = services->taxSummaries;
     services->refundSnapshot = [&] {
-        EXPECT_TRUE(app->IsInterviewViewActive());
+        EXPECT_TRUE(app->Views().IsInterviewViewActive());
         ++snapshots;
     };
-    app->ShowTaxSummary("CA");
+    app->Views().ShowTaxSummary("CA");
     EXPECT_EQ(snapshots, 1) << "1040: the refund snapshot, after going back to the interview";
     EXPECT_TRUE(summaries.empty());
 
     StageType("1120S");
     ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120S));
-    app->SwitchView(ViewKind::Forms);
-    app->ShowTaxSummary("ny");
+    app->Views().SwitchView(ViewKind::Forms);
+    app->Views().ShowTaxSummary("ny");
     EXPECT_EQ(summaries, (std::vector<std::string>{"New York"}));
 
     // Without an interview view to go back to, nothing is shown.
     services->missingViews = {ViewKind::Interview};
-    app->SwitchView(ViewKind::Forms);
-    app->ShowTaxSummary("CA");
+    app->Views().SwitchView(ViewKind::Forms);
+    app->Views().ShowTaxSummary("CA");
     EXPECT_EQ(summaries.size(), 1u);
 }
 
@@ -753,29 +764,29 @@ TEST_F(CTaxAppViews, StateOperationsByActivePosition)
     // No active state at position 2: Select State runs instead.
     TestSupport::DialogScript dialogs;
     for (int i = 0; i < 3; ++i) dialogs.Expect("CAddStates", platform::IDCANCEL);
-    app->StateExtension(2);
-    app->OpenStateChargeByForm(2);
-    app->OpenStateClientLetter(2);
+    app->States().StateExtension(2);
+    app->States().OpenStateChargeByForm(2);
+    app->States().OpenStateClientLetter(2);
     EXPECT_EQ(Frame()->Commands(ProgramCommand::SelectState), 3);
-    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
 
     state->SetActiveFlag(1);
-    const std::size_t history = app->GetHistory().size();
-    app->OpenStateChargeByForm(2);
+    const std::size_t history = app->History().GetHistory().size();
+    app->States().OpenStateChargeByForm(2);
     ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
     const CFormsSplitterView::FormRequest& form = Active<CFormsSplitterView>()->GetRequestedForm();
     EXPECT_EQ(form.moduleName, name);
     EXPECT_EQ(form.formName, name + "WPrepCBF");
     EXPECT_EQ(form.copy, 1);
-    EXPECT_EQ(app->GetHistory().size(), history) << "no history entry";
+    EXPECT_EQ(app->History().GetHistory().size(), history) << "no history entry";
 
-    app->OpenStateClientLetter(2);
+    app->States().OpenStateClientLetter(2);
     EXPECT_EQ(Active<CFormsSplitterView>()->GetRequestedForm().formName, name + "WPrepCltr");
     EXPECT_NE(Active<CFormsSplitterView>()->GetText().find(name + "WPrepCltr"), std::string::npos);
-    ASSERT_EQ(app->GetHistory().size(), history + 1);
+    ASSERT_EQ(app->History().GetHistory().size(), history + 1);
     std::string module;
-    EXPECT_EQ(app->GetHistory().back().GetModuleName(module), name);
-    EXPECT_EQ(app->GetHistory().back().GetFlag(), CHistory::kFormCopy);
+    EXPECT_EQ(app->History().GetHistory().back().GetModuleName(module), name);
+    EXPECT_EQ(app->History().GetHistory().back().GetFlag(), CHistory::kFormCopy);
 
     // The extension question, once the view may be left.
     bool mayLeave = false;
@@ -784,10 +795,10 @@ TEST_F(CTaxAppViews, StateOperationsByActivePosition)
         EXPECT_EQ(l, 1);
         return mayLeave;
     };
-    app->StateExtension(2);
-    EXPECT_TRUE(app->IsFormsViewActive());
+    app->States().StateExtension(2);
+    EXPECT_TRUE(app->Views().IsFormsViewActive());
     mayLeave = true;
-    app->StateExtension(2);
+    app->States().StateExtension(2);
     ASSERT_NE(Active<CTaxView>(), nullptr);
     EXPECT_EQ(Active<CTaxView>()->GetStartQuestion(), "IV_USExtension_File" + name);
     EXPECT_EQ(Frame()->Commands(ProgramCommand::SelectState), 3);
@@ -798,10 +809,10 @@ TEST_F(CTaxAppViews, InterviewQuestionsAndTheFlagsThatSkipThem)
     Start();
     Frame()->statusBar()->show();
     for (int flags : {0x10, 2, 4, 0x16}) {
-        EXPECT_FALSE(app->GotoInterviewQuestion("IV_USInterview", "Income", flags)) << flags;
-        EXPECT_TRUE(app->IsClientManagerActive()) << flags;
+        EXPECT_FALSE(app->Views().GotoInterviewQuestion("IV_USInterview", "Income", flags)) << flags;
+        EXPECT_TRUE(app->Views().IsClientManagerActive()) << flags;
     }
-    EXPECT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "Income", 1));
+    EXPECT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Income", 1));
     ASSERT_NE(Active<CTaxView>(), nullptr);
     EXPECT_EQ(Active<CTaxView>()->GetStartQuestion(), "IV_USInterview_Income");
     EXPECT_NE(Active<CTaxView>()->GetText().find("IV_USInterview_Income"), std::string::npos);
@@ -809,7 +820,7 @@ TEST_F(CTaxAppViews, InterviewQuestionsAndTheFlagsThatSkipThem)
     EXPECT_TRUE(Frame()->statusBar()->isHidden());
 
     QPointer<CTaxView> view = Active<CTaxView>();
-    EXPECT_TRUE(app->GotoInterviewQuestion("IV_USDeductions", "Q1"));
+    EXPECT_TRUE(app->Views().GotoInterviewQuestion("IV_USDeductions", "Q1"));
     EXPECT_EQ(Active<CTaxView>(), view.data()) << "the interview view stays";
     EXPECT_EQ(view->GetStartQuestion(), "IV_USDeductions_Q1");
 }
@@ -817,26 +828,26 @@ TEST_F(CTaxAppViews, InterviewQuestionsAndTheFlagsThatSkipThem)
 TEST_F(CTaxAppViews, TheFormsTreeIsRefreshedOnlyInTheFormsView)
 {
     Start();
-    app->RefreshFormsTree();
-    app->SwitchView(ViewKind::Forms);
-    app->RefreshFormsTree();
-    app->RefreshFormsTree();
+    app->Views().RefreshFormsTree();
+    app->Views().SwitchView(ViewKind::Forms);
+    app->Views().RefreshFormsTree();
+    app->Views().RefreshFormsTree();
     EXPECT_EQ(Active<CFormsSplitterView>()->GetTreeRefreshCount(), 2);
 }
 
 TEST_F(CTaxAppViews, TheDonationAssistantRunsAgainAfterTheImportPage)
 {
     Start();
-    EXPECT_FALSE(app->RunDonationAssistantAgain()) << "no import page yet";
+    EXPECT_FALSE(app->Views().RunDonationAssistantAgain()) << "no import page yet";
     services->donationImport = platform::IDCANCEL;
-    EXPECT_FALSE(app->RunDonationAssistantAgain());
+    EXPECT_FALSE(app->Views().RunDonationAssistantAgain());
     EXPECT_EQ(Frame()->Commands(ProgramCommand::DonationAssistant), 0);
     services->donationImport = platform::IDOK;
-    app->RunDonationAssistantAgain();
+    app->Views().RunDonationAssistantAgain();
     EXPECT_EQ(Frame()->Commands(ProgramCommand::DonationAssistant), 1);
 
     std::string topic = "x";
-    EXPECT_EQ(CTaxApp::GetDefaultHelpTopic(topic), "default");
+    EXPECT_EQ(AppHelp::GetDefaultHelpTopic(topic), "default");
 }
 
 // ---- the open return ----
@@ -866,7 +877,7 @@ TEST_F(CTaxAppViews, ANewReturnReplacesTheOpenOne)
     app->NewReturn();
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_TRUE(Doc()->GetPathName().empty() || IsUntitledFileName(Doc()->GetPathName())) << Doc()->GetPathName();
-    EXPECT_EQ(app->suppressFormInit, 0);
+    EXPECT_EQ(app->Settings().suppressFormInit, 0);
 }
 
 // A new return replaces every form copy: the forms view lets go of the copy it
@@ -874,7 +885,7 @@ TEST_F(CTaxAppViews, ANewReturnReplacesTheOpenOne)
 TEST_F(CTaxAppViews, TheFormsViewShowsTheNewReturnsCopyAfterANewReturn)
 {
     Start();
-    app->OpenForm({"FEDERAL", "USDW2", 0, false});
+    app->Views().OpenForm({"FEDERAL", "USDW2", 0, false});
     CFormsSplitterView* view = Active<CFormsSplitterView>();
     ASSERT_NE(view, nullptr);
     CFormWnd* window = view->GetFormWindow();
@@ -932,14 +943,14 @@ TEST_F(CTaxAppViews, AutoSaveOfAReturnWithoutAFile)
         Doc()->SetModifiedFlag(false);
         app->OnFileNew();
         Pump();
-        app->SwitchView(c.view);
+        app->Views().SwitchView(c.view);
         Doc()->SetModifiedFlag(true);
-        app->autoSave = c.autoSave;
+        app->Settings().autoSave = c.autoSave;
         services->autoSaveAsked = c.asked;
         services->interfaceIdle = c.idle;
         app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", c.online ? 1 : 0);
         app->WriteProfileInt("SETTINGS", "PREPONLINE", c.online ? 1 : 0);
-        app->ReadStartupSettings();
+        app->Prep().ReadStorageSettings();
         TestSupport::PromptScript prompts;
         if (c.notice) prompts.Expect("AutoSave is turned ON.", platform::IDOK);
         // An online return becomes a new client of the practice instead of
@@ -957,7 +968,7 @@ TEST_F(CTaxAppViews, AutoSaveOfAReturnWithoutAFile)
 TEST_F(CTaxAppViews, AutoSaveNeedsTheFederalModuleForTheReturnsName)
 {
     Start();
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     Doc()->SetModifiedFlag(true);
     services->autoSaveAsked = true;
     theModuleManager.UnloadAll();
@@ -969,7 +980,7 @@ TEST_F(CTaxAppViews, TheFramesAutoSaveIsTheApplications)
 {
     Start();
     SaveAs("Timer.qa6");
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     Frame()->SetAutoSaveAllowed(true);
     Frame()->SetAutoSaveAsked(true);
     Doc()->SetModifiedFlag(true);
@@ -992,14 +1003,14 @@ TEST_F(CTaxAppViews, TheDeviceIdentifierIsWrittenOnceAndKeepsTheReturnUnmodified
 
     ModuleAccess::SetFieldText(federal, "CreateReturnDeviceID", "FROMANOTHERCOMPUTER", 1);
     Doc()->SetModifiedFlag(true);
-    app->SetCreateReturnDeviceID();
+    app->Efile().SetCreateReturnDeviceID();
     EXPECT_EQ(std::string(federal->GetNamedTextString("CreateReturnDeviceID").c_str()), "FROMANOTHERCOMPUTER");
     EXPECT_TRUE(Doc()->IsModified()) << "a modified return stays modified";
 
     const std::vector<std::pair<std::string, std::string>>& recorded = services->deviceRecords;
     services->networkInfo = "10.0.0.5";
     services->deviceRecords.clear();
-    app->SetReturnDeviceInfo();
+    app->Efile().SetReturnDeviceInfo();
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].first, identifier);
     EXPECT_EQ(recorded[0].second, "10.0.0.5");
@@ -1024,7 +1035,7 @@ TEST_F(CTaxAppViews, WelcomeBackOrTheLastPlaceAfterOpen)
     theInterviewManager.DeallocateHistoryList();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.noWelcomeBack << c.showWelcomeBack << c.historyEntries);
-        app->SwitchView(ViewKind::ClientManager);
+        app->Views().SwitchView(ViewKind::ClientManager);
         app->WriteProfileInt("CLIENTMGR", "NOWELCOMEBACK", c.noWelcomeBack);
         app->WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", c.showWelcomeBack);
         while (theInterviewManager.GetHistoryCount() < c.historyEntries)
@@ -1063,7 +1074,7 @@ TEST_F(CTaxAppViews, NewAndOpenShowThePreferredViewAndTellTheFrame)
     SaveAs("Brown.qa6");
     const std::string saved = Doc()->GetPathName();
 
-    ASSERT_TRUE(app->ShowClientManager());
+    ASSERT_TRUE(app->Views().ShowClientManager());
     ASSERT_EQ(Frame()->menuBar()->actions().size(), 5) << "the client manager's menu";
     practice.initialView = 1;
     app->OnFileNew();
@@ -1079,7 +1090,7 @@ TEST_F(CTaxAppViews, NewAndOpenShowThePreferredViewAndTellTheFrame)
 
     practice.initialView = 2;
     ASSERT_NE(app->OpenDocumentFile(saved), nullptr);
-    EXPECT_TRUE(app->IsFormsViewActive()) << "any other value: the forms";
+    EXPECT_TRUE(app->Views().IsFormsViewActive()) << "any other value: the forms";
     Pump();
     EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 0), 1) << "0: an opened return";
     EXPECT_TRUE(theDataManager.KeyExists("AppWelcome"));
@@ -1090,7 +1101,7 @@ TEST_F(CTaxAppViews, AFailedOpenLeavesTheOpenReturnAndItsView)
     Start();
     SaveAs("Green.qa6");
     const std::string saved = Doc()->GetPathName();
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     const fs::path missing = fs::path(ClientData()) / "Gone.qa6";
     for (const bool throughTemplate : {true, false}) {
         SCOPED_TRACE(throughTemplate ? "template" : "application");
@@ -1103,7 +1114,7 @@ TEST_F(CTaxAppViews, AFailedOpenLeavesTheOpenReturnAndItsView)
         EXPECT_EQ(Doc()->GetPathName(), saved);
         EXPECT_EQ(std::string(theDataManager.GetPath()), saved);
         EXPECT_FALSE(Doc()->IsModified());
-        EXPECT_TRUE(app->IsInterviewViewActive());
+        EXPECT_TRUE(app->Views().IsInterviewViewActive());
     }
 }
 
@@ -1112,14 +1123,14 @@ TEST_F(CTaxAppViews, ACancelledOpenChangesNothing)
     Start();
     SaveAs("White.qa6");
     const std::string saved = Doc()->GetPathName();
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     Doc()->SetModifiedFlag(true);
     TestSupport::PromptScript prompts;
     prompts.Expect("modified", platform::IDCANCEL);
     EXPECT_EQ(app->OpenDocumentFile(saved), nullptr);
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Doc()->GetPathName(), saved);
-    EXPECT_TRUE(app->IsInterviewViewActive());
+    EXPECT_TRUE(app->Views().IsInterviewViewActive());
     Pump();
     EXPECT_EQ(Frame()->Count(WindowMessage::ReturnOpened, 0), 0);
 }
@@ -1133,20 +1144,20 @@ namespace {
 TEST_F(CTaxAppViews, ThePopupCalendarFollowsTheFrameAndGoesWithTheClientManager)
 {
     Start();
-    app->SwitchView(ViewKind::Interview);
+    app->Views().SwitchView(ViewKind::Interview);
     QLineEdit edit(Frame());
     edit.setText("04/15/2016");
     Frame()->show();
     edit.show();
-    CCalendarWnd& calendar = app->GetCalendar();
-    EXPECT_EQ(&calendar, &app->GetCalendar()) << "one calendar for the run";
+    CCalendarWnd& calendar = app->Views().GetCalendar();
+    EXPECT_EQ(&calendar, &app->Views().GetCalendar()) << "one calendar for the run";
     calendar.ShowForEdit(Frame(), &edit, true);
     ASSERT_TRUE(calendar.IsOpen());
     // The frame's move handler reaches the same calendar.
     Frame()->move(Frame()->pos() + QPoint(5, 5));
     Pump();
     EXPECT_TRUE(calendar.IsOpen());
-    ASSERT_TRUE(app->ShowClientManager());
+    ASSERT_TRUE(app->Views().ShowClientManager());
     EXPECT_FALSE(calendar.IsOpen());
 }
 

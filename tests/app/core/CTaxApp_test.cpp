@@ -1,4 +1,5 @@
 #include "app/core/CTaxApp.h"
+#include "app/core/NavigationHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST_F(CTaxAppSettings, PrepOnlineNeedsInitialisedStorage)
         app.DeleteProfileValue("SETTINGS", "PREPINITIALIZED");
         if (c.online) app.WriteProfileInt("SETTINGS", "PREPONLINE", *c.online);
         if (c.initialised) app.WriteProfileInt("SETTINGS", "PREPINITIALIZED", *c.initialised);
-        app.ReadStartupSettings();
+        app.Prep().ReadStorageSettings();
         EXPECT_EQ(c.expected, app.IsPrepOnline());
     }
     EXPECT_EQ("", app.GetPrepUserName());
@@ -220,17 +221,17 @@ TEST_F(CTaxAppSettings, NavigationHistoryIsRestoredOnlyAfterACleanEnd)
         app.WriteProfileInt("DATAMGR", "CLOSED", c.closed);
         app.WriteProfileInt("SETTINGS", "LOADHISTORY", c.loadHistory);
         CTaxApp fresh;
-        EXPECT_TRUE(fresh.LoadNavigationHistory());
-        ASSERT_EQ(fresh.GetNavigationHistory().size(), c.restored) << c.closed << c.loadHistory;
+        EXPECT_TRUE(fresh.History().LoadNavigationHistory());
+        ASSERT_EQ(fresh.History().GetNavigationHistory().size(), c.restored) << c.closed << c.loadHistory;
         if (c.restored) {
-            EXPECT_EQ(fresh.GetNavigationHistory()[0].m_strScript, "Step1");
+            EXPECT_EQ(fresh.History().GetNavigationHistory()[0].m_strScript, "Step1");
             // The interview manager's history holds the restored question.
             ASSERT_EQ(theInterviewManager.GetHistoryCount(), 1);
             const InterviewHistoryEntry* restored = theInterviewManager.GetHistoryAt(0);
             ASSERT_NE(restored, nullptr);
             EXPECT_EQ(restored->kind, InterviewHistoryEntry::kQuestion);
             EXPECT_EQ(restored->question->m_strScript, "Step1");
-            fresh.FreeNavigationHistory();
+            fresh.History().FreeNavigationHistory();
             EXPECT_EQ(theInterviewManager.GetHistoryCount(), 0);
         }
         std::vector<unsigned char> value;
@@ -246,9 +247,9 @@ TEST_F(CTaxAppSettings, ADamagedNavigationHistoryIsLoggedAndLeftOut)
     const std::vector<unsigned char> cut = {'R', 0, 1, 2};
     ASSERT_EQ(theDataManager.SetData(Tax::xstring(NavigationHistory::kHistoryKey), cut), 1);
     app.WriteProfileInt("DATAMGR", "CLOSED", 1);
-    EXPECT_EQ(app.LoadHistoryArray(), 0);
-    EXPECT_TRUE(app.GetNavigationHistory().empty());
-    EXPECT_TRUE(log.Contains("CTaxApp::LoadHistoryArray"));
+    EXPECT_EQ(app.History().LoadHistoryArray(), 0);
+    EXPECT_TRUE(app.History().GetNavigationHistory().empty());
+    EXPECT_TRUE(log.Contains("AppHistory::LoadHistoryArray"));
     theDataManager.Close(true);
 }
 

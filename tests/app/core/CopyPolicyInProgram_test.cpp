@@ -74,7 +74,7 @@ TEST_F(CopyPolicyInProgram, PartnershipDepreciationHangsUnderForm4562)
     NewReturn();
     FormLocator topics(&theModuleManager, "USTopicList", 1, true);
     for (const char* answer : {"HasAssets", "HasDepreciation", "HasOldAssets"}) topics.SetCheck(answer, 0, true);
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "Step5", 1));
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Step5", 1));
     Pump();
 
     ContinueTo("IV_USINTERVIEW_ASSETENTRY");
@@ -138,9 +138,9 @@ TEST_F(CopyPolicyInProgram, FormToolbarNewCopyFollowsThePolicy)
     FormLocator(&theModuleManager, "USF4562", 1, true).SetText("Activity", 0, "Rentals");
     FormLocator(&theModuleManager, "USWDEPR", 1, true).SetText("Description", 0, "Truck");
     const auto show = [&](ICalcForm* copy) -> QToolButton* {
-        EXPECT_TRUE(app->OpenForm(Rec(copy->GetFormId(), copy->GetCopyNumber()), false, 0, false));
+        EXPECT_TRUE(app->Views().OpenForm(Rec(copy->GetFormId(), copy->GetCopyNumber()), false, 0, false));
         Pump();
-        auto* view = dynamic_cast<CFormsSplitterView*>(app->GetActiveView());
+        auto* view = dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView());
         if (view == nullptr) return nullptr;
         EXPECT_EQ(view->findChild<CFormWnd*>()->GetFormCopy(), copy);
         return view->GetFormBar()->Button(CFormBar::kNewCopy);

@@ -28,7 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 
 class DetailsInProgram : public FormsProgramTest::FormsProgram {
 protected:
@@ -45,12 +45,12 @@ protected:
 
 TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReopening)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     // Wide enough beside the forms explorer for the W-2's wages and the
     // buttons right of them to show without scrolling.
     app->GetMainWnd()->resize(1600, 1000);
     Pump();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(TabTo("Wages"));
 
@@ -114,9 +114,9 @@ TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReo
 // Enter never closes it. Nothing is saved.
 TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(TabTo("FedWH"));
     TestSupport::PromptScript prompts;
@@ -136,9 +136,9 @@ TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
 
 TEST_F(DetailsInProgram, FormInstructionsSayTheyAreNotAvailableYet)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     TestSupport::PromptScript prompts;
     prompts.Expect("The instructions for Federal Form W-2 are not available yet.", platform::IDOK);
@@ -147,9 +147,9 @@ TEST_F(DetailsInProgram, FormInstructionsSayTheyAreNotAvailableYet)
 
 TEST_F(DetailsInProgram, AProtectedFieldTakesNoDetails)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(TabTo("Wages"));
     W2Field("Wages")->SetFlags(CalcModule::FieldFlag::Protected, 1);

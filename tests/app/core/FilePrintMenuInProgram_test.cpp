@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/core/AppPrinting.h"
 #include "foundation/constants/CommandIds.h"
 #include "modules/features/FeatureSwitchTables.h"
 #include "print/view/PrinterPort.h"
@@ -81,7 +82,7 @@ TEST_F(FilePrintMenu, CustomPrintFollowsItsFeatureSwitch)
     ASSERT_NE(customPrint, nullptr) << "File > Custom Print";
     {
         TestSupport::PromptScript prompts;
-        prompts.Expect(CTaxApp::kCustomPrintNotAvailable, platform::IDOK);
+        prompts.Expect(AppPrinting::kCustomPrintNotAvailable, platform::IDOK);
         customPrint->trigger();
         Pump();
         EXPECT_EQ(prompts.Pending(), 0u);

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,6 +28,7 @@
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
@@ -106,7 +106,7 @@ protected:
     }
     bool Open(const char* script, const char* question)
     {
-        return Shows([&] { app->GotoInterviewQuestion(script, question); });
+        return Shows([&] { app->Views().GotoInterviewQuestion(script, question); });
     }
     // The step bar's button of a step: the step's first question.
     bool OpenStep(int step)
@@ -206,19 +206,12 @@ protected:
         ASSERT_TRUE(ContinueTo(page)) << Shown();
     }
     // The print dialog a page button opens once the page has passed the
-    // click on: writes a PDF to file; *seen tells it came. Each try is a
-    // timer of its own, so none refers to a finished one.
-    static void AnswerPrintDialogWhenUp(const fs::path& file, bool* seen, int tries = 600)
+    // click on: writes a PDF to file.
+    static TestSupport::ModalAnswer AnswerPrintDialogWithPdf(const fs::path& file)
     {
-        QTimer::singleShot(tries == 600 ? 0 : 50, [file, seen, tries] {
-            auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                if (tries > 0) AnswerPrintDialogWhenUp(file, seen, tries - 1);
-                return;
-            }
-            *seen = true;
-            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-            dialog->accept();
+        return TestSupport::AnswerModal<CTaxPrinterDlg>([file](CTaxPrinterDlg& dialog) {
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog.accept();
         });
     }
     bool Asked(const std::string& path) const
@@ -265,10 +258,9 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
 
     // Print: the print dialog, to PDF; the 1040 carries the filer's name.
     const fs::path pdf = TestSupport::MakeTempDir("pdf") / "Filed.pdf";
-    bool printed = false;
-    AnswerPrintDialogWhenUp(pdf, &printed);
+    const auto printed = AnswerPrintDialogWithPdf(pdf);
     ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_PRINTRETURN"));
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed && fs::exists(pdf); }, 30000));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && fs::exists(pdf); }, 30000));
     EXPECT_NE(TestSupport::PdfText(pdf.string()).find("Robin Example"), std::string::npos);
 
     // The extension's button opens Form 4868's questions, whose last page

@@ -25,20 +25,20 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 
 using FormEntryInProgram = FormsProgramTest::FormsProgram;
 
 TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveAndReopen)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
     ASSERT_NE(FormsView(), nullptr);
     app->GetMainWnd()->show();
     app->GetMainWnd()->activateWindow();
 
     // The forms view of a new 1040, then its W-2.
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_NE(Window(), nullptr);
     ASSERT_NE(Entry(), nullptr);
@@ -63,7 +63,7 @@ TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveA
     EXPECT_TRUE(Doc()->IsModified());
 
     // The 1040 on screen shows the new figures.
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USF1040", 1, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USF1040", 1, false}));
     Pump();
     ASSERT_NE(Window(), nullptr);
     char buffer[64] = {};
@@ -107,9 +107,9 @@ TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveA
 // frame's commit reaches the forms view's window.
 TEST_F(FormEntryInProgram, SaveAsKeepsTheFieldBeingTyped)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(TabTo("Wages"));
     QTest::keyClicks(&Entry()->Edit(), "45000");
@@ -133,14 +133,14 @@ TEST_F(FormEntryInProgram, SaveAsKeepsTheFieldBeingTyped)
 // was asked for next; once mended, the next form shows.
 TEST_F(FormEntryInProgram, ARefusedEntryKeepsTheCopyAndItsMessage)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(TabTo("EIN"));
     QTest::keyClicks(&Entry()->Edit(), "12345");
     Pump();
-    app->OpenForm({"FEDERAL", "USF1040", 1, false});
+    app->Views().OpenForm({"FEDERAL", "USF1040", 1, false});
     Pump();
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(Window()->GetLayoutName(), "USDW2");
@@ -150,7 +150,7 @@ TEST_F(FormEntryInProgram, ARefusedEntryKeepsTheCopyAndItsMessage)
     EXPECT_EQ(Federal()->GetCopyCount(Federal()->GetFormId("USDW2")), 1);
 
     QTest::keyClicks(&Entry()->Edit(), "6789");
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USF1040", 1, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USF1040", 1, false}));
     Pump();
     EXPECT_EQ(Window()->GetLayoutName(), "USF1040");
 }
@@ -160,9 +160,9 @@ TEST_F(FormEntryInProgram, ARefusedEntryKeepsTheCopyAndItsMessage)
 // corrected; the field keeps its amount until it is.
 TEST_F(FormEntryInProgram, TextInAnAmountBoxIsRefusedAndKeptUntilCorrected)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(TabTo("Wages"));
     Type("1000");
@@ -192,9 +192,9 @@ TEST_F(FormEntryInProgram, TextInAnAmountBoxIsRefusedAndKeptUntilCorrected)
 // button opens a first W-2 in the forms view.
 TEST_F(FormEntryInProgram, TheWagesWarningOpensTheFirstW2)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USF1040", 1, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USF1040", 1, false}));
     Pump();
     ASSERT_TRUE(TabTo("Wages"));
     ASSERT_EQ(Federal()->GetCopyCount(Federal()->GetFormId("USDW2")), 0);

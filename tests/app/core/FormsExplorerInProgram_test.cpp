@@ -20,7 +20,7 @@
 
 namespace {
 
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 using FormEntryInProgram = FormsProgramTest::FormsProgram;
 
 // A W-2 added from the explorer and a second from the toolbar, both typed;
@@ -28,7 +28,7 @@ using FormEntryInProgram = FormsProgramTest::FormsProgram;
 // them, the explorer deletes the second and a module filter hides a state.
 TEST_F(FormEntryInProgram, TheExplorerAndToolbarAddW2sThatTheReturnSums)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
     app->GetMainWnd()->show();
     app->GetMainWnd()->activateWindow();

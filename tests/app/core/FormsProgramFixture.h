@@ -47,7 +47,7 @@
 namespace FormsProgramTest {
 
 namespace fs = std::filesystem;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 
 class FormsProgram : public testing::Test {
 protected:
@@ -95,7 +95,7 @@ protected:
             QCoreApplication::processEvents();
     }
     CTaxDoc* Doc() const { return dynamic_cast<CTaxDoc*>(app->GetActiveDocument()); }
-    CFormsSplitterView* FormsView() const { return dynamic_cast<CFormsSplitterView*>(app->GetActiveView()); }
+    CFormsSplitterView* FormsView() const { return dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView()); }
     CFormWnd* Window() const
     {
         CFormsSplitterView* view = FormsView();

@@ -14,13 +14,16 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/ProgramFrameServices.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxBar.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/explorer/CExpBar.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
@@ -37,23 +40,33 @@
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
+
+int DifferingPixels(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size()) return one.width() * one.height();
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) differing += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+    return differing;
+}
 
 class FormsViewCommands : public FormsProgramTest::FormsProgram {
 protected:
     void OpenNewW2()
     {
-        app->SwitchView(ViewKind::Forms);
+        app->Views().SwitchView(ViewKind::Forms);
         Pump();
         app->GetMainWnd()->show();
         Pump();
-        ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
         Pump();
         ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
     }
@@ -89,15 +102,12 @@ TEST_F(FormsViewCommands, PrintOnTheToolbarWritesTheShownCopyWithTheValueBeingTy
     QTest::keyClicks(&Entry()->Edit(), "27500");  // not tabbed out of
     const fs::path file = TestSupport::MakeTempDir("pdf") / "W2.pdf";
     std::string title;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        title = dialog->windowTitle().toStdString();
-        if (auto* pdf = dialog->findChild<QAbstractButton*>("toPdf"))
+    const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+        title = dialog.windowTitle().toStdString();
+        if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"))
             pdf->setChecked(true);
-        dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-        dialog->accept();
+        dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+        dialog.accept();
     });
     QTest::mouseClick(BarButton(CFormBar::kPrintCopy), Qt::LeftButton);
     Pump();
@@ -123,11 +133,9 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
     frame->OnCmdMsg(platform::ui::ID_FILE_PRINT, platform::ui::CmdCode::UpdateUI, &ui);
     EXPECT_TRUE(ui.IsEnabled());
     std::string title;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
-            title = dialog->windowTitle().toStdString();
-            dialog->reject();
-        }
+    const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+        title = dialog.windowTitle().toStdString();
+        dialog.reject();
     });
     frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT);
     Pump();
@@ -187,11 +195,52 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
     }
 }
 
+// What a bar's button cannot do is drawn greyed, on every bar over the forms:
+// on the form toolbar the 1040 takes no new copy and, alone, has no copy
+// before or after it; the explorer's bar and the navigation bar have their
+// own disabled buttons. A button drawn the same either way invites clicks
+// that do nothing.
+TEST_F(FormsViewCommands, DisabledBarButtonsAreDrawnGreyed)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_EQ(Window()->GetLayoutName(), "USF1040");
+    // The bars follow the commands' states on the frame's idle pass.
+    app->GetMainWnd()->SendMessage(WindowMessage::ValuesChanged);
+    Pump();
+    std::vector<std::pair<std::string, QWidget*>> disabled;
+    for (int command : {CFormBar::kNewCopy, CFormBar::kPreviousCopy, CFormBar::kNextCopy}) {
+        ASSERT_FALSE(BarButton(command)->isEnabled()) << command;
+        disabled.emplace_back("form toolbar " + std::to_string(command), BarButton(command));
+    }
+    const std::pair<const char*, QWidget*> bars[] = {
+        {"explorer bar", FormsView()->GetTreeView()->GetExplorerBar()},
+        {"navigation bar", dynamic_cast<CMainFrame&>(*app->GetMainWnd()).GetTaxBar()},
+    };
+    for (const auto& [name, bar] : bars) {
+        ASSERT_NE(bar, nullptr) << name;
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+            if (button->isVisible() && !button->isEnabled())
+                disabled.emplace_back(std::string(name) + " " + button->toolTip().toStdString(), button);
+    }
+    for (const auto& [name, button] : disabled) {
+        SCOPED_TRACE(name);
+        const QImage greyed = button->grab().toImage();
+        button->setEnabled(true);
+        const QImage usable = button->grab().toImage();
+        button->setEnabled(false);
+        EXPECT_GT(DifferingPixels(greyed, usable), 0) << "drawn as if it could be clicked";
+    }
+}
+
 // A form whose printing is switched off says so and offers the update check
 // instead of the print dialog.
 TEST_F(FormsViewCommands, AFormNotYetPrintableOffersTheUpdateCheck)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
     if (!theModuleManager.GetDisabledFeatures()->isFormPrintDisabled("USF1040SS"))
         GTEST_SKIP() << "no form is switched off for printing in this build's feature tables";
@@ -354,7 +403,7 @@ TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
     ProgramFrameServices(*app).RefreshExplorerFilters();
     EXPECT_NE(bar->ModuleCombo()->findText("CA"), -1);
 
-    app->SwitchView(ViewKind::Report);
+    app->Views().SwitchView(ViewKind::Report);
     Pump();
     CExpBar* strip = frame->GetExplorerStrip();
     ASSERT_NE(strip, nullptr);

@@ -30,7 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 
 class FormsViewWalk : public FormsProgramTest::FormsProgram {
 protected:
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(FormsViewWalk, CopiesDetailsAndDeletionFromTheExplorerToolbarAndDetailsDialog)
 {
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     app->GetMainWnd()->resize(1600, 1000);
     app->GetMainWnd()->show();
     Pump();
@@ -161,7 +161,7 @@ TEST_F(FormsViewWalk, CopiesDetailsAndDeletionFromTheExplorerToolbarAndDetailsDi
     EXPECT_EQ(Amount("USF1040", "Wages"), 3100100);
 
     // The reopened return's explorer lists its one W-2.
-    app->SwitchView(ViewKind::Forms);
+    app->Views().SwitchView(ViewKind::Forms);
     Pump();
     ASSERT_NE(FormsView(), nullptr);
     ASSERT_NE(Explorer()->FindItem(W2()), nullptr);

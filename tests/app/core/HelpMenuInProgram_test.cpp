@@ -13,21 +13,27 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "app/core/AppHelp.h"
 #include "app/core/PageStyleSheets.h"
 #include "app/dialogs/CBrowserDlg.h"
 #include "app/dialogs/COptionsDlg.h"
 #include "app/dialogs/CSplashDlg.h"
+#include "app/frame/CTaxBar.h"
 #include "app/frame/MainViewLayout.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/renderer/CDebugScriptView.h"
+#include "html/renderer/CHTMLWnd.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "view/controls/CDIBButton.h"
@@ -108,7 +114,7 @@ TEST_F(HelpMenuInProgram, OptionsChangesTheInterviewSizeAndThePagesFollow)
     // A window with room for the wider page beside the refund boxes.
     Frame()->resize(1600, 1000);
     Pump();
-    const PageStyleSheets* sheets = app->GetPageStyleSheets();
+    const PageStyleSheets* sheets = app->Help().GetPageStyleSheets();
     ASSERT_NE(sheets, nullptr);
     const std::string sheet = sheets->PathOf("main_interface.css");
     EXPECT_EQ(ReadFile(sheet).find("width:878px"), std::string::npos);
@@ -122,11 +128,11 @@ TEST_F(HelpMenuInProgram, OptionsChangesTheInterviewSizeAndThePagesFollow)
     });
     Choose(ProgramCommand::Options);
 
-    EXPECT_EQ(app->interviewResize, 130);
+    EXPECT_EQ(app->Settings().interviewResize, 130);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "IVRESIZE", 0), 130);
     // The page files were written again at the new size, and the view made
     // room for the wider page.
-    const std::string rewritten = app->GetPageStyleSheets()->PathOf("main_interface.css");
+    const std::string rewritten = app->Help().GetPageStyleSheets()->PathOf("main_interface.css");
     EXPECT_NE(ReadFile(rewritten).find("width:878px"), std::string::npos) << rewritten;
     EXPECT_EQ(Interview()->LastLayout().extraWidth, MainViewLayout::ExtraWidth(130));
     EXPECT_EQ(Interview()->LastLayout().pageWidth, pageWidth + MainViewLayout::ExtraWidth(130));
@@ -161,9 +167,9 @@ TEST_F(HelpMenuInProgram, OptionsWritesEverySettingAndCancelWritesNone)
     }
     ASSERT_TRUE(fs::is_directory(data));
     EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(app->calendarEnabled, 1);
+    EXPECT_EQ(app->Settings().calendarEnabled, 1);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "CALENDAR", -1), 1);
-    EXPECT_EQ(app->autoSave, 0);
+    EXPECT_EQ(app->Settings().autoSave, 0);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "AUTOSAVE", -1), 0);
     for (const char* key : {"CHECKFORUPDATES", "SHOWWELCOMEBACK", "AUTOBACKUP", "AUTOATTACHSTATE"})
         EXPECT_NE(app->GetProfileInt("SETTINGS", key, -1), -1) << key;
@@ -189,7 +195,48 @@ TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
     });
     Choose(ProgramCommand::Options);
     EXPECT_TRUE(helped);
-    EXPECT_EQ(app->GetHelpMemory().programTopic, "Optional Settings");
+    EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Optional Settings");
+}
+
+// The topic file holds few of the topics the screens name (the interview's
+// first step among those it lacks): help on such a screen shows the
+// contents, never an empty window, and the log names what was missing.
+TEST_F(HelpMenuInProgram, HelpOnATopicTheFileLacksShowsTheContents)
+{
+    struct Road {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Road roads[] = {
+        {"F1",
+         [&] {
+             Frame()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+             QWidget* focus = QApplication::focusWidget();
+             QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F1);
+         }},
+        {"the navigation bar's Help",
+         [&] {
+             CTaxBar* bar = Frame()->GetTaxBar();
+             ASSERT_NE(bar, nullptr);
+             ASSERT_NE(bar->Button(platform::ui::ID_HELP), nullptr);
+             QTest::mouseClick(bar->Button(platform::ui::ID_HELP), Qt::LeftButton);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        delete Render::CHelpTopicWnd::Current();
+        Pump();
+        TestSupport::LogCapture log;
+        road.ask();
+        Pump();
+        Render::CHelpTopicWnd* window = Render::CHelpTopicWnd::Current();
+        ASSERT_NE(window, nullptr) << "no help window";
+        EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Basic Information");
+        EXPECT_EQ(window->CurrentPage(), "Topics.htm");
+        EXPECT_EQ(window->HtmlWindow().DocumentTitle(), "Program Topics") << "an empty window";
+        EXPECT_TRUE(log.Contains(2, "Basic Information.htm")) << log.Dump();
+    }
 }
 
 // Options > Specify Browser: the named browsers only when the system has
@@ -237,11 +284,11 @@ TEST_F(HelpMenuInProgram, TheBrowserChoiceIsKept)
 // its module's instructions at the form's topic, its guidance.
 TEST_F(HelpMenuInProgram, HelpInTheFormsViewFollowsTheForm)
 {
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
-    ASSERT_TRUE(app->IsFormsViewActive());
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
     Choose(ProgramCommand::ProgramHelp);
-    const HelpContext::HelpMemory& memory = app->GetHelpMemory();
+    const HelpContext::HelpMemory& memory = app->Help().GetHelpMemory();
     EXPECT_EQ(memory.programTopic, "Forms Entry Method");
     EXPECT_EQ(memory.book, "FEDERAL INSTRUCTIONS");
     EXPECT_EQ(memory.topic, "i1040/wages-w2");
@@ -259,8 +306,8 @@ TEST_F(HelpMenuInProgram, HelpInTheFormsViewFollowsTheForm)
 TEST_F(HelpMenuInProgram, FormInstructionsOfAnotherTypeLeaveTheOpenReturnAlone)
 {
     AppTest::StageType(QUORIN_MODULE_DIR, program, "1041");
-    constexpr platform::ui::CommandId k1041Instructions = CTaxApp::kFormInstructionsItems[1];
-    ASSERT_EQ(CTaxApp::ReturnTypeOfInstructionsItem(k1041Instructions), CTaxApp::k1041);
+    constexpr platform::ui::CommandId k1041Instructions = AppHelp::kFormInstructionsItems[1];
+    ASSERT_EQ(AppHelp::ReturnTypeOfInstructionsItem(k1041Instructions), CTaxApp::k1041);
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ASSERT_NE(federal, nullptr);
     const std::string shown = Interview() != nullptr ? Interview()->GetShownQuestion() : std::string();
@@ -272,7 +319,7 @@ TEST_F(HelpMenuInProgram, FormInstructionsOfAnotherTypeLeaveTheOpenReturnAlone)
     }
     EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
     EXPECT_EQ(theModuleManager.GetFederalModule(), federal) << "the open return's modules are still loaded";
-    EXPECT_EQ(app->GetHelpMemory().returnType, CTaxApp::k1041) << "the instructions asked for are the 1041's";
+    EXPECT_EQ(app->Help().GetHelpMemory().returnType, CTaxApp::k1041) << "the instructions asked for are the 1041's";
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Interview()->GetShownQuestion(), shown);
     NewReturn();
@@ -311,7 +358,7 @@ TEST_F(HelpMenuInProgram, EachHelpCommandActsOrSaysItIsNotAvailableYet)
         }
     }
     // The interview's first step is what F1 remembered.
-    EXPECT_EQ(app->GetHelpMemory().programTopic, "Basic Information");
+    EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Basic Information");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/NavigationHistory.h"
@@ -142,7 +143,7 @@ protected:
     bool OpenW2Page()
     {
         NewReturn();
-        return Interview() != nullptr && WaitForPage(1) && app->GotoInterviewQuestion("IV_USInterview", "W2Entry") &&
+        return Interview() != nullptr && WaitForPage(1) && app->Views().GotoInterviewQuestion("IV_USInterview", "W2Entry") &&
                WaitForPage(2);
     }
     // The page's element id of a field of the first W-2.
@@ -331,22 +332,22 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     EXPECT_EQ(position, theInterviewManager.GetHistoryPosition());
 
     // Nothing lies beyond the newest entry.
-    EXPECT_FALSE(app->MoveInHistory(true));
+    EXPECT_FALSE(app->History().MoveInHistory(true));
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
 
     // A form opened from the interview is a place of the same list.
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
     const int copy = forms->GetFormCopyAt(forms->GetFormId("USWTPINFO"), 1)->GetCopyNumber();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", copy, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWTPINFO", copy, true}));
     Pump();
-    ASSERT_TRUE(app->IsFormsViewActive());
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack);
     Pump();
-    ASSERT_TRUE(app->IsInterviewViewActive());
+    ASSERT_TRUE(app->Views().IsInterviewViewActive());
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoForward);
     Pump();
-    EXPECT_TRUE(app->IsFormsViewActive());
+    EXPECT_TRUE(app->Views().IsFormsViewActive());
 }
 
 TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateCommands)
@@ -520,6 +521,64 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
 }
 
 
+// A commit from outside the page (the view's Continue, a save) stores the
+// value the page last reported and puts its stored text back into the
+// field, but only over the text it read: that script may reach the page
+// after keys the user typed on, which stay (it once emptied a field typed
+// into again after a commit).
+TEST_F(InterviewPagesInTheProgram, KeysTypedOnAfterACommitStayInTheField)
+{
+    ASSERT_TRUE(OpenW2Page());
+    const std::string wages = W2ElementId("Wages");
+    const auto shown = [&] { return PageScript("document.getElementById('" + wages + "').value"); };
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    QTest::keyClicks(PageKeyTarget(), "60000");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }));
+    ASSERT_EQ(1, Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1));
+    EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
+    EXPECT_EQ("60,000.00", shown()) << "the stored value's text";
+
+    // The field shows more than was read by the time the text comes back.
+    PageScript("document.getElementById('" + wages + "').value='600001';''");
+    Interview()->SetFieldText(wages, "60,000.00", std::string("60000"));
+    EXPECT_EQ("600001", shown());
+    Interview()->SetFieldText(wages, "600,001.00", std::string("600001"));
+    EXPECT_EQ("600,001.00", shown());
+}
+
+// The page's values put back from outside (the return's views told of a
+// change: a save, master data, the form under the page) leave the field
+// the user is typing in, whose keys are stored only as it loses the
+// keyboard, and reach every other field; once stored, the field takes
+// them again (the wages being typed were emptied, and nothing was stored).
+TEST_F(InterviewPagesInTheProgram, ValuesPutBackFromOutsideLeaveTheFieldBeingTypedIn)
+{
+    ASSERT_TRUE(OpenW2Page());
+    const std::string wages = W2ElementId("Wages");
+    const std::string employer = W2ElementId("EmpName");
+    const auto shown = [&](const std::string& id) { return PageScript("document.getElementById('" + id + "').value"); };
+    const auto focused = [&] { return Interview()->PageBrowser()->GetPageState().focused; };
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().id == wages; }));
+    QTest::keyClicks(PageKeyTarget(), "600");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().value == "600"; }));
+
+    Enter("USDW2", "EmpName", "Acme");
+    Interview()->GetDocument()->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return shown(employer) == "Acme"; })) << shown(employer);
+    EXPECT_EQ("600", shown(wages)) << "the keys typed stay";
+    QTest::keyClicks(PageKeyTarget(), "00");
+    QTest::keyClick(PageKeyTarget(), Qt::Key_Tab);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Text("USDW2", "Wages") == "60000.00"; })) << Text("USDW2", "Wages");
+
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().id == wages; }));
+    Enter("USDW2", "Wages", "12345");
+    Interview()->GetDocument()->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return shown(wages) == "12,345.00"; })) << shown(wages);
+}
+
 // The field commands of the main menu (Edit > Mark as Estimate and the
 // others) act on the page's focused field, as the page's own menu does.
 TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
@@ -639,7 +698,7 @@ namespace {
 TEST_F(InterviewPagesInTheProgram, APagesOwnButtonShowsAndActs)
 {
     ASSERT_TRUE(OpenW2Page());
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "WELCOMEBACKDESKTOP"));
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "WELCOMEBACKDESKTOP"));
     ASSERT_TRUE(WaitForPage(3));
     EXPECT_EQ("BUTTON|Pick up where I left off",
               PageScript("(function(){var e=document.getElementById('IDC_LEFTOFF');return e?e.tagName+'|'+e.textContent:'';})()"));
@@ -771,7 +830,7 @@ protected:
         Frame()->activateWindow();
         ClickElement(id);
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
-        CCalendarWnd& calendar = app->GetCalendar();
+        CCalendarWnd& calendar = app->Views().GetCalendar();
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return calendar.IsOpen(); })) << "the date field opens the calendar";
         calendar.Window()->setSelectedDate(date);
         calendar.OnSelect();
@@ -838,10 +897,22 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     // The user works in the program's window.
     Frame()->activateWindow();
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    // Keys typed ahead while the page opens must not land in the form under
+    // it (its first box took the keyboard once its copy had loaded, until
+    // the page had loaded).
+    bool formHadKeyboard = false;
+    QObject watch;
+    QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* now) {
+        const QWidget* form = Interview() != nullptr ? Interview()->FormWindow() : nullptr;
+        if (form != nullptr && now != nullptr && (now == form || form->isAncestorOf(now))) formHadKeyboard = true;
+    });
     ASSERT_TRUE(OpenW2Page());
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
     const std::string ein = W2ElementId("EIN");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    EXPECT_FALSE(formHadKeyboard);
+    // The page-loaded step's values as built before the keys came.
+    const std::string loadedValues = Interview()->PageModel()->RefreshFieldValuesScript(true);
     // The keys go wherever the keyboard is, as the user's do.
     const auto type = [](const char* text) {
         QWidget* keys = QApplication::focusWidget();
@@ -858,14 +929,49 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     type("Acme");
     tab();
     type("60000");
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }, 5000))
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }))
         << "the page's focused field holds " << Interview()->PageBrowser()->GetPageState().focused.value;
     EXPECT_EQ(W2ElementId("Wages"), Interview()->PageBrowser()->GetPageState().focused.id);
+    // The page-loaded step's values may reach the page after keys typed
+    // ahead (the page takes keys first): they leave what was typed (the
+    // wages typed were once emptied, and nothing was stored).
+    Interview()->SendMessage(WindowMessage::PageLoaded, 0, 0);
+    PageScript(loadedValues + "'';");
+    const auto shown = [&](const char* field) {
+        return PageScript("document.getElementById('" + W2ElementId(field) + "').value");
+    };
+    EXPECT_EQ("12-3456789", shown("EIN"));
+    EXPECT_EQ("Acme", shown("EmpName"));
+    EXPECT_EQ("60000", shown("Wages"));
     ASSERT_EQ(1, Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1));
     EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
     EXPECT_EQ("Acme", Text("USDW2", "EmpName"));
     EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
     EXPECT_EQ("", Text("USDW2", "FedWH")) << "nothing went into box 2";
+}
+
+// The user types the W-2's first boxes and Tabs from box to box, one key
+// at a time with the program running between keys: every box keeps what
+// was typed (the wages' Details link took the Tab after the wages, so the
+// 7000 meant for box 2 went nowhere and box 2 stayed empty).
+TEST_F(InterviewPagesInTheProgram, BoxesTypedWithTabBetweenThemKeepEveryKey)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    ASSERT_TRUE(OpenW2Page());
+    const std::string ein = W2ElementId("EIN");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    for (const char key : std::string_view("123456789\tAcme Corp\t60000\t7000\t")) {
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr) << "nothing has the keyboard";
+        QTest::keyClick(keys, key);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Text("USDW2", "FedWH") == "7000.00"; }))
+        << "box 2 holds '" << Text("USDW2", "FedWH") << "'";
+    EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
+    EXPECT_EQ("Acme Corp", Text("USDW2", "EmpName"));
+    EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
 }
 
 }  // namespace
@@ -920,7 +1026,7 @@ TEST_F(InterviewPagesInTheProgram, AZipPutInWithoutKeysIsCheckedByItsFormatBefor
     Frame()->activateWindow();
     NewReturn();
     ASSERT_TRUE(WaitForPage(1));
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USInterview", "Address"));
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Address"));
     ASSERT_TRUE(WaitForPage(2));
     const std::string zip = ElementId("USWTPINFO", "Zip");
     ClickElement(zip);
@@ -952,7 +1058,7 @@ TEST_F(InterviewPagesInTheProgram, TheBookmarkStarOfAQuestionWithoutAFormMarksAn
     Frame()->activateWindow();
     NewReturn();
     ASSERT_TRUE(WaitForPage(1));
-    ASSERT_TRUE(app->GotoInterviewQuestion("IV_USStep1", "Q1"));
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USStep1", "Q1"));
     ASSERT_TRUE(WaitForPage(2));
     ASSERT_EQ("", theInterviewManager.GetCurrentQuestion()->m_strForm) << "a question without a form";
     const auto starState = [&] {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "foundation/constants/CommandIds.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
@@ -102,7 +103,7 @@ TEST_F(InterviewInTheProgram, TheRenderedQuestionCarriesTheFieldsCurrentValues)
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     Enter("USWTPINFO", "TaxpayerFName", "Ann & Co");
-    app->GotoInterviewQuestion("IV_USInterview", "Step1");
+    app->Views().GotoInterviewQuestion("IV_USInterview", "Step1");
     const std::string html = Interview()->GetPageHtml();
     EXPECT_NE(html.find("<qr-input form-field=\"USWTPINFO.TaxpayerFName\""), std::string::npos) << html;
     EXPECT_NE(html.find("\"curval\":\"Ann &amp; Co\""), std::string::npos) << "the value, escaped: " << html;
@@ -117,7 +118,7 @@ TEST_F(InterviewInTheProgram, CopyListsAndAlertTitlesOnThePage)
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
     ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
     Enter("USDW2", "EmpName", "Acme & Sons");
-    app->GotoInterviewQuestion("IV_USInterview", "W2Review");
+    app->Views().GotoInterviewQuestion("IV_USInterview", "W2Review");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
     std::string html = Interview()->GetPageHtml();
     EXPECT_NE(html.find("<qr-copylist form=\"USDW2\" add-target=\"IV_USInterview_W2Entry\""), std::string::npos)
@@ -126,7 +127,7 @@ TEST_F(InterviewInTheProgram, CopyListsAndAlertTitlesOnThePage)
               std::string::npos)
         << html;
 
-    app->GotoInterviewQuestion("AD_USReview", "Red1");
+    app->Views().GotoInterviewQuestion("AD_USReview", "Red1");
     ASSERT_EQ(Shown(), "AD_USREVIEW_RED1");
     html = Interview()->GetPageHtml();
     EXPECT_NE(html.find("<qr-title><qr-image source=\"icon-alert-error\"></qr-image>Error or Omission: "
@@ -144,7 +145,7 @@ TEST_F(InterviewInTheProgram, AFailedLoadKeepsTheQuestionOnScreenAndLogs)
     const int visited = theInterviewManager.GetRollbackCount();
 
     TestSupport::LogCapture log;
-    app->GotoInterviewQuestion("IV_US/../Step", "Step1");
+    app->Views().GotoInterviewQuestion("IV_US/../Step", "Step1");
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
     EXPECT_EQ(theInterviewManager.GetRollbackCount(), visited);
     EXPECT_TRUE(log.Contains("refused the script name")) << log.Dump();
@@ -177,7 +178,7 @@ TEST_F(InterviewInTheProgram, TheExtensionQuestionsWorkOnForm4868)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
-    app->GotoInterviewQuestion("IV_USExtension", "FileFEDERAL");
+    app->Views().GotoInterviewQuestion("IV_USExtension", "FileFEDERAL");
     ASSERT_EQ(Shown(), "IV_USEXTENSION_FILEFEDERAL");
     Enter("USF4868", "EstTotalTax", "5000");
     Enter("USF4868", "EstPayments", "3000");
@@ -190,7 +191,7 @@ TEST_F(InterviewInTheProgram, TheExtensionQuestionsWorkOnForm4868)
     // The stand-in states have no extension form: their question is not
     // there, and the navigation leaves the page as it was.
     TestSupport::LogCapture log;
-    app->GotoInterviewQuestion("IV_USExtension", "FileCA");
+    app->Views().GotoInterviewQuestion("IV_USExtension", "FileCA");
     EXPECT_EQ(Shown(), "IV_USEXTENSION_READY");
     EXPECT_TRUE(log.Contains("InterviewManager::LoadQuestion could not load IV_USExtension_FileCA")) << log.Dump();
 }
@@ -219,7 +220,7 @@ TEST_F(InterviewInTheProgram, TheW2ImportPageShowsTheProvidersTextsOnceATypeIsCh
     ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
     Enter("USDW2", "EmpName", "Acme");
     Enter("USDW2", "EIN", "12-3456789");
-    app->GotoInterviewQuestion("IV_USInterview", "W2Import");
+    app->Views().GotoInterviewQuestion("IV_USInterview", "W2Import");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2IMPORT");
     const std::string html = Interview()->GetPageHtml();
     Quorin::W2ProviderDirectory::Shared().Clear();
@@ -238,7 +239,7 @@ TEST_F(InterviewInTheProgram, TheFilingPageListsTheFormsOfTheReturnsChosenForFil
     ASSERT_NE(Interview(), nullptr);
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
     ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
-    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
     ASSERT_EQ(Shown(), "IV_USSTEP7_READYTOFILE");
     std::string html = Interview()->GetPageHtml();
     EXPECT_EQ(html.find("Federal Return"), std::string::npos) << "nothing chosen yet: " << html;
@@ -249,7 +250,7 @@ TEST_F(InterviewInTheProgram, TheFilingPageListsTheFormsOfTheReturnsChosenForFil
     ASSERT_NE(fee, nullptr);
     ASSERT_NE(fee->SetText("25.00"), 0);
     fee->Commit();
-    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
     html = Interview()->GetPageHtml();
     EXPECT_NE(html.find("{\"Federal Return\":[\"1|USF1040|Form 1040\""), std::string::npos) << html;
     EXPECT_NE(html.find("A filing fee applies"), std::string::npos) << html;
@@ -307,7 +308,7 @@ protected:
         }
         returnPath = (folder / "Filer.qa6").string();
         ASSERT_TRUE(app->GetActiveDocument()->DoSave(returnPath));
-        app->GotoInterviewQuestion("IV_USSTEP7", "Submit");
+        app->Views().GotoInterviewQuestion("IV_USSTEP7", "Submit");
         ASSERT_EQ(Shown(), "IV_USSTEP7_SUBMIT");
         ASSERT_TRUE(Interview()->SubmitButton()->isVisible());
         EXPECT_GE(connectionTest.RequestCount(), 1u) << "the page tested the connection";
@@ -474,7 +475,7 @@ TEST_F(FilingInTheProgram, SubmitLaterAndTheFunctionsNotBuiltYet)
     prompts.Expect("E-File Correction Center is not available yet", platform::IDOK);
     ProgramEfile::OnPageButton(*app, *Interview(), "IDC_CORRECTIONCENTER", "");
     prompts.Expect("E-File Center is not available yet", platform::IDOK);
-    app->OnEfileCenter();
+    app->OnCmdMsg(ProgramCommand::EfileCenterButton, platform::ui::CmdCode::Command, nullptr);
     EXPECT_EQ(prompts.Pending(), 0u) << "every message was shown";
 
     // The alternate upload site learns where the e-file is, by its name.
@@ -504,7 +505,7 @@ TEST_F(FilingInTheProgram, AnExtensionNeedsTheFederalReturnChosen)
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
     ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
     Enter("USWEFOPTIONS", "NY", "X");
-    app->GotoInterviewQuestion("IV_USExtension", "FileFEDERAL");
+    app->Views().GotoInterviewQuestion("IV_USExtension", "FileFEDERAL");
     ASSERT_EQ(Shown(), "IV_USEXTENSION_FILEFEDERAL");
     ProgramEfile::OnPageButton(*app, *Interview(), "IDC_CREATEEFFILE", "");
     EXPECT_EQ(FederalInt("EFileExtension"), 1);
@@ -524,7 +525,7 @@ TEST_F(FilingInTheProgram, TheFilingPageAsksForRequiredAttachments)
     ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
     Enter("USWEFOPTIONS", "Fed", "X");
     const char* note = "Your return needs PDF attachments";
-    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
     ASSERT_EQ(Shown(), "IV_USSTEP7_READYTOFILE");
     EXPECT_EQ(Interview()->GetPageHtml().find(note), std::string::npos) << "nothing required yet";
 
@@ -532,12 +533,12 @@ TEST_F(FilingInTheProgram, TheFilingPageAsksForRequiredAttachments)
     ASSERT_NE(required, nullptr);
     ASSERT_NE(required->SetText("D1;Form8332;Release of claim;Attach the signed form"), 0);
     required->Commit();
-    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
     EXPECT_NE(Interview()->GetPageHtml().find(note), std::string::npos) << Interview()->GetPageHtml();
 
     // Not filing the federal return: its attachments are not asked for.
     Enter("USWEFOPTIONS", "Fed", "");
-    app->GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
     EXPECT_EQ(Interview()->GetPageHtml().find(note), std::string::npos);
 }
 

@@ -166,7 +166,7 @@ TEST_F(MainViewQuestions, ContinueIsCountedInTheReturnAndOpeningAFormInItsUsage)
     InterfaceStats stats;
     ASSERT_TRUE(InterfaceStats::Read(&theDataManager, stats));
     const int opened = stats.Get(InterfaceStats::FormsOpened);
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 1, false}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 1, false}));
     Pump();
     ASSERT_TRUE(InterfaceStats::Read(&theDataManager, stats));
     EXPECT_EQ(stats.Get(InterfaceStats::FormsOpened), opened + 1);
@@ -288,7 +288,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
 
     // The form in the forms view, and Go Back to the question.
     FormLocator(&theModuleManager, "USWBANKPROD", 1, true).SetCheck("HealthConsentUseNo", 0, true);
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWBANKPROD", Interview()->ViewFormRec().copyNumber, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWBANKPROD", Interview()->ViewFormRec().copyNumber, true}));
     Pump();
     EXPECT_EQ(Interview(), nullptr) << "the forms view is showing";
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack, 0);
@@ -306,7 +306,7 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     ASSERT_NE(app->OpenDocumentFile(path), nullptr);
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP") << "an opened return offers the way back";
-    app->ResumeLastPlace();
+    app->History().ResumeLastPlace();
     Pump();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
@@ -323,7 +323,7 @@ TEST_F(MainViewQuestions, HomeAndQuestionsAndAnswersComeBackToTheInterview)
     const std::string second = Shown();
     ASSERT_NE(second, "IV_USINTERVIEW_STEP1");
 
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", 1, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWTPINFO", 1, true}));
     Pump();
     ASSERT_EQ(Interview(), nullptr);
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::QuestionsAndAnswers, 0);

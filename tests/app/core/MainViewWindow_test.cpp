@@ -489,7 +489,7 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     EXPECT_NE(Interview()->GetPageHtml().find("60,000"), std::string::npos) << "the page shows the wages again";
 
     // The form in the forms view, and back to the question.
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", Interview()->ViewFormRec().copyNumber, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", Interview()->ViewFormRec().copyNumber, true}));
     Pump();
     EXPECT_EQ(Interview(), nullptr) << "the forms view is showing";
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack, 0);

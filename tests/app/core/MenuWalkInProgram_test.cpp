@@ -377,8 +377,8 @@ protected:
 
     void BackToClientManager()
     {
-        if (!app->IsClientManagerActive()) {
-            app->ShowClientManager();
+        if (!app->Views().IsClientManagerActive()) {
+            app->Views().ShowClientManager();
             Pump();
         }
     }
@@ -414,7 +414,7 @@ TEST_F(MenuWalk, CloseReturnShowsTheClientManager)
     Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_CLOSE);
     Pump();
     EXPECT_EQ(Interview(), nullptr);
-    EXPECT_TRUE(app->IsClientManagerActive());
+    EXPECT_TRUE(app->Views().IsClientManagerActive());
     const platform::ui::Document* document = Frame()->GetActiveDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_FALSE(document->IsModified());

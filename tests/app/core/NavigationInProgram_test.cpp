@@ -233,7 +233,7 @@ TEST_F(NavigationInTheProgram, GoBackPassesOverPlacesThatAreGoneAndStopsWherePag
                           Case{"IV_USInterview", "Step3", "+ID_CONTINUE -ID_BACK"}}) {
         const int position = AddQuestion(c.script, c.question, {}, c.controls);
         const int count = theInterviewManager.GetHistoryCount();
-        EXPECT_FALSE(app->MoveInHistory(false)) << c.question;
+        EXPECT_FALSE(app->History().MoveInHistory(false)) << c.question;
         Command(ProgramCommand::GoBack);
         EXPECT_EQ(theInterviewManager.GetHistoryPosition(), position) << c.question;
         EXPECT_EQ(theInterviewManager.GetHistoryCount(), count) << c.question;
@@ -261,7 +261,7 @@ TEST_F(NavigationInTheProgram, GoBackWithNoEarlierPlaceShowsTheClientManager)
 
     QTest::mouseClick(bar->Button(ProgramCommand::GoBack), Qt::LeftButton);
     Pump();
-    EXPECT_TRUE(app->IsClientManagerActive()) << "Back did something";
+    EXPECT_TRUE(app->Views().IsClientManagerActive()) << "Back did something";
     EXPECT_EQ(theInterviewManager.GetHistoryPosition(), 0);
     EXPECT_EQ(theInterviewManager.GetHistoryCount(), 2) << "no new place";
 
@@ -303,7 +303,7 @@ TEST_F(NavigationInTheProgram, GoForwardIsEnabledOnlyTowardsAPlaceThatRemains)
     AddPlace(InterviewHistoryEntry::kForm, gone);
     const int last = theInterviewManager.GetHistoryPosition();
     theInterviewManager.SetHistoryPosition(step2);
-    EXPECT_FALSE(app->MoveInHistory(true));
+    EXPECT_FALSE(app->History().MoveInHistory(true));
     EXPECT_EQ(theInterviewManager.GetHistoryPosition(), last);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
 }
@@ -424,7 +424,7 @@ TEST_F(NavigationInTheProgram, AHistoryPlaceThatNamesAFormReopensIt)
 {
     NewReturn();
     const FormRec second = TwoW2s();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
     Command(ProgramCommand::QuestionsAndAnswers);
     ASSERT_NE(Interview(), nullptr);
@@ -438,7 +438,7 @@ TEST_F(NavigationInTheProgram, AHistoryPlaceThatNamesAFormReopensIt)
 
     // A new copy: the history records the copy the forms view made.
     const int before = Federal().GetCopyCount(second.formId);
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, true}));
     Pump();
     ASSERT_EQ(Federal().GetCopyCount(second.formId), before + 1);
     FormLocator(&theModuleManager, "USDW2", before + 1, true).SetText("Wages", 0, "300");
@@ -468,7 +468,7 @@ TEST_F(NavigationInTheProgram, BackingOutOfTheInterviewGoesToTheLastPlaceOutside
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "no place outside the interview: home";
 
     const FormRec second = TwoW2s();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
     Command(ProgramCommand::QuestionsAndAnswers);
     ASSERT_NE(Interview(), nullptr);
@@ -517,7 +517,7 @@ TEST_F(NavigationInTheProgram, AutoSaveIsPausedWhileTheViewSwitchesQuestions)
     // A request that is a move in the history needs a full request: a
     // bare question name with those flags is ignored.
     for (int flags : {2, 4, 0x10}) {
-        EXPECT_FALSE(app->GotoInterviewQuestion("IV_USInterview", "Step3", flags)) << flags;
+        EXPECT_FALSE(app->Views().GotoInterviewQuestion("IV_USInterview", "Step3", flags)) << flags;
         EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2") << flags;
     }
 }
@@ -588,15 +588,15 @@ TEST_F(NavigationInTheProgram, ReviewingAFormFromItsWindowOpensTheQuestionOnItsC
 {
     NewReturn();
     const FormRec second = TwoW2s();
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
-    ASSERT_TRUE(app->IsFormsViewActive());
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
     Frame()->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, true);
     ASSERT_NE(Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR), nullptr);
     ASSERT_TRUE(Frame()->GetControlBar(platform::ui::AFX_IDW_STATUS_BAR)->isVisible());
     stQuestion request = MakeQuestionRequest("IV_USInterview", "W2Review");
     request.m_formRec = second;
-    app->ReviewFormFromForm(request);
+    app->Views().ReviewFormFromForm(request);
     Pump();
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second.copyNumber) << "the copy reviewed, not the first";
@@ -604,7 +604,7 @@ TEST_F(NavigationInTheProgram, ReviewingAFormFromItsWindowOpensTheQuestionOnItsC
     EXPECT_FALSE(status->isVisible()) << "the interview hides the status bar";
 
     // Questions and Answers from the forms view hides it as well.
-    ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", second.copyNumber, true}));
     Pump();
     Frame()->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, true);
     Command(ProgramCommand::QuestionsAndAnswers);
@@ -659,7 +659,7 @@ TEST_F(NavigationInTheProgram, TheFormsViewShowsTheStatusBarAsTheSettingSays)
     EXPECT_FALSE(status->isVisible()) << "not over the interview";
     Command(ProgramCommand::Forms);
     Pump();
-    ASSERT_TRUE(app->IsFormsViewActive());
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
     EXPECT_TRUE(status->isVisible());
     EXPECT_GT(status->height(), 0);
     Command(ProgramCommand::QuestionsAndAnswers);

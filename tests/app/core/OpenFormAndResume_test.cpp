@@ -99,7 +99,7 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
         SCOPED_TRACE(step.what);
         const int before = Federal().GetCopyCount(FormId(step.form));
         const int opened = FormsOpened();
-        ASSERT_TRUE(app->OpenForm(Rec(step.form, step.copy), true, step.flags, false));
+        ASSERT_TRUE(app->Views().OpenForm(Rec(step.form, step.copy), true, step.flags, false));
         Pump();
         EXPECT_EQ(ShownCopy().rfind(std::string(step.shownForm) + " ", 0), 0u) << ShownCopy();
         EXPECT_EQ(Frame()->SendMessage(WindowMessage::CurrentModule),
@@ -113,9 +113,9 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
 
     // A linked copy under the W-2 on screen (bit 1): made once, the parent
     // marked changed; the W-2 holds only one, so the next is refused.
-    ASSERT_TRUE(app->OpenForm(Rec("USDW2", w2Copy), false, 0, false));
+    ASSERT_TRUE(app->Views().OpenForm(Rec("USDW2", w2Copy), false, 0, false));
     w2->SetFlags(CalcModule::CopyFlag::Changed, 0);
-    ASSERT_TRUE(app->OpenForm(Rec("USDW2C", 0), true, 1, false));
+    ASSERT_TRUE(app->Views().OpenForm(Rec("USDW2C", 0), true, 1, false));
     Pump();
     ASSERT_EQ(Federal().GetChildCopiesOf(w2, FormId("USDW2C")), 1);
     EXPECT_EQ(ShownCopy().rfind("USDW2C ", 0), 0u) << ShownCopy();
@@ -131,7 +131,7 @@ TEST_F(OpenFormAndResume, FormCopiesAreOpenedAndMadeAsTheCallerAsks)
     w2->SetFlags(CalcModule::CopyFlag::Changed, 0);
     TestSupport::PromptScript prompts;
     prompts.Expect("Unable to create and open form", platform::IDOK);
-    EXPECT_FALSE(app->OpenForm(Rec("USDW2C", 0), true, 2, false));
+    EXPECT_FALSE(app->Views().OpenForm(Rec("USDW2C", 0), true, 2, false));
     Pump();
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(Federal().GetChildCopiesOf(w2, FormId("USDW2C")), 1);
@@ -176,12 +176,12 @@ TEST_F(OpenFormAndResume, TheLastPlaceIsFoundByTheKindOfTheEntry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app->GotoInterviewQuestion("IV_USInterview", "Spouse");
+        app->Views().GotoInterviewQuestion("IV_USInterview", "Spouse");
         Pump();
         theInterviewManager.DeallocateHistoryList();
         theInterviewManager.AddHistory(question("IV_USInterview", "FilingStatus"));
         theInterviewManager.SetHistoryPosition(theInterviewManager.AddHistory(c.newest()));
-        app->ResumeLastPlace();
+        app->History().ResumeLastPlace();
         Pump();
         if (!c.interviewShows.empty()) {
             EXPECT_EQ(Shown(), c.interviewShows);
@@ -203,7 +203,7 @@ TEST_F(OpenFormAndResume, AHistoryRecordedWithAnotherModuleAtAFormsPlaceIsDroppe
     entry->moduleName = "CA";  // module 1 is the federal one now
     entry->formRec = Rec("USDW2", w2->GetCopyNumber());
     theInterviewManager.SetHistoryPosition(theInterviewManager.AddHistory(std::move(entry)));
-    app->ResumeLastPlace();
+    app->History().ResumeLastPlace();
     Pump();
     EXPECT_EQ(Forms(), nullptr) << "the copy is not opened";
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "the user starts at home";

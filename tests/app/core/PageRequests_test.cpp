@@ -77,7 +77,7 @@ TEST_F(PageRequestsInTheProgram, TheAnswerCentersFilingStatusLinkOpensTheQuestio
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_EQ("IV_USINTERVIEW_STEP1", Shown());
-    app->OnHelpSearch();
+    app->OnCmdMsg(ProgramCommand::HelpSearch, platform::ui::CmdCode::Command, nullptr);
     ASSERT_TRUE(BrowserTest::WaitFor([] { return CHelpCenterDlg::Current() != nullptr; }, 5000));
     CTaxBrowser& browser = *CHelpCenterDlg::Current()->GetBrowser();
     ASSERT_TRUE(BrowserTest::WaitFor([&] {

@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <filesystem>
@@ -37,13 +36,14 @@
 #include "taxmodules/engine/ElementPages.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/print/surface/SymbolReader.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ViewKind = CTaxApp::ViewKind;
+using ViewKind = TaxApp::ViewKind;
 
 class PrintInProgram : public FormsProgramTest::FormsProgram {
 protected:
@@ -55,13 +55,13 @@ protected:
     // A 1040 with one W-2 typed on the forms: wages 31,000, withholding 3,600.
     void TypeW2()
     {
-        app->SwitchView(ViewKind::Forms);
+        app->Views().SwitchView(ViewKind::Forms);
         // The return's views carry the return menu, as when a return is opened.
-        app->SetReturnMenu();
+        app->Views().SetReturnMenu();
         Pump();
         app->GetMainWnd()->show();
         app->GetMainWnd()->activateWindow();
-        ASSERT_TRUE(app->OpenForm({"FEDERAL", "USDW2", 0, false}));
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
         Pump();
         ASSERT_NE(Entry(), nullptr);
         ASSERT_TRUE(TabTo("Wages"));
@@ -74,7 +74,7 @@ protected:
     // a new return.
     void ShowForms()
     {
-        app->SetReturnMenu();
+        app->Views().SetReturnMenu();
         app->GetMainWnd()->show();
         app->GetMainWnd()->activateWindow();
         Pump();
@@ -103,18 +103,14 @@ protected:
         Pump();
         ASSERT_EQ(Window()->GetLayoutName(), formName);
     }
-    // The next print dialog writes a PDF to file; *seen tells it came.
-    static void AnswerPrintDialogWithPdf(const fs::path& file, bool* seen)
+    // The next print dialog writes a PDF to file.
+    static TestSupport::ModalAnswer AnswerPrintDialogWithPdf(const fs::path& file)
     {
-        QTimer::singleShot(0, [file, seen] {
-            auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            *seen = true;
-            if (auto* pdf = dialog->findChild<QAbstractButton*>("toPdf"))
+        return TestSupport::AnswerModal<CTaxPrinterDlg>([file](CTaxPrinterDlg& dialog) {
+            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"))
                 pdf->setChecked(true);
-            dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-            dialog->accept();
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog.accept();
         });
     }
     // The layout record of the first amount the user may type on the copy shown.
@@ -151,21 +147,16 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
     QAction* toPdf = MenuCommand(ProgramCommand::PrintToPdf);
     ASSERT_NE(toPdf, nullptr) << "File > Print to PDF";
     EXPECT_EQ(toPdf->text().toStdString(), "Print to P&DF...");
-    bool dialogSeen = false;
     std::string proposed;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        dialogSeen = true;
-        auto* path = dialog->findChild<QLineEdit*>("pdfPath");
+    const auto dialog = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& printer) {
+        auto* path = printer.findChild<QLineEdit*>("pdfPath");
         proposed = path->text().toStdString();
         path->setText(QString::fromStdString(file.string()));
-        dialog->accept();
+        printer.accept();
     });
     toPdf->trigger();
     Pump();
-    ASSERT_TRUE(dialogSeen);
+    ASSERT_TRUE(dialog.Answered());
     EXPECT_TRUE(proposed.ends_with(" 2016 Tax Return.pdf")) << proposed;
     ASSERT_TRUE(fs::exists(file));
     struct stat st {};
@@ -203,11 +194,10 @@ TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturns
 
     const fs::path folder = TestSupport::MakeTempDir("pdf");
     const fs::path file = folder / "New York.pdf";
-    bool dialogSeen = false;
-    AnswerPrintDialogWithPdf(file, &dialogSeen);
+    const auto dialog = AnswerPrintDialogWithPdf(file);
     MenuCommand(ProgramCommand::PrintToPdf)->trigger();
     Pump();
-    ASSERT_TRUE(dialogSeen);
+    ASSERT_TRUE(dialog.Answered());
     ASSERT_TRUE(fs::exists(file));
     const std::string text = TestSupport::PdfText(file.string());
     EXPECT_NE(text.find("New York State IT-201 Scan Page"), std::string::npos) << text;
@@ -235,17 +225,14 @@ TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
     QAction* preview = MenuCommand(platform::ui::ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(preview, nullptr) << "File > Print Preview";
     std::vector<std::string> captions;
-    QTimer::singleShot(0, [&] {
-        auto* view = qobject_cast<PrintView::CPrintPreviewView*>(QApplication::activeModalWidget());
-        if (view == nullptr)
-            return;
-        auto* caption = view->findChild<QLabel*>("previewCaption");
+    const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>([&](PrintView::CPrintPreviewView& view) {
+        auto* caption = view.findChild<QLabel*>("previewCaption");
         captions.push_back(caption->text().toStdString());
-        for (int i = 1; i < view->pageCount(); ++i) {
-            QTest::mouseClick(view->findChild<QPushButton*>("previewNext"), Qt::LeftButton);
+        for (int i = 1; i < view.pageCount(); ++i) {
+            QTest::mouseClick(view.findChild<QPushButton*>("previewNext"), Qt::LeftButton);
             captions.push_back(caption->text().toStdString());
         }
-        view->findChild<QPushButton*>("previewClose")->click();
+        view.findChild<QPushButton*>("previewClose")->click();
     });
     preview->trigger();
     Pump();
@@ -282,11 +269,10 @@ TEST_F(PrintInProgram, AnEmptyNewCopyPrintedWithCtrlPStaysAndTakesTheNextDigit)
     const std::int32_t copyNumber = Window()->GetFormRec().copyNumber;
 
     const fs::path file = TestSupport::MakeTempDir("pdf") / "Empty copy.pdf";
-    bool dialogSeen = false;
-    AnswerPrintDialogWithPdf(file, &dialogSeen);
+    const auto dialog = AnswerPrintDialogWithPdf(file);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
     Pump();
-    ASSERT_TRUE(dialogSeen) << "Ctrl+P: File > Print Form";
+    ASSERT_TRUE(dialog.Answered()) << "Ctrl+P: File > Print Form";
     EXPECT_TRUE(fs::exists(file));
     ASSERT_NO_FATAL_FAILURE(ExpectShownCopyKept(formId, copies));
 
@@ -309,11 +295,10 @@ TEST_F(PrintInProgram, PrintToPdfWithAnEmptyCopyShownWritesThePdfAndKeepsTheCopy
     ASSERT_EQ(Federal()->GetCopyCount(form8949), 1);
 
     const fs::path file = TestSupport::MakeTempDir("pdf") / "With 8949.pdf";
-    bool dialogSeen = false;
-    AnswerPrintDialogWithPdf(file, &dialogSeen);
+    const auto dialog = AnswerPrintDialogWithPdf(file);
     MenuCommand(ProgramCommand::PrintToPdf)->trigger();
     Pump();
-    ASSERT_TRUE(dialogSeen);
+    ASSERT_TRUE(dialog.Answered());
     EXPECT_TRUE(fs::exists(file));
     ExpectShownCopyKept(form8949, 1);
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);

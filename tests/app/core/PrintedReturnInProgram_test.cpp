@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTimer>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "platform/ui/MenuResources.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/FormsProgramFixture.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -33,12 +33,12 @@ protected:
     // The worksheet typed as a user types it on the forms view.
     void TypeTaxpayer()
     {
-        app->SwitchView(CTaxApp::ViewKind::Forms);
-        app->SetReturnMenu();
+        app->Views().SwitchView(TaxApp::ViewKind::Forms);
+        app->Views().SetReturnMenu();
         Pump();
         app->GetMainWnd()->show();
         app->GetMainWnd()->activateWindow();
-        ASSERT_TRUE(app->OpenForm({"FEDERAL", "USWTPINFO", 1, false}));
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWTPINFO", 1, false}));
         Pump();
         ASSERT_NE(Entry(), nullptr);
         const std::vector<std::pair<const char*, const char*>> typed = {
@@ -59,11 +59,9 @@ protected:
     std::string PrintToPdf()
     {
         const fs::path file = TestSupport::MakeTempDir("pdf") / "Printed Return.pdf";
-        QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
-                dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-                dialog->accept();
-            }
+        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog.accept();
         });
         auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
         QAction* toPdf = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::PrintToPdf);

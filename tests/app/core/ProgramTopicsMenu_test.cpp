@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -36,6 +35,7 @@
 #include "platform/ui/MenuResources.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/AppTestSupport.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -123,14 +123,12 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
 
     // Print preview of the topic: the preview dialog draws the pages.
     int previewPages = -1;
-    QTimer::singleShot(200, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible()) {
-                if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
-                dialog->reject();
-            }
+    const auto shown = TestSupport::AnswerModal<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
+        dialog.reject();
     });
     window->PrintPreview();
+    ASSERT_TRUE(shown.Answered()) << "the print preview";
     EXPECT_EQ(1, previewPages);
 
     // What the preview shows, printed to a file: the page with its footer.

@@ -228,9 +228,9 @@ TEST_F(ProgramUpdatesTest, AnUnreachableUpdateSiteLeavesTheProgramRunning)
     prompts.Expect("An error occurred while checking for Quorin 2016 updates. Be sure that you have an established "
                    "internet connection",
                    platform::IDOK);
-    app->userInitiatedUpdate = 1;
+    app->Online().SetUserInitiatedUpdate(true);
     ProgramFrameServices(*app).CheckForUpdates(0);
-    EXPECT_EQ(app->userInitiatedUpdate, 0);
+    EXPECT_FALSE(app->Online().IsUserInitiatedUpdate());
     EXPECT_NE(app->GetMainWnd(), nullptr) << "the program keeps running";
     EXPECT_FALSE(fs::exists(record));
 }
@@ -251,7 +251,7 @@ TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingOnlyWhenTheUpdateSta
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("You have the latest version of Quorin.", platform::IDOK);
-        app->userInitiatedUpdate = 1;
+        app->Online().SetUserInitiatedUpdate(true);
         ProgramFrameServices(*app).CheckForUpdates(0);
     }
     EXPECT_TRUE(app->GetActiveDocument()->IsModified()) << "nothing newer: still unsaved";
@@ -260,7 +260,7 @@ TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingOnlyWhenTheUpdateSta
     {
         TestSupport::DialogScript dialogs;
         dialogs.Expect("CSelectUpdates", platform::IDCANCEL);
-        app->userInitiatedUpdate = 1;
+        app->Online().SetUserInitiatedUpdate(true);
         ProgramFrameServices(*app).CheckForUpdates(0);
     }
     EXPECT_TRUE(app->GetActiveDocument()->IsModified()) << "Install Later: still unsaved";
@@ -274,7 +274,7 @@ TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingOnlyWhenTheUpdateSta
     });
     TestSupport::PromptScript prompts;
     prompts.Expect("Do you want to save changes in the currently-open return?", platform::IDNO);
-    app->userInitiatedUpdate = 1;
+    app->Online().SetUserInitiatedUpdate(true);
     ProgramFrameServices(*app).CheckForUpdates(0);
     EXPECT_NE(Record().find("Fed 1040,"), std::string::npos);
     if (platform::ui::Document* still = app->GetActiveDocument()) {
@@ -345,7 +345,7 @@ TEST_F(ProgramUpdatesTest, CheckForUpdatesInTheOnlineMenuOffersTheNewerModules)
     TestSupport::DialogScript dialogs;
     dialogs.Expect("CSelectUpdates", platform::IDCANCEL, [&](platform::ui::Dialog& d) {
         auto& select = dynamic_cast<CSelectUpdates&>(d);
-        manual = app->userInitiatedUpdate == 1;
+        manual = app->Online().IsUserInitiatedUpdate();
         ASSERT_EQ(select.List()->topLevelItemCount(), 1);
         EXPECT_EQ(select.List()->topLevelItem(0)->text(0).toStdString(), "Federal 1040 Update");
     });
@@ -354,7 +354,7 @@ TEST_F(ProgramUpdatesTest, CheckForUpdatesInTheOnlineMenuOffersTheNewerModules)
     EXPECT_TRUE(Asked("GET", "/tcsv2/api/ordersys/DesktopUpdate/16PRSTDFEDFEDDW"));
     EXPECT_TRUE(Asked("POST", "/tax_redirect.asp"));
     EXPECT_TRUE(manual) << "the check runs as one the user asked for";
-    EXPECT_EQ(app->userInitiatedUpdate, 0);
+    EXPECT_FALSE(app->Online().IsUserInitiatedUpdate());
     EXPECT_FALSE(fs::exists(record)) << "cancelled: no update program";
     EXPECT_NE(app->GetMainWnd(), nullptr);
 }
@@ -371,7 +371,7 @@ TEST_F(ProgramUpdatesTest, CheckForUpdatesWithTheSiteUnreachableSaysWhyAndThePro
                    platform::IDOK);
     Choose(ProgramCommand::CheckForUpdates);
     EXPECT_EQ(prompts.Pending(), 0u);
-    EXPECT_EQ(app->userInitiatedUpdate, 0) << "the flag is cleared however the check ended";
+    EXPECT_FALSE(app->Online().IsUserInitiatedUpdate()) << "the flag is cleared however the check ended";
     ASSERT_NE(Frame(), nullptr) << "the program keeps running";
 
     // The same command is in the return menu.

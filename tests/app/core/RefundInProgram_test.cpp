@@ -185,7 +185,7 @@ public:
     }
     bool IsFormsView() const { return dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView()) != nullptr; }
     bool IsInterview() const { return Interview() != nullptr; }
-    bool IsClientManager() const { return app->IsClientManagerActive(); }
+    bool IsClientManager() const { return app->Views().IsClientManagerActive(); }
     std::string ShownQuestion() const { return Shown(); }
 };
 

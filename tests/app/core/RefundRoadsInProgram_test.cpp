@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](RefundRoads& test) {
                      ASSERT_TRUE(test.WaitForPage(1));
                      const int pages = test.Interview()->PageBrowser()->PagesLoaded();
-                     ASSERT_TRUE(test.app->GotoInterviewQuestion("IV_USInterview", "W2Entry"));
+                     ASSERT_TRUE(test.app->Views().GotoInterviewQuestion("IV_USInterview", "W2Entry"));
                      ASSERT_TRUE(test.WaitForPage(pages + 1));
                  },
                  [](RefundRoads& test) {
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first W-2 in the forms explorer: the withholding typed over.
         RoadCase{"EntryInTheFormsView",
                  [](RefundRoads& test) {
-                     ASSERT_TRUE(test.app->OpenForm({"FEDERAL", "USDW2", 1, true}));
+                     ASSERT_TRUE(test.app->Views().OpenForm({"FEDERAL", "USDW2", 1, true}));
                      test.Pump();
                      ASSERT_NE(test.FormsView(), nullptr);
                  },

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +32,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/document/passwords/PasswordsTestSupport.h"
 #include "tests/support/PromptScript.h"
@@ -83,14 +83,12 @@ TEST_F(ReturnFilesInProgram, SaveAsTakesTheNameTypedInTheProgramsPickerWithTheRe
     std::string title;
     std::string folder;
     QStringList filters;
-    QTimer::singleShot(200, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        title = dialog->windowTitle().toStdString();
-        folder = dialog->directory().absolutePath().toStdString();
-        filters = dialog->nameFilters();
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        if (name == nullptr) return dialog->reject();
+    const auto picker = TestSupport::AnswerModal<QFileDialog>([&](QFileDialog& dialog) {
+        title = dialog.windowTitle().toStdString();
+        folder = dialog.directory().absolutePath().toStdString();
+        filters = dialog.nameFilters();
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr) return dialog.reject();
         name->clear();
         QTest::keyClicks(name, "Lee Return.txt");
         QTest::keyClick(name, Qt::Key_Return);
@@ -99,6 +97,7 @@ TEST_F(ReturnFilesInProgram, SaveAsTakesTheNameTypedInTheProgramsPickerWithTheRe
     platform::SetPromptHandler(strict);
     Pump();
 
+    ASSERT_TRUE(picker.Answered()) << "the program's file picker";
     EXPECT_EQ(title, "Save As");
     std::string clientData;
     Misc::GetClientDataPath(clientData);
@@ -231,34 +230,27 @@ TEST_F(ReturnFilesInProgram, PrintReturnAndACompletedPdfMarkPaperFiling)
     StartReturn("Ray");
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ASSERT_NE(federal, nullptr);
-    const auto cancelDialog = [] {
-        QTimer::singleShot(100, [] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
-            }
-        });
-    };
+    const auto cancel = [](QDialog& dialog) { dialog.reject(); };
     const fs::path folder = TestSupport::MakeTempDir("pdf");
     for (const int id : {int(ProgramCommand::PrintToPdf), int(ProgramCommand::SaveReturnAsPdf)}) {
         SCOPED_TRACE(id);
-        cancelDialog();
-        Frame()->SendMessage(platform::ui::WM_COMMAND, id);
-        Pump();
+        {
+            const auto cancelled = TestSupport::AnswerModal<QDialog>(cancel);
+            Frame()->SendMessage(platform::ui::WM_COMMAND, id);
+            Pump();
+            EXPECT_TRUE(cancelled.Answered());
+        }
         EXPECT_EQ(federal->GetNamedInt("EFN"), 0);
         EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0);
 
         const fs::path file = folder / (std::to_string(id) + ".pdf");
-        bool completed = false;
-        QTimer::singleShot(100, [&] {
-            if (auto* dialog = qobject_cast<CTaxPrinterDlg*>(QApplication::activeModalWidget())) {
-                dialog->findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-                dialog->accept();
-                completed = true;
-            }
+        const auto completed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog.accept();
         });
         Frame()->SendMessage(platform::ui::WM_COMMAND, id);
         Pump();
-        ASSERT_TRUE(completed) << "the print dialog of the PDF";
+        ASSERT_TRUE(completed.Answered()) << "the print dialog of the PDF";
         EXPECT_TRUE(fs::exists(file));
         EXPECT_EQ(federal->GetNamedInt("EFN"), 1);
         EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 1);
@@ -267,9 +259,10 @@ TEST_F(ReturnFilesInProgram, PrintReturnAndACompletedPdfMarkPaperFiling)
     }
     QAction* print = MenuCommand(ProgramCommand::PrintReturn);
     ASSERT_NE(print, nullptr) << "File > Print Return";
-    cancelDialog();
+    const auto cancelled = TestSupport::AnswerModal<QDialog>(cancel);
     print->trigger();
     Pump();
+    EXPECT_TRUE(cancelled.Answered());
     EXPECT_EQ(federal->GetNamedInt("EFN"), 1);
     EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 1);
 }

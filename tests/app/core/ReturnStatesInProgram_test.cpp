@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/AppReturnMenu.h"
 #include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/states/CAddStates.h"
@@ -57,7 +58,7 @@ protected:
     {
         QMenu menu;
         platform::ui::CmdUI ui(first, nullptr, nullptr, &menu);
-        app->OnUpdateStateSubMenu(ui);
+        app->OnCmdMsg(first, platform::ui::CmdCode::UpdateUI, &ui);
         std::vector<std::pair<int, std::string>> items;
         for (QAction* action : menu.actions())
             items.emplace_back(platform::ui::MenuResources::CommandIdOf(*action).value_or(0),
@@ -232,7 +233,7 @@ TEST_F(ReturnStates, CancelRecordsTheOfferedStatesOnce)
     for (int round = 0; round < 2; ++round) {
         TestSupport::DialogScript dialogs;
         dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
-        EXPECT_EQ(app->RunAddStatesDialog(false), platform::IDCANCEL);
+        EXPECT_EQ(app->States().RunAddStatesDialog(false), platform::IDCANCEL);
         EXPECT_EQ(StateRecords::ReadStatesDisplayed(theModuleManager), "NYCAFL");
     }
     EXPECT_FALSE(State("CA")->IsActive());
@@ -245,7 +246,7 @@ TEST_F(ReturnStates, NewStateInstruction)
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CAddStates>(platform::IDCANCEL,
                                    [&](CAddStates& dialog) { instruction = dialog.Instruction()->text().toStdString(); });
-    app->RunAddStatesDialog(true);
+    app->States().RunAddStatesDialog(true);
     EXPECT_EQ(instruction, CAddStates::kNewStateInstruction);
 }
 
@@ -322,7 +323,7 @@ TEST_F(ReturnStates, StateStepOffersTheLoadedStatesWhenNoneIsActive)
     // Nothing is offered any more (an unexpected dialog fails the test).
     TestSupport::DialogScript none;
     TestSupport::PromptScript noMessage;
-    app->GotoInterviewQuestion("IV_USInterview", "Step1", 1);
+    app->Views().GotoInterviewQuestion("IV_USInterview", "Step1", 1);
     Pump();
     clickStateStep();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STATEQNA");
@@ -355,11 +356,11 @@ TEST_F(ReturnStates, NoStateNoticeStaysAwayForStatesWithoutIncomeTaxUnlessAsked)
         GTEST_SKIP() << "the stand-in's ClientState does not follow the taxpayer's state";
     {
         TestSupport::DialogScript dialogs;  // nothing expected
-        app->DisplayNoStateDlg(0, 0);
+        app->States().DisplayNoStateDlg(0, 0);
     }
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CNoStateDlg>(platform::IDCANCEL);
-    app->DisplayNoStateDlg(0, 1);
+    app->States().DisplayNoStateDlg(0, 1);
 }
 
 TEST_F(ReturnStates, StateQaWithoutActiveStateOffersTheStatesFirst)
@@ -408,11 +409,11 @@ TEST_F(ReturnStates, StepCommandsGoToTheirQuestionOrSayTheyAreNotThereYet)
 
 TEST(ReturnStepQuestions, LifeEventsDependsOnTheReturnType)
 {
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(ProgramCommand::LifeEvents, false), "Step2Prep");
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(ProgramCommand::LifeEvents, true), "Step2");
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(ProgramCommand::BasicInformation, true), "Step1");
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(ProgramCommand::NextYear, false), "Step7");
-    EXPECT_EQ(CTaxApp::ReturnStepQuestion(1, false), "");
+    EXPECT_EQ(AppReturnMenu::ReturnStepQuestion(ProgramCommand::LifeEvents, false), "Step2Prep");
+    EXPECT_EQ(AppReturnMenu::ReturnStepQuestion(ProgramCommand::LifeEvents, true), "Step2");
+    EXPECT_EQ(AppReturnMenu::ReturnStepQuestion(ProgramCommand::BasicInformation, true), "Step1");
+    EXPECT_EQ(AppReturnMenu::ReturnStepQuestion(ProgramCommand::NextYear, false), "Step7");
+    EXPECT_EQ(AppReturnMenu::ReturnStepQuestion(1, false), "");
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ TEST_F(SendToSupportInProgram, TheKeysWorkFromTheFormsViewToo)
         frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
     }
     ASSERT_TRUE(fs::exists(saved));
-    app->SwitchView(CTaxApp::ViewKind::Forms);
+    app->Views().SwitchView(TaxApp::ViewKind::Forms);
     Pump();
-    ASSERT_TRUE(app->IsFormsViewActive());
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
     server.SetFallback(FakeReply::Json("{}"));
 
     TestSupport::DialogScript dialogs;

@@ -15,6 +15,7 @@
 #include <QWebEnginePage>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "html/browser/BrowserDlgServices.h"
@@ -22,6 +23,7 @@
 #include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
+#include "html/browser/CTaxIVBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
 #include "html/browser/ModuleResources.h"
 #include "html/browser/PageEnvironment.h"
@@ -233,6 +235,62 @@ TEST_F(BrowserDialogs, TheImageViewerShowsAFileAndZooms)
     viewer.EndDialog(0);
     std::filesystem::remove_all(folder);
 }
+
+// Escape cancels every kind of HTML dialog as Cancel does, even with the
+// keyboard in a field of its page, which takes every key it is given.
+TEST_F(BrowserDialogs, EscapeCancelsEveryKindOfDialog)
+{
+    const std::string page =
+        "<html><head><title>Keys</title></head><body><input id=\"field\">"
+        "<script>document.addEventListener('keydown', function (e) { e.preventDefault(); });</script>"
+        "</body></html>";
+    struct Kind {
+        const char* name;
+        std::function<CTaxBrowserDlg*()> make;
+        bool margins;  // off: no buttons either
+    };
+    const Kind kinds[] = {
+        {"framed", [] { return new CTaxBrowserDlg; }, true},
+        {"without margins or buttons", [] { return new CTaxBrowserDlg; }, false},
+        {"interview page", [] { return new CTaxIVBrowserDlg; }, true},
+        {"basic", [] { return new CTaxBasicBrowserDlg; }, true},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        QPointer<CTaxBrowserDlg> dialog(kind.make());
+        dialog->m_bMargins = kind.margins;
+        dialog->m_strHtml = page;
+        ASSERT_TRUE(dialog->Create());
+        int finished = -1;
+        QObject::connect(dialog.data(), &QDialog::finished, [&](int result) { finished = result; });
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.data()));
+        WaitForPage(*dialog, "Keys");
+        Script(*dialog, "document.getElementById('field').focus()");
+        QWidget* keys = dialog->GetBrowser()->View()->focusProxy();
+        ASSERT_NE(keys, nullptr);
+        keys->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return Script(*dialog, "document.activeElement.id").toString() == "field"; }));
+        QTest::keyClick(keys, Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] { return finished != -1; }, 3000)) << "Escape left the dialog open";
+        EXPECT_EQ(finished, platform::IDCANCEL);
+        delete dialog.data();
+    }
+
+    // The answer center goes away on Escape as on its Close button.
+    QPointer<CHelpCenterDlg> center(CHelpCenterDlg::Open(nullptr));
+    ASSERT_FALSE(center.isNull());
+    WaitForPage(*center, "Answer Center");
+    center->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(center.data()));
+    QWidget* keys = center->GetBrowser()->View()->focusProxy();
+    ASSERT_NE(keys, nullptr);
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return center.isNull(); }, 3000)) << "Escape left the answer center open";
+    EXPECT_EQ(CHelpCenterDlg::Current(), nullptr);
+}
+
 
 const char* const kLinksPage =
     "<html><head><title>Links</title></head><body>"

@@ -108,7 +108,13 @@ TEST_F(RendererLoadingTest, TopicWindowNavigatesItsFileAndClosesOnEscape)
     QTest::keyClick(html.LinkWindows()[0], Qt::Key_Return);
     EXPECT_EQ("printing.HTM", topics.CurrentPage());
     EXPECT_EQ("Printing", html.DocumentTitle());
+    // A topic the file lacks: the contents, not an empty window.
     EXPECT_FALSE(topics.ShowTopic("../Topics.htm"));
+    EXPECT_EQ("Topics.htm", topics.CurrentPage());
+    EXPECT_EQ("Topics", html.DocumentTitle());
+    ASSERT_TRUE(topics.ShowTopic("Printing.htm"));
+    EXPECT_FALSE(topics.ShowTopic("Welcome Back.htm#start"));
+    EXPECT_EQ("Topics.htm", topics.CurrentPage());
 
     ASSERT_TRUE(topics.ShowTopic("Topics.htm"));
     html.setFocus(Qt::MouseFocusReason);

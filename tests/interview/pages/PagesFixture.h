@@ -40,7 +40,11 @@ public:
     void PageLoaded() override { ++loaded; }
     Forms::IEntryServices& EntryServices() override { return entry; }
     HtmlBrowser::PageElement ActiveElement() override { return activeElement; }
-    void SetActiveElementValue(const std::string& value) override { activeElement.value = value; put.push_back(value); }
+    void SetFieldText(const std::string& id, const std::string& text, const std::optional<std::string>& shown) override
+    {
+        if (id == activeElement.id && (!shown || *shown == activeElement.value)) activeElement.value = text;
+        put.push_back(text);
+    }
     void ExecScript(const std::string& script) override { scripts.push_back(script); }
     void BrowserScreenOrigin(int& x, int& y) override { x = 100; y = 200; }
     bool CalendarEnabled() override { return calendarEnabled; }

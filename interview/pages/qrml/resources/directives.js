@@ -83,8 +83,10 @@ function qrRenderInput(element) {
             (limit > 0 ? limit : 255) + '" data-mask="' + qrEscape(mask) +
             '" onfocus="onFocus(this)" onblur="validateOnBlur(this)" onkeypress="return validateKeyPress(event, this)"' +
             ' onkeydown="return validateKeyDown(event, this)">';
+        // No tab stop: Tab goes from box to box as on the form (Ctrl+D opens
+        // the focused field's details).
         if (kind === 1 || kind === 2)
-            html += '<a href="#" id="details_' + text + '" class="' + (attrs.hasdetails === 'true' ? 'view-details has-details' : 'add-details') +
+            html += '<a href="#" tabindex="-1" id="details_' + text + '" class="' + (attrs.hasdetails === 'true' ? 'view-details has-details' : 'add-details') +
                 '" onclick="onDetailsClicked(\'' + text + '\');return false;">Details</a>';
     }
     element.innerHTML = html + '</div>';

@@ -46,7 +46,8 @@ function onFocus(element) {
             var option = document.getElementById('OPTION_' + element.id + '_' + value);
             if (option) option.selected = true;
         } else if (element.value !== value) {
-            qrSetFocusedValue(element, value);
+            ++qrProgramSets;
+            try { qrSetFocusedValue(element, value); } finally { --qrProgramSets; }
         }
     }
 }
@@ -54,9 +55,10 @@ function onFocus(element) {
 // False when the value was refused (the field keeps the focus).
 function validateOnBlur(element) {
     var answer = qrCall().CTB_ValidateFieldValue(element.id, element.value) || '';
-    if (answer === '') { clearAlertPopover(element.id); return true; }
+    if (answer === '') { element.qrUnstored = false; clearAlertPopover(element.id); return true; }
     if (answer.indexOf('value:') === 0) {
         element.value = answer.substring(6);
+        element.qrUnstored = false;
         clearAlertPopover(element.id);
         return true;
     }
@@ -150,12 +152,36 @@ function qrListChoice(select, value) {
     return -1;
 }
 
-// The program puts the fields' current values back into the page.
-function qrmlSetFieldValues(values) {
+// What the user changed, which values the program puts in must not undo
+// (its scripts may reach the page after keys typed since): a control
+// changed since the page showed (qrUserChanged) and a text field holding
+// keys not yet stored (qrUnstored; stored as it loses the keyboard).
+// Values the page puts in for the program (qrProgramSets) are neither.
+var qrProgramSets = 0;
+function qrNoteUserChange(event) {
+    var target = event.target;
+    if (!target || target.nodeType !== 1 || qrProgramSets > 0) return;
+    target.qrUserChanged = true;
+    if (event.type === 'input' && qrHoldsKeys(target)) target.qrUnstored = true;
+}
+document.addEventListener('input', qrNoteUserChange, true);
+document.addEventListener('change', qrNoteUserChange, true);
+
+// A text field, whose keys are stored when it loses the keyboard.
+function qrHoldsKeys(element) {
+    return element.tagName === 'INPUT' && !/^(checkbox|radio)$/i.test(element.type || '');
+}
+
+// The program puts the fields' current values back into the page: never
+// into the focused field while it holds keys not yet stored, and after the
+// page's load (`afterLoad`) only into controls the user has not changed.
+function qrmlSetFieldValues(values, afterLoad) {
     for (var key in values) {
         var elements = document.querySelectorAll('[data-field="' + key + '"]');
         for (var i = 0; i < elements.length; ++i) {
             var element = elements[i];
+            if (afterLoad && element.qrUserChanged) continue;
+            if (element.qrUnstored && element === document.activeElement) continue;
             var type = (element.type || '').toLowerCase();
             if (type === 'checkbox' || type === 'radio') element.checked = values[key] === 'checked';
             else if (element.tagName === 'SELECT') element.selectedIndex = qrListChoice(element, values[key]) + 1;
@@ -166,14 +192,15 @@ function qrmlSetFieldValues(values) {
 
 // The program rebuilds the dynamic lists whose entries no longer match
 // their field's items: "None Selected", then the items, the field's choice
-// selected.
-function qrmlSetDynamicLists(lists) {
+// selected; after the page's load only lists the user has not changed.
+function qrmlSetDynamicLists(lists, afterLoad) {
     var trim = function (text) { return String(text).replace(/^\s+|\s+$/g, ''); };
     for (var key in lists) {
         var list = lists[key];
         var elements = document.querySelectorAll('select[data-field="' + key + '"]');
         for (var i = 0; i < elements.length; ++i) {
             var select = elements[i];
+            if (afterLoad && select.qrUserChanged) continue;
             var same = select.options.length === list.items.length + 1;
             for (var n = 0; same && n < list.items.length; ++n)
                 same = trim(select.options[n + 1].text) === trim(list.items[n]);

@@ -1,11 +1,14 @@
 // Return > Topic List: the site map of the return and the Q&A search; the
 // chosen topic's question is shown in the interview view, after the
 // interview flags the topic sets, or the topic's command runs.
+#include "app/core/AppTopics.h"
+
 #include <memory>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/constants/CommandIds.h"
 #include "interview/pages/navigation/SiteMap.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -17,6 +20,7 @@
 #include "modules/interface/IFormManager.h"
 #include "platform/core/Folders.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
@@ -53,9 +57,9 @@ void PutTopicListInHistory()
 
 }  // namespace
 
-void CTaxApp::OnTopicList()
+void AppTopics::OnTopicList()
 {
-    CTopicListDlg dialog(theModuleManager, theInterviewManager, platform::ProgramDirectory(), GetMainWnd());
+    CTopicListDlg dialog(theModuleManager, theInterviewManager, platform::ProgramDirectory(), app_.GetMainWnd());
     if (const stQuestion* current = theInterviewManager.GetCurrentQuestion())
         dialog.SetLocation(current->m_strScript, current->m_strName);
     if (dialog.DoModal() != platform::IDOK || !dialog.Chosen()) return;
@@ -65,29 +69,29 @@ void CTaxApp::OnTopicList()
         OpenQnaSearchTarget(*dialog.Chosen());
 }
 
-void CTaxApp::OpenQnaSearchTarget(const std::string& target)
+void AppTopics::OpenQnaSearchTarget(const std::string& target)
 {
     InterfaceStats::Increment(&theDataManager, InterfaceStats::TopicListTopics);
     for (const char* name : {"LEStopTopics", "ShowTopics", "EFAlerted"}) SetFederal(name, 1);
     SetFederal("EFByPass", 0);
     std::string script, question;
-    if (SplitInterviewLocation(target, script, question)) GotoInterviewQuestion(script, question, 1);
+    if (SplitInterviewLocation(target, script, question)) app_.Views().GotoInterviewQuestion(script, question, 1);
 }
 
-void CTaxApp::OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& target)
+void AppTopics::OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& target)
 {
     InterfaceStats::Increment(&theDataManager, InterfaceStats::SiteMapItems);
     SetFederal("LEStopTopics", 1);
     SetFederal("EFAlerted", 1);
     SetFederal("EFByPass", 0);
-    const SiteMapCommand command = SiteMap::CommandOf(topic, Is1040Return());
+    const SiteMapCommand command = SiteMap::CommandOf(topic, app_.Is1040Return());
     if (command.recalcReview) RecalculateReview();
     if (command.command != 0) {
-        platform::ui::FrameWindow* frame = GetMainWnd();
+        platform::ui::FrameWindow* frame = app_.GetMainWnd();
         if (frame == nullptr) return;
         // The interview view's step buttons need the interview on screen.
         if (command.toView) {
-            platform::ui::View* view = InterviewViewForRequest();
+            platform::ui::View* view = app_.Views().InterviewViewForRequest();
             if (view != nullptr) view->PostMessage(platform::ui::WM_COMMAND, command.command, 0);
         } else {
             frame->PostCommand(static_cast<platform::ui::CommandId>(command.command));
@@ -104,10 +108,19 @@ void CTaxApp::OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& tar
         }
     }
     std::string script, question;
-    if (!SplitInterviewLocation(target, script, question) || !GotoInterviewQuestion(script, question, 1)) return;
+    if (!SplitInterviewLocation(target, script, question) || !app_.Views().GotoInterviewQuestion(script, question, 1)) return;
     if (federal) return;
     // A state topic marks the state interview as started in its module.
     const stQuestion* shown = theInterviewManager.GetCurrentQuestion();
     CTaxModule* module = shown != nullptr ? theModuleManager.GetModuleAt(shown->m_formRec.moduleIndex) : nullptr;
     if (module != nullptr && module->IsStateModule() != 0) ModuleAccess::SetFieldValue(module, "STATEQNAY", 1, 0);
+}
+
+const platform::ui::MessageMap& AppTopics::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<AppTopics>(platform::ui::CmdTarget::GetMessageMap())
+            .ON_COMMAND(ProgramCommand::TopicList, &AppTopics::OnTopicList)
+            .Build();
+    return map;
 }

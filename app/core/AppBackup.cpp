@@ -1,23 +1,33 @@
 // The File menu's backup and restore commands: the open return to and from a
 // backup file, the client returns and the preparer's information through the
-// wizard or a folder, copying client returns and restoring deleted clients.
+// wizard or a folder, copying client returns and restoring deleted clients;
+// the open return's password.
+#include "app/core/AppBackup.h"
+
 #include <cerrno>
 #include <filesystem>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/backupwizard/BackupFiles.h"
+#include "document/passwords/ReturnPassword.h"
+#include "document/passwords/ReturnPasswordCommands.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/log/ILogger.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleDesktop.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
@@ -27,8 +37,6 @@
 namespace {
 
 constexpr const char* kCaption = "Quorin";
-constexpr const char* kSaveChangesQuestion =
-    "The currently-open return has been modified.\n\nWould you like to save the changes?";
 
 int Tell(const std::string& text, unsigned int style = platform::MB_OK)
 {
@@ -64,7 +72,7 @@ constexpr const char* kClientFile = "pr16client.dat";
 
 }  // namespace
 
-std::string CTaxApp::LocalPreferenceFileName()
+std::string AppBackup::LocalPreferenceFileName()
 {
     std::string identity;
     Misc::GetUserIdentity(identity);
@@ -74,23 +82,9 @@ std::string CTaxApp::LocalPreferenceFileName()
     return "pr16local_" + AsciiLower(identity) + ".dat";
 }
 
-bool CTaxApp::AskToSaveModifiedReturn()
+void AppBackup::OnBackupReturn()
 {
-    platform::ui::Document* document = GetActiveDocument();
-    if (document == nullptr || !document->IsModified()) return true;
-    switch (Tell(kSaveChangesQuestion, platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION)) {
-    case platform::IDYES:
-        if (platform::ui::FrameWindow* frame = GetMainWnd())
-            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
-        return true;
-    case platform::IDNO: SetModified(false); return true;
-    default: return false;
-    }
-}
-
-void CTaxApp::OnBackupReturn()
-{
-    platform::ui::Document* document = GetActiveDocument();
+    platform::ui::Document* document = app_.GetActiveDocument();
     if (document == nullptr) return;
     // Saving inside the command must not offer the backup again.
     struct SuppressReminder {
@@ -101,13 +95,13 @@ void CTaxApp::OnBackupReturn()
 
     const bool untitled = StrEqualNoCase(document->GetTitle(), "Untitled") || document->GetPathName().empty();
     if (untitled || document->IsModified()) {
-        if ((untitled || autoSave == 0) &&
+        if ((untitled || app_.Settings().autoSave == 0) &&
             Tell("Before backing up you must save your return first.\n\nWould you like to save your return now?",
                  platform::MB_YESNO | platform::MB_ICONINFORMATION) != platform::IDYES)
             return;
         if (!document->DoFileSave() || document->IsModified() || document->GetPathName().empty()) return;
     }
-    const char* extension = Tax::BackupFileExtension(CurrentReturnType());
+    const char* extension = Tax::BackupFileExtension(app_.CurrentReturnType());
     if (extension == nullptr) return;
     const std::string ext(extension);
 
@@ -134,14 +128,14 @@ void CTaxApp::OnBackupReturn()
     Tell("Unable to backup " + target + ". \n\nPlease verify that you have sufficient disk space on your drive.");
 }
 
-void CTaxApp::OnRestoreBackup()
+void AppBackup::OnRestoreBackup()
 {
-    platform::ui::Document* document = GetActiveDocument();
+    platform::ui::Document* document = app_.GetActiveDocument();
     if (document == nullptr) return;
     struct RestoreFlag {
-        int& flag;
-        ~RestoreFlag() { flag = 0; }
-    } clearAtEnd{restoreInProgress};
+        bool& flag;
+        ~RestoreFlag() { flag = false; }
+    } clearAtEnd{restoreInProgress_};
 
     const bool untitled = StrEqualNoCase(document->GetTitle(), "Untitled") || document->GetPathName().empty();
     if ((untitled || document->IsModified()) &&
@@ -149,14 +143,15 @@ void CTaxApp::OnRestoreBackup()
              "to save your return now?",
              platform::MB_YESNO | platform::MB_ICONINFORMATION) != platform::IDYES)
         return;
-    if (platform::ui::FrameWindow* frame = GetMainWnd())
+    if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
         frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
     if (document->IsModified() || document->GetPathName().empty()) return;
 
     std::string filter;
     std::string backupExtension;
     std::string returnExtension;
-    for (const int type : {k990, k1040, k1041, k1065, k1120, k1120S}) {
+    for (const int type : {CTaxApp::k990, CTaxApp::k1040, CTaxApp::k1041, CTaxApp::k1065, CTaxApp::k1120,
+                           CTaxApp::k1120S}) {
         if (!ModuleDesktop::IsCalcModuleInstalled("FED", type)) continue;
         backupExtension = Tax::BackupFileExtension(type);
         returnExtension = Tax::ReturnFileExtension(type);
@@ -207,11 +202,11 @@ void CTaxApp::OnRestoreBackup()
         const bool copied = BackupFiles::CopyPrivateFile(backup, target, true);
         const int error = errno;
         if (copied) {
-            restoreInProgress = 1;
+            restoreInProgress_ = true;
             document->SetTitle("Untitled");
         }
-        if (copied && OpenDocumentFile(target) != nullptr) {
-            if (platform::ui::Document* reopened = GetActiveDocument()) reopened->SetPathName(target);
+        if (copied && app_.OpenDocumentFile(target) != nullptr) {
+            if (platform::ui::Document* reopened = app_.GetActiveDocument()) reopened->SetPathName(target);
             Tell(backup + " was successfully restored.", platform::MB_ICONINFORMATION);
         } else {
             if (!copied) document->SetTitle(title);
@@ -221,7 +216,7 @@ void CTaxApp::OnRestoreBackup()
     }
     const bool existed = Exists(target);
     if (BackupFiles::CopyPrivateFile(backup, target, true)) {
-        restoreInProgress = 1;
+        restoreInProgress_ = true;
         Tell(backup + " was successfully restored.", platform::MB_ICONINFORMATION);
     } else {
         if (!existed) RemoveFile(target);
@@ -229,31 +224,31 @@ void CTaxApp::OnRestoreBackup()
     }
 }
 
-void CTaxApp::OnBackupClientReturns()
+void AppBackup::OnBackupClientReturns()
 {
-    if (!AskToSaveModifiedReturn()) return;
+    if (!app_.AskToSaveModifiedReturn()) return;
     RunBackupRestoreWizard(true);
 }
 
-void CTaxApp::OnRestoreClientReturns() { RunBackupRestoreWizard(false); }
+void AppBackup::OnRestoreClientReturns() { RunBackupRestoreWizard(false); }
 
-void CTaxApp::OnBackupPrepOnline()
+void AppBackup::OnBackupPrepOnline()
 {
-    WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
-    if (!IsClientManagerActive() && !AskToSaveModifiedReturn()) return;
+    app_.WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
+    if (!app_.Views().IsClientManagerActive() && !app_.AskToSaveModifiedReturn()) return;
     RunBackupRestoreWizard(true);
 }
 
-void CTaxApp::OnRestorePrepOnline()
+void AppBackup::OnRestorePrepOnline()
 {
-    WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
+    app_.WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
     RunBackupRestoreWizard(false);
 }
 
-void CTaxApp::OnFileBackupPrepLocal()
+void AppBackup::OnFileBackupPrepLocal()
 {
-    if (!ShowClientManager()) return;
-    const std::string start = GetProfileString("DATAMGR", "PREPBACKUPDIR", ClientDataFolder());
+    if (!app_.Views().ShowClientManager()) return;
+    const std::string start = app_.GetProfileString("DATAMGR", "PREPBACKUPDIR", ClientDataFolder());
     const std::string chosen = platform::ChooseFolder(start, "Choose Backup Directory");
     if (chosen.empty()) return;
     const std::string folder = BackupFiles::WithSlash(chosen);
@@ -279,7 +274,7 @@ void CTaxApp::OnFileBackupPrepLocal()
         }
         const bool existed = Exists(item.target);
         if (BackupFiles::CopyPrivateFile(item.source, item.target, true)) {
-            WriteProfileString("DATAMGR", "PREPBACKUPDIR", folder);
+            app_.WriteProfileString("DATAMGR", "PREPBACKUPDIR", folder);
             continue;
         }
         if (!existed) RemoveFile(item.target);
@@ -287,21 +282,21 @@ void CTaxApp::OnFileBackupPrepLocal()
     }
 }
 
-void CTaxApp::OnFileRestorePrepLocal()
+void AppBackup::OnFileRestorePrepLocal()
 {
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     if (product != nullptr && product->isEdition(6))
         Tell("Before restoring preparer's information, please be sure that all Quorin users have the program closed.",
              platform::MB_ICONINFORMATION);
-    if (GetActiveView() != nullptr && !IsClientManagerActive())
-        if (platform::ui::FrameWindow* frame = GetMainWnd())
+    if (app_.Views().GetActiveView() != nullptr && !app_.Views().IsClientManagerActive())
+        if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
             frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
-    if (!ShowClientManager()) return;
+    if (!app_.Views().ShowClientManager()) return;
     platform::FileDialogRequest request;
     request.open = true;
     request.multiSelect = true;
     request.title = "Select Preparer's Information to Restore";
-    request.initialFolder = GetProfileString("DATAMGR", "PREPBACKUPDIR", "");
+    request.initialFolder = app_.GetProfileString("DATAMGR", "PREPBACKUPDIR", "");
     request.filter = "Backup Files (pr16master.dat.dt6)|pr16master.dat.dt6||";
     const std::vector<std::string> selected = platform::ChooseFiles(request);
     if (selected.empty()) return;
@@ -366,9 +361,9 @@ void CTaxApp::OnFileRestorePrepLocal()
         Tell("The restore process was successful for the selected file(s).", platform::MB_ICONINFORMATION);
 }
 
-void CTaxApp::OnCopyClientReturns()
+void AppBackup::OnCopyClientReturns()
 {
-    if (!AskToSaveModifiedReturn()) return;
+    if (!app_.AskToSaveModifiedReturn()) return;
     platform::FileDialogRequest request;
     request.open = true;
     request.multiSelect = true;
@@ -377,7 +372,7 @@ void CTaxApp::OnCopyClientReturns()
     request.filter = "2016 Tax Return Files (*.qa6, *.qe6, *.qc6, *.qp6, *.qs6, *.qx6)|*.qa6;*.qe6;*.qc6;*.qp6;*.qs6;*.qx6||";
     const std::vector<std::string> selected = platform::ChooseFiles(request);
     if (selected.empty()) return;
-    const std::string start = GetProfileString("SETTINGS", "COPYDIR", MiscDesktop::GetDataFolder(false));
+    const std::string start = app_.GetProfileString("SETTINGS", "COPYDIR", MiscDesktop::GetDataFolder(false));
     const std::string chosen = platform::ChooseFolder(start, "Select Destination Directory");
     if (chosen.empty()) return;
     const std::string folder = BackupFiles::WithSlash(chosen);
@@ -385,7 +380,7 @@ void CTaxApp::OnCopyClientReturns()
     std::vector<BackupFiles::CopyItem> items;
     for (const std::string& source : selected)
         items.push_back({source, folder + BackupFiles::NameOf(source), BackupFiles::NameOf(source)});
-    WriteProfileString("SETTINGS", "COPYDIR", folder);
+    app_.WriteProfileString("SETTINGS", "COPYDIR", folder);
     BackupFiles::CopyTexts texts;
     texts.question = [](const std::string& name) {
         return "The file for " + name + " already exists!\nWould you like to replace it?";
@@ -405,10 +400,111 @@ void CTaxApp::OnCopyClientReturns()
         Tell("The copy process was successful for the selected client return(s).", platform::MB_ICONINFORMATION);
 }
 
-void CTaxApp::OnRestoreDeletedClients()
+void AppBackup::OnRestoreDeletedClients()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
-    if (!ShowClientManager()) return;
+    if (!app_.Views().ShowClientManager()) return;
     // The client list keeps no deleted clients yet: nothing can be undeleted.
     Tell("Restoring deleted clients is not available yet.", platform::MB_ICONINFORMATION);
+}
+
+// --- the wizard ---
+
+int AppBackup::RunBackupRestoreWizard(bool backup)
+{
+    TaxApp::IReturnPages& pages = app_.Program().ReturnPages();
+    if (!pages.HasBackupRestoreWizard()) {
+        Tax::Log(2, "AppBackup::RunBackupRestoreWizard no backup wizard is installed");
+        return 0;
+    }
+    if (!app_.Views().ShowClientManager(true, TaxApp::ClientManagerTab::Clients)) return 0;
+    const int result = pages.RunBackupRestoreWizard(backup);
+    if (result == kWizardFinish)
+        if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
+    return result;
+}
+
+void AppBackup::OnUpdateBackup(platform::ui::CmdUI& ui)
+{
+    // The open return is backed up by the command itself.
+    ui.Enable(app_.GetActiveDocument() != nullptr);
+}
+
+// --- the open return's password ---
+
+namespace {
+
+// The return a password command changed: marked modified, then saved
+// through the main window's Save command.
+class PasswordReturn final : public Tax::ReturnPasswordCommands::IOpenReturn {
+public:
+    explicit PasswordReturn(CTaxApp& app) : app_(app) {}
+    void SetModified() override
+    {
+        if (platform::ui::Document* document = app_.GetActiveDocument()) document->SetModifiedFlag(true);
+        ModuleAccess::MarkFederalModified(&theModuleManager, true);
+    }
+    void Save() override
+    {
+        if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    }
+
+private:
+    CTaxApp& app_;
+};
+
+}  // namespace
+
+void AppBackup::OnFilePasswordAdd()
+{
+    PasswordReturn openReturn(app_);
+    Tax::ReturnPasswordCommands::AddPassword(theDataManager, app_.GetMainWnd(), openReturn);
+}
+
+void AppBackup::OnFilePasswordChange()
+{
+    PasswordReturn openReturn(app_);
+    Tax::ReturnPasswordCommands::ChangePassword(theDataManager, app_.GetMainWnd(), openReturn);
+}
+
+void AppBackup::OnFilePasswordDelete()
+{
+    PasswordReturn openReturn(app_);
+    Tax::ReturnPasswordCommands::DeletePassword(theDataManager, app_.GetMainWnd(), openReturn);
+}
+
+void AppBackup::OnUpdatePasswordAdd(platform::ui::CmdUI& ui)
+{
+    ui.Enable(!Tax::ReturnPassword::IsProtected(theDataManager));
+}
+
+void AppBackup::OnUpdatePasswordProtected(platform::ui::CmdUI& ui)
+{
+    ui.Enable(Tax::ReturnPassword::IsProtected(theDataManager));
+}
+
+const platform::ui::MessageMap& AppBackup::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<AppBackup>(platform::ui::CmdTarget::GetMessageMap())
+            .ON_COMMAND(ProgramCommand::Backup, &AppBackup::OnBackupReturn)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::Backup, &AppBackup::OnUpdateBackup)
+            .ON_COMMAND(ProgramCommand::RestoreBackup, &AppBackup::OnRestoreBackup)
+            .ON_COMMAND(ProgramCommand::BackupClientReturns, &AppBackup::OnBackupClientReturns)
+            .ON_COMMAND(ProgramCommand::RestoreClientReturns, &AppBackup::OnRestoreClientReturns)
+            .ON_COMMAND(ProgramCommand::BackupPrepLocal, &AppBackup::OnFileBackupPrepLocal)
+            .ON_COMMAND(ProgramCommand::BackupPrepOnline, &AppBackup::OnBackupPrepOnline)
+            .ON_COMMAND(ProgramCommand::RestorePrepLocal, &AppBackup::OnFileRestorePrepLocal)
+            .ON_COMMAND(ProgramCommand::RestorePrepOnline, &AppBackup::OnRestorePrepOnline)
+            .ON_COMMAND(ProgramCommand::CopyClientReturns, &AppBackup::OnCopyClientReturns)
+            .ON_COMMAND(ProgramCommand::RestoreDeletedClients, &AppBackup::OnRestoreDeletedClients)
+            .ON_COMMAND(ProgramCommand::PasswordAdd, &AppBackup::OnFilePasswordAdd)
+            .ON_COMMAND(ProgramCommand::PasswordChange, &AppBackup::OnFilePasswordChange)
+            .ON_COMMAND(ProgramCommand::PasswordDelete, &AppBackup::OnFilePasswordDelete)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordAdd, &AppBackup::OnUpdatePasswordAdd)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordChange, &AppBackup::OnUpdatePasswordProtected)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::PasswordDelete, &AppBackup::OnUpdatePasswordProtected)
+            .Build();
+    return map;
 }

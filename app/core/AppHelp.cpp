@@ -1,6 +1,8 @@
 // The Help menu, the About box and Options: the help context of what is on
 // screen, the help commands, and the settings Options edits.
 
+#include "app/core/AppHelp.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <array>
@@ -17,6 +19,7 @@
 #include "foundation/misc/Misc.h"
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserServices.h"
+#include "html/browser/CHelpCenterDlg.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/navigation/SiteMap.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -32,6 +35,8 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageMapBuilder.h"
+#include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
@@ -100,38 +105,44 @@ constexpr HelpItem kHelpItems[] = {
 
 }  // namespace
 
+AppHelp::AppHelp(CTaxApp& app) : app_(app) {}
+
+AppHelp::~AppHelp() = default;
+
 // --- the help context ---
 
-std::string CTaxApp::GetProgramHelpTopic()
+std::string AppHelp::GetProgramHelpTopic()
 {
     std::string topic;
-    QWidget* main = GetMainWnd() != nullptr ? GetMainWnd()->GetWidget() : nullptr;
+    QWidget* main = app_.GetMainWnd() != nullptr ? app_.GetMainWnd()->GetWidget() : nullptr;
     QWidget* front = QApplication::activeModalWidget();
     if (front == nullptr && main == nullptr) front = QApplication::activeWindow();
-    platform::ui::View* view = GetActiveView();
+    TaxApp::IViewsRole& views = app_.Views();
+    platform::ui::View* view = views.GetActiveView();
     if (front != nullptr && front != main) {
         topic = HelpContext::TopicForDialog(WindowClassName(*front));
-    } else if (view != nullptr && IsFormsViewActive()) {
-        const FormRec shown = Views().ShownForm(*view);
+    } else if (view != nullptr && views.IsFormsViewActive()) {
+        const FormRec shown = app_.Program().Views().ShownForm(*view);
         Tax::xstring name;
         if (CTaxModule* module = shown.formId != 0 ? theModuleManager.GetModuleAt(shown.moduleIndex) : nullptr)
             ModuleAccess::GetFormName(*module, name, shown.formId);
         topic = HelpContext::TopicForFormsView(name.c_str());
-    } else if (view != nullptr && IsInterviewViewActive()) {
-        topic = HelpContext::TopicForInterviewStep(Views().CurrentStep(*view), Is1040Return());
-    } else if (IsReportViewActive()) {
+    } else if (view != nullptr && views.IsInterviewViewActive()) {
+        topic = HelpContext::TopicForInterviewStep(app_.Program().Views().CurrentStep(*view), app_.Is1040Return());
+    } else if (views.IsReportViewActive()) {
         topic = HelpContext::kReportsTopic;
-    } else if (IsClientManagerActive()) {
+    } else if (views.IsClientManagerActive()) {
         topic = HelpContext::kClientManagerTopic;
     }
     return topic.empty() ? HelpContext::kDefaultTopic : topic;
 }
 
-void CTaxApp::GetInstructionsContext(std::string& book, std::string& topic)
+void AppHelp::GetInstructionsContext(std::string& book, std::string& topic)
 {
     HelpContext::InstructionsFacts facts;
-    platform::ui::View* view = GetActiveView();
-    const auto* shown = view != nullptr && (IsFormsViewActive() || IsInterviewViewActive())
+    TaxApp::IViewsRole& views = app_.Views();
+    platform::ui::View* view = views.GetActiveView();
+    const auto* shown = view != nullptr && (views.IsFormsViewActive() || views.IsInterviewViewActive())
                             ? reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec))
                             : nullptr;
     CTaxModule* module = shown != nullptr && shown->formId != 0 ? theModuleManager.GetModuleAt(shown->moduleIndex)
@@ -143,7 +154,7 @@ void CTaxApp::GetInstructionsContext(std::string& book, std::string& topic)
         if (shown->fieldId != 0) facts.fieldTopic = FormTopic(*module, shown->formId, shown->fieldId, false);
         facts.variant = module->GetNamedInt(shown->moduleIndex == 1 ? "FederalInstructions" : "StateInstructions");
     }
-    if (IsInterviewViewActive()) {
+    if (views.IsInterviewViewActive()) {
         facts.interview = true;
         if (const stQuestion* question = theInterviewManager.GetCurrentQuestion())
             facts.questionEntry = question->m_strInstructions;
@@ -153,11 +164,12 @@ void CTaxApp::GetInstructionsContext(std::string& book, std::string& topic)
     topic = found.topic;
 }
 
-std::string CTaxApp::GetGuidanceLink()
+std::string AppHelp::GetGuidanceLink()
 {
-    platform::ui::View* view = GetActiveView();
+    TaxApp::IViewsRole& views = app_.Views();
+    platform::ui::View* view = views.GetActiveView();
     std::string topic;
-    if (view != nullptr && IsInterviewViewActive()) {
+    if (view != nullptr && views.IsInterviewViewActive()) {
         if (const stQuestion* question = theInterviewManager.GetCurrentQuestion();
             question != nullptr && question->m_guidanceTopics != nullptr) {
             const SiteMap::RecordFilter filter = FederalMarkupFilter(theModuleManager);
@@ -167,7 +179,7 @@ std::string CTaxApp::GetGuidanceLink()
             }
         }
     }
-    if (topic.empty() && view != nullptr && (IsFormsViewActive() || IsInterviewViewActive())) {
+    if (topic.empty() && view != nullptr && (views.IsFormsViewActive() || views.IsInterviewViewActive())) {
         const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec));
         if (CTaxModule* module = shown != nullptr && shown->formId != 0 ? theModuleManager.GetModuleAt(shown->moduleIndex)
                                                                          : nullptr)
@@ -176,7 +188,7 @@ std::string CTaxApp::GetGuidanceLink()
     return HelpContext::GuidanceLink(topic);
 }
 
-bool CTaxApp::RememberHelpContext(const std::string& instructionsTopic)
+bool AppHelp::RememberHelpContext(const std::string& instructionsTopic)
 {
     // The help index and search dialogs are help themselves.
     QWidget* front = QApplication::activeModalWidget();
@@ -184,50 +196,50 @@ bool CTaxApp::RememberHelpContext(const std::string& instructionsTopic)
         const std::string name = WindowClassName(*front);
         if (name == "CHelpIndexDlg" || name == "CHelpSearchDlg" || name == "CHelpCenterDlg") return false;
     }
-    helpMemory.programTopic = GetProgramHelpTopic();
+    helpMemory_.programTopic = GetProgramHelpTopic();
     std::string book;
     std::string topic;
     GetInstructionsContext(book, topic);
-    helpMemory.book = HelpContext::InstructionsBook(book);
-    helpMemory.topic = instructionsTopic.empty() ? topic : instructionsTopic;
-    helpMemory.guidanceLink = GetGuidanceLink();
-    helpMemory.secondTopic = HelpContext::kDefaultTopic;
-    helpMemory.returnType = 0;
+    helpMemory_.book = HelpContext::InstructionsBook(book);
+    helpMemory_.topic = instructionsTopic.empty() ? topic : instructionsTopic;
+    helpMemory_.guidanceLink = GetGuidanceLink();
+    helpMemory_.secondTopic = HelpContext::kDefaultTopic;
+    helpMemory_.returnType = 0;
     return true;
 }
 
 // --- the help commands ---
 
-void CTaxApp::ShowProgramHelp()
+void AppHelp::ShowProgramHelp()
 {
-    OpenProgramTopics(GetMainWnd(), helpMemory.programTopic);
+    OpenProgramTopics(app_.GetMainWnd(), helpMemory_.programTopic);
 }
 
-void CTaxApp::OnProgramHelp()
+void AppHelp::OnProgramHelp()
 {
     if (!RememberHelpContext({})) return;
     ShowProgramHelp();
 }
 
-void CTaxApp::OnTaxGlossary()
+void AppHelp::OnTaxGlossary()
 {
     if (!RememberHelpContext("Tax Glossary")) return;
     NotAvailable("The Tax Glossary");
 }
 
-void CTaxApp::OnSpanishGlossary()
+void AppHelp::OnSpanishGlossary()
 {
     if (!RememberHelpContext("EnglishSpanish")) return;
     NotAvailable("The Spanish Tax Glossary");
 }
 
-void CTaxApp::OnGuidanceHelp()
+void AppHelp::OnGuidanceHelp()
 {
-    if (!HasGuidance() || !RememberHelpContext({})) return;
-    HtmlBrowser::BrowserServices().HandleHelpLink(helpMemory.guidanceLink);
+    if (!app_.HasGuidance() || !RememberHelpContext({})) return;
+    HtmlBrowser::BrowserServices().HandleHelpLink(helpMemory_.guidanceLink);
 }
 
-void CTaxApp::OnHelpPage(platform::ui::CommandId id)
+void AppHelp::OnHelpPage(platform::ui::CommandId id)
 {
     for (const HelpItem& item : kHelpItems) {
         if (item.id != id) continue;
@@ -239,58 +251,59 @@ void CTaxApp::OnHelpPage(platform::ui::CommandId id)
     }
 }
 
-void CTaxApp::OnSupportHelp()
+void AppHelp::OnSupportHelp()
 {
     RememberHelpContext({});
-    helpMemory.programTopic = "Contact Us";
+    helpMemory_.programTopic = "Contact Us";
     ShowProgramHelp();
 }
 
-int CTaxApp::ReturnTypeOfInstructionsItem(platform::ui::CommandId id)
+int AppHelp::ReturnTypeOfInstructionsItem(platform::ui::CommandId id)
 {
-    constexpr int kTypes[6] = {k1040, k1041, k1065, k1120, k1120S, k990};
+    constexpr int kTypes[6] = {CTaxApp::k1040, CTaxApp::k1041, CTaxApp::k1065,
+                               CTaxApp::k1120, CTaxApp::k1120S, CTaxApp::k990};
     for (int i = 0; i < 6; ++i)
         if (kFormInstructionsItems[i] == id) return kTypes[i];
-    return kNone;
+    return CTaxApp::kNone;
 }
 
-void CTaxApp::OnFormInstructions()
+void AppHelp::OnFormInstructions()
 {
     if (!RememberHelpContext({})) return;
     OpenInstructions();
 }
 
-void CTaxApp::OpenInstructions()
+void AppHelp::OpenInstructions()
 {
     InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
     // The help window that shows instruction books is not built yet.
     NotAvailable("The help window with the form instructions");
 }
 
-void CTaxApp::ShowFormInstructionsForType(int returnType)
+void AppHelp::ShowFormInstructionsForType(int returnType)
 {
     // The open return's type: the instructions of what is on screen, through
     // the view that shows it.
-    if (returnType == CurrentReturnType()) {
-        if (platform::ui::FrameWindow* frame = GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormInstructions);
+    if (returnType == app_.CurrentReturnType()) {
+        if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormInstructions);
         return;
     }
     // Another type's book, at its start. The open return keeps its modules:
     // the instructions window loads what it needs of the other type itself.
     if (!RememberHelpContext({})) return;
-    helpMemory.returnType = returnType;
-    helpMemory.book = HelpContext::kFederalInstructions;
-    helpMemory.topic = HelpContext::kDefaultTopic;
+    helpMemory_.returnType = returnType;
+    helpMemory_.book = HelpContext::kFederalInstructions;
+    helpMemory_.topic = HelpContext::kDefaultTopic;
     OpenInstructions();
 }
 
-void CTaxApp::OnFormInstructionsItem(platform::ui::CommandId id)
+void AppHelp::OnFormInstructionsItem(platform::ui::CommandId id)
 {
     const int type = ReturnTypeOfInstructionsItem(id);
-    if (type != kNone) ShowFormInstructionsForType(type);
+    if (type != CTaxApp::kNone) ShowFormInstructionsForType(type);
 }
 
-void CTaxApp::OnUpdateFormInstructionsItem(platform::ui::CmdUI& ui)
+void AppHelp::OnUpdateFormInstructionsItem(platform::ui::CmdUI& ui)
 {
     const int type = ReturnTypeOfInstructionsItem(ui.Id());
     if (!ui.IsSubMenu() && !ModuleDesktop::IsCalcModuleInstalled("FED", type)) ui.Remove();
@@ -311,72 +324,134 @@ private:
 
 }  // namespace
 
-void CTaxApp::OnAbout()
+void AppHelp::OnAbout()
 {
-    AboutActions actions(*this);
+    AboutActions actions(app_);
     CSplashDlg dialog(nullptr, &actions);
     dialog.SetAboutMode(true);
     dialog.DoModal();
 }
 
-void CTaxApp::OnOptions()
+void AppHelp::OnOptions()
 {
     OptionsValues values;
-    values.updateCheck = GetProfileInt("SETTINGS", "CHECKFORUPDATES", 1);
-    values.welcomeBack = GetProfileInt("SETTINGS", "SHOWWELCOMEBACK", 1);
-    values.autoSave = autoSave;
-    values.autoBackup = autoBackup;
-    values.calendar = calendarEnabled;
-    values.attachStates = GetProfileInt("SETTINGS", "AUTOATTACHSTATE", 0);
-    values.formsTree = showFormsTree;
-    values.formColor = static_cast<unsigned int>(formBackgroundColor);
-    values.interviewSize = interviewResize;
+    AppSettings& settings = app_.Settings();
+    values.updateCheck = app_.GetProfileInt("SETTINGS", "CHECKFORUPDATES", 1);
+    values.welcomeBack = app_.GetProfileInt("SETTINGS", "SHOWWELCOMEBACK", 1);
+    values.autoSave = settings.autoSave;
+    values.autoBackup = settings.autoBackup;
+    values.calendar = settings.calendarEnabled;
+    values.attachStates = app_.GetProfileInt("SETTINGS", "AUTOATTACHSTATE", 0);
+    values.formsTree = settings.showFormsTree;
+    values.formColor = static_cast<unsigned int>(settings.formBackgroundColor);
+    values.interviewSize = settings.interviewResize;
     std::string dataFolder;
     Misc::GetClientDataPath(dataFolder);
-    values.dataDirectory = GetProfileString("SETTINGS", "MAINDATADIR", dataFolder);
+    values.dataDirectory = app_.GetProfileString("SETTINGS", "MAINDATADIR", dataFolder);
 
-    COptionsDlg dialog(values, GetMainWnd());
+    COptionsDlg dialog(values, app_.GetMainWnd());
     if (dialog.DoModal() != platform::IDOK) return;
     const OptionsValues& chosen = dialog.Values();
-    WriteProfileInt("SETTINGS", "CHECKFORUPDATES", chosen.updateCheck);
-    WriteProfileString("SETTINGS", "MAINDATADIR", chosen.dataDirectory);
-    WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", chosen.welcomeBack);
-    autoSave = chosen.autoSave;
-    WriteProfileInt("SETTINGS", "AUTOSAVE", autoSave);
-    autoBackup = chosen.autoBackup;
-    WriteProfileInt("SETTINGS", "AUTOBACKUP", autoBackup);
-    const int calendarBefore = calendarEnabled;
-    calendarEnabled = chosen.calendar;
-    WriteProfileInt("SETTINGS", "CALENDAR", calendarEnabled);
-    WriteProfileInt("SETTINGS", "AUTOATTACHSTATE", chosen.attachStates);
-    formBackgroundColor = static_cast<int>(chosen.formColor);
-    WriteProfileInt("FORMSTREE", "FORMBGCOLOR", formBackgroundColor);
-    const bool treeChanged = (chosen.formsTree != 0) != (showFormsTree != 0);
-    showFormsTree = chosen.formsTree;
-    WriteProfileInt("FORMSTREE", "SHOWFORMSTREE", showFormsTree);
-    const bool sizeChanged = chosen.interviewSize != interviewResize;
+    app_.WriteProfileInt("SETTINGS", "CHECKFORUPDATES", chosen.updateCheck);
+    app_.WriteProfileString("SETTINGS", "MAINDATADIR", chosen.dataDirectory);
+    app_.WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", chosen.welcomeBack);
+    settings.autoSave = chosen.autoSave;
+    app_.WriteProfileInt("SETTINGS", "AUTOSAVE", settings.autoSave);
+    settings.autoBackup = chosen.autoBackup;
+    app_.WriteProfileInt("SETTINGS", "AUTOBACKUP", settings.autoBackup);
+    const int calendarBefore = settings.calendarEnabled;
+    settings.calendarEnabled = chosen.calendar;
+    app_.WriteProfileInt("SETTINGS", "CALENDAR", settings.calendarEnabled);
+    app_.WriteProfileInt("SETTINGS", "AUTOATTACHSTATE", chosen.attachStates);
+    settings.formBackgroundColor = static_cast<int>(chosen.formColor);
+    app_.WriteProfileInt("FORMSTREE", "FORMBGCOLOR", settings.formBackgroundColor);
+    const bool treeChanged = (chosen.formsTree != 0) != (settings.showFormsTree != 0);
+    settings.showFormsTree = chosen.formsTree;
+    app_.WriteProfileInt("FORMSTREE", "SHOWFORMSTREE", settings.showFormsTree);
+    const bool sizeChanged = chosen.interviewSize != settings.interviewResize;
     if (sizeChanged) ApplyInterviewSize(chosen.interviewSize);
 
-    platform::ui::View* view = GetActiveView();
+    TaxApp::IViewsRole& views = app_.Views();
+    platform::ui::View* view = views.GetActiveView();
     if (view == nullptr) return;
-    if (IsInterviewViewActive()) {
-        if (theInterviewManager.GetCurrentQuestion() != nullptr && calendarBefore != calendarEnabled)
+    if (views.IsInterviewViewActive()) {
+        if (theInterviewManager.GetCurrentQuestion() != nullptr && calendarBefore != settings.calendarEnabled)
             view->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ShowCalendar, 0);
         if (sizeChanged) {
-            Views().RefreshStepTabs(*view);
+            app_.Program().Views().RefreshStepTabs(*view);
             view->SendMessage(WindowMessage::RefreshQuestion);
         }
         view->GetWidget()->update();
-    } else if (IsFormsViewActive()) {
-        Views().RefreshFormDisplay(*view);
-        if (treeChanged) view->SendMessage(WindowMessage::ShowFormsTree, showFormsTree ? 1 : 2, 0);
+    } else if (views.IsFormsViewActive()) {
+        app_.Program().Views().RefreshFormDisplay(*view);
+        if (treeChanged) view->SendMessage(WindowMessage::ShowFormsTree, settings.showFormsTree ? 1 : 2, 0);
         view->GetWidget()->update();
     }
 }
 
-void CTaxApp::ApplyInterviewSize(int size)
+void AppHelp::ApplyInterviewSize(int size)
 {
-    interviewResize = size;
-    WriteProfileInt("SETTINGS", "IVRESIZE", size);
+    app_.Settings().interviewResize = size;
+    app_.WriteProfileInt("SETTINGS", "IVRESIZE", size);
     WritePageStyleSheets();
+}
+
+void AppHelp::WritePageStyleSheets()
+{
+    if (!pageStyleSheets_) pageStyleSheets_ = std::make_unique<PageStyleSheets>();
+    pageStyleSheets_->Write(app_.Settings().interviewResize);
+}
+
+void AppHelp::ReleasePageStyleSheets()
+{
+    pageStyleSheets_.reset();
+}
+
+std::string& AppHelp::GetDefaultHelpTopic(std::string& out)
+{
+    out = "default";
+    return out;
+}
+
+void AppHelp::OnHelpSearch()
+{
+    CHelpCenterDlg::Open(app_.GetMainWnd());
+}
+
+void AppHelp::OnHelpTopics()
+{
+    // The topics ship in the topic file of the "help" folder beside the
+    // program; the files their pages name lie in that folder.
+    const std::string folder = platform::ProgramDirectory() + "help";
+    Render::CHelpTopicWnd::Open(app_.GetMainWnd(), folder + "/ProgramTopics.dat", folder, "Topics.htm");
+}
+
+const platform::ui::MessageMap& AppHelp::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<AppHelp>(platform::ui::CmdTarget::GetMessageMap())
+            .ON_COMMAND(ProgramCommand::HelpSearch, &AppHelp::OnHelpSearch)
+            .ON_COMMAND(ProgramCommand::HelpTopics, &AppHelp::OnHelpTopics)
+            .ON_COMMAND(ProgramCommand::ProgramHelp, &AppHelp::OnProgramHelp)
+            .ON_COMMAND(ProgramCommand::TaxGlossary, &AppHelp::OnTaxGlossary)
+            .ON_COMMAND(ProgramCommand::SpanishGlossary, &AppHelp::OnSpanishGlossary)
+            .ON_COMMAND(ProgramCommand::GuidanceHelp, &AppHelp::OnGuidanceHelp)
+            .ON_COMMAND_RANGE(ProgramCommand::IrsPublications, ProgramCommand::IrsPublications, &AppHelp::OnHelpPage)
+            .ON_COMMAND_RANGE(ProgramCommand::AccuracyGuarantee, ProgramCommand::AccuracyGuarantee, &AppHelp::OnHelpPage)
+            .ON_COMMAND_RANGE(ProgramCommand::SystemInformation, ProgramCommand::SystemInformation, &AppHelp::OnHelpPage)
+            .ON_COMMAND_RANGE(ProgramCommand::TipOfTheDay, ProgramCommand::TipOfTheDay, &AppHelp::OnHelpPage)
+            .ON_COMMAND(ProgramCommand::SupportHelp, &AppHelp::OnSupportHelp)
+            .ON_COMMAND(platform::ui::ID_APP_ABOUT, &AppHelp::OnAbout)
+            .ON_COMMAND(ProgramCommand::Options, &AppHelp::OnOptions)
+            .ON_COMMAND(ProgramCommand::FormInstructions, &AppHelp::OnFormInstructions)
+            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1040, ProgramCommand::FormInstructions1040, &AppHelp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1041, ProgramCommand::FormInstructions1041, &AppHelp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions1065, ProgramCommand::FormInstructions1120S, &AppHelp::OnFormInstructionsItem)
+            .ON_COMMAND_RANGE(ProgramCommand::FormInstructions990, ProgramCommand::FormInstructions990, &AppHelp::OnFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1040, ProgramCommand::FormInstructions1040, &AppHelp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1041, ProgramCommand::FormInstructions1041, &AppHelp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions1065, ProgramCommand::FormInstructions1120S, &AppHelp::OnUpdateFormInstructionsItem)
+            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::FormInstructions990, ProgramCommand::FormInstructions990, &AppHelp::OnUpdateFormInstructionsItem)
+            .Build();
+    return map;
 }

@@ -1,9 +1,15 @@
-// The filing commands of the Return menu.
-#include <string>
+// The filing commands of the Return menu and the e-file record of the
+// computer the return is worked on.
+#include "app/core/AppEfile.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "efile/device/DeviceIdentifier.h"
+#include "foundation/constants/CommandIds.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
@@ -15,7 +21,9 @@
 #include "online/http/WebLinks.h"
 #include "online/http/mfcSendHttpRequest.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageMapBuilder.h"
 
 namespace {
 
@@ -65,8 +73,8 @@ std::string NotFoundPage()
 
 }  // namespace
 
-std::string CTaxApp::EfileStatusRequestBody(const std::string& ssn, const std::string& zip,
-                                            const std::string& lastName, int returnType)
+std::string AppEfile::EfileStatusRequestBody(const std::string& ssn, const std::string& zip,
+                                                 const std::string& lastName, int returnType)
 {
     std::string digits;
     for (char c : ssn)
@@ -77,13 +85,13 @@ std::string CTaxApp::EfileStatusRequestBody(const std::string& ssn, const std::s
            ", \"Year\": 2016, \"Source\": \"Desktop\"}";
 }
 
-void CTaxApp::OnFileElectronically()
+void AppEfile::OnFileElectronically()
 {
     if (CTaxModule* federal = theModuleManager.GetFederalModule()) {
         ModuleAccess::SetFieldValue(federal, "EFAlerted", 1, 0);
         ModuleAccess::SetFieldValue(federal, "PiggyBackN", 1, 0);
     }
-    GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
+    app_.Views().GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
 }
 
 namespace {
@@ -101,16 +109,16 @@ bool HasStateModules()
 
 }  // namespace
 
-void CTaxApp::OnFileStateElectronically()
+void AppEfile::OnFileStateElectronically()
 {
-    if (!MainWindow().MayLeaveActiveView(0, 1))
+    if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1))
         return;
     if (!HasStateModules())
         return;
-    GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
+    app_.Views().GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
 }
 
-void CTaxApp::OnEfileCenter()
+void AppEfile::OnEfileCenter()
 {
     platform::MessageBox("The E-File Center is not available yet in this version of the program. Use Return, File "
                          "Return, File Electronically to file your return, and Check E-file Return Status for its "
@@ -118,25 +126,24 @@ void CTaxApp::OnEfileCenter()
                          "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void CTaxApp::OnClientEfileStatuses()
+void AppEfile::OnClientEfileStatuses()
 {
-    if (GetActiveDocument() != nullptr)
-        ShowClientManager(false, false, true, false, false);
+    if (app_.GetActiveDocument() != nullptr) app_.Views().ShowClientManager(false, TaxApp::ClientManagerTab::Reports);
 }
 
-void CTaxApp::OnStateEfileLink()
+void AppEfile::OnStateEfileLink()
 {
     if (!HasStateModules())
         return;
     OpenWebLink(4, "");
 }
 
-void CTaxApp::OnFilePaper()
+void AppEfile::OnFilePaper()
 {
-    GotoInterviewQuestion("IV_USINTERVIEW", "Paper", 1);
+    app_.Views().GotoInterviewQuestion("IV_USINTERVIEW", "Paper", 1);
 }
 
-void CTaxApp::OnCheckEfileStatusOnline()
+void AppEfile::OnCheckEfileStatusOnline()
 {
     if (EfileSwitchedOff())
         return;
@@ -155,7 +162,7 @@ void CTaxApp::OnCheckEfileStatusOnline()
     OpenWebLink(link, "");
 }
 
-void CTaxApp::OnCheckEfileStatus()
+void AppEfile::OnCheckEfileStatus()
 {
     if (EfileSwitchedOff())
         return;
@@ -183,8 +190,61 @@ void CTaxApp::OnCheckEfileStatus()
         return;
     default: return;
     }
-    CTaxBrowserDlg dialog(GetMainWnd());
+    CTaxBrowserDlg dialog(app_.GetMainWnd());
     dialog.m_strHtml = page;
     dialog.m_strTitle = "Check E-file Return Status";
     dialog.DoModal();
+}
+
+// --- the e-file record of the computer ---
+
+void AppEfile::SetCreateReturnDeviceID()
+{
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    if (!federal) return;
+    std::string stored = federal->GetNamedTextString("CreateReturnDeviceID").c_str();
+    stored.erase(std::remove(stored.begin(), stored.end(), ' '), stored.end());
+    if (!stored.empty()) return;
+    DeviceIdentifier().Compute();
+    const std::string identifier = DeviceIdentifier::Get();
+    SetBookkeepingText(federal, "CreateReturnDeviceID", identifier);
+}
+
+void AppEfile::ClearCreateReturnDeviceType()
+{
+    if (CTaxModule* federal = theModuleManager.GetFederalModule())
+        SetBookkeepingText(federal, "CreateReturnDeviceType", "0");
+}
+
+void AppEfile::SetBookkeepingText(CTaxModule* module, const char* field, const std::string& text)
+{
+    const platform::ui::Document* document = app_.GetActiveDocument();
+    const bool wasModified = document && document->IsModified();
+    ModuleAccess::SetFieldText(module, field, text.c_str(), 1);
+    if (!wasModified) app_.SetModified(false);
+}
+
+void AppEfile::SetReturnDeviceInfo()
+{
+    DeviceIdentifier().Compute();
+    const std::string identifier = DeviceIdentifier::Get();
+    TaxApp::IDeviceRecord& record = app_.Program().DeviceRecord();
+    record.RecordDeviceInfo(identifier, record.NetworkInfo());
+}
+
+const platform::ui::MessageMap& AppEfile::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<AppEfile>(platform::ui::CmdTarget::GetMessageMap())
+            .ON_COMMAND(ProgramCommand::FileElectronically, &AppEfile::OnFileElectronically)
+            .ON_COMMAND(ProgramCommand::FileElectronicallyButton, &AppEfile::OnFileElectronically)
+            .ON_COMMAND(ProgramCommand::FilePaper, &AppEfile::OnFilePaper)
+            .ON_COMMAND(ProgramCommand::CheckEfileStatusOnline, &AppEfile::OnCheckEfileStatusOnline)
+            .ON_COMMAND(ProgramCommand::CheckEfileStatus, &AppEfile::OnCheckEfileStatus)
+            .ON_COMMAND(ProgramCommand::FileStateElectronically, &AppEfile::OnFileStateElectronically)
+            .ON_COMMAND(ProgramCommand::EfileCenterButton, &AppEfile::OnEfileCenter)
+            .ON_COMMAND(ProgramCommand::ClientEfileStatusesButton, &AppEfile::OnClientEfileStatuses)
+            .ON_COMMAND(ProgramCommand::StateEfileLink, &AppEfile::OnStateEfileLink)
+            .Build();
+    return map;
 }

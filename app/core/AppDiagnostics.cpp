@@ -1,0 +1,221 @@
+// The View menu's bars, the practice's activity logs and the diagnostics of
+// the program's staff: the question-search pre-processor, the log decoder,
+// the script view and sending the open return to support.
+#include "app/core/AppDiagnostics.h"
+
+#include <QDialog>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <list>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/misc/DesktopFiles.h"
+#include "foundation/misc/MiscTextFields.h"
+#include "foundation/strings/StrHelpers.h"
+#include "html/renderer/CDebugScriptView.h"
+#include "interview/qrml/HTMLTextFilter.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/FileOps.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
+#include "online/support/CSendReturnToSupportDlg.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageMapBuilder.h"
+#include "platform/ui/View.h"
+#include "platform/ui/StandardIds.h"
+#include "practice/logs/CViewLogsDlg.h"
+#include "practice/logs/PreparerLogSource.h"
+#include "practice/services/PreparerData.h"
+#include "practice/services/ReturnRecords.h"
+#include "print/jobs/PrintJobs.h"
+
+namespace {
+
+constexpr const char* kCaption = "Quorin";
+
+}  // namespace
+
+void AppDiagnostics::OnViewStatusBar()
+{
+    int& statusBarShown = app_.Settings().statusBarShown;
+    statusBarShown = statusBarShown != 0 ? 0 : 1;
+    app_.WriteProfileInt("SETTINGS", "STATUSBAR", statusBarShown);
+    // Elsewhere the bar keeps its state and follows the flag when the forms
+    // explorer shows a form.
+    if (!app_.Views().IsFormsViewActive()) return;
+    platform::ui::FrameWindow* frame = app_.GetMainWnd();
+    if (frame == nullptr) return;
+    const bool shown = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
+    if (shown == (statusBarShown == 0))
+        frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_STATUS_BAR);
+}
+
+void AppDiagnostics::OnUpdateViewStatusBar(platform::ui::CmdUI& ui)
+{
+    ui.SetCheck(app_.Settings().statusBarShown != 0 ? 1 : 0);
+}
+
+void AppDiagnostics::OnViewToolbar()
+{
+    int& toolbarShown = app_.Settings().toolbarShown;
+    toolbarShown = toolbarShown != 0 ? 0 : 1;
+    app_.WriteProfileInt("SETTINGS", "TOOLBAR", toolbarShown);
+    platform::ui::FrameWindow* frame = app_.GetMainWnd();
+    if (frame == nullptr) return;
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_TOOLBAR);
+    if (platform::ui::View* view = app_.Views().GetActiveView()) view->repaint();
+}
+
+void AppDiagnostics::OnUpdateViewToolbar(platform::ui::CmdUI& ui)
+{
+    ui.SetCheck(app_.Settings().toolbarShown != 0 ? 1 : 0);
+}
+
+void AppDiagnostics::OnViewActivityLogs()
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
+    app_.Views().ShowClientManager();
+    // Print hands the viewer's page to the print dialog of the program.
+    PracticeLogs::CViewLogsDlg dialog(nullptr, [this](const std::string& pageFile, const std::string& name) {
+        PrintJobs::Environment environment;
+        environment.parent = app_.GetMainWnd();
+        environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
+        environment.switchProduct = [this](int returnType) { return app_.SwitchProduct(returnType); };
+        PrintJobs::PrintHtmlText(theModuleManager, platform::ReadWholeFile(pageFile).value_or(""), "", name, true,
+                                 false, true, MiscDesktop::GetDataFolder(false), environment);
+    });
+    dialog.DoModal();
+}
+
+void AppDiagnostics::OnHtmlPreProcessor()
+{
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.overwritePrompt = true;
+    request.fileName = "QnaSearch.htp";
+    request.defaultExtension = "htp";
+    request.filter = "htp Files (*.htp)|*.htp||";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty()) return;
+    std::ifstream in(chosen.front());
+    if (!in) {
+        platform::MessageBox("Unable to open input file!", kCaption, platform::MB_OK);
+        return;
+    }
+    const std::string outputName = "QnaSearchPreparer.htp";
+    std::ofstream out(outputName, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        platform::MessageBox("Unable to open output file!", kCaption, platform::MB_OK);
+        return;
+    }
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = &theModuleManager;
+    std::list<std::string> kept;
+    std::string line;
+    // A source file is the staff's own, but the time spent on it still has a
+    // bound: a line longer than a megabyte ends the reading.
+    constexpr std::size_t kMaxLine = 1024u * 1024u;
+    while (std::getline(in, line) && line.size() <= kMaxLine) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.front() == '/') continue;
+        std::string rewritten;
+        filter.Filter(rewritten, line);
+        StrTrim(rewritten, " \t\r\n");
+        if (rewritten.empty()) continue;
+        std::string second;
+        std::string fourth;
+        Misc::GetDelimitedField(second, rewritten.c_str(), 2, '"');
+        Misc::GetDelimitedField(fourth, rewritten.c_str(), 4, '"');
+        if (second.empty() || fourth.empty()) continue;
+        auto at = kept.begin();
+        while (at != kept.end() && *at < rewritten) ++at;
+        kept.insert(at, rewritten);
+    }
+    for (const std::string& entry : kept) out << entry << "\n";
+    out.close();
+    platform::MessageBox(outputName + " written successfully", kCaption, platform::MB_OK);
+}
+
+void AppDiagnostics::OnDecryptLogFiles()
+{
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.multiSelect = true;
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty()) return;
+    for (const std::string& path : chosen) {
+        // Decoded logs hold what the cipher kept from other eyes: they are
+        // shown read-only, their copy only in the private temporary folder.
+        const std::optional<std::string> text = platform::ReadWholeFile(path);
+        const std::string decoded = text ? PracticeLogs::DecodeLogText(text->substr(0, PracticeLogs::kMaxLogBytes)) : "";
+        const std::string name = std::filesystem::u8path(path).filename().string();
+        PracticeLogs::CLogTextDlg viewer(PracticeLogs::DecodedFileName(name), decoded, app_.GetMainWnd());
+        viewer.DoModal();
+    }
+}
+
+void AppDiagnostics::OnSendReturnToSupport()
+{
+    const platform::ui::Document* document = app_.GetActiveDocument();
+    Quorin::CSendReturnToSupportDlg dialog(app_.GetMainWnd(), document != nullptr ? document->GetPathName() : "");
+    dialog.DoModal();
+}
+
+std::string AppDiagnostics::ScriptTextOnScreen()
+{
+    // The question's full name is script + "_" + question, and both may
+    // hold '_': the longest front that names a script file is the script.
+    TaxApp::IViewsRole& views = app_.Views();
+    const std::string shown =
+        views.IsInterviewViewActive() ? app_.Program().Views().CurrentQuestion(*views.GetActiveView()) : "";
+    for (std::size_t at = shown.rfind('_'); at != std::string::npos && at > 0; at = shown.rfind('_', at - 1)) {
+        const std::string script = shown.substr(0, at);
+        if (!theInterviewManager.ScriptFileExists(script)) continue;
+        std::ifstream in(theInterviewManager.GetScriptPath(script), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.substr(0, 16u * 1024u * 1024u);
+    }
+    return {};
+}
+
+void AppDiagnostics::OnDebugScriptView()
+{
+    std::string text = ScriptTextOnScreen();
+    if (text.empty()) text = "No script file holds the question on screen.";
+    interviewDebug_ = 1;
+    DesktopInterviewManager::SetScriptDebugging(true);
+    auto* view = new Render::CDebugScriptView(app_.GetMainWnd(), &interviewDebug_);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(view, &QDialog::finished, [this] {
+        DesktopInterviewManager::SetScriptDebugging(interviewDebug_ != 0);
+    });
+    view->SetScriptText(text);
+    view->show();
+}
+
+const platform::ui::MessageMap& AppDiagnostics::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<AppDiagnostics>(platform::ui::CmdTarget::GetMessageMap())
+            .ON_COMMAND(ProgramCommand::ViewStatusBar, &AppDiagnostics::OnViewStatusBar)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ViewStatusBar, &AppDiagnostics::OnUpdateViewStatusBar)
+            .ON_COMMAND(ProgramCommand::ViewToolbar, &AppDiagnostics::OnViewToolbar)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ViewToolbar, &AppDiagnostics::OnUpdateViewToolbar)
+            .ON_COMMAND(ProgramCommand::ViewActivityLogs, &AppDiagnostics::OnViewActivityLogs)
+            .ON_COMMAND(ProgramCommand::HtmlPreProcessor, &AppDiagnostics::OnHtmlPreProcessor)
+            .ON_COMMAND(ProgramCommand::DecryptLogFiles, &AppDiagnostics::OnDecryptLogFiles)
+            .ON_COMMAND(ProgramCommand::BillingTest, &AppDiagnostics::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::LoadScript, &AppDiagnostics::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::FeaturesTest, &AppDiagnostics::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::StaffKeyS, &AppDiagnostics::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::StaffKeyC, &AppDiagnostics::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::DebugScript, &AppDiagnostics::OnDebugScriptView)
+            .ON_COMMAND(ProgramCommand::SendToSupport, &AppDiagnostics::OnSendReturnToSupport)
+            .Build();
+    return map;
+}

@@ -1,0 +1,50 @@
+// The View menu's bars, the practice's activity logs and the diagnostics of
+// the program's staff: the question-search pre-processor, the log decoder,
+// the script view and sending the open return to support. Only the
+// application's command routing reaches it.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/CmdTarget.h"
+
+class CTaxApp;
+namespace platform::ui {
+class CmdUI;
+}
+
+// Commands: Toolbar, Status Bar, View Activity Logs, HTML PreProcessor,
+// Decrypt Log Files, the staff's test items, the interview script view and
+// Send Return to Support (its accelerator).
+class AppDiagnostics final : public platform::ui::CmdTarget {
+public:
+    explicit AppDiagnostics(CTaxApp& app) : app_(app) {}
+
+    const platform::ui::MessageMap& GetMessageMap() const override;
+
+private:
+    // Status Bar: the flag and SETTINGS STATUSBAR; the bar itself follows at
+    // once only in the forms explorer (elsewhere it shows with the forms).
+    void OnViewStatusBar();
+    void OnUpdateViewStatusBar(platform::ui::CmdUI& ui);
+    // Toolbar: the flag, SETTINGS TOOLBAR and the navigation bar.
+    void OnViewToolbar();
+    void OnUpdateViewToolbar(platform::ui::CmdUI& ui);
+    // The practice's activity and e-file logs (administrators only).
+    void OnViewActivityLogs();
+    // The question-search file of the preparer edition from its source.
+    void OnHtmlPreProcessor();
+    // Decoded copies of log files, shown read-only.
+    void OnDecryptLogFiles();
+    // Test items of the program's staff that do nothing.
+    void OnStaffTestItem() {}
+    void OnSendReturnToSupport();
+    void OnDebugScriptView();
+    // The text of the script the question on screen comes from; empty when
+    // no script file holds it.
+    std::string ScriptTextOnScreen();
+
+    CTaxApp& app_;
+    // The interview debug flag the script view clears when it closes.
+    int interviewDebug_ = 0;
+};

@@ -1,0 +1,55 @@
+// The application's electronic filing: the Return menu's filing commands and
+// the e-file record of the computer the open return is worked on.
+#pragma once
+
+#include <string>
+
+#include "app/core/AppRoles.h"
+#include "platform/ui/CmdTarget.h"
+
+class CTaxApp;
+class CTaxModule;
+
+// Commands: File Electronically (the menu item and the page button), File
+// Paper, Check E-file Return Status (online and here), File State
+// Electronically, the E-File Center and client statuses buttons, the state
+// e-file link.
+class AppEfile final : public TaxApp::IEfileRole, public platform::ui::CmdTarget {
+public:
+    explicit AppEfile(CTaxApp& app) : app_(app) {}
+
+    void SetReturnDeviceInfo() override;
+    void SetCreateReturnDeviceID() override;
+    void ClearCreateReturnDeviceType() override;
+
+    // The status lookup's request body for the open return.
+    static std::string EfileStatusRequestBody(const std::string& ssn, const std::string& zip,
+                                              const std::string& lastName, int returnType);
+
+    const platform::ui::MessageMap& GetMessageMap() const override;
+
+private:
+    // The state e-file: the entry committed, then the e-file step of the
+    // interview; a return without states says so.
+    void OnFileStateElectronically();
+    // The E-File Center dialog is not part of this program yet: the user is
+    // told so.
+    void OnEfileCenter();
+    // The client manager on its reports tab, from a return's view.
+    void OnClientEfileStatuses();
+    // A return without states says so; else the state e-file web page.
+    void OnStateEfileLink();
+    // "EFAlerted" and "PiggyBackN" set, then the e-file step of the interview.
+    void OnFileElectronically();
+    void OnFilePaper();
+    // The status web page of the return type.
+    void OnCheckEfileStatusOnline();
+    // Asks the status lookup (service 51) and shows its page.
+    void OnCheckEfileStatus();
+    // The program's bookkeeping is not the user's change: a return that was
+    // not modified (a new one, one just opened) does not become modified by
+    // it.
+    void SetBookkeepingText(CTaxModule* module, const char* field, const std::string& text);
+
+    CTaxApp& app_;
+};

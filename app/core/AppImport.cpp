@@ -1,0 +1,97 @@
+// File > Import: the prior year's return of the same type imported into the
+// open return, its password asked when it has one.
+#include "app/core/AppImport.h"
+
+#include <QGuiApplication>
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "document/taxdoc/ReturnFiles.h"
+#include "foundation/constants/CommandIds.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/priorimport/PriorYearImport.h"
+#include "modules/product/ProductInfo.h"
+#include "platform/core/Folders.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MessageMapBuilder.h"
+#include "practice/services/PreparerData.h"
+
+int AppImport::ImportPriorYearReturn(const std::string& path, bool clearFirst)
+{
+    PriorYearImport::Services services;
+    // The password is asked even in the no-prompt run of the import.
+    services.checkPassword = [this](Tax::DesktopDataManager& store, int returnType, const std::string& prompt) {
+        const bool batch = app_.IsNoPromptMode();
+        app_.SetBatchOperation(false);
+        const bool granted = ReturnFiles::CheckReturnPassword(returnType, prompt, &store);
+        app_.SetBatchOperation(batch);
+        return granted;
+    };
+    services.markModified = [this] { app_.SetModified(true); };
+    services.importClientNotes = [] {
+        return Tax::PreparerData().GetPrepPrefs("CTaxModuleManager::ImportData").importClientNotes;
+    };
+    services.waitCursor = [](bool on) {
+        if (on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    const bool batch = app_.IsNoPromptMode();
+    app_.SetBatchOperation(true);
+    const int result = PriorYearImport::ImportReturnFile(theModuleManager, path, clearFirst, services);
+    app_.SetBatchOperation(batch);
+    if (result == 1) app_.States().UpdateViewsForStates();
+    return result;
+}
+
+void AppImport::OnImportPriorYearCommand()
+{
+    app_.Views().GotoMenuQuestion("IV_USStep1", "ImportDesktop");
+}
+
+bool AppImport::SelectPriorYearReturn(std::string& path)
+{
+    const int type = app_.CurrentReturnType();
+    const char* returnExtension = Tax::PriorYearFileExtension(type);
+    const char* backupExtension = Tax::PriorYearBackupExtension(type);
+    if (returnExtension == nullptr || backupExtension == nullptr) return false;
+    const std::string returns = returnExtension;
+    const std::string backups = backupExtension;
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.title = "Select Quorin 2015 Return";
+    // Last year's program keeps no folder this one can read: the user's
+    // documents, not wherever the program was started from.
+    request.initialFolder = platform::DocumentsDirectory(false);
+    std::error_code error;
+    if (request.initialFolder.empty() || !std::filesystem::is_directory(request.initialFolder, error))
+        request.initialFolder = platform::HomeDirectory();
+    request.defaultExtension = returns;
+    request.filter = "2015 Tax Return Files (*." + returns + ")|*." + returns + ";|2015 Tax Return Backup Files (*." +
+                     backups + ")|*." + backups + ";||";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty() || chosen.front().empty()) return false;
+    path = chosen.front();
+    return true;
+}
+
+void AppImport::ImportPriorYearReturn()
+{
+    std::string path;
+    if (!SelectPriorYearReturn(path)) return;
+    if (ImportPriorYearReturn(path, true) != 1) return;
+    if (app_.Is1040Return()) app_.Views().GotoMenuQuestion("IV_USStep1", "Q1");
+}
+
+const platform::ui::MessageMap& AppImport::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map =
+        platform::ui::MessageMapBuilder<AppImport>(platform::ui::CmdTarget::GetMessageMap())
+            .ON_COMMAND(ProgramCommand::ImportPriorYear, &AppImport::OnImportPriorYearCommand)
+            .Build();
+    return map;
+}

@@ -1,0 +1,35 @@
+// The application's Online menu: the program update check (asked for by the
+// user or at start-up), the state-module installation, the pages of the web
+// site; and the feature notice that offers the update check.
+#pragma once
+
+#include "app/core/AppRoles.h"
+#include "platform/ui/CmdTarget.h"
+
+class CTaxApp;
+
+// Commands: Check for Updates (the menus' items and the page button),
+// Install State Module, and the web pages (IRS forms and questions, the web
+// site and tax center, suggestions, the tax calendar, law, links and tips,
+// resources, taxpayer and technical support, release dates, feedback).
+class AppOnline final : public TaxApp::IOnlineRole, public platform::ui::CmdTarget {
+public:
+    explicit AppOnline(CTaxApp& app) : app_(app) {}
+
+    void CheckForUpdates() override;
+    void RunStartupUpdateCheck() override;
+    bool IsUserInitiatedUpdate() const override { return userInitiatedUpdate_; }
+    void SetUserInitiatedUpdate(bool on) override { userInitiatedUpdate_ = on; }
+    bool FeatureAvailable(const char* feature) override;
+
+    const platform::ui::MessageMap& GetMessageMap() const override;
+
+private:
+    // The state-module installation (edition 10: its download page).
+    void OnInstallState();
+    // The web page of one of the page commands above, in the user's browser.
+    void OnWebPage(platform::ui::CommandId id);
+
+    CTaxApp& app_;
+    bool userInitiatedUpdate_ = false;
+};

@@ -1,0 +1,570 @@
+// The preparer's practice in the application: the storage opened with its
+// sign-in at start-up, client returns opened with check-out, entered, and
+// checked back in as they close, the warning about returns left checked out
+// on leaving; the practice's data in a client return (the firm preferences
+// and the preparer's details copied into the federal module, the preparer
+// the return names under PREPKEY); the master forms.
+#include "app/core/AppPractice.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "document/passwords/CChkProgPswdDlg.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "foundation/strings/PercentCoding.h"
+#include "modules/access/ModuleDesktop.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
+#include "platform/ui/View.h"
+#include "practice/services/ClientList.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PracticeStartup.h"
+#include "practice/services/PreparerData.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "view/controls/CDoNotShowAgain.h"
+
+namespace {
+
+// Sign-in answers of the practice.
+constexpr int kSignedIn = 2;
+constexpr int kSignInCancelled = 3;
+constexpr int kSignInReason = 1;
+constexpr const char* kTaxYear = "2016";
+
+// Choices of the no-connection page.
+constexpr int kNoConnectionCancel = 1;
+constexpr int kNoConnectionOffline = 2;
+constexpr int kNoConnectionRetry = 3;
+
+}  // namespace
+
+// --- the practice storage and its sign-in ---
+
+void AppPractice::ReadStorageSettings()
+{
+    storageOnline_ = app_.GetProfileInt("SETTINGS", "PREPONLINE", 0) != 0;
+    storageInitialized_ = app_.GetProfileInt("SETTINGS", "PREPINITIALIZED", 0) != 0;
+    if (!storageInitialized_) storageOnline_ = false;
+}
+
+void AppPractice::SetStorageInitialized(bool on)
+{
+    app_.WriteProfileInt("SETTINGS", "PREPINITIALIZED", on ? 1 : 0);
+    storageInitialized_ = on;
+}
+
+void AppPractice::SetStorageOnline(bool on)
+{
+    app_.WriteProfileInt("SETTINGS", "PREPONLINE", on ? 1 : 0);
+    if (storageInitialized_)
+        storageInitialized_ = false;  // the next start sets the storage up again
+    else
+        storageOnline_ = on;
+}
+
+bool AppPractice::OpenPracticeStorage()
+{
+    if (IsStorageInitialized()) {
+        if (!InitializePrep(false)) app_.ShutDownApplication();
+        return !app_.IsShutdownRequested();
+    }
+    // The practice chooses where its data lives; the storage is then set up
+    // with the choice (and counts as not set up when that fails).
+    Tax::IPracticeStartup& practice = Tax::PracticeStartup();
+    practice.RunStorageChoice();
+    const int choice = practice.GetStorageChoice();
+    if (choice == 1 || choice == 2) {
+        SetStorageOnline(choice == 2);
+        InitializePrep(true);
+    }
+    if (!IsStorageInitialized()) app_.ShutDownApplication();
+    return !app_.IsShutdownRequested();
+}
+
+bool AppPractice::InitializePrep(bool resetOnFailure)
+{
+    SetStorageInitialized(true);
+
+    Tax::IOnlineSession& practice = Tax::OnlineSession();
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    // Which sign-in ran: the online session's, or the offline prompt's.
+    bool sessionSignIn = false;
+    bool offlineSignIn = false;
+    int result = kSignInCancelled;
+    if (product && product->isEdition(16)) {
+        // Data on this computer only: nobody signs in.
+        result = kSignedIn;
+    } else {
+        int route = kNoConnectionRetry;
+        if (!practice.CanReachService()) route = practice.RunNoConnectionPage();
+        if (route == kNoConnectionRetry) {
+            sessionSignIn = true;
+            result = practice.RequestSignIn(kSignInReason, kTaxYear, false);
+        } else if (route == kNoConnectionOffline) {
+            offlineMode_ = true;
+            offlineSignIn = true;
+            result = practice.RequestOfflineSignIn(kSignInReason, kTaxYear, false);
+        } else {
+            if (route != kNoConnectionCancel)
+                Tax::Log(2, ("AppPractice::InitializePrep unknown choice " + std::to_string(route) +
+                             " of the no-connection page")
+                                .c_str());
+            result = kSignInCancelled;
+        }
+    }
+
+    bool success = false;
+    if (result != kSignedIn) {
+        // The session that did not sign in goes.
+        if (sessionSignIn) practice.EndOnlineSession();
+        sessionSignIn = false;
+    } else if (IsStorageOnline()) {
+        success = true;
+        if (practice.GetSessionPreparerId() != -1) masterDataPresent_ = true;
+    } else {
+        if (Tax::PreparerData().ReadMasterPrefs()) masterDataPresent_ = true;
+        success = ConfirmProgramPassword();
+    }
+
+    // The session's keep-alive and the offline prompt's idle watcher.
+    if (success && (sessionSignIn || offlineSignIn)) practice.StartSessionWatchers();
+    if (success) {
+        Tax::PreparerData().LoadPreferenceCache();
+        preferenceCacheLoaded_ = true;
+    }
+    if (!success && resetOnFailure) SetStorageInitialized(false);
+    return success;
+}
+
+bool AppPractice::ConfirmProgramPassword()
+{
+    // Most practices ask nothing: the dialog is built only when it shows.
+    const CChkProgPswdDlg::SignInRule rule = CChkProgPswdDlg::ReadSignInRule(practiceSecurity_);
+    if (!rule.MustAsk()) {
+        programUser_.clear();
+        return true;
+    }
+    CChkProgPswdDlg dialog(app_.GetMainWnd(), practiceSecurity_, rule);
+    const bool accepted = dialog.DoModal() == platform::IDOK && dialog.IsSignedIn() != 0;
+    programUser_ = accepted && dialog.GetSecurityType() == 2 ? dialog.GetUserName() : std::string();
+    return accepted;
+}
+
+void AppPractice::SavePreferenceCache(bool session)
+{
+    if ((session || !IsStorageOnline()) && preferenceCacheLoaded_) Tax::PreparerData().SavePreferenceCache();
+}
+
+// --- client returns ---
+
+bool AppPractice::PrepOpenDocument(const std::string& requestedPath)
+{
+    static constexpr const char* kCaller = "AppPractice::PrepOpenDocument";
+    Tax::IClientList& practice = Tax::ClientList();
+    std::string path = requestedPath;
+    bool checkedOutHere = false;
+
+    if (IsStorageOnline()) {
+        if (std::optional<Tax::PracticeClient> client = practice.FindClientByPath(kCaller, path)) {
+            if (!client->returnPath.empty()) path = client->returnPath;
+            if (client->checkedOutToMe) {
+                if (!MiscDesktop::FileExists(path)) {
+                    const std::string text = client->returnTitle +
+                                             " is checked out to you, but Quorin could not find the return on "
+                                             "your computer. " +
+                                             "Do you want to revert to the last available version of this return?";
+                    if (platform::MessageBox(text, app_.GetAppName(), platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
+                        platform::IDOK)
+                        return false;
+                    if (!practice.CheckOutReturn(*client, true)) return false;
+                }
+            } else {
+                if (!practice.CheckOutReturn(*client, false)) return false;
+                checkedOutHere = true;
+            }
+        }
+    }
+
+    // The file checks, then the open return gives way to this one.
+    const bool opened = app_.OpenDocumentFile(path) != nullptr;
+    if (opened) {
+        if (checkedOutHere) {
+            Tax::AutoCheckout record;
+            record.preparerId = Tax::OnlineSession().GetSessionPreparerId();
+            record.clientFileTitle = MiscDesktop::GetFileTitle(path);
+            if (!practice.SetAutoCheckout(record))
+                Tax::Log(2, "AppPractice::PrepOpenDocument unable to record the return opening checked out");
+        }
+        return true;
+    }
+    // A check-out made for this open is undone: nobody holds the return.
+    if (checkedOutHere) {
+        std::optional<Tax::PracticeClient> client = practice.FindClientByPath(kCaller, path);
+        if (!client || !practice.SetClientCheckedIn(*client))
+            Tax::Log(2, ("AppPractice::PrepOpenDocument unable to check " + MiscDesktop::GetFileTitle(path) + " in again")
+                            .c_str());
+    }
+    return false;
+}
+
+void AppPractice::PrepEnterReturn()
+{
+    const Tax::PrepPreferences prefs = Tax::PreparerData().GetPrepPrefs("AppPractice::PrepEnterReturn");
+    const platform::ui::CommandId command = prefs.initialReturnView == 1 ? ProgramCommand::Home : ProgramCommand::Forms;
+    if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, command);
+}
+
+std::string AppPractice::CheckedOutWarningText(int count)
+{
+    return "Exiting Quorin now will leave " + std::to_string(count) + " " + (count == 1 ? "return" : "returns") +
+           " checked out.\r\n\r\n" +
+           "Other preparers will not be able to view or edit these returns until they are checked in.\r\n\r\n" +
+           "Continue?";
+}
+
+bool AppPractice::PrepWarnCheckedOutClients()
+{
+    static constexpr const char* kCaller = "AppPractice::PrepWarnCheckedOutClients";
+    Tax::IClientList& practice = Tax::ClientList();
+    if (app_.GetProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 1) == 0 || !IsStorageOnline()) return true;
+    const int preparerId = Tax::OnlineSession().GetSessionPreparerId();
+    if (preparerId < 1) return true;
+
+    const std::vector<Tax::PracticeClient> clients = practice.GetCheckedOutClients(kCaller, "2016");
+    // The open return stays out of the count only when opening it checked it
+    // out: it is checked in as it closes.
+    std::optional<Tax::PracticeClient> openClient;
+    if (const platform::ui::Document* document = app_.GetActiveDocument(); document && !document->GetPathName().empty())
+        openClient = practice.FindClientByPath(kCaller, document->GetPathName());
+    const std::optional<Tax::AutoCheckout> record = practice.GetAutoCheckout(preparerId);
+
+    int count = 0;
+    for (const Tax::PracticeClient& client : clients) {
+        const bool closesWithTheProgram = openClient && record && client.fileTitle == openClient->fileTitle &&
+                                          client.fileTitle == record->clientFileTitle;
+        if (!closesWithTheProgram) ++count;
+    }
+    if (count <= 0) return true;
+
+    CDoNotShowAgain prompt(app_.GetMainWnd());
+    prompt.SetMessage(CheckedOutWarningText(count));
+    prompt.SetYesNo(true);
+    const int answer = prompt.DoModal();
+    if (prompt.GetSuppress()) app_.WriteProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 0);
+    return answer == platform::IDOK;
+}
+
+bool AppPractice::OnPrepCloseReturn(const std::string& path)
+{
+    static constexpr const char* kCaller = "AppPractice::OnPrepCloseReturn";
+    if (path.empty() || IsUntitledFileName(path)) return true;
+    Tax::IClientList& practice = Tax::ClientList();
+
+    if (!IsStorageOnline()) {
+        // A practice on this computer: its own check-out mark.
+        const std::optional<Tax::PracticeClient> client = practice.FindClientByPath(kCaller, path);
+        if (client && client->checkOutStatus == 2) return practice.CheckInReturn(*client);
+        return true;
+    }
+    // Offline the online list cannot be changed; the return stays out.
+    if (IsPrepOfflineMode() || Tax::OnlineSession().IsSessionOffline()) return true;
+
+    const int preparerId = Tax::OnlineSession().GetSessionPreparerId();
+    const std::optional<Tax::AutoCheckout> record = practice.GetAutoCheckout(preparerId);
+    std::string title = MiscDesktop::GetFileTitle(path);
+    if (title.empty()) title = path;
+    if (!record || record->clientFileTitle != title) return true;
+
+    bool checkedIn = true;
+    const std::optional<Tax::PracticeClient> client = practice.FindClientByPath(kCaller, path);
+    if (client && client->checkedOutToMe) {
+        checkedIn = practice.CheckInReturn(*client);
+        if (!checkedIn) Tax::Log(2, ("AppPractice::OnPrepCloseReturn unable to check " + title + " in").c_str());
+    }
+    Tax::AutoCheckout cleared;
+    cleared.preparerId = preparerId;
+    if (!practice.SetAutoCheckout(cleared)) Tax::Log(2, "AppPractice::OnPrepCloseReturn unable to clear the record");
+    return checkedIn;
+}
+
+// --- the practice's data in the open return ---
+
+namespace {
+
+constexpr const char* kCaller = "AppPractice::TransferPrepData";
+
+// The firm preferences a return receives as 0 or 1, by return field.
+struct FirmFlag {
+    const char* field;
+    int Tax::MasterPrefsRec::*preference;
+};
+constexpr FirmFlag kFirmFlags[] = {
+    {"Always1040", &Tax::MasterPrefsRec::Print1040},
+    {"AlwaysSchC", &Tax::MasterPrefsRec::AlwaysSchC},
+    {"AlwaysStateLongForm", &Tax::MasterPrefsRec::StateLongFormPrint},
+    {"Always2210", &Tax::MasterPrefsRec::No2210Calc},
+    {"AlwaysState2210", &Tax::MasterPrefsRec::NoStateCalc},
+    {"W2AutoCalc", &Tax::MasterPrefsRec::W2AutoCalc},
+    {"PrintPrepName", &Tax::MasterPrefsRec::PrintPrepName},
+    {"PrintSchB", &Tax::MasterPrefsRec::PrintSchB},
+    {"Force8949", &Tax::MasterPrefsRec::Print8949},
+    {"W2AutoCalcBox16", &Tax::MasterPrefsRec::W2AutoCalcBox16},
+    {"W2AutoCalcBox18", &Tax::MasterPrefsRec::W2AutoCalcBox18},
+    {"NYAutoCalcUseTax", &Tax::MasterPrefsRec::NYAutoCalcUseTax},
+    {"PrintPrepDate", &Tax::MasterPrefsRec::PrintPrepDate},
+    {"NoPrintK1P2", &Tax::MasterPrefsRec::NoPrintK1P2},
+    {"SuppressSSN", &Tax::MasterPrefsRec::MaskPrintedInfo},
+};
+
+// The preparer's texts a return receives, in the order they are written.
+struct PreparerText {
+    const char* field;
+    std::string Tax::PreparerRec::*member;
+};
+constexpr PreparerText kNameAndAddress[] = {
+    {"PrepSign", &Tax::PreparerRec::FullName},
+    {"PrepFName", &Tax::PreparerRec::FirstName},
+    {"PrepLName", &Tax::PreparerRec::LastName},
+    {"PrepMName", &Tax::PreparerRec::MiddleInitial},
+    {"FirmName", &Tax::PreparerRec::FirmName},
+    {"PrepEIN", &Tax::PreparerRec::EIN},
+    {"PrepAddress", &Tax::PreparerRec::Addr1},
+    {"PrepAddress2", &Tax::PreparerRec::Addr2},
+    {"PrepCity", &Tax::PreparerRec::City},
+    {"PrepZip", &Tax::PreparerRec::Zip},
+};
+constexpr PreparerText kForeignAndIds[] = {
+    {"PrepForeignProvince", &Tax::PreparerRec::ForeignProvince},
+    {"PrepForeignPostalCode", &Tax::PreparerRec::ForeignPostalCode},
+    {"PrepSSN", &Tax::PreparerRec::SSN},
+    {"PreparerSpecialStateID", &Tax::PreparerRec::StateID},
+    {"PrepPhone", &Tax::PreparerRec::Phone1},
+};
+constexpr PreparerText kPhones[] = {
+    {"PrepPhone2", &Tax::PreparerRec::Phone2},
+    {"PrepForPhone", &Tax::PreparerRec::ForeignPhone},
+    {"PrepFax", &Tax::PreparerRec::Fax},
+    {"PrepEmail", &Tax::PreparerRec::Email},
+};
+constexpr PreparerText kFilingIds[] = {
+    {"EFIN", &Tax::PreparerRec::Efin},
+    {"DesigneePin", &Tax::PreparerRec::DesigneePin},
+    {"CAFNum", &Tax::PreparerRec::CAFNum},
+};
+constexpr PreparerText kBankIds[] = {
+    {"RBIN", &Tax::PreparerRec::RBIN},
+    {"PINType", &Tax::PreparerRec::PinOption},
+    {"BankProduct", &Tax::PreparerRec::BankProduct},
+    {"PrepPTIN", &Tax::PreparerRec::PTIN},
+};
+
+void SetTexts(CTaxModule* federal, const Tax::PreparerRec& preparer, const auto& rows)
+{
+    for (const PreparerText& row : rows)
+        ModuleAccess::SetFieldText(federal, row.field, (preparer.*row.member).c_str(), 1);
+}
+
+// A whole decimal number; none for an empty text, any other character or a
+// value beyond an int.
+std::optional<int> DecimalValue(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::string ListEntry(ICalcField& field, int index, bool value)
+{
+    char buffer[256] = {};
+    if (value)
+        field.GetListValue(index, buffer, sizeof buffer);
+    else
+        field.GetListText(index, buffer, sizeof buffer);
+    return buffer;
+}
+
+// The country as the field stores it: a country named by its option text is
+// given the option's code; a code, or a text the list does not know, stays.
+std::string CountryCode(CTaxModule* federal, const std::string& country)
+{
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    ICalcField* field = forms != nullptr ? forms->GetNamedFieldAt("PrepForeignCountry", 1) : nullptr;
+    if (field == nullptr) return country;
+    const int count = field->GetListCount();
+    for (int i = 0; i < count; ++i)
+        if (ListEntry(*field, i, true) == country) return country;
+    for (int i = 0; i < count; ++i)
+        if (ListEntry(*field, i, false) == country) return ListEntry(*field, i, true);
+    return country;
+}
+
+constexpr std::string_view kPrepKeyPrefix = "PREPARER_";
+
+}  // namespace
+
+bool AppPractice::TransferPrepData(int preparerId, bool contact)
+{
+    Tax::IPreparerData& practice = Tax::PreparerData();
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+
+    if (const std::optional<Tax::MasterPrefsRec> firm = practice.GetMasterPrefs(kCaller)) {
+        // Only the returns that issue K-1s know the page-2 switch.
+        const bool issuesK1 = app_.IsReturnType(CTaxApp::k1041) || app_.IsReturnType(CTaxApp::k1065) || app_.IsReturnType(CTaxApp::k1120S);
+        for (const FirmFlag& row : kFirmFlags) {
+            if (row.preference == &Tax::MasterPrefsRec::NoPrintK1P2 && !issuesK1) continue;
+            ModuleAccess::SetFieldValue(federal, row.field, (*firm).*row.preference != 0 ? 1 : 0, 1);
+        }
+        const bool online = IsStorageOnline();
+        ModuleAccess::SetModuleFieldValue(federal, "PrepLocalSecurityType", online ? -1 : firm->securityType, 1, true);
+        ModuleAccess::SetModuleFieldValue(federal, "PrepViewLogsCount", online ? -1 : firm->CountViewLogs, 1, true);
+    } else {
+        Tax::Log(2, "AppPractice::TransferPrepData could not read the firm preferences");
+    }
+
+    const int id = preparerId == -1 ? practice.GetCurrentPrepKey() : preparerId;
+    const std::optional<Tax::PreparerRec> preparer = practice.GetPreparer(kCaller, id);
+    bool keyWritten = false;
+    if (!preparer) {
+        Tax::Log(2, ("AppPractice::TransferPrepData could not read preparer " + std::to_string(id)).c_str());
+        ModuleAccess::SetFieldValue(federal, "PrepSE", 0, 1);
+    } else {
+        const std::optional<Tax::FirmLocationRec> location = practice.GetFirmLocation(kCaller, preparer->LocationID);
+        ModuleAccess::SetFieldValue(federal, "PrepSE", location ? location->SE : 0, 1);
+
+        SetTexts(federal, *preparer, kNameAndAddress);
+        const std::string country = CountryCode(federal, preparer->ForeignCountry);
+        ModuleAccess::SetFieldText(federal, "PrepForeignCountry", country.c_str(), 1);
+        SetTexts(federal, *preparer, kForeignAndIds);
+        // A new client's own contact details start as the preparer's.
+        if (contact) {
+            ModuleAccess::SetFieldText(federal, "CreateReturnCellPhoneNum", preparer->Phone1.c_str(), 1);
+            ModuleAccess::SetFieldText(federal, "CreateReturnEmailAddressTxt", preparer->Email.c_str(), 1);
+        }
+        SetTexts(federal, *preparer, kPhones);
+        // "Fo" marks a foreign address, which has no state.
+        ModuleAccess::SetFieldText(federal, "PrepState", preparer->State == "Fo" ? "" : preparer->State.c_str(), 1);
+        SetTexts(federal, *preparer, kFilingIds);
+        const int pin = DecimalValue(preparer->PractitionerPIN).value_or(0);
+        ModuleAccess::SetModuleFieldValue(federal, "PractitionerPIN", pin, 1, true);
+        SetTexts(federal, *preparer, kBankIds);
+        ModuleAccess::SetFieldValue(federal, preparer->IRSDiscuss != 0 ? "IRSDiscussY" : "IRSDiscussN", 1, 1);
+        ModuleAccess::SetFieldText(federal, "NYExclusion", preparer->NYExclusion.c_str(), 1);
+
+        // The key is kept without a terminating zero.
+        const std::string key = std::string(kPrepKeyPrefix) + std::to_string(preparer->PreparerID);
+        Tax::DesktopDataManager* store = theModuleManager.GetDataManager();
+        keyWritten = store != nullptr && store->SetData("PREPKEY", key.data(), key.size()) == 1;
+        if (!keyWritten) Tax::Log(2, "AppPractice::TransferPrepData could not store the return's preparer");
+    }
+
+    const Tax::PrepPreferences prefs = practice.GetPrepPrefs(kCaller);
+    ModuleAccess::SetFieldValue(federal, "PrintOffsetCoverSheet", prefs.printOffsetCoverSheet ? 1 : 0, 1);
+    ModuleAccess::SetFieldValue(federal, "CenterPrepCoverSheet", prefs.centerPrepCoverSheet ? 1 : 0, 1);
+    return keyWritten;
+}
+
+bool AppPractice::UpdatePrepData()
+{
+    Tax::DesktopDataManager* store = theModuleManager.GetDataManager();
+    if (store == nullptr || !store->KeyExists("PREPKEY")) {
+        TransferPrepData(-1, false);
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    if (store->GetData("PREPKEY", bytes) != 1 || bytes.empty()) return false;
+    std::string key(bytes.begin(), bytes.end());
+    // A key written with its terminating zero reads the same.
+    while (!key.empty() && key.back() == '\0') key.pop_back();
+
+    if (key.size() > kPrepKeyPrefix.size() && key.starts_with(kPrepKeyPrefix))
+        if (const std::optional<int> id = DecimalValue(key.substr(kPrepKeyPrefix.size())))
+            if (Tax::PreparerData().GetPreparer("AppPractice::UpdatePrepData", *id)) {
+                TransferPrepData(*id, false);
+                return true;
+            }
+    TransferPrepData(-1, false);
+    return false;
+}
+
+namespace {
+
+bool IsPreparerEdition()
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    return product != nullptr && product->isPreparer();
+}
+
+}  // namespace
+
+void AppPractice::PrepNewReturn()
+{
+    if (!IsPreparerEdition()) return;
+    const platform::ui::Document* document = app_.GetActiveDocument();
+    const bool wasModified = document != nullptr && document->IsModified();
+    TransferPrepData(-1, true);
+    if (!wasModified) app_.SetModified(false);
+}
+
+void AppPractice::PrepReturnOpened()
+{
+    if (IsPreparerEdition()) UpdatePrepData();
+}
+
+std::string AppPractice::UrlDecode(const std::string& text)
+{
+    // A "%" without two hexadecimal digits, also at the very end, is text.
+    std::string decoded;
+    Tax::PercentDecode(text, decoded, {.plusAsSpace = true, .badEscape = Tax::BadPercentEscape::Keep});
+    return decoded;
+}
+
+// --- the master forms ---
+
+bool AppPractice::SwitchProductKeepingModules(int returnType)
+{
+    if (returnType == app_.CurrentReturnType()) return true;
+    // A switch unloads every module first: a type that is not installed
+    // would leave the program with none.
+    if (!ModuleDesktop::IsCalcModuleInstalled("FED", returnType)) {
+        Tax::Log(2, ("AppPractice::SwitchProductKeepingModules return type " + std::to_string(returnType) + " is not installed").c_str());
+        return false;
+    }
+    const int previous = app_.CurrentReturnType();
+    if (app_.SwitchProduct(returnType)) return true;
+    if (previous != CTaxApp::kNone && !app_.SwitchProduct(previous))
+        Tax::Log(2, "AppPractice::SwitchProductKeepingModules the previous return type could not be loaded again");
+    return false;
+}
+
+void AppPractice::OpenMasterForms(int returnType, int kind)
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(16, true)) return;
+    if (!app_.Views().ShowClientManager()) return;
+    if (!SwitchProductKeepingModules(returnType)) return;
+    if (platform::ui::View* view = app_.Views().GetActiveView()) view->PostMessage(WindowMessage::MasterData, 1, kind);
+}
+
+void AppPractice::OpenMasterInformation(int page)
+{
+    if (page == 3 && !Tax::PreparerData().CheckPrepUserRight(0, true)) return;
+    if (!app_.Views().ShowClientManager()) return;
+    if (platform::ui::View* view = app_.Views().GetActiveView()) view->PostMessage(WindowMessage::MasterData, 0, page);
+}

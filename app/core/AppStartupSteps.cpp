@@ -1,0 +1,388 @@
+// The steps of the application's start-up: the settings read, the files
+// beside the program and on the desktop, the main window's first showing and
+// the display check, the usage counters and the clean-up of earlier runs.
+#include "app/core/AppStartupSteps.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "app/core/CTaxApp.h"
+#include "app/filetypes/ReturnFileTypes.h"
+#include "app/core/StartupObjects.h"
+#include "document/passwords/CCheckPasswordDlg.h"
+#include "document/taxdoc/InterfaceStats.h"
+#include "document/taxdoc/ReturnFiles.h"
+#include "efile/device/DeviceIdentifier.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/strings/StrHelpers.h"
+#include "html/browser/ModuleResources.h"
+#include "html/browser/PageEnvironment.h"
+#include "modules/access/ModuleDesktop.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/product/FAQLinks.h"
+#include "modules/product/ProductInfo.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
+#include "platform/ui/View.h"
+#include "store/desktopdata/DesktopDataManager.h"
+
+namespace {
+
+// Start-up's order of preference for the return type.
+constexpr int kStartupTypeOrder[] = {CTaxApp::k1040, CTaxApp::k990,  CTaxApp::k1041,
+                                     CTaxApp::k1065, CTaxApp::k1120, CTaxApp::k1120S};
+// The order of the module-folder keys in the INI file.
+constexpr int kFolderKeyOrder[] = {CTaxApp::k990,  CTaxApp::k1040, CTaxApp::k1041,
+                                   CTaxApp::k1065, CTaxApp::k1120, CTaxApp::k1120S};
+
+// Show commands of the first showing of the main window.
+constexpr int kShowRestore = platform::ui::SW_RESTORE;
+constexpr int kShowMaximize = platform::ui::SW_SHOWMAXIMIZED;
+
+constexpr int kAttachmentFileSlots = 50;
+
+// The FAQ link table ships as "FAQDefaultLinks.txt" beside the program.
+std::string ReadFaqLinksFile()
+{
+    std::string folder;
+    Misc::GetProgramDirectory(folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    std::ifstream in(folder + "FAQDefaultLinks.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FaqLinksFileExists()
+{
+    std::string folder;
+    Misc::GetProgramDirectory(folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder + "FAQDefaultLinks.txt", error);
+}
+
+}  // namespace
+
+int AppStartupSteps::FirstInstalledReturnType()
+{
+    for (int type : kStartupTypeOrder)
+        if (ModuleDesktop::IsCalcModuleInstalled("FED", type)) return type;
+    return CTaxApp::kNone;
+}
+
+void AppStartupSteps::RegisterReturnFileTypes()
+{
+    // The desktop opens returns with the program in the program folder; a
+    // run without one (a test of the start-up) registers nothing.
+    const std::string programFile = platform::ProgramDirectory() + "quorin";
+    if (::access(programFile.c_str(), X_OK) != 0) return;
+    std::vector<int> installed;
+    for (const FileTypes::ReturnFileType& type : FileTypes::ReturnFileTypes())
+        if (ModuleDesktop::IsCalcModuleInstalled("FED", type.returnType)) installed.push_back(type.returnType);
+    const FileTypes::Outcome outcome = FileTypes::RegisterReturnFileTypes(FileTypes::UserFolders(), programFile, installed);
+    for (const std::string& failure : outcome.failed)
+        Tax::Log(2, ("AppStartupSteps::RegisterReturnFileTypes " + failure).c_str());
+}
+
+void AppStartupSteps::WriteModuleFolders()
+{
+    std::string folder;
+    Misc::GetProgramDirectory(folder);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int type : kFolderKeyOrder) {
+        if (!ModuleDesktop::IsCalcModuleInstalled("FED", type)) continue;
+        entries.emplace_back(std::string(Tax::ReturnTypeName(type)) + "PREP_MAINDIR", folder);
+    }
+    if (entries.empty()) return;
+    // One write; not flushed to disk, as every start writes the folders again.
+    if (!platform::WritePrivateProfileStrings(IniSection, entries, IniFileName, false))
+        Tax::Log(2, "AppStartupSteps::WriteModuleFolders unable to write the module folders");
+}
+
+void AppStartupSteps::InstallReturnFileServices()
+{
+    ReturnFiles::SetOpenReturnStore(&theDataManager);
+    // Opening a protected return asks for its password above the main window.
+    ReturnFiles::SetPasswordPrompt([](const std::string& message, std::string& typed) {
+        platform::ui::Application* app = platform::ui::Application::Instance();
+        CCheckPasswordDlg dialog(app ? app->GetMainWnd() : nullptr);
+        if (!message.empty()) dialog.SetMessage(message);
+        if (dialog.DoModal() != platform::IDOK) return false;
+        typed = dialog.GetPassword();
+        return true;
+    });
+}
+
+void AppStartupSteps::ReadSettings()
+{
+    AppSettings& settings = app_.Settings();
+    for (int& flag : settings.clientManagerActivity) flag = 0;
+    settings.autoSave = app_.GetProfileInt("SETTINGS", "AUTOSAVE", 1);
+    settings.autoBackup = app_.GetProfileInt("SETTINGS", "AUTOBACKUP", 1);
+    settings.calendarEnabled = app_.GetProfileInt("SETTINGS", "CALENDAR", 0);
+    settings.formBackgroundColor = app_.GetProfileInt("FORMSTREE", "FORMBGCOLOR", 0x02FFFFFF);
+    settings.showFormsTree = app_.GetProfileInt("FORMSTREE", "SHOWFORMSTREE", 1);
+    settings.formZoomLevel = app_.GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1);
+    settings.useMarkOfTheWeb = app_.GetProfileInt("SETTINGS", "USEMOTW", 0) == 1;
+    app_.Prep().ReadStorageSettings();
+}
+
+void AppStartupSteps::SetUpPageEnvironment()
+{
+    // The program's file name, in capitals.
+    std::string& programFileName = app_.Settings().programFileName;
+    {
+        std::error_code error;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        programFileName = error ? std::string() : exe.filename().string();
+        AsciiMakeUpper(programFileName);
+    }
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    Html::PageEnvironment pages = Html::Environment();
+    if (!programFileName.empty()) pages.moduleName = programFileName;
+    pages.useMarkOfTheWeb = app_.Settings().useMarkOfTheWeb != 0;
+    pages.retailEdition = product && (product->isEdition(7) || product->isEdition(8));
+    Html::SetEnvironment(pages);
+    static Html::ModuleResources moduleResources(theModuleManager);
+    Html::SetResourceModules(&moduleResources);
+}
+
+// --- start-up steps ---
+
+int AppStartupSteps::DisplayPrimaryScreenWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+void AppStartupSteps::LoadStartupFeatures()
+{
+    app_.Program().StartupServices().LoadProductFeatures();
+    // The FAQ table is filled once per start; a start-up run again (tests)
+    // does not add the links twice.
+    if (FaqLinksFileExists()) {
+        FAQLinks::ClearLinks();
+        FAQLinks::SetResourceReader(&ReadFaqLinksFile);
+        FAQLinks::loadFAQDefaultLinks();
+    }
+}
+
+void AppStartupSteps::ChooseShowCommand()
+{
+    AppSettings& settings = app_.Settings();
+    const bool noPlacement =
+        app_.GetProfileInt("WINCOORDS", "LPOS", -1) < 0 && app_.GetProfileInt("WINCOORDS", "TPOS", -1) < 0 &&
+        app_.GetProfileInt("WINCOORDS", "BPOS", -1) < 0 && app_.GetProfileInt("WINCOORDS", "RPOS", -1) < 0;
+    const bool firstStart = app_.GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 1;
+    int command = kShowRestore;
+    if (noPlacement) command = firstStart && settings.wideScreen ? kShowRestore : kShowMaximize;
+    if (app_.GetProfileInt("SETTINGS", "MAXIMIZED", 0) == 1)
+        command = kShowMaximize;
+    else if (firstStart && !settings.wideScreen)
+        command = kShowMaximize;
+    app_.SetShowCommand(command);
+    settings.interviewResize = app_.GetProfileInt("SETTINGS", "IVRESIZE", 100);
+    if (settings.interviewResize == 0) settings.interviewResize = 100;
+    settings.taxSummaryOpen = 0;
+}
+
+void AppStartupSteps::ShowSplashAndHideMainWindow()
+{
+    // The splash shows while start-up goes on and ends itself.
+    app_.Program().StartupServices().ShowSplash();
+    if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) frame->ShowWindow(platform::ui::SW_HIDE);
+}
+
+void AppStartupSteps::ApplyBarSettings()
+{
+    AppSettings& settings = app_.Settings();
+    settings.toolbarShown = app_.GetProfileInt("SETTINGS", "TOOLBAR", 1);
+    // View > Toolbar hides a toolbar that shows; one already hidden stays so
+    // (the command would show it).
+    platform::ui::FrameWindow* frame = app_.GetMainWnd();
+    if (frame && settings.toolbarShown == 0 && frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR))
+        frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_TOOLBAR);
+    settings.statusBarShown = app_.GetProfileInt("SETTINGS", "STATUSBAR", 1);
+}
+
+void AppStartupSteps::PlaceMainWindowOnFirstStart()
+{
+    if (app_.GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0) return;
+    // The computer's identifier, recorded with every return from now on.
+    DeviceIdentifier().Compute();
+    platform::ui::FrameWindow* frame = app_.GetMainWnd();
+    if (!app_.Settings().wideScreen || !frame) return;
+    const int x = (app_.Program().StartupServices().PrimaryScreenWidth() - kFirstStartWidth) / 2;
+    if (frame->isMaximized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMaximized);
+    frame->move(x, 10);
+    frame->resize(kFirstStartWidth, kFirstStartHeight);
+    app_.SetShowCommand(kShowRestore);
+    app_.WriteProfileInt("SETTINGS", "MAXIMIZED", 0);
+}
+
+void AppStartupSteps::ApplyStatusBarSetting()
+{
+    platform::ui::FrameWindow* frame = app_.GetMainWnd();
+    if (!frame) return;
+    // The status bar shows only with the forms explorer.
+    const bool formsExplorer = app_.Program().MainWindow().IsViewShowing(TaxApp::ViewKind::Forms);
+    const bool shown = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
+    if (formsExplorer ? (app_.Settings().statusBarShown != 0 && !shown) : shown)
+        frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_STATUS_BAR);
+}
+
+void AppStartupSteps::RedrawMainWindow()
+{
+    platform::ui::FrameWindow* frame = app_.GetMainWnd();
+    if (!frame) return;
+    // The interview view stays still until its first question is drawn.
+    if (app_.Program().MainWindow().IsViewShowing(TaxApp::ViewKind::Interview))
+        if (platform::ui::View* view = app_.Views().GetActiveView()) view->setUpdatesEnabled(false);
+    frame->setUpdatesEnabled(false);
+    frame->ShowWindow(platform::ui::SW_HIDE);
+    frame->ShowWindow(platform::ui::SW_SHOW);
+    frame->setUpdatesEnabled(true);
+    frame->update();
+}
+
+void AppStartupSteps::RecordStartupStats()
+{
+    // Two separate read-change-writes, as every counter change is.
+    const bool connected = app_.Program().StartupServices().IsConnected();
+    InterfaceStats stats;
+    if (InterfaceStats::Read(&theDataManager, stats)) {
+        stats.Set(InterfaceStats::ConnectedAtStart, connected ? 1 : 0);
+        InterfaceStats::Write(&theDataManager, stats);
+    }
+    InterfaceStats version;
+    if (InterfaceStats::Read(&theDataManager, version)) {
+        version.Set(InterfaceStats::SystemVersion, static_cast<std::uint16_t>(SystemVersionCode()));
+        InterfaceStats::Write(&theDataManager, version);
+    }
+}
+
+int AppStartupSteps::SystemVersionCode()
+{
+    return 0;
+}
+
+bool AppStartupSteps::HasNetworkInterfaceUp()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (const ifaddrs* entry = list; entry && !up; entry = entry->ifa_next) {
+        const unsigned int flags = entry->ifa_flags;
+        up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return up;
+}
+
+void AppStartupSteps::DeleteAttachmentTempFiles()
+{
+    namespace fs = std::filesystem;
+    for (int slot = 0; slot < kAttachmentFileSlots; ++slot) {
+        const std::string key = "DELETEFILES_" + std::to_string(slot);
+        const std::string path = app_.GetProfileString("ATTACHMENTS", key, "");
+        if (path.empty()) continue;
+        std::error_code error;
+        // Only files: a value naming a folder is left alone.
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (fs::is_directory(status)) {
+            Tax::Log(2, ("AppStartupSteps::DeleteAttachmentTempFiles " + key + " names a folder; left").c_str());
+            continue;
+        }
+        fs::remove(path, error);
+        // A file that could not go now is tried again at the next start.
+        if (!fs::exists(fs::symlink_status(path, error))) app_.DeleteProfileValue("ATTACHMENTS", key);
+    }
+}
+
+void AppStartupSteps::RemoveStaleTemporaries()
+{
+    std::string temp;
+    Misc::GetTempDirectory(temp);
+    std::string clientData;
+    Misc::GetClientDataPath(clientData);
+    // The backup folder as chosen, without making it: a folder that does not
+    // exist holds nothing to remove.
+    Tax::xstring backups;
+    Tax::DesktopDataManager().GetBackupDirectory(backups, false, true);
+    const std::string chosenBackups = app_.GetProfileString("MASTERFORM", "PrepAutoBackupPath", "");
+    const std::string folders[] = {temp,
+                                   clientData,
+                                   std::string(backups),
+                                   chosenBackups,
+                                   platform::SettingsRoot().string(),
+                                   platform::WindowsDirectory()};
+    for (const std::string& folder : folders)
+        ReturnFiles::RemoveStaleTemporaries(folder, "AppStartupSteps::RemoveStaleTemporaries");
+}
+
+// --- display check ---
+
+bool AppStartupSteps::CheckDisplay()
+{
+    QScreen* screen = nullptr;
+    if (const platform::ui::FrameWindow* frame = app_.GetMainWnd()) screen = frame->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return true;  // no display to judge
+    const QRect size = screen->geometry();
+    return CheckDisplay(screen->depth(), size.width(), size.height());
+}
+
+bool AppStartupSteps::CheckDisplay(int bitsPerPixel, int width, int height)
+{
+    if (bitsPerPixel <= 8) {
+        platform::MessageBox(std::string("In order to see Quorin properly, ") +
+                                 "your color quality must be set to at least 16 bit color depth. " +
+                                 "Please increase your color quality and restart Quorin.",
+                             app_.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    if (app_.GetProfileInt("SETTINGS", "DISPWIDTH", 0) == width && app_.GetProfileInt("SETTINGS", "DISPHEIGHT", 0) == height)
+        return true;
+    app_.WriteProfileInt("SETTINGS", "DISPWIDTH", width);
+    app_.WriteProfileInt("SETTINGS", "DISPHEIGHT", height);
+    const bool portrait = width < height;
+    const double longer = portrait ? height : width;
+    const double shorter = portrait ? width : height;
+    const std::string sizeText = shorter > 0 && longer / shorter > 1.5 ? "1280 X 720" : "1024 X 768";
+    // The size tested is 1024 x 720 whichever text was chosen.
+    if (width >= 1024 && height >= 720) return true;
+    const std::string needed = std::string("In order for Quorin to operate properly, ") +
+                               "your screen resolution must be set to at least " + sizeText + ". ";
+    const std::string text = portrait ? "It looks like this display is in portrait orientation. " + needed +
+                                            "Please change your display to landscape orientation, then restart Quorin."
+                                      : needed + "Please increase your screen resolution, then restart Quorin.";
+    platform::MessageBox(text, app_.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
+void AppStartupSteps::DeleteOverrideScripts()
+{
+    std::string temp;
+    Misc::GetTempDirectory(temp);
+    if (temp.empty()) return;
+    if (temp.back() != '/') temp += '/';
+    std::error_code error;
+    for (int index = theModuleManager.GetModuleCount(); index >= 2; --index)
+        if (CTaxModule* module = theModuleManager.GetModuleAt(index))
+            std::filesystem::remove(temp + "AD_" + std::string(module->GetName().c_str()) + "Overrides.ivs", error);
+    std::filesystem::remove(temp + "AD_USOverrides.ivs", error);
+}

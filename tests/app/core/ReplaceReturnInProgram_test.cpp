@@ -1,0 +1,169 @@
+// A new return over one the user has typed into, on the real main window
+// with the web engine, offscreen: the program asks before the typing is
+// lost, on the first return after start-up as on any later one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxBar.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "modules/access/FormLocator.h"
+#include "foundation/constants/CommandIds.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/PromptScript.h"
+#include "view/controls/CDIBButton.h"
+
+namespace {
+
+constexpr const char* kModifiedQuestion =
+    "The currently-open return has been modified.\n\nWould you like to save the changes?";
+
+struct Typing {
+    const char* name;
+    std::vector<const char*> keys;  // "\t": a Tab
+    const char* lastField;
+    const char* lastShown;
+    std::vector<std::pair<const char*, const char*>> kept;  // field, its text in the return
+};
+
+const Typing kTypings[] = {
+    {"TheTaxpayerWithTheSsnNotTabbedOutOf",
+     {"Jane", "\t", "\t", "Doe", "\t", "400001234"},
+     "TaxpayerSSN",
+     "400-00-1234",
+     {{"TaxpayerFName", "Jane"}, {"TaxpayerLName", "Doe"}, {"TaxpayerSSN", "400-00-1234"}}},
+    {"OnlyAFirstNameNotTabbedOutOf", {"Jane"}, "TaxpayerFName", "Jane", {{"TaxpayerFName", "Jane"}}},
+};
+
+class ReplaceReturnInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    // Ctrl+N wherever the keyboard is, as the user presses it.
+    void PressNew()
+    {
+        Frame()->activateWindow();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys != nullptr ? keys : Frame(), Qt::Key_N, Qt::ControlModifier);
+        Pump();
+    }
+    // A new return's first page, its first field taking the keys.
+    void WaitForFirstField(int pages)
+    {
+        ASSERT_NE(Interview(), nullptr) << "no interview";
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= pages; }, 30000));
+        const std::string first = ElementId("TaxpayerFName");
+        ASSERT_TRUE(
+            BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    }
+    static std::string ElementId(const char* field)
+    {
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        const std::uint16_t formId = forms->GetFormId("USWTPINFO");
+        ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
+        return "FTXT_FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+               std::to_string(forms->GetFieldId(formId, field, 0));
+    }
+    static QWidget* Keys()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_NE(focus, nullptr) << "nothing has the keyboard";
+        return focus;
+    }
+    // Keys into the page, the last field left without a Tab.
+    void Type(const std::vector<const char*>& keys, const char* lastField, const char* shown)
+    {
+        for (const char* text : keys) {
+            if (text[0] == '\t')
+                QTest::keyClick(Keys(), Qt::Key_Tab);
+            else
+                QTest::keyClicks(Keys(), text);
+        }
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            const HtmlBrowser::PageElement& focused = Interview()->PageBrowser()->GetPageState().focused;
+            return focused.id == ElementId(lastField) && focused.value == shown;
+        })) << "typed into " << Interview()->PageBrowser()->GetPageState().focused.id;
+    }
+    // Ctrl+N over a return typed into asks first; Cancel keeps the return with
+    // everything typed, the field being typed included.
+    void ExpectNewAsksAndCancelKeepsTheTyping(const Typing& typing)
+    {
+        SCOPED_TRACE(typing.name);
+        PressNew();
+        WaitForFirstField(1);
+        Type(typing.keys, typing.lastField, typing.lastShown);
+        {
+            TestSupport::PromptScript prompts;
+            prompts.Expect(kModifiedQuestion, platform::IDCANCEL);
+            PressNew();
+            EXPECT_EQ(prompts.Pending(), 0u) << "the typed return was replaced without a question";
+        }
+        ASSERT_NE(Interview(), nullptr) << "the return left the screen";
+        for (const auto& [field, text] : typing.kept) EXPECT_EQ(StoredText(field), text) << field;
+    }
+    // A field's text in the return.
+    static std::string StoredText(const char* field)
+    {
+        ICalcField* value = FormLocator(&theModuleManager, "USWTPINFO", 1, false).GetField(field, 0);
+        char text[128] = {};
+        if (value != nullptr) value->GetText(text, sizeof text);
+        return text;
+    }
+};
+
+// A value not tabbed out of was not part of the return the question was
+// about: typed into nothing else, the return went without a question, and
+// the SSN typed last was lost either way.
+TEST_F(ReplaceReturnInProgram, NewAsksBeforeReplacingAReturnTypedInto)
+{
+    ASSERT_TRUE(app->Views().IsClientManagerActive()) << "the preparer edition starts on the client manager";
+    for (const Typing& typing : kTypings) {
+        ExpectNewAsksAndCancelKeepsTheTyping(typing);
+        // Back to the client manager for the next case, the return dropped.
+        TestSupport::PromptScript prompts;
+        prompts.Expect(kModifiedQuestion, platform::IDNO);
+        QTest::mouseClick(Frame()->GetTaxBar()->Button(ProgramCommand::ClientManager), Qt::LeftButton);
+        Pump();
+        ASSERT_TRUE(app->Views().IsClientManagerActive());
+    }
+}
+
+// Start-up tasks that cannot finish (no preparer chosen yet) left every
+// return of the session without the question.
+class ReplaceReturnBeforeStartUpFinished : public ReplaceReturnInProgram {
+protected:
+    class NoPreparerYet : public InterviewProgramTest::InterviewFirst {
+    public:
+        int GetCurrentPrepKey() override { return -1; }
+    };
+    void SetUp() override
+    {
+        noPreparer_ = std::make_unique<NoPreparerYet>();
+        ReplaceReturnInProgram::SetUp();
+    }
+    void TearDown() override
+    {
+        ReplaceReturnInProgram::TearDown();
+        noPreparer_.reset();
+    }
+    std::unique_ptr<NoPreparerYet> noPreparer_;
+};
+
+TEST_F(ReplaceReturnBeforeStartUpFinished, NewAsksAllTheSame)
+{
+    ASSERT_FALSE(Frame()->IsStartupDone());
+    ExpectNewAsksAndCancelKeepsTheTyping(kTypings[0]);
+}
+
+}  // namespace
