@@ -35,11 +35,22 @@ if(QUORIN_FAST_LINKER)
   endforeach()
 endif()
 
+# QUORIN_TIME_LOG, a file: every compile and link runs under /usr/bin/time
+# (scripts/time-command), which appends its CPU seconds to the file, and the
+# compiler cache is off. scripts/measure-build sets it in a folder of its own.
+set(QUORIN_TIME_LOG "" CACHE FILEPATH "Log of each compile's and link's CPU (no compiler cache)")
+
 # The compiler cache: paths relative to the tree (so two checkouts share
 # entries) and the sloppiness precompiled headers need. Settings from the
 # environment win.
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(QUORIN_TIME_LOG)
+  set(_tax_timer ${PROJECT_SOURCE_DIR}/scripts/time-command ${QUORIN_TIME_LOG})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_tax_timer})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_tax_timer})
+  set(CMAKE_C_LINKER_LAUNCHER ${_tax_timer})
+  set(CMAKE_CXX_LINKER_LAUNCHER ${_tax_timer})
+elseif(CCACHE_PROGRAM)
   set(_tax_ccache_settings "")
   if(NOT DEFINED ENV{CCACHE_BASEDIR})
     list(APPEND _tax_ccache_settings "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}")
@@ -162,4 +173,35 @@ function(tax_use_pch target)
   # under test keep these warnings.
   target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
   target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
+# Unity builds: a target's sources compile together in batches, so the Qt,
+# GoogleMock and project headers they share are parsed once per batch
+# rather than once per source (about a third of those targets' compile CPU
+# on a clean build). Only the targets that call tax_unity_build, where the
+# saving was measured; the fuzz build keeps one source per compile, as its
+# compiler and sanitizers see the code.
+if(QUORIN_FUZZ)
+  set(_tax_unity_default OFF)
+else()
+  set(_tax_unity_default ON)
+endif()
+option(QUORIN_UNITY "Compile the listed targets' sources in batches" ${_tax_unity_default})
+
+# tax_unity_build(TARGET [APART sources...]): TARGET compiles in batches;
+# the APART sources compile alone, since their file-local names (static
+# functions, anonymous namespaces, using-directives) clash with another
+# source's. A source added to such a target that clashes goes APART too.
+function(tax_unity_build target)
+  cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tax_unity_build(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT QUORIN_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  if(ARG_APART)
+    set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
 endfunction()

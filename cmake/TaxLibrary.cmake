@@ -63,6 +63,18 @@ function(add_tax_test name)
     NO_PRETTY_VALUES)
 endfunction()
 
+# add_tax_test_library(NAME SOURCES <files...> [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>])
+# A static library of test doubles or fixtures that several test programs
+# share, compiled as the test programs are (-O1, the tests' precompiled
+# header, GoogleMock), so its heavy code is compiled once and cheaply.
+function(add_tax_test_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  add_tax_library(${name} ${ARGN})
+  target_link_libraries(${name} PUBLIC GTest::gmock)
+  target_compile_options(${name} PRIVATE ${QUORIN_TEST_OPTIMIZE})
+  tax_use_pch(${name} ${ARG_DEPENDS} ${ARG_PRIVATE_DEPENDS})
+endfunction()
+
 # add_tax_benchmark(NAME SOURCES <files...> [DEPENDS <targets...>])
 function(add_tax_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})

@@ -19,10 +19,15 @@
 // pure virtual (they are instantiated in the tests), so a member added to an
 // interface without a mock line here, or a mock line whose signature drifted,
 // breaks the build. Tests of the module host may use them as their modules.
+// Their constructors and destructors, and so their virtual tables and the
+// code behind every mocked member, are compiled once, in ModuleMocks.cpp.
 namespace ModuleMocks {
 
 class MockCalcField : public ICalcField {
 public:
+    MockCalcField();
+    ~MockCalcField() override;
+
     MOCK_METHOD(std::uint16_t, GetFieldId, (), (override));
     MOCK_METHOD(std::uint16_t, GetRow, (), (override));
     MOCK_METHOD(std::uint16_t, GetKind, (), (override));
@@ -66,6 +71,9 @@ public:
 
 class MockCalcForm : public ICalcForm {
 public:
+    MockCalcForm();
+    ~MockCalcForm() override;
+
     MOCK_METHOD(std::uint16_t, GetFormId, (), (override));
     MOCK_METHOD(std::uint16_t, GetCopyNumber, (), (override));
     MOCK_METHOD(std::uint16_t, GetCopyIndex, (), (override));
@@ -91,6 +99,9 @@ public:
 
 class MockFormManager : public IFormManager {
 public:
+    MockFormManager();
+    ~MockFormManager() override;
+
     MOCK_METHOD(std::int32_t, Initialize, (), (override));
     MOCK_METHOD(std::int32_t, Activate, (), (override));
     MOCK_METHOD(void, SetAppObject, (ITaxAppObject* app), (override));
@@ -201,6 +212,9 @@ public:
 
 class MockPrintElement : public IPrintElement {
 public:
+    MockPrintElement();
+    ~MockPrintElement() override;
+
     MOCK_METHOD(std::uint16_t, GetType, (), (override));
     MOCK_METHOD(std::int32_t, HasFlag, (std::uint32_t value), (override));
     MOCK_METHOD(std::int32_t, GetPage, (), (override));
@@ -212,6 +226,9 @@ public:
 
 class MockPrintItem : public IPrintItem {
 public:
+    MockPrintItem();
+    ~MockPrintItem() override;
+
     MOCK_METHOD(IPrintManager*, GetPrintManager, (), (override));
     MOCK_METHOD(std::uint16_t, GetKind, (), (override));
     MOCK_METHOD(std::int32_t, HasFlag, (std::uint32_t bits), (override));
@@ -229,6 +246,9 @@ public:
 
 class MockPrintManager : public IPrintManager {
 public:
+    MockPrintManager();
+    ~MockPrintManager() override;
+
     MOCK_METHOD(std::int32_t, Initialize, (), (override));
     MOCK_METHOD(void, SetFormManager, (IFormManager* formManager), (override));
     MOCK_METHOD(void, SetFederalFormManager, (IFormManager* federal), (override));
@@ -259,6 +279,9 @@ public:
 
 class MockTaxAppObject : public ITaxAppObject {
 public:
+    MockTaxAppObject();
+    ~MockTaxAppObject() override;
+
     MOCK_METHOD(std::uint32_t, GetFieldDetailsSize, (ICalcField* field, std::int32_t fieldValues), (override));
     MOCK_METHOD(std::int32_t, GetFieldDetails,
                 (ICalcField* field, std::span<unsigned char> buffer, std::int32_t fieldValues), (override));
@@ -298,3 +321,97 @@ inline std::int32_t WriteText(const std::string& text, char* buffer, std::uint32
 }
 
 }  // namespace ModuleMocks
+
+// Compiled once, in ModuleMocks.cpp, instead of in every test source: the
+// strictness wrappers the tests use, and gmock's call machinery of each
+// signature above (the bulk of a mock's compile time). A signature missing
+// from the list still works; its machinery is compiled where it is used.
+#define MODULE_MOCK_SIGNATURES(X) \
+    X(ICalcField*(const char*)) \
+    X(ICalcField*(const char*, std::uint16_t)) \
+    X(ICalcField*(std::uint16_t)) \
+    X(ICalcForm*()) \
+    X(ICalcForm*(ICalcForm*, std::int32_t)) \
+    X(ICalcForm*(ICalcForm*, std::uint16_t, std::int32_t)) \
+    X(ICalcForm*(const char*, std::int32_t, std::span<const unsigned char>, std::span<const unsigned char>, \
+                 std::span<const unsigned char>, std::span<const unsigned char>)) \
+    X(ICalcForm*(std::uint16_t, ICalcForm*)) \
+    X(ICalcForm*(std::uint16_t, std::int32_t)) \
+    X(ICalcForm*(std::uint16_t, std::int32_t, ICalcForm*)) \
+    X(ICalcForm*(std::uint16_t, std::uint16_t)) \
+    X(IFormManager*()) \
+    X(IFormManager*(const char*)) \
+    X(IPrintElement*(std::int32_t)) \
+    X(IPrintItem*()) \
+    X(IPrintItem*(std::int32_t)) \
+    X(IPrintManager*()) \
+    X(const char*()) \
+    X(double()) \
+    X(std::int32_t()) \
+    X(std::int32_t(ICalcField*, std::span<unsigned char>)) \
+    X(std::int32_t(ICalcField*, std::span<unsigned char>, std::int32_t)) \
+    X(std::int32_t(ICalcForm*)) \
+    X(std::int32_t(ICalcForm*, std::int32_t)) \
+    X(std::int32_t(ICalcForm*, std::uint16_t)) \
+    X(std::int32_t(char*, std::uint32_t)) \
+    X(std::int32_t(char*, std::uint32_t, std::uint16_t)) \
+    X(std::int32_t(char*, std::uint32_t, std::uint16_t, std::uint16_t)) \
+    X(std::int32_t(const char*)) \
+    X(std::int32_t(const char*, const char*, std::uint32_t)) \
+    X(std::int32_t(const char*, std::int32_t)) \
+    X(std::int32_t(const char*, std::int32_t, std::span<const unsigned char>, std::span<const unsigned char>, \
+                   std::span<const unsigned char>, std::int32_t)) \
+    X(std::int32_t(const char*, std::span<char>)) \
+    X(std::int32_t(const char*, std::span<unsigned char>)) \
+    X(std::int32_t(const char*, std::uint32_t)) \
+    X(std::int32_t(double)) \
+    X(std::int32_t(std::int32_t)) \
+    X(std::int32_t(std::int32_t, char*, std::uint32_t)) \
+    X(std::int32_t(std::int32_t, std::int32_t, PrintListItem&)) \
+    X(std::int32_t(std::int64_t)) \
+    X(std::int32_t(std::span<const unsigned char>)) \
+    X(std::int32_t(std::span<unsigned char>)) \
+    X(std::int32_t(std::uint16_t)) \
+    X(std::int32_t(std::uint16_t, std::int32_t)) \
+    X(std::int32_t(std::uint16_t, std::span<unsigned char>)) \
+    X(std::int32_t(std::uint16_t, std::uint16_t)) \
+    X(std::int32_t(std::uint16_t, std::uint16_t, std::int32_t, FieldLink&)) \
+    X(std::int32_t(std::uint16_t, std::uint32_t)) \
+    X(std::int32_t(std::uint32_t)) \
+    X(std::int64_t()) \
+    X(std::int64_t(const char*)) \
+    X(std::uint16_t()) \
+    X(std::uint16_t(const char*)) \
+    X(std::uint16_t(std::uint16_t, const char*, std::uint16_t)) \
+    X(std::uint16_t(std::uint16_t, std::int32_t)) \
+    X(std::uint32_t()) \
+    X(std::uint32_t(ICalcField*)) \
+    X(std::uint32_t(ICalcField*, std::int32_t)) \
+    X(std::uint32_t(const char*)) \
+    X(std::uint32_t(std::uint16_t)) \
+    X(void()) \
+    X(void(IFormManager*)) \
+    X(void(IPrintItem*)) \
+    X(void(IPrintManager*)) \
+    X(void(ITaxAppObject*)) \
+    X(void(const char*)) \
+    X(void(std::int32_t)) \
+    X(void(std::uint16_t)) \
+    X(void(std::uint32_t, std::int32_t)) \
+    X(void(void*)) \
+    X(void*())
+
+#define MODULE_MOCK_EXTERN_SIGNATURE(...) \
+    extern template class ::testing::internal::FunctionMocker<__VA_ARGS__>;
+MODULE_MOCK_SIGNATURES(MODULE_MOCK_EXTERN_SIGNATURE)
+#undef MODULE_MOCK_EXTERN_SIGNATURE
+
+#define MODULE_MOCK_CLASSES(X) \
+    X(MockCalcField) X(MockCalcForm) X(MockFormManager) X(MockPrintElement) X(MockPrintItem) X(MockPrintManager) \
+    X(MockTaxAppObject)
+
+#define MODULE_MOCK_EXTERN_WRAPPERS(Mock) \
+    extern template class ::testing::NiceMock<ModuleMocks::Mock>; \
+    extern template class ::testing::StrictMock<ModuleMocks::Mock>;
+MODULE_MOCK_CLASSES(MODULE_MOCK_EXTERN_WRAPPERS)
+#undef MODULE_MOCK_EXTERN_WRAPPERS
