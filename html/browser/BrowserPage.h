@@ -46,7 +46,12 @@ protected:
     void childEvent(QChildEvent* event) override;
 
 private:
+    void TakeKeyboard(QObject* engineWidget);
+    void OnFocusWindowChanged(QWindow* now);
+
     IEngineHost* m_host;
+    // The engine was told its page has the keyboard, the window not active.
+    bool m_keyboardGiven = false;
 };
 
 }  // namespace HtmlBrowser

@@ -1,8 +1,12 @@
 // The engine library: the one place that uses the web engine. The program
 // loads it the first time a browser needs it (BrowserEngine.h).
+#include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineContextMenuRequest>
@@ -16,6 +20,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <QWindow>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -140,6 +145,37 @@ public:
 
 private:
     const EngineServices& m_services;
+};
+
+// Qt re-creates a shown window's native window when the engine's first view
+// joins it, and the new one is not activated: a window manager would
+// activate it, with none the window stays without the keyboard (the first
+// return after start-up). A window that was active is activated again.
+class ActivationKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::PlatformSurface || !watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow()) return false;
+        if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+            // The widgets' side has already let go of the window by now.
+            if (window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle()) m_wasActive = window;
+        } else if (m_wasActive == window) {
+            m_wasActive = nullptr;
+            // Once it is shown again, unless another window took the keyboard.
+            QTimer::singleShot(0, window, [window] {
+                if (window->isVisible() && QApplication::activeWindow() == nullptr) window->activateWindow();
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_wasActive;
 };
 
 // Registers the program's scheme and "res:" with the engine. It runs as the
@@ -435,6 +471,7 @@ void BrowserPage::OnNewWindow(QWebEngineNewWindowRequest& request)
 BrowserView::BrowserView(IEngineHost* host, QWidget* parent) : QWebEngineView(parent), m_host(host)
 {
     setAcceptDrops(false);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &BrowserView::OnFocusWindowChanged);
 }
 
 void BrowserView::contextMenuEvent(QContextMenuEvent* event)
@@ -454,6 +491,15 @@ void BrowserView::contextMenuEvent(QContextMenuEvent* event)
 
 bool BrowserView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == focusProxy()) {
+        const QEvent::Type type = event->type();
+        // From here on the window's own focus tells the engine.
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut)
+            m_keyboardGiven = false;
+        else if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && !m_keyboardGiven &&
+                 !isActiveWindow())
+            TakeKeyboard(watched);
+    }
     if (event->type() == QEvent::KeyPress) return m_host->EngineKey(static_cast<QKeyEvent*>(event), watched);
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop || event->type() == QEvent::DragMove) {
         if (!m_host->EngineAcceptsDrops()) {
@@ -462,6 +508,31 @@ bool BrowserView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWebEngineView::eventFilter(watched, event);
+}
+
+// Keys or a click reached the page in a window the system has not activated
+// (no window manager gave it the keyboard back): the engine hears of the
+// keyboard only from the window's activation, and a page that never has it
+// moves between fields without their focus and blur events, so nothing the
+// user leaves is stored. The engine is told before the event reaches it.
+void BrowserView::TakeKeyboard(QObject* engineWidget)
+{
+    QFocusEvent given(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(engineWidget, &given);
+    m_keyboardGiven = true;
+    activateWindow();
+}
+
+// The keyboard went to another window before this one was activated: the
+// engine is told its page lost it, as the window's deactivation would.
+void BrowserView::OnFocusWindowChanged(QWindow* now)
+{
+    if (!m_keyboardGiven || now == nullptr || now == window()->windowHandle()) return;
+    m_keyboardGiven = false;
+    if (QWidget* engineWidget = focusProxy()) {
+        QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(engineWidget, &lost);
+    }
 }
 
 // The engine draws into a child widget it makes itself; keys and drops
@@ -491,5 +562,7 @@ extern "C" __attribute__((visibility("default"))) HtmlBrowser::IEngine* QuorinCr
     if (!services || !QCoreApplication::instance()) return nullptr;
     HtmlBrowser::RegisterSchemes(*services);
     HtmlBrowser::theEngine = new HtmlBrowser::WebEngine(*services);
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new HtmlBrowser::ActivationKeeper(app));
     return HtmlBrowser::theEngine;
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <utility>
@@ -164,6 +165,104 @@ TEST_F(ReplaceReturnBeforeStartUpFinished, NewAsksAllTheSame)
 {
     ASSERT_FALSE(Frame()->IsStartupDone());
     ExpectNewAsksAndCancelKeepsTheTyping(kTypings[0]);
+}
+
+// The keyboard taken from the main window and given to none of the
+// program's windows, as the X server does when the window that had it goes
+// away with no window manager to pass it on: the page under the keys is
+// then never told it has them, yet the keys still reach it.
+class TypingIntoAWindowNotActive : public ReplaceReturnInProgram {
+protected:
+    enum class Leave { ByTab, ByClick };
+    struct Entry {
+        const char* field;
+        const char* keys;
+        const char* stored;
+    };
+
+    void TakeTheKeyboardAway()
+    {
+        {
+            QWidget other;
+            other.show();
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return other.isActiveWindow(); }));
+        }
+        Pump();
+        ASSERT_FALSE(Frame()->isActiveWindow());
+        ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+        // Nor does anything activate the window again while keys reach it.
+        Frame()->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    }
+    void GiveTheKeyboardBack() { Frame()->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false); }
+    std::string ActiveId()
+    {
+        return BrowserTest::RunScript(*Interview()->PageBrowser(), QStringLiteral("document.activeElement.id"))
+            .toString()
+            .toStdString();
+    }
+    // Keys and clicks as the system delivers them: to the window, which
+    // hands them to its focused control. A field's keys and the Tab or click
+    // that leaves it come in one go, as typed ahead: nothing runs between
+    // them that the program asked for on the first key.
+    void TypeIntoWindow(const char* text)
+    {
+        for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(Frame()->windowHandle(), *c);
+    }
+    void ClickInto(const char* field)
+    {
+        const QVariant centre = BrowserTest::RunScript(
+            *Interview()->PageBrowser(),
+            QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                           "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];})()")
+                .arg(QString::fromStdString(ElementId(field))));
+        const QVariantList point = centre.toList();
+        ASSERT_EQ(point.size(), 2) << "no input for " << field;
+        // The engine's view fills the page browser.
+        const QPoint at = Interview()->PageBrowser()->mapTo(Frame(), QPoint(point[0].toInt(), point[1].toInt()));
+        QTest::mouseClick(Frame()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // Each entry typed, then left for the next: every one is stored as it is
+    // left, the last one by a Tab either way.
+    void TypeAndLeave(const std::vector<Entry>& entries, Leave leave)
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            // The page's own focus: its focus events are what is at stake.
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return ActiveId() == ElementId(entries[i].field); }))
+                << "the keys for " << entries[i].field << " went to " << ActiveId();
+            TypeIntoWindow(entries[i].keys);
+            if (leave == Leave::ByClick && i + 1 < entries.size())
+                ClickInto(entries[i + 1].field);
+            else
+                QTest::keyClick(Frame()->windowHandle(), Qt::Key_Tab);
+            Pump();
+        }
+    }
+};
+
+TEST_F(TypingIntoAWindowNotActive, FieldsLeftByTabOrClickAreStored)
+{
+    const std::vector<Entry> entries = {
+        {"TaxpayerFName", "Jane", "Jane"}, {"TaxpayerLName", "Doe", "Doe"}, {"TaxpayerSSN", "400001234", "400-00-1234"}};
+    for (const Leave leave : {Leave::ByTab, Leave::ByClick}) {
+        SCOPED_TRACE(leave == Leave::ByTab ? "left by Tab" : "left by a click");
+        PressNew();
+        WaitForFirstField(1);
+        TakeTheKeyboardAway();
+        // The middle initial lies between the first and last names.
+        std::vector<Entry> typed = entries;
+        if (leave == Leave::ByTab) typed.insert(typed.begin() + 1, {"TaxpayerMName", "", ""});
+        TypeAndLeave(typed, leave);
+        for (const Entry& entry : entries)
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return StoredText(entry.field) == entry.stored; }, 5000))
+                << entry.field << " holds \"" << StoredText(entry.field) << '"';
+        GiveTheKeyboardBack();
+        // Back to the client manager for the next case, the return dropped.
+        TestSupport::PromptScript prompts;
+        prompts.Expect(kModifiedQuestion, platform::IDNO);
+        QTest::mouseClick(Frame()->GetTaxBar()->Button(ProgramCommand::ClientManager), Qt::LeftButton);
+        Pump();
+        ASSERT_TRUE(app->IsClientManagerActive());
+    }
 }
 
 }  // namespace
