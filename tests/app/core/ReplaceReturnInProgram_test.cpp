@@ -196,7 +196,7 @@ protected:
     void GiveTheKeyboardBack() { Frame()->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false); }
     std::string ActiveId()
     {
-        return BrowserTest::RunScript(*Interview()->PageBrowser(), QStringLiteral("document.activeElement.id"))
+        return BrowserTest::RunScript(*Interview()->PageHost().Browser(), QStringLiteral("document.activeElement.id"))
             .toString()
             .toStdString();
     }
@@ -211,14 +211,14 @@ protected:
     void ClickInto(const char* field)
     {
         const QVariant centre = BrowserTest::RunScript(
-            *Interview()->PageBrowser(),
+            *Interview()->PageHost().Browser(),
             QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
                            "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];})()")
                 .arg(QString::fromStdString(ElementId(field))));
         const QVariantList point = centre.toList();
         ASSERT_EQ(point.size(), 2) << "no input for " << field;
         // The engine's view fills the page browser.
-        const QPoint at = Interview()->PageBrowser()->mapTo(Frame(), QPoint(point[0].toInt(), point[1].toInt()));
+        const QPoint at = Interview()->PageHost().Browser()->mapTo(Frame(), QPoint(point[0].toInt(), point[1].toInt()));
         QTest::mouseClick(Frame()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     }
     // Each entry typed, then left for the next: every one is stored as it is
@@ -261,7 +261,7 @@ TEST_F(TypingIntoAWindowNotActive, FieldsLeftByTabOrClickAreStored)
         prompts.Expect(kModifiedQuestion, platform::IDNO);
         QTest::mouseClick(Frame()->GetTaxBar()->Button(ProgramCommand::ClientManager), Qt::LeftButton);
         Pump();
-        ASSERT_TRUE(app->IsClientManagerActive());
+        ASSERT_TRUE(app->Views().IsClientManagerActive());
     }
 }
 
