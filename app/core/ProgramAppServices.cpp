@@ -33,7 +33,7 @@
 
 using TaxApp::ViewKind;
 
-ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application)
+ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application), viewServices_(application)
 {
     previousOpener = Forms::SetFormOpener(this);
     previousPrinter = Forms::SetFormPrinter(this);
@@ -203,7 +203,7 @@ platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
     switch (kind) {
     case ViewKind::ClientManager: return new CClientManager(parent);
     case ViewKind::Interview: {
-        auto* view = new CTaxView(parent);
+        auto* view = new CTaxView(parent, InterviewViewRoles());
         view->SetInterview(&theInterviewManager, &theModuleManager);
         // ISRETURNSAVED saves through the program's Save and answers what it did.
         theInterviewManager.SetSaveReturnHandler([this] {
@@ -283,7 +283,7 @@ void ProgramAppServices::RefreshStepTabs(platform::ui::View& view)
 int ProgramAppServices::CurrentStep(const platform::ui::View& view)
 {
     const auto* interview = dynamic_cast<const CTaxView*>(&view);
-    return interview != nullptr ? interview->CurrentStep() : 0;
+    return interview != nullptr ? interview->StepBar().CurrentStep() : 0;
 }
 
 void ProgramAppServices::RefreshFormDisplay(platform::ui::View& view)

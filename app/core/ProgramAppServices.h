@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ProgramViewServices.h"
 #include "app/core/TaxAppRoles.h"
 #include "app/frame/FormsViewServices.h"
 #include "forms/supporting/SupportingFormDialogs.h"
@@ -69,6 +70,11 @@ public:
     // --- the views: CClientManager, CTaxView, CFormsSplitterView,
     // CReportView ---
     platform::ui::View* MakeView(TaxApp::ViewKind kind, QWidget* parent) override;
+    // The roles the interview view is made with (ProgramViewServices); a
+    // test may put one of its own in.
+    virtual MainViewServices InterviewViewRoles() { return viewServices_.Services(); }
+    // Where the page buttons' owners register.
+    PageRequests::PageButtonRouter<CTaxView>& PageButtons() { return viewServices_.PageButtons(); }
     bool IsViewOf(TaxApp::ViewKind kind, const platform::ui::View& view) override;
     void StartQuestion(platform::ui::View& view, const std::string& script, const std::string& question,
                        int flags) override;
@@ -120,6 +126,7 @@ protected:
 private:
     // The start-up splash; it ends itself after four seconds.
     QPointer<CSplashDlg> splash_;
+    ProgramViewServices viewServices_;
     Forms::IFormOpener* previousOpener = nullptr;
     Forms::IFormPrinter* previousPrinter = nullptr;
 };

@@ -8,21 +8,19 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
-#include "app/core/ProgramHelpPane.h"
+#include "app/core/ProgramEfileButtons.h"
 #include "app/core/ProgramPageRequests.h"
+#include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
-#include "app/frame/CTaxBar.h"
-#include "app/frame/CTaxBar.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "app/pagerequests/PageButtonRouter.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/misc/DesktopFiles.h"
-#include "forms/details/CDetailsDlg.h"
-#include "forms/details/FieldDetails.h"
 #include "forms/edit/EntryServices.h"
 #include "html/browser/CTaxIVBrowserDlg.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
@@ -34,7 +32,6 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
 #include "modules/host/CTaxModuleManager.h"
-#include "partners/PartnerConsent.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -56,7 +53,8 @@ CMainFrame* MakeFrame(ProgramFrameServices& services, const FrameMaker& makeFram
 class Program final : public TaxApp::IProgram, public TaxApp::ITemplateClasses {
 public:
     Program(CTaxApp& app, std::unique_ptr<ProgramAppServices> appServices, FrameMaker frameMaker)
-        : documentServices(app), frameServices(app), services(std::move(appServices)), makeFrame(std::move(frameMaker))
+        : pageSteps(app), efileButtons(app), documentServices(app), frameServices(app), services(std::move(appServices)),
+          makeFrame(std::move(frameMaker))
     {
     }
 
@@ -72,6 +70,12 @@ public:
     TaxApp::IReturnPages& ReturnPages() override { return *services; }
     TaxApp::IDeviceRecord& DeviceRecord() override { return *services; }
     TaxApp::IStartupServices& StartupServices() override { return *services; }
+
+    // The page buttons' owners; they outlive the router (in services).
+    ProgramPageSteps pageSteps;
+    ProgramEfileButtons efileButtons;
+    ProgramPartners partners;
+    PageRequests::PageButtonRouter<CTaxView>& PageButtons() { return services->PageButtons(); }
 
 private:
     ProgramDocumentServices documentServices;
@@ -91,14 +95,6 @@ void InstallModifiedHandler()
     });
 }
 
-// A page's details link opens the same dialog as the forms; the page then
-// learns whether the field has details.
-bool OpenDetailsFromPage(QWidget* owner, const FormRec& field, bool /*amount*/)
-{
-    Forms::OpenLineItemDetails(theModuleManager, field, owner);
-    return Forms::FieldDetails(theModuleManager, field).HasDetails();
-}
-
 class ProductBrowserContext final : public IBrowserLaunchContext {
 public:
     std::string RedirectSourceCode() override
@@ -116,13 +112,21 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     // The attached documents, the preparer data and Send Mail come with
     // their own work; until then the
     // document's services answer for them (ProgramDocumentServices).
-    app.Install(std::make_unique<Program>(app, std::move(services), std::move(makeFrame)));
+    auto program = std::make_unique<Program>(app, std::move(services), std::move(makeFrame));
+    // Each page button goes to the owner its row names
+    // (app/pagerequests/PageButtons.cpp); a row whose owner is not
+    // registered tells the user its function is not available yet.
+    using PageRequests::ButtonRole;
+    PageRequests::PageButtonRouter<CTaxView>& buttons = program->PageButtons();
+    buttons.Register(ButtonRole::PageSteps, &program->pageSteps);
+    buttons.Register(ButtonRole::Efile, &program->efileButtons);
+    buttons.Register(ButtonRole::Partners, &program->partners);
+    ProgramPageRequests::InstallBrowserServices(app);
+    app.Install(std::move(program));
     InstallModifiedHandler();
     theModuleManager.SetTransactionManager(&Quorin::QuorinTransactionManager::Program());
-    ProgramEfile::Install(app);
-    ProgramPageRequests::Install(app);
-    ProgramPartners::Install();
-    ProgramHelpPane::Install(app);
+    ProgramEfile::Install();
+    ProgramPartners::InstallMarkupServices();
     // Links to the redirect page carry the product's source code where the
     // edition has one.
     static ProductBrowserContext browserContext;
@@ -135,13 +139,6 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         LocalMasterFormStore store(MiscDesktop::GetDataFolder(false) + "/MasterForms");
         MasterForms(host).FillNewReturn(store);
     });
-    // The partner offer's consent page is checked by the partner service.
-    CTaxView::SetPartnerConsentCheck([](const stQuestion& question, CTaxModuleManager& host) {
-        return Quorin::PartnerConsent::OnLeaveQuestion(host, question.m_strScript, question.m_strName,
-                                                       question.m_formRec.moduleIndex);
-    });
-    CTaxView::SetDetailsOpener(&OpenDetailsFromPage);
-    CTaxBar::SetProgramSources(&theModuleManager);
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {
         static Forms::ProgramEntryServices entry(&theModuleManager);

@@ -16,6 +16,7 @@
 #include "app/core/ProgramPartners.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
+#include "app/pagerequests/PageButtons.h"
 #include "efile/attachments/MefAttachments.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "efile/fraud/FraudRecord.h"
@@ -319,8 +320,7 @@ bool ValidPtin(const std::string& ptin)
 
 void NotAvailableYet(const std::string& what)
 {
-    platform::MessageBox(what + " is not available yet in this version of the program.", kCaption,
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBox(PageRequests::NotAvailableMessage(what), kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // ----- the program's answers to the submission record -----
@@ -629,13 +629,10 @@ bool RefreshStatuses(CTaxModuleManager& host)
     return true;
 }
 
-void Install(CTaxApp& app)
+void Install()
 {
     Quorin::SetSubmissionEnvironment(&SubmissionEnvironment());
     Quorin::SetMefAttachmentQuery(&AskMefAttachments);
-    CTaxView::SetPageButtonHandler([&app](CTaxView& view, const std::string& button, const std::string& script) {
-        OnPageButton(app, view, button, script);
-    });
 }
 
 }  // namespace ProgramEfile

@@ -87,7 +87,7 @@ bool MayFile(CTaxModuleManager& host, const Quorin::TransactionManager& record, 
 bool CheckReturningOnlineUser(CTaxModuleManager& host);
 void QueryTrustedCustomerCode(CTaxModuleManager& host, const std::string& prepId);
 
-// The page buttons of the filing pages, as the interview view hands them on.
+// The page buttons of the filing pages (their owner ProgramEfileButtons).
 void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const std::string& script);
 
 // Asks the e-file status service about the open return and keeps each
@@ -108,9 +108,9 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
 void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager& record,
                              const Misc::IpInfo& address);
 
-// Installs the page buttons into the interview view, the answer to the
-// interview's attachment questions and the submission environment.
-void Install(CTaxApp& app);
+// Installs the answer to the interview's attachment questions and the
+// submission environment.
+void Install();
 
 // The message of a function whose part of the program is not there yet: the
 // user is told, never left with nothing.

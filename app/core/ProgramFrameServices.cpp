@@ -144,6 +144,11 @@ std::optional<IFrameModules::ActiveModule> ProgramFrameServices::GetActiveModule
     return active;
 }
 
+CTaxModuleManager* ProgramFrameServices::ModuleHost()
+{
+    return &theModuleManager;
+}
+
 int ProgramFrameServices::LoadNewStateModules()
 {
     int loaded = 0;

@@ -47,6 +47,7 @@ public:
     int GetLoadedModuleCount() override;
     std::optional<ActiveModule> GetActiveModule(int position) override;
     int LoadNewStateModules() override;
+    CTaxModuleManager* ModuleHost() override;
 
     // IFrameReturns
     bool OpenClientReturn(const Tax::PracticeClient& client) override;

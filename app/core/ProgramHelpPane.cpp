@@ -87,18 +87,18 @@ public:
 
 }  // namespace
 
-void Install(CTaxApp& /*app*/)
+QWidget* MakePane(QWidget* parent)
 {
     static ProgramHelpActions actions;
-    CTaxView::SetHelpPaneFactory([](QWidget* parent) -> QWidget* {
-        // Like the interview's pages, the pane is a page only where the
-        // program prepared the web engine.
-        if (!CTaxView::UsesPageBrowser()) return nullptr;
-        return new CHelpNavView(&theModuleManager, &theInterviewManager, actions, parent);
-    });
-    CTaxView::SetHelpPaneRebuildHook([](CTaxView&, QWidget* pane, const stQuestion&) {
-        if (auto* help = qobject_cast<CHelpNavView*>(pane)) help->BuildPane();
-    });
+    // Like the interview's pages, the pane is a page only where the program
+    // prepared the web engine.
+    if (!MainViewPageHost::UsesPageBrowser()) return nullptr;
+    return new CHelpNavView(&theModuleManager, &theInterviewManager, actions, parent);
+}
+
+void Rebuild(QWidget& pane)
+{
+    if (auto* help = qobject_cast<CHelpNavView*>(&pane)) help->BuildPane();
 }
 
 }  // namespace ProgramHelpPane

@@ -4,10 +4,13 @@
 // list, the interview's questions, web pages in the user's browser).
 #pragma once
 
-class CTaxApp;
+class QWidget;
 
 namespace ProgramHelpPane {
 
-void Install(CTaxApp& app);
+// The pane as a child of `parent`; null where the web engine is not prepared.
+QWidget* MakePane(QWidget* parent);
+// The pane's page built again for the question on screen.
+void Rebuild(QWidget& pane);
 
 }  // namespace ProgramHelpPane

@@ -1,33 +1,23 @@
 #include "app/core/ProgramPageRequests.h"
 
-#include <QDate>
-#include <chrono>
-#include <thread>
-
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramPageSteps.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
-#include "app/pagerequests/PageButtons.h"
+#include "app/pagerequests/PageButtonRouter.h"
 #include "app/pagerequests/PageLinks.h"
 #include "app/pagerequests/PageNavigation.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "efile/device/DeviceIdentifier.h"
-#include "forms/edit/EntryServices.h"
-#include "forms/overrides/OverrideRules.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBrowserDlg.h"
-#include "interview/pages/qrml/QRMLInterview.h"
-#include "interview/pages/qrml/QRMLInterviewBrowser.h"
-#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
-#include "modules/interface/ICalcForm.h"
-#include "modules/interface/IFormManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
 #include "online/http/UrlBuilder.h"
@@ -35,22 +25,12 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
-#include "platform/ui/Window.h"
-#include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CPlanningDlg.h"
 
 namespace ProgramPageRequests {
 
-namespace {
-
 using namespace PageRequests;
-
-CTaxView::PageButtonHandler& EfileButtons()
-{
-    static CTaxView::PageButtonHandler handler;
-    return handler;
-}
 
 void NotAvailable(const std::string& function, const std::string& waitsFor)
 {
@@ -70,164 +50,7 @@ bool FeatureOn(CTaxApp& app, const std::string& feature)
     return false;
 }
 
-// The page's focused field, resolved over the page's own fields.
-ResolvedField FocusedField(CTaxView& view)
-{
-    if (view.PageModel() == nullptr) return {};
-    return view.PageModel()->ResolveElementId(view.ActiveElement().id);
-}
-
-class ViewActions : public IPageButtonActions {
-public:
-    ViewActions(CTaxApp& app, CTaxView& view) : app_(app), view_(view) {}
-
-    void Continue() override { view_.Continue(); }
-    void NextQuestion() override { view_.Continue(); }
-    void GoToQuestion(const std::string& script, const std::string& question, int flags) override
-    {
-        view_.GoToQuestion(script, question, flags);
-    }
-    void MarkReviewFromForm() override
-    {
-        if (stQuestion* question = theInterviewManager.GetCurrentQuestion())
-            app_.WriteProfileInt("FORMSTREE", "ExpCopy", question->m_formRec.copyNumber);
-    }
-    void DeleteQuestionCopy() override
-    {
-        if (stQuestion* question = theInterviewManager.GetCurrentQuestion(); question && question->m_formRec.formId)
-            view_.DeleteCopies({question->m_formRec});
-    }
-    void Command(int id, bool send) override
-    {
-        platform::ui::FrameWindow* frame = app_.GetMainWnd();
-        if (frame == nullptr) return;
-        if (send)
-            frame->SendMessage(platform::ui::WM_COMMAND, static_cast<platform::ui::WPARAM>(id));
-        else
-            frame->PostCommand(static_cast<platform::ui::CommandId>(id));
-    }
-    void PostFrameMessage(unsigned message) override
-    {
-        if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) frame->PostMessage(message, 0, 0);
-    }
-    void SaveReturn() override
-    {
-        Command(platform::ui::ID_FILE_SAVE, true);
-        app_.Settings().autoSave = 0;
-    }
-    bool StartDelayedBackup() override
-    {
-        platform::ui::FrameWindow* frame = app_.GetMainWnd();
-        if (frame == nullptr) return true;
-        const platform::ui::WindowHandle handle = frame->Handle();
-        try {
-            std::thread([handle] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                platform::ui::PostMessage(handle, platform::ui::WM_COMMAND, ProgramCommand::BackupClientReturns, 0);
-            }).detach();
-        } catch (...) {
-            return false;
-        }
-        return true;
-    }
-    void CheckForUpdates() override { app_.Online().CheckForUpdates(); }
-    void OpenHelpLink(const std::string& link) override { NotAvailable("The help topic \"" + link + "\"", "help"); }
-    void OpenWebLink(int code) override { ::OpenWebLink(code, {}); }
-    bool HasFederalModule() override { return theModuleManager.GetFederalModule() != nullptr; }
-    void SetFederalValue(const std::string& name, int value) override
-    {
-        ModuleAccess::SetFieldValue(theModuleManager.GetFederalModule(), name.c_str(), value, 0);
-    }
-    bool FeatureEnabled(const std::string& feature) override { return FeatureOn(app_, feature); }
-    bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
-    void ClearOverride() override { view_.OnFieldCommand(ProgramCommand::ClearOverride); }
-    bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
-    void ImportPriorYearReturn() override { app_.Import().ImportPriorYearReturn(); }
-    void ClearEstimate() override
-    {
-        const ResolvedField target = FocusedField(view_);
-        auto* services = dynamic_cast<Forms::IFieldStateServices*>(&view_.EntryServices());
-        if (!target || services == nullptr) return;
-        Forms::ClearEstimate(*target.field, *services);
-        view_.RefreshPageValues();
-    }
-    void PrintFederalForm(const std::string& form, bool) override
-    {
-        CTaxModule* federal = theModuleManager.GetFederalModule();
-        IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
-        const std::uint16_t id = forms != nullptr ? forms->GetFormId(form.c_str()) : 0;
-        ICalcForm* copy = id != 0 ? forms->GetFormCopy(id, 1) : nullptr;
-        if (copy == nullptr) {
-            Tax::Log(2, ("The page asked to print " + form + ", which the return does not have").c_str());
-            return;
-        }
-        app_.Printing().PrintFormCopy(FormRec{1, 0, id, copy->GetCopyNumber(), 0});
-    }
-    void PrintPageFieldForm() override
-    {
-        const ResolvedField target = FocusedField(view_);
-        stQuestion* question = theInterviewManager.GetCurrentQuestion();
-        if (!target || question == nullptr) return;
-        app_.Printing().PrintFormCopy(FormRec{question->m_formRec.moduleIndex, 0, target.copy->GetFormId(),
-                                              target.copy->GetCopyNumber(), 0});
-    }
-    void PrintReturn(const std::string& module, bool efile) override
-    {
-        CTaxModule* chosen = nullptr;
-        if (!module.empty()) {
-            chosen = theModuleManager.FindModule(module.c_str());
-            if (chosen == nullptr) {
-                Tax::Log(2, ("Invalid script in IDC_EFPRINTRETURN button: " + module).c_str());
-                return;
-            }
-        } else if (stQuestion* question = theInterviewManager.GetCurrentQuestion()) {
-            chosen = theModuleManager.GetModuleAt(question->m_formRec.moduleIndex);
-        }
-        if (chosen == nullptr) chosen = theModuleManager.GetFederalModule();
-        if (chosen == nullptr) return;
-        if (!chosen->IsFederal()) {
-            NotAvailable("Printing a state return", "the print center's state returns");
-            return;
-        }
-        if (efile) Tax::Log(3, "The e-file copy of the return prints as the return");
-        app_.Printing().PrintOpenReturn(TaxApp::PrintRoad::Dialog);
-    }
-    void PrintQuestion() override
-    {
-        if (QRMLInterviewBrowser* browser = view_.PageBrowser())
-            browser->PrintWithHeaderFooter({}, QDate::currentDate().toString("MM/dd/yyyy").toStdString());
-    }
-    void RunReview(const ReviewSwitches&, bool saveFirst) override
-    {
-        if (saveFirst)
-            SaveReturn();
-        else
-            app_.Settings().autoSave = 0;
-        NotAvailable("The review of the return", "the review-alert generator");
-        // What every run leaves behind: fresh audit results, the alert marks cleared.
-        CTaxModule* federal = theModuleManager.GetFederalModule();
-        if (federal == nullptr) return;
-        if (IFormManager* forms = federal->GetFormManager()) {
-            const std::uint16_t audit = forms->GetFormId("USFAudit");
-            if (ICalcForm* copy = audit != 0 ? forms->GetFormCopy(audit, 1) : nullptr) copy->Recalculate();
-        }
-        SetFederalValue("Modified", 0);
-        SetFederalValue("EFAlerted", 0);
-    }
-    void NotAvailable(const std::string& function, const std::string& waitsFor) override
-    {
-        ProgramPageRequests::NotAvailable(function, waitsFor);
-    }
-    void EfileButton(const std::string& name, const std::string& script) override
-    {
-        const CTaxView::PageButtonHandler handler = EfileButtons();
-        if (handler) handler(view_, name, script);
-    }
-
-private:
-    CTaxApp& app_;
-    CTaxView& view_;
-};
+namespace {
 
 // A pop-up over a page: a program page, or a page of the web site composed
 // by the program.
@@ -241,11 +64,29 @@ void ShowPopup(CTaxView& view, const std::string& address, const NavigationStep&
     dialog.DoModal();
 }
 
+}  // namespace
+
+void OnPageButton(const PageButtonRouter<CTaxView>& buttons, CTaxView& view, const std::string& name,
+                  const std::string& script)
+{
+    const ButtonRoute route = buttons.Route(view, name, script);
+    switch (route.outcome) {
+    case ButtonOutcome::Answered: break;
+    case ButtonOutcome::NotAvailable:
+        NotAvailable(route.row->function, ButtonRoleName(route.row->owner));
+        break;
+    case ButtonOutcome::NoRow:
+        // The page's scripts name buttons of other editions and years too.
+        Tax::Log(3, ("The page button " + name + " is no button of this program").c_str());
+        break;
+    }
+}
+
 int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFrame)
 {
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     const bool retail = product != nullptr && (product->isEdition(7) || product->isEdition(8));
-    const NavigationDecision decision = DecideNavigation(url, inFrame, view.PageAddress(), retail);
+    const NavigationDecision decision = DecideNavigation(url, inFrame, view.PageHost().Address(), retail);
     for (const NavigationStep& step : decision.steps) {
         switch (step.action) {
         case NavigationAction::PageDialog: ShowPopup(view, step.address, step); break;
@@ -271,7 +112,6 @@ int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFr
 
 int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
 {
-    ViewActions actions(app, view);
     const LinkDecision decision = DecidePageLink(link);
     for (const LinkStep& step : decision.steps) {
         switch (step.action) {
@@ -285,7 +125,7 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::Message: platform::MessageBox(step.text, "Quorin", platform::MB_OK); break;
         case LinkAction::WebLink: ::OpenWebLink(step.code, {}); break;
         case LinkAction::Redirect: UrlBuilder(1, "tax_redirect.asp?link=" + step.text, true, false); break;
-        case LinkAction::PrintQuestion: actions.PrintQuestion(); break;
+        case LinkAction::PrintQuestion: ProgramPageSteps::PrintQuestion(view); break;
         case LinkAction::ContinueCheck: view.ContinueWithCheck(step.form, step.field, step.selector); break;
         case LinkAction::HelpLink:
             Tax::Log(3, ("A page link went to the help links: " + step.text).c_str());
@@ -347,6 +187,8 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
     }
 }
 
+namespace {
+
 // The browsers' page calls reach the program: module fields a page sets, the
 // interview's state.
 class BrowserServices : public HtmlBrowser::IBrowserServices {
@@ -388,7 +230,7 @@ private:
 
 }  // namespace
 
-void Install(CTaxApp& app)
+void InstallBrowserServices(CTaxApp& app)
 {
     static std::unique_ptr<BrowserServices> browserServices;
     static std::unique_ptr<DialogServices> dialogServices;
@@ -396,18 +238,6 @@ void Install(CTaxApp& app)
     dialogServices = std::make_unique<DialogServices>(app);
     HtmlBrowser::SetBrowserServices(browserServices.get());
     Html::SetBrowserDlgServices(dialogServices.get());
-
-    EfileButtons() = CTaxView::SetPageButtonHandler([&app](CTaxView& view, const std::string& name,
-                                                           const std::string& script) {
-        ViewActions actions(app, view);
-        DispatchPageButton(actions, name, script);
-    });
-    CTaxView::SetPageNavigationHandler([&app](CTaxView& view, const std::string& url, bool inFrame) {
-        return OnNavigation(app, view, url, inFrame);
-    });
-    CTaxView::SetViewCommandHandler(
-        [&app](CTaxView& view, int command) { return OnViewCommand(app, view, command); });
-    CTaxView::SetPageLinkHandler([&app](CTaxView& view, const std::string& link) { return OnLink(app, view, link); });
 }
 
 }  // namespace ProgramPageRequests

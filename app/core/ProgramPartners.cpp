@@ -5,6 +5,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "efile/transfer/EfileLog.h"
+#include "foundation/log/ILogger.h"
 #include "efile/record/TransactionManager.h"
 #include "forms/edit/EntryServices.h"
 #include "interview/qrml/MarkupServices.h"
@@ -16,8 +17,6 @@
 #include "partners/DebitCardClient.h"
 #include "partners/VpsClient.h"
 #include "view/controls/WaitCursor.h"
-
-namespace ProgramPartners {
 
 namespace {
 
@@ -79,7 +78,7 @@ CardMarkupServices& CardServices()
 
 }  // namespace
 
-bool OnPageButton(CTaxView& view, const std::string& button, const std::string& script)
+void ProgramPartners::OnPageButton(CTaxView& view, const std::string& button, const std::string& script)
 {
     if (button == "IDC_VPSPAYMENT") {
         {
@@ -87,7 +86,7 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
             Quorin::VpsClient(&theModuleManager).Submit();
         }
         view.Continue();
-        return true;
+        return;
     }
     if (button == "IDC_ACAPRICING") {
         {
@@ -96,7 +95,7 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
             Quorin::StoreMarketplacePremiums(&theModuleManager, StatementCopy(view, script), entry);
         }
         view.Continue();
-        return true;
+        return;
     }
     using Step = bool (Quorin::DebitCardClient::*)();
     Step step = nullptr;
@@ -106,8 +105,10 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
         step = &Quorin::DebitCardClient::Apply;
     else if (button == "IDC_DEBITCARDCHALLENGE")
         step = &Quorin::DebitCardClient::AnswerKba;
-    if (step == nullptr)
-        return false;
+    if (step == nullptr) {
+        Tax::Log(2, ("ProgramPartners::OnPageButton no answer for " + button).c_str());
+        return;
+    }
     {
         Controls::WaitCursor wait;
         // The outcome is in the card fields; the interview's next page reads them.
@@ -116,10 +117,9 @@ bool OnPageButton(CTaxView& view, const std::string& button, const std::string& 
         (client.*step)();
     }
     view.Continue();
-    return true;
 }
 
-bool EnrollAuditAssistance(CTaxModuleManager& host, Quorin::TransactionManager& record)
+bool ProgramPartners::EnrollAuditAssistance(CTaxModuleManager& host, Quorin::TransactionManager& record)
 {
     Quorin::AuditEnrollmentClient client(&host, &record);
     if (client.BuildEnrollmentBody().empty())
@@ -130,19 +130,11 @@ bool EnrollAuditAssistance(CTaxModuleManager& host, Quorin::TransactionManager& 
     return false;
 }
 
-void Install()
+void ProgramPartners::InstallMarkupServices()
 {
-    CTaxView::PageButtonHandler before = CTaxView::SetPageButtonHandler({});
-    CTaxView::SetPageButtonHandler(
-        [before](CTaxView& view, const std::string& button, const std::string& script) {
-            if (!OnPageButton(view, button, script) && before)
-                before(view, button, script);
-        });
     CardMarkupServices& services = CardServices();
     if (&Quorin::MarkupServices() != &services) {
         services.SetInner(&Quorin::MarkupServices());
         Quorin::SetMarkupServices(&services);
     }
 }
-
-}  // namespace ProgramPartners

@@ -64,7 +64,7 @@ public:
     }
     void RefreshStateStep(bool changed) override
     {
-        if (CTaxView* view = Interview()) view->RefreshStateStep(changed);
+        if (CTaxView* view = Interview()) view->StepBar().RefreshStateStep(changed);
     }
     void ShowProgramHelp() override
     {

@@ -630,6 +630,7 @@ LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
         state.formsExplorerCurrent = forms != nullptr;
         state.interviewCurrent = dynamic_cast<CTaxView*>(current) != nullptr;
         state.returnType = Tax::AppServices().GetReturnType();
+        state.host = modules_.ModuleHost();
         if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
         taxBar_->OnIdleUpdate(state, *this);
     }

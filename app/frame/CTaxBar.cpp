@@ -18,8 +18,6 @@ constexpr int kGap = 10;
 constexpr int kMeterWidth = 205;
 constexpr int kMeterHeight = 44;
 
-CTaxModuleManager* programHost = nullptr;
-
 
 }  // namespace
 
@@ -48,11 +46,6 @@ CTaxBar::CTaxBar(QWidget* parent) : QWidget(parent)
 }
 
 CTaxBar::~CTaxBar() = default;
-
-void CTaxBar::SetProgramSources(CTaxModuleManager* host)
-{
-    programHost = host;
-}
 
 bool CTaxBar::Create()
 {
@@ -145,20 +138,20 @@ void CTaxBar::OnIdleUpdate(const FrameState& state, platform::ui::CmdTarget& com
 void CTaxBar::RefreshMeter(const FrameState& state)
 {
     if (meter_ == nullptr) return;
-    if (!state.formsExplorerCurrent || !state.preferenceOn || programHost == nullptr) {
+    if (!state.formsExplorerCurrent || !state.preferenceOn || state.host == nullptr) {
         meter_->hide();
         return;
     }
     meter_->show();
     // Hidden passes read nothing; a meter shown again over the same figures
     // keeps the page it rendered.
-    const Refund::ReadingKey key{programHost->GetFiguresGeneration(), state.returnType, state.currentModuleIndex,
+    const Refund::ReadingKey key{state.host->GetFiguresGeneration(), state.returnType, state.currentModuleIndex,
                                  state.preferenceOn, false};
     if (!meterReads_.Due(key)) return;
     std::string current;
-    if (const CTaxModule* module = programHost->GetModuleAt(state.currentModuleIndex))
+    if (const CTaxModule* module = state.host->GetModuleAt(state.currentModuleIndex))
         current = Refund::ModuleName(*module);
-    Refund::Readings readings = Refund::ReadModules(*programHost, state.returnType, current);
+    Refund::Readings readings = Refund::ReadModules(*state.host, state.returnType, current);
     readings.preferenceOn = state.preferenceOn;
     addStateDisabled_ = readings.addStateDisabled;
     if (std::optional<std::string> page = meterState_.Refresh(readings)) {

@@ -41,9 +41,6 @@ public:
     // any of them fails.
     bool Create();
 
-    // The program's module host (set once at start-up), which the meter reads.
-    static void SetProgramSources(CTaxModuleManager* host);
-
     // What the idle pass needs of the frame.
     struct FrameState {
         bool formsExplorerCurrent = false;
@@ -51,6 +48,7 @@ public:
         bool preferenceOn = true;  // the preparer's refund indicator
         int returnType = 0;
         int currentModuleIndex = 0;  // module of the form the explorer shows (0: none)
+        CTaxModuleManager* host = nullptr;  // the modules the meter reads
     };
     // The idle pass (message 0x80A): every button enabled as `commands`
     // (the frame's command routing) enables its command, as a tool bar's

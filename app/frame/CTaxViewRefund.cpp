@@ -18,19 +18,9 @@ using platform::ui::LPARAM;
 using platform::ui::LRESULT;
 using platform::ui::WPARAM;
 
-QWidget* CTaxView::MakeRefundBox()
+void CTaxView::ReadRefundBox()
 {
-    refundBox_ = new CRefundBox(this);
-    if (!refundBox_->Create()) Tax::Log(2, "CTaxView: the refund box's faces did not load");
-    // The buttons' commands are the view's own.
-    connect(refundBox_, &CRefundBox::command, this,
-            [this](int id) { SendMessage(platform::ui::WM_COMMAND, static_cast<WPARAM>(id), 0); });
-    return refundBox_;
-}
-
-LRESULT CTaxView::OnRefundChanged(WPARAM, LPARAM)
-{
-    if (refundBox_ == nullptr || host_ == nullptr) return 1;
+    if (refundBox_ == nullptr || host_ == nullptr) return;
     Refund::ReadingKey key;
     key.figures = host_->GetFiguresGeneration();
     key.returnType = Tax::AppServices().GetReturnType();
@@ -38,7 +28,7 @@ LRESULT CTaxView::OnRefundChanged(WPARAM, LPARAM)
     if (const stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr)
         key.currentModuleIndex = question->m_formRec.moduleIndex;
     key.clientManagerCurrent = dynamic_cast<CClientManager*>(CMainFrame::GetCurrentView()) != nullptr;
-    if (!refundBox_->ReadingDue(key)) return 1;
+    if (!refundBox_->ReadingDue(key)) return;
     std::string current;
     if (const CTaxModule* module = host_->GetModuleAt(key.currentModuleIndex)) current = Refund::ModuleName(*module);
     Refund::Readings readings = Refund::ReadModules(*host_, key.returnType, current);
@@ -47,5 +37,4 @@ LRESULT CTaxView::OnRefundChanged(WPARAM, LPARAM)
     refundBox_->Apply(readings);
     // An amount that widened (or narrowed) the boxes moves them and what stands beside them.
     if (refundBox_->ColumnWidth() != width) RecalcLayout();
-    return 1;
 }

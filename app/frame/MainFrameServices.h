@@ -15,6 +15,7 @@
 
 class CCalendarWnd;
 class CMainFrame;
+class CTaxModuleManager;
 class QWidget;
 
 namespace Tax {
@@ -78,6 +79,8 @@ public:
     virtual std::optional<ActiveModule> GetActiveModule(int position) = 0;
     // Loads newly installed states of the current return type; how many were loaded.
     virtual int LoadNewStateModules() = 0;
+    // The module host the navigation bar's refund meter reads; null without one.
+    virtual CTaxModuleManager* ModuleHost() = 0;
 };
 
 // The open return and the preparer's client returns.

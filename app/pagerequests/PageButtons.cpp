@@ -1,7 +1,6 @@
 #include "app/pagerequests/PageButtons.h"
 
 #include <functional>
-#include <initializer_list>
 #include <utility>
 
 #include "foundation/constants/CommandIds.h"
@@ -12,20 +11,13 @@ namespace PageRequests {
 
 namespace {
 
-using Steps = std::function<int(IPageButtonActions&, const std::string& script)>;
-
-struct Button {
-    std::vector<const char*> names;
-    Steps steps;
-};
-
 int Next(IPageButtonActions& a)
 {
     a.NextQuestion();
     return 1;
 }
 
-Steps SendsCommand(int id, bool send = false)
+ButtonSteps SendsCommand(int id, bool send = false)
 {
     return [id, send](IPageButtonActions& a, const std::string&) {
         a.Command(id, send);
@@ -33,7 +25,7 @@ Steps SendsCommand(int id, bool send = false)
     };
 }
 
-Steps PrintsForm(const char* form, bool viewPdf, bool thenNext = false)
+ButtonSteps PrintsForm(const char* form, bool viewPdf, bool thenNext = false)
 {
     return [form, viewPdf, thenNext](IPageButtonActions& a, const std::string&) {
         a.PrintFederalForm(form, viewPdf);
@@ -42,7 +34,7 @@ Steps PrintsForm(const char* form, bool viewPdf, bool thenNext = false)
     };
 }
 
-Steps Reviews(ReviewSwitches switches, bool saveFirst, const char* alertField = nullptr)
+ButtonSteps Reviews(ReviewSwitches switches, bool saveFirst, const char* alertField = nullptr)
 {
     return [switches, saveFirst, alertField](IPageButtonActions& a, const std::string&) {
         if (alertField != nullptr && a.HasFederalModule()) a.SetFederalValue(alertField, 1);
@@ -52,7 +44,7 @@ Steps Reviews(ReviewSwitches switches, bool saveFirst, const char* alertField = 
     };
 }
 
-Steps GoesTo(bool fromForm)
+ButtonSteps GoesTo(bool fromForm)
 {
     return [fromForm](IPageButtonActions& a, const std::string& script) {
         const QuestionAddress address = SplitQuestionAddress(script);
@@ -62,185 +54,260 @@ Steps GoesTo(bool fromForm)
     };
 }
 
-const std::vector<Button>& Buttons()
+// A row of the page's own steps.
+ButtonRow Steps(std::vector<const char*> names, const char* function, ButtonSteps steps)
 {
-    static const std::vector<Button> table = [] {
-        std::vector<Button> rows = {
-            // Interview navigation and program commands.
-            {{"IDC_CONTINUE", "IDC_WELCOME"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.Continue();
-                 return 1;
-             }},
-            {{"IDC_QNAGUIDE", "IDC_SKIPZIDERERUDAZE", "IDC_CANCELEFILE", "IDC_CHECKEFSTATES", "IDC_FILESTATE",
-              "IDC_CHECKIFFILED", "ID_OVERRIDE_FIELD", "IDC_NO_PREPARESTATE", "IDC_NOSTARTSTATEQNA", "IDC_STATEPLANNER"},
-             [](IPageButtonActions& a, const std::string&) { return Next(a); }},
-            {{"IDC_LEFTOFF"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.PostFrameMessage(WindowMessage::ResumeLastPlace);
-                 return 1;
-             }},
-            {{"IDC_BOOKMARK"}, SendsCommand(ProgramCommand::Bookmarks)},
-            {{"IDC_STEP6"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.GoToQuestion("IV_USInterview", "Step6Prep", 1);
-                 return 1;
-             }},
-            {{"ID_BACK"}, SendsCommand(ProgramCommand::GoBack)},
-            {{"ID_BACKOUTOFIV"}, SendsCommand(ProgramCommand::BackOutOfInterview)},
-            {{"ID_HOMEPAGE"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.GoToQuestion("IV_USINTERVIEW", "Step1", 1);
-                 return 1;
-             }},
-            {{"RunScript", "NewForm", "ReviewForm"}, GoesTo(false)},
-            {{"ReviewFormFromForm"}, GoesTo(true)},
-            {{"IDC_FORMS"}, SendsCommand(ProgramCommand::Forms, true)},
-            {{"IDC_NEW"}, SendsCommand(0xE100)},
-            {{"IDC_OPEN"}, SendsCommand(0xE101)},
-            {{"IDC_SAVERETURN"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.SaveReturn();
-                 return Next(a);
-             }},
-            {{"IDC_EXIT"}, SendsCommand(0xE141)},
-            {{"IDC_BACKUP"},
-             [](IPageButtonActions& a, const std::string&) { return a.StartDelayedBackup() ? 1 : 0; }},
-            {{"IDC_UPDATES"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.CheckForUpdates();
-                 return 1;
-             }},
-            {{"IDC_INSTALLSTATE"},
-             [](IPageButtonActions& a, const std::string&) {
-                 if (a.FeatureEnabled("ADDSTATE")) a.Command(ProgramCommand::InstallState, true);
-                 return 1;
-             }},
-            {{"IDC_STARTSTATEQNA"},
-             [](IPageButtonActions& a, const std::string&) {
-                 if (a.HasFederalModule()) a.SetFederalValue("STATEQNAY", 1);
-                 return Next(a);
-             }},
-            {{"IDC_CANCELPIGGYBACK"},
-             [](IPageButtonActions& a, const std::string&) {
-                 if (!a.HasFederalModule()) return 1;
-                 a.SetFederalValue("CancelPiggyback", 1);
-                 return Next(a);
-             }},
-            {{"IDC_DELETEFORM"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.DeleteQuestionCopy();
-                 return 1;
-             }},
-            {{"IDC_COMPARE"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.OpenHelpLink("program help/compchart.htm");
-                 return 1;
-             }},
-            {{"IDC_GAINSKEEPER"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.OpenWebLink(29);
-                 return 1;
-             }},
-            {{"IDC_PREPLIST"}, SendsCommand(ProgramCommand::Preparers)},
-            {{"IDC_MASTER_CBF"}, SendsCommand(ProgramCommand::MasterChargeByForm)},
-            {{"IDC_MASTER_INVOICE"}, SendsCommand(ProgramCommand::MasterInvoice)},
-            {{"IDC_MASTER_INSTR_LETTER"}, SendsCommand(ProgramCommand::MasterInstructionLetter)},
-            {{"IDC_MASTER_CLIENT_STATUS"}, SendsCommand(ProgramCommand::MasterClientStatus)},
-            {{"IDC_MASTER_SECURITY"}, SendsCommand(ProgramCommand::MasterSecurity)},
-            {{"IDC_MASTER_DIRECTORIES"}, SendsCommand(ProgramCommand::MasterDirectories)},
-            {{"IDC_MASTER_GENERAL"}, SendsCommand(ProgramCommand::MasterGeneral)},
-            {{"IDC_PREPPREFS"}, SendsCommand(ProgramCommand::PreparerPreferences)},
-            {{"IDC_CLIENT_ORGANIZER"}, SendsCommand(ProgramCommand::ClientOrganizer)},
-            {{"IDC_DONATIONASSISTANT"}, SendsCommand(ProgramCommand::DonationAssistant, true)},
-
-            // Printing.
-            {{"IDC_PRINTUSWRALAPP"}, PrintsForm("USWRALAPP", false, true)},
-            {{"IDC_PRINTW4"}, PrintsForm("USDW4", true)},
-            {{"IDC_FAFSA"}, PrintsForm("USWFAFSAIntro", true)},
-            {{"IDC_PRINTPRIORYRCOMP"}, PrintsForm("USWPriorYr", false)},
-            {{"IDC_PRINTJTVSSEP"}, PrintsForm("USWJtVsSep", false)},
-            {{"IDC_PRINTTAXCALC"}, PrintsForm("USWTaxCalc", true)},
-            {{"IDC_PRINTK1LETTER"}, PrintsForm("USWK1Letter", true)},
-            {{"IDC_PRINTFORM", "IDC_PDFPRINTFORM"},
-             [](IPageButtonActions& a, const std::string&) {
-                 if (a.FeatureEnabled("PREVIEWFORMPRINTING")) a.PrintPageFieldForm();
-                 return 1;
-             }},
-            {{"IDC_PRINTRETURN", "IDC_PRINTSTATERETURN"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.PrintReturn({}, false);
-                 return 1;
-             }},
-            {{"IDC_EFPRINTRETURN", "IDC_EFPRINTSTATERETURN"},
-             [](IPageButtonActions& a, const std::string& script) {
-                 if (a.FeatureEnabled("EFILE")) a.PrintReturn(script, true);
-                 return 1;
-             }},
-            {{"IDC_PRINTQUESTION"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.PrintQuestion();
-                 return 1;
-             }},
-
-            // Reviews of the return.
-            {{"IDC_STARTTAXSAVINGAUDITS"}, Reviews({0, 0, 0, 0, 0, 0}, true)},
-            {{"IDC_STARTEFAUDITS", "IDC_START1040SSEFAUDITS", "IDC_START1040NREFAUDITS"},
-             Reviews({1, 1, 0, 1, 1, 0}, true)},
-            {{"IDC_STARTBANKAUDITS"}, Reviews({0, 0, 0, 1, 0, 0}, true)},
-            {{"IDC_STARTEXTENSIONAUDITS"}, Reviews({0, 0, 0, 1, 1, 0}, true)},
-            {{"IDC_STARTAUDITS"}, Reviews({0, 1, 1, 1, 0, 0}, false)},
-            {{"IDC_START1040SSAUDITS"}, Reviews({0, 1, 1, 1, 0, 0}, false, "1040SSAlerts")},
-            {{"IDC_START1040NRAUDITS"}, Reviews({0, 1, 1, 1, 0, 0}, false, "1040NRAlerts")},
-
-            // Field edits.
-            {{"ID_CLEAR_OVERRIDE"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.ClearOverride();
-                 return Next(a);
-             }},
-            {{"ID_CLEAR_ESTIMATE"},
-             [](IPageButtonActions& a, const std::string&) {
-                 a.ClearEstimate();
-                 return Next(a);
-             }},
-        };
-        // The OFX import asks its feature and the preparer right before
-        // saying it is not there yet, as it will before its dialog.
-        rows.push_back({{"IDC_IMPORTOFX"}, [](IPageButtonActions& a, const std::string&) {
-                            if (a.FeatureEnabled("OFX") && a.PrepUserRight(5))
-                                a.NotAvailable("The brokerage (1099) import", "data imports");
-                            return 1;
-                        }});
-        rows.push_back({{"IDC_IMPORT"}, [](IPageButtonActions& a, const std::string&) {
-                            if (!a.PrepUserRight(5)) return 1;
-                            a.ImportPriorYearReturn();
-                            return a.IsBusinessReturn() ? Next(a) : 1;
-                        }});
-        rows.push_back({{"IDC_IMPORT_W2"}, [](IPageButtonActions& a, const std::string&) {
-                            if (a.PrepUserRight(5) && a.FeatureEnabled("W2IMPORT"))
-                                a.NotAvailable("The W-2 import", "data imports");
-                            return 1;
-                        }});
-        for (const PendingButton& pending : PendingButtons()) {
-            const std::string function = pending.function;
-            const std::string waitsFor = pending.waitsFor;
-            rows.push_back({{pending.name}, [function, waitsFor](IPageButtonActions& a, const std::string&) {
-                                a.NotAvailable(function, waitsFor);
-                                return 1;
-                            }});
-        }
-        return rows;
-    }();
-    return table;
+    return {std::move(names), ButtonRole::PageSteps, function, std::move(steps)};
 }
 
-constexpr const char* kEfileButtons[] = {
-    "IDC_CREATETRANSEFFILE", "IDC_CREATEEFFILE", "IDC_TRANSEFFILELATER", "IDC_TESTFOREFMAX", "IDC_ENTEREFIN",
-    "IDC_ENTERPTIN", "IDC_ADDEFATTACHMENT", "IDC_ASPUPLOAD", "IDC_EFQUALIFY", "IDC_CORRECTIONCENTER",
-    "IDC_SSPIAGREE", "IDC_SSPINYES", "IDC_SSPINNO", "IDC_PREPEFILEWIZARD"};
+// A row its owner answers.
+ButtonRow Owned(std::vector<const char*> names, ButtonRole owner, const char* function)
+{
+    return {std::move(names), owner, function, {}};
+}
+
+using R = ButtonRole;
+static_assert(static_cast<std::size_t>(ButtonRole::QuickEntry) + 1 == kButtonRoleCount, "a role in no count");
 
 }  // namespace
+
+const std::vector<ButtonRow>& ButtonRows()
+{
+    static const std::vector<ButtonRow> table = {
+        // Interview navigation and program commands.
+        Steps({"IDC_CONTINUE", "IDC_WELCOME"}, "Continue",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.Continue();
+                  return 1;
+              }),
+        Steps({"IDC_QNAGUIDE", "IDC_SKIPZIDERERUDAZE", "IDC_FILESTATE", "IDC_CHECKIFFILED", "ID_OVERRIDE_FIELD",
+               "IDC_NO_PREPARESTATE", "IDC_NOSTARTSTATEQNA", "IDC_STATEPLANNER"},
+              "The next question", [](IPageButtonActions& a, const std::string&) { return Next(a); }),
+        Steps({"IDC_LEFTOFF"}, "Resuming where you left off",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.PostFrameMessage(WindowMessage::ResumeLastPlace);
+                  return 1;
+              }),
+        Steps({"IDC_BOOKMARK"}, "The bookmarks", SendsCommand(ProgramCommand::Bookmarks)),
+        Steps({"IDC_STEP6"}, "The filing step",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.GoToQuestion("IV_USInterview", "Step6Prep", 1);
+                  return 1;
+              }),
+        Steps({"ID_BACK"}, "Back", SendsCommand(ProgramCommand::GoBack)),
+        Steps({"ID_BACKOUTOFIV"}, "Leaving the interview", SendsCommand(ProgramCommand::BackOutOfInterview)),
+        Steps({"ID_HOMEPAGE"}, "The home page",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.GoToQuestion("IV_USINTERVIEW", "Step1", 1);
+                  return 1;
+              }),
+        Steps({"RunScript", "NewForm", "ReviewForm"}, "The interview's question", GoesTo(false)),
+        Steps({"ReviewFormFromForm"}, "Reviewing a form in the interview", GoesTo(true)),
+        Steps({"IDC_FORMS"}, "The forms", SendsCommand(ProgramCommand::Forms, true)),
+        Steps({"IDC_NEW"}, "A new return", SendsCommand(0xE100)),
+        Steps({"IDC_OPEN"}, "Opening a return", SendsCommand(0xE101)),
+        Steps({"IDC_SAVERETURN"}, "Saving the return",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.SaveReturn();
+                  return Next(a);
+              }),
+        Steps({"IDC_EXIT"}, "Exit", SendsCommand(0xE141)),
+        Steps({"IDC_BACKUP"}, "The client backup",
+              [](IPageButtonActions& a, const std::string&) { return a.StartDelayedBackup() ? 1 : 0; }),
+        Steps({"IDC_UPDATES"}, "The update check",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.CheckForUpdates();
+                  return 1;
+              }),
+        Steps({"IDC_INSTALLSTATE"}, "Installing a state",
+              [](IPageButtonActions& a, const std::string&) {
+                  if (a.FeatureEnabled("ADDSTATE")) a.Command(ProgramCommand::InstallState, true);
+                  return 1;
+              }),
+        Steps({"IDC_STARTSTATEQNA"}, "The state interview",
+              [](IPageButtonActions& a, const std::string&) {
+                  if (a.HasFederalModule()) a.SetFederalValue("STATEQNAY", 1);
+                  return Next(a);
+              }),
+        Steps({"IDC_CANCELPIGGYBACK"}, "Filing the state return apart",
+              [](IPageButtonActions& a, const std::string&) {
+                  if (!a.HasFederalModule()) return 1;
+                  a.SetFederalValue("CancelPiggyback", 1);
+                  return Next(a);
+              }),
+        Steps({"IDC_DELETEFORM"}, "Deleting the form",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.DeleteQuestionCopy();
+                  return 1;
+              }),
+        Steps({"IDC_COMPARE"}, "The comparison chart",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.OpenHelpLink("program help/compchart.htm");
+                  return 1;
+              }),
+        Steps({"IDC_GAINSKEEPER"}, "The cost-basis service",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.OpenWebLink(29);
+                  return 1;
+              }),
+        Steps({"IDC_PREPLIST"}, "The preparer list", SendsCommand(ProgramCommand::Preparers)),
+        Steps({"IDC_MASTER_CBF"}, "The master charge by form", SendsCommand(ProgramCommand::MasterChargeByForm)),
+        Steps({"IDC_MASTER_INVOICE"}, "The master invoice", SendsCommand(ProgramCommand::MasterInvoice)),
+        Steps({"IDC_MASTER_INSTR_LETTER"}, "The master instruction letter",
+              SendsCommand(ProgramCommand::MasterInstructionLetter)),
+        Steps({"IDC_MASTER_CLIENT_STATUS"}, "The master client status",
+              SendsCommand(ProgramCommand::MasterClientStatus)),
+        Steps({"IDC_MASTER_SECURITY"}, "The master security", SendsCommand(ProgramCommand::MasterSecurity)),
+        Steps({"IDC_MASTER_DIRECTORIES"}, "The master directories", SendsCommand(ProgramCommand::MasterDirectories)),
+        Steps({"IDC_MASTER_GENERAL"}, "The master general settings", SendsCommand(ProgramCommand::MasterGeneral)),
+        Steps({"IDC_PREPPREFS"}, "The preparer preferences", SendsCommand(ProgramCommand::PreparerPreferences)),
+        Steps({"IDC_CLIENT_ORGANIZER"}, "The client organizer", SendsCommand(ProgramCommand::ClientOrganizer)),
+        Steps({"IDC_DONATIONASSISTANT"}, "The donation assistant",
+              SendsCommand(ProgramCommand::DonationAssistant, true)),
+
+        // Printing a form or the return.
+        Steps({"IDC_PRINTUSWRALAPP"}, "Printing the refund loan application", PrintsForm("USWRALAPP", false, true)),
+        Steps({"IDC_PRINTW4"}, "Printing the W-4", PrintsForm("USDW4", true)),
+        Steps({"IDC_FAFSA"}, "Printing the student aid worksheet", PrintsForm("USWFAFSAIntro", true)),
+        Steps({"IDC_PRINTPRIORYRCOMP"}, "Printing the prior-year comparison", PrintsForm("USWPriorYr", false)),
+        Steps({"IDC_PRINTJTVSSEP"}, "Printing the joint versus separate comparison",
+              PrintsForm("USWJtVsSep", false)),
+        Steps({"IDC_PRINTTAXCALC"}, "Printing the tax calculation", PrintsForm("USWTaxCalc", true)),
+        Steps({"IDC_PRINTK1LETTER"}, "Printing the K-1 letter", PrintsForm("USWK1Letter", true)),
+        Steps({"IDC_PRINTFORM", "IDC_PDFPRINTFORM"}, "Printing the form",
+              [](IPageButtonActions& a, const std::string&) {
+                  if (a.FeatureEnabled("PREVIEWFORMPRINTING")) a.PrintPageFieldForm();
+                  return 1;
+              }),
+        Steps({"IDC_PRINTRETURN", "IDC_PRINTSTATERETURN"}, "Printing the return",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.PrintReturn({}, false);
+                  return 1;
+              }),
+        Steps({"IDC_EFPRINTRETURN", "IDC_EFPRINTSTATERETURN"}, "Printing the e-file copy of the return",
+              [](IPageButtonActions& a, const std::string& script) {
+                  if (a.FeatureEnabled("EFILE")) a.PrintReturn(script, true);
+                  return 1;
+              }),
+        Steps({"IDC_PRINTQUESTION"}, "Printing the question",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.PrintQuestion();
+                  return 1;
+              }),
+
+        // Reviews of the return.
+        Steps({"IDC_STARTTAXSAVINGAUDITS"}, "The tax-saving review", Reviews({0, 0, 0, 0, 0, 0}, true)),
+        Steps({"IDC_STARTEFAUDITS", "IDC_START1040SSEFAUDITS", "IDC_START1040NREFAUDITS"}, "The e-file review",
+              Reviews({1, 1, 0, 1, 1, 0}, true)),
+        Steps({"IDC_STARTBANKAUDITS"}, "The bank product review", Reviews({0, 0, 0, 1, 0, 0}, true)),
+        Steps({"IDC_STARTEXTENSIONAUDITS"}, "The extension review", Reviews({0, 0, 0, 1, 1, 0}, true)),
+        Steps({"IDC_STARTAUDITS"}, "The review of the return", Reviews({0, 1, 1, 1, 0, 0}, false)),
+        Steps({"IDC_START1040SSAUDITS"}, "The review of the return",
+              Reviews({0, 1, 1, 1, 0, 0}, false, "1040SSAlerts")),
+        Steps({"IDC_START1040NRAUDITS"}, "The review of the return",
+              Reviews({0, 1, 1, 1, 0, 0}, false, "1040NRAlerts")),
+
+        // Field edits.
+        Steps({"ID_CLEAR_OVERRIDE"}, "Clearing the override",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.ClearOverride();
+                  return Next(a);
+              }),
+        Steps({"ID_CLEAR_ESTIMATE"}, "Clearing the estimate",
+              [](IPageButtonActions& a, const std::string&) {
+                  a.ClearEstimate();
+                  return Next(a);
+              }),
+
+        // Imports the page checks first: the feature and the preparer's
+        // import right are asked before the import, as they will be before
+        // its dialog.
+        Steps({"IDC_IMPORTOFX"}, "The brokerage (1099) import",
+              [](IPageButtonActions& a, const std::string&) {
+                  if (a.FeatureEnabled("OFX") && a.PrepUserRight(5))
+                      a.NotAvailable("The brokerage (1099) import", ButtonRoleName(R::Imports));
+                  return 1;
+              }),
+        Steps({"IDC_IMPORT"}, "The prior-year import",
+              [](IPageButtonActions& a, const std::string&) {
+                  if (!a.PrepUserRight(5)) return 1;
+                  a.ImportPriorYearReturn();
+                  return a.IsBusinessReturn() ? Next(a) : 1;
+              }),
+        Steps({"IDC_IMPORT_W2"}, "The W-2 import",
+              [](IPageButtonActions& a, const std::string&) {
+                  if (a.PrepUserRight(5) && a.FeatureEnabled("W2IMPORT"))
+                      a.NotAvailable("The W-2 import", ButtonRoleName(R::Imports));
+                  return 1;
+              }),
+
+        // The filing pages.
+        Owned({"IDC_CREATETRANSEFFILE", "IDC_CREATEEFFILE"}, R::Efile, "Submitting the return"),
+        Owned({"IDC_TRANSEFFILELATER"}, R::Efile, "Submitting the return later"),
+        Owned({"IDC_TESTFOREFMAX"}, R::Efile, "The e-file limit check"),
+        Owned({"IDC_ENTEREFIN"}, R::Efile, "The EFIN check"),
+        Owned({"IDC_ENTERPTIN"}, R::Efile, "The PTIN check"),
+        Owned({"IDC_ADDEFATTACHMENT"}, R::Efile, "Attaching a document to the e-file"),
+        Owned({"IDC_ASPUPLOAD"}, R::Efile, "The alternate upload"),
+        Owned({"IDC_EFQUALIFY"}, R::Efile, "The e-file qualification"),
+        Owned({"IDC_CORRECTIONCENTER"}, R::Efile, "The E-File Correction Center"),
+        Owned({"IDC_SSPIAGREE", "IDC_SSPINYES", "IDC_SSPINNO"}, R::Efile, "The signature PIN"),
+        Owned({"IDC_PREPEFILEWIZARD"}, R::Efile, "The preparer's e-file wizard"),
+        Owned({"IDC_CANCELEFILE", "IDC_CHECKEFSTATES"}, R::Efile, "The e-file choices"),
+
+        // The partner services.
+        Owned({"IDC_ACAPRICING"}, R::Partners, "The marketplace premium lookup"),
+        Owned({"IDC_VPSPAYMENT"}, R::Partners, "Paying the tax due by card"),
+        Owned({"IDC_DEBITCARDSEARCH"}, R::Partners, "The prepaid card search"),
+        Owned({"IDC_DEBITCARDNEW"}, R::Partners, "The prepaid card enrolment"),
+        Owned({"IDC_DEBITCARDCHALLENGE"}, R::Partners, "The prepaid card check"),
+
+        // Reports and calculators.
+        Owned({"IDC_VIEWNYDEPR", "IDC_VIEWSTATEDEPR"}, R::Reports, "The depreciation report"),
+        Owned({"IDC_VIEWDEPRSUM"}, R::Reports, "The depreciation summary"),
+        Owned({"IDC_VIEWDISPSUM"}, R::Reports, "The disposal summary"),
+        Owned({"IDC_VIEWSTCAPGAINS"}, R::Reports, "The short-term capital gains summary"),
+        Owned({"IDC_VIEWLTCAPGAINS"}, R::Reports, "The long-term capital gains summary"),
+        Owned({"IDC_VIEWPARTNERLIST"}, R::Reports, "The partner list"),
+        Owned({"IDC_VIEWPARTNERDETAILS"}, R::Reports, "The distributive share report"),
+        Owned({"IDC_VIEWBASIS_SUMMARY"}, R::Reports, "The basis summary"),
+        Owned({"IDC_PRINTLOOKAHEAD"}, R::Reports, "The look-ahead report"),
+        Owned({"IDC_PRINTCARESCOPE"}, R::Reports, "The care report"),
+        Owned({"IDC_NATIONALAVERAGE"}, R::Reports, "The national average report"),
+        Owned({"IDC_PRIORYRCOMP"}, R::Reports, "The prior-year comparison"),
+        Owned({"IDC_JTVSSEP"}, R::Reports, "The joint versus separate comparison"),
+        Owned({"IDC_PRINTFILINGINST"}, R::Reports, "The filing instructions"),
+        Owned({"IDC_PRINTEFFILINGINST"}, R::Reports, "The e-file filing instructions"),
+        Owned({"IDC_VIEWLOANCALC"}, R::Reports, "The loan calculator"),
+        Owned({"IDC_VIEWSAVINGSCALC"}, R::Reports, "The savings calculator"),
+
+        // The print center.
+        Owned({"IDC_PrintPPAgreement", "IDC_PrintPPUserAgreement"}, R::Printing, "Printing the audit agreement"),
+        Owned({"IDC_PRINT8453"}, R::Printing, "Printing the electronic filing forms"),
+        Owned({"IDC_PRINTNYAMENDED"}, R::Printing, "Printing the amended state return"),
+        Owned({"IDC_PRINTNYFEDFORMS"}, R::Printing, "Printing the federal forms of the state return"),
+        Owned({"IDC_PRINTK1"}, R::Printing, "Printing the K-1 copies"),
+        Owned({"IDC_SIGAUTH"}, R::Printing, "Printing the signature authorization"),
+        Owned({"IDC_4868SIGAUTH"}, R::Printing, "Printing the extension signature authorization"),
+        Owned({"IDC_PRINTBANKAPP"}, R::Printing, "Printing the bank application"),
+        Owned({"IDC_PRINTREPUBLICESIGN"}, R::Printing, "Printing the bank's e-signature document"),
+        Owned({"IDC_PRINTDEBITCARDINFO"}, R::Printing, "Printing the prepaid card information"),
+
+        // Data imports.
+        Owned({"IDC_VIEWZIDERERUDAZE"}, R::Imports, "The prior-year PDF import"),
+        Owned({"IDC_W2IMPORT_DATA"}, R::Imports, "The W-2 service import"),
+        Owned({"IDC_CSVIMPORT", "IDC_BUSINESSCSVIMPORT"}, R::Imports, "The spreadsheet import"),
+        Owned({"IDC_K1IMPORT", "IDC_K1IMPORT1041", "IDC_K1IMPORTBUS"}, R::Imports, "The K-1 import"),
+        Owned({"IDC_DAIMPORT"}, R::Imports, "The donation import"),
+
+        // The other parts still to come.
+        Owned({"IDC_STOCKASSISTANT"}, R::Assistants, "The stock assistant"),
+        Owned({"IDC_SHOWATTACHMENTSMANAGER"}, R::Attachments, "The e-file attachment manager"),
+        Owned({"IDC_OPENFORM"}, R::QuickEntry, "Quick entry"),
+        Owned({"IDC_PREP_ENROLL"}, R::Practice, "The audit-assistance enrolment"),
+    };
+    return table;
+}
 
 QuestionAddress SplitQuestionAddress(const std::string& address)
 {
@@ -249,76 +316,42 @@ QuestionAddress SplitQuestionAddress(const std::string& address)
     return {address.substr(0, cut), address.substr(cut + 1)};
 }
 
-bool IsEfileButton(const std::string& name)
+const char* ButtonRoleName(ButtonRole role)
 {
-    for (const char* button : kEfileButtons)
-        if (StrEqualNoCase(name, button)) return true;
-    return false;
-}
-
-const std::vector<PendingButton>& PendingButtons()
-{
-    static const std::vector<PendingButton> list = {
-        {"IDC_VIEWNYDEPR", "The depreciation report", "reports"},
-        {"IDC_VIEWSTATEDEPR", "The depreciation report", "reports"},
-        {"IDC_VIEWDEPRSUM", "The depreciation summary", "reports"},
-        {"IDC_VIEWDISPSUM", "The disposal summary", "reports"},
-        {"IDC_VIEWSTCAPGAINS", "The short-term capital gains summary", "reports"},
-        {"IDC_VIEWLTCAPGAINS", "The long-term capital gains summary", "reports"},
-        {"IDC_VIEWPARTNERLIST", "The partner list", "reports"},
-        {"IDC_VIEWPARTNERDETAILS", "The distributive share report", "reports"},
-        {"IDC_VIEWBASIS_SUMMARY", "The basis summary", "reports"},
-        {"IDC_PRINTLOOKAHEAD", "The look-ahead report", "reports"},
-        {"IDC_PRINTCARESCOPE", "The care report", "reports"},
-        {"IDC_NATIONALAVERAGE", "The national average report", "reports"},
-        {"IDC_PRIORYRCOMP", "The prior-year comparison", "reports"},
-        {"IDC_JTVSSEP", "The joint versus separate comparison", "reports"},
-        {"IDC_PRINTFILINGINST", "The filing instructions", "reports"},
-        {"IDC_PRINTEFFILINGINST", "The e-file filing instructions", "reports"},
-        {"IDC_VIEWLOANCALC", "The loan calculator", "reports"},
-        {"IDC_VIEWSAVINGSCALC", "The savings calculator", "reports"},
-        {"IDC_PrintPPAgreement", "Printing the audit agreement", "the modules' print commands"},
-        {"IDC_PrintPPUserAgreement", "Printing the audit agreement", "the modules' print commands"},
-        {"IDC_PRINT8453", "Printing the electronic filing forms", "the modules' print commands"},
-        {"IDC_PRINTNYAMENDED", "Printing the amended state return", "the modules' print commands"},
-        {"IDC_PRINTNYFEDFORMS", "Printing the federal forms of the state return", "the modules' print commands"},
-        {"IDC_PRINTK1", "Printing the K-1 copies", "the print center"},
-        {"IDC_SIGAUTH", "Printing the signature authorization", "the print center"},
-        {"IDC_4868SIGAUTH", "Printing the extension signature authorization", "the print center"},
-        {"IDC_PRINTBANKAPP", "Printing the bank application", "bank products"},
-        {"IDC_PRINTREPUBLICESIGN", "Printing the bank's e-signature document", "bank products"},
-        {"IDC_PRINTDEBITCARDINFO", "Printing the prepaid card information", "bank products"},
-        {"IDC_VIEWZIDERERUDAZE", "The prior-year PDF import", "the prior-year PDF import"},
-        {"IDC_W2IMPORT_DATA", "The W-2 service import", "data imports"},
-        {"IDC_CSVIMPORT", "The spreadsheet import", "data imports"},
-        {"IDC_BUSINESSCSVIMPORT", "The spreadsheet import", "data imports"},
-        {"IDC_K1IMPORT", "The K-1 import", "data imports"},
-        {"IDC_K1IMPORT1041", "The K-1 import", "data imports"},
-        {"IDC_K1IMPORTBUS", "The K-1 import", "data imports"},
-        {"IDC_DAIMPORT", "The donation import", "data imports"},
-        {"IDC_STOCKASSISTANT", "The stock assistant", "tax assistants"},
-        {"IDC_SHOWATTACHMENTSMANAGER", "The e-file attachment manager", "e-file attachments"},
-        {"IDC_OPENFORM", "Quick entry", "the forms' quick entry"},
-        {"IDC_ACAPRICING", "The marketplace premium lookup", "online services"},
-        {"IDC_VPSPAYMENT", "Paying the tax due by card", "online services"},
-        {"IDC_DEBITCARDSEARCH", "The prepaid card search", "online services"},
-        {"IDC_DEBITCARDNEW", "The prepaid card enrolment", "online services"},
-        {"IDC_DEBITCARDCHALLENGE", "The prepaid card check", "online services"},
-        {"IDC_PREP_ENROLL", "The audit-assistance enrolment", "the online practice"},
-    };
-    return list;
-}
-
-int DispatchPageButton(IPageButtonActions& actions, const std::string& name, const std::string& script)
-{
-    if (IsEfileButton(name)) {
-        actions.EfileButton(AsciiUpper(name), script);
-        return 1;
+    switch (role) {
+    case ButtonRole::PageSteps: return "the page's own steps";
+    case ButtonRole::Efile: return "e-file";
+    case ButtonRole::Partners: return "the partner services";
+    case ButtonRole::Help: return "help";
+    case ButtonRole::Imports: return "data imports";
+    case ButtonRole::Attachments: return "e-file attachments";
+    case ButtonRole::Reports: return "reports";
+    case ButtonRole::Assistants: return "tax assistants";
+    case ButtonRole::Practice: return "the online practice";
+    case ButtonRole::Printing: return "the print center";
+    case ButtonRole::QuickEntry: return "the forms' quick entry";
     }
-    for (const Button& button : Buttons())
-        for (const char* candidate : button.names)
-            if (StrEqualNoCase(name, candidate)) return button.steps(actions, script);
-    return 1;
+    return "an unknown part of the program";
+}
+
+ButtonMatch FindButton(const std::string& name)
+{
+    for (const ButtonRow& row : ButtonRows())
+        for (const char* candidate : row.names)
+            if (StrEqualNoCase(name, candidate)) return {&row, candidate};
+    return {};
+}
+
+int RunPageSteps(IPageButtonActions& actions, const std::string& name, const std::string& script)
+{
+    const ButtonMatch match = FindButton(name);
+    if (match.row == nullptr || match.row->owner != ButtonRole::PageSteps || !match.row->steps) return 1;
+    return match.row->steps(actions, script);
+}
+
+std::string NotAvailableMessage(const std::string& function)
+{
+    return function + " is not available yet in this version of the program.";
 }
 
 }  // namespace PageRequests

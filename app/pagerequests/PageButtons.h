@@ -1,11 +1,16 @@
-// The interview page's buttons. Each button name runs a short, fixed list of
-// steps on the open return, the interview, the main frame or a dialog; which
-// steps, in which order, is decided here. The steps themselves are the role
-// IPageButtonActions, carried out by the program over its main view and
-// application object (and by a fake in the tests).
+// The interview page's buttons: one table with a row per button (or a few
+// buttons that do the same), naming the role that owns it and the function
+// the user knows it by. The rows of the page's own steps (owner PageSteps)
+// run a short, fixed list of steps on the open return, the interview, the
+// main frame or a dialog; which steps, in which order, is decided here. The
+// steps themselves are the role IPageButtonActions, carried out by the
+// program over its main view and application object (and by a fake in the
+// tests). Every other row goes to its owner through the router
+// (PageButtonRouter.h).
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,25 +89,57 @@ public:
 
     // --- not built yet ---
     // Tells the user the function is not available yet (and logs which
-    // part of the program it waits for).
+    // part of the program it waits for): a step whose own part of the
+    // program is missing.
     virtual void NotAvailable(const std::string& function, const std::string& waitsFor) = 0;
-    // The e-file page buttons, answered by the e-file road.
-    virtual void EfileButton(const std::string& name, const std::string& script) = 0;
 };
 
-// Runs the button: 1, or 0 where a step says so. A name that matches no
-// button does nothing. Names compare whole and without regard to case.
-int DispatchPageButton(IPageButtonActions& actions, const std::string& name, const std::string& script);
+// Who answers a page button. A subsystem that takes over buttons gets a role
+// here, its rows name it, and the program registers its owner for it.
+enum class ButtonRole {
+    PageSteps,    // the page's own fixed steps (IPageButtonActions)
+    Efile,        // the filing pages: submit, EFIN and PTIN, signature PINs
+    Partners,     // the partner services: prepaid card, premiums, card payment
+    Help,         // help topics and the help center
+    Imports,      // data imports: brokerage, W-2, spreadsheets, K-1, donations
+    Attachments,  // the e-file attachment manager
+    Reports,      // the reports and calculators of a return
+    Assistants,   // the tax assistants
+    Practice,     // the online practice
+    Printing,     // the print center
+    QuickEntry,   // the forms' quick entry from a page
+};
+inline constexpr std::size_t kButtonRoleCount = 11;
+// The role as log lines name it ("the print center").
+const char* ButtonRoleName(ButtonRole role);
 
-// The buttons that only say their function is not available yet, with the
-// part of the program each waits for.
-struct PendingButton {
-    const char* name;
+// The page steps of one row: 1, or 0 where a step says so.
+using ButtonSteps = std::function<int(IPageButtonActions&, const std::string& script)>;
+
+// A row of the table. Names compare whole and without regard to case; no
+// name stands in two rows. Only the page-steps rows have steps.
+struct ButtonRow {
+    std::vector<const char*> names;
+    ButtonRole owner;
+    // What the user is told is not available while the owner is missing.
     const char* function;
-    const char* waitsFor;
+    ButtonSteps steps;
 };
-const std::vector<PendingButton>& PendingButtons();
-// Whether a name is one of the e-file page buttons.
-bool IsEfileButton(const std::string& name);
+const std::vector<ButtonRow>& ButtonRows();
+
+// The row of a name and the name as the row spells it; row null for none.
+struct ButtonMatch {
+    const ButtonRow* row = nullptr;
+    const char* name = nullptr;
+};
+ButtonMatch FindButton(const std::string& name);
+
+// Runs the steps of a page-steps row: 1, or 0 where a step says so. A name
+// of no page-steps row does nothing.
+int RunPageSteps(IPageButtonActions& actions, const std::string& name, const std::string& script);
+
+// What the user is told of a function whose part of the program is not
+// there yet.
+std::string NotAvailableMessage(const std::string& function);
 
 }  // namespace PageRequests

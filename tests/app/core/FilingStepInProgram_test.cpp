@@ -89,18 +89,18 @@ protected:
 
     bool WaitForPages(int count)
     {
-        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+        return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
     }
     std::string PageScript(const std::string& script)
     {
-        return BrowserTest::RunScript(*Interview()->PageBrowser(), QString::fromStdString(script))
+        return BrowserTest::RunScript(*Interview()->PageHost().Browser(), QString::fromStdString(script))
             .toString()
             .toStdString();
     }
     // Does the step and waits for the page of the question it leads to.
     bool Shows(const std::function<void()>& step)
     {
-        const int before = Interview()->PageBrowser()->PagesLoaded();
+        const int before = Interview()->PageHost().Browser()->PagesLoaded();
         step();
         return WaitForPages(before + 1);
     }
@@ -111,7 +111,7 @@ protected:
     // The step bar's button of a step: the step's first question.
     bool OpenStep(int step)
     {
-        return Shows([&] { Interview()->SendMessage(platform::ui::WM_COMMAND, CTaxView::kStepCommands[step - 1], 0); });
+        return Shows([&] { Interview()->SendMessage(platform::ui::WM_COMMAND, MainViewStepBar::kStepCommands[step - 1], 0); });
     }
     // The page's own Continue, as the user clicks it.
     bool ContinueOnPage()
@@ -138,7 +138,7 @@ protected:
     QWidget* PageInput()
     {
         QWidget* input = nullptr;
-        for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        for (QWidget* child : Interview()->PageHost().Browser()->findChildren<QWidget*>())
             if (child->focusProxy() != nullptr) input = child->focusProxy();
         return input;
     }
@@ -282,13 +282,13 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
     ASSERT_TRUE(Open("IV_USInterview", "Paper"));
     EXPECT_TRUE(HasPageButton("IDC_PRINTRETURN")) << PageText();
     ASSERT_TRUE(ContinueOnPage());
-    EXPECT_EQ(Interview()->CurrentStep(), 7) << Shown();
-    for (int i = 0; i < 6 && Interview()->PageBrowser()->PagesLoaded() > 0; ++i) {
+    EXPECT_EQ(Interview()->StepBar().CurrentStep(), 7) << Shown();
+    for (int i = 0; i < 6 && Interview()->PageHost().Browser()->PagesLoaded() > 0; ++i) {
         const std::string here = Shown();
         if (PageScript("(function(){return document.getElementById('CONTINUE')?'1':'';})()") != "1") break;
         ASSERT_TRUE(ContinueOnPage());
         EXPECT_NE(Shown(), "IV_USINTERVIEW_STATESANDFILING") << "after " << here;
-        EXPECT_NE(Interview()->CurrentStep(), 6) << "back in the filing step after " << here;
+        EXPECT_NE(Interview()->StepBar().CurrentStep(), 6) << "back in the filing step after " << here;
     }
 }
 

@@ -118,8 +118,8 @@ TEST_F(HelpMenuInProgram, OptionsChangesTheInterviewSizeAndThePagesFollow)
     ASSERT_NE(sheets, nullptr);
     const std::string sheet = sheets->PathOf("main_interface.css");
     EXPECT_EQ(ReadFile(sheet).find("width:878px"), std::string::npos);
-    const int pageWidth = Interview()->LastLayout().pageWidth;
-    EXPECT_EQ(Interview()->LastLayout().extraWidth, 0);
+    const int pageWidth = Interview()->WindowLayout().Last().pageWidth;
+    EXPECT_EQ(Interview()->WindowLayout().Last().extraWidth, 0);
 
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<COptionsDlg>(platform::IDOK, [](COptionsDlg& options) {
@@ -134,8 +134,8 @@ TEST_F(HelpMenuInProgram, OptionsChangesTheInterviewSizeAndThePagesFollow)
     // room for the wider page.
     const std::string rewritten = app->Help().GetPageStyleSheets()->PathOf("main_interface.css");
     EXPECT_NE(ReadFile(rewritten).find("width:878px"), std::string::npos) << rewritten;
-    EXPECT_EQ(Interview()->LastLayout().extraWidth, MainViewLayout::ExtraWidth(130));
-    EXPECT_EQ(Interview()->LastLayout().pageWidth, pageWidth + MainViewLayout::ExtraWidth(130));
+    EXPECT_EQ(Interview()->WindowLayout().Last().extraWidth, MainViewLayout::ExtraWidth(130));
+    EXPECT_EQ(Interview()->WindowLayout().Last().pageWidth, pageWidth + MainViewLayout::ExtraWidth(130));
 }
 
 TEST_F(HelpMenuInProgram, OptionsWritesEverySettingAndCancelWritesNone)

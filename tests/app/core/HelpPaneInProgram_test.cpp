@@ -50,11 +50,11 @@ protected:
     }
     bool WaitForPage(int count)
     {
-        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+        return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
     }
     std::string PageScript(const std::string& script)
     {
-        return BrowserTest::RunScript(*Interview()->PageBrowser(), QString::fromStdString(script)).toString().toStdString();
+        return BrowserTest::RunScript(*Interview()->PageHost().Browser(), QString::fromStdString(script)).toString().toStdString();
     }
 };
 
@@ -117,7 +117,7 @@ TEST_F(HelpPaneInTheProgram, ThePagesOverrideCommandAsksBeforeOverridingACalcula
     const std::string id = "FTXT_FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
                            std::to_string(field->GetFieldId());
     PageScript("document.getElementById('" + id + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
     for (const auto& [answer, overridden] : {std::pair{platform::IDNO, false}, std::pair{platform::IDYES, true}}) {
         TestSupport::DialogScript dialogs;
         dialogs.ExpectType<CInterviewOverrideDlg>(answer);

@@ -83,11 +83,11 @@ protected:
     // Waits until the shell shows its n-th question page.
     bool WaitForPage(int count)
     {
-        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+        return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
     }
     std::string PageScript(const std::string& script)
     {
-        return BrowserTest::RunScript(*Interview()->PageBrowser(), QString::fromStdString(script)).toString().toStdString();
+        return BrowserTest::RunScript(*Interview()->PageHost().Browser(), QString::fromStdString(script)).toString().toStdString();
     }
     std::string ElementId(const char* form, const char* field)
     {
@@ -101,7 +101,7 @@ protected:
     QWidget* PageKeyTarget()
     {
         QWidget* target = nullptr;
-        for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        for (QWidget* child : Interview()->PageHost().Browser()->findChildren<QWidget*>())
             if (child->focusProxy() != nullptr) target = child->focusProxy();
         return target;
     }
@@ -170,7 +170,7 @@ TEST_F(InterviewPagesInTheProgram, ANewReturnShowsItsFirstQuestionAsAPageAndCont
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
-    ASSERT_NE(Interview()->PageBrowser(), nullptr) << "the question shows in the page browser";
+    ASSERT_NE(Interview()->PageHost().Browser(), nullptr) << "the question shows in the page browser";
     ASSERT_TRUE(WaitForPage(1));
     const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
     EXPECT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + first +
@@ -179,7 +179,7 @@ TEST_F(InterviewPagesInTheProgram, ANewReturnShowsItsFirstQuestionAsAPageAndCont
 
     // The user types a name into the field and presses the page's Continue.
     PageScript("document.getElementById('" + first + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     // Keys go to the engine's widget under the browser's view, as the user's do.
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
@@ -231,9 +231,9 @@ TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     EXPECT_EQ("IV_CACALIFORNIA_TOPICS", Shown());
-    EXPECT_EQ(4, Interview()->CurrentStep());
-    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->SubStepCaptions());
-    EXPECT_EQ(0, Interview()->CurrentSubStep());
+    EXPECT_EQ(4, Interview()->StepBar().CurrentStep());
+    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->StepBar().SubStepCaptions());
+    EXPECT_EQ(0, Interview()->StepBar().CurrentSubStep());
 }
 
 TEST_F(InterviewPagesInTheProgram, ADetailsLinkOnAPageOpensTheFormsDetailsDialog)
@@ -255,7 +255,7 @@ TEST_F(InterviewPagesInTheProgram, ADetailsLinkOnAPageOpensTheFormsDetailsDialog
     dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL);
     TestSupport::PromptScript prompts;
     prompts.Expect("Are you sure you want to close this window?", platform::IDOK);
-    Interview()->ShowDetails(request);
+    Interview()->PageHost().ShowDetails(request);
     // The dialog opens after the page's call has returned.
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000));
 }
@@ -357,8 +357,8 @@ TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateComm
     stQuestion states = MakeQuestionRequest("IV_USSTEP7", "States");
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&states));
     Pump();
-    ASSERT_EQ(4, Interview()->CurrentStep());
-    ASSERT_EQ((std::vector<std::string>{"Install State", "Select State"}), Interview()->SubStepCaptions());
+    ASSERT_EQ(4, Interview()->StepBar().CurrentStep());
+    ASSERT_EQ((std::vector<std::string>{"Install State", "Select State"}), Interview()->StepBar().SubStepCaptions());
 
     // Install State opens the state installation (here: the offer to update
     // the program first, when adding states is switched off) and the tab
@@ -366,15 +366,15 @@ TEST_F(InterviewPagesInTheProgram, WithoutAStateTheStateStepsTabsRunTheStateComm
     TestSupport::DialogScript dialogs;
     dialogs.Expect(theModuleManager.GetDisabledFeatures()->isFeatureEnabled("ADDSTATE") ? "CDownloadState" : "CPlanningDlg",
                    platform::IDCANCEL);
-    Interview()->OnSubStepClicked(0);
+    Interview()->StepBar().OnSubStepClicked(0);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }));
-    EXPECT_EQ(-1, Interview()->CurrentSubStep());
+    EXPECT_EQ(-1, Interview()->StepBar().CurrentSubStep());
     EXPECT_EQ("IV_USSTEP7_STATES", Shown());
 
     // A state attached meanwhile: the tabs are built again on request.
     theModuleManager.FindModule("CA")->SetActive(1);
     Interview()->RefreshStepTabs();
-    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->SubStepCaptions());
+    EXPECT_EQ(std::vector<std::string>{"California"}, Interview()->StepBar().SubStepCaptions());
 }
 
 TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
@@ -386,7 +386,7 @@ TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
     PageScript("document.getElementById('CONTINUE').focus();'';");
     ASSERT_EQ("CONTINUE", PageScript("document.activeElement.id"));
     QWidget* target = nullptr;
-    for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+    for (QWidget* child : Interview()->PageHost().Browser()->findChildren<QWidget*>())
         if (child->focusProxy() != nullptr) target = child->focusProxy();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key_Tab);
@@ -396,7 +396,7 @@ TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == "CONTINUE"; }))
         << PageScript("document.activeElement.id");
     // The view's own command does the same.
-    Interview()->PageBrowser()->FocusPageEdge(1);
+    Interview()->PageHost().Browser()->FocusPageEdge(1);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == first; }));
 }
 
@@ -411,13 +411,13 @@ TEST_F(InterviewPagesInTheProgram, ValuesChangedOutsideThePageAndByItsFieldMenuS
     Enter("USWTPINFO", "TaxpayerFName", "Morgan");
     Interview()->GetDocument()->UpdateAllViews(nullptr, 0);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + first + "').value") == "Morgan"; }))
-        << Interview()->PageModel()->RefreshFieldValuesScript() << "\n"
+        << Interview()->PageHost().Model()->RefreshFieldValuesScript() << "\n"
         << PageScript("typeof qrmlSetFieldValues") << " "
         << PageScript("document.getElementById('" + first + "').getAttribute('data-field')");
 
     // The field menu's Mark as Estimate acts on the page's focused field.
     PageScript("document.getElementById('" + first + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate, 0);
     ICalcField* field = FormLocator(&theModuleManager, "USWTPINFO", 1, false).GetField("TaxpayerFName", 0);
     ASSERT_NE(field, nullptr);
@@ -468,7 +468,7 @@ TEST_F(InterviewPagesInTheProgram, AmountsTypedOnANewCopysPageGoIntoThatCopy)
     ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + wages +
                                   "');return e?e.tagName:'';})()"));
     PageScript("document.getElementById('" + wages + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == wages; }));
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "60000");
@@ -492,32 +492,32 @@ TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
     ASSERT_FALSE(ein.empty());
     ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + ein + "');return e?e.tagName:'';})()"));
     PageScript("document.getElementById('" + ein + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ein; }));
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "12");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "12"; }));
     EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 0) << "an unfinished EIN is refused";
     QTest::keyClick(target, Qt::Key_End);
     QTest::keyClick(target, Qt::Key_Backspace);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
-        << Interview()->PageBrowser()->GetPageState().focused.value;
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value.empty(); }))
+        << Interview()->PageHost().Browser()->GetPageState().focused.value;
     EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << "an emptied field lets the user go";
 
     // The same when the refused entry is selected whole and deleted with one
     // key: the page puts the emptied value in itself.
     QTest::keyClicks(target, "34");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "34"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "34"; }));
     EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 0);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_Backspace);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + ein + "').value") == ""; }));
     // The page's report of the emptied value reaches the program.
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.empty(); }))
-        << Interview()->PageBrowser()->GetPageState().focused.value;
-    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << Interview()->PageBrowser()->GetPageState().focused.value;
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value.empty(); }))
+        << Interview()->PageHost().Browser()->GetPageState().focused.value;
+    EXPECT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1) << Interview()->PageHost().Browser()->GetPageState().focused.value;
 }
 
 
@@ -532,18 +532,18 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAfterACommitStayInTheField)
     const std::string wages = W2ElementId("Wages");
     const auto shown = [&] { return PageScript("document.getElementById('" + wages + "').value"); };
     PageScript("document.getElementById('" + wages + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == wages; }));
     QTest::keyClicks(PageKeyTarget(), "60000");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "60000"; }));
     ASSERT_EQ(1, Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1));
     EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
     EXPECT_EQ("60,000.00", shown()) << "the stored value's text";
 
     // The field shows more than was read by the time the text comes back.
     PageScript("document.getElementById('" + wages + "').value='600001';''");
-    Interview()->SetFieldText(wages, "60,000.00", std::string("60000"));
+    Interview()->PageHost().SetFieldText(wages, "60,000.00", std::string("60000"));
     EXPECT_EQ("600001", shown());
-    Interview()->SetFieldText(wages, "600,001.00", std::string("600001"));
+    Interview()->PageHost().SetFieldText(wages, "600,001.00", std::string("600001"));
     EXPECT_EQ("600,001.00", shown());
 }
 
@@ -558,7 +558,7 @@ TEST_F(InterviewPagesInTheProgram, ValuesPutBackFromOutsideLeaveTheFieldBeingTyp
     const std::string wages = W2ElementId("Wages");
     const std::string employer = W2ElementId("EmpName");
     const auto shown = [&](const std::string& id) { return PageScript("document.getElementById('" + id + "').value"); };
-    const auto focused = [&] { return Interview()->PageBrowser()->GetPageState().focused; };
+    const auto focused = [&] { return Interview()->PageHost().Browser()->GetPageState().focused; };
     PageScript("document.getElementById('" + wages + "').focus();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().id == wages; }));
     QTest::keyClicks(PageKeyTarget(), "600");
@@ -596,7 +596,7 @@ TEST_F(InterviewPagesInTheProgram, TheMainMenusFieldCommandsReachThePagesField)
     Frame()->activateWindow();
     target->setFocus(Qt::MouseFocusReason);
     PageScript("document.getElementById('" + id + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return QApplication::focusWidget() == target; }));
     ASSERT_FALSE(Forms::IsEstimate(*wages));
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::MarkEstimate);
@@ -656,17 +656,17 @@ public:
 TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStoresIt)
 {
     ASSERT_TRUE(OpenW2Page());
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow() != nullptr && Interview()->FormPane().FormWindow()->isVisible(); }));
     const std::string wages = W2ElementId("Wages");
     PageScript("document.getElementById('" + wages + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == wages; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == wages; }));
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "60000");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value.rfind("60", 0) == 0; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value.rfind("60", 0) == 0; }));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     PaintCounter counter;
-    Interview()->FormWindow()->viewport()->installEventFilter(&counter);
+    Interview()->FormPane().FormWindow()->viewport()->installEventFilter(&counter);
     ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0) << "the form window was not redrawn";
@@ -676,17 +676,17 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     target->setFocus(Qt::MouseFocusReason);
     const std::string ein = W2ElementId("EIN");
     PageScript("document.getElementById('" + ein + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ein; }));
     QTest::keyClicks(target, "123456789");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12-3456789"; }))
-        << Interview()->PageBrowser()->GetPageState().focused.value;
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "12-3456789"; }))
+        << Interview()->PageHost().Browser()->GetPageState().focused.value;
     ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
     QLineEdit* box = nullptr;
-    for (QLineEdit* edit : Interview()->FormWindow()->findChildren<QLineEdit*>())
+    for (QLineEdit* edit : Interview()->FormPane().FormWindow()->findChildren<QLineEdit*>())
         if (edit->isVisible()) box = edit;
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return box->text() == "12-3456789"; })) << box->text().toStdString();
-    Interview()->FormWindow()->viewport()->removeEventFilter(&counter);
+    Interview()->FormPane().FormWindow()->viewport()->removeEventFilter(&counter);
 }
 
 }  // namespace
@@ -722,7 +722,7 @@ TEST_F(InterviewPagesInTheProgram, TheSecondUndoUndoesTheFocusedFieldsTyping)
     Frame()->activateWindow();
     target->setFocus(Qt::MouseFocusReason);
     PageScript("document.getElementById('" + name + "').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == name; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == name; }));
     QTest::keyClicks(target, "Acme");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.getElementById('" + name + "').value") == "Acme"; }));
     EXPECT_TRUE(MenuEnabled(*Frame(), platform::ui::ID_EDIT_UNDO));
@@ -732,7 +732,7 @@ TEST_F(InterviewPagesInTheProgram, TheSecondUndoUndoesTheFocusedFieldsTyping)
 
     // Away from the page's fields there is nothing of a field to undo.
     PageScript("document.activeElement.blur();document.getElementById('CONTINUE').focus();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FocusedField() == nullptr; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FieldCommands().FocusedField() == nullptr; }));
     EXPECT_FALSE(MenuEnabled(*Frame(), platform::ui::ID_EDIT_UNDO));
 }
 
@@ -743,13 +743,13 @@ TEST_F(InterviewPagesInTheProgram, AJumpOpensThePageAtItsTopAndTheFormFollowsThe
     ASSERT_TRUE(OpenW2Page());
     PageScript("document.body.style.minHeight='6000px';window.scrollTo(0,2500);'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(window.scrollY)") != "0"; }));
-    const int pages = Interview()->PageBrowser()->PagesLoaded();
+    const int pages = Interview()->PageHost().Browser()->PagesLoaded();
     Interview()->GoToQuestion("IV_USInterview", "W2Entry", CTaxView::kAfterJumpFlag | 1);
-    EXPECT_TRUE(Interview()->PageBrowser()->IsAfterJump());
-    EXPECT_FALSE(Interview()->FormWindow()->updatesEnabled()) << "the form waits for its page";
+    EXPECT_TRUE(Interview()->PageHost().Browser()->IsAfterJump());
+    EXPECT_FALSE(Interview()->FormPane().FormWindow()->updatesEnabled()) << "the form waits for its page";
     ASSERT_TRUE(WaitForPage(pages + 1));
-    EXPECT_FALSE(Interview()->PageBrowser()->IsAfterJump()) << "for one page only";
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow()->updatesEnabled(); }));
+    EXPECT_FALSE(Interview()->PageHost().Browser()->IsAfterJump()) << "for one page only";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow()->updatesEnabled(); }));
     PageScript("document.body.style.minHeight='6000px';'';");
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(window.scrollY)") == "0"; }))
         << PageScript("String(window.scrollY)");
@@ -829,7 +829,7 @@ protected:
     {
         Frame()->activateWindow();
         ClickElement(id);
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
         CCalendarWnd& calendar = app->Views().GetCalendar();
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return calendar.IsOpen(); })) << "the date field opens the calendar";
         calendar.Window()->setSelectedDate(date);
@@ -844,7 +844,7 @@ protected:
     void ExpectAPickedBirthDateEntered()
     {
         const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
         const std::string birth = ElementId("USWTPINFO", "TaxpayerDOB");
         PickDate(birth, QDate(1980, 1, 2));
         EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageValue(birth) == "01/02/1980"; })) << PageValue(birth);
@@ -903,16 +903,16 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     bool formHadKeyboard = false;
     QObject watch;
     QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* now) {
-        const QWidget* form = Interview() != nullptr ? Interview()->FormWindow() : nullptr;
+        const QWidget* form = Interview() != nullptr ? Interview()->FormPane().FormWindow() : nullptr;
         if (form != nullptr && now != nullptr && (now == form || form->isAncestorOf(now))) formHadKeyboard = true;
     });
     ASSERT_TRUE(OpenW2Page());
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormWindow() != nullptr && Interview()->FormWindow()->isVisible(); }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->FormPane().FormWindow() != nullptr && Interview()->FormPane().FormWindow()->isVisible(); }));
     const std::string ein = W2ElementId("EIN");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ein; }));
     EXPECT_FALSE(formHadKeyboard);
     // The page-loaded step's values as built before the keys came.
-    const std::string loadedValues = Interview()->PageModel()->RefreshFieldValuesScript(true);
+    const std::string loadedValues = Interview()->PageHost().Model()->RefreshFieldValuesScript(true);
     // The keys go wherever the keyboard is, as the user's do.
     const auto type = [](const char* text) {
         QWidget* keys = QApplication::focusWidget();
@@ -929,9 +929,9 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAnOpenedPageFillItsFieldsInOrder)
     type("Acme");
     tab();
     type("60000");
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "60000"; }))
-        << "the page's focused field holds " << Interview()->PageBrowser()->GetPageState().focused.value;
-    EXPECT_EQ(W2ElementId("Wages"), Interview()->PageBrowser()->GetPageState().focused.id);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "60000"; }))
+        << "the page's focused field holds " << Interview()->PageHost().Browser()->GetPageState().focused.value;
+    EXPECT_EQ(W2ElementId("Wages"), Interview()->PageHost().Browser()->GetPageState().focused.id);
     // The page-loaded step's values may reach the page after keys typed
     // ahead (the page takes keys first): they leave what was typed (the
     // wages typed were once emptied, and nothing was stored).
@@ -960,7 +960,7 @@ TEST_F(InterviewPagesInTheProgram, BoxesTypedWithTabBetweenThemKeepEveryKey)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
     ASSERT_TRUE(OpenW2Page());
     const std::string ein = W2ElementId("EIN");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ein; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ein; }));
     for (const char key : std::string_view("123456789\tAcme Corp\t60000\t7000\t")) {
         QWidget* keys = QApplication::focusWidget();
         ASSERT_NE(keys, nullptr) << "nothing has the keyboard";
@@ -988,12 +988,12 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
     ASSERT_TRUE(WaitForPage(1));
     // The page opened with its first field focused.
     const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     const std::string ssn = ElementId("USWTPINFO", "TaxpayerSSN");
     ClickElement(ssn);
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ssn; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ssn; }));
     QTest::keyClicks(PageKeyTarget(), "123456789");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "123-45-6789"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "123-45-6789"; }));
     ClickElement("CONTINUE");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; })) << Shown();
     ASSERT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));
@@ -1002,10 +1002,10 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
     ClickElement("BACK");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_STEP1"; })) << Shown();
     ASSERT_TRUE(WaitForPage(3));
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     ASSERT_EQ("***-**-6789", PageScript("document.getElementById('" + ssn + "').value"));
     ClickElement(ssn);
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == ssn; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ssn; }));
     ClickElement("CONTINUE");
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }, 5000))
         << "kept on " << Shown() << ": "
@@ -1030,11 +1030,11 @@ TEST_F(InterviewPagesInTheProgram, AZipPutInWithoutKeysIsCheckedByItsFormatBefor
     ASSERT_TRUE(WaitForPage(2));
     const std::string zip = ElementId("USWTPINFO", "Zip");
     ClickElement(zip);
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == zip; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == zip; }));
     // A drop changes the text with an input event and no key.
     PageScript("(function(){var e=document.getElementById('" + zip +
                "');e.value='12';e.dispatchEvent(new Event('input',{bubbles:true}));})();''");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.value == "12"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "12"; }));
     ClickElement("CONTINUE");
     const auto message = [&] {
         return PageScript("(function(){var a=document.getElementById('alert_" + zip + "');return a?a.textContent:'';})()");
@@ -1094,7 +1094,7 @@ TEST_F(InterviewPagesInTheProgram, TheEditMenusClipboardItemsActOnThePagesField)
 {
     Frame()->activateWindow();
     ASSERT_TRUE(OpenW2Page());
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == W2ElementId("EIN"); }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == W2ElementId("EIN"); }));
     const auto value = [&](const std::string& id) { return PageScript("document.getElementById('" + id + "').value"); };
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 1);
@@ -1122,7 +1122,7 @@ TEST_F(InterviewPagesInTheProgram, TheEditMenusClipboardItemsActOnThePagesField)
         // would show 60,000.00).
         const std::string id = W2ElementId(step.field);
         ClickElement(id);
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
         PageScript("document.getElementById('" + id + "').select();''");
         QTest::keyClicks(PageKeyTarget(), "60000");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return value(id) == "60000"; })) << value(id);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
@@ -75,7 +76,7 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
         AppTest::InstallProgram(*app);
-        ProgramClasses::Install(*app);
+        ProgramClasses::Install(*app, MakeServices());
         BeforeStart();
         ASSERT_TRUE(app->InitInstance());
         Pump();
@@ -95,6 +96,8 @@ protected:
 
     // Settings a test needs before the program starts.
     virtual void BeforeStart() {}
+    // The program's answers to the application; a test may change one.
+    virtual std::unique_ptr<ProgramAppServices> MakeServices() { return std::make_unique<ProgramAppServices>(*app); }
 
     static void Pump()
     {
@@ -129,6 +132,20 @@ protected:
     InterviewFirst preparer;
     fs::path program;
     std::unique_ptr<CTaxApp> app;
+};
+
+// The program's answers with the interview view's help pane the test's own.
+class ServicesWithHelpPane : public ProgramAppServices {
+public:
+    ServicesWithHelpPane(CTaxApp& application, IHelpPaneSource& pane) : ProgramAppServices(application), pane_(pane) {}
+    MainViewServices InterviewViewRoles() override
+    {
+        const MainViewServices roles = ProgramAppServices::InterviewViewRoles();
+        return {roles.requests, pane_, roles.partnerConsent, roles.details};
+    }
+
+private:
+    IHelpPaneSource& pane_;
 };
 
 }  // namespace InterviewProgramTest

@@ -88,7 +88,7 @@ TEST_F(InterviewInTheProgram, ANewReturnStartsAtStepOneAndContinueFollowsTheAnsw
     // Back returns to the filing status; another answer takes the other way.
     Click(Interview()->BackButton());
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
-    EXPECT_NE(Interview()->GetPageHtml().find("Your filing status"), std::string::npos);
+    EXPECT_NE(Interview()->PageHost().Html().find("Your filing status"), std::string::npos);
     Enter("USWTPINFO", "FilingStatus", "Single");
     Enter("USF1040", "ExemptSpouse", "");
     Click(Interview()->ContinueButton());
@@ -104,7 +104,7 @@ TEST_F(InterviewInTheProgram, TheRenderedQuestionCarriesTheFieldsCurrentValues)
     ASSERT_NE(Interview(), nullptr);
     Enter("USWTPINFO", "TaxpayerFName", "Ann & Co");
     app->Views().GotoInterviewQuestion("IV_USInterview", "Step1");
-    const std::string html = Interview()->GetPageHtml();
+    const std::string html = Interview()->PageHost().Html();
     EXPECT_NE(html.find("<qr-input form-field=\"USWTPINFO.TaxpayerFName\""), std::string::npos) << html;
     EXPECT_NE(html.find("\"curval\":\"Ann &amp; Co\""), std::string::npos) << "the value, escaped: " << html;
 }
@@ -120,7 +120,7 @@ TEST_F(InterviewInTheProgram, CopyListsAndAlertTitlesOnThePage)
     Enter("USDW2", "EmpName", "Acme & Sons");
     app->Views().GotoInterviewQuestion("IV_USInterview", "W2Review");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
-    std::string html = Interview()->GetPageHtml();
+    std::string html = Interview()->PageHost().Html();
     EXPECT_NE(html.find("<qr-copylist form=\"USDW2\" add-target=\"IV_USInterview_W2Entry\""), std::string::npos)
         << html;
     EXPECT_NE(html.find("{\"desc\":\"Federal - Acme &amp; Sons\",\"copyindex\":\"1\",\"copyid\":\"1\"}"),
@@ -129,7 +129,7 @@ TEST_F(InterviewInTheProgram, CopyListsAndAlertTitlesOnThePage)
 
     app->Views().GotoInterviewQuestion("AD_USReview", "Red1");
     ASSERT_EQ(Shown(), "AD_USREVIEW_RED1");
-    html = Interview()->GetPageHtml();
+    html = Interview()->PageHost().Html();
     EXPECT_NE(html.find("<qr-title><qr-image source=\"icon-alert-error\"></qr-image>Error or Omission: "
                         "Your social security number is missing</qr-title>"),
               std::string::npos)
@@ -184,7 +184,7 @@ TEST_F(InterviewInTheProgram, TheExtensionQuestionsWorkOnForm4868)
     Enter("USF4868", "EstPayments", "3000");
     Click(Interview()->ContinueButton());
     EXPECT_EQ(Shown(), "IV_USEXTENSION_PAYMENT") << "a balance is due";
-    EXPECT_NE(Interview()->GetPageHtml().find("2,000"), std::string::npos) << Interview()->GetPageHtml();
+    EXPECT_NE(Interview()->PageHost().Html().find("2,000"), std::string::npos) << Interview()->PageHost().Html();
     Click(Interview()->ContinueButton());
     EXPECT_EQ(Shown(), "IV_USEXTENSION_READY");
 
@@ -222,7 +222,7 @@ TEST_F(InterviewInTheProgram, TheW2ImportPageShowsTheProvidersTextsOnceATypeIsCh
     Enter("USDW2", "EIN", "12-3456789");
     app->Views().GotoInterviewQuestion("IV_USInterview", "W2Import");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2IMPORT");
-    const std::string html = Interview()->GetPageHtml();
+    const std::string html = Interview()->PageHost().Html();
     Quorin::W2ProviderDirectory::Shared().Clear();
     EXPECT_NE(html.find("Sign in with your payroll login"), std::string::npos) << html;
     EXPECT_NE(html.find("Ask payroll &amp; HR"), std::string::npos) << html;
@@ -241,7 +241,7 @@ TEST_F(InterviewInTheProgram, TheFilingPageListsTheFormsOfTheReturnsChosenForFil
     ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
     app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
     ASSERT_EQ(Shown(), "IV_USSTEP7_READYTOFILE");
-    std::string html = Interview()->GetPageHtml();
+    std::string html = Interview()->PageHost().Html();
     EXPECT_EQ(html.find("Federal Return"), std::string::npos) << "nothing chosen yet: " << html;
     EXPECT_EQ(html.find("A filing fee applies"), std::string::npos) << html;
 
@@ -251,7 +251,7 @@ TEST_F(InterviewInTheProgram, TheFilingPageListsTheFormsOfTheReturnsChosenForFil
     ASSERT_NE(fee->SetText("25.00"), 0);
     fee->Commit();
     app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
-    html = Interview()->GetPageHtml();
+    html = Interview()->PageHost().Html();
     EXPECT_NE(html.find("{\"Federal Return\":[\"1|USF1040|Form 1040\""), std::string::npos) << html;
     EXPECT_NE(html.find("A filing fee applies"), std::string::npos) << html;
 }
@@ -339,7 +339,7 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
     ASSERT_EQ(transfer.RequestCount(), 1u);
     EXPECT_EQ(upload.RequestCount(), 0u);
     EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS");
-    const std::string html = Interview()->GetPageHtml();
+    const std::string html = Interview()->PageHost().Html();
     const auto federal = html.find("Federal Return Status:");
     const auto newYork = html.find("Return Status:", federal + 1);
     ASSERT_NE(federal, std::string::npos) << html;
@@ -414,7 +414,7 @@ TEST_F(FilingInTheProgram, TheStatusPageShowsTheRejectionsErrors)
     Click(Interview()->SubmitButton());
 
     ASSERT_EQ(Shown(), "IV_USSTEP7_STATUS");
-    const std::string html = Interview()->GetPageHtml();
+    const std::string html = Interview()->PageHost().Html();
     const auto federal = html.find("Federal Return Status:");
     const auto newYork = html.find("New York Return Status:");
     ASSERT_NE(federal, std::string::npos) << html;
@@ -527,19 +527,19 @@ TEST_F(FilingInTheProgram, TheFilingPageAsksForRequiredAttachments)
     const char* note = "Your return needs PDF attachments";
     app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
     ASSERT_EQ(Shown(), "IV_USSTEP7_READYTOFILE");
-    EXPECT_EQ(Interview()->GetPageHtml().find(note), std::string::npos) << "nothing required yet";
+    EXPECT_EQ(Interview()->PageHost().Html().find(note), std::string::npos) << "nothing required yet";
 
     ICalcField* required = forms->GetNameValuePair("RequiredAttachments");
     ASSERT_NE(required, nullptr);
     ASSERT_NE(required->SetText("D1;Form8332;Release of claim;Attach the signed form"), 0);
     required->Commit();
     app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
-    EXPECT_NE(Interview()->GetPageHtml().find(note), std::string::npos) << Interview()->GetPageHtml();
+    EXPECT_NE(Interview()->PageHost().Html().find(note), std::string::npos) << Interview()->PageHost().Html();
 
     // Not filing the federal return: its attachments are not asked for.
     Enter("USWEFOPTIONS", "Fed", "");
     app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
-    EXPECT_EQ(Interview()->GetPageHtml().find(note), std::string::npos);
+    EXPECT_EQ(Interview()->PageHost().Html().find(note), std::string::npos);
 }
 
 TEST_F(FilingInTheProgram, WithTheTransferServiceDownTheUploadDeliversTheFile)

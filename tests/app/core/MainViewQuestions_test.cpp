@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/StartupObjects.h"
+#include "app/frame/LeaveChecks.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
@@ -60,7 +61,7 @@ TEST_F(MainViewQuestions, ANewCopyAtTheFormsCopyLimitShowsTheLimitMessageAndTheF
     {
         // Below the limit a new copy is added each time.
         stQuestion question = Question("USD1099GSTREF,NEWCOPY");
-        ASSERT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::Set);
+        ASSERT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::Set);
         EXPECT_EQ(Federal().GetCopyCount(form), 1);
         EXPECT_EQ(question.m_formRec.copyNumber, Interview()->ViewFormRec().copyNumber) << "the question takes the copy";
     }
@@ -68,7 +69,7 @@ TEST_F(MainViewQuestions, ANewCopyAtTheFormsCopyLimitShowsTheLimitMessageAndTheF
     TestSupport::PromptScript prompts;
     prompts.Expect("You have entered the maximum number of copies for this form.", platform::IDOK);
     stQuestion question = Question("USD1099GSTREF,NEWCOPY");
-    ASSERT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::Set);
+    ASSERT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::Set);
     EXPECT_EQ(Federal().GetCopyCount(form), most) << "no copy beyond the limit";
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, Federal().GetFormCopyAt(form, 1)->GetCopyNumber())
         << "the first copy is shown for review";
@@ -88,21 +89,21 @@ TEST_F(MainViewQuestions, CopySelectorsChooseTheirCopy)
     for (const Case& c : {Case{"USDW2,FIRSTCOPY", 1}, Case{"USDW2,REVIEWCOPY", 1}, Case{"USDW2,2", 2},
                           Case{"usdw2.wages,firstcopy", 1}}) {
         stQuestion question = Question(c.form);
-        ASSERT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::Set) << c.form;
+        ASSERT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::Set) << c.form;
         EXPECT_EQ(Interview()->ViewFormRec().copyNumber,
                   Federal().GetFormCopyAt(FormId("USDW2"), c.position)->GetCopyNumber())
             << c.form;
     }
     // CURRENTCOPY keeps the copy on screen when it is the form's.
     stQuestion onSecond = Question("USDW2,2");
-    Interview()->SetUpQuestionForm(onSecond);
+    Interview()->FormCopy().SetUpCopy(onSecond);
     stQuestion current = Question("USDW2,CURRENTCOPY");
-    ASSERT_EQ(Interview()->SetUpQuestionForm(current), CTaxView::FormSetUp::Set);
+    ASSERT_EQ(Interview()->FormCopy().SetUpCopy(current), QuestionFormCopy::SetUp::Set);
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second->GetCopyNumber());
     EXPECT_EQ(Federal().GetCopyCount(FormId("USDW2")), 2) << "no selector above added a copy";
     // A question without a form clears the record.
     stQuestion none = Question("");
-    ASSERT_EQ(Interview()->SetUpQuestionForm(none), CTaxView::FormSetUp::Set);
+    ASSERT_EQ(Interview()->FormCopy().SetUpCopy(none), QuestionFormCopy::SetUp::Set);
     EXPECT_EQ(Interview()->ViewFormRec().formId, 0);
 }
 
@@ -114,7 +115,7 @@ TEST_F(MainViewQuestions, AQuestionOverAMissingFormIsLoggedAndNotShownWithACopy)
     for (const char* form : {"USNOSUCHFORM", "XXNOSUCHMODULE", "US"}) {
         TestSupport::LogCapture log;
         stQuestion question = Question(form);
-        EXPECT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::MissingForm) << form;
+        EXPECT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::MissingForm) << form;
         EXPECT_TRUE(log.Contains("which does not exist")) << log.Dump();
         EXPECT_EQ(Interview()->ViewFormRec().formId, before.formId) << form;
     }
@@ -124,7 +125,7 @@ TEST_F(MainViewQuestions, AQuestionOverAMissingFormIsLoggedAndNotShownWithACopy)
         stQuestion question = Question("");
         question.m_formRec.moduleIndex = static_cast<std::uint8_t>(module);
         question.m_formRec.formId = static_cast<std::uint16_t>(form);
-        EXPECT_EQ(Interview()->SetUpQuestionForm(question), CTaxView::FormSetUp::MissingForm) << module << "/" << form;
+        EXPECT_EQ(Interview()->FormCopy().SetUpCopy(question), QuestionFormCopy::SetUp::MissingForm) << module << "/" << form;
         EXPECT_TRUE(log.Contains("which does not exist")) << log.Dump();
     }
 }
@@ -135,7 +136,7 @@ TEST_F(MainViewQuestions, SetFieldsSetEveryCopyAndTheirUndoClearsThem)
     ASSERT_NE(AddCopy("USDW2"), nullptr);
     ASSERT_NE(AddCopy("USDW2"), nullptr);
     const std::vector<std::string> list = {"USDW2.STAT,ALLCOPIES,1", "USDW2.Pension,2,1", "USDW2.SickPay,NEWCOPY,1"};
-    Interview()->ApplySetFields(list, 0);
+    Interview()->FormCopy().ApplySetFields(list, 0);
     EXPECT_EQ(CheckOf("USDW2", 1, "Stat"), 1);
     EXPECT_EQ(CheckOf("USDW2", 2, "Stat"), 1);
     EXPECT_EQ(CheckOf("USDW2", 1, "Pension"), 0) << "only the second copy";
@@ -145,7 +146,7 @@ TEST_F(MainViewQuestions, SetFieldsSetEveryCopyAndTheirUndoClearsThem)
     ICalcField* stat = first->GetField(Federal().GetFieldId(FormId("USDW2"), "Stat", 0));
     EXPECT_TRUE(stat->HasFlag(CalcModule::FieldFlag::UserEntry))
         << "set as the user's entry";
-    Interview()->ApplySetFields(list, CTaxView::kUndoSetFields);
+    Interview()->FormCopy().ApplySetFields(list, QuestionFormCopy::kUndoSetFields);
     EXPECT_EQ(CheckOf("USDW2", 1, "Stat"), 0);
     EXPECT_EQ(CheckOf("USDW2", 2, "Stat"), 0);
     EXPECT_EQ(CheckOf("USDW2", 2, "Pension"), 0);
@@ -184,7 +185,7 @@ TEST_F(MainViewQuestions, ConsentPagesKeepTheUserUntilAnsweredSignedAndDated)
         stQuestion question;
         question.m_strScript = script;
         question.m_strName = name;
-        return CTaxView::LeaveQuestionMessage(theModuleManager, question, joint);
+        return LeaveChecks::LeaveQuestionMessage(theModuleManager, question, joint, nullptr);
     };
     EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", false), "") << "no consent form in the return yet";
 
@@ -261,8 +262,8 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     EXPECT_NE(second, "IV_USINTERVIEW_STEP1");
     Click(Interview()->BackButton());
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
-    EXPECT_NE(Interview()->GetPageHtml().find("Robin"), std::string::npos) << "the page shows the answer again";
-    EXPECT_EQ(Interview()->FormWindow(), nullptr) << "no question so far showed a form";
+    EXPECT_NE(Interview()->PageHost().Html().find("Robin"), std::string::npos) << "the page shows the answer again";
+    EXPECT_EQ(Interview()->FormPane().FormWindow(), nullptr) << "no question so far showed a form";
 
     // A question with its form: the copy shows under the page.
     stQuestion request;
@@ -271,19 +272,19 @@ TEST_F(MainViewQuestions, AReturnWalkedInTheMainWindowResumesWhereItWasSaved)
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&request));
     Pump();
     ASSERT_EQ(Shown(), "IV_USSTEP5_HEALTHCONSENTUSE");
-    ASSERT_NE(Interview()->FormWindow(), nullptr);
-    EXPECT_TRUE(Interview()->FormWindow()->isVisible());
-    EXPECT_EQ(Interview()->FormWindow()->GetFormRec().formId, FormId("USWBANKPROD"));
-    EXPECT_EQ(Interview()->FormWindow()->GetFormRec().copyNumber, Interview()->ViewFormRec().copyNumber);
+    ASSERT_NE(Interview()->FormPane().FormWindow(), nullptr);
+    EXPECT_TRUE(Interview()->FormPane().FormWindow()->isVisible());
+    EXPECT_EQ(Interview()->FormPane().FormWindow()->GetFormRec().formId, FormId("USWBANKPROD"));
+    EXPECT_EQ(Interview()->FormPane().FormWindow()->GetFormRec().copyNumber, Interview()->ViewFormRec().copyNumber);
     // The pane's buttons: up maximises (the page gives way), close
     // minimises and is remembered until the pane is raised again.
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneUp, 0);
-    EXPECT_EQ(Interview()->FormPaneState(), 2);
+    EXPECT_EQ(Interview()->FormPane().State(), 2);
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneClose, 0);
-    EXPECT_FALSE(Interview()->FormWindow()->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().FormWindow()->isVisible());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 0), 1);
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormPaneUp, 0);
-    EXPECT_TRUE(Interview()->FormWindow()->isVisible());
+    EXPECT_TRUE(Interview()->FormPane().FormWindow()->isVisible());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 1), 0);
 
     // The form in the forms view, and Go Back to the question.

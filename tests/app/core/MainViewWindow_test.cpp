@@ -35,12 +35,6 @@ using InterviewProgramTest::InterviewProgram;
 class MainViewWindow : public InterviewProgram {
 protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
-    void TearDown() override
-    {
-        CTaxView::SetHelpPaneFactory({});
-        CTaxView::SetHelpPaneRebuildHook({});
-        InterviewProgram::TearDown();
-    }
     static IFormManager& Federal() { return *theModuleManager.GetFederalModule()->GetFormManager(); }
     static std::uint16_t FieldId(const char* form, const char* field)
     {
@@ -85,7 +79,7 @@ protected:
     // Puts the form window's entry on a field and types into it.
     void TypeInto(const char* field, const char* text)
     {
-        CFormWnd* form = Interview()->FormWindow();
+        CFormWnd* form = Interview()->FormPane().FormWindow();
         form->SendMessage(WindowMessage::GoToField, FieldId("USDW2", field), Federal().GetFormId("USDW2"));
         Pump();
         auto* entry = dynamic_cast<FormFieldEntry*>(form->GetEntry());
@@ -127,17 +121,17 @@ TEST_F(MainViewWindow, TabsPageAndBoxesStandByTheViewsWidth)
         app->WriteProfileInt("SETTINGS", "IVRESIZE", c.scale);
         SizeView(c.width, 700);
         Interview()->RecalcLayout();
-        CDIBButton* first = Interview()->StepTab(1);
+        CDIBButton* first = Interview()->StepBar().StepTab(1);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->pos(), QPoint(c.tabsAt, 23));
         int x = c.tabsAt;
         for (int step = 1; step <= 7; ++step) {
-            EXPECT_EQ(Interview()->StepTab(step)->x(), x) << "step " << step;
-            x += Interview()->StepTab(step)->width();
+            EXPECT_EQ(Interview()->StepBar().StepTab(step)->x(), x) << "step " << step;
+            x += Interview()->StepBar().StepTab(step)->width();
         }
         const int rowEnd = x + (c.scale == 130 ? 202 : 0) + 76;
-        EXPECT_EQ(Interview()->LastLayout().tabRowEnd, rowEnd);
-        EXPECT_EQ(Interview()->LastLayout().pageRight, c.pageRight);
+        EXPECT_EQ(Interview()->WindowLayout().Last().tabRowEnd, rowEnd);
+        EXPECT_EQ(Interview()->WindowLayout().Last().pageRight, c.pageRight);
         EXPECT_EQ(Page()->geometry(), QRect(c.pageAt, 91, c.pageRight - c.tabsAt - 1, 700 - 147));
         // The sub-step tabs under the first step tab.
         auto* subStep = Interview()->findChild<CDIBButton*>("interviewSubStep0");
@@ -227,7 +221,7 @@ TEST_F(MainViewWindow, TheRefundBoxAndItsTextStayInsideTheViewAtEveryWindowSize)
                                      << " wide";
             EXPECT_FALSE(at.intersects(Page()->geometry())) << "clear of the page";
             for (int step = 1; step <= 7; ++step)
-                EXPECT_FALSE(at.intersects(Interview()->StepTab(step)->geometry())) << "clear of step " << step;
+                EXPECT_FALSE(at.intersects(Interview()->StepBar().StepTab(step)->geometry())) << "clear of step " << step;
         }
         const int amountEnd = AmountRightEdge(*federal);
         EXPECT_GE(amountEnd, 0) << "the amount is drawn";
@@ -241,13 +235,13 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
     Go("IV_USInterview", "W2Entry");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
     SizeView(1400, 700);
-    CFormWnd* form = Interview()->FormWindow();
+    CFormWnd* form = Interview()->FormPane().FormWindow();
     ASSERT_NE(form, nullptr);
-    CDIBButton* close = Interview()->PaneButton(ProgramCommand::FormPaneClose);
-    CDIBButton* up = Interview()->PaneButton(ProgramCommand::FormPaneUp);
-    CDIBButton* down = Interview()->PaneButton(ProgramCommand::FormPaneDown);
-    CDIBButton* formTitle = Interview()->PaneButton(ProgramCommand::FormTitleTab);
-    CDIBButton* documentTitle = Interview()->PaneButton(ProgramCommand::DocumentTitleTab);
+    CDIBButton* close = Interview()->FormPane().Button(ProgramCommand::FormPaneClose);
+    CDIBButton* up = Interview()->FormPane().Button(ProgramCommand::FormPaneUp);
+    CDIBButton* down = Interview()->FormPane().Button(ProgramCommand::FormPaneDown);
+    CDIBButton* formTitle = Interview()->FormPane().Button(ProgramCommand::FormTitleTab);
+    CDIBButton* documentTitle = Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab);
 
     // Normal: the page takes about half, the form the rest with its buttons.
     const int pageHeight = static_cast<int>(700 * 0.51) - 11;
@@ -262,7 +256,7 @@ TEST_F(MainViewWindow, FormPaneStatesMoveThePageTheFormAndTheirButtons)
     // Maximised: the page gives way, the form fills the page's place.
     QTest::mouseClick(up, Qt::LeftButton);
     Pump();
-    EXPECT_EQ(Interview()->FormPaneState(), 2);
+    EXPECT_EQ(Interview()->FormPane().State(), 2);
     EXPECT_FALSE(Page()->isVisible());
     EXPECT_EQ(form->geometry(), QRect(248, 91 + 35, 955 - 42, 700 - 91 - 102));
     EXPECT_TRUE(close->isVisible() && down->isVisible());
@@ -300,27 +294,27 @@ TEST_F(MainViewWindow, TheDocumentTabShowsItsPaneAndTheFormTabComesBack)
     NewReturn();
     Go("IV_USInterview", "W2Entry");
     SizeView(1010, 700);
-    CFormWnd* form = Interview()->FormWindow();
+    CFormWnd* form = Interview()->FormPane().FormWindow();
     ASSERT_NE(form, nullptr);
-    QTest::mouseClick(Interview()->PaneButton(ProgramCommand::DocumentTitleTab), Qt::LeftButton);
+    QTest::mouseClick(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab), Qt::LeftButton);
     Pump();
-    EXPECT_TRUE(Interview()->DocumentPaneShown());
-    EXPECT_TRUE(Interview()->DocumentBrowser()->isVisible());
+    EXPECT_TRUE(Interview()->FormPane().DocumentPaneShown());
+    EXPECT_TRUE(Interview()->FormPane().DocumentBrowser()->isVisible());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Interview()->DocumentBrowser()->geometry(), form->geometry());
-    EXPECT_NE(Interview()->DocumentBrowser()->toPlainText().indexOf("not available yet"), -1);
-    EXPECT_TRUE(Interview()->PaneButton(ProgramCommand::DocumentTitleTab)->GetCheck());
+    EXPECT_EQ(Interview()->FormPane().DocumentBrowser()->geometry(), form->geometry());
+    EXPECT_NE(Interview()->FormPane().DocumentBrowser()->toPlainText().indexOf("not available yet"), -1);
+    EXPECT_TRUE(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab)->GetCheck());
 
-    QTest::mouseClick(Interview()->PaneButton(ProgramCommand::FormTitleTab), Qt::LeftButton);
+    QTest::mouseClick(Interview()->FormPane().Button(ProgramCommand::FormTitleTab), Qt::LeftButton);
     Pump();
-    EXPECT_FALSE(Interview()->DocumentBrowser()->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().DocumentBrowser()->isVisible());
     EXPECT_TRUE(form->isVisible());
 
     // A question without a form shows neither.
     Go("IV_USInterview", "Step1");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(Interview()->DocumentBrowser()->isVisible());
-    EXPECT_FALSE(Interview()->PaneButton(ProgramCommand::DocumentTitleTab)->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().DocumentBrowser()->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab)->isVisible());
 }
 
 TEST_F(MainViewWindow, TheBackgroundHasTheTabBandThePanelAndThePageFrame)
@@ -329,10 +323,10 @@ TEST_F(MainViewWindow, TheBackgroundHasTheTabBandThePanelAndThePageFrame)
     Go("IV_USInterview", "W2Entry");
     SizeView(1010, 700);
     const QImage image = Interview()->grab().toImage();
-    const QRect s1 = Interview()->StepTab(1)->geometry();
-    const int t = Interview()->LastLayout().tabRowEnd;
+    const QRect s1 = Interview()->StepBar().StepTab(1)->geometry();
+    const int t = Interview()->WindowLayout().Last().tabRowEnd;
     const QRect page = Page()->geometry();
-    const QRect form = Interview()->FormWindow()->geometry();
+    const QRect form = Interview()->FormPane().FormWindow()->geometry();
     struct Probe {
         const char* what;
         QPoint at;
@@ -359,7 +353,7 @@ TEST_F(MainViewWindow, EnterAndTabMoveBetweenTheFormsFieldsAndTypingIsCounted)
     NewReturn();
     Go("IV_USInterview", "W2Entry");
     SizeView(1010, 700);
-    CFormWnd* form = Interview()->FormWindow();
+    CFormWnd* form = Interview()->FormPane().FormWindow();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->isVisible());
     const std::uint16_t before = FormKeys();
@@ -385,11 +379,11 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     NewReturn();
     SizeView(1010, 700);
     CTaxView* view = Interview();
-    EXPECT_EQ(view->ToolHitTest(view->StepTab(3)->geometry().center()), 118);
+    EXPECT_EQ(view->WindowLayout().ToolHitTest(view->StepBar().StepTab(3)->geometry().center()), 118);
     ASSERT_EQ(view->HelpPane()->width(), view->RefundBox()->FederalButton()->width());
     ASSERT_GT(view->HelpPane()->width(), 0);
-    EXPECT_EQ(view->ToolHitTest(view->HelpPane()->geometry().center()), CTaxView::kHelpPaneControlId);
-    EXPECT_EQ(view->ToolHitTest(QPoint(2, 2)), -1);
+    EXPECT_EQ(view->WindowLayout().ToolHitTest(view->HelpPane()->geometry().center()), MainViewHelpPane::kControlId);
+    EXPECT_EQ(view->WindowLayout().ToolHitTest(QPoint(2, 2)), -1);
     EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredOne, 0, 0), 1);
     EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredZeroFirst, 0, 0), 0);
     EXPECT_EQ(view->SendMessage(WindowMessage::AnsweredZeroSecond, 0, 0), 0);
@@ -409,18 +403,29 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     EXPECT_EQ(Shown(), shown);
     // The page kind follows the question's script.
     EXPECT_EQ(view->PageKind(), 2);
-    EXPECT_EQ(view->StepTab(2)->accessibleName().toStdString(), "Pro Features Tab");
+    EXPECT_EQ(view->StepBar().StepTab(2)->accessibleName().toStdString(), "Pro Features Tab");
 }
 
-TEST_F(MainViewWindow, TheHelpPaneComesFromItsFactoryAndIsRebuiltAtEachQuestion)
-{
-    std::vector<std::string> rebuilt;
-    QLabel* made = nullptr;
-    CTaxView::SetHelpPaneFactory([&](QWidget* parent) { return made = new QLabel("help", parent); });
-    CTaxView::SetHelpPaneRebuildHook([&](CTaxView&, QWidget* pane, const stQuestion& question) {
-        EXPECT_EQ(pane, made);
+// The view's help-pane role makes the pane and rebuilds it.
+class MainViewWithAHelpPane : public MainViewWindow, public IHelpPaneSource {
+protected:
+    std::unique_ptr<ProgramAppServices> MakeServices() override
+    {
+        return std::make_unique<InterviewProgramTest::ServicesWithHelpPane>(*app, *this);
+    }
+    QWidget* MakeHelpPane(QWidget* parent) override { return made = new QLabel("help", parent); }
+    void RebuildHelpPane(QWidget& pane, const stQuestion& question) override
+    {
+        EXPECT_EQ(&pane, made);
         rebuilt.push_back(question.FullName());
-    });
+    }
+
+    QLabel* made = nullptr;
+    std::vector<std::string> rebuilt;
+};
+
+TEST_F(MainViewWithAHelpPane, TheHelpPaneComesFromItsRoleAndIsRebuiltAtEachQuestion)
+{
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Interview()->HelpPane(), made);
@@ -457,19 +462,19 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     EXPECT_NE(Shown(), "IV_USINTERVIEW_STEP1");
 
     // The Federal Q&A tab jumps to its step.
-    QTest::mouseClick(Interview()->StepTab(3), Qt::LeftButton);
+    QTest::mouseClick(Interview()->StepBar().StepTab(3), Qt::LeftButton);
     Pump();
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
-    EXPECT_EQ(Interview()->CurrentStep(), 3);
-    EXPECT_TRUE(Interview()->StepTab(3)->GetCheck());
-    EXPECT_FALSE(Interview()->StepTab(1)->GetCheck());
+    EXPECT_EQ(Interview()->StepBar().CurrentStep(), 3);
+    EXPECT_TRUE(Interview()->StepBar().StepTab(3)->GetCheck());
+    EXPECT_FALSE(Interview()->StepBar().StepTab(1)->GetCheck());
 
     // Yes to a W-2: its page with the form under it.
     FormLocator(&theModuleManager, "USTopicList", 1, true).SetCheck("HasW2", 0, true);
     Click(Interview()->ContinueButton());
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
-    ASSERT_NE(Interview()->FormWindow(), nullptr);
-    ASSERT_TRUE(Interview()->FormWindow()->isVisible());
+    ASSERT_NE(Interview()->FormPane().FormWindow(), nullptr);
+    ASSERT_TRUE(Interview()->FormPane().FormWindow()->isVisible());
     TypeInto("Wages", "60000");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     TypeInto("FedWH", "7000");
@@ -486,7 +491,7 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
     Click(Interview()->BackButton());
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
-    EXPECT_NE(Interview()->GetPageHtml().find("60,000"), std::string::npos) << "the page shows the wages again";
+    EXPECT_NE(Interview()->PageHost().Html().find("60,000"), std::string::npos) << "the page shows the wages again";
 
     // The form in the forms view, and back to the question.
     ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", Interview()->ViewFormRec().copyNumber, true}));

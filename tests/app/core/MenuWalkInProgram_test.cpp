@@ -215,7 +215,7 @@ protected:
                     if (part->isVisibleTo(frame))
                         state.panes.insert(part);
         if (CTaxView* view = Interview())
-            state.pages = view->PageBrowser() != nullptr ? view->PageBrowser()->PagesLoaded() : 0;
+            state.pages = view->PageHost().Browser() != nullptr ? view->PageHost().Browser()->PagesLoaded() : 0;
         return state;
     }
 

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxBar.h"
+#include "app/frame/LeaveChecks.h"
+#include "forms/window/CFormWnd.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/strings/StrHelpers.h"
@@ -340,7 +343,7 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
         Pump();
         EXPECT_EQ(offer.Pending(), 0u) << c.command;
         EXPECT_EQ(Shown(), c.shown) << c.command;
-        EXPECT_EQ(Interview()->CurrentStep(), c.step) << c.command;
+        EXPECT_EQ(Interview()->StepBar().CurrentStep(), c.step) << c.command;
         for (int step = 1; step <= 7; ++step) {
             auto* tab = Interview()->findChild<CDIBButton*>(QString("interviewStep%1").arg(step));
             ASSERT_NE(tab, nullptr);
@@ -349,19 +352,26 @@ TEST_F(NavigationInTheProgram, StepTabsOpenTheirFirstQuestionAndCheckTheirTab)
     }
     EXPECT_EQ(NamedInt("StopTopics"), 1) << "the first step stops the topic list";
     EXPECT_EQ(NamedInt("ShowTopics"), 1) << "the income step shows it";
-    EXPECT_EQ(CTaxView::StepOfCommand(122), 0) << "there is no step 122";
+    EXPECT_EQ(MainViewStepBar::StepOfCommand(122), 0) << "there is no step 122";
 
-    // The commit refused: nothing moves and the tab of step 1 stays checked.
-    CTaxView::SetMessageHook(WindowMessage::CommitEntry, [](CTaxView&, platform::ui::WPARAM, platform::ui::LPARAM) {
-        return platform::ui::LRESULT{0};
-    });
-    auto* step3 = Interview()->findChild<CDIBButton*>("interviewStep3");
-    step3->click();
+    // The commit refused (an unfinished EIN typed into the W-2 under its
+    // page): nothing moves and the tab of the question's step stays checked.
+    Go("IV_USInterview", "W2Entry");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
+    CFormWnd* form = Interview()->FormPane().FormWindow();
+    ASSERT_NE(form, nullptr);
+    form->SendMessage(WindowMessage::GoToField, Federal().GetFieldId(FormId("USDW2"), "EIN", 0), FormId("USDW2"));
     Pump();
-    CTaxView::SetMessageHook(WindowMessage::CommitEntry, nullptr);
-    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
-    EXPECT_FALSE(step3->GetCheck());
-    EXPECT_TRUE(Interview()->findChild<CDIBButton*>("interviewStep1")->GetCheck());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    Pump();
+    auto* step1 = Interview()->findChild<CDIBButton*>("interviewStep1");
+    step1->click();
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY");
+    EXPECT_FALSE(step1->GetCheck());
+    EXPECT_TRUE(Interview()->findChild<CDIBButton*>("interviewStep3")->GetCheck());
 }
 
 // The first question of each step by return type; the state step's from
@@ -389,7 +399,7 @@ TEST(StepTabQuestions, EachStepOpensItsFirstQuestion)
         {8, false, "", "", ""},
     };
     for (const Case& c : cases) {
-        const CTaxView::StepTarget target = CTaxView::StepQuestion(c.step, c.business, c.stateScript);
+        const MainViewStepBar::StepTarget target = MainViewStepBar::StepQuestion(c.step, c.business, c.stateScript);
         EXPECT_EQ(target.script, c.script) << c.step << " " << c.stateScript;
         EXPECT_EQ(target.question, c.question) << c.step << " " << c.stateScript;
     }
@@ -500,15 +510,24 @@ TEST_F(NavigationInTheProgram, AQuestionsFormRecordFollowsTheManagerAndTheView)
 
 // Around every question switch the main frame pauses auto-save, and the
 // page kind says whether an interview page shows.
-TEST_F(NavigationInTheProgram, AutoSaveIsPausedWhileTheViewSwitchesQuestions)
+class NavigationWithAHelpPane : public NavigationInTheProgram, public IHelpPaneSource {
+protected:
+    std::unique_ptr<ProgramAppServices> MakeServices() override
+    {
+        return std::make_unique<InterviewProgramTest::ServicesWithHelpPane>(*app, *this);
+    }
+    QWidget* MakeHelpPane(QWidget*) override { return nullptr; }
+    // The pane is rebuilt inside the question switch.
+    void RebuildHelpPane(QWidget&, const stQuestion&) override { allowed.push_back(Frame()->IsAutoSaveAllowed()); }
+
+    std::vector<bool> allowed;
+};
+
+TEST_F(NavigationWithAHelpPane, AutoSaveIsPausedWhileTheViewSwitchesQuestions)
 {
     NewReturn();
-    std::vector<bool> allowed;
-    CTaxView::SetQuestionShownHook("test", [&](CTaxView&, const stQuestion&) {
-        allowed.push_back(Frame()->IsAutoSaveAllowed());
-    });
+    allowed.clear();
     Go("IV_USInterview", "Step2");
-    CTaxView::SetQuestionShownHook("test", nullptr);
     ASSERT_FALSE(allowed.empty());
     EXPECT_FALSE(allowed.back()) << "no auto-save during the switch";
     EXPECT_TRUE(Frame()->IsAutoSaveAllowed()) << "allowed again afterwards";
@@ -541,23 +560,26 @@ TEST_F(NavigationInTheProgram, ThePartnerOfferConsentIsCheckedByThePartnerServic
     EXPECT_NE(Shown(), "IV_USSTEP5_CONSENT") << "a refusal lets the user go on";
 
     const stQuestion offer = MakeQuestionRequest("iv_usstep5", "Consent");
-    const auto installed = CTaxView::SetPartnerConsentCheck({});
     {
         TestSupport::LogCapture log;
-        EXPECT_EQ(CTaxView::LeaveQuestionMessage(theModuleManager, offer, false), "");
+        EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, offer, false, nullptr), "");
         EXPECT_TRUE(log.Contains("no partner service")) << log.Dump();
     }
-    std::vector<std::string> asked;
-    CTaxView::SetPartnerConsentCheck([&](const stQuestion& question, CTaxModuleManager&) {
-        asked.push_back(question.FullName());
-        return std::string("You must enter your name into the signature box before continuing.");
-    });
-    EXPECT_EQ(CTaxView::LeaveQuestionMessage(theModuleManager, offer, false),
+    struct RecordingCheck : LeaveChecks::IPartnerConsentCheck {
+        std::vector<std::string> asked;
+        std::string CheckPartnerConsent(const stQuestion& question, CTaxModuleManager&) override
+        {
+            asked.push_back(question.FullName());
+            return "You must enter your name into the signature box before continuing.";
+        }
+    } check;
+    EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, offer, false, &check),
               "You must enter your name into the signature box before continuing.");
-    EXPECT_EQ(CTaxView::LeaveQuestionMessage(theModuleManager, MakeQuestionRequest("IV_USSTEP1", "CONSENT"), false), "")
+    EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, MakeQuestionRequest("IV_USSTEP1", "CONSENT"), false,
+                                                &check),
+              "")
         << "only the offer's own script";
-    EXPECT_EQ(asked, std::vector<std::string>{"iv_usstep5_Consent"});
-    CTaxView::SetPartnerConsentCheck(installed);
+    EXPECT_EQ(check.asked, std::vector<std::string>{"iv_usstep5_Consent"});
 }
 
 // The CONTINUE link checks the field it names, then goes on.

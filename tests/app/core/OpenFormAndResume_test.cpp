@@ -256,7 +256,7 @@ TEST_F(OpenFormAndResume, AReopenedReturnGoesBackToTheSavedQuestion)
             ASSERT_EQ(Frame()->GetActiveDocument()->GetPathName(), path);
             if (showWelcomeBack) {
                 ASSERT_EQ(Shown(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
-                EXPECT_NE(Interview()->GetPageHtml().find("IDC_LEFTOFF"), std::string::npos) << "the page offers the way back";
+                EXPECT_NE(Interview()->PageHost().Html().find("IDC_LEFTOFF"), std::string::npos) << "the page offers the way back";
                 Interview()->OnHtmlButton("IDC_LEFTOFF", "");
                 Pump();
             }

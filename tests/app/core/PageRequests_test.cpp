@@ -30,12 +30,12 @@ protected:
 
     bool WaitForPage(int count)
     {
-        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+        return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
     }
     // The page navigates as its links and scripts do.
     void PageGoesTo(const std::string& address)
     {
-        BrowserTest::RunScript(*Interview()->PageBrowser(),
+        BrowserTest::RunScript(*Interview()->PageHost().Browser(),
                                QString::fromStdString("location.href=" + Quoted(address) + ";''"));
     }
     static std::string Quoted(const std::string& text)
@@ -135,7 +135,7 @@ TEST_F(PageRequestsInTheProgram, ThePagesButtonsAndLinksArriveFromThePage)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
-    ASSERT_NE(Interview()->PageBrowser(), nullptr);
+    ASSERT_NE(Interview()->PageHost().Browser(), nullptr);
     ASSERT_TRUE(WaitForPage(1));
 
     // A page button: the browser's button address reaches the view.
@@ -151,7 +151,7 @@ TEST_F(PageRequestsInTheProgram, APagesAddressesOpenOnlyWhereTheyMay)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
-    ASSERT_NE(Interview()->PageBrowser(), nullptr);
+    ASSERT_NE(Interview()->PageHost().Browser(), nullptr);
     ASSERT_TRUE(WaitForPage(1));
 
     // A web page asked for as a pop-up goes to the user's browser.
@@ -173,7 +173,7 @@ TEST_F(PageRequestsInTheProgram, APagesAddressesOpenOnlyWhereTheyMay)
     // The page's own scripts and frames are the browser's.
     EXPECT_EQ(0, Interview()->OnPageNavigation("javascript:void(0)", false));
     EXPECT_EQ(0, Interview()->OnPageNavigation("https://example.com/", true));
-    EXPECT_EQ(0, Interview()->OnPageNavigation(Interview()->PageAddress(), false));
+    EXPECT_EQ(0, Interview()->OnPageNavigation(Interview()->PageHost().Address(), false));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(PriorYearImportInProgram, TheMenuLeadsToTheImportQuestionWhoseButtonBring
     ChooseImportCommand();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
-    EXPECT_NE(Interview()->GetPageHtml().find("IDC_IMPORT"), std::string::npos) << "the page offers the import";
+    EXPECT_NE(Interview()->PageHost().Html().find("IDC_IMPORT"), std::string::npos) << "the page offers the import";
     EXPECT_EQ(FirstName(), "");
 
     // Cancelling the picker changes nothing.

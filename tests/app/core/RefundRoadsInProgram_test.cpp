@@ -144,17 +144,17 @@ public:
     }
     bool WaitForPage(int count)
     {
-        return BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= count; }, 30000);
+        return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
     }
     std::string PageScript(const std::string& script)
     {
-        return BrowserTest::RunScript(*Interview()->PageBrowser(), QString::fromStdString(script)).toString().toStdString();
+        return BrowserTest::RunScript(*Interview()->PageHost().Browser(), QString::fromStdString(script)).toString().toStdString();
     }
     // The widget of the engine that takes the page's keys, as the user's do.
     QWidget* PageKeyTarget()
     {
         QWidget* target = nullptr;
-        for (QWidget* child : Interview()->PageBrowser()->findChildren<QWidget*>())
+        for (QWidget* child : Interview()->PageHost().Browser()->findChildren<QWidget*>())
             if (child->focusProxy() != nullptr) target = child->focusProxy();
         return target;
     }
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"EntryTypedOnThePage",
                  [](RefundRoads& test) {
                      ASSERT_TRUE(test.WaitForPage(1));
-                     const int pages = test.Interview()->PageBrowser()->PagesLoaded();
+                     const int pages = test.Interview()->PageHost().Browser()->PagesLoaded();
                      ASSERT_TRUE(test.app->Views().GotoInterviewQuestion("IV_USInterview", "W2Entry"));
                      ASSERT_TRUE(test.WaitForPage(pages + 1));
                  },
@@ -259,12 +259,12 @@ INSTANTIATE_TEST_SUITE_P(
                                             std::to_string(forms->GetFieldId(w2, "Wages", 0));
                      test.PageScript("document.getElementById('" + id + "').focus();'';");
                      ASSERT_TRUE(BrowserTest::WaitFor(
-                         [&] { return test.Interview()->PageBrowser()->GetPageState().focused.id == id; }));
+                         [&] { return test.Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
                      QWidget* keys = test.PageKeyTarget();
                      ASSERT_NE(keys, nullptr);
                      QTest::keyClicks(keys, "25000");
                      ASSERT_TRUE(BrowserTest::WaitFor(
-                         [&] { return test.Interview()->PageBrowser()->GetPageState().focused.value.rfind("25", 0) == 0; }));
+                         [&] { return test.Interview()->PageHost().Browser()->GetPageState().focused.value.rfind("25", 0) == 0; }));
                      const std::string shown = test.Interview()->GetShownQuestion();
                      test.PageScript("document.getElementById('CONTINUE').click();'';");
                      ASSERT_TRUE(BrowserTest::WaitFor([&] { return test.Interview()->GetShownQuestion() != shown; }));
@@ -328,9 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                      test.SelectState("New York", true);
                  },
                  [](RefundRoads& test) {
-                     QTest::mouseClick(test.Interview()->StepTab(4), Qt::LeftButton);
+                     QTest::mouseClick(test.Interview()->StepBar().StepTab(4), Qt::LeftButton);
                      test.Pump();
-                     const std::vector<std::string> captions = test.Interview()->SubStepCaptions();
+                     const std::vector<std::string> captions = test.Interview()->StepBar().SubStepCaptions();
                      const auto at = std::find(captions.begin(), captions.end(), "New York");
                      ASSERT_NE(at, captions.end());
                      CDIBButton* tab = nullptr;

@@ -63,10 +63,10 @@ protected:
     void WaitForFirstField(int pages)
     {
         ASSERT_NE(Interview(), nullptr) << "no interview";
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->PagesLoaded() >= pages; }, 30000));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= pages; }, 30000));
         const std::string first = ElementId("TaxpayerFName");
         ASSERT_TRUE(
-            BrowserTest::WaitFor([&] { return Interview()->PageBrowser()->GetPageState().focused.id == first; }));
+            BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == first; }));
     }
     static std::string ElementId(const char* field)
     {
@@ -92,9 +92,9 @@ protected:
                 QTest::keyClicks(Keys(), text);
         }
         ASSERT_TRUE(BrowserTest::WaitFor([&] {
-            const HtmlBrowser::PageElement& focused = Interview()->PageBrowser()->GetPageState().focused;
+            const HtmlBrowser::PageElement& focused = Interview()->PageHost().Browser()->GetPageState().focused;
             return focused.id == ElementId(lastField) && focused.value == shown;
-        })) << "typed into " << Interview()->PageBrowser()->GetPageState().focused.id;
+        })) << "typed into " << Interview()->PageHost().Browser()->GetPageState().focused.id;
     }
     // Ctrl+N over a return typed into asks first; Cancel keeps the return with
     // everything typed, the field being typed included.
@@ -196,7 +196,7 @@ protected:
     void GiveTheKeyboardBack() { Frame()->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false); }
     std::string ActiveId()
     {
-        return BrowserTest::RunScript(*Interview()->PageBrowser(), QStringLiteral("document.activeElement.id"))
+        return BrowserTest::RunScript(*Interview()->PageHost().Browser(), QStringLiteral("document.activeElement.id"))
             .toString()
             .toStdString();
     }
@@ -211,14 +211,14 @@ protected:
     void ClickInto(const char* field)
     {
         const QVariant centre = BrowserTest::RunScript(
-            *Interview()->PageBrowser(),
+            *Interview()->PageHost().Browser(),
             QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
                            "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];})()")
                 .arg(QString::fromStdString(ElementId(field))));
         const QVariantList point = centre.toList();
         ASSERT_EQ(point.size(), 2) << "no input for " << field;
         // The engine's view fills the page browser.
-        const QPoint at = Interview()->PageBrowser()->mapTo(Frame(), QPoint(point[0].toInt(), point[1].toInt()));
+        const QPoint at = Interview()->PageHost().Browser()->mapTo(Frame(), QPoint(point[0].toInt(), point[1].toInt()));
         QTest::mouseClick(Frame()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     }
     // Each entry typed, then left for the next: every one is stored as it is

@@ -75,11 +75,11 @@ TEST_F(ReturnStates, SelectStateAddsCaliforniaAndTheStepBarShowsIt)
         // The state step offers the loaded states; none is chosen here.
         TestSupport::DialogScript offer;
         offer.ExpectType<CAddStates>(platform::IDCANCEL);
-        QTest::mouseClick(Interview()->StepTab(4), Qt::LeftButton);
+        QTest::mouseClick(Interview()->StepBar().StepTab(4), Qt::LeftButton);
         Pump();
     }
-    ASSERT_EQ(Interview()->CurrentStep(), 4);
-    const std::vector<std::string> before = Interview()->SubStepCaptions();
+    ASSERT_EQ(Interview()->StepBar().CurrentStep(), 4);
+    const std::vector<std::string> before = Interview()->StepBar().SubStepCaptions();
     EXPECT_EQ(std::count(before.begin(), before.end(), "California"), 0);
 
     QAction* select = MenuCommand(ProgramCommand::SelectState);
@@ -98,7 +98,7 @@ TEST_F(ReturnStates, SelectStateAddsCaliforniaAndTheStepBarShowsIt)
     ASSERT_NE(State("CA"), nullptr);
     EXPECT_TRUE(State("CA")->IsActive());
     EXPECT_FALSE(State("NY")->IsActive());
-    const std::vector<std::string> after = Interview()->SubStepCaptions();
+    const std::vector<std::string> after = Interview()->StepBar().SubStepCaptions();
     EXPECT_EQ(std::count(after.begin(), after.end(), "California"), 1);
     // Every loaded state has now been offered; the return is changed.
     EXPECT_EQ(StateRecords::ReadStatesDisplayed(theModuleManager), "CAFLNY");
@@ -301,7 +301,7 @@ TEST_F(ReturnStates, StateStepOffersTheLoadedStatesWhenNoneIsActive)
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     const auto clickStateStep = [&] {
-        QTest::mouseClick(Interview()->StepTab(4), Qt::LeftButton);
+        QTest::mouseClick(Interview()->StepBar().StepTab(4), Qt::LeftButton);
         Pump();
     };
     {
@@ -311,7 +311,7 @@ TEST_F(ReturnStates, StateStepOffersTheLoadedStatesWhenNoneIsActive)
         EXPECT_EQ(offer.Pending(), 0u);
     }
     EXPECT_NE(Shown(), "IV_USINTERVIEW_STATEQNA");
-    EXPECT_EQ(Interview()->CurrentStep(), 4);
+    EXPECT_EQ(Interview()->StepBar().CurrentStep(), 4);
     {
         TestSupport::DialogScript offer;
         offer.ExpectType<CAddStates>(platform::IDOK, [](CAddStates& dialog) { Mark(dialog, "California", true); });
@@ -341,11 +341,11 @@ TEST_F(ReturnStates, StateStepWithoutStateModulesShowsTheNoStateNotice)
     ASSERT_NE(Interview(), nullptr);
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CNoStateDlg>(platform::IDCANCEL);
-    QTest::mouseClick(Interview()->StepTab(4), Qt::LeftButton);
+    QTest::mouseClick(Interview()->StepBar().StepTab(4), Qt::LeftButton);
     Pump();
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP4NOSTATE");
-    EXPECT_EQ(Interview()->CurrentStep(), 4);
+    EXPECT_EQ(Interview()->StepBar().CurrentStep(), 4);
 }
 
 TEST_F(ReturnStates, NoStateNoticeStaysAwayForStatesWithoutIncomeTaxUnlessAsked)

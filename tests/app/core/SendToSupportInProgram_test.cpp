@@ -186,7 +186,7 @@ TEST_F(SendToSupportInProgram, ThePremiumButtonFillsTheStatementOfTheQuestion)
     question.m_strScript = "IV_USStep3";
     question.m_strName = "Premiums";
     question.m_strForm = "USD1095A," + std::to_string(second->GetCopyNumber());
-    ASSERT_EQ(CTaxView::FormSetUp::Set, view->SetUpQuestionForm(question, false));
+    ASSERT_EQ(QuestionFormCopy::SetUp::Set, view->FormCopy().SetUpCopy(question, false));
     view->OnHtmlButton("IDC_ACAPRICING", "");
     EXPECT_EQ(2u, server.RequestCount());
     EXPECT_EQ(41250, second->GetField(forms->GetFieldId(statement, "SLCSPremPrice", 0))->GetAmount());

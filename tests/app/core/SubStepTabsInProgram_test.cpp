@@ -22,7 +22,7 @@ protected:
     std::vector<bool> Checked() const
     {
         std::vector<bool> checked;
-        for (std::size_t i = 0; i < Interview()->SubStepCaptions().size(); ++i) {
+        for (std::size_t i = 0; i < Interview()->StepBar().SubStepCaptions().size(); ++i) {
             auto* tab = Interview()->findChild<CDIBButton*>(QString("interviewSubStep%1").arg(i));
             checked.push_back(tab != nullptr && tab->GetCheck());
         }
@@ -34,7 +34,7 @@ TEST_F(SubStepTabsInTheProgram, ATabCommandOpensItsSubStepAndChecksOnlyItsTab)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
-    const std::vector<std::string> captions = Interview()->SubStepCaptions();
+    const std::vector<std::string> captions = Interview()->StepBar().SubStepCaptions();
     ASSERT_GE(captions.size(), 2u) << "the first step has sub-steps";
     const std::string before = Shown();
     // The last tab that opens a question.
@@ -44,8 +44,8 @@ TEST_F(SubStepTabsInTheProgram, ATabCommandOpensItsSubStepAndChecksOnlyItsTab)
     ASSERT_GT(target, 0);
     Command(ProgramCommand::FirstSubStep + target);
     EXPECT_NE(Shown(), before) << "the tab's question opens";
-    EXPECT_EQ(Interview()->CurrentSubStep(), target);
-    std::vector<bool> expected(Interview()->SubStepCaptions().size(), false);
+    EXPECT_EQ(Interview()->StepBar().CurrentSubStep(), target);
+    std::vector<bool> expected(Interview()->StepBar().SubStepCaptions().size(), false);
     if (target < static_cast<int>(expected.size())) expected[target] = true;
     EXPECT_EQ(Checked(), expected);
 
@@ -53,7 +53,7 @@ TEST_F(SubStepTabsInTheProgram, ATabCommandOpensItsSubStepAndChecksOnlyItsTab)
     const std::string shown = Shown();
     Command(ProgramCommand::LastSubStep);
     EXPECT_EQ(Shown(), shown);
-    EXPECT_EQ(Interview()->CurrentSubStep(), target);
+    EXPECT_EQ(Interview()->StepBar().CurrentSubStep(), target);
     EXPECT_EQ(Checked(), expected);
 }
 

@@ -56,7 +56,7 @@ TEST_F(ViewCommands, EachCommandIsEnabledByItsRule)
     };
     const Case cases[] = {
         {ProgramCommand::AddLineItemDetails, false, "details need a focused field that takes them"},
-        {CTaxView::kLineItemDetailsKey, true, "always"},
+        {MainViewFieldCommands::kLineItemDetailsKey, true, "always"},
         {ProgramCommand::FormInstructions, true, "always"},
         {ProgramCommand::FormInstructionsButton, true, "always"},
         {ProgramCommand::FormTitleTab, true, "always"},
@@ -72,9 +72,9 @@ TEST_F(ViewCommands, EachCommandIsEnabledByItsRule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(Enabled(c.command), c.enabled) << c.rule;
-        EXPECT_EQ(Interview()->CommandEnabled(c.command), std::optional<bool>(c.enabled));
+        EXPECT_EQ(Interview()->FieldCommands().CommandEnabled(c.command), std::optional<bool>(c.enabled));
     }
-    EXPECT_EQ(Interview()->CommandEnabled(ProgramCommand::Continue), std::nullopt) << "Continue is not one of these";
+    EXPECT_EQ(Interview()->FieldCommands().CommandEnabled(ProgramCommand::Continue), std::nullopt) << "Continue is not one of these";
 
     // A disabled command is not run even when its key is pressed.
     TestSupport::PromptScript prompts;

@@ -93,7 +93,7 @@ TEST(TaxViewNames, TheSecondStepTabsFaceByReturnType)
     };
     for (const auto& [type, face, text] : cases) {
         const char* windowText = nullptr;
-        EXPECT_STREQ(CTaxView::StepTwoFace(type, &windowText), face) << type;
+        EXPECT_STREQ(MainViewStepBar::StepTwoFace(type, &windowText), face) << type;
         EXPECT_STREQ(windowText, text) << type;
     }
 }
@@ -106,15 +106,15 @@ TEST_F(TaxViewWindowTest, TheSecondStepTabIsReloadedWhenTheReturnTypeChanges)
     CMainFrame* frame = Open("Acme.qa6");
     CTaxView* view = ShowView<CTaxView>(*frame);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->StepTab(2), nullptr);
-    EXPECT_EQ(view->StepTab(2)->accessibleName().toStdString(), "K-1 Wizard Tab");
-    EXPECT_EQ(view->StepTab(2)->GetCaption(), "K-1 Wizard");
+    ASSERT_NE(view->StepBar().StepTab(2), nullptr);
+    EXPECT_EQ(view->StepBar().StepTab(2)->accessibleName().toStdString(), "K-1 Wizard Tab");
+    EXPECT_EQ(view->StepBar().StepTab(2)->GetCaption(), "K-1 Wizard");
     services_.SetReturnType(Tax::ReturnType::Form1120);
     Doc()->UpdateAllViews(nullptr, 4);
-    EXPECT_EQ(view->StepTab(2)->accessibleName().toStdString(), "Officers Tab");
-    EXPECT_EQ(view->StepTab(2)->GetCaption(), "Officers");
-    EXPECT_EQ(view->StepTab(2)->focusPolicy(), Qt::ClickFocus) << "only the first step tab is a tab stop";
-    EXPECT_EQ(view->StepTab(1)->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(view->StepBar().StepTab(2)->accessibleName().toStdString(), "Officers Tab");
+    EXPECT_EQ(view->StepBar().StepTab(2)->GetCaption(), "Officers");
+    EXPECT_EQ(view->StepBar().StepTab(2)->focusPolicy(), Qt::ClickFocus) << "only the first step tab is a tab stop";
+    EXPECT_EQ(view->StepBar().StepTab(1)->focusPolicy(), Qt::StrongFocus);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ T* ShowView(CMainFrame& frame)
     if (view && view == old) return view;
     if (!view) {
         CreateContext context;
-        context.newView = [](QWidget* parent) -> View* { return new T(parent); };
+        context.newView = [](QWidget* parent) -> View* { return MakeTestView<T>(parent); };
         context.currentDoc = frame.GetActiveDocument();
         view = static_cast<T*>(frame.CreateView(context, 0));
     }

@@ -10,11 +10,14 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxView.h"
 #include "app/frame/MainFrameServices.h"
+#include "app/frame/MainViewServices.h"
 #include "document/backupui/CAutoSaveDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
@@ -82,6 +85,7 @@ public:
     int GetLoadedModuleCount() override { return 0; }
     std::optional<ActiveModule> GetActiveModule(int) override { return std::nullopt; }
     int LoadNewStateModules() override { return 0; }
+    CTaxModuleManager* ModuleHost() override { return nullptr; }
 
     // No client returns: nothing is checked out, nothing re-opened.
     bool OpenClientReturn(const Tax::PracticeClient&) override
@@ -134,6 +138,52 @@ public:
     bool DoPrepStartup(CMainFrame& frame) override { return frame.DoPrepStartup(); }
     bool RecoverInterruptedReturn(CMainFrame& frame) override { return frame.PrepRecoverCrash(); }
 };
+
+// Every role of the main view answered without the program: page buttons,
+// links and the view's commands of the application are logged and do
+// nothing, navigations proceed, the help pane stays empty, the partner
+// offer passes and no details dialog opens. Tests derive and override what
+// they need; the object must outlive the view.
+class NullViewServices : public IPageRequests,
+                         public IHelpPaneSource,
+                         public LeaveChecks::IPartnerConsentCheck,
+                         public IFieldDetails {
+public:
+    MainViewServices Services() { return {*this, *this, *this, *this}; }
+
+    void OnPageButton(CTaxView&, const std::string& name, const std::string&) override
+    {
+        Tax::Log(2, ("CTaxView page button " + name + ": not available in this build").c_str());
+    }
+    int OnPageNavigation(CTaxView&, const std::string&, bool) override { return 0; }
+    int OnPageLink(CTaxView&, const std::string& link) override
+    {
+        Tax::Log(2, ("CTaxView page link " + link + ": not available in this build").c_str());
+        return 0;
+    }
+    bool OnViewCommand(CTaxView&, int) override { return false; }
+    QWidget* MakeHelpPane(QWidget*) override { return nullptr; }
+    void RebuildHelpPane(QWidget&, const stQuestion&) override {}
+    std::string CheckPartnerConsent(const stQuestion&, CTaxModuleManager&) override { return {}; }
+    bool OpenDetails(QWidget*, const FormRec&, bool) override
+    {
+        Tax::Log(2, "CTaxView details: not available in this build");
+        return false;
+    }
+};
+
+// A view of class T as the frame's tests make it: the main view over the
+// null roles above, any other view as it is.
+template <class T>
+platform::ui::View* MakeTestView(QWidget* parent)
+{
+    if constexpr (std::is_same_v<T, CTaxView>) {
+        static NullViewServices none;
+        return new CTaxView(parent, none.Services());
+    } else {
+        return new T(parent);
+    }
+}
 
 // Installed for its life as every role of the practice the frame asks: the
 // preparer data, the start of the practice, the online session, the client
@@ -341,7 +391,7 @@ template <class T>
 T* ShowNewView(CMainFrame& frame)
 {
     platform::ui::CreateContext context;
-    context.newView = [](QWidget* parent) -> platform::ui::View* { return new T(parent); };
+    context.newView = [](QWidget* parent) -> platform::ui::View* { return MakeTestView<T>(parent); };
     context.currentDoc = frame.GetActiveDocument();
     if (platform::ui::View* old = frame.GetActiveView()) {
         old->hide();

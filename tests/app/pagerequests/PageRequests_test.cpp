@@ -1,14 +1,19 @@
-// The interview page's buttons, navigations and links: which steps each name
-// or address runs, recorded by a fake of the program's side.
+// The interview page's buttons, navigations and links: which owner or steps
+// each name or address reaches, recorded by fakes of the program's side.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/pagerequests/PageAddresses.h"
+#include "app/pagerequests/PageButtonRouter.h"
 #include "app/pagerequests/PageButtons.h"
 #include "app/pagerequests/PageLinks.h"
 #include "app/pagerequests/PageNavigation.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace {
 
@@ -85,10 +90,6 @@ public:
     {
         calls.push_back("NotAvailable " + function);
     }
-    void EfileButton(const std::string& name, const std::string& script) override
-    {
-        calls.push_back("Efile " + name + "|" + script);
-    }
 };
 
 struct ButtonCase {
@@ -97,7 +98,7 @@ struct ButtonCase {
     Calls expected;
 };
 
-TEST(PageButtons, EachButtonRunsItsSteps)
+TEST(PageButtons, EachPageStepsButtonRunsItsSteps)
 {
     const std::vector<ButtonCase> cases = {
         {"IDC_CONTINUE", "", {"Continue"}},
@@ -142,16 +143,17 @@ TEST(PageButtons, EachButtonRunsItsSteps)
         {"ID_CLEAR_OVERRIDE", "", {"ClearOverride", "Next"}},
         {"ID_CLEAR_ESTIMATE", "", {"ClearEstimate", "Next"}},
         {"IDC_DELETEFORM", "", {"DeleteCopy"}},
-        {"IDC_CREATEEFFILE", "", {"Efile IDC_CREATEEFFILE|"}},
-        {"idc_addefattachment", "a|b", {"Efile IDC_ADDEFATTACHMENT|a|b"}},
         {"IDC_IMPORTOFX", "", {"Feature OFX", "Right 5", "NotAvailable The brokerage (1099) import"}},
         {"IDC_IMPORT", "", {"Right 5", "ImportPriorYear"}},
-        {"IDC_VIEWLOANCALC", "", {"NotAvailable The loan calculator"}},
+        // Buttons of other owners run no steps here.
+        {"IDC_CREATEEFFILE", "", {}},
+        {"IDC_ACAPRICING", "", {}},
+        {"IDC_VIEWLOANCALC", "", {}},
         {"NoSuchButton", "", {}},
     };
     for (const ButtonCase& c : cases) {
         RecordingActions actions;
-        EXPECT_EQ(1, DispatchPageButton(actions, c.name, c.script)) << c.name;
+        EXPECT_EQ(1, RunPageSteps(actions, c.name, c.script)) << c.name;
         EXPECT_EQ(c.expected, actions.calls) << c.name << " " << c.script;
     }
 }
@@ -160,43 +162,193 @@ TEST(PageButtons, RefusalsStopTheButton)
 {
     RecordingActions off;
     off.featureOn = false;
-    DispatchPageButton(off, "IDC_IMPORTOFX", "");
+    RunPageSteps(off, "IDC_IMPORTOFX", "");
     EXPECT_EQ(Calls{"Feature OFX"}, off.calls) << "a feature switched off shows only its message";
     off.calls.clear();
-    DispatchPageButton(off, "IDC_INSTALLSTATE", "");
+    RunPageSteps(off, "IDC_INSTALLSTATE", "");
     EXPECT_EQ(Calls{"Feature ADDSTATE"}, off.calls);
 
     RecordingActions noFederal;
     noFederal.federal = false;
-    DispatchPageButton(noFederal, "IDC_CANCELPIGGYBACK", "");
+    RunPageSteps(noFederal, "IDC_CANCELPIGGYBACK", "");
     EXPECT_TRUE(noFederal.calls.empty());
-    DispatchPageButton(noFederal, "IDC_STARTSTATEQNA", "");
+    RunPageSteps(noFederal, "IDC_STARTSTATEQNA", "");
     EXPECT_EQ(Calls{"Next"}, noFederal.calls) << "the field step is skipped, the rest runs";
 
     RecordingActions noRight;
     noRight.rightOn = false;
-    DispatchPageButton(noRight, "IDC_IMPORT", "");
+    RunPageSteps(noRight, "IDC_IMPORT", "");
     EXPECT_EQ(Calls{"Right 5"}, noRight.calls) << "no import without the preparer's import right";
 
     // A business return moves on to the next question after the import.
     RecordingActions business;
     business.business = true;
-    DispatchPageButton(business, "IDC_IMPORT", "");
+    RunPageSteps(business, "IDC_IMPORT", "");
     EXPECT_EQ((Calls{"Right 5", "ImportPriorYear", "Next"}), business.calls);
 
     RecordingActions failedBackup;
     failedBackup.backupStarts = false;
-    EXPECT_EQ(0, DispatchPageButton(failedBackup, "IDC_BACKUP", ""));
+    EXPECT_EQ(0, RunPageSteps(failedBackup, "IDC_BACKUP", ""));
 }
 
-TEST(PageButtons, EveryButtonWithoutItsSubsystemSaysSo)
-{
-    for (const PendingButton& pending : PendingButtons()) {
-        RecordingActions actions;
-        EXPECT_EQ(1, DispatchPageButton(actions, pending.name, ""));
-        EXPECT_EQ(Calls{std::string("NotAvailable ") + pending.function}, actions.calls) << pending.name;
-        EXPECT_FALSE(std::string(pending.waitsFor).empty());
+// The page a button came from, as the owners see it.
+struct FakePage {
+    std::string id;
+};
+
+// Records every button that reaches it, with the page and the role it was
+// registered for.
+class RecordingOwner : public IPageButtonOwner<FakePage> {
+public:
+    explicit RecordingOwner(ButtonRole role) : role_(role) {}
+    struct Press {
+        ButtonRole role;
+        std::string page, name, script;
+    };
+    std::vector<Press>* presses = nullptr;
+
+    void OnPageButton(FakePage& page, const std::string& name, const std::string& script) override
+    {
+        presses->push_back({role_, page.id, name, script});
     }
+
+private:
+    ButtonRole role_;
+};
+
+const ButtonRole kRoles[] = {ButtonRole::PageSteps,   ButtonRole::Efile,      ButtonRole::Partners,
+                             ButtonRole::Help,        ButtonRole::Imports,    ButtonRole::Attachments,
+                             ButtonRole::Reports,     ButtonRole::Assistants, ButtonRole::Practice,
+                             ButtonRole::Printing,    ButtonRole::QuickEntry};
+
+// Every owner registered, each recording into one list.
+struct AllOwners {
+    std::vector<RecordingOwner::Press> presses;
+    std::vector<std::unique_ptr<RecordingOwner>> owners;
+    PageButtonRouter<FakePage> router;
+
+    AllOwners()
+    {
+        for (ButtonRole role : kRoles) {
+            owners.push_back(std::make_unique<RecordingOwner>(role));
+            owners.back()->presses = &presses;
+            router.Register(role, owners.back().get());
+        }
+    }
+};
+
+TEST(PageButtonTable, EveryRowReachesItsOwner)
+{
+    AllOwners all;
+    FakePage page{"page"};
+    for (const ButtonRow& row : ButtonRows())
+        for (const char* name : row.names) {
+            all.presses.clear();
+            const ButtonRoute route = all.router.Route(page, name, "IV_X_Q");
+            EXPECT_EQ(ButtonOutcome::Answered, route.outcome) << name;
+            EXPECT_EQ(&row, route.row) << name;
+            ASSERT_EQ(1u, all.presses.size()) << name;
+            EXPECT_EQ(row.owner, all.presses[0].role) << name;
+            EXPECT_EQ("page", all.presses[0].page) << name;
+            EXPECT_EQ(name, all.presses[0].name);
+            EXPECT_EQ("IV_X_Q", all.presses[0].script) << name;
+        }
+}
+
+// Which part of the program answers the buttons the interview's pages use,
+// from the pages' own point of view (the partners answered these before a
+// list said they were not there yet).
+TEST(PageButtonTable, TheFilingAndPartnerButtonsReachTheirOwners)
+{
+    const std::vector<std::pair<const char*, ButtonRole>> cases = {
+        {"IDC_CONTINUE", ButtonRole::PageSteps},        {"RunScript", ButtonRole::PageSteps},
+        {"IDC_IMPORT", ButtonRole::PageSteps},          {"IDC_CREATEEFFILE", ButtonRole::Efile},
+        {"IDC_SSPINNO", ButtonRole::Efile},             {"IDC_CANCELEFILE", ButtonRole::Efile},
+        {"IDC_ACAPRICING", ButtonRole::Partners},       {"IDC_VPSPAYMENT", ButtonRole::Partners},
+        {"IDC_DEBITCARDSEARCH", ButtonRole::Partners},  {"IDC_DEBITCARDNEW", ButtonRole::Partners},
+        {"IDC_DEBITCARDCHALLENGE", ButtonRole::Partners}, {"IDC_VIEWLOANCALC", ButtonRole::Reports},
+        {"IDC_PRINTK1", ButtonRole::Printing},          {"IDC_CSVIMPORT", ButtonRole::Imports},
+        {"IDC_STOCKASSISTANT", ButtonRole::Assistants}, {"IDC_SHOWATTACHMENTSMANAGER", ButtonRole::Attachments},
+        {"IDC_OPENFORM", ButtonRole::QuickEntry},       {"IDC_PREP_ENROLL", ButtonRole::Practice},
+    };
+    for (const auto& [name, role] : cases) {
+        const ButtonMatch match = FindButton(name);
+        ASSERT_NE(match.row, nullptr) << name;
+        EXPECT_EQ(role, match.row->owner) << name;
+    }
+}
+
+TEST(PageButtonTable, ARowWhoseOwnerIsMissingSaysItIsNotAvailable)
+{
+    std::vector<RecordingOwner::Press> presses;
+    RecordingOwner steps(ButtonRole::PageSteps);
+    steps.presses = &presses;
+    PageButtonRouter<FakePage> router;
+    router.Register(ButtonRole::PageSteps, &steps);
+    FakePage page;
+    for (const ButtonRow& row : ButtonRows()) {
+        const ButtonRoute route = router.Route(page, row.names.front(), "");
+        EXPECT_EQ(&row, route.row) << row.names.front();
+        EXPECT_EQ(row.owner == ButtonRole::PageSteps ? ButtonOutcome::Answered : ButtonOutcome::NotAvailable,
+                  route.outcome)
+            << row.names.front();
+        EXPECT_NE(std::string(row.function), "") << row.names.front();
+    }
+    EXPECT_EQ("The loan calculator is not available yet in this version of the program.",
+              NotAvailableMessage(FindButton("IDC_VIEWLOANCALC").row->function));
+
+    // An owner taken away again leaves its rows waiting.
+    router.Register(ButtonRole::PageSteps, nullptr);
+    presses.clear();
+    EXPECT_EQ(ButtonOutcome::NotAvailable, router.Route(page, "IDC_CONTINUE", "").outcome);
+    EXPECT_TRUE(presses.empty());
+    EXPECT_FALSE(router.IsRegistered(ButtonRole::PageSteps));
+}
+
+TEST(PageButtonTable, NamesCompareWithoutCaseAndReachTheOwnerAsTheRowSpellsThem)
+{
+    AllOwners all;
+    FakePage page;
+    for (const char* name : {"idc_acapricing", "Idc_AcaPricing", "IDC_ACAPRICING"}) {
+        all.presses.clear();
+        EXPECT_EQ(ButtonOutcome::Answered, all.router.Route(page, name, "2").outcome) << name;
+        ASSERT_EQ(1u, all.presses.size()) << name;
+        EXPECT_EQ(ButtonRole::Partners, all.presses[0].role);
+        EXPECT_EQ("IDC_ACAPRICING", all.presses[0].name) << name;
+    }
+    all.presses.clear();
+    all.router.Route(page, "runscript", "IV_X_Q");
+    ASSERT_EQ(1u, all.presses.size());
+    EXPECT_EQ("RunScript", all.presses[0].name);
+}
+
+TEST(PageButtonTable, ANameOfNoRowReachesNobody)
+{
+    AllOwners all;
+    FakePage page;
+    for (const char* name : {"NoSuchButton", "IDC_CONTINUEX", "IDC_CONTINU", "", "IDC_CONTINUE "}) {
+        const ButtonRoute route = all.router.Route(page, name, "");
+        EXPECT_EQ(ButtonOutcome::NoRow, route.outcome) << name;
+        EXPECT_EQ(nullptr, route.row) << name;
+    }
+    EXPECT_TRUE(all.presses.empty());
+}
+
+TEST(PageButtonTable, NoNameStandsInTwoRowsAndOnlyPageStepsRowsHaveSteps)
+{
+    std::map<std::string, std::string> seen;
+    for (const ButtonRow& row : ButtonRows()) {
+        EXPECT_FALSE(row.names.empty());
+        EXPECT_EQ(row.owner == ButtonRole::PageSteps, static_cast<bool>(row.steps)) << row.names.front();
+        for (const char* name : row.names) {
+            const auto [at, fresh] = seen.emplace(AsciiUpper(name), row.names.front());
+            EXPECT_TRUE(fresh) << name << " also stands in the row of " << at->second;
+        }
+    }
+    // Every role has a name for the log.
+    std::set<std::string> names;
+    for (ButtonRole role : kRoles) names.insert(ButtonRoleName(role));
+    EXPECT_EQ(kButtonRoleCount, names.size());
 }
 
 TEST(PageAddresses, OnlyTheProgramsPagesOpenInsideTheProgram)

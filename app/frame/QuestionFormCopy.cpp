@@ -1,8 +1,6 @@
-// The main view's question switching: the form copy a question works on,
-// its set-field list, and the hooks other parts of the program add to the
-// view.
+#include "app/frame/QuestionFormCopy.h"
+
 #include <cstdlib>
-#include <map>
 
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
@@ -15,30 +13,13 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
 
 using namespace platform::ui;
 
 namespace {
-
-std::map<unsigned int, CTaxView::MessageHook>& MessageHooks()
-{
-    static std::map<unsigned int, CTaxView::MessageHook> hooks;
-    return hooks;
-}
-
-std::map<int, CTaxView::CommandHook>& CommandHooks()
-{
-    static std::map<int, CTaxView::CommandHook> hooks;
-    return hooks;
-}
-
-std::map<std::string, CTaxView::QuestionShownHook>& ShownHooks()
-{
-    static std::map<std::string, CTaxView::QuestionShownHook> hooks;
-    return hooks;
-}
 
 // The module name of a form name: "US" forms are the federal module's,
 // others the state module of their first two letters.
@@ -86,74 +67,33 @@ int CopyNumberOf(const ICalcForm* copy)
 
 }  // namespace
 
-void CTaxView::SetMessageHook(unsigned int message, MessageHook hook)
-{
-    if (hook)
-        MessageHooks()[message] = std::move(hook);
-    else
-        MessageHooks().erase(message);
-}
-
-void CTaxView::SetCommandHook(int command, CommandHook hook)
-{
-    if (hook)
-        CommandHooks()[command] = std::move(hook);
-    else
-        CommandHooks().erase(command);
-}
-
-void CTaxView::SetQuestionShownHook(const std::string& name, QuestionShownHook hook)
-{
-    if (hook)
-        ShownHooks()[name] = std::move(hook);
-    else
-        ShownHooks().erase(name);
-}
-
-void CTaxView::QuestionShown(const stQuestion& question)
-{
-    // Copied: a hook may install another while it runs.
-    const auto hooks = ShownHooks();
-    for (const auto& [name, hook] : hooks) hook(*this, question);
-}
-
-LRESULT CTaxView::WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_COMMAND) {
-        const int command = static_cast<int>(LowWord(wParam));
-        const auto found = CommandHooks().find(command);
-        if (found != CommandHooks().end()) {
-            const CommandHook hook = found->second;
-            if (hook(*this, command)) return 0;
-        }
-    } else if (const auto found = MessageHooks().find(message); found != MessageHooks().end()) {
-        const MessageHook hook = found->second;
-        return hook(*this, wParam, lParam);
-    }
-    return View::WindowProc(message, wParam, lParam);
-}
-
 // The copy rules of a question's "<FORM>" (see the header). Nothing is
 // changed when a copy cannot be found or made.
-CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellManager)
+QuestionFormCopy::QuestionFormCopy(CTaxView& view) : view_(view)
 {
-    if (manager_ == nullptr || host_ == nullptr) return FormSetUp::Unchanged;
+}
+
+QuestionFormCopy::SetUp QuestionFormCopy::SetUpCopy(stQuestion& question, bool tellManager)
+{
+    DesktopInterviewManager* manager_ = view_.Manager();
+    CTaxModuleManager* host_ = view_.Host();
+    if (manager_ == nullptr || host_ == nullptr) return SetUp::Unchanged;
     std::string form = AsciiUpper(CommaField(question.m_strForm, 0));
     if (const std::size_t dot = form.find('.'); dot != std::string::npos) form = StrTrimmed(form.substr(0, dot));
     std::string selector = AsciiUpper(CommaField(question.m_strForm, 1));
     FormRec record;
 
     const auto publish = [&](const FormRec& chosen) {
-        formRec_ = chosen;
+        record_ = chosen;
         if (tellManager) {
-            manager_->SetFormRec(&question, &formRec_);
+            manager_->SetFormRec(&question, &record_);
             // The history entry of the question keeps its copy, so that
             // going back or forward to it reopens this copy.
             const InterviewHistoryEntry* entry = manager_->GetHistoryAt(question.m_nHistoryIndex);
             if (entry != nullptr && entry->question && entry->question->FullName() == question.FullName())
-                manager_->SetHistoryFormRec(question.m_nHistoryIndex, &formRec_);
+                manager_->SetHistoryFormRec(question.m_nHistoryIndex, &record_);
         }
-        return FormSetUp::Set;
+        return SetUp::Set;
     };
 
     if (question.m_formRec.moduleIndex != 0 && question.m_formRec.formId != 0) {
@@ -166,16 +106,16 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
                                      std::to_string(record.formId) + " of module " +
                                      std::to_string(record.moduleIndex) + ", which does not exist; the question is skipped";
             Tax::Log(2, line.c_str());
-            return FormSetUp::MissingForm;
+            return SetUp::MissingForm;
         }
         if (record.copyNumber != 0 && forms->GetFormCopy(record.formId, record.copyNumber) != nullptr)
             return publish(record);
         ICalcForm* copy = nullptr;
-        if (formRec_.formId != 0 && formRec_.moduleIndex == record.moduleIndex &&
-            forms->IsChildFormOf(formRec_.formId, record.formId)) {
-            ICalcForm* parent = forms->GetFormCopy(formRec_.formId, formRec_.copyNumber);
-            if (parent == nullptr) return FormSetUp::Unchanged;
-            const int most = forms->GetMaxChildCopies(formRec_.formId, record.formId);
+        if (record_.formId != 0 && record_.moduleIndex == record.moduleIndex &&
+            forms->IsChildFormOf(record_.formId, record.formId)) {
+            ICalcForm* parent = forms->GetFormCopy(record_.formId, record_.copyNumber);
+            if (parent == nullptr) return SetUp::Unchanged;
+            const int most = forms->GetMaxChildCopies(record_.formId, record.formId);
             const int have = forms->GetChildCopiesOf(parent, record.formId);
             if ((most == 1 && have > 0) || most == have) {
                 copy = forms->GetChildCopyOf(parent, record.formId, 1);
@@ -183,14 +123,14 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
             } else if (have < most) {
                 copy = AddLinkedFormCopy(host_, forms, parent, 1, record.formId);
             } else {
-                return FormSetUp::Unchanged;
+                return SetUp::Unchanged;
             }
         } else {
             copy = AddNewFormCopy(host_, forms, record.formId);
         }
         if (copy == nullptr) {
             ShowCreationFailure(*module, *forms, record.formId);
-            return FormSetUp::Unchanged;
+            return SetUp::Unchanged;
         }
         record.copyNumber = static_cast<std::uint16_t>(copy->GetCopyNumber());
         return publish(record);
@@ -207,21 +147,21 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
         const std::string line = "Question " + question.m_strScript + "_" + question.m_strName + " is loading form " +
                                  question.m_strForm + ", which does not exist; the question is skipped";
         Tax::Log(2, line.c_str());
-        return FormSetUp::MissingForm;
+        return SetUp::MissingForm;
     }
     record.moduleIndex = static_cast<std::uint8_t>(host_->GetModuleIndex(moduleName.c_str()));
     record.formId = formId;
 
-    const bool sameModule = formRec_.formId != 0 && formRec_.moduleIndex == record.moduleIndex;
+    const bool sameModule = record_.formId != 0 && record_.moduleIndex == record.moduleIndex;
     ICalcForm* copy = nullptr;
     bool creationFailed = false;
 
-    if (sameModule && formRec_.formId != formId && forms->IsChildFormOf(formRec_.formId, formId)) {
+    if (sameModule && record_.formId != formId && forms->IsChildFormOf(record_.formId, formId)) {
         // A supporting form of the form on screen: its copies hang on the
         // copy being worked on.
-        ICalcForm* parent = formRec_.copyNumber != 0 ? forms->GetFormCopy(formRec_.formId, formRec_.copyNumber) : nullptr;
-        if (parent == nullptr) return FormSetUp::Unchanged;
-        const int most = forms->GetMaxChildCopies(formRec_.formId, formId);
+        ICalcForm* parent = record_.copyNumber != 0 ? forms->GetFormCopy(record_.formId, record_.copyNumber) : nullptr;
+        if (parent == nullptr) return SetUp::Unchanged;
+        const int most = forms->GetMaxChildCopies(record_.formId, formId);
         const int have = forms->GetChildCopiesOf(parent, formId);
         const auto addLinked = [&] {
             copy = AddLinkedFormCopy(host_, forms, parent, 1, formId);
@@ -248,7 +188,7 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
         }
     } else {
         // Another form (or the same one, or another module's).
-        const bool otherFormSameModule = sameModule && formRec_.formId != formId;
+        const bool otherFormSameModule = sameModule && record_.formId != formId;
         const auto addNew = [&] {
             copy = AddNewFormCopy(host_, forms, formId);
             creationFailed = copy == nullptr;
@@ -275,8 +215,8 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
                 manager_->m_resumeFormRec.moduleIndex == record.moduleIndex) {
                 copy = forms->GetFormCopy(formId, manager_->m_resumeFormRec.copyNumber);
                 if (copy == nullptr) addNew();
-            } else if (!otherFormSameModule && formRec_.formId == formId && formRec_.moduleIndex == record.moduleIndex) {
-                copy = forms->GetFormCopy(formId, formRec_.copyNumber);
+            } else if (!otherFormSameModule && record_.formId == formId && record_.moduleIndex == record.moduleIndex) {
+                copy = forms->GetFormCopy(formId, record_.copyNumber);
             }
         } else {
             copy = forms->GetFormCopyAt(formId, std::atoi(selector.c_str()));
@@ -285,7 +225,7 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
     }
     if (creationFailed) {
         ShowCreationFailure(*module, *forms, formId);
-        return FormSetUp::Unchanged;
+        return SetUp::Unchanged;
     }
     // No copy chosen: the form's first copy, added when it has none, so the
     // page always has a copy to answer into.
@@ -293,14 +233,15 @@ CTaxView::FormSetUp CTaxView::SetUpQuestionForm(stQuestion& question, bool tellM
     if (copy == nullptr) copy = AddNewFormCopy(host_, forms, formId);
     if (copy == nullptr) {
         ShowCreationFailure(*module, *forms, formId);
-        return FormSetUp::Unchanged;
+        return SetUp::Unchanged;
     }
     record.copyNumber = static_cast<std::uint16_t>(CopyNumberOf(copy));
     return publish(record);
 }
 
-void CTaxView::ApplySetFields(const std::vector<std::string>& list, int mode)
+void QuestionFormCopy::ApplySetFields(const std::vector<std::string>& list, int mode)
 {
+    CTaxModuleManager* host_ = view_.Host();
     if (host_ == nullptr) return;
     for (const std::string& entry : list) {
         // FORM.FIELD(row),COPY,VALUE
@@ -323,7 +264,7 @@ void CTaxView::ApplySetFields(const std::vector<std::string>& list, int mode)
         IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
         const std::uint16_t formId = forms != nullptr ? forms->GetFormId(form.c_str()) : 0;
         if (formId == 0) {
-            const std::string line = "CTaxView::ApplySetFields found no form " + form + " for " + entry;
+            const std::string line = "CTaxView: the set-fields found no form " + form + " for " + entry;
             Tax::Log(2, line.c_str());
             continue;
         }
@@ -333,8 +274,8 @@ void CTaxView::ApplySetFields(const std::vector<std::string>& list, int mode)
             for (int j = 1; j <= count; ++j)
                 if (ICalcForm* copy = forms->GetFormCopyAt(formId, j)) copies.push_back(copy);
         } else if (selector == "CURRENTCOPY") {
-            if (formRec_.formId == formId)
-                if (ICalcForm* copy = forms->GetFormCopy(formId, formRec_.copyNumber)) copies.push_back(copy);
+            if (record_.formId == formId)
+                if (ICalcForm* copy = forms->GetFormCopy(formId, record_.copyNumber)) copies.push_back(copy);
         } else if (selector != "NEWCOPY") {
             if (ICalcForm* copy = forms->GetFormCopyAt(formId, std::atoi(selector.c_str()))) copies.push_back(copy);
         }
@@ -354,5 +295,65 @@ void CTaxView::ApplySetFields(const std::vector<std::string>& list, int mode)
             host_->NoteFiguresChanged();
             target_field->Commit();
         }
+    }
+}
+
+bool QuestionFormCopy::Prepare(stQuestion& question)
+{
+    DesktopInterviewManager* manager = view_.Manager();
+    if (manager->m_bCopyLoop) {
+        // The copy loop moved on: the question works on the copy it reached.
+        record_ = manager->m_curFormRec;
+        manager->SetFormRec(&question, &record_);
+        manager->m_bCopyLoop = 0;
+    } else if (keep_) {
+        // The copy the manager's notice named stays (the switch records it).
+    } else if (!question.m_strForm.empty() || question.m_formRec.formId != 0) {
+        if (SetUpCopy(question) == SetUp::MissingForm) return false;
+    } else {
+        record_ = FormRec{};
+    }
+    if (question.m_setFields && !question.m_setFields->empty()) ApplySetFields(*question.m_setFields, 0);
+    return true;
+}
+
+void QuestionFormCopy::Keep(stQuestion& question)
+{
+    keep_ = true;
+    SetUpCopy(question, false);
+}
+
+void QuestionFormCopy::HandOver(stQuestion& question)
+{
+    DesktopInterviewManager* manager = view_.Manager();
+    if (!keep_ || manager == nullptr) return;
+    manager->SetHistoryFormRec(manager->GetHistoryPosition(), &record_);
+    manager->SetFormRec(&question, &record_);
+    keep_ = false;
+}
+
+void QuestionFormCopy::CheckField(const std::string& form, const std::string& field, const std::string& selector)
+{
+    CTaxModuleManager* host = view_.Host();
+    CTaxModule* module = host != nullptr && !form.empty() ? host->GetModuleAt(record_.moduleIndex) : nullptr;
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms != nullptr ? forms->GetFormId(form.c_str()) : 0;
+    if (formId == 0) return;
+    ICalcForm* copy = nullptr;
+    if (StrEqualNoCase(selector, "CurrentCopy") && formId == record_.formId)
+        copy = forms->GetFormCopy(formId, record_.copyNumber);
+    else
+        copy = forms->GetFormCopyAt(formId, selector.empty() || StrEqualNoCase(selector, "CurrentCopy")
+                                                ? 1
+                                                : std::atoi(selector.c_str()));
+    const std::uint16_t fieldId = copy != nullptr ? forms->GetFieldId(formId, field.c_str(), 0) : 0;
+    if (ICalcField* target = fieldId != 0 ? copy->GetField(fieldId) : nullptr) {
+        if (copy->IsOptionField(fieldId) > 0)
+            copy->SelectOption(fieldId, 1);
+        else
+            target->SetCheck(1);
+        target->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+        ModuleAccess::SetReturnModified(host, true);
+        target->Commit();
     }
 }

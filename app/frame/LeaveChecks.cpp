@@ -1,18 +1,17 @@
-// Leaving a question: consent pages keep the user on the page until the
-// consent is answered, signed and dated.
+#include "app/frame/LeaveChecks.h"
+
 #include <array>
 
-#include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
-#include "interview/scripts/DesktopInterviewManager.h"
-#include "interview/scripts/ScriptFormat.h"
+#include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
-#include "platform/core/Prompt.h"
+
+namespace LeaveChecks {
 
 namespace {
 
@@ -22,7 +21,7 @@ struct ConsentPage {
     std::array<const char*, 3> scripts;
     const char* question;
     const char* form;
-    CTaxView::ConsentFields fields;
+    ConsentFields fields;
 };
 
 // Only the first matching row is checked.
@@ -77,12 +76,6 @@ const ConsentPage kConsentPages[] = {
 constexpr const char* kPartnerOfferScript = "IV_USSTEP5";
 constexpr const char* kPartnerOfferQuestion = "CONSENT";
 
-CTaxView::PartnerConsentCheck& InstalledPartnerCheck()
-{
-    static CTaxView::PartnerConsentCheck check;
-    return check;
-}
-
 bool Matches(const ConsentPage& page, const std::string& script, const std::string& question)
 {
     if (AsciiUpper(page.question) != AsciiUpper(question)) return false;
@@ -111,8 +104,8 @@ bool Empty(ICalcField* field)
 
 }  // namespace
 
-std::string CTaxView::CheckConsentBoxes(CTaxModuleManager& host, int moduleIndex, const std::string& form,
-                                        const ConsentFields& fields, bool jointReturn)
+std::string CheckConsentBoxes(CTaxModuleManager& host, int moduleIndex, const std::string& form,
+                              const ConsentFields& fields, bool jointReturn)
 {
     CTaxModule* module = host.GetModuleAt(moduleIndex);
     IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
@@ -133,7 +126,8 @@ std::string CTaxView::CheckConsentBoxes(CTaxModuleManager& host, int moduleIndex
     return {};
 }
 
-std::string CTaxView::LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& question, bool jointReturn)
+std::string LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& question, bool jointReturn,
+                                 IPartnerConsentCheck* partner)
 {
     for (const ConsentPage& page : kConsentPages) {
         if (!Matches(page, question.m_strScript, question.m_strName)) continue;
@@ -143,35 +137,15 @@ std::string CTaxView::LeaveQuestionMessage(CTaxModuleManager& host, const stQues
     }
     if (AsciiUpper(question.m_strScript) == kPartnerOfferScript &&
         AsciiUpper(question.m_strName) == kPartnerOfferQuestion) {
-        // Copied: the check may install another while it runs.
-        const PartnerConsentCheck check = InstalledPartnerCheck();
-        if (check) return check(question, host);
-        Tax::Log(2, "CTaxView::LeaveQuestionMessage has no partner service to check the partner offer's consent");
+        if (partner != nullptr) return partner->CheckPartnerConsent(question, host);
+        Tax::Log(2, "LeaveChecks::LeaveQuestionMessage has no partner service to check the partner offer's consent");
     }
     return {};
 }
 
-CTaxView::PartnerConsentCheck CTaxView::SetPartnerConsentCheck(PartnerConsentCheck check)
+bool IsJointReturn(CTaxModuleManager& host)
 {
-    PartnerConsentCheck previous = std::move(InstalledPartnerCheck());
-    InstalledPartnerCheck() = std::move(check);
-    return previous;
-}
-
-bool CTaxView::CheckLeaveQuestion()
-{
-    if (manager_ == nullptr || host_ == nullptr) return false;
-    const stQuestion* question = manager_->GetCurrentQuestion();
-    if (question == nullptr || shownQuestion_.empty()) return false;
-    const std::string message = LeaveQuestionMessage(*host_, *question, IsJointReturn());
-    if (message.empty()) return false;
-    platform::MessageBox(message, "Quorin", platform::MB_OK);
-    return true;
-}
-
-bool CTaxView::IsJointReturn() const
-{
-    CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr;
+    CTaxModule* federal = host.GetFederalModule();
     IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
     const std::uint16_t formId = forms != nullptr ? forms->GetFormId("USWTPINFO") : 0;
     ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
@@ -180,3 +154,5 @@ bool CTaxView::IsJointReturn() const
     if (status != nullptr) status->GetText(text, sizeof text);
     return std::string(text) == "2";
 }
+
+}  // namespace LeaveChecks
