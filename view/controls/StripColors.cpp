@@ -22,6 +22,9 @@ void SetStripButtonText(QWidget& button)
     // would draw a disabled button as an enabled one.
     light.setColor(QPalette::ButtonText, Qt::white);
     light.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x9A, 0xA6, 0xBC));
+    // The panel drawn under the pointer or while pressed: a lighter blue of
+    // the strip, as the style's own light grey hid the white label.
+    light.setColor(QPalette::Button, QColor(0x35, 0x5C, 0x9E));
     button.setPalette(light);
 }
 

@@ -9,7 +9,8 @@ namespace Controls {
 
 // The strip's background and its labels' text.
 void PaintAsDarkStrip(QWidget& strip);
-// A button's text on the strip: white, greyed while the button is disabled.
+// A button's text on the strip: white, greyed while the button is disabled,
+// over a panel of the strip's blue under the pointer.
 void SetStripButtonText(QWidget& button);
 
 }  // namespace Controls

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -56,6 +57,18 @@ int DifferingPixels(const QImage& one, const QImage& other)
     for (int y = 0; y < one.height(); ++y)
         for (int x = 0; x < one.width(); ++x) differing += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
     return differing;
+}
+
+// Pixels whose grey level differs by more than a reader could miss: a label
+// drawn in nearly the colour behind it counts as not drawn.
+int ContrastingPixels(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size()) return one.width() * one.height();
+    int contrasting = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            contrasting += std::abs(qGray(one.pixel(x, y)) - qGray(other.pixel(x, y))) > 64 ? 1 : 0;
+    return contrasting;
 }
 
 class FormsViewCommands : public FormsProgramTest::FormsProgram {
@@ -233,6 +246,39 @@ TEST_F(FormsViewCommands, DisabledBarButtonsAreDrawnGreyed)
         const QImage usable = button->grab().toImage();
         button->setEnabled(false);
         EXPECT_GT(DifferingPixels(greyed, usable), 0) << "drawn as if it could be clicked";
+    }
+}
+
+// A strip button under the pointer keeps its label readable: the hover panel
+// was drawn light under the white label, so "Open" or "New Copy" vanished
+// as the pointer reached them.
+TEST_F(FormsViewCommands, AStripButtonUnderThePointerKeepsItsLabelReadable)
+{
+    OpenNewW2();
+    const std::pair<const char*, QWidget*> strips[] = {
+        {"form toolbar", FormsView()->GetFormBar()},
+        {"explorer bar", FormsView()->GetTreeView()->GetExplorerBar()},
+    };
+    for (const auto& [name, strip] : strips) {
+        ASSERT_NE(strip, nullptr) << name;
+        int checked = 0;
+        for (QToolButton* button : strip->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty()) continue;
+            SCOPED_TRACE(std::string(name) + " " + button->text().toStdString());
+            const bool enabled = button->isEnabled();
+            button->setEnabled(true);
+            button->setAttribute(Qt::WA_UnderMouse, true);
+            const QImage labelled = button->grab().toImage();
+            const QString text = button->text();
+            button->setText(QString(text.size(), QChar(' ')));
+            const QImage blank = button->grab().toImage();
+            button->setText(text);
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            button->setEnabled(enabled);
+            EXPECT_GT(ContrastingPixels(labelled, blank), 2) << "the label vanishes under the pointer";
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << name;
     }
 }
 
