@@ -261,7 +261,7 @@ TEST_F(TypingIntoAWindowNotActive, FieldsLeftByTabOrClickAreStored)
         prompts.Expect(kModifiedQuestion, platform::IDNO);
         QTest::mouseClick(Frame()->GetTaxBar()->Button(ProgramCommand::ClientManager), Qt::LeftButton);
         Pump();
-        ASSERT_TRUE(app->IsClientManagerActive());
+        ASSERT_TRUE(app->Views().IsClientManagerActive());
     }
 }
 
