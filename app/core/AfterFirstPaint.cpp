@@ -3,25 +3,37 @@
 
 #include <QEvent>
 #include <QMetaObject>
-#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
+
+#include "platform/ui/TimerClock.h"
 
 AfterFirstPaint::~AfterFirstPaint()
 {
+    StopLongestWait();
     if (window) window->removeEventFilter(this);
 }
 
 void AfterFirstPaint::Watch(QWidget* newWindow)
 {
+    StopLongestWait();
     if (window) window->removeEventFilter(this);
     window = newWindow;
     due = false;
     if (!window) return;
     window->installEventFilter(this);
-    QTimer::singleShot(longestWait, this, [this] {
+    waitClock = &platform::ui::TimerClock::Current();
+    waitTimer = waitClock->Start(static_cast<unsigned int>(std::max(longestWait, 0)), [this] {
+        StopLongestWait();
         if (!due) BecomeDue();
     });
+}
+
+void AfterFirstPaint::StopLongestWait()
+{
+    if (waitTimer != 0 && platform::ui::TimerClock::IsAlive(waitClock)) waitClock->Stop(waitTimer);
+    waitTimer = 0;
 }
 
 void AfterFirstPaint::Add(std::function<void()> newWork)
@@ -42,6 +54,7 @@ void AfterFirstPaint::RunNow()
 
 void AfterFirstPaint::BecomeDue()
 {
+    StopLongestWait();
     due = true;
     if (window) window->removeEventFilter(this);
     QMetaObject::invokeMethod(this, [this] { RunNow(); }, Qt::QueuedConnection);

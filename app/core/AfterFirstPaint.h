@@ -8,11 +8,16 @@
 
 class QWidget;
 
+namespace platform::ui {
+class TimerClock;
+}
+
 // Start-up hands over what need not hold up the first picture of the main
 // window (writes to disk, the update check): it runs from the message loop
 // right after the window's first paint, in the order it was added. A window
 // that is not drawn in time (started minimised, hidden) does not hold the
-// work back for longer than `longestWaitMs`. Work that must happen even
+// work back for longer than `longestWaitMs` of the window timers' clock
+// (platform::ui::TimerClock, which tests replace). Work that must happen even
 // without a message loop is also done by its owner when the program ends;
 // the queue itself only drops what still waits.
 class AfterFirstPaint : public QObject {
@@ -39,8 +44,12 @@ private:
     // Queued, so the paint itself (and the picture reaching the screen)
     // comes first.
     void BecomeDue();
+    void StopLongestWait();
 
     int longestWait;
+    // The longest wait's timer on its clock; 0 when none runs.
+    platform::ui::TimerClock* waitClock = nullptr;
+    int waitTimer = 0;
     QPointer<QWidget> window;
     std::vector<std::function<void()>> work;
     bool due = false;

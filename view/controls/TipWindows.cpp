@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/ui/TimerClock.h"
 #include "view/controls/DialogControls.h"
 
 namespace {
@@ -68,12 +69,11 @@ void CTipWnd::paintEvent(QPaintEvent*)
 CTipCtrl::CTipCtrl(QObject* parent)
     : QObject(parent)
 {
-    autoPop_.setSingleShot(true);
-    connect(&autoPop_, &QTimer::timeout, this, &CTipCtrl::Pop);
 }
 
 CTipCtrl::~CTipCtrl()
 {
+    StopAutoPop();
     delete tip_;
 }
 
@@ -121,12 +121,21 @@ void CTipCtrl::PopUpAt(QWidget* window)
     tip_->move(below.x() - tip_->width() / 2, below.y() + 2);
     tip_->show();
     tip_->raise();
-    autoPop_.start(kAutoPopMs);
+    StopAutoPop();
+    autoPopClock_ = &platform::ui::TimerClock::Current();
+    autoPop_ = autoPopClock_->Start(kAutoPopMs, [this] { Pop(); });
+}
+
+void CTipCtrl::StopAutoPop()
+{
+    if (autoPop_ != 0 && platform::ui::TimerClock::IsAlive(autoPopClock_))
+        autoPopClock_->Stop(autoPop_);
+    autoPop_ = 0;
 }
 
 void CTipCtrl::Pop()
 {
-    autoPop_.stop();
+    StopAutoPop();
     if (tip_ != nullptr)
         tip_->hide();
 }

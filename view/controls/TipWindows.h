@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -29,6 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+namespace platform::ui {
+class TimerClock;
+}
+
 class CTipCtrl : public QObject {
     Q_OBJECT
 
@@ -42,7 +45,8 @@ public:
     // The window becomes a tool of the tip, with an empty text.
     bool AddWindowTool(QWidget* window);
     void SetTipText(QWidget* window, const std::string& text);
-    // Shows the window's text centred under it at once; it goes after two seconds.
+    // Shows the window's text centred under it at once; it goes after two
+    // seconds of the window timers' clock (platform::ui::TimerClock).
     void PopUpAt(QWidget* window);
     void Pop();
     bool IsShowing() const;
@@ -51,9 +55,13 @@ public:
     QLabel* TipWindow() const { return tip_; }
 
 private:
+    void StopAutoPop();
+
     QWidget* parent_ = nullptr;
     QLabel* tip_ = nullptr;
-    QTimer autoPop_;
+    // The pending auto-pop on its clock; 0 when none runs.
+    platform::ui::TimerClock* autoPopClock_ = nullptr;
+    int autoPop_ = 0;
     std::map<QWidget*, std::string> tools_;
 };
 

@@ -487,11 +487,14 @@ TEST_F(InterviewPagesInTheProgram, AmountsTypedOnANewCopysPageGoIntoThatCopy)
 // lets him go.
 TEST_F(InterviewPagesInTheProgram, AnEmptiedFieldNoLongerHoldsTheUserOnThePage)
 {
+    // The user works in the program's window and clicks into the box.
+    Frame()->activateWindow();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
     ASSERT_TRUE(OpenW2Page());
     const std::string ein = W2ElementId("EIN");
     ASSERT_FALSE(ein.empty());
     ASSERT_EQ("INPUT", PageScript("(function(){var e=document.getElementById('" + ein + "');return e?e.tagName:'';})()"));
-    PageScript("document.getElementById('" + ein + "').focus();'';");
+    ClickElement(ein);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ein; }));
     QWidget* target = PageKeyTarget();
     ASSERT_NE(target, nullptr);

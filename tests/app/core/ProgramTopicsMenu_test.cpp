@@ -110,8 +110,8 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
     // From the keyboard: Tab into the page puts the focus in its text area;
     // Shift+Tab walks back over the three links to the first; Enter.
     QApplication::setActiveWindow(window);
-    QTest::qWait(20);
-    if (!html.isAncestorOf(QApplication::focusWidget())) html.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }));
+    html.setFocus(Qt::TabFocusReason);
     ASSERT_NE(nullptr, qobject_cast<Render::CHTMLEdit*>(QApplication::focusWidget()))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " active "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
@@ -165,7 +165,7 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
     Render::CHTMLEdit* edit = html.Edits()[0];
     EXPECT_EQ("Anna", edit->toPlainText().toStdString());
     QApplication::setActiveWindow(window);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }));
     edit->setFocus(Qt::TabFocusReason);
     edit->selectAll();
     QTest::keyClicks(edit, "Beth");

@@ -45,7 +45,7 @@ struct Host {
     {
         window.show();
         QApplication::setActiveWindow(&window);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
         html->RecalcLayout();
     }
 };
@@ -132,7 +132,6 @@ TEST_F(RendererWindowTest, TextAreaTakesTyping)
     Host host;
     ASSERT_TRUE(host.html->LoadText("Notes: <TEXTAREA ROWS=3 COLS=20>first</TEXTAREA> <A HREF=x>x</A>"));
     host.Show();
-    QTest::qWait(20);
     ASSERT_EQ(1u, host.html->Edits().size());
     CHTMLEdit* edit = host.html->Edits()[0];
     EXPECT_TRUE(edit->isVisible());

@@ -1,7 +1,7 @@
 // The mark-up's web services over the request layer, each question against
 // the fake server: the request it sends (page, body, headers, no identity
 // number in the address), and how it ends when the service answers,
-// refuses, is slower than the time-out or drops the connection.
+// refuses, never answers or drops the connection.
 
 #include "interview/online/OnlineMarkupServices.h"
 
@@ -14,6 +14,7 @@
 #include "online/http/ServerMode.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/RecordedSessions.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ const Question kQuestions[] = {
      [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.AskW2Employer("12-3456789", t).has_value(); }},
 };
 
-TEST_F(OnlineMarkupServicesTest, EachQuestionIsOnePostAndEndsWithinItsTimeOut)
+TEST_F(OnlineMarkupServicesTest, EachQuestionIsOnePostAndEndsOnItsTimeOut)
 {
     for (const Question& q : kQuestions) {
         SCOPED_TRACE(q.name);
@@ -74,12 +75,17 @@ TEST_F(OnlineMarkupServicesTest, EachQuestionIsOnePostAndEndsWithinItsTimeOut)
         server.SetFallback(FakeReply::Status(500));
         EXPECT_FALSE(q.ask(services, 60000));
 
-        FakeReply slow = FakeReply::Json("{}");
-        slow.delay = std::chrono::milliseconds(3000);
-        server.SetFallback(slow);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(q.ask(services, 300));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+        // A service that never answers: the question ends on the time-out it
+        // was given, which reaches the request layer as it is.
+        FakeReply silent = FakeReply::Json("{}");
+        silent.delay = std::chrono::minutes(10);
+        server.SetFallback(silent);
+        {
+            TestSupport::RecordedSessions sessions;
+            EXPECT_FALSE(q.ask(services, 300));
+            ASSERT_FALSE(sessions.Taken().empty());
+            for (const platform::SessionOptions& taken : sessions.Taken()) EXPECT_EQ(300, taken.receiveTimeoutMs);
+        }
 
         FakeReply dropped = FakeReply::Json("{}");
         dropped.dropConnection = true;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTest>
 
 #include "view/controls/DialogControls.h"
 #include "tests/view/controls/ControlsTestSupport.h"
@@ -55,6 +54,7 @@ TEST(CTipWndTest, ALongerTextGrowsTheTipAndTheParentRepaintsWhatItCovered)
 TEST(CTipCtrlTest, APoppedUpTipGoesByItselfAfterTwoSeconds)
 {
     ControlsTest::EnsureApplication();
+    ControlsTest::ManualClock clock;
     QWidget dialog;
     dialog.resize(300, 200);
     QLineEdit date(&dialog);
@@ -74,14 +74,26 @@ TEST(CTipCtrlTest, APoppedUpTipGoesByItselfAfterTwoSeconds)
     const QPoint under = date.mapToGlobal(QPoint(date.width() / 2, date.height()));
     EXPECT_NEAR(tips.TipWindow()->geometry().center().x(), under.x(), 2);
     EXPECT_GE(tips.TipWindow()->y(), under.y());
-    QTest::qWait(1500);
+    clock.Advance(CTipCtrl::kAutoPopMs - 1);
     EXPECT_TRUE(tips.IsShowing());
-    QTest::qWait(800);
+    clock.Advance(1);
+    EXPECT_FALSE(tips.IsShowing());
+    EXPECT_EQ(clock.Running(), 0u) << "the tip's timer ends with it";
+
+    // A tip popped up again counts its two seconds from then.
+    tips.PopUpAt(&date);
+    clock.Advance(1500);
+    tips.PopUpAt(&date);
+    clock.Advance(1500);
+    EXPECT_TRUE(tips.IsShowing());
+    EXPECT_EQ(clock.Running(), 1u);
+    clock.Advance(500);
     EXPECT_FALSE(tips.IsShowing());
 
     tips.PopUpAt(&date);
     tips.Pop();
     EXPECT_FALSE(tips.IsShowing());
+    EXPECT_EQ(clock.Running(), 0u);
 }
 
 TEST(CInfoWndTest, ThePanelShowsItsWholeTextInTheParentsCorner)

@@ -230,29 +230,22 @@ TEST_F(StalledUploadTest, EachExchangeEndsAtItsDeadline)
 
 TEST_F(StalledUploadTest, AStopFlagEndsAWaitingExchangeAtOnce)
 {
+    // The server stalls for far longer than the test runs: an exchange that
+    // ends with status 0 was ended by the flag, not by the server's answer.
     auto transport = Updates::MakeUploadTransport();
-    std::atomic<bool> stop{false};
-    const auto start = std::chrono::steady_clock::now();
-    std::thread stopper([&stop] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        stop = true;
-    });
-    EXPECT_EQ(transport->Probe(target, [&stop] { return !stop; }), 0);
-    EXPECT_LT(SecondsSince(start), 1.0);
-    stopper.join();
+    int asked = 0;
+    EXPECT_EQ(transport->Probe(target, [&asked] { return ++asked < 3; }), 0);
+    EXPECT_EQ(asked, 3) << "the flag is read while the exchange waits, and the stop ends it";
 
-    stop = false;
     std::istringstream in(content);
-    bool waited = false;
-    const auto putStart = std::chrono::steady_clock::now();
+    int askedAfterWholeFile = 0;
     const int status = transport->Put(target, in, content.size(), [&](std::uint64_t sent) {
         // The whole file is handed over; then the server stalls, and the stop comes while it does.
-        if (sent == content.size() && SecondsSince(putStart) > 0.2) waited = true;
-        return !waited;
+        if (sent == content.size()) ++askedAfterWholeFile;
+        return askedAfterWholeFile < 3;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(waited);
-    EXPECT_LT(SecondsSince(putStart), 1.0);
+    EXPECT_EQ(askedAfterWholeFile, 3);
 }
 
 TEST_F(StalledUploadTest, TheDialogsCancelEndsAStalledProbe)
