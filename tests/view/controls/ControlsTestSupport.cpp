@@ -87,53 +87,6 @@ std::optional<int> DialogScript::Answer(platform::ui::Dialog& dialog)
     return answer;
 }
 
-ManualClock::ManualClock()
-    : previous_(platform::ui::TimerClock::Install(this))
-{
-}
-
-ManualClock::~ManualClock()
-{
-    platform::ui::TimerClock::Install(previous_);
-}
-
-int ManualClock::Start(unsigned int intervalMs, std::function<void()> tick)
-{
-    const int handle = nextHandle_++;
-    const unsigned int interval = intervalMs == 0 ? 1 : intervalMs;
-    timers_[handle] = Timer{interval, now_ + interval, std::move(tick)};
-    return handle;
-}
-
-void ManualClock::Stop(int handle)
-{
-    timers_.erase(handle);
-}
-
-void ManualClock::Advance(unsigned int ms)
-{
-    const std::uint64_t end = now_ + ms;
-    for (;;) {
-        int dueHandle = 0;
-        std::uint64_t dueAt = end + 1;
-        for (const auto& [handle, timer] : timers_) {
-            if (timer.due < dueAt) {
-                dueAt = timer.due;
-                dueHandle = handle;
-            }
-        }
-        if (dueHandle == 0 || dueAt > end)
-            break;
-        now_ = dueAt;
-        auto it = timers_.find(dueHandle);
-        it->second.due += it->second.interval;
-        // The tick may stop this timer or others.
-        const std::function<void()> tick = it->second.tick;
-        tick();
-    }
-    now_ = end;
-}
-
 namespace {
 
 void Put16(std::vector<char>& out, std::uint32_t value)

@@ -13,7 +13,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogResponder.h"
-#include "platform/ui/TimerClock.h"
+#include "tests/support/ManualTimerClock.h"
 
 namespace ControlsTest {
 
@@ -51,30 +51,8 @@ private:
     platform::ui::DialogResponder* previous_ = nullptr;
 };
 
-// Timers that fire only when the test advances the clock.
-class ManualClock : public platform::ui::TimerClock {
-public:
-    ManualClock();
-    ~ManualClock() override;
-
-    int Start(unsigned int intervalMs, std::function<void()> tick) override;
-    void Stop(int handle) override;
-
-    // Moves time on, firing every tick that falls due, in time order.
-    void Advance(unsigned int ms);
-    std::size_t Running() const { return timers_.size(); }
-
-private:
-    struct Timer {
-        unsigned int interval;
-        std::uint64_t due;
-        std::function<void()> tick;
-    };
-    std::map<int, Timer> timers_;
-    std::uint64_t now_ = 0;
-    int nextHandle_ = 1;
-    platform::ui::TimerClock* previous_ = nullptr;
-};
+// The tests' window-timer clock: ticks fire only as the test advances it.
+using ManualClock = TestSupport::ManualTimerClock;
 
 // A .bmp file image. Pixels are given top row first as 0xRRGGBB (for depths
 // above 8) or as colour-table indices; the file stores them bottom-up unless

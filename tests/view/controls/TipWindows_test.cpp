@@ -78,7 +78,7 @@ TEST(CTipCtrlTest, APoppedUpTipGoesByItselfAfterTwoSeconds)
     EXPECT_TRUE(tips.IsShowing());
     clock.Advance(1);
     EXPECT_FALSE(tips.IsShowing());
-    EXPECT_EQ(clock.Running(), 0u) << "the tip's timer ends with it";
+    EXPECT_EQ(clock.RunningCount(), 0u) << "the tip's timer ends with it";
 
     // A tip popped up again counts its two seconds from then.
     tips.PopUpAt(&date);
@@ -86,14 +86,14 @@ TEST(CTipCtrlTest, APoppedUpTipGoesByItselfAfterTwoSeconds)
     tips.PopUpAt(&date);
     clock.Advance(1500);
     EXPECT_TRUE(tips.IsShowing());
-    EXPECT_EQ(clock.Running(), 1u);
+    EXPECT_EQ(clock.RunningCount(), 1u);
     clock.Advance(500);
     EXPECT_FALSE(tips.IsShowing());
 
     tips.PopUpAt(&date);
     tips.Pop();
     EXPECT_FALSE(tips.IsShowing());
-    EXPECT_EQ(clock.Running(), 0u);
+    EXPECT_EQ(clock.RunningCount(), 0u);
 }
 
 TEST(CInfoWndTest, ThePanelShowsItsWholeTextInTheParentsCorner)
