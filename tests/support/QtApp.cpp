@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Dialog.h"
 
@@ -26,6 +28,26 @@ const bool strictInstalled = [] {
     return true;
 }();
 
+std::vector<std::function<void()>>& EndSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+class ApplicationEnd : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!QCoreApplication::instance()) return;  // a test ended it itself
+        for (auto& steps = EndSteps(); !steps.empty();) {
+            const std::function<void()> step = std::move(steps.back());
+            steps.pop_back();
+            step();
+        }
+        delete QCoreApplication::instance();
+    }
+};
+
 }  // namespace
 
 platform::ui::DialogResponder& StrictDialogResponder()
@@ -42,7 +64,13 @@ void EnsureQtApplication()
     static int argc = 1;
     static char name[] = "tax_test";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives until the process ends
+    new QApplication(argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
+}
+
+void BeforeQtApplicationEnds(std::function<void()> step)
+{
+    EndSteps().push_back(std::move(step));
 }
 
 RealModalDialogs::RealModalDialogs() : previous_(platform::ui::SetDialogResponder(nullptr)) {}

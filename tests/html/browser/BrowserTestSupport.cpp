@@ -15,31 +15,8 @@
 
 namespace BrowserTest {
 
-namespace {
-
-// Ends the engine before the process does, as the program's main does: the
-// pages and profile first, then the application (whose end stops the
-// engine's threads). Left to the process's exit, the engine's threads run on
-// while static objects go, and the heap is corrupted at exit.
-class BrowserShutDown : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (!QCoreApplication::instance()) return;
-        HtmlBrowser::ShutDownBrowsers();
-        delete QCoreApplication::instance();
-    }
-};
-
-}  // namespace
-
 void EnsureBrowserApplication()
 {
-    static const bool shutDownAdded = [] {
-        ::testing::AddGlobalTestEnvironment(new BrowserShutDown);
-        return true;
-    }();
-    (void)shutDownAdded;
     if (!QApplication::instance()) {
         // The engine's sandbox cannot run as root or in containers; tests
         // show only their own pages.
@@ -50,6 +27,12 @@ void EnsureBrowserApplication()
         ADD_FAILURE() << "The application was made before the web engine was prepared: call "
                          "EnsureBrowserApplication before anything else makes it";
     }
+    // The engine's pages and profile end before the application does.
+    static const bool shutDownAdded = [] {
+        TestSupport::BeforeQtApplicationEnds(&HtmlBrowser::ShutDownBrowsers);
+        return true;
+    }();
+    (void)shutDownAdded;
     TestSupport::EnsureQtApplication();
 }
 
