@@ -151,12 +151,6 @@ void ProgramAppServices::ShowMainForm()
 
 // --- the main frame ---
 
-bool ProgramAppServices::IsStartupDone()
-{
-    const CMainFrame* frame = CMainFrame::GetMainFrame();
-    return frame && frame->IsStartupDone();
-}
-
 bool ProgramAppServices::IsAutoSaveAsked()
 {
     const CMainFrame* frame = CMainFrame::GetMainFrame();

@@ -55,7 +55,6 @@ public:
 
     // --- the main frame (CMainFrame); without one the answers are "no",
     // except that the view may then be left ---
-    bool IsStartupDone() override;
     bool IsAutoSaveAsked() override;
     bool IsInterfaceIdle() override;
     bool MayLeaveActiveView(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;

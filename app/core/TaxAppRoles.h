@@ -48,8 +48,6 @@ public:
 class IMainWindow {
 public:
     virtual ~IMainWindow() = default;
-    // The frame's deferred start-up work has run.
-    virtual bool IsStartupDone() = 0;
     // The frame's auto-save question was answered.
     virtual bool IsAutoSaveAsked() = 0;
     // The frame allows auto-saving now (not inside a question switch).

@@ -91,7 +91,6 @@ public:
     }
 
     // A frame that runs no start-up tasks and asks no question of its own.
-    bool IsStartupDone() override { return true; }
     bool IsAutoSaveAsked() override { return app.GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0) != 0; }
     bool IsInterfaceIdle() override { return true; }
     bool MayLeaveActiveView(platform::ui::WPARAM, platform::ui::LPARAM) override { return true; }
