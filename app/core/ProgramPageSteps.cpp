@@ -1,8 +1,7 @@
 #include "app/core/ProgramPageSteps.h"
 
 #include <QDate>
-#include <chrono>
-#include <thread>
+#include <memory>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramPageRequests.h"
@@ -24,6 +23,7 @@
 #include "online/http/WebLinks.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
+#include "platform/ui/TimerClock.h"
 #include "platform/ui/Window.h"
 #include "practice/services/PreparerData.h"
 
@@ -81,15 +81,15 @@ public:
         platform::ui::FrameWindow* frame = app_.GetMainWnd();
         if (frame == nullptr) return true;
         const platform::ui::WindowHandle handle = frame->Handle();
-        try {
-            std::thread([handle] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                platform::ui::PostMessage(handle, platform::ui::WM_COMMAND, ProgramCommand::BackupClientReturns, 0);
-            }).detach();
-        } catch (...) {
-            return false;
-        }
-        return true;
+        // A moment later, once the page that asked has finished, on the
+        // window timers' clock: nothing of it outlives the program.
+        platform::ui::TimerClock& clock = platform::ui::TimerClock::Current();
+        auto timer = std::make_shared<int>(0);
+        *timer = clock.Start(50, [&clock, timer, handle] {
+            clock.Stop(*timer);
+            platform::ui::PostMessage(handle, platform::ui::WM_COMMAND, ProgramCommand::BackupClientReturns, 0);
+        });
+        return *timer != 0;
     }
     void CheckForUpdates() override { app_.Online().CheckForUpdates(); }
     void OpenHelpLink(const std::string& link) override { ProgramPageRequests::NotAvailable("The help topic \"" + link + "\"", "help"); }

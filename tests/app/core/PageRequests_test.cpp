@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame/CTaxView.h"
+#include "document/backupwizard/CBackupReturnsPropSheet.h"
 #include "app/pagerequests/PageButtons.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/browser/BrowserDlgServices.h"
@@ -20,6 +21,8 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -86,6 +89,28 @@ TEST_F(PageRequestsInTheProgram, TheAnswerCentersFilingStatusLinkOpensTheQuestio
     BrowserTest::RunScript(browser, "document.getElementById('navFilingStatus').click();''");
     ASSERT_TRUE(WaitForShown("IV_USINTERVIEW_FILINGSTATUS"));
     EXPECT_EQ(CHelpCenterDlg::Current(), nullptr) << "the center closes as it goes";
+}
+
+// The page's backup button starts the client backup a moment later, once
+// the page that asked has finished, on the window timers' clock (it was a
+// thread of its own that could outlive the program).
+TEST_F(PageRequestsInTheProgram, TheBackupButtonStartsTheClientBackupAMomentLater)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    TestSupport::ManualTimerClock clock;
+    bool wizardShown = false;
+    TestSupport::DialogScript wizard;
+    wizard.ExpectType<BackupWizard::CBackupReturnsPropSheet>(
+        platform::IDCANCEL, [&](BackupWizard::CBackupReturnsPropSheet&) { wizardShown = true; });
+    Interview()->OnHtmlButton("IDC_BACKUP", "");
+    Pump();
+    EXPECT_FALSE(wizardShown) << "not before its moment";
+    EXPECT_EQ(clock.RunningCount(), 1u);
+    clock.Advance(50);
+    Pump();
+    EXPECT_TRUE(wizardShown);
+    EXPECT_EQ(clock.RunningCount(), 0u) << "once only";
 }
 
 TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
