@@ -168,6 +168,8 @@ void MainViewPageHost::FieldChanged(const FieldChangeNotice&, int wParam)
     // The form under the page shows what the page stored, and what the
     // module calculated from it, at once.
     if (CFormWnd* form = view_.FormPane().FormWindow(); form != nullptr && form->isVisible()) form->viewport()->update();
+    // The refund box shows the stored value's figures in the same step.
+    view_.ReadRefundBox();
 }
 
 void MainViewPageHost::FieldFocused(std::uint16_t, std::uint16_t)
