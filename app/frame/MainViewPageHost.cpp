@@ -1,6 +1,5 @@
 #include "app/frame/MainViewPageHost.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
+#include "html/browser/BrowserScheme.h"
 #include "interview/pages/qrml/PageAnswers.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -42,8 +42,7 @@ CCalendarWnd* PopupCalendar()
 
 bool MainViewPageHost::UsesPageBrowser()
 {
-    // The program prepares the engine before its application exists.
-    return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
+    return HtmlBrowser::PageBrowserWanted();
 }
 
 MainViewPageHost::MainViewPageHost(CTaxView& view, IFieldDetails& details)
