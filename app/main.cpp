@@ -6,8 +6,9 @@
 // --benchmark-first-paint ends the run right after the main frame has painted
 // for the first time and prints one line for the start-up benchmark and
 // tests: "first-paint-ns=<CLOCK_MONOTONIC at the paint> fsyncs=<flushes to
-// disk before it>". It answers 3 when start-up ended without a paint. A
-// failed start-up answers non-zero either way.
+// disk before it> gl-drivers=<GL driver libraries loaded by then>". It
+// answers 3 when start-up ended without a paint. A failed start-up answers
+// non-zero either way.
 
 #include <QApplication>
 #include <QEvent>
@@ -17,8 +18,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <link.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/CTaxApp.h"
@@ -33,6 +36,24 @@ namespace {
 
 constexpr const char* kFirstPaintSwitch = "--benchmark-first-paint";
 
+// The GL driver's libraries (Mesa's dispatch, its drivers and the compiler
+// they load), by the names the loader gives them.
+int GraphicsDriverCount()
+{
+    int count = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            const std::string_view file = name.substr(name.find_last_of('/') + 1);
+            if (file.starts_with("libGLX_mesa") || file.starts_with("libEGL_mesa") || file.starts_with("libLLVM") ||
+                file.starts_with("libgallium") || file.find("_dri.so") != std::string_view::npos)
+                ++*static_cast<int*>(data);
+            return 0;
+        },
+        &count);
+    return count;
+}
+
 // Quits the message loop once the main frame has painted.
 class FirstPaintWatcher : public QObject {
 public:
@@ -46,6 +67,7 @@ public:
                 ::clock_gettime(CLOCK_MONOTONIC, &now);
                 paintedAt = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
                 syncsBefore = platform::DiskSyncCount();
+                graphicsDrivers = GraphicsDriverCount();
                 platform::ui::Application::PostQuitMessage(0);
             }
         }
@@ -54,8 +76,8 @@ public:
     bool Painted() const { return done; }
     void Report() const
     {
-        std::printf("first-paint-ns=%lld fsyncs=%llu\n", static_cast<long long>(paintedAt),
-                    static_cast<unsigned long long>(syncsBefore));
+        std::printf("first-paint-ns=%lld fsyncs=%llu gl-drivers=%d\n", static_cast<long long>(paintedAt),
+                    static_cast<unsigned long long>(syncsBefore), graphicsDrivers);
         std::fflush(stdout);
     }
 
@@ -63,6 +85,7 @@ private:
     bool done = false;
     std::int64_t paintedAt = 0;
     std::uint64_t syncsBefore = 0;
+    int graphicsDrivers = 0;
 };
 
 }  // namespace
@@ -75,8 +98,8 @@ int main(int argc, char* argv[])
             std::printf("Quorin 2016 %s\n", QUORIN_VERSION);
             return 0;
         }
-    // The web engine, loaded with the first browser, wants shared graphics
-    // contexts set before the application exists.
+    // The pages show in the web engine's browser, which is loaded with the
+    // first browser: nothing of it, nor of GL, before the first paint.
     HtmlBrowser::PrepareWebEngine();
     QApplication qt(argc, argv);
 

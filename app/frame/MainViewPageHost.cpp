@@ -1,6 +1,5 @@
 #include "app/frame/MainViewPageHost.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
+#include "html/browser/BrowserScheme.h"
 #include "interview/pages/qrml/PageAnswers.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -42,8 +42,7 @@ CCalendarWnd* PopupCalendar()
 
 bool MainViewPageHost::UsesPageBrowser()
 {
-    // The program prepares the engine before its application exists.
-    return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
+    return HtmlBrowser::PageBrowserWanted();
 }
 
 MainViewPageHost::MainViewPageHost(CTaxView& view, IFieldDetails& details)
@@ -168,6 +167,8 @@ void MainViewPageHost::FieldChanged(const FieldChangeNotice&, int wParam)
     // The form under the page shows what the page stored, and what the
     // module calculated from it, at once.
     if (CFormWnd* form = view_.FormPane().FormWindow(); form != nullptr && form->isVisible()) form->viewport()->update();
+    // The refund box shows the stored value's figures in the same step.
+    view_.ReadRefundBox();
 }
 
 void MainViewPageHost::FieldFocused(std::uint16_t, std::uint16_t)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <cstdio>
 #include <cstdlib>
 
 #include "foundation/log/ILogger.h"
@@ -103,14 +104,29 @@ EngineState& State()
     return state;
 }
 
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Passes every message on but the engine's notices of the software drawing
+// the program chose.
+void EngineMessageFilter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && IsSoftwareDrawingNotice(message.toStdString())) return;
+    if (previousMessageHandler != nullptr)
+        previousMessageHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 // Before the engine starts in this process: its sandbox off as root (the
-// engine would end the process otherwise) and its diagnostics quiet.
+// engine would end the process otherwise), its drawing in software and its
+// diagnostics quiet.
 void PrepareEngineStart()
 {
-    const EngineStartPlan plan =
-        PlanEngineStart(geteuid(), std::getenv(kDisableSandboxVariable), std::getenv(kChromiumFlagsVariable));
+    const EngineStartPlan plan = PlanEngineStart(geteuid(), std::getenv(kDisableSandboxVariable),
+                                                 std::getenv(kChromiumFlagsVariable), std::getenv(kQuickBackendVariable));
     for (const auto& [name, value] : plan.variables) setenv(name.c_str(), value.c_str(), 1);
     QLoggingCategory::setFilterRules(QString::fromStdString(plan.loggingRules));
+    previousMessageHandler = qInstallMessageHandler(EngineMessageFilter);
     for (const std::string& warning : plan.warnings) Tax::Log(2, warning.c_str());
 }
 

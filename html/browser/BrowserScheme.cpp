@@ -11,11 +11,22 @@ std::string ProgramOrigin()
     return std::string(kSchemeName) + "://" + std::string(kSchemeHost);
 }
 
+namespace {
+
+bool pageBrowserWanted = false;
+
+}  // namespace
+
 bool PrepareWebEngine()
 {
     if (QCoreApplication::instance()) return false;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    pageBrowserWanted = true;
     return true;
+}
+
+bool PageBrowserWanted()
+{
+    return pageBrowserWanted;
 }
 
 void ShutDownBrowsers()

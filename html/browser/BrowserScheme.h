@@ -13,10 +13,15 @@ inline constexpr std::string_view kSchemeHost = "app";
 // "quorin://app": the origin of every page the program serves.
 std::string ProgramOrigin();
 
-// What the engine needs before the application exists (shared graphics
-// contexts); the engine itself is loaded on first use and registers the
-// program's schemes then. False when the application exists already.
+// Called before the application exists by a program that shows its pages
+// in the web engine's browser. It touches neither the engine nor graphics,
+// so start-up to the first paint loads neither: the engine is loaded on
+// first use, sets up its graphics and registers the program's schemes then.
+// False when the application exists already.
 bool PrepareWebEngine();
+// True once PrepareWebEngine has run: the interview shows its pages in the
+// engine's browser, not as text (a test program without the engine).
+bool PageBrowserWanted();
 
 // Ends what the engine holds before the application goes: the windows
 // scripts opened, the page made ahead and the profile. Every CTaxBrowser

@@ -1,5 +1,7 @@
 #include "html/browser/EngineStart.h"
 
+#include "foundation/strings/StrHelpers.h"
+
 namespace HtmlBrowser {
 
 namespace {
@@ -24,7 +26,8 @@ bool IsSet(const char* value)
 
 }  // namespace
 
-EngineStartPlan PlanEngineStart(unsigned effectiveUid, const char* disableSandbox, const char* chromiumFlags)
+EngineStartPlan PlanEngineStart(unsigned effectiveUid, const char* disableSandbox, const char* chromiumFlags,
+                                const char* quickBackend)
 {
     EngineStartPlan plan;
     if (effectiveUid == 0) {
@@ -35,8 +38,19 @@ EngineStartPlan PlanEngineStart(unsigned effectiveUid, const char* disableSandbo
     const std::string flags = IsSet(chromiumFlags) ? std::string(chromiumFlags) : std::string();
     if (flags.find("--log-level") == std::string::npos)
         plan.variables.emplace_back(kChromiumFlagsVariable, flags.empty() ? kQuietLogLevel : flags + " " + kQuietLogLevel);
+    if (!IsSet(quickBackend)) plan.variables.emplace_back(kQuickBackendVariable, "software");
     plan.loggingRules = kQuietRules;
     return plan;
+}
+
+bool IsSoftwareDrawingNotice(const std::string& message)
+{
+    // Qt's notice as the engine's library is loaded after the application
+    // exists, and the engine's as it finds no GL to compose with.
+    // The engine ends its own with a line break.
+    const std::string line = StrTrimmedRight(message);
+    return line.rfind("Qt WebEngine seems to be initialized from a plugin.", 0) == 0 ||
+           line == "No suitable graphics backend found";
 }
 
 }  // namespace HtmlBrowser

@@ -514,7 +514,8 @@ std::string PageAnswers::AnswerKey(const ResolvedField& target, const std::strin
     const KeyEdit edit = EditForKey(target.field, key, text, maxLength, mask, start, end);
     if (edit.result == KeyEdit::Refused && pageHost_ != nullptr && pageHost_->CalendarShown())
         pageHost_->DismissCalendar();
-    if (edit.result == KeyEdit::Accepted && edit.text != text && target) TellChanged(target, edit.text.c_str(), 0);
+    // A key changes only the input: the view hears of the field when the
+    // typed value is stored, so a burst of keys costs nothing outside it.
     return KeyEditAnswer(edit, text, mask);
 }
 

@@ -150,8 +150,8 @@ public:
     // The page's answer to a key edit: "<caret>:<text>", "maxlength:<text>"
     // or the refusal with the mask.
     static std::string KeyEditAnswer(const KeyEdit& edit, const std::string& text, const std::string& mask);
-    // One key on the field's input: edited, the view told of a changed text,
-    // the calendar closed on a refusal.
+    // One key on the field's input: edited, the calendar closed on a
+    // refusal; nothing is stored and the view is not told.
     std::string AnswerKey(const ResolvedField& target, const std::string& key, const std::string& text,
                           int maxLength, const std::string& mask, int start, int end);
 

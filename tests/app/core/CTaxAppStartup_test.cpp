@@ -556,34 +556,59 @@ TEST(QuorinProgram, AFailedStartUpExitsNonZero)
     EXPECT_EQ(WEXITSTATUS(status), CTaxApp::kStartupFailedExitCode);
 }
 
+// The program with the 1040 modules and its menus in `folder`/program, run
+// to its first paint in `folder` as its home, with `platform` (and before
+// the program, a `wrapper` such as the X server's); its first-paint line.
+class StagedProgram {
+public:
+    explicit StagedProgram(const char* name) : folder(TestSupport::MakeTempDir(name))
+    {
+        const fs::path program = folder / "program";
+        fs::create_directories(program / "menus");
+        fs::copy_file(QUORIN_PROGRAM, program / "quorin");
+        fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
+        AppTest::StageType(QUORIN_MODULE_DIR, program, "1040");
+    }
+    static bool ModulesBuilt() { return fs::exists(fs::path(QUORIN_MODULE_DIR) / "1040_FEDRULE.so"); }
+    // The program's exit status (from std::system) and its output in `line`.
+    int RunToFirstPaint(const std::string& platform, const std::string& wrapper, std::string& line) const
+    {
+        const fs::path output = folder / "output.txt";
+        const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() + "' XDG_CONFIG_HOME='" +
+                                    folder.string() + "/config' QT_QPA_PLATFORM=" + platform + " timeout 120 " +
+                                    wrapper + " ./program/quorin --benchmark-first-paint >'" + output.string() +
+                                    "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        std::ifstream in(output);
+        line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return status;
+    }
+    // The number after "name=" in the first-paint line; -1 without one.
+    static int Field(const std::string& line, const std::string& name)
+    {
+        const std::size_t at = line.find(name + "=");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + name.size() + 1);
+    }
+
+    const fs::path folder;
+};
+
 // The program itself, started offscreen twice (a first start, then a later
 // one): each reaches its first paint with at most three flushes to disk, and
 // what start-up set is in the settings file once it has ended.
 TEST(QuorinProgram, StartsWithFewFlushesAndKeepsItsSettings)
 {
-    const fs::path modules = QUORIN_MODULE_DIR;
-    if (!fs::exists(modules / "1040_FEDRULE.so")) GTEST_SKIP() << "the stand-in modules are not built";
-    const fs::path folder = TestSupport::MakeTempDir("started");
-    const fs::path program = folder / "program";
-    fs::create_directories(program / "menus");
-    fs::copy_file(QUORIN_PROGRAM, program / "quorin");
-    fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
-    AppTest::StageType(modules, program, "1040");
-    const fs::path output = folder / "output.txt";
-    const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() + "' XDG_CONFIG_HOME='" +
-                                folder.string() + "/config' QT_QPA_PLATFORM=offscreen" +
-                                " timeout 120 ./program/quorin --benchmark-first-paint >'" + output.string() +
-                                "' 2>/dev/null";
+    if (!StagedProgram::ModulesBuilt()) GTEST_SKIP() << "the stand-in modules are not built";
+    const StagedProgram staged("started");
+    const fs::path& folder = staged.folder;
     for (const char* run : {"first start", "later start"}) {
         SCOPED_TRACE(run);
-        const int status = std::system(command.c_str());
+        std::string text;
+        const int status = staged.RunToFirstPaint("offscreen", "", text);
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), 0);
-        std::ifstream in(output);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::size_t at = text.find("fsyncs=");
-        ASSERT_NE(at, std::string::npos) << text;
-        EXPECT_LE(std::stoi(text.substr(at + 7)), 3) << text;
+        ASSERT_NE(StagedProgram::Field(text, "fsyncs"), -1) << text;
+        EXPECT_LE(StagedProgram::Field(text, "fsyncs"), 3) << text;
 
         platform::SettingsStore settings(folder / "config" / "Quorin" / "Quorin 2016" / "user.settings");
         EXPECT_FALSE(settings.IsDamaged());
@@ -592,6 +617,22 @@ TEST(QuorinProgram, StartsWithFewFlushesAndKeepsItsSettings)
         EXPECT_EQ(fs::status(settings.File()).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);
     }
+}
+
+// The program under a real X display (Xvfb), as a user starts it: no GL
+// driver is loaded before its first paint; the web engine draws the pages
+// later, in software.
+TEST(QuorinProgram, UnderXLoadsNoGraphicsDriverBeforeItsFirstPaint)
+{
+    if (!StagedProgram::ModulesBuilt()) GTEST_SKIP() << "the stand-in modules are not built";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const StagedProgram staged("under-x");
+    std::string line;
+    const int status =
+        staged.RunToFirstPaint("xcb", "xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp'", line);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << line;
+    EXPECT_EQ(StagedProgram::Field(line, "gl-drivers"), 0) << line;
 }
 
 TEST(CTaxAppMenus, TheReturnMenuFollowsTypeAndStorage)

@@ -692,6 +692,34 @@ TEST_F(InterviewPagesInTheProgram, TheFormUnderThePageShowsAValueAsThePageStores
     Interview()->FormPane().FormWindow()->viewport()->removeEventFilter(&counter);
 }
 
+// Keys typed on the page change only its input: the form under the page is
+// not drawn again for each of them, only once the value is stored.
+TEST_F(InterviewPagesInTheProgram, KeysTypedOnThePageRedrawNothingUnderIt)
+{
+    ASSERT_TRUE(OpenW2Page());
+    CFormWnd* form = nullptr;
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        form = Interview()->FormPane().FormWindow();
+        return form != nullptr && form->isVisible();
+    }));
+    const std::string wages = W2ElementId("Wages");
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == wages; }));
+    QWidget* target = PageKeyTarget();
+    ASSERT_NE(target, nullptr);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    PaintCounter counter;
+    form->viewport()->installEventFilter(&counter);
+    QTest::keyClicks(target, "60000");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "60000"; }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0) << "keys drew the form under the page";
+    ASSERT_EQ(Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1), 1);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << "the stored value draws it";
+    form->viewport()->removeEventFilter(&counter);
+}
+
 }  // namespace
 
 namespace {

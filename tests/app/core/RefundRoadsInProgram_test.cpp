@@ -378,4 +378,41 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const testing::TestParamInfo<RoadCase>& row) { return std::string(row.param.name); });
 
+// Digits typed into the W-2 page's wages change only the input; the Tab that
+// leaves it stores the amount and the box shows the new refund in the same
+// step, before any idle pass of the application.
+TEST_F(RefundRoads, KeysChangeOnlyTheInputAndTheTabShowsTheNewRefundAtOnce)
+{
+    StartReturn();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitForPage(1));
+    const int pages = Interview()->PageHost().Browser()->PagesLoaded();
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "W2Entry"));
+    ASSERT_TRUE(WaitForPage(pages + 1));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    const int copy = Interview()->ViewFormRec().copyNumber;
+    const std::string id = "FTXT_FEDERAL_" + std::to_string(w2) + "_" + std::to_string(copy) + "_" +
+                           std::to_string(forms->GetFieldId(w2, "Wages", 0));
+    PageScript("document.getElementById('" + id + "').focus();'';");
+    CTaxBrowser* browser = Interview()->PageHost().Browser();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return browser->GetPageState().focused.id == id; }));
+    QWidget* keys = PageKeyTarget();
+    ASSERT_NE(keys, nullptr);
+    Idle();
+    const std::string before = Box();
+    const int readings = Readings();
+    QTest::keyClicks(keys, "25000");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return browser->GetPageState().focused.value.rfind("25", 0) == 0; }));
+    Pump();
+    EXPECT_EQ(Readings(), readings) << "a key reads no refund";
+    EXPECT_EQ(FormLocator(&theModuleManager, "USDW2", copy, true).GetText("Wages", 0), "") << "nothing stored yet";
+
+    QTest::keyClick(keys, Qt::Key_Tab);
+    ASSERT_TRUE(BrowserTest::WaitFor(
+        [&] { return FormLocator(&theModuleManager, "USDW2", copy, true).GetText("Wages", 0) == "25000.00"; }));
+    EXPECT_EQ(Box(), BoxOf1040("")) << "the box shows the stored amount's refund without an idle pass";
+    EXPECT_NE(Box(), before);
+}
+
 }  // namespace

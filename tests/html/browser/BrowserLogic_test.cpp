@@ -365,27 +365,32 @@ TEST(BridgeTable, DispatchReadsArgumentsAsTheOperationTakesThem)
 
 // As root the engine starts without its sandbox, which it would otherwise
 // refuse by ending the process; the engine's own chatter is quietened
-// unless the flags name a log level already.
-TEST(EngineStart, RootTurnsTheSandboxOffAndEveryStartIsQuiet)
+// unless the flags name a log level already; its views draw in software
+// unless a scene-graph backend is named already.
+TEST(EngineStart, RootTurnsTheSandboxOffAndEveryStartIsQuietAndDrawsInSoftware)
 {
+    using Variables = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<std::string, std::string> software{kQuickBackendVariable, "software"};
     const struct {
         const char* what;
         unsigned uid;
         const char* sandbox;
         const char* flags;
-        std::vector<std::pair<std::string, std::string>> variables;
+        const char* backend;
+        Variables variables;
         bool warned;
     } cases[] = {
-        {"root", 0, nullptr, nullptr,
-         {{kDisableSandboxVariable, "1"}, {kChromiumFlagsVariable, "--log-level=3"}}, true},
-        {"root with an empty variable", 0, "", "--disable-gpu",
-         {{kDisableSandboxVariable, "1"}, {kChromiumFlagsVariable, "--disable-gpu --log-level=3"}}, true},
-        {"root, sandbox off already", 0, "1", "--log-level=0", {}, true},
-        {"a user", 1000, nullptr, nullptr, {{kChromiumFlagsVariable, "--log-level=3"}}, false},
-        {"a user with flags of his own", 1000, nullptr, "--log-level=1 --disable-gpu", {}, false},
+        {"root", 0, nullptr, nullptr, nullptr,
+         {{kDisableSandboxVariable, "1"}, {kChromiumFlagsVariable, "--log-level=3"}, software}, true},
+        {"root with an empty variable", 0, "", "--disable-gpu", "",
+         {{kDisableSandboxVariable, "1"}, {kChromiumFlagsVariable, "--disable-gpu --log-level=3"}, software}, true},
+        {"root, sandbox off already", 0, "1", "--log-level=0", nullptr, {software}, true},
+        {"a user", 1000, nullptr, nullptr, nullptr, {{kChromiumFlagsVariable, "--log-level=3"}, software}, false},
+        {"a user with flags of his own", 1000, nullptr, "--log-level=1 --disable-gpu", nullptr, {software}, false},
+        {"a user who named the scene graph's backend", 1000, nullptr, "--log-level=1", "opengl", {}, false},
     };
     for (const auto& c : cases) {
-        const EngineStartPlan plan = PlanEngineStart(c.uid, c.sandbox, c.flags);
+        const EngineStartPlan plan = PlanEngineStart(c.uid, c.sandbox, c.flags, c.backend);
         EXPECT_EQ(plan.variables, c.variables) << c.what;
         ASSERT_EQ(plan.warnings.size(), c.warned ? 1u : 0u) << c.what;
         if (c.warned) {
@@ -394,6 +399,27 @@ TEST(EngineStart, RootTurnsTheSandboxOffAndEveryStartIsQuiet)
         EXPECT_NE(plan.loggingRules.find("qt.webenginecontext.info=false"), std::string::npos) << c.what;
         EXPECT_EQ(plan.loggingRules.find("critical"), std::string::npos) << "errors stay visible";
     }
+}
+
+// Only the engine's notices of the software drawing are passed over, not
+// its other warnings nor lines that merely mention graphics.
+TEST(EngineStart, OnlyTheSoftwareDrawingNoticesArePassedOver)
+{
+    const struct {
+        const char* line;
+        bool passedOver;
+    } cases[] = {
+        {"Qt WebEngine seems to be initialized from a plugin. Please set Qt::AA_ShareOpenGLContexts using "
+         "QCoreApplication::setAttribute before constructing QGuiApplication.",
+         true},
+        {"No suitable graphics backend found", true},
+        {"No suitable graphics backend found\n", true},
+        {"No suitable graphics backend found for the printer", false},
+        {"WebEngineContext used before QtWebEngineCore::initialize() or OpenGL context creation failed.", false},
+        {"Release of profile requested but WebEnginePage still not deleted. Expect troubles !", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSoftwareDrawingNotice(c.line), c.passedOver) << c.line;
 }
 
 TEST(BridgeScript, NamesEveryCallAndActsOnlyInProgramPages)

@@ -23,7 +23,7 @@ void EnsureBrowserApplication()
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging", 0);
         if (!HtmlBrowser::PrepareWebEngine()) ADD_FAILURE() << "The web engine could not be prepared";
-    } else if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+    } else if (!HtmlBrowser::PageBrowserWanted()) {
         ADD_FAILURE() << "The application was made before the web engine was prepared: call "
                          "EnsureBrowserApplication before anything else makes it";
     }

@@ -1,10 +1,13 @@
 // Shows one page the way the program starts the web engine (the library
 // loaded on first use, nothing set up for tests) and prints what happened:
-// "loaded=<0|1> title=<title> message=<the browser's message>", and each
+// "loaded=<0|1> title=<title> message=<the browser's message> drawn=<pixels
+// of the shown page that are not white>", and each
 // line of the program's log as "log <level>: <text>". Answers 0 when the
 // page was shown.
 #include <QApplication>
 #include <QEventLoop>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -50,15 +53,21 @@ int main(int argc, char* argv[])
         });
         watch.start(100);
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        browser->LoadHTML("<!DOCTYPE html><title>Probe</title><p>shown</p>");
+        browser->LoadHTML("<!DOCTYPE html><title>Probe</title><p>shown</p>"
+                          "<div style='width:100px;height:50px;background:#0000ff'></div>");
         loop.exec();
         watch.stop();
         // The engine ended the process a few seconds in when it refused to
         // start: the probe stays on past that.
         QTimer::singleShot(4000, &loop, &QEventLoop::quit);
         loop.exec();
-        std::printf("loaded=%d title=%s message=%s\n", loaded ? 1 : 0, browser->Title().toStdString().c_str(),
-                    browser->EngineMessage().toStdString().c_str());
+        const QImage shown = parent.grab().toImage();
+        long drawn = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != qRgb(255, 255, 255)) ++drawn;
+        std::printf("loaded=%d title=%s message=%s drawn=%ld\n", loaded ? 1 : 0, browser->Title().toStdString().c_str(),
+                    browser->EngineMessage().toStdString().c_str(), drawn);
         std::fflush(stdout);
         delete browser;
     }

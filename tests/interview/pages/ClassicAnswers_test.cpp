@@ -99,9 +99,10 @@ TEST_F(ClassicAnswers, ATypedValueIsCheckedStoredAndRecalculatedARefusedOneKeeps
 
     EXPECT_EQ("value:", classic.OnFocus("USDW2.Wages,1"));
     EXPECT_EQ("1:5", classic.ValidateKeyPress("USDW2.Wages,1", "5", "", 11, "", 0, 0));
-    ASSERT_EQ(1u, page.changes.size()) << "each key that changes the text is told";
-    EXPECT_EQ("5", page.changes.back().value);
+    EXPECT_TRUE(page.changes.empty()) << "a key changes only the input";
     EXPECT_EQ("value:5,000.00", classic.ValidateFieldValue("USDW2.Wages,1", "5000"));
+    ASSERT_EQ(1u, page.changes.size()) << "the stored value is told";
+    EXPECT_EQ("5000", page.changes.back().value);
     EXPECT_EQ("5000.00", real.Read("USDW2", 1, "Wages"));
     EXPECT_EQ("5000", real.Read("USF1040", 1, "Wages")) << "the module recalculated";
     EXPECT_NE(0, FieldOf("USDW2", "Wages")->HasFlag(CalcModule::FieldFlag::UserEntry));

@@ -195,6 +195,36 @@ TEST_F(PageModel, AMoneyAnswerRecalculatesTheReturnAndTellsTheRefundSnapshot)
     EXPECT_EQ(before + 1, real.host.GetRefundSnapshot()->GetHistory().size());
 }
 
+// A key changes only the input's text: the view hears of the field once,
+// when the typed value is stored, and the refund moves only then.
+TEST_F(PageModel, KeysTellTheViewNothingTheStoredValueTellsItOnce)
+{
+    real.AddFederalCopy("USDW2");
+    Show("W2Entry");
+    const std::string id = ElementId("FTXT", "USDW2", "FedWH");
+    const std::int64_t refund = real.FederalAmount("RefundOwe");
+    model.OnFieldFocus(id);
+    struct Key {
+        const char* key;
+        const char* text;
+        const char* mask;
+        int start, end;
+    };
+    // Digits, a backspace, a delete and a refused letter on "4100".
+    const Key keys[] = {{"4", "", "", 0, 0},     {"1", "4", "", 1, 1},    {"9", "41", "", 2, 2},
+                        {"", "419", "BAK", 3, 3}, {"0", "41", "", 2, 2},   {"0", "410", "", 3, 3},
+                        {"", "41000", "DEL", 4, 4}, {"x", "4100", "", 4, 4}};
+    for (const Key& k : keys) model.ValidateKeyPress(id, k.key, k.text, 11, k.mask, k.start, k.end);
+    EXPECT_TRUE(page.changes.empty()) << page.changes.size() << " keys told the view";
+    EXPECT_EQ(refund, real.FederalAmount("RefundOwe")) << "nothing is stored before the field is left";
+
+    EXPECT_EQ("value:4,100.00", model.ValidateFieldValue(id, "4100"));
+    ASSERT_EQ(1u, page.changes.size());
+    EXPECT_EQ("4100", page.changes.back().value);
+    EXPECT_EQ(FieldOf("USDW2", "FedWH"), page.changes.back().field);
+    EXPECT_NE(refund, real.FederalAmount("RefundOwe"));
+}
+
 TEST_F(PageModel, ARefusedValueIsKeptOutWithItsMessage)
 {
     Show("Step1");
