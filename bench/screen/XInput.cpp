@@ -44,14 +44,23 @@ KeySym SymbolOf(const std::string& part)
     return XStringToKeysym(part.c_str());
 }
 
-// Finds the window named `title` below `window`, depth first.
+// Xlib's own handler ends the process on any error; a window that went
+// away between finding and focusing it is not worth that.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Finds the shown window named `title` below `window`, depth first.
 Window FindNamed(Display* display, Window window, const std::string& title)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) != 0 && name != nullptr) {
         const bool match = std::string_view(name).find(title) != std::string_view::npos;
         XFree(name);
-        if (match) return window;
+        XWindowAttributes attributes{};
+        if (match && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable)
+            return window;
     }
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -74,6 +83,7 @@ bool XInput::Open(const std::string& display)
 {
     display_ = XOpenDisplay(display.c_str());
     if (display_ == nullptr) return false;
+    XSetErrorHandler(IgnoreXError);
     int event = 0, error = 0, major = 0, minor = 0;
     return XTestQueryExtension(display_, &event, &error, &major, &minor) != 0;
 }

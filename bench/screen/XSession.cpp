@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,14 +37,11 @@ void EndProcess(pid_t pid)
     ::waitpid(pid, nullptr, 0);
 }
 
+// Starts `argv`; its output to `outputFd` (or /dev/null), its errors to
+// /dev/null. The child is ended with the harness, so a benchmark that stops
+// halfway leaves no program or server behind.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outputFd)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     std::vector<std::string> args = argv;
     std::vector<char*> argp;
     for (std::string& arg : args) argp.push_back(arg.data());
@@ -53,10 +50,18 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    pid_t pid = -1;
-    const int failed = ::posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed == 0 ? pid : -1;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // The child: only calls that are safe after fork in a threaded process.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(outputFd >= 0 ? outputFd : null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::execvpe(argp[0], argp.data(), envp.data());
+    ::_exit(127);
 }
 
 // The caller's environment less what each program gets of its own.
