@@ -37,7 +37,7 @@
 
 #include "app/core/BenchmarkMarkLine.h"
 #include "bench/screen/ProcMemory.h"
-#include "bench/screen/RegionDraws.h"
+#include "bench/screen/ScreenDriver.h"
 #include "bench/screen/ScreenWatch.h"
 #include "bench/screen/XInput.h"
 #include "bench/screen/XSession.h"
@@ -46,146 +46,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// After the next page's mark, the heading must stay unchanged this long for
-// its drawing to be over: a second draw came up to 410 ms after the first.
-constexpr int kQuietMs = 600;
-constexpr int kPageTimeoutMs = 60000;
-
-double Load1()
-{
-    double load[1] = {0};
-    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
-// One X server with its screen watch and input.
-struct Display {
-    OnScreen::XSession session;
-    OnScreen::ScreenWatch watch;
-    OnScreen::XInput input;
-    std::string error;
-
-    bool Start()
-    {
-        if (!session.Start()) error = session.Error();
-        else if (!watch.Open(session.ScreenFile())) error = watch.Error();
-        else if (!input.Open(session.Display())) error = "no X test extension on " + session.Display();
-        return error.empty();
-    }
-};
-
-// The next page-shown mark on the program's output, skipping other lines.
-std::optional<Marks::Mark> NextPage(OnScreen::Started& program, int timeoutMs)
-{
-    const std::int64_t end = OnScreen::MonotonicNs() + std::int64_t{timeoutMs} * 1000000;
-    while (OnScreen::MonotonicNs() < end) {
-        const auto line = program.ReadLine(static_cast<int>((end - OnScreen::MonotonicNs()) / 1000000));
-        if (!line) return std::nullopt;
-        const auto mark = Marks::ParseMarkLine(*line);
-        if (mark && mark->kind == Marks::Mark::Kind::PageShown) return mark;
-    }
-    return std::nullopt;
-}
-
-bool ClickCentre(OnScreen::XInput& input, const Marks::ScreenRect& rect)
-{
-    return input.Click(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
-
-struct Continued {
-    double ms = 0;
-    int draws = 0;
-    Marks::Mark next;
-};
-
-// Clicks the page's Continue and watches its heading until the next page
-// was shown and the heading then stood still for kQuietMs.
-std::optional<Continued> ContinueAndWatch(Display& display, OnScreen::Started& program, const Marks::Mark& shown)
-{
-    if (!shown.continueButton) return std::nullopt;
-    const Marks::ScreenRect heading = shown.heading;
-    const std::uint64_t before = display.watch.Poll(heading).hash;
-    if (!ClickCentre(display.input, *shown.continueButton)) return std::nullopt;
-    const std::int64_t clicked = OnScreen::MonotonicNs();
-    std::optional<Marks::Mark> next;
-    std::int64_t lastChange = clicked;
-    const std::vector<OnScreen::RegionPoll> polls = display.watch.Watch(
-        heading,
-        [&](const std::vector<OnScreen::RegionPoll>& soFar) {
-            if (soFar.size() >= 2 && soFar.back().hash != soFar[soFar.size() - 2].hash) lastChange = soFar.back().ns;
-            if (!next) {
-                if (const auto line = program.ReadLine(0)) {
-                    const auto mark = Marks::ParseMarkLine(*line);
-                    if (mark && mark->kind == Marks::Mark::Kind::PageShown) next = mark;
-                }
-            }
-            return next && soFar.back().ns - std::max(lastChange, next->ns) > std::int64_t{kQuietMs} * 1000000;
-        },
-        kPageTimeoutMs);
-    if (!next) return std::nullopt;
-    const OnScreen::RegionDraws draws = OnScreen::CountRegionDraws(before, polls);
-    Continued result;
-    result.draws = draws.draws;
-    // A heading unchanged by the Continue has no drawn moment of its own.
-    result.ms = draws.finalNs > 0 ? static_cast<double>(draws.finalNs - clicked) / 1e6
-                                  : static_cast<double>(next->ns - clicked) / 1e6;
-    result.next = *next;
-    return result;
-}
-
-// Back from the page after a Continue, to the first page again (untimed).
-std::optional<Marks::Mark> GoBack(Display& display, OnScreen::Started& program, const Marks::Mark& shown)
-{
-    if (!shown.backButton || !ClickCentre(display.input, *shown.backButton)) return std::nullopt;
-    return NextPage(program, kPageTimeoutMs);
-}
-
-// The program on a display of its own, on its first interview page.
-struct ProgramOnScreen {
-    Display display;
-    std::unique_ptr<OnScreen::Started> program;
-    Marks::Mark first;
-    std::string error;
-
-    bool Start(const std::vector<std::string>& argv, const std::string& windowTitle, bool newReturn)
-    {
-        if (!display.Start()) {
-            error = display.error;
-            return false;
-        }
-        program = display.session.Run(argv);
-        if (!program) {
-            error = "cannot start " + argv[0];
-            return false;
-        }
-        // No window manager: the harness gives the window the focus.
-        bool focused = false;
-        for (int i = 0; i < 600 && !focused; ++i) {
-            focused = display.input.FocusWindowNamed(windowTitle);
-            if (!focused) ::usleep(50000);
-        }
-        if (!focused) {
-            error = "no window named " + windowTitle;
-            return false;
-        }
-        if (newReturn) display.input.Key("ctrl+n");
-        const auto shown = NextPage(*program, kPageTimeoutMs);
-        if (!shown || !shown->continueButton) {
-            error = "no interview page was shown";
-            return false;
-        }
-        first = *shown;
-        // The first page settles (late style sheets, the focus) untimed.
-        ::usleep(1000000);
-        return true;
-    }
-};
+using OnScreen::Display;
+using OnScreen::Load1;
+using OnScreen::ProgramOnScreen;
 
 void BM_ContinueDrawn(benchmark::State& state)
 {
     ProgramOnScreen program;
     ProgramOnScreen bare;
-    if (!program.Start({QUORIN_PROGRAM, "--benchmark-marks"}, "Client Manager", true) ||
-        !bare.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", false)) {
+    if (!program.Start({QUORIN_PROGRAM, "--benchmark-marks"}, "Client Manager", "ctrl+n") ||
+        !bare.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", "")) {
         state.SkipWithError((program.error + bare.error).c_str());
         return;
     }
@@ -193,8 +63,12 @@ void BM_ContinueDrawn(benchmark::State& state)
     int most = 0, runs = 0;
     Marks::Mark bareShown = bare.first;
     for (auto _ : state) {
-        const auto step = ContinueAndWatch(program.display, *program.program, program.first);
-        const auto floorStep = ContinueAndWatch(bare.display, *bare.program, bareShown);
+        const auto step = OnScreen::ClickAndWatch(program.display, *program.program, program.first,
+                                                  *program.first.continueButton);
+        const auto floorStep =
+            bareShown.continueButton
+                ? OnScreen::ClickAndWatch(bare.display, *bare.program, bareShown, *bareShown.continueButton)
+                : std::nullopt;
         if (!step || !floorStep) {
             state.SkipWithError(!step ? "the program's next page was not shown" : "the bare view's next page was not shown");
             break;
@@ -205,12 +79,15 @@ void BM_ContinueDrawn(benchmark::State& state)
         most = std::max(most, step->draws);
         ++runs;
         bareShown = floorStep->next;
-        const auto back = GoBack(program.display, *program.program, step->next);
+        // Back to the first page, untimed.
+        const auto back = step->next.backButton ? OnScreen::ClickAndWatch(program.display, *program.program, step->next,
+                                                                          *step->next.backButton)
+                                                : std::nullopt;
         if (!back) {
             state.SkipWithError("Back did not show the first page again");
             break;
         }
-        program.first = *back;
+        program.first = back->next;
         ::usleep(300000);
     }
     if (runs == 0 || floor <= 0) return;
