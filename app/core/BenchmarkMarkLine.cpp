@@ -92,10 +92,10 @@ std::optional<Mark> ParseMarkLine(std::string_view line)
         } else if (key == "heading") {
             headingSeen = ParseScreenRect(value, mark.heading);
             if (!headingSeen) return std::nullopt;
-        } else if (key == "continue" || key == "back") {
-            ScreenRect button;
-            if (!ParseScreenRect(value, button)) return std::nullopt;
-            (key == "back" ? mark.backButton : mark.continueButton) = button;
+        } else if (key == "continue" || key == "back" || key == "box") {
+            ScreenRect rect;
+            if (!ParseScreenRect(value, rect)) return std::nullopt;
+            (key == "back" ? mark.backButton : key == "box" ? mark.box : mark.continueButton) = rect;
         } else if (key == "value") {
             mark.value = std::string(value);
             valueSeen = !value.empty();
@@ -128,7 +128,10 @@ std::string FormatMarkLine(const Mark& mark)
         if (mark.continueButton) line += " continue=" + RectText(*mark.continueButton);
         if (mark.backButton) line += " back=" + RectText(*mark.backButton);
         break;
-    case Mark::Kind::RefundDrawn: line += " value=" + Token(mark.value); break;
+    case Mark::Kind::RefundDrawn:
+        line += " value=" + Token(mark.value);
+        if (mark.box) line += " box=" + RectText(*mark.box);
+        break;
     case Mark::Kind::InputWork: line += " us=" + std::to_string(mark.us); break;
     }
     return line;

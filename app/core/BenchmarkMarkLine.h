@@ -2,8 +2,8 @@
 // --benchmark-marks, read back by the benchmarks. One line a mark:
 //   mark=page-shown ns=<CLOCK_MONOTONIC> question=<name> heading=<x>,<y>,<w>,<h>
 //        [continue=<x>,<y>,<w>,<h>] [back=<x>,<y>,<w>,<h>]
-//   mark=refund-drawn ns=<CLOCK_MONOTONIC> value=<text without blanks>
-//   mark=input-work ns=<CLOCK_MONOTONIC> us=<busy microseconds>
+//   mark=refund-drawn ns=<CLOCK_MONOTONIC> value=<text without blanks> [box=<x>,<y>,<w>,<h>]
+//   mark=input-work ns=<CLOCK_MONOTONIC> us=<user-interface thread's processor microseconds>
 // Fields are `key=value` separated by one blank; unknown keys are passed
 // over, so a later field does not break an older reader.
 #pragma once
@@ -32,6 +32,7 @@ struct Mark {
     std::optional<ScreenRect> continueButton;
     std::optional<ScreenRect> backButton;
     std::string value;     // refund-drawn
+    std::optional<ScreenRect> box;  // refund-drawn, the figure's button on the screen
     std::int64_t us = 0;   // input-work
 };
 

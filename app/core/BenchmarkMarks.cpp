@@ -1,6 +1,5 @@
 #include "app/core/BenchmarkMarks.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QStringList>
@@ -34,6 +33,15 @@ constexpr const char* kMarkedHeadingScript =
     "n=q?q.value:'';}catch(e){}"
     "return r(h)+'|'+r(c)+'|'+r(k)+'|'+n;})()";
 
+// The user-interface thread's processor time: what the program itself spent,
+// whatever else the machine runs.
+std::int64_t ThreadCpuNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 bool IsMarkedInput(QEvent::Type type)
 {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::MouseButtonPress ||
@@ -52,13 +60,7 @@ std::unique_ptr<BenchmarkMarks> BenchmarkMarks::InstallIfAsked(std::vector<std::
     return marks;
 }
 
-BenchmarkMarks::BenchmarkMarks()
-{
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &BenchmarkMarks::Awake);
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &BenchmarkMarks::AboutToBlock);
-    }
-}
+BenchmarkMarks::BenchmarkMarks() = default;
 
 BenchmarkMarks::~BenchmarkMarks()
 {
@@ -81,6 +83,9 @@ bool BenchmarkMarks::eventFilter(QObject* watched, QEvent* event)
                 mark.kind = Marks::Mark::Kind::RefundDrawn;
                 mark.ns = MarkClockNs();
                 mark.value = value;
+                const QWidget* button = box->FederalButton();
+                const QPoint origin = button->mapToGlobal(QPoint(0, 0));
+                mark.box = Marks::ScreenRect{origin.x(), origin.y(), button->width(), button->height()};
                 Write(mark);
             }
         }
@@ -90,7 +95,7 @@ bool BenchmarkMarks::eventFilter(QObject* watched, QEvent* event)
         if (inputAt_ == 0 || now - inputAt_ > std::int64_t{kInputWindowMs} * 1000000) {
             EndInputWindow();
             inputAt_ = now;
-            busyNs_ = 0;
+            inputCpuAt_ = ThreadCpuNs();
             QTimer::singleShot(kInputWindowMs, this, &BenchmarkMarks::EndInputWindow);
         }
     }
@@ -131,26 +136,14 @@ void BenchmarkMarks::PageShown(QRMLInterviewBrowser* browser)
     });
 }
 
-void BenchmarkMarks::Awake()
-{
-    awakeAt_ = MarkClockNs();
-}
-
-void BenchmarkMarks::AboutToBlock()
-{
-    if (inputAt_ == 0) return;
-    busyNs_ += MarkClockNs() - std::max(awakeAt_, inputAt_);
-}
-
 void BenchmarkMarks::EndInputWindow()
 {
     if (inputAt_ == 0) return;
     Marks::Mark mark;
     mark.kind = Marks::Mark::Kind::InputWork;
     mark.ns = inputAt_;
-    mark.us = busyNs_ / 1000;
+    mark.us = (ThreadCpuNs() - inputCpuAt_) / 1000;
     inputAt_ = 0;
-    busyNs_ = 0;
     Write(mark);
 }
 

@@ -10,6 +10,15 @@
 //     Back, untimed, between two. Counters: ratio (program ÷ bare view, of
 //     the means), floor_ms, heading_draws (the most draws of the heading in
 //     one Continue: 1 is drawn once), load1.
+//   BM_TypeAndTabToRefund: on the W-2 page, the wages' five digits typed
+//     and Tab to the refund box's federal figure drawn anew (the box's
+//     pixels in their final state, the program's refund mark naming the
+//     new figure). Counters: tab_ms (Tab alone to the figure drawn),
+//     box_draws (the most draws of the box in one pass), load1. No floor
+//     yet: the aim is absolute (under 50 ms).
+//   BM_KeyWork: one digit typed into the wages box, timed by the program's
+//     processor time on its user-interface thread in the 200 ms after the key
+//     (the input-work mark). Aim: under 5 ms.
 //   BM_StartToFirstPaintUnderX: process start to the main window's first
 //     paint, against a bare Qt window (startup_minimal_window) in the same
 //     iteration. Counters: ratio, floor_ms, load1.
@@ -37,6 +46,7 @@
 
 #include "app/core/BenchmarkMarkLine.h"
 #include "bench/screen/ProcMemory.h"
+#include "bench/screen/RegionDraws.h"
 #include "bench/screen/ScreenDriver.h"
 #include "bench/screen/ScreenWatch.h"
 #include "bench/screen/XInput.h"
@@ -97,6 +107,126 @@ void BM_ContinueDrawn(benchmark::State& state)
     state.counters["load1"] = Load1();
 }
 BENCHMARK(BM_ContinueDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The program on the W-2 entry page with the keyboard in box 1, the wages.
+bool OnW2Wages(ProgramOnScreen& program, benchmark::State& state)
+{
+    if (!program.Start({QUORIN_PROGRAM, "--benchmark-marks"}, "Client Manager", "ctrl+n")) {
+        state.SkipWithError(program.error.c_str());
+        return false;
+    }
+    std::string error;
+    if (!OnScreen::WalkToW2(program, {}, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    // The employer's number has the keyboard; the wages are two boxes on.
+    program.display.input.Key("Tab");
+    program.display.input.Key("Tab");
+    return true;
+}
+
+// The wages typed again (the box's text replaced) and Tab; the refund mark
+// naming a figure other than `before`, with the box's place.
+struct TypedPass {
+    std::int64_t firstKeyNs = 0;
+    std::int64_t tabNs = 0;
+    std::optional<Marks::Mark> refund;
+    std::vector<OnScreen::RegionPoll> polls;
+    std::uint64_t boxBefore = 0;
+};
+
+TypedPass TypeWagesAndTab(ProgramOnScreen& program, const std::string& wages, const std::string& before,
+                          const std::optional<Marks::ScreenRect>& box)
+{
+    TypedPass pass;
+    if (box) pass.boxBefore = program.display.watch.Poll(*box).hash;
+    program.display.input.Key("ctrl+a");
+    pass.firstKeyNs = OnScreen::MonotonicNs();
+    program.display.input.Type(wages);
+    program.display.input.Key("Tab");
+    pass.tabNs = OnScreen::MonotonicNs();
+    const auto found = [&]() {
+        while (const auto line = program.program->ReadLine(0)) {
+            const auto mark = Marks::ParseMarkLine(*line);
+            if (mark && mark->kind == Marks::Mark::Kind::RefundDrawn && mark->value != before) pass.refund = mark;
+        }
+        return pass.refund.has_value();
+    };
+    if (!box) {
+        while (!found() && OnScreen::MonotonicNs() - pass.tabNs < std::int64_t{OnScreen::kPageTimeoutMs} * 1000000)
+            ::usleep(1000);
+        return pass;
+    }
+    std::int64_t lastChange = pass.tabNs;
+    pass.polls = program.display.watch.Watch(
+        *box,
+        [&](const std::vector<OnScreen::RegionPoll>& soFar) {
+            if (soFar.size() >= 2 && soFar.back().hash != soFar[soFar.size() - 2].hash) lastChange = soFar.back().ns;
+            return found() && soFar.back().ns - std::max(lastChange, pass.refund->ns) > 300 * 1000000LL;
+        },
+        OnScreen::kPageTimeoutMs);
+    return pass;
+}
+
+void BM_TypeAndTabToRefund(benchmark::State& state)
+{
+    ProgramOnScreen program;
+    if (!OnW2Wages(program, state)) return;
+    // An untimed first pass finds the box's place.
+    TypedPass first = TypeWagesAndTab(program, "60000", "$0", std::nullopt);
+    if (!first.refund || !first.refund->box) {
+        state.SkipWithError("the refund box did not paint the wages' figure");
+        return;
+    }
+    const Marks::ScreenRect box = *first.refund->box;
+    std::string shown = first.refund->value;
+    double tab = 0;
+    int most = 0, runs = 0;
+    for (auto _ : state) {
+        program.display.input.Key("shift+Tab");
+        const TypedPass pass = TypeWagesAndTab(program, runs % 2 == 0 ? "61000" : "60000", shown, box);
+        const OnScreen::RegionDraws draws = OnScreen::CountRegionDraws(pass.boxBefore, pass.polls);
+        if (!pass.refund || draws.finalNs == 0) {
+            state.SkipWithError("the refund box did not show the new figure");
+            break;
+        }
+        shown = pass.refund->value;
+        state.SetIterationTime(static_cast<double>(draws.finalNs - pass.firstKeyNs) / 1e9);
+        tab += static_cast<double>(draws.finalNs - pass.tabNs) / 1e6;
+        most = std::max(most, draws.draws);
+        ++runs;
+    }
+    if (runs == 0) return;
+    state.counters["tab_ms"] = tab / runs;
+    state.counters["box_draws"] = most;
+    state.counters["load1"] = Load1();
+}
+BENCHMARK(BM_TypeAndTabToRefund)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_KeyWork(benchmark::State& state)
+{
+    ProgramOnScreen program;
+    if (!OnW2Wages(program, state)) return;
+    const auto work = [&program](const char* key) -> std::optional<std::int64_t> {
+        program.display.input.Key(key);
+        const auto mark = OnScreen::NextMark(*program.program, Marks::Mark::Kind::InputWork, 10000);
+        if (!mark) return std::nullopt;
+        return mark->us;
+    };
+    for (auto _ : state) {
+        const auto digit = work("5");
+        // The digit taken back, untimed.
+        const auto back = work("BackSpace");
+        if (!digit || !back) {
+            state.SkipWithError("the program wrote no input-work mark");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(*digit) / 1e6);
+    }
+    state.counters["load1"] = Load1();
+}
+BENCHMARK(BM_KeyWork)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Spawn to the first paint the program tells, on `display`.
 std::optional<double> StartToFirstPaint(Display& display, const std::string& program)

@@ -100,6 +100,33 @@ bool ProgramOnScreen::Start(const std::vector<std::string>& argv, const std::str
     return true;
 }
 
+std::optional<Marks::Mark> WalkToW2(ProgramOnScreen& program, const std::function<void(const PageStep&)>& each,
+                                    std::string& error)
+{
+    const std::vector<std::string>& pages = WalkToW2Entry();
+    Marks::Mark shown = program.first;
+    if (shown.question != pages[0]) {
+        error = "the first page is " + shown.question;
+        return std::nullopt;
+    }
+    for (std::size_t step = 1; step < pages.size(); ++step) {
+        if (!shown.continueButton) {
+            error = shown.question + " has no Continue";
+            return std::nullopt;
+        }
+        // "Yes, I received a Form W-2": the first row under the question.
+        if (pages[step] == "W2ENTRY") program.display.input.Click(shown.heading.x + 6, shown.heading.y + 79);
+        const auto next = ClickAndWatch(program.display, *program.program, shown, *shown.continueButton);
+        if (!next || next->next.question != pages[step]) {
+            error = "Continue from " + shown.question + " showed " + (next ? next->next.question : "no page");
+            return std::nullopt;
+        }
+        if (each) each(*next);
+        shown = next->next;
+    }
+    return shown;
+}
+
 double Load1()
 {
     double load[1] = {0};

@@ -4,6 +4,7 @@
 // them, and the heading watched until its drawing is over.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,20 @@ struct ProgramOnScreen {
     // return), and waits for a page with a Continue button.
     bool Start(const std::vector<std::string>& argv, const std::string& windowTitle, const std::string& startKeys);
 };
+
+// The pages from a new return's first to the W-2 entry, as the stand-in 1040
+// module's interview orders them.
+inline const std::vector<std::string>& WalkToW2Entry()
+{
+    static const std::vector<std::string> pages = {"Step1", "FILINGSTATUS", "ADDRESS", "STEP2", "STEP3", "W2ENTRY"};
+    return pages;
+}
+
+// Continues from `program.first` through WalkToW2Entry(), answering yes to
+// the W-2 question, handing each step to `each`; the W-2 entry page's mark,
+// or nothing with `error` when a step went elsewhere or showed no page.
+std::optional<Marks::Mark> WalkToW2(ProgramOnScreen& program, const std::function<void(const PageStep&)>& each,
+                                    std::string& error);
 
 // The machine's load average over the last minute; -1 when unknown.
 double Load1();

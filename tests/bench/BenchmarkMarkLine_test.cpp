@@ -48,6 +48,12 @@ TEST(MarkLine, EachKindReadsBackWhatWasWritten)
     ASSERT_TRUE(refundBack.has_value());
     EXPECT_EQ(refundBack->kind, Mark::Kind::RefundDrawn);
     EXPECT_EQ(refundBack->value, "$1,234");
+    EXPECT_FALSE(refundBack->box.has_value());
+    refund.box = Marks::ScreenRect{1100, 94, 170, 38};
+    const auto withBox = Marks::ParseMarkLine(Marks::FormatMarkLine(refund));
+    ASSERT_TRUE(withBox.has_value());
+    ASSERT_TRUE(withBox->box.has_value());
+    EXPECT_EQ(withBox->box->y, 94);
 
     Mark work;
     work.kind = Mark::Kind::InputWork;

@@ -20,29 +20,20 @@ bool XvfbInstalled()
     return false;
 }
 
-// The walk's pages, as the stand-in 1040 module's interview orders them.
-const std::vector<std::string> kWalk = {"Step1", "FILINGSTATUS", "ADDRESS", "STEP2", "STEP3", "W2ENTRY"};
-
 TEST(InterviewWalkUnderX, EachHeadingDrawnOnceAndAW2AmountReachesTheRefundBox)
 {
     if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
     OnScreen::ProgramOnScreen program;
     ASSERT_TRUE(program.Start({QUORIN_PROGRAM, "--benchmark-marks"}, "Client Manager", "ctrl+n")) << program.error;
-    Marks::Mark shown = program.first;
-    ASSERT_EQ(shown.question, kWalk[0]);
-    for (std::size_t step = 1; step < kWalk.size(); ++step) {
-        ASSERT_TRUE(shown.continueButton.has_value()) << shown.question;
-        if (kWalk[step] == "W2ENTRY") {
-            // "Yes, I received a Form W-2": the first row under the question.
-            ASSERT_TRUE(program.display.input.Click(shown.heading.x + 6, shown.heading.y + 79));
-        }
-        const auto next = OnScreen::ClickAndWatch(program.display, *program.program, shown, *shown.continueButton);
-        ASSERT_TRUE(next.has_value()) << "Continue from " << shown.question << " showed no page";
-        EXPECT_EQ(next->next.question, kWalk[step]);
-        EXPECT_EQ(next->draws, 1) << "Continue from " << shown.question << " to " << next->next.question
-                                  << " drew the heading " << next->draws << " times";
-        shown = next->next;
-    }
+    std::string error;
+    int steps = 0;
+    const auto w2 = OnScreen::WalkToW2(program, [&steps](const OnScreen::PageStep& step) {
+        ++steps;
+        EXPECT_EQ(step.draws, 1) << "Continue to " << step.next.question << " drew the heading " << step.draws
+                                 << " times";
+    }, error);
+    ASSERT_TRUE(w2.has_value()) << error;
+    EXPECT_EQ(steps, 5);
     // The employer's number has the keyboard; box 1, the wages, is two boxes on.
     for (const char* key : {"Tab", "Tab"}) ASSERT_TRUE(program.display.input.Key(key));
     ASSERT_TRUE(program.display.input.Type("60000"));
