@@ -5,13 +5,10 @@
 // scheme handler of its own, and goes to the other of two such pages when
 // its Continue button is clicked. It writes the program's page-shown mark
 // (app/core/BenchmarkMarkLine.h) for each page, so the harness drives and
-// watches both the same way. With --benchmark-first-paint it ends at its
-// first paint and prints "first-paint-ns=<CLOCK_MONOTONIC>", as the program
-// does.
+// watches both the same way.
 
 #include <QApplication>
 #include <QBuffer>
-#include <QEvent>
 #include <QFile>
 #include <QMainWindow>
 #include <QStringList>
@@ -21,7 +18,6 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -101,23 +97,6 @@ public:
     }
 };
 
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget* watched) : window(watched) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (paintedAt == 0 && watched == window && event->type() == QEvent::Paint) {
-            paintedAt = NowNs();
-            QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
-        }
-        return false;
-    }
-    std::int64_t paintedAt = 0;
-
-private:
-    QWidget* window;
-};
-
 constexpr const char* kHeadingScript =
     "(function(){var h=document.querySelector('#question-content qr-title');var c=document.getElementById('CONTINUE');"
     "if(!h||!c)return '';var z=window.devicePixelRatio||1;"
@@ -133,9 +112,6 @@ int main(int argc, char* argv[])
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
     QApplication app(argc, argv);
-    bool firstPaintOnly = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--benchmark-first-paint") == 0) firstPaintOnly = true;
 
     QMainWindow window;
     window.setWindowTitle("Bare web view");
@@ -144,8 +120,6 @@ int main(int argc, char* argv[])
     auto* view = new QWebEngineView(&window);
     window.setCentralWidget(view);
     window.resize(1024, 768);
-    FirstPaint watcher(&window);
-    if (firstPaintOnly) app.installEventFilter(&watcher);
     int shown = 0;
     QObject::connect(view, &QWebEngineView::loadFinished, view, [view, &shown](bool ok) {
         if (!ok) return;
@@ -173,9 +147,5 @@ int main(int argc, char* argv[])
     });
     view->load(QUrl("page://bare/page1.html"));
     window.show();
-    const int code = app.exec();
-    if (!firstPaintOnly) return code;
-    if (watcher.paintedAt == 0) return 3;
-    std::printf("first-paint-ns=%lld\n", static_cast<long long>(watcher.paintedAt));
-    return code;
+    return app.exec();
 }
