@@ -1,10 +1,13 @@
-// The yardstick for Continue: a bare web view that loads a question page of
+// The yardstick for Continue and for a typed figure: a bare web view that
+// loads a question page of
 // the same weight as the program's (the same style sheets and scripts: the
 // system's jQuery, AngularJS and Bootstrap, the interview's own scripts and
 // style sheets from the source tree, a heading and eight boxes) from a
 // scheme handler of its own, and goes to the other of two such pages when
-// its Continue button is clicked. It writes the program's page-shown mark
-// (app/core/BenchmarkMarkLine.h) for each page, so the harness drives and
+// its Continue button is clicked; a figure beside the boxes shows box 1 as
+// it changes (the page's own script, on the box's change). It writes the
+// program's page-shown mark (app/core/BenchmarkMarkLine.h) for each page and
+// its refund-drawn mark for each new figure, so the harness drives and
 // watches both the same way.
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QStringList>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -58,19 +62,58 @@ QByteArray QuestionPage(int number)
         "<link rel=\"stylesheet\" href=\"bootstrap.css\"><link rel=\"stylesheet\" href=\"quorin.css\">"
         "<link rel=\"stylesheet\" href=\"prevent-responsiveness.css\"></head><body>"
         "<script src=\"bookmarks.js\"></script><div class=\"container\"><div id=\"question-content\">"
-        "<qr-title>";
+        "<p id=\"figure-row\">Federal figure: <b id=\"figure\">$0</b></p><qr-title>";
     page += number == 1 ? "Wages and withholding from your employer" : "Interest you received this year";
     page += "</qr-title><p>Enter the amounts as they appear on the form.</p>";
     for (int box = 1; box <= 8; ++box)
         page += "<div class=\"row\"><label class=\"col-xs-6\">Box " + QByteArray::number(box) +
-                "</label><input class=\"col-xs-4\" id=\"box" + QByteArray::number(box) + "\"></div>";
+                "</label><input class=\"col-xs-4\" id=\"box" + QByteArray::number(box) + "\"" +
+                (box == 1 ? " autofocus onchange=\"showFigure(this.value)\"" : "") + "></div>";
     page += "</div><hr><button id=\"CONTINUE\" class=\"btn btn-success\" onclick=\"location.href='page" +
             QByteArray::number(3 - number) + ".html'\">Continue</button></div>"
             "<script src=\"jquery.js\"></script><script src=\"angular.js\"></script>"
             "<script src=\"responsive-utils.js\"></script><script src=\"bootstrap.js\"></script>"
-            "<script src=\"directives.js\"></script></body></html>";
+            "<script src=\"directives.js\"></script><script>function showFigure(v){"
+            "var f=document.getElementById('figure');f.textContent='$'+v;"
+            "requestAnimationFrame(function(){var b=f.getBoundingClientRect();var z=window.devicePixelRatio||1;"
+            "console.log('figure '+f.textContent+'|'+[b.left*z,b.top*z,b.width*z,b.height*z].map(Math.round).join(','));});}"
+            "</script></body></html>";
     return page;
 }
+
+void WriteMark(const Marks::Mark& mark)
+{
+    const std::string line = Marks::FormatMarkLine(mark) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+// The page tells each new figure and its place on the console.
+class FigurePage : public QWebEnginePage {
+public:
+    FigurePage(QWebEngineProfile* profile, QWidget* view) : QWebEnginePage(profile, view), view_(view) {}
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        if (!message.startsWith("figure ")) return;
+        const QStringList parts = message.mid(7).split('|');
+        Marks::Mark mark;
+        mark.kind = Marks::Mark::Kind::RefundDrawn;
+        mark.ns = NowNs();
+        mark.value = parts.value(0).toStdString();
+        Marks::ScreenRect box;
+        if (parts.size() != 2 || !Marks::ParseScreenRect(parts[1].toStdString(), box)) return;
+        const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
+        box.x += origin.x();
+        box.y += origin.y();
+        mark.box = box;
+        WriteMark(mark);
+    }
+
+private:
+    QWidget* view_;
+};
 
 class PageScheme : public QWebEngineUrlSchemeHandler {
 public:
@@ -118,6 +161,7 @@ int main(int argc, char* argv[])
     PageScheme handler;
     QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("page", &handler);
     auto* view = new QWebEngineView(&window);
+    view->setPage(new FigurePage(QWebEngineProfile::defaultProfile(), view));
     window.setCentralWidget(view);
     window.resize(1024, 768);
     int shown = 0;
@@ -140,9 +184,7 @@ int main(int argc, char* argv[])
             button.x += origin.x();
             button.y += origin.y();
             mark.continueButton = button;
-            const std::string line = Marks::FormatMarkLine(mark) + "\n";
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fflush(stdout);
+            WriteMark(mark);
         });
     });
     view->load(QUrl("page://bare/page1.html"));

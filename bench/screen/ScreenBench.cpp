@@ -13,9 +13,10 @@
 //   BM_TypeAndTabToRefund: on the W-2 page, the wages' five digits typed
 //     and Tab to the refund box's federal figure drawn anew (the box's
 //     pixels in their final state, the program's refund mark naming the
-//     new figure). Counters: tab_ms (Tab alone to the figure drawn),
-//     box_draws (the most draws of the box in one pass), load1. No floor
-//     yet: the aim is absolute (under 50 ms).
+//     new figure), against the bare web view's page showing its box 1 in a
+//     figure the same way (its own script, on the box's change). Counters:
+//     ratio, floor_ms, tab_ms and floor_tab_ms (from Tab alone), box_draws
+//     (the most draws of the box in one pass), load1.
 //   BM_KeyWork: one digit typed into the wages box, timed by the program's
 //     processor time on its user-interface thread in the 200 ms after the key
 //     (the input-work mark). Aim: under 5 ms.
@@ -169,36 +170,67 @@ TypedPass TypeWagesAndTab(ProgramOnScreen& program, const std::string& wages, co
     return pass;
 }
 
+// One timed pass of the wages (or the bare page's box 1) typed and Tab: the
+// time from the first key to the figure's final pixels, and from Tab.
+struct FigureTimes {
+    double fromFirstKeyMs = 0;
+    double fromTabMs = 0;
+    int draws = 0;
+};
+
+std::optional<FigureTimes> TypedFigure(ProgramOnScreen& program, const std::string& figure, std::string& shown,
+                                       const Marks::ScreenRect& box)
+{
+    program.display.input.Key("shift+Tab");
+    const TypedPass pass = TypeWagesAndTab(program, figure, shown, box);
+    const OnScreen::RegionDraws draws = OnScreen::CountRegionDraws(pass.boxBefore, pass.polls);
+    if (!pass.refund || draws.finalNs == 0) return std::nullopt;
+    shown = pass.refund->value;
+    return FigureTimes{static_cast<double>(draws.finalNs - pass.firstKeyNs) / 1e6,
+                       static_cast<double>(draws.finalNs - pass.tabNs) / 1e6, draws.draws};
+}
+
 void BM_TypeAndTabToRefund(benchmark::State& state)
 {
     ProgramOnScreen program;
+    ProgramOnScreen bare;
     if (!OnW2Wages(program, state)) return;
-    // An untimed first pass finds the box's place.
-    TypedPass first = TypeWagesAndTab(program, "60000", "$0", std::nullopt);
-    if (!first.refund || !first.refund->box) {
-        state.SkipWithError("the refund box did not paint the wages' figure");
+    if (!bare.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", "")) {
+        state.SkipWithError(bare.error.c_str());
         return;
     }
-    const Marks::ScreenRect box = *first.refund->box;
+    // An untimed first pass each finds the figure's place.
+    const TypedPass first = TypeWagesAndTab(program, "60000", "$0", std::nullopt);
+    const TypedPass bareFirst = TypeWagesAndTab(bare, "60000", "$0", std::nullopt);
+    if (!first.refund || !first.refund->box || !bareFirst.refund || !bareFirst.refund->box) {
+        state.SkipWithError("a figure was not painted for the typed amount");
+        return;
+    }
     std::string shown = first.refund->value;
-    double tab = 0;
+    std::string bareShown = bareFirst.refund->value;
+    double total = 0, tab = 0, floor = 0, floorTab = 0;
     int most = 0, runs = 0;
     for (auto _ : state) {
-        program.display.input.Key("shift+Tab");
-        const TypedPass pass = TypeWagesAndTab(program, runs % 2 == 0 ? "61000" : "60000", shown, box);
-        const OnScreen::RegionDraws draws = OnScreen::CountRegionDraws(pass.boxBefore, pass.polls);
-        if (!pass.refund || draws.finalNs == 0) {
-            state.SkipWithError("the refund box did not show the new figure");
+        const std::string figure = runs % 2 == 0 ? "61000" : "60000";
+        const auto ours = TypedFigure(program, figure, shown, *first.refund->box);
+        const auto floorPass = TypedFigure(bare, figure, bareShown, *bareFirst.refund->box);
+        if (!ours || !floorPass) {
+            state.SkipWithError(!ours ? "the refund box did not show the new figure" : "the bare page did not show the figure");
             break;
         }
-        shown = pass.refund->value;
-        state.SetIterationTime(static_cast<double>(draws.finalNs - pass.firstKeyNs) / 1e9);
-        tab += static_cast<double>(draws.finalNs - pass.tabNs) / 1e6;
-        most = std::max(most, draws.draws);
+        state.SetIterationTime(ours->fromFirstKeyMs / 1000.0);
+        total += ours->fromFirstKeyMs;
+        tab += ours->fromTabMs;
+        floor += floorPass->fromFirstKeyMs;
+        floorTab += floorPass->fromTabMs;
+        most = std::max(most, ours->draws);
         ++runs;
     }
-    if (runs == 0) return;
+    if (runs == 0 || floor <= 0) return;
     state.counters["tab_ms"] = tab / runs;
+    state.counters["floor_ms"] = floor / runs;
+    state.counters["floor_tab_ms"] = floorTab / runs;
+    state.counters["ratio"] = total / floor;
     state.counters["box_draws"] = most;
     state.counters["load1"] = Load1();
 }
