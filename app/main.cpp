@@ -9,6 +9,8 @@
 // disk before it> gl-drivers=<GL driver libraries loaded by then>". It
 // answers 3 when start-up ended without a paint. A failed start-up answers
 // non-zero either way.
+//
+// --benchmark-marks writes the benchmarks' marks (app/core/BenchmarkMarks.h).
 
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/BenchmarkMarks.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
 #include "html/browser/BrowserScheme.h"
@@ -111,6 +114,7 @@ int main(int argc, char* argv[])
         else
             arguments.emplace_back(argv[i]);
     }
+    const auto marks = BenchmarkMarks::InstallIfAsked(arguments);
     // A timed run never waits for a user: its prompts get the batch answers.
     if (!firstPaintOnly) platform::InstallQtPromptHandler();
     theApp.ParseCommandLine(arguments);

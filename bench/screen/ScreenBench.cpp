@@ -1,0 +1,374 @@
+// What the user waits on, measured on a real X display: the program and its
+// yardsticks each run on an Xvfb server of the harness's own, driven through
+// the X test extension, and what the server drew is read from its screen
+// file (ScreenWatch), so "drawn" is what a user would see, whatever the
+// program believes about its painting.
+//
+//   BM_ContinueDrawn: Continue clicked on the program's first interview
+//     page to the next page's heading fully drawn, against a bare web view
+//     (bench_bare_web_view) going to a page of the same weight the same way;
+//     Back, untimed, between two. Counters: ratio (program ÷ bare view, of
+//     the means), floor_ms, heading_draws (the most draws of the heading in
+//     one Continue: 1 is drawn once), load1.
+//   BM_TypeAndTabToRefund: on the W-2 page, the wages' five digits typed
+//     and Tab to the refund box's federal figure drawn anew (the box's
+//     pixels in their final state, the program's refund mark naming the
+//     new figure), against the bare web view's page showing its box 1 in a
+//     figure the same way (its own script, on the box's change). Counters:
+//     ratio, floor_ms, tab_ms and floor_tab_ms (from Tab alone), box_draws
+//     (the most draws of the box in one pass), load1.
+//   BM_KeyWork: one digit typed into the wages box, timed by the program's
+//     processor time on its user-interface thread in the 200 ms after the key
+//     (the input-work mark). Aim: under 5 ms.
+//   BM_StartToFirstPaintUnderX: process start to the main window's first
+//     paint, against a bare Qt window (startup_minimal_window) in the same
+//     iteration. Counters: ratio, floor_ms, load1.
+//   BM_MemoryAfterStart: 8 s after start, the program's own process (RSS),
+//     against the bare window and the bare web view started with it; the web
+//     engine's processes (the program's descendants) apart. Counters in MiB;
+//     the program's largest mappings go to the error output.
+//
+// Times are CLOCK_MONOTONIC: the click's time is read once the server has
+// taken it (XSync), a draw's when the poll saw it (about every millisecond).
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/BenchmarkMarkLine.h"
+#include "bench/screen/ProcMemory.h"
+#include "bench/screen/RegionDraws.h"
+#include "bench/screen/ScreenDriver.h"
+#include "bench/screen/ScreenWatch.h"
+#include "bench/screen/XInput.h"
+#include "bench/screen/XSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using OnScreen::Display;
+using OnScreen::Load1;
+using OnScreen::ProgramOnScreen;
+
+void BM_ContinueDrawn(benchmark::State& state)
+{
+    ProgramOnScreen program;
+    ProgramOnScreen bare;
+    if (!program.Start({QUORIN_PROGRAM, "--benchmark-marks"}, "Client Manager", "ctrl+n") ||
+        !bare.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", "")) {
+        state.SkipWithError((program.error + bare.error).c_str());
+        return;
+    }
+    double ours = 0, floor = 0;
+    int most = 0, runs = 0;
+    Marks::Mark bareShown = bare.first;
+    for (auto _ : state) {
+        const auto step = OnScreen::ClickAndWatch(program.display, *program.program, program.first,
+                                                  *program.first.continueButton);
+        const auto floorStep =
+            bareShown.continueButton
+                ? OnScreen::ClickAndWatch(bare.display, *bare.program, bareShown, *bareShown.continueButton)
+                : std::nullopt;
+        if (!step || !floorStep) {
+            state.SkipWithError(!step ? "the program's next page was not shown" : "the bare view's next page was not shown");
+            break;
+        }
+        state.SetIterationTime(step->ms / 1000.0);
+        ours += step->ms;
+        floor += floorStep->ms;
+        most = std::max(most, step->draws);
+        ++runs;
+        bareShown = floorStep->next;
+        // Back to the first page, untimed.
+        const auto back = step->next.backButton ? OnScreen::ClickAndWatch(program.display, *program.program, step->next,
+                                                                          *step->next.backButton)
+                                                : std::nullopt;
+        if (!back) {
+            state.SkipWithError("Back did not show the first page again");
+            break;
+        }
+        program.first = back->next;
+        ::usleep(300000);
+    }
+    if (runs == 0 || floor <= 0) return;
+    state.counters["ratio"] = ours / floor;
+    state.counters["floor_ms"] = floor / runs;
+    state.counters["heading_draws"] = most;
+    state.counters["load1"] = Load1();
+}
+BENCHMARK(BM_ContinueDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The program on the W-2 entry page with the keyboard in box 1, the wages.
+bool OnW2Wages(ProgramOnScreen& program, benchmark::State& state)
+{
+    if (!program.Start({QUORIN_PROGRAM, "--benchmark-marks"}, "Client Manager", "ctrl+n")) {
+        state.SkipWithError(program.error.c_str());
+        return false;
+    }
+    std::string error;
+    if (!OnScreen::WalkToW2(program, {}, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    // The employer's number has the keyboard; the wages are two boxes on.
+    program.display.input.Key("Tab");
+    program.display.input.Key("Tab");
+    return true;
+}
+
+// The wages typed again (the box's text replaced) and Tab; the refund mark
+// naming a figure other than `before`, with the box's place.
+struct TypedPass {
+    std::int64_t firstKeyNs = 0;
+    std::int64_t tabNs = 0;
+    std::optional<Marks::Mark> refund;
+    std::vector<OnScreen::RegionPoll> polls;
+    std::uint64_t boxBefore = 0;
+};
+
+TypedPass TypeWagesAndTab(ProgramOnScreen& program, const std::string& wages, const std::string& before,
+                          const std::optional<Marks::ScreenRect>& box)
+{
+    TypedPass pass;
+    if (box) pass.boxBefore = program.display.watch.Poll(*box).hash;
+    program.display.input.Key("ctrl+a");
+    pass.firstKeyNs = OnScreen::MonotonicNs();
+    program.display.input.Type(wages);
+    program.display.input.Key("Tab");
+    pass.tabNs = OnScreen::MonotonicNs();
+    const auto found = [&]() {
+        while (const auto line = program.program->ReadLine(0)) {
+            const auto mark = Marks::ParseMarkLine(*line);
+            if (mark && mark->kind == Marks::Mark::Kind::RefundDrawn && mark->value != before) pass.refund = mark;
+        }
+        return pass.refund.has_value();
+    };
+    if (!box) {
+        while (!found() && OnScreen::MonotonicNs() - pass.tabNs < std::int64_t{OnScreen::kPageTimeoutMs} * 1000000)
+            ::usleep(1000);
+        return pass;
+    }
+    std::int64_t lastChange = pass.tabNs;
+    pass.polls = program.display.watch.Watch(
+        *box,
+        [&](const std::vector<OnScreen::RegionPoll>& soFar) {
+            if (soFar.size() >= 2 && soFar.back().hash != soFar[soFar.size() - 2].hash) lastChange = soFar.back().ns;
+            return found() && soFar.back().ns - std::max(lastChange, pass.refund->ns) > 300 * 1000000LL;
+        },
+        OnScreen::kPageTimeoutMs);
+    return pass;
+}
+
+// One timed pass of the wages (or the bare page's box 1) typed and Tab: the
+// time from the first key to the figure's final pixels, and from Tab.
+struct FigureTimes {
+    double fromFirstKeyMs = 0;
+    double fromTabMs = 0;
+    int draws = 0;
+};
+
+std::optional<FigureTimes> TypedFigure(ProgramOnScreen& program, const std::string& figure, std::string& shown,
+                                       const Marks::ScreenRect& box)
+{
+    program.display.input.Key("shift+Tab");
+    const TypedPass pass = TypeWagesAndTab(program, figure, shown, box);
+    const OnScreen::RegionDraws draws = OnScreen::CountRegionDraws(pass.boxBefore, pass.polls);
+    if (!pass.refund || draws.finalNs == 0) return std::nullopt;
+    shown = pass.refund->value;
+    return FigureTimes{static_cast<double>(draws.finalNs - pass.firstKeyNs) / 1e6,
+                       static_cast<double>(draws.finalNs - pass.tabNs) / 1e6, draws.draws};
+}
+
+void BM_TypeAndTabToRefund(benchmark::State& state)
+{
+    ProgramOnScreen program;
+    ProgramOnScreen bare;
+    if (!OnW2Wages(program, state)) return;
+    if (!bare.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", "")) {
+        state.SkipWithError(bare.error.c_str());
+        return;
+    }
+    // An untimed first pass each finds the figure's place.
+    const TypedPass first = TypeWagesAndTab(program, "60000", "$0", std::nullopt);
+    const TypedPass bareFirst = TypeWagesAndTab(bare, "60000", "$0", std::nullopt);
+    if (!first.refund || !first.refund->box || !bareFirst.refund || !bareFirst.refund->box) {
+        state.SkipWithError("a figure was not painted for the typed amount");
+        return;
+    }
+    std::string shown = first.refund->value;
+    std::string bareShown = bareFirst.refund->value;
+    double total = 0, tab = 0, floor = 0, floorTab = 0;
+    int most = 0, runs = 0;
+    for (auto _ : state) {
+        const std::string figure = runs % 2 == 0 ? "61000" : "60000";
+        const auto ours = TypedFigure(program, figure, shown, *first.refund->box);
+        const auto floorPass = TypedFigure(bare, figure, bareShown, *bareFirst.refund->box);
+        if (!ours || !floorPass) {
+            state.SkipWithError(!ours ? "the refund box did not show the new figure" : "the bare page did not show the figure");
+            break;
+        }
+        state.SetIterationTime(ours->fromFirstKeyMs / 1000.0);
+        total += ours->fromFirstKeyMs;
+        tab += ours->fromTabMs;
+        floor += floorPass->fromFirstKeyMs;
+        floorTab += floorPass->fromTabMs;
+        most = std::max(most, ours->draws);
+        ++runs;
+    }
+    if (runs == 0 || floor <= 0) return;
+    state.counters["tab_ms"] = tab / runs;
+    state.counters["floor_ms"] = floor / runs;
+    state.counters["floor_tab_ms"] = floorTab / runs;
+    state.counters["ratio"] = total / floor;
+    state.counters["box_draws"] = most;
+    state.counters["load1"] = Load1();
+}
+BENCHMARK(BM_TypeAndTabToRefund)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_KeyWork(benchmark::State& state)
+{
+    ProgramOnScreen program;
+    if (!OnW2Wages(program, state)) return;
+    const auto work = [&program](const char* key) -> std::optional<std::int64_t> {
+        program.display.input.Key(key);
+        const auto mark = OnScreen::NextMark(*program.program, Marks::Mark::Kind::InputWork, 10000);
+        if (!mark) return std::nullopt;
+        return mark->us;
+    };
+    for (auto _ : state) {
+        const auto digit = work("5");
+        // The digit taken back, untimed.
+        const auto back = work("BackSpace");
+        if (!digit || !back) {
+            state.SkipWithError("the program wrote no input-work mark");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(*digit) / 1e6);
+    }
+    state.counters["load1"] = Load1();
+}
+BENCHMARK(BM_KeyWork)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Spawn to the first paint the program tells, on `display`.
+std::optional<double> StartToFirstPaint(Display& display, const std::string& program)
+{
+    const std::int64_t started = OnScreen::MonotonicNs();
+    auto run = display.session.Run({program, "--benchmark-first-paint"});
+    if (!run) return std::nullopt;
+    std::optional<std::int64_t> painted;
+    while (const auto line = run->ReadLine(60000)) {
+        const std::size_t at = line->find("first-paint-ns=");
+        if (at != std::string::npos) painted = std::strtoll(line->c_str() + at + 15, nullptr, 10);
+    }
+    if (run->Wait(10000) != 0 || !painted || *painted < started) return std::nullopt;
+    return static_cast<double>(*painted - started) / 1e6;
+}
+
+void BM_StartToFirstPaintUnderX(benchmark::State& state)
+{
+    Display display;
+    if (!display.Start()) {
+        state.SkipWithError(display.error.c_str());
+        return;
+    }
+    // The first runs make the settings and folders of a later start.
+    if (!StartToFirstPaint(display, QUORIN_PROGRAM) || !StartToFirstPaint(display, MINIMAL_WINDOW_PROGRAM)) {
+        state.SkipWithError("a program did not reach its first paint");
+        return;
+    }
+    double ours = 0, floor = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto program = StartToFirstPaint(display, QUORIN_PROGRAM);
+        const auto bare = StartToFirstPaint(display, MINIMAL_WINDOW_PROGRAM);
+        if (!program || !bare) {
+            state.SkipWithError("a program did not reach its first paint");
+            break;
+        }
+        state.SetIterationTime(*program / 1000.0);
+        ours += *program;
+        floor += *bare;
+        ++runs;
+    }
+    if (runs == 0 || floor <= 0) return;
+    state.counters["ratio"] = ours / floor;
+    state.counters["floor_ms"] = floor / runs;
+    state.counters["load1"] = Load1();
+}
+BENCHMARK(BM_StartToFirstPaintUnderX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+constexpr double kKiBPerMiB = 1024.0;
+
+std::optional<OnScreen::MemoryFigures> Rollup(int pid)
+{
+    const auto text = OnScreen::ReadProcText("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    return text ? OnScreen::ParseSmapsRollup(*text) : std::nullopt;
+}
+
+void BM_MemoryAfterStart(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Display display;
+        if (!display.Start()) {
+            state.SkipWithError(display.error.c_str());
+            break;
+        }
+        auto program = display.session.Run({QUORIN_PROGRAM});
+        auto bare = display.session.Run({MINIMAL_WINDOW_PROGRAM});
+        auto web = display.session.Run({BARE_WEB_VIEW_PROGRAM});
+        if (!program || !bare || !web) {
+            state.SkipWithError("a program did not start");
+            break;
+        }
+        ::sleep(8);
+        const auto ours = Rollup(program->Pid());
+        const auto floor = Rollup(bare->Pid());
+        const auto webOwn = Rollup(web->Pid());
+        if (!ours || !floor || !webOwn || floor->rssKiB == 0) {
+            state.SkipWithError("a program ended before its memory was read");
+            break;
+        }
+        std::uint64_t engine = 0, engineCount = 0;
+        for (int child : OnScreen::DescendantsOf(program->Pid()))
+            if (const auto figures = Rollup(child)) {
+                engine += figures->rssKiB;
+                ++engineCount;
+            }
+        std::uint64_t webEngine = 0;
+        for (int child : OnScreen::DescendantsOf(web->Pid()))
+            if (const auto figures = Rollup(child)) webEngine += figures->rssKiB;
+        state.SetIterationTime(1);
+        state.counters["program_mib"] = static_cast<double>(ours->rssKiB) / kKiBPerMiB;
+        state.counters["program_pss_mib"] = static_cast<double>(ours->pssKiB) / kKiBPerMiB;
+        state.counters["floor_mib"] = static_cast<double>(floor->rssKiB) / kKiBPerMiB;
+        state.counters["ratio"] = static_cast<double>(ours->rssKiB) / static_cast<double>(floor->rssKiB);
+        state.counters["engine_mib"] = static_cast<double>(engine) / kKiBPerMiB;
+        state.counters["engine_processes"] = static_cast<double>(engineCount);
+        state.counters["bare_web_view_mib"] = static_cast<double>(webOwn->rssKiB) / kKiBPerMiB;
+        state.counters["bare_web_view_engine_mib"] = static_cast<double>(webEngine) / kKiBPerMiB;
+        state.counters["load1"] = Load1();
+        if (const auto smaps = OnScreen::ReadProcText("/proc/" + std::to_string(program->Pid()) + "/smaps")) {
+            const auto mappings = OnScreen::ParseSmapsByName(*smaps);
+            std::fprintf(stderr, "The program's largest mappings 8 s after start (RSS, private; KiB):\n");
+            for (std::size_t i = 0; i < mappings.size() && i < 12; ++i)
+                std::fprintf(stderr, "  %8llu %8llu  %s\n", static_cast<unsigned long long>(mappings[i].figures.rssKiB),
+                             static_cast<unsigned long long>(mappings[i].figures.privateKiB), mappings[i].name.c_str());
+        }
+    }
+}
+BENCHMARK(BM_MemoryAfterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
