@@ -176,6 +176,23 @@ void TrimNames(PreparerRec& r)
     for (std::string* name : {&r.FirstName, &r.MiddleInitial, &r.LastName, &r.FullName}) StrTrim(*name, " \t\r\n");
 }
 
+// The address and phones a preparer and a firm location both hold, in the
+// same order.
+template <typename A, typename R>
+void VisitAddress(A& a, R& r)
+{
+    a.Text("Addr1", r.Addr1);
+    a.Text("Addr2", r.Addr2);
+    a.Text("City", r.City);
+    a.Text("State", r.State);
+    a.Text("Zip", r.Zip);
+    a.Text("ForeignCountry", r.ForeignCountry);
+    a.Text("ForeignProvince", r.ForeignProvince);
+    a.Text("ForeignPostalCode", r.ForeignPostalCode);
+    a.Text("Phone1", r.Phone1);
+    a.Text("Phone2", r.Phone2);
+}
+
 template <typename A, typename R>
 void VisitPreparer(A& a, R& r, unsigned int v)
 {
@@ -193,16 +210,7 @@ void VisitPreparer(A& a, R& r, unsigned int v)
     a.OptionalId("LocationID", r.LocationID);
     if constexpr (A::kReading)
         if (!addressInFirmLocation) r.LocationID = -1;
-    a.Text("Addr1", r.Addr1);
-    a.Text("Addr2", r.Addr2);
-    a.Text("City", r.City);
-    a.Text("State", r.State);
-    a.Text("Zip", r.Zip);
-    a.Text("ForeignCountry", r.ForeignCountry);
-    a.Text("ForeignProvince", r.ForeignProvince);
-    a.Text("ForeignPostalCode", r.ForeignPostalCode);
-    a.Text("Phone1", r.Phone1);
-    a.Text("Phone2", r.Phone2);
+    VisitAddress(a, r);
     a.Text("ForeignPhone", r.ForeignPhone);
     a.Text("Fax", r.Fax);
     a.Text("Email", r.Email);
@@ -250,16 +258,7 @@ void VisitFirmLocation(A& a, R& r, unsigned int v)
         a.Text("EIN", r.EIN);
         a.Byte("SE", r.SE);
     }
-    a.Text("Addr1", r.Addr1);
-    a.Text("Addr2", r.Addr2);
-    a.Text("City", r.City);
-    a.Text("State", r.State);
-    a.Text("Zip", r.Zip);
-    a.Text("ForeignCountry", r.ForeignCountry);
-    a.Text("ForeignProvince", r.ForeignProvince);
-    a.Text("ForeignPostalCode", r.ForeignPostalCode);
-    a.Text("Phone1", r.Phone1);
-    a.Text("Phone2", r.Phone2);
+    VisitAddress(a, r);
     if (v >= 4) a.Text("ForeignPhone", r.ForeignPhone);
     a.Text("Fax", r.Fax);
     if constexpr (A::kReading) {
