@@ -1,5 +1,7 @@
 #include "practice/records/ClientRec.h"
 
+#include <string_view>
+
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/RecordForms.h"
@@ -14,10 +16,9 @@ bool IsEntityFilingType(int filingType)
 }
 
 // Members whose JSON form differs: the SSNs travel enciphered.
-bool IsEncipheredMember(const char* name)
+constexpr bool IsEncipheredMember(std::string_view name)
 {
-    const std::string member = name;
-    return member == "EinSsn" || member == "SpouseEinSsn";
+    return name == "EinSsn" || name == "SpouseEinSsn";
 }
 
 }  // namespace
@@ -111,14 +112,14 @@ void ClientRec::readPacked(BinaryInArchive& in)
 
 void ClientRec::writeJson(Json::Value& object) const
 {
-#define TAX_JSON_TEXT(name, limit)                                   \
-    if (std::string(#name) == "FileName") {                          \
+#define TAX_JSON_TEXT(name, limit)                                        \
+    if (std::string_view(#name) == "FileName") {                          \
         object["ClientID"] = Json::Int(ClientIdFromFileName(m_FileName)); \
-        object["FileName"] = "";                                     \
-    } else if (IsEncipheredMember(#name)) {                          \
-        WriteEncipheredText(object, #name, m_##name);                \
-    } else {                                                         \
-        object[#name] = m_##name;                                    \
+        object["FileName"] = "";                                          \
+    } else if (IsEncipheredMember(#name)) {                               \
+        WriteEncipheredText(object, #name, m_##name);                     \
+    } else {                                                              \
+        object[#name] = m_##name;                                         \
     }
 #define TAX_JSON_INT32(name, init) object[#name] = Json::Int(m_##name);
 #define TAX_JSON_UINT32(name) object[#name] = Json::UInt(m_##name);
@@ -141,12 +142,12 @@ void ClientRec::readJson(const Json::Value& object)
 {
     // An absent member reads as 0, false or an empty text, so a record read
     // from JSON has ReturnStatusID 0 when the member is missing.
-#define TAX_UNJSON_TEXT(name, limit)                                         \
-    if (std::string(#name) == "FileName")                                    \
-        m_FileName = MakeOnlineClientKey(object["ClientID"].asInt());       \
-    else if (IsEncipheredMember(#name))                                      \
-        m_##name = ReadEncipheredText(object, #name);                        \
-    else                                                                     \
+#define TAX_UNJSON_TEXT(name, limit)                                  \
+    if (std::string_view(#name) == "FileName")                        \
+        m_FileName = MakeOnlineClientKey(object["ClientID"].asInt()); \
+    else if (IsEncipheredMember(#name))                               \
+        m_##name = ReadEncipheredText(object, #name);                 \
+    else                                                              \
         m_##name = object[#name].asString();
 #define TAX_UNJSON_INT32(name, init) m_##name = object[#name].asInt();
 #define TAX_UNJSON_UINT32(name) m_##name = object[#name].asUInt();

@@ -491,35 +491,35 @@ void VisitRights(A& a, R& r, unsigned int v)
 }
 
 // The four entry points of one record: version first, then its visit.
-#define TAX_RECORD_FORMS(Record, Visit)                                             \
-    BinaryOutArchive& operator<<(BinaryOutArchive& out, const Record& r)            \
-    {                                                                               \
-        out.saveUInt(Record::kClassVersion);                                        \
-        BinaryWriter a{out};                                                        \
-        Visit(a, r, Record::kClassVersion);                                         \
-        return out;                                                                 \
-    }                                                                               \
-    BinaryInArchive& operator>>(BinaryInArchive& in, Record& r)                     \
-    {                                                                               \
-        const unsigned int v = ReadVersion<Record>(in);                             \
-        BinaryReader a{in};                                                         \
-        Visit(a, r, v);                                                             \
-        return in;                                                                  \
-    }                                                                               \
-    Json::Value& operator<<(Json::Value& object, const Record& r)                   \
-    {                                                                               \
-        object[kRecordVersionName] = Json::UInt(Record::kClassVersion);             \
-        JsonWriter a{object};                                                       \
-        Visit(a, r, Record::kClassVersion);                                         \
-        return object;                                                              \
-    }                                                                               \
-    Json::Value& operator>>(Json::Value& object, Record& r)                         \
-    {                                                                               \
-        const Json::Value& source = object;                                         \
-        const unsigned int v = ReadVersion<Record>(source);                         \
-        JsonReader a{source};                                                       \
-        Visit(a, r, v);                                                             \
-        return object;                                                              \
+#define TAX_RECORD_FORMS(Record, Visit)                                  \
+    BinaryOutArchive& operator<<(BinaryOutArchive& out, const Record& r) \
+    {                                                                    \
+        out.saveUInt(Record::kClassVersion);                             \
+        BinaryWriter a{out};                                             \
+        Visit(a, r, Record::kClassVersion);                              \
+        return out;                                                      \
+    }                                                                    \
+    BinaryInArchive& operator>>(BinaryInArchive& in, Record& r)          \
+    {                                                                    \
+        const unsigned int v = ReadVersion<Record>(in);                  \
+        BinaryReader a{in};                                              \
+        Visit(a, r, v);                                                  \
+        return in;                                                       \
+    }                                                                    \
+    Json::Value& operator<<(Json::Value& object, const Record& r)        \
+    {                                                                    \
+        object[kRecordVersionName] = Json::UInt(Record::kClassVersion);  \
+        JsonWriter a{object};                                            \
+        Visit(a, r, Record::kClassVersion);                              \
+        return object;                                                   \
+    }                                                                    \
+    Json::Value& operator>>(Json::Value& object, Record& r)              \
+    {                                                                    \
+        const Json::Value& source = object;                              \
+        const unsigned int v = ReadVersion<Record>(source);              \
+        JsonReader a{source};                                            \
+        Visit(a, r, v);                                                  \
+        return object;                                                   \
     }
 
 template <typename A, typename R>
