@@ -57,6 +57,7 @@
 #include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
+#include "view/controls/CDIBButton.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/overrides/OverrideRules.h"
@@ -653,6 +654,29 @@ public:
         return false;
     }
 };
+
+// The page reports its load while it waits for the program's answer: the
+// view's step then paints nothing at once (on a real display each paint
+// draws the whole window again, the page with it), the sub-step tab shown
+// checked as before.
+TEST_F(InterviewPagesInTheProgram, ThePagesLoadReportPaintsNothingAtOnce)
+{
+    ASSERT_TRUE(OpenW2Page());
+    const std::vector<CDIBButton*>& tabs = Interview()->StepBar().SubStepTabs();
+    const int current = Interview()->StepBar().CurrentSubStep();
+    ASSERT_GE(current, 0);
+    ASSERT_LT(current, static_cast<int>(tabs.size()));
+    ASSERT_TRUE(tabs[static_cast<std::size_t>(current)]->isVisible());
+    Pump();
+    PaintCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    Interview()->PageHost().PageLoaded();
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    EXPECT_EQ(counter.paints, 0);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        EXPECT_EQ(tabs[i]->GetCheck(), static_cast<int>(i) == current) << i;
+    }
+}
 
 // A value the page stores shows at once in the form under the page, not
 // only after Continue.
