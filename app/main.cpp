@@ -8,6 +8,8 @@
 // tests: "first-paint-ns=<CLOCK_MONOTONIC at the paint> fsyncs=<flushes to
 // disk before it>". It answers 3 when start-up ended without a paint. A
 // failed start-up answers non-zero either way.
+//
+// --benchmark-marks writes the benchmarks' marks (app/core/BenchmarkMarks.h).
 
 #include <QApplication>
 #include <QEvent>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/BenchmarkMarks.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
 #include "html/browser/BrowserScheme.h"
@@ -88,6 +91,7 @@ int main(int argc, char* argv[])
         else
             arguments.emplace_back(argv[i]);
     }
+    const auto marks = BenchmarkMarks::InstallIfAsked(arguments);
     // A timed run never waits for a user: its prompts get the batch answers.
     if (!firstPaintOnly) platform::InstallQtPromptHandler();
     theApp.ParseCommandLine(arguments);

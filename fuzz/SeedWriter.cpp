@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/BenchmarkMarkLine.h"
 #include "app/core/NavigationHistory.h"
 #include "document/passwords/PasswordHash.h"
 #include "foundation/crypto/AesCipher.h"
@@ -509,6 +510,45 @@ void ModulePictures()
     Seed("module_picture", "ocr-text", Bytes(ocrBytes.begin(), ocrBytes.end()));
 }
 
+// The benchmarks' readers: the program's marks, a small screen file in
+// either byte order, the /proc texts of the readers' tests.
+void BenchmarkReaders()
+{
+    Marks::Mark page;
+    page.kind = Marks::Mark::Kind::PageShown;
+    page.ns = 81234567890;
+    page.question = "IV_USInterview_W2Entry";
+    page.heading = {16, 140, 620, 28};
+    Seed("benchmark_marks_line", "page-shown", FromText(Marks::FormatMarkLine(page)));
+    Marks::Mark refund;
+    refund.kind = Marks::Mark::Kind::RefundDrawn;
+    refund.ns = 81234567999;
+    refund.value = "$1,234";
+    Seed("benchmark_marks_line", "refund-drawn", FromText(Marks::FormatMarkLine(refund)));
+    Marks::Mark work;
+    work.kind = Marks::Mark::Kind::InputWork;
+    work.ns = 81234568000;
+    work.us = 3100;
+    Seed("benchmark_marks_line", "input-work", FromText(Marks::FormatMarkLine(work) + "\r\n"));
+
+    for (const bool msbFirst : {true, false}) {
+        // 4 x 2 pixels of 32 bits, a name of 4 bytes, no colours.
+        const std::uint32_t words[25] = {104, 7, 2, 24, 4, 2, 0, 0, 32, 0, 32, 32, 16, 4, 0xff0000, 0xff00, 0xff,
+                                         8, 256, 0, 4, 2, 0, 0, 0};
+        Bytes image(104 + 32, 0x80);
+        for (std::size_t i = 0; i < 25; ++i)
+            for (int b = 0; b < 4; ++b)
+                image[4 * i + static_cast<std::size_t>(b)] =
+                    static_cast<unsigned char>(words[i] >> (msbFirst ? 24 - 8 * b : 8 * b));
+        Seed("xwd_header", msbFirst ? "msb-first" : "lsb-first", image);
+    }
+
+    const std::filesystem::path data = std::filesystem::path(QUORIN_SOURCE_DIR) / "tests/bench/data";
+    Seed("proc_memory", "smaps_rollup", FromText(ReadText(data / "smaps_rollup.txt")));
+    Seed("proc_memory", "smaps", FromText(ReadText(data / "smaps.txt")));
+    Seed("proc_memory", "stat", FromText("4242 (Web (Content)) S 4200 4242 4200 0 -1 4194560 1 0 0 0\n"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -529,5 +569,6 @@ int main(int argc, char** argv)
     SettingsFiles();
     InterviewScripts();
     OnlineUpdates();
+    BenchmarkReaders();
     return g_failures == 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "bench/support/WebEngineBenchmarks.h"
 #include "html/browser/BrowserScheme.h"
@@ -26,16 +27,11 @@ public:
     }
 };
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+using Bench::WaitFor;
+
+constexpr const char* kDialogPage =
+    "<!DOCTYPE html><html><head><title>Dialog</title></head><body><p>Enter the amount.</p>"
+    "<input id='amount'><button>OK</button> <button>Cancel</button></body></html>";
 
 // Lets the engine run for `ms` milliseconds.
 void Settle(int ms)
@@ -45,37 +41,62 @@ void Settle(int ms)
     loop.exec();
 }
 
-QVariant RunScript(CTaxBrowser& browser, const QString& script)
+// The script's answer; nothing when it never came.
+std::optional<QVariant> RunScript(CTaxBrowser& browser, const QString& script)
 {
     auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
     browser.ExecScript(script.toStdString(), [state](const QVariant& result) { *state = {true, result}; });
-    WaitFor([&] { return state->first; });
+    if (!WaitFor([&] { return state->first; })) return std::nullopt;
     return state->second;
 }
 
-// One browser with a loaded page for every benchmark of the run.
-KeyPressBrowser& LoadedBrowser()
+// Loads `html` and waits for its completion; the count it waits on is shared
+// with the connection, which ends with the wait, so no later load of the
+// same browser writes into a finished call.
+bool LoadAndWait(CTaxBrowser& browser, const std::string& html)
+{
+    auto loads = std::make_shared<int>(0);
+    const auto connection = QObject::connect(&browser, &CTaxBrowser::documentCompleted, [loads] { ++*loads; });
+    browser.LoadHTML(html);
+    const bool loaded = WaitFor([&] { return *loads > 0; });
+    QObject::disconnect(connection);
+    return loaded;
+}
+
+// One browser with a loaded page for every benchmark of the run, whatever
+// their order; null when its page never loaded.
+KeyPressBrowser* LoadedBrowser()
 {
     static KeyPressBrowser* browser = [] {
         auto* made = new KeyPressBrowser();
         made->Create(nullptr, 371, QRect(0, 0, 600, 400));
         made->show();
-        bool loaded = false;
-        QObject::connect(made, &CTaxBrowser::documentCompleted, [&loaded] { loaded = true; });
-        made->LoadHTML("<html><body><input id='f'></body></html>");
-        WaitFor([&] { return loaded; });
+        if (!LoadAndWait(*made, "<html><body><input id='f'></body></html>")) {
+            delete made;
+            return static_cast<KeyPressBrowser*>(nullptr);
+        }
         return made;
     }();
-    return *browser;
+    return browser;
 }
 
 // Each iteration is one call, timed by the page around the call alone.
 void TimeCalls(benchmark::State& state, const QString& call)
 {
-    KeyPressBrowser& browser = LoadedBrowser();
+    KeyPressBrowser* browser = LoadedBrowser();
+    if (browser == nullptr) {
+        state.SkipWithError("the browser's page did not load");
+        return;
+    }
     const QString script = "(function () { var t = performance.now(); " + call + "; return performance.now() - t; })()";
     for (auto _ : state) {
-        const double ms = RunScript(browser, script).toDouble();
+        const std::optional<QVariant> answer = RunScript(*browser, script);
+        bool number = false;
+        const double ms = answer ? answer->toDouble(&number) : 0;
+        if (!number || ms < 0) {
+            state.SkipWithError("the page's call gave no time");
+            break;
+        }
         state.SetIterationTime(ms / 1000.0);
     }
 }
@@ -95,19 +116,20 @@ BENCHMARK(BM_BridgeCallSevenArguments)->UseManualTime()->Unit(benchmark::kMillis
 // LoadHTML of a small page to the document's completion, as the program sees it.
 void BM_SmallPageLoad(benchmark::State& state)
 {
-    KeyPressBrowser& browser = LoadedBrowser();
-    int loads = 0;
-    const auto connection = QObject::connect(&browser, &CTaxBrowser::documentCompleted, [&loads] { ++loads; });
+    KeyPressBrowser* browser = LoadedBrowser();
+    if (browser == nullptr) {
+        state.SkipWithError("the browser's page did not load");
+        return;
+    }
     for (auto _ : state) {
-        const int before = loads;
         QElapsedTimer timer;
         timer.start();
-        browser.LoadHTML("<!DOCTYPE html><html><head><title>Dialog</title></head><body><p>Enter the amount.</p>"
-                         "<input id='amount'><button>OK</button> <button>Cancel</button></body></html>");
-        WaitFor([&] { return loads > before; });
+        if (!LoadAndWait(*browser, kDialogPage)) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     }
-    QObject::disconnect(connection);
 }
 BENCHMARK(BM_SmallPageLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -116,9 +138,13 @@ BENCHMARK(BM_SmallPageLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 // first load, which starts the page's renderer.
 void BM_NewBrowserFirstPage(benchmark::State& state)
 {
-    LoadedBrowser();
+    if (LoadedBrowser() == nullptr) {
+        state.SkipWithError("the browser's page did not load");
+        return;
+    }
     double making = 0;
     double loading = 0;
+    int runs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -126,23 +152,26 @@ void BM_NewBrowserFirstPage(benchmark::State& state)
         browser->Create(nullptr, 371, QRect(0, 0, 600, 400));
         browser->show();
         const qint64 made = timer.nsecsElapsed();
-        bool loaded = false;
-        QObject::connect(browser, &CTaxBrowser::documentCompleted, [&loaded] { loaded = true; });
-        browser->LoadHTML("<!DOCTYPE html><html><head><title>Dialog</title></head><body><p>Enter the amount.</p>"
-                          "<input id='amount'><button>OK</button> <button>Cancel</button></body></html>");
-        if (!WaitFor([&] { return loaded; })) state.SkipWithError("the page did not load");
+        const bool loaded = LoadAndWait(*browser, kDialogPage);
         const qint64 total = timer.nsecsElapsed();
+        if (!loaded) {
+            delete browser;
+            state.SkipWithError("the page did not load");
+            break;
+        }
         state.SetIterationTime(static_cast<double>(total) / 1e9);
         making += static_cast<double>(made) / 1e6;
         loading += static_cast<double>(total - made) / 1e6;
+        ++runs;
         delete browser;
         QCoreApplication::processEvents();
         // A dialog is not opened the moment the last one has shown its page:
         // the engine settles (and a page made ahead loads) untimed.
         Settle(600);
     }
-    state.counters["making_ms"] = benchmark::Counter(making / static_cast<double>(state.iterations()));
-    state.counters["first_load_ms"] = benchmark::Counter(loading / static_cast<double>(state.iterations()));
+    if (runs == 0) return;
+    state.counters["making_ms"] = benchmark::Counter(making / static_cast<double>(runs));
+    state.counters["first_load_ms"] = benchmark::Counter(loading / static_cast<double>(runs));
 }
 BENCHMARK(BM_NewBrowserFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -159,5 +188,5 @@ BENCHMARK(BM_NewBrowserFirstPageWarm)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    return Bench::RunWebEngineBenchmarks(argc, argv, [] { delete &LoadedBrowser(); });
+    return Bench::RunWebEngineBenchmarks(argc, argv, [] { delete LoadedBrowser(); });
 }

@@ -40,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kEachForm = 100;
+constexpr const char* kPageFile = "question.html";
+constexpr std::int64_t kWagesCents = 9000000;
 
 class SilentView final : public IInterviewView {
 public:
@@ -80,7 +82,7 @@ public:
         manager->SetNotifyWindow(&view);
         model = std::make_unique<QRMLInterview>(host, manager.get());
         model->SetHost(&page);
-        model->SetDataFrameName("question.html");
+        model->SetDataFrameName(kPageFile);
         if (!manager->LoadQuestion("IV_USInterview_W2Entry", 1)) {
             error = "the W-2 question did not load";
             return;
@@ -93,6 +95,11 @@ public:
         if (model->ShowQuestion(question->m_strText.c_str(), &formRec, question).empty()) {
             error = "the W-2 page was not built";
             return;
+        }
+        // Wages above any withholding typed, which the entry check asks for.
+        if (ICalcField* wages = forms->GetFormCopyAt(formRec.formId, 1)->GetField(forms->GetFieldId(formRec.formId, "Wages", 0))) {
+            wages->SetAmount(kWagesCents);
+            wages->Commit();
         }
         withholding = "FTXT_FEDERAL_" + std::to_string(formRec.formId) + "_" + std::to_string(formRec.copyNumber) +
                       "_" + std::to_string(forms->GetFieldId(formRec.formId, "FedWH", 0));
@@ -118,6 +125,9 @@ public:
     stQuestion* question = nullptr;
     FormRec formRec;
     std::string withholding;
+    // Withholdings typed so far, over every run of the benchmark: each types
+    // the other of two amounts, so each commit moves the refund.
+    int typed = 0;
 };
 
 Pages& Shared()
@@ -133,16 +143,24 @@ void BM_CommitToRefund(benchmark::State& state)
         state.SkipWithError(pages.error.c_str());
         return;
     }
-    long cents = 100000;
     for (auto _ : state) {
         pages.page.state.edited = true;
-        const std::string answer = pages.model->ValidateFieldValue(pages.withholding, std::to_string(cents++ / 100));
-        benchmark::DoNotOptimize(answer);
-        benchmark::DoNotOptimize(pages.host.GetFederalModule()->GetNamedAmount("RefundOwe"));
+        const std::int64_t before = pages.host.GetFederalModule()->GetNamedAmount("RefundOwe");
+        const std::string answer = pages.model->ValidateFieldValue(pages.withholding, (++pages.typed % 2) ? "2000" : "1000");
+        const std::int64_t after = pages.host.GetFederalModule()->GetNamedAmount("RefundOwe");
+        // The value is taken when the answer is empty or the stored text;
+        // each new withholding moves the refund.
+        const bool taken = answer.empty() || answer.rfind("value:", 0) == 0;
+        if (!taken || after == before) {
+            state.SkipWithError(("the withholding was not taken: " + answer).c_str());
+            break;
+        }
     }
 }
 BENCHMARK(BM_CommitToRefund)->Unit(benchmark::kMillisecond);
 
+// The W-2 question loaded here, not the one the set-up left: Continue may have
+// moved the interview on in the same run.
 void BM_QuestionPageWritten(benchmark::State& state)
 {
     Pages& pages = Shared();
@@ -150,9 +168,23 @@ void BM_QuestionPageWritten(benchmark::State& state)
         state.SkipWithError(pages.error.c_str());
         return;
     }
+    if (!pages.manager->LoadQuestion("IV_USInterview_W2Entry", 1)) {
+        state.SkipWithError("the W-2 question did not load");
+        return;
+    }
+    stQuestion* question = pages.manager->GetCurrentQuestion();
+    pages.manager->SetFormRec(question, &pages.formRec);
+    pages.model->SetDataFrameName(kPageFile);
+    std::string lastPath;
     for (auto _ : state) {
-        const std::string page = pages.model->ShowQuestion(pages.question->m_strText.c_str(), &pages.formRec, pages.question);
-        benchmark::DoNotOptimize(page);
+        const std::string page = pages.model->ShowQuestion(question->m_strText.c_str(), &pages.formRec, question);
+        // Each write makes a page file of its own name.
+        const std::string path = pages.model->PagePath();
+        if (page.empty() || path.empty() || path == lastPath) {
+            state.SkipWithError("the W-2 page was not built and written");
+            break;
+        }
+        lastPath = path;
     }
 }
 BENCHMARK(BM_QuestionPageWritten)->Unit(benchmark::kMillisecond);

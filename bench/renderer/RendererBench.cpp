@@ -1,12 +1,15 @@
-// A report page of 50 printed pages in the program's own renderer: laid out
+// A report page of 64 printed pages in the program's own renderer: laid out
 // for the paper's width and painted page by page, beside QTextDocument laying
-// out the same mark-up. Real fonts (Liberation), offscreen.
+// out the same mark-up once per iteration. Real fonts (Liberation),
+// offscreen. Every row checks it measured the whole report.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <cstdint>
 #include <string>
 
 #include "html/renderer/HTMLParser.h"
@@ -14,7 +17,9 @@
 
 namespace {
 
-// 50 pages of 54 lines: a title, then report rows of a table.
+constexpr int kReportPages = 64;
+
+// A title, then 2600 report rows of a table: 64 pages at one-inch margins.
 const std::string& ReportPage()
 {
     static const std::string text = [] {
@@ -43,7 +48,11 @@ void BM_RendererLayout(benchmark::State& state)
     const Render::PrintGeometry g = Render::PaperGeometry(false);
     for (auto _ : state) {
         int width = 0, pos = 0;
-        benchmark::DoNotOptimize(page.Layout(device, 0, g.bodyWidth, width, pos));
+        const int height = page.Layout(device, 0, g.bodyWidth, width, pos);
+        if (height <= 0) {
+            state.SkipWithError("the report laid out to no height");
+            break;
+        }
     }
 }
 BENCHMARK(BM_RendererLayout)->Unit(benchmark::kMillisecond);
@@ -75,25 +84,37 @@ void BM_RendererLayoutAndPaint(benchmark::State& state)
             page.Paint(device, Render::RRect{g.left, top, g.left + g.bodyWidth, top + g.bodyHeight}, g.bodyWidth,
                        g.left, 0);
         }
+        if (pages != kReportPages) {
+            state.SkipWithError(("the report made " + std::to_string(pages) + " pages").c_str());
+            break;
+        }
     }
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_RendererLayoutAndPaint)->Unit(benchmark::kMillisecond);
 
+// One layout per iteration: the page size (and so the width) is set once;
+// marking the whole text changed makes the next page count lay it out again.
+// `layouts` counts the layout's update requests, one per iteration.
 void BM_QTextDocumentLayout(benchmark::State& state)
 {
     const Render::PrintGeometry g = Render::PaperGeometry(false);
     QTextDocument document;
     document.setHtml(QString::fromLatin1(ReportPage().data(), static_cast<qsizetype>(ReportPage().size())));
-    int pages = 0;
+    document.setPageSize(QSizeF(g.bodyWidth, g.bodyHeight));
+    int pages = document.pageCount();
+    std::int64_t layouts = 0;
+    QObject::connect(document.documentLayout(), &QAbstractTextDocumentLayout::update, [&layouts] { ++layouts; });
     for (auto _ : state) {
-        document.setTextWidth(g.bodyWidth - 1);
-        document.setTextWidth(g.bodyWidth);
-        benchmark::DoNotOptimize(document.size());
-        document.setPageSize(QSizeF(g.bodyWidth, g.bodyHeight));
+        document.markContentsDirty(0, document.characterCount());
         pages = document.pageCount();
+        if (pages <= 0) {
+            state.SkipWithError("the document laid out to no pages");
+            break;
+        }
     }
     state.counters["pages"] = pages;
+    state.counters["layouts"] = benchmark::Counter(static_cast<double>(layouts), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QTextDocumentLayout)->Unit(benchmark::kMillisecond);
 
