@@ -60,6 +60,7 @@ void QRMLInterviewBrowser::LoadShellPage()
     shellPage_.LoadFromResource(1951);
     shellPage_.ReplaceNoCase("<%=AppName%>", Html::Environment().moduleName);
     shellPage_.ReplaceNoCase("<%=DataframePath%>", dataFrame_);
+    shellPage_.ReplaceNoCase("<%=DebugMode%>", g_debugMode ? "true" : "false");
     pagesLoaded_ = 0;
     LoadHTML(EncodeResourceHashes(shellPage_.GetText()));
 }
@@ -73,7 +74,8 @@ void QRMLInterviewBrowser::MakeDataFramePath(int seed)
 void QRMLInterviewBrowser::ReloadFrame(const std::string& frame)
 {
     // The page file under that name was replaced; the frame asks for it again.
-    ExecScript("(function(){var f=document.getElementById(" + HtmlBrowser::JsStringLiteral(frame) +
+    ExecScript(std::string("qrDebugMode=") + (g_debugMode ? "true" : "false") +
+               ";(function(){var f=document.getElementById(" + HtmlBrowser::JsStringLiteral(frame) +
                ");if(f&&f.tagName==='IFRAME'){f.src=" + HtmlBrowser::JsStringLiteral(dataFrame_) +
                "+'?p='+(new Date().getTime());}})();");
 }

@@ -17,7 +17,10 @@ function backBtn() {
     qrExternal().CTB_OnBackBtn();
 }
 
-function isIVDebugMode() { return qrExternal().CTB_IsIVDebugMode(); }
+// The program writes its debug switch into the shell and sets it again with
+// each question it loads, so a page's load waits on no question to it.
+var qrDebugMode = false;
+function isIVDebugMode() { return qrDebugMode === true; }
 
 function frameInput(doc, id) {
     var input = doc.getElementById(id);
