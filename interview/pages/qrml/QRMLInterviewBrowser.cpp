@@ -71,13 +71,28 @@ void QRMLInterviewBrowser::MakeDataFramePath(int seed)
     if (model_ != nullptr) model_->SetDataFrameName(dataFrame_);
 }
 
+namespace {
+
+std::string DebugModeScript()
+{
+    return std::string("qrDebugMode=") + (g_debugMode ? "true" : "false") + ";";
+}
+
+}  // namespace
+
 void QRMLInterviewBrowser::ReloadFrame(const std::string& frame)
 {
     // The page file under that name was replaced; the frame asks for it again.
-    ExecScript(std::string("qrDebugMode=") + (g_debugMode ? "true" : "false") +
-               ";(function(){var f=document.getElementById(" + HtmlBrowser::JsStringLiteral(frame) +
+    ExecScript(DebugModeScript() + "(function(){var f=document.getElementById(" + HtmlBrowser::JsStringLiteral(frame) +
                ");if(f&&f.tagName==='IFRAME'){f.src=" + HtmlBrowser::JsStringLiteral(dataFrame_) +
                "+'?p='+(new Date().getTime());}})();");
+}
+
+void QRMLInterviewBrowser::ShowWrittenQuestion()
+{
+    // The address changes with each question so no earlier answer is taken.
+    ExecScript(DebugModeScript() + "qrShowQuestion(" + HtmlBrowser::JsStringLiteral(dataFrame_) +
+               "+'?p='+(new Date().getTime()));");
 }
 
 void QRMLInterviewBrowser::SetFocusedDate(const std::string& date)

@@ -1,7 +1,8 @@
 // The interview's shell page in the real web engine, offscreen, without the
-// program around it: each question page its hidden frame loads is copied
-// into the shell, and the only question the load puts to the program is its
-// report of the load.
+// program around it: its first question page loads in the hidden frame,
+// later ones are read into the shell without a frame load; the shell makes
+// the questions' controls, and a load asks the program nothing but takes
+// its report.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,11 +31,13 @@ protected:
     void TearDown() override { QRMLInterviewBrowser::SetDebugMode(false); }
 
     // The question page the frame loads next, as the page model writes it.
-    bool WriteQuestion(const std::string& title)
+    bool WriteQuestion(const std::string& title, const std::string& more = {}, bool backDisabled = true)
     {
         page.Clear();
-        page.Append("<!DOCTYPE html><html><body><div id=\"question-content\"><qr-title>" + title +
-                    "</qr-title></div><input type=\"hidden\" id=\"hiddisableback\" value=\"1\"></body></html>");
+        page.Append("<!DOCTYPE html><html><body><div id=\"question-content\"><qr-title>" + title + "</qr-title>" +
+                    more + "</div><input type=\"hidden\" id=\"hiddisableback\" value=\"" +
+                    (backDisabled ? "1" : "0") + "\"><input type=\"hidden\" id=\"hidquestionname\" value=\"" +
+                    title + "\"></body></html>");
         return page.WriteToTempFile(shell.GetDataFramePath());
     }
     bool WaitForPages(int count)
@@ -71,7 +74,7 @@ TEST_F(InterviewShell, QuestionsLoadWithTheDebugSwitchAndNoCallForIt)
         QRMLInterviewBrowser::SetDebugMode(debug);
         const std::string title = debug ? "Debugged" : "Plain";
         ASSERT_TRUE(WriteQuestion(title));
-        shell.ReloadFrame("iviframe");
+        shell.ShowWrittenQuestion();
         ASSERT_TRUE(WaitForPages(before + 1));
         EXPECT_EQ(shell.PagesLoaded(), before + 1) << "one load report per question";
         EXPECT_EQ(ShownTitle(), title);
@@ -87,6 +90,34 @@ TEST_F(InterviewShell, QuestionsLoadWithTheDebugSwitchAndNoCallForIt)
     EXPECT_EQ(ShownTitle(), "Again");
     EXPECT_TRUE(DebugShown());
     EXPECT_EQ(shell.debugAsks, 0);
+}
+
+// A later question is read into the shell, as its frame would have shown
+// it: its controls made, its buttons set from its header, the question's
+// name kept; the frame keeps the page it loaded first.
+TEST_F(InterviewShell, LaterQuestionsAreReadIntoTheShellWithoutAFrameLoad)
+{
+    shell.LoadShellPage();
+    ASSERT_TRUE(WriteQuestion("First"));
+    ASSERT_TRUE(WaitForPages(1));
+    EXPECT_EQ(Script("document.getElementById('question-content').getAttribute('data-question')"), "First");
+
+    const std::string input =
+        "<qr-input label-text=\"Wages\" priv-attrs='{\"fieldtypeid\":\"1\",\"modulestring\":\"federal\","
+        "\"formid\":\"7\",\"copyid\":\"1\",\"formfieldid\":\"30\",\"curval\":\"1,250\",\"maxlength\":\"12\"}'>"
+        "</qr-input><qr-button button-name=\"ImportW2\" text=\"Import\"></qr-button>";
+    ASSERT_TRUE(WriteQuestion("Second", input, false));
+    shell.ShowWrittenQuestion();
+    ASSERT_TRUE(WaitForPages(2));
+    EXPECT_EQ(shell.PagesLoaded(), 2);
+    EXPECT_EQ(ShownTitle(), "Second");
+    EXPECT_EQ(Script("document.getElementById('FTXT_FEDERAL_7_1_30').value"), "1,250");
+    EXPECT_EQ(Script("document.getElementById('ImportW2').textContent"), "Import");
+    EXPECT_EQ(Script("String(document.getElementById('BACK').disabled)"), "false");
+    EXPECT_EQ(Script("document.getElementById('question-content').getAttribute('data-question')"), "Second");
+    EXPECT_EQ(Script("document.getElementById('iviframe').contentWindow.document.querySelector('qr-title').textContent"),
+              "First");
+    EXPECT_EQ(Script("document.activeElement.id"), "FTXT_FEDERAL_7_1_30") << "the first control takes the keys";
 }
 
 }  // namespace

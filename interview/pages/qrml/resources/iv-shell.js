@@ -31,16 +31,40 @@ function onIframeLoaded2(frame) {
     var doc = null;
     try { doc = frame.contentWindow.document; } catch (e) { return; }
     if (!doc) return;
+    showQuestionDocument(doc, frame.contentWindow);
+}
+
+// The question the program wrote under `address`, shown without loading it
+// into the frame: the shell has the page's scripts already, so only the
+// question changes. A later question wins over one still on its way.
+var qrQuestionsAsked = 0;
+function qrShowQuestion(address) {
+    var asked = ++qrQuestionsAsked;
+    var request = new XMLHttpRequest();
+    request.onload = function () {
+        if (asked !== qrQuestionsAsked || request.status !== 200) return;
+        showQuestionDocument(new DOMParser().parseFromString(request.responseText, 'text/html'), null);
+    };
+    request.open('GET', address, true);
+    request.send(null);
+}
+
+function showQuestionDocument(doc, frameWindow) {
     var content = doc.getElementById('question-content');
     if (!content) return;
     var debug = isIVDebugMode();
     document.getElementById('livedom').style.display = debug ? '' : 'none';
     document.getElementById('pgloadstats').style.display = debug ? '' : 'none';
-    document.getElementById('question-content').innerHTML = content.innerHTML;
+    var shown = document.getElementById('question-content');
+    shown.innerHTML = content.innerHTML;
+    // A page loaded in the frame has its controls made there; one parsed
+    // here gets them now.
+    if (typeof qrRenderPage === 'function') qrRenderPage(shown);
     var build = frameInput(doc, 'hidbuildtype');
     var nameBox = document.querySelector('#question-name b');
     if (nameBox) nameBox.textContent = (build === 'debug' || build === 'nodebug')
         ? 'Script: [' + frameInput(doc, 'hidscriptname') + '] Question: [' + frameInput(doc, 'hidquestionname') + ']' : '';
+    shown.setAttribute('data-question', frameInput(doc, 'hidquestionname'));
     var tab = parseInt(frameInput(doc, 'first-tabindex-after-iview'), 10);
     if (!isNaN(tab)) {
         document.getElementById('CONTINUE').tabIndex = tab;
@@ -53,7 +77,7 @@ function onIframeLoaded2(frame) {
         jQuery('[data-toggle="popover"]').popover({ html: true, trigger: 'hover click', container: 'body', delay: { hide: 200 } });
     }
     if (debug) {
-        var timing = frame.contentWindow.performance ? frame.contentWindow.performance.timing : null;
+        var timing = frameWindow && frameWindow.performance ? frameWindow.performance.timing : null;
         if (timing) document.getElementById('pgloadstats').textContent = 'Load Timing Stats (in ms): total ' +
             (timing.loadEventStart - timing.navigationStart);
         startLiveDom();
