@@ -6,9 +6,9 @@
 //   - the W-2 question built into its page and written for the browser's
 //     frame (the program's side of Continue);
 //   - Continue in the interview browser, offscreen: the next question
-//     chosen, its page built and written, the shell told to show it, to
+//     chosen, its page built and written, handed to the shell, to
 //     the question shown in the shell (CTB_OnIframeLoaded), with the
-//     engine's share (from the shell told to the question shown) as a
+//     engine's share (from the page handed over to the question shown) as a
 //     counter beside it.
 // The module files are copied into a private program folder first.
 
@@ -243,7 +243,7 @@ void BM_ContinueToPageComplete(benchmark::State& state)
         UseFirstCopy(pages, *next);
         pages.model->ShowQuestion(next->m_strText.c_str(), &next->m_formRec, next);
         const qint64 reload = timer.nsecsElapsed();
-        browser.ShowWrittenQuestion();
+        browser.ShowQuestionPage(pages.model->WrittenPage());
         if (!WaitFor([&] { return browser.PagesLoaded() > before; })) {
             state.SkipWithError("the next page did not complete");
             return;
@@ -254,7 +254,7 @@ void BM_ContinueToPageComplete(benchmark::State& state)
         // Back at the start, untimed.
         const int shown = browser.PagesLoaded();
         showStart();
-        browser.ShowWrittenQuestion();
+        browser.ShowQuestionPage(pages.model->WrittenPage());
         WaitFor([&] { return browser.PagesLoaded() > shown; });
     }
     state.counters["engine_ms"] = benchmark::Counter(engine / static_cast<double>(state.iterations()));

@@ -88,11 +88,9 @@ void QRMLInterviewBrowser::ReloadFrame(const std::string& frame)
                "+'?p='+(new Date().getTime());}})();");
 }
 
-void QRMLInterviewBrowser::ShowWrittenQuestion()
+void QRMLInterviewBrowser::ShowQuestionPage(const std::string& writtenPage)
 {
-    // The address changes with each question so no earlier answer is taken.
-    ExecScript(DebugModeScript() + "qrShowQuestion(" + HtmlBrowser::JsStringLiteral(dataFrame_) +
-               "+'?p='+(new Date().getTime()));");
+    ExecScript(DebugModeScript() + "qrShowQuestionPage(" + HtmlBrowser::JsStringLiteral(writtenPage) + ");");
 }
 
 void QRMLInterviewBrowser::SetFocusedDate(const std::string& date)

@@ -39,10 +39,11 @@ public:
     const std::string& GetDataFramePath() const { return dataFrame_; }
     // Reloads the shell's frame of that name (the page written anew).
     void ReloadFrame(const std::string& frame);
-    // Shows the question page written anew under the data-frame name in the
-    // loaded shell, without loading it into the frame: the shell has the
-    // page's scripts already, so neither they nor a document are made again.
-    void ShowWrittenQuestion();
+    // Shows a question page, as written for the frame, in the loaded shell
+    // without loading it into the frame: the shell has the page's scripts
+    // already, so neither they nor a document are made again, and the page
+    // comes with the call instead of being asked for.
+    void ShowQuestionPage(const std::string& writtenPage);
     // The date picked in the popup calendar: the focused date field's entry.
     void SetFocusedDate(const std::string& date);
     int ValidateFocusedField();

@@ -1,6 +1,6 @@
 // The interview's shell page in the real web engine, offscreen, without the
 // program around it: its first question page loads in the hidden frame,
-// later ones are read into the shell without a frame load; the shell makes
+// later ones are handed to the shell without a frame load; the shell makes
 // the questions' controls, and a load asks the program nothing but takes
 // its report.
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST_F(InterviewShell, QuestionsLoadWithTheDebugSwitchAndNoCallForIt)
         QRMLInterviewBrowser::SetDebugMode(debug);
         const std::string title = debug ? "Debugged" : "Plain";
         ASSERT_TRUE(WriteQuestion(title));
-        shell.ShowWrittenQuestion();
+        shell.ShowQuestionPage(page.GetText());
         ASSERT_TRUE(WaitForPages(before + 1));
         EXPECT_EQ(shell.PagesLoaded(), before + 1) << "one load report per question";
         EXPECT_EQ(ShownTitle(), title);
@@ -92,10 +92,11 @@ TEST_F(InterviewShell, QuestionsLoadWithTheDebugSwitchAndNoCallForIt)
     EXPECT_EQ(shell.debugAsks, 0);
 }
 
-// A later question is read into the shell, as its frame would have shown
-// it: its controls made, its buttons set from its header, the question's
-// name kept; the frame keeps the page it loaded first.
-TEST_F(InterviewShell, LaterQuestionsAreReadIntoTheShellWithoutAFrameLoad)
+// A later question is handed to the shell and shown as its frame would have
+// shown it: its controls made, its buttons set from its header, the
+// question's name kept; nothing is asked for, and the frame keeps the page
+// it loaded first.
+TEST_F(InterviewShell, LaterQuestionsAreHandedToTheShellWithoutAFrameLoad)
 {
     shell.LoadShellPage();
     ASSERT_TRUE(WriteQuestion("First"));
@@ -107,8 +108,11 @@ TEST_F(InterviewShell, LaterQuestionsAreReadIntoTheShellWithoutAFrameLoad)
         "\"formid\":\"7\",\"copyid\":\"1\",\"formfieldid\":\"30\",\"curval\":\"1,250\",\"maxlength\":\"12\"}'>"
         "</qr-input><qr-button button-name=\"ImportW2\" text=\"Import\"></qr-button>";
     ASSERT_TRUE(WriteQuestion("Second", input, false));
-    shell.ShowWrittenQuestion();
+    BrowserTest::MemoryPages asked;
+    shell.ShowQuestionPage(page.GetText());
     ASSERT_TRUE(WaitForPages(2));
+    for (const std::string& name : asked.requests)
+        EXPECT_EQ(name.find(shell.GetDataFramePath()), std::string::npos) << name << ": the page came with the call";
     EXPECT_EQ(shell.PagesLoaded(), 2);
     EXPECT_EQ(ShownTitle(), "Second");
     EXPECT_EQ(Script("document.getElementById('FTXT_FEDERAL_7_1_30').value"), "1,250");

@@ -34,19 +34,11 @@ function onIframeLoaded2(frame) {
     showQuestionDocument(doc, frame.contentWindow);
 }
 
-// The question the program wrote under `address`, shown without loading it
-// into the frame: the shell has the page's scripts already, so only the
-// question changes. A later question wins over one still on its way.
-var qrQuestionsAsked = 0;
-function qrShowQuestion(address) {
-    var asked = ++qrQuestionsAsked;
-    var request = new XMLHttpRequest();
-    request.onload = function () {
-        if (asked !== qrQuestionsAsked || request.status !== 200) return;
-        showQuestionDocument(new DOMParser().parseFromString(request.responseText, 'text/html'), null);
-    };
-    request.open('GET', address, true);
-    request.send(null);
+// A question page the program hands over, shown without loading it into the
+// frame: the shell has the page's scripts already, so only the question
+// changes.
+function qrShowQuestionPage(text) {
+    showQuestionDocument(new DOMParser().parseFromString(text, 'text/html'), null);
 }
 
 function showQuestionDocument(doc, frameWindow) {
