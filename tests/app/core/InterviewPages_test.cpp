@@ -655,6 +655,52 @@ public:
     }
 };
 
+// Counts the page widget's moves and resizes once its question showed.
+class PlaceWatch : public QObject {
+public:
+    explicit PlaceWatch(QRMLInterviewBrowser& page) : page_(page)
+    {
+        page.installEventFilter(this);
+        connect(&page, &QRMLInterviewBrowser::questionPageLoaded, this, [this] { shown = true; });
+    }
+    ~PlaceWatch() override { page_.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (shown && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) ++changesAfterShown;
+        return false;
+    }
+    bool shown = false;
+    int changesAfterShown = 0;
+
+private:
+    QRMLInterviewBrowser& page_;
+};
+
+// A question shown stays where it showed: nothing the view does after the
+// page's load moves or resizes the page (its heading would be drawn a
+// second time, elsewhere), and each Continue shows one page.
+TEST_F(InterviewPagesInTheProgram, EachContinuesPageShowsOnceAndStaysInPlace)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    QRMLInterviewBrowser* page = Interview()->PageHost().Browser();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const std::string before = Shown();
+        const int loaded = page->PagesLoaded();
+        PlaceWatch watch(*page);
+        PageScript("document.getElementById('CONTINUE').click();'';");
+        ASSERT_TRUE(WaitForPage(loaded + 1));
+        ASSERT_NE(Shown(), before);
+        Pump();
+        EXPECT_EQ(page->PagesLoaded(), loaded + 1);
+        EXPECT_EQ(watch.changesAfterShown, 0);
+        const std::string question = PageScript("document.getElementById('question-content').getAttribute('data-question')");
+        EXPECT_FALSE(question.empty());
+        EXPECT_TRUE(StrEndsWithNoCase(Interview()->GetShownQuestion(), "_" + question)) << question;
+    }
+}
+
 // The page reports its load while it waits for the program's answer: the
 // view's step then paints nothing at once (on a real display each paint
 // draws the whole window again, the page with it), the sub-step tab shown
