@@ -27,7 +27,9 @@ function frameInput(doc, id) {
     return input ? input.value : '';
 }
 
+var qrFrameShown = false;
 function onIframeLoaded2(frame) {
+    qrFrameShown = true;
     var doc = null;
     try { doc = frame.contentWindow.document; } catch (e) { return; }
     if (!doc) return;
@@ -38,6 +40,9 @@ function onIframeLoaded2(frame) {
 // frame: the shell has the page's scripts already, so only the question
 // changes.
 function qrShowQuestionPage(text) {
+    // A first page still loading in the frame would come after this one.
+    var frame = document.getElementById('iviframe');
+    if (frame && !qrFrameShown) try { frame.contentWindow.stop(); } catch (e) {}
     showQuestionDocument(new DOMParser().parseFromString(text, 'text/html'), null);
 }
 
