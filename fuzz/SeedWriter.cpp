@@ -49,6 +49,7 @@
 #include "practice/records/RecordForms.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
+#include "prepdata/masterforms/MasterFormsFlags.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
 #include "store/refund/IRefundSource.h"
@@ -609,6 +610,16 @@ void BenchmarkReaders()
     Seed("proc_memory", "stat", FromText("4242 (Web (Content)) S 4200 4242 4200 0 -1 4194560 1 0 0 0\n"));
 }
 
+void MasterFormsFlagsSeeds()
+{
+    Tax::MasterFormsFlags reviewed;
+    reviewed.ReviewMasterForms = true;
+    reviewed.MasterChargeByFormWarning = false;
+    Seed("master_forms_flags", "defaults", Tax::MasterFormsFlags{}.ToBytes());
+    Seed("master_forms_flags", "reviewed", reviewed.ToBytes());
+    Seed("master_forms_flags", "version-only", Bytes{1, 0, 0, 0});
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -631,5 +642,6 @@ int main(int argc, char** argv)
     InterviewScripts();
     OnlineUpdates();
     BenchmarkReaders();
+    MasterFormsFlagsSeeds();
     return g_failures == 0 ? 0 : 1;
 }
