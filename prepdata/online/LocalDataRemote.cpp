@@ -10,26 +10,38 @@ LocalDataRemote::LocalDataRemote(PrepApiClient& client, const std::string& year,
 {
 }
 
-bool LocalDataRemote::HasPreparer() const
-{
-    return m_client.getPreparerID() >= 1;
-}
+namespace {
 
-bool LocalDataRemote::GetClientMgrPrefs(ClientMgrPrefsRec& prefs)
+// Without a preparer in the session the service has no one to ask for.
+template <typename Rec>
+bool Get(PrepApiClient& client, const std::string& year, const char* endpoint, Rec& prefs)
 {
-    if (!HasPreparer())
+    if (client.getPreparerID() < 1)
         return false;
-    auto reply = m_client.postForPreparer<ClientMgrPrefsRec>("POST", m_year, "Preparer/GetClientManager");
+    auto reply = client.postForPreparer<Rec>("POST", year, endpoint);
     if (reply.isError())
         return false;
     prefs = std::move(reply.Value);
     return true;
 }
 
+template <typename Rec>
+bool Save(PrepApiClient& client, const std::string& year, const char* endpoint, const Rec& prefs)
+{
+    return client.getPreparerID() >= 1 &&
+           !client.postForPreparer<PrepAcknowledgement>("POST", year, endpoint, prefs).isError();
+}
+
+}  // namespace
+
+bool LocalDataRemote::GetClientMgrPrefs(ClientMgrPrefsRec& prefs)
+{
+    return Get(m_client, m_year, "Preparer/GetClientManager", prefs);
+}
+
 bool LocalDataRemote::SaveClientMgrPrefs(const ClientMgrPrefsRec& prefs)
 {
-    return HasPreparer() &&
-           !m_client.postForPreparer<PrepAcknowledgement>("POST", m_year, "Preparer/SaveClientManager", prefs).isError();
+    return Save(m_client, m_year, "Preparer/SaveClientManager", prefs);
 }
 
 bool LocalDataRemote::GetApptMgrPrefs(ApptMgrPrefsRec&)
@@ -44,20 +56,12 @@ bool LocalDataRemote::SaveApptMgrPrefs(const ApptMgrPrefsRec&)
 
 bool LocalDataRemote::GetPrepPrefs(PrepPrefsRec& prefs)
 {
-    if (!HasPreparer())
-        return false;
-    auto reply = m_client.postForPreparer<PrepPrefsRec>("POST", m_year, "Preparer/GetPreparerPreferences");
-    if (reply.isError())
-        return false;
-    prefs = std::move(reply.Value);
-    return true;
+    return Get(m_client, m_year, "Preparer/GetPreparerPreferences", prefs);
 }
 
 bool LocalDataRemote::SavePrepPrefs(const PrepPrefsRec& prefs)
 {
-    return HasPreparer() &&
-           !m_client.postForPreparer<PrepAcknowledgement>("POST", m_year, "Preparer/SavePreparerPreferences", prefs)
-                .isError();
+    return Save(m_client, m_year, "Preparer/SavePreparerPreferences", prefs);
 }
 
 }  // namespace Tax

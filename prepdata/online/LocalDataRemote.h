@@ -25,8 +25,6 @@ public:
     bool SavePrepPrefs(const PrepPrefsRec& prefs) override;
 
 private:
-    bool HasPreparer() const;
-
     PrepApiClient& m_client;
     std::string m_year;
     int m_accessMode;

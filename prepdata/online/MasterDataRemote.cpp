@@ -92,93 +92,121 @@ bool MasterDataRemote::IsOpen()
     return true;
 }
 
+struct MasterDataRemote::StatusCalls {
+    const char* list;
+    const char* add;
+    const char* update;
+    const char* remove;
+    const char* idName;
+};
+
+namespace {
+
+int& StatusId(ReturnStatusRec& status)
+{
+    return status.ReturnStatusID;
+}
+
+int& StatusId(PayStatusRec& status)
+{
+    return status.PayStatusID;
+}
+
+}  // namespace
+
+template <typename Rec>
+bool MasterDataRemote::SaveStatus(const StatusCalls& calls, Rec& status)
+{
+    if (StatusId(status) != -1)
+        return Call(calls.update, status);
+    int id = -1;
+    if (!Call(calls.add, status, id))
+        return false;
+    StatusId(status) = id;
+    return true;
+}
+
+template <typename Rec>
+bool MasterDataRemote::DeleteAllStatuses(const StatusCalls& calls)
+{
+    std::vector<Rec> list;
+    if (!GetList(calls.list, list, true))
+        return false;
+    // Every delete is tried; one lost makes the answer false.
+    bool all = true;
+    for (Rec& status : list)
+        all = Call(calls.remove, Members(calls.idName, StatusId(status))) && all;
+    return all;
+}
+
+template <typename Rec>
+bool MasterDataRemote::ReplaceStatuses(const StatusCalls& calls, std::vector<Rec>& list)
+{
+    if (!DeleteAllStatuses<Rec>(calls))
+        return false;
+    // Every entry is tried: those stored get their ids even when one fails.
+    bool all = true;
+    for (Rec& status : list) {
+        StatusId(status) = -1;
+        all = SaveStatus(calls, status) && all;
+    }
+    return all;
+}
+
+const MasterDataRemote::StatusCalls MasterDataRemote::kReturnStatusCalls{"Firm/GetReturnStatusList", "Firm/AddReturnStatus",
+                                                       "Firm/UpdateReturnStatus", "Firm/DeleteReturnStatus",
+                                                       "ReturnStatusID"};
+const MasterDataRemote::StatusCalls MasterDataRemote::kPayStatusCalls{
+    "Firm/GetPayStatusList", "Firm/AddPayStatus", "Firm/UpdatePayStatus", "Firm/DeletePayStatus", "PayStatusID"};
+
 bool MasterDataRemote::GetReturnStatusList(std::vector<ReturnStatusRec>& list)
 {
-    return GetList("Firm/GetReturnStatusList", list, true);
+    return GetList(kReturnStatusCalls.list, list, true);
 }
 
 bool MasterDataRemote::SaveReturnStatus(ReturnStatusRec& status)
 {
-    if (status.ReturnStatusID != -1)
-        return Call("Firm/UpdateReturnStatus", status);
-    int id = -1;
-    if (!Call("Firm/AddReturnStatus", status, id))
-        return false;
-    status.ReturnStatusID = id;
-    return true;
+    return SaveStatus(kReturnStatusCalls, status);
 }
 
 bool MasterDataRemote::DeleteReturnStatus(int id)
 {
-    return Call("Firm/DeleteReturnStatus", Members("ReturnStatusID", id));
+    return Call(kReturnStatusCalls.remove, Members(kReturnStatusCalls.idName, id));
 }
 
 bool MasterDataRemote::DeleteAllReturnStatuses()
 {
-    std::vector<ReturnStatusRec> list;
-    if (!GetReturnStatusList(list))
-        return false;
-    bool all = true;
-    for (const ReturnStatusRec& status : list)
-        all = DeleteReturnStatus(status.ReturnStatusID) && all;
-    return all;
+    return DeleteAllStatuses<ReturnStatusRec>(kReturnStatusCalls);
 }
 
 bool MasterDataRemote::ReplaceReturnStatusList(std::vector<ReturnStatusRec>& list)
 {
-    if (!DeleteAllReturnStatuses())
-        return false;
-    // Every entry is tried: those stored get their ids even when one fails.
-    bool all = true;
-    for (ReturnStatusRec& status : list) {
-        status.ReturnStatusID = -1;
-        all = SaveReturnStatus(status) && all;
-    }
-    return all;
+    return ReplaceStatuses(kReturnStatusCalls, list);
 }
 
 bool MasterDataRemote::GetPayStatusList(std::vector<PayStatusRec>& list)
 {
-    return GetList("Firm/GetPayStatusList", list, true);
+    return GetList(kPayStatusCalls.list, list, true);
 }
 
 bool MasterDataRemote::SavePayStatus(PayStatusRec& status)
 {
-    if (status.PayStatusID != -1)
-        return Call("Firm/UpdatePayStatus", status);
-    int id = -1;
-    if (!Call("Firm/AddPayStatus", status, id))
-        return false;
-    status.PayStatusID = id;
-    return true;
+    return SaveStatus(kPayStatusCalls, status);
 }
 
 bool MasterDataRemote::DeletePayStatus(int id)
 {
-    return Call("Firm/DeletePayStatus", Members("PayStatusID", id));
+    return Call(kPayStatusCalls.remove, Members(kPayStatusCalls.idName, id));
 }
 
 bool MasterDataRemote::DeleteAllPayStatuses()
 {
-    std::vector<PayStatusRec> list;
-    if (!GetPayStatusList(list))
-        return false;
-    bool all = true;
-    for (const PayStatusRec& status : list)
-        all = DeletePayStatus(status.PayStatusID) && all;
-    return all;
+    return DeleteAllStatuses<PayStatusRec>(kPayStatusCalls);
 }
 
 bool MasterDataRemote::ReplacePayStatusList(std::vector<PayStatusRec>& list)
 {
-    if (!DeleteAllPayStatuses())
-        return false;
-    bool all = true;
-    for (PayStatusRec& status : list) {
-        status.PayStatusID = -1;
-        all = SavePayStatus(status) && all;
-    }
-    return all;
+    return ReplaceStatuses(kPayStatusCalls, list);
 }
 
 bool MasterDataRemote::GetMasterPrefs(MasterPrefsRec& prefs)

@@ -95,8 +95,16 @@ private:
     bool Call(const char* endpoint, const Payload& payload);
     template <typename Rec>
     bool GetList(const char* endpoint, std::vector<Rec>& list, bool code5IsEmpty);
+    // The calls of one kind of status (return or payment).
+    struct StatusCalls;
+    static const StatusCalls kReturnStatusCalls;
+    static const StatusCalls kPayStatusCalls;
     template <typename Rec>
-    bool DeleteAll(const char* listEndpoint, const char* deleteEndpoint, const char* idName);
+    bool SaveStatus(const StatusCalls& calls, Rec& status);
+    template <typename Rec>
+    bool DeleteAllStatuses(const StatusCalls& calls);
+    template <typename Rec>
+    bool ReplaceStatuses(const StatusCalls& calls, std::vector<Rec>& list);
     bool SetPreparerActive(int id, bool toggle);
 
     PrepApiClient& m_client;

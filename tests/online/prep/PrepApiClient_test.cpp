@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "online/http/ServerMode.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/FakeServer.h"
 
@@ -129,6 +131,15 @@ protected:
     QueueDispatcher dispatcher;
     PrepApiClient client{service.BaseAddress()};
 };
+
+TEST(PrepClientAddress, ServiceOfTheConfigurationWhenNoneIsGiven)
+{
+    TestSupport::FakeAppServices app;
+    app.Set("SERVICEADDRESS", "37", "127.0.0.1:8443");
+    ServerMode::instance().readAgain();
+    EXPECT_EQ("https://127.0.0.1:8443/prep-api", PrepApiClient().baseAddress());
+    ServerMode::instance().readAgain();
+}
 
 TEST_F(PrepClient, CallCarriesPathHeadersAndTheSessionIds)
 {
