@@ -20,7 +20,6 @@
 #include "app/pagerequests/PageButtonRouter.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "efile/manager/QuorinTransactionManager.h"
-#include "foundation/misc/DesktopFiles.h"
 #include "forms/edit/EntryServices.h"
 #include "html/browser/CTaxIVBrowserDlg.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
@@ -28,6 +27,8 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/masterforms/MasterForms.h"
+#include "prepdata/masterforms/MasterFormStoreAdapter.h"
+#include "prepdata/masterforms/MasterFormsFactory.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
@@ -136,7 +137,11 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     theModuleManager.SetNewReturnFormsHook([](CTaxModuleManager& host) {
         const Tax::QuorinProductInfo* product = host.GetProductInfo();
         if (product == nullptr || !product->isPreparer()) return;
-        LocalMasterFormStore store(MiscDesktop::GetDataFolder(false) + "/MasterForms");
+        // Read and write: master forms of another module version are
+        // rewritten before they are transferred.
+        const std::unique_ptr<Tax::MasterFormsMan> practice =
+            Tax::CreateMasterFormsMan(2, "CTaxModuleManager::InitModuleForms", false);
+        Tax::MasterFormStoreAdapter store(*practice);
         MasterForms(host).FillNewReturn(store);
     });
     // The interview-style HTML dialogs bind their pages' inputs to the return.

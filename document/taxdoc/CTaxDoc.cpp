@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "document/taxdoc/InterfaceStats.h"
-#include "document/taxdoc/OnlineClientPath.h"
 #include "document/taxdoc/ReturnChecks.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/log/ILogger.h"
@@ -28,6 +27,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageMapBuilder.h"
+#include "practice/clients/ClientKeys.h"
 #include "practice/services/ClientList.h"
 #include "practice/services/OnlineSession.h"
 #include "practice/services/ReturnRecords.h"
@@ -587,7 +587,7 @@ bool CTaxDoc::CreateOnlineClient(std::string& newName)
         Tell("Server Error: Failed to create new client");
         return false;
     }
-    if (record.fileName.empty()) record.fileName = OnlineClientPath::OnlineClientFileName(record.clientId);
+    if (record.fileName.empty()) record.fileName = Tax::MakeOnlineClientKey(record.clientId);
     if (!clients.InsertCheckedOutClient(caller, record)) {
         Tax::Log(2, "CTaxDoc::DoSave the checked-out list did not take the new client");
         Tell("Could not create new client record");
@@ -605,7 +605,7 @@ bool CTaxDoc::CreateOnlineClient(std::string& newName)
         newName = clientData + newName;
     }
     SaveContext = OnlineClientCreated;
-    store->SetData("PREP_CLIENTID", static_cast<std::int32_t>(OnlineClientPath::ClientIdFromFileName(newName)));
+    store->SetData("PREP_CLIENTID", static_cast<std::int32_t>(Tax::ClientIdFromFileName(newName)));
     return true;
 }
 
@@ -618,7 +618,7 @@ bool CTaxDoc::DoSave(const std::string& path, bool replace)
     const bool online = Tax::AppServices().IsPrepOnline();
 
     // An online client is always saved in place.
-    if (online && OnlineClientPath::ClientIdFromFileName(GetPathName()) > 0) {
+    if (online && Tax::ClientIdFromFileName(GetPathName()) > 0) {
         newName = GetPathName();
         noPathGiven = false;
     }

@@ -1,6 +1,5 @@
 #include "modules/masterforms/MasterForms.h"
 
-#include <filesystem>
 #include <span>
 
 #include "foundation/dates/TaxDate.h"
@@ -13,7 +12,6 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
-#include "platform/core/FileOps.h"
 
 namespace {
 
@@ -43,71 +41,7 @@ std::string Words12(const MasterBytes& data)
     return words;
 }
 
-// Record layout: 4-byte little-endian length of the data, the data, the map.
-std::string Pack(const MasterBytes& data, const MasterBytes& map)
-{
-    std::string out;
-    const auto size = static_cast<std::uint32_t>(data.size());
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
-    out.append(data.begin(), data.end());
-    out.append(map.begin(), map.end());
-    return out;
-}
-
 }  // namespace
-
-// ---- the store on this computer ----
-
-LocalMasterFormStore::LocalMasterFormStore(std::string folder) : folder_(std::move(folder)) {}
-
-bool LocalMasterFormStore::Read(const std::string& name, MasterBytes& data, MasterBytes& map) const
-{
-    const std::string path = folder_ + "/" + name;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxRecord || size < 4) return false;
-    const std::optional<std::string> bytes = platform::ReadWholeFile(path);
-    if (!bytes || bytes->size() < 4) return false;
-    std::uint32_t length = 0;
-    for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(static_cast<unsigned char>((*bytes)[i])) << (8 * i);
-    if (length > bytes->size() - 4) return false;
-    data.assign(bytes->begin() + 4, bytes->begin() + 4 + length);
-    map.assign(bytes->begin() + 4 + length, bytes->end());
-    return true;
-}
-
-bool LocalMasterFormStore::Write(const std::string& name, const MasterBytes& data, const MasterBytes& map) const
-{
-    if (data.size() + map.size() + 4 > kMaxRecord) return false;
-    return platform::MakePrivateFolders(folder_) && platform::WriteFileAtomically(folder_ + "/" + name, Pack(data, map));
-}
-
-bool LocalMasterFormStore::ReadModuleData(int returnType, MasterBytes& data, MasterBytes& map)
-{
-    return Read(std::to_string(returnType) + "_MODULE.mfd", data, map);
-}
-
-bool LocalMasterFormStore::WriteModuleData(int returnType, const MasterBytes& data, const MasterBytes& map)
-{
-    return Write(std::to_string(returnType) + "_MODULE.mfd", data, map);
-}
-
-bool LocalMasterFormStore::ReadFormData(int returnType, const std::string& form, MasterBytes& data, MasterBytes& map)
-{
-    return Read(std::to_string(returnType) + "_" + AsciiUpper(form) + ".mfd", data, map);
-}
-
-bool LocalMasterFormStore::WriteFormData(int returnType, const std::string& form, const MasterBytes& data,
-                                         const MasterBytes& map)
-{
-    return Write(std::to_string(returnType) + "_" + AsciiUpper(form) + ".mfd", data, map);
-}
-
-bool LocalMasterFormStore::FormDataExists(int returnType, const std::string& form)
-{
-    std::error_code error;
-    return std::filesystem::exists(folder_ + "/" + std::to_string(returnType) + "_" + AsciiUpper(form) + ".mfd", error);
-}
 
 // ---- the master forms of the open return ----
 

@@ -13,7 +13,8 @@ using MasterBytes = std::vector<unsigned char>;
 
 // Where the practice keeps its master forms: per return type the federal
 // module's version text and map they were saved with, and per master form
-// the serialized copy with its form map.
+// the serialized copy with its form map. The practice's data stores
+// implement it.
 class IMasterFormStore {
 public:
     virtual ~IMasterFormStore() = default;
@@ -23,26 +24,6 @@ public:
     virtual bool WriteFormData(int returnType, const std::string& form, const MasterBytes& data,
                                const MasterBytes& map) = 0;
     virtual bool FormDataExists(int returnType, const std::string& form) = 0;
-};
-
-// The store on this computer: one private file per record in a private
-// folder (names by return type and form); records larger than kMaxRecord
-// are refused.
-class LocalMasterFormStore final : public IMasterFormStore {
-public:
-    static constexpr std::size_t kMaxRecord = std::size_t{4} << 20;
-    explicit LocalMasterFormStore(std::string folder);
-    bool ReadModuleData(int returnType, MasterBytes& data, MasterBytes& map) override;
-    bool WriteModuleData(int returnType, const MasterBytes& data, const MasterBytes& map) override;
-    bool ReadFormData(int returnType, const std::string& form, MasterBytes& data, MasterBytes& map) override;
-    bool WriteFormData(int returnType, const std::string& form, const MasterBytes& data,
-                       const MasterBytes& map) override;
-    bool FormDataExists(int returnType, const std::string& form) override;
-
-private:
-    bool Read(const std::string& name, MasterBytes& data, MasterBytes& map) const;
-    bool Write(const std::string& name, const MasterBytes& data, const MasterBytes& map) const;
-    std::string folder_;
 };
 
 // The practice's master forms in the open return: firm-wide copies of the

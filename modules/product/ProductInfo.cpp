@@ -18,7 +18,6 @@ struct TypeRow {
     const char* prefix;
     const char* mainForm;
     const char* extensionForm;
-    const char* extension;
     const char* backupExtension;
     const char* priorYearExtension;
     const char* priorYearBackupExtension;
@@ -44,17 +43,17 @@ const char* const k1041States[] = {"AL", "AZ", "CA", "CO", "CT", "GA", "IN", "IA
 
 // Indexed by return type - 1.
 const TypeRow kTypes[] = {
-    {"1040", "Individual", "1040_", "USF1040", "USF4868", "qa6", "ba6", "qa5", "ba5", "CombNames",
+    {"1040", "Individual", "1040_", "USF1040", "USF4868", "ba6", "qa5", "ba5", "CombNames",
      k1040States},
-    {"1120S", "S Corporation", "1120S_", "USF1120S", "USF7004", "qs6", "bs6", "qs5", "bs5", "SCorporationName",
+    {"1120S", "S Corporation", "1120S_", "USF1120S", "USF7004", "bs6", "qs5", "bs5", "SCorporationName",
      k1120SStates},
-    {"1120", "C Corporation", "1120_", "USF1120", "USF7004", "qc6", "bc6", "qc5", "bc5", "CCorporationName",
+    {"1120", "C Corporation", "1120_", "USF1120", "USF7004", "bc6", "qc5", "bc5", "CCorporationName",
      k1120States},
-    {"1065", "Partnership", "1065_", "USF1065", "USF7004", "qp6", "bp6", "qp5", "bp5", "PartnershipName",
+    {"1065", "Partnership", "1065_", "USF1065", "USF7004", "bp6", "qp5", "bp5", "PartnershipName",
      k1065States},
-    {"1041", "Estates and Trusts", "1041_", "USWBASICINFO", "USF7004", "qe6", "be6", "qe5", "be5", "EstateName",
+    {"1041", "Estates and Trusts", "1041_", "USWBASICINFO", "USF7004", "be6", "qe5", "be5", "EstateName",
      k1041States},
-    {"990", "Tax-Exempt Organization", "990_", "USWBASICINFO", "USF8868", "qx6", "bx6", "qx5", "bx5", "ExemptName", {}},
+    {"990", "Tax-Exempt Organization", "990_", "USWBASICINFO", "USF8868", "bx6", "qx5", "bx5", "ExemptName", {}},
 };
 
 const TypeRow* RowOf(int returnType)
@@ -233,12 +232,6 @@ const char* ExtensionFormName(int returnType)
     return row != nullptr ? row->extensionForm : nullptr;
 }
 
-const char* ReturnFileExtension(int returnType)
-{
-    const TypeRow* row = RowOf(returnType);
-    return row != nullptr ? row->extension : nullptr;
-}
-
 const char* ReturnNameField(int returnType)
 {
     const TypeRow* row = RowOf(returnType);
@@ -291,7 +284,7 @@ int ReturnTypeFromFileName(const xstring& path)
     for (int type : {1, 2, 3, 4, 6, 5}) {
         const TypeRow& row = kTypes[type - 1];
         for (const char* extension :
-             {row.extension, row.backupExtension, row.priorYearExtension, row.priorYearBackupExtension}) {
+             {ReturnFileExtension(type), row.backupExtension, row.priorYearExtension, row.priorYearBackupExtension}) {
             if (tail.CompareNoCase(xstring(".") + extension) == 0)
                 return type;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/constants/ReturnFileExtension.h"
 #include "foundation/strings/xarray.h"
 #include "foundation/strings/xstring.h"
 
@@ -115,7 +116,7 @@ const char* ReturnTypeDisplayName(int returnType);
 const char* ModulePrefix(int returnType);
 const char* MainFormName(int returnType);
 const char* ExtensionFormName(int returnType);
-const char* ReturnFileExtension(int returnType);
+// ReturnFileExtension comes with foundation/constants/ReturnFileExtension.h.
 // The federal field that names the return ("CombNames" for 1040,
 // "SCorporationName" for 1120S ...); "CombNames" for any other type.
 const char* ReturnNameField(int returnType);

@@ -1,12 +1,17 @@
 // The records the program and the practice hand each other: clients, the
-// auto check-out of a preparer, preferences, the firm's preferences, its
-// preparers and locations, appointments and a new client record. Every role
-// of the practice (see the role headers beside this one) speaks in these.
+// auto check-out of a preparer, preferences, appointments and a new client
+// record; the firm's preferences, its preparers and locations are the
+// practice's own records (practice/records). Every role of the practice
+// (see the role headers beside this one) speaks in these.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "practice/records/FirmRecords.h"
+#include "practice/records/PreferenceRecords.h"
+#include "practice/records/PreparerRecords.h"
 
 namespace Tax {
 
@@ -44,78 +49,6 @@ struct PrepPreferences {
     // Cover-sheet options copied into each client return.
     bool printOffsetCoverSheet = false;
     bool centerPrepCoverSheet = false;
-};
-
-// The firm-wide preferences a client return receives (flags 0 or 1 unless
-// said otherwise).
-struct MasterPrefsRec {
-    // Protection of the program at start: 0 none, 1 one password, 2 users.
-    int securityType = 0;
-    int No2210Calc = 0;
-    int NoStateCalc = 0;
-    int W2AutoCalc = 0;
-    int W2AutoCalcBox16 = 0;
-    int W2AutoCalcBox18 = 0;
-    int NYAutoCalcUseTax = 1;
-    int Print1040 = 0;
-    int StateLongFormPrint = 0;
-    int PrintPrepName = 0;
-    int PrintPrepDate = 0;
-    int PrintSchB = 0;
-    int NoPrintK1P2 = 0;
-    int MaskPrintedInfo = 0;
-    int Print8949 = 0;
-    int AlwaysSchC = 0;
-    int CountViewLogs = 0;
-};
-
-// One preparer of the practice; -1 ids mean none.
-struct PreparerRec {
-    int PreparerID = -1;
-    std::string FirstName;
-    std::string MiddleInitial;
-    std::string LastName;
-    // The name as signed on returns.
-    std::string FullName;
-    // The firm location whose address the preparer uses.
-    int LocationID = -1;
-    std::string FirmName;
-    std::string EIN;
-    std::string Addr1;
-    std::string Addr2;
-    std::string City;
-    // A state code; "Fo" stands for a foreign address.
-    std::string State;
-    std::string Zip;
-    std::string ForeignCountry;
-    std::string ForeignProvince;
-    std::string ForeignPostalCode;
-    std::string Phone1;
-    std::string Phone2;
-    std::string ForeignPhone;
-    std::string Fax;
-    std::string Email;
-    std::string SSN;
-    std::string Efin;
-    std::string StateID;
-    std::string NYExclusion;
-    std::string PTIN;
-    std::string DesigneePin;
-    // Set: the IRS may discuss the return with the preparer.
-    int IRSDiscuss = 0;
-    std::string CAFNum;
-    std::string PinOption;
-    // Digits; the return receives it as a number.
-    std::string PractitionerPIN;
-    std::string BankProduct;
-    std::string RBIN;
-};
-
-// One office of the firm.
-struct FirmLocationRec {
-    int LocationID = -1;
-    // Self-employment indicator (0 or 1) of the preparers working there.
-    int SE = 0;
 };
 
 struct Appointment {

@@ -130,6 +130,13 @@ DataFileSession::WaitFunction DataFileSession::SetWaitFunction(WaitFunction wait
     return std::exchange(slot.wait, std::move(wait));
 }
 
+xstring DataFileSession::OpenPath(std::int32_t index)
+{
+    if (index < 0 || index >= kFileCount) return {};
+    const MiscDataManager* manager = ThisThread().managers[index].get();
+    return manager && manager->IsOpen() ? manager->GetPath() : xstring();
+}
+
 DataFileSession::~DataFileSession()
 {
     if (!ValidIndex()) return;

@@ -70,6 +70,10 @@ public:
     // std::this_thread::sleep_for. Process-wide; returns the previous one.
     static WaitFunction SetWaitFunction(WaitFunction wait);
 
+    // The full path of the file this thread holds open under fileIndex;
+    // empty when none is open there.
+    static xstring OpenPath(std::int32_t fileIndex);
+
 private:
     void LogAccess(const char* reason) const;
     bool ValidIndex() const { return fileIndex >= 0 && fileIndex < kFileCount; }

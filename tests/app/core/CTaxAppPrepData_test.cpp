@@ -85,7 +85,10 @@ protected:
         ann.Email = "ann@example.com";
         records->preparers[5] = ann;
         records->preparers[17] = Preparer(17, "Bo Second");
-        records->locations[3] = Tax::FirmLocationRec{3, 1};
+        Tax::FirmLocationRec office;
+        office.LocationID = 3;
+        office.SE = 1;
+        records->locations[3] = office;
         records->firm->Print1040 = 1;
         records->firm->securityType = 2;
         records->firm->CountViewLogs = 4;

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "document/taxdoc/OnlineClientPath.h"
 #include "document/taxdoc/ReturnChecks.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/misc/Misc.h"
@@ -303,20 +302,21 @@ TEST_F(ReturnDocumentPractice, TheTitleOfAnOnlineClientIsItsReturnTitle)
     EXPECT_EQ('x', small[0]);
 }
 
-TEST(OnlineClientPaths, TheClientNumberComesFromTheFileName)
+TEST_F(ReturnDocumentPractice, AFetchedCopyOfAnOnlineClientIsSavedInPlace)
 {
-    struct Case {
-        const char* path;
-        int id;
-    };
-    for (const Case c : {Case{"Online Storage - Client ID 42", 42}, Case{"/data/Online Storage - Client ID 7", 7},
-                         Case{"C:\\Data\\Online Storage - Client ID 9", 9}, Case{"Online Storage - Client ID ", 0},
-                         Case{"Online Storage - Client ID 4a", 0}, Case{"Online Storage - Client ID -3", 0},
-                         Case{"Online Storage - Client ID 99999999999", 0}, Case{"online storage - client id 5", 0},
-                         Case{"Online Storage - Client ID 5/Smith.qa6", 0}, Case{"Smith.qa6", 0}, Case{"", 0}})
-        EXPECT_EQ(c.id, OnlineClientPath::ClientIdFromFileName(c.path)) << c.path;
-    EXPECT_EQ("Online Storage - Client ID 12", OnlineClientPath::OnlineClientFileName(12));
-    EXPECT_EQ(12, OnlineClientPath::ClientIdFromFileName(OnlineClientPath::OnlineClientFileName(12)));
+    // The client's return as fetched into the client data folder: key plus
+    // the return type's extension.
+    const std::string fetched = Client("Online Storage - Client ID 7.qa6");
+    ASSERT_TRUE(doc->OnNewDocument());
+    EnterFirstName("Jo");
+    ASSERT_TRUE(doc->DoSave(fetched, true));
+    services.SetPrepOnline(true);
+    practice.inserted.reset();
+
+    EnterFirstName("Jody");
+    ASSERT_TRUE(doc->DoSave({}, true)) << "no name is asked for";
+    EXPECT_FALSE(practice.inserted) << "the client exists: no second one is created";
+    EXPECT_EQ(fetched, doc->GetPathName());
 }
 
 TEST(ReturnDocumentK1, OnlyPartnershipsSCorporationsAndEstatesExportWithTheFeatureOn)

@@ -1,10 +1,11 @@
 // The practice's master forms against the real stand-in 1040 federal module
-// and the store on this computer: a master form edited and stored fills the
+// and the practice's master file: a master form edited and stored fills the
 // worksheets of every new return.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 #include "modules/access/FormLocator.h"
@@ -16,8 +17,11 @@
 #include "modules/interface/ModuleConstants.h"
 #include "modules/masterforms/MasterForms.h"
 #include "modules/returndata/ReturnData.h"
+#include "prepdata/masterforms/MasterFormStoreAdapter.h"
+#include "prepdata/masterforms/MasterFormsLocal.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -46,6 +50,11 @@ class MasterFormsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        app.Set("SETTINGS", "PREPINITIALIZED", 1);
+        app.Set("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
+        practice = std::make_unique<Tax::MasterFormsLocal>(2, "MasterFormsTest", false);
+        ASSERT_TRUE(practice->IsOpen());
+        store = std::make_unique<Tax::MasterFormStoreAdapter>(*practice);
         ASSERT_TRUE(real.Loaded());
         ReturnData::ResetReturn(host);
         forms = host.GetFederalModule()->GetFormManager();
@@ -65,7 +74,9 @@ protected:
     EndToEnd::RealModuleHost real{1, EndToEnd::Files1040(false)};
     CTaxModuleManager& host = real.host;
     IFormManager* forms = nullptr;
-    LocalMasterFormStore store{(TestSupport::MakeTempDir("practice") / "MasterForms").string()};
+    TestSupport::FakeAppServices app;
+    std::unique_ptr<Tax::MasterFormsLocal> practice;
+    std::unique_ptr<Tax::MasterFormStoreAdapter> store;
     MasterForms master{host};
 };
 
@@ -73,20 +84,20 @@ TEST_F(MasterFormsTest, AStoredMasterFormFillsTheNextNewReturn)
 {
     // The practice edits the master client billing: nothing stored yet, so
     // the edit starts from an empty copy.
-    ASSERT_EQ(1, master.Load(store, "USWPREPMASTERCBF"));
+    ASSERT_EQ(1, master.Load(*store, "USWPREPMASTERCBF"));
     if (Copies("USWPREPMASTERCBF") == 0) {
         ASSERT_NE(nullptr, forms->AddFormCopy(forms->GetFormId("USWPREPMASTERCBF"), CalcModule::AddCopyMode::New, nullptr));
     }
     SetAmount("USWPREPMASTERCBF", "FeeReturn", "150");
-    ASSERT_EQ(1, master.Save(store, "USWPREPMASTERCBF"));
+    ASSERT_EQ(1, master.Save(*store, "USWPREPMASTERCBF"));
     ASSERT_EQ(1, master.Restore("USWPREPMASTERCBF"));
     EXPECT_EQ(Copies("USWPREPMASTERCBF"), 0) << "the return had no copy of its own";
-    EXPECT_TRUE(master.Exists(store, "USWPREPMASTERCBF"));
-    EXPECT_FALSE(master.Exists(store, "USWPREPMASTERLET"));
+    EXPECT_TRUE(master.Exists(*store, "USWPREPMASTERCBF"));
+    EXPECT_FALSE(master.Exists(*store, "USWPREPMASTERLET"));
 
     // A new return starts from it.
     ReturnData::ResetReturn(host);
-    master.FillNewReturn(store);
+    master.FillNewReturn(*store);
     EXPECT_FALSE(master.IsLoaded("USWPREPMASTERCBF")) << "transferred for good";
     EXPECT_EQ(Amount("USWPREPMASTERCBF", "FeeReturn"), 15000);
     if (Copies("USWPREPBYFORM") == 0)
@@ -98,15 +109,15 @@ TEST_F(MasterFormsTest, AStoredMasterFormFillsTheNextNewReturn)
 TEST_F(MasterFormsTest, SavingAFormNeverLoadedWritesNothing)
 {
     ASSERT_NE(nullptr, forms->AddFormCopy(forms->GetFormId("USWPREPMASTERLET"), CalcModule::AddCopyMode::New, nullptr));
-    EXPECT_EQ(0, master.Save(store, "USWPREPMASTERLET"));
-    EXPECT_FALSE(store.FormDataExists(1, "USWPREPMASTERLET"));
+    EXPECT_EQ(0, master.Save(*store, "USWPREPMASTERLET"));
+    EXPECT_FALSE(store->FormDataExists(1, "USWPREPMASTERLET"));
 }
 
 TEST_F(MasterFormsTest, LoadingAFormNotStoredKeepsTheReturnsCopyUntilRestore)
 {
     ICalcForm* own = forms->AddFormCopy(forms->GetFormId("USWPREPMASTERINV"), CalcModule::AddCopyMode::New, nullptr);
     ASSERT_NE(own, nullptr);
-    ASSERT_EQ(1, master.Load(store, "USWPREPMASTERINV"));
+    ASSERT_EQ(1, master.Load(*store, "USWPREPMASTERINV"));
     EXPECT_EQ(First("USWPREPMASTERINV"), own);
     EXPECT_TRUE(master.IsLoaded("USWPREPMASTERINV"));
     ASSERT_EQ(1, master.Restore("USWPREPMASTERINV"));
@@ -117,17 +128,17 @@ TEST_F(MasterFormsTest, LoadingAFormNotStoredKeepsTheReturnsCopyUntilRestore)
 TEST_F(MasterFormsTest, TheReturnsOwnCopyComesBackAfterAnEdit)
 {
     // Stored: a letter salutation.
-    master.Load(store, "USWPREPMASTERLET");
+    master.Load(*store, "USWPREPMASTERLET");
     if (Copies("USWPREPMASTERLET") == 0)
         forms->AddFormCopy(forms->GetFormId("USWPREPMASTERLET"), CalcModule::AddCopyMode::New, nullptr);
     FormLocator(&host, "USWPREPMASTERLET", 1, true).SetText("Salutation", 0, "Dear client");
-    ASSERT_EQ(1, master.Save(store, "USWPREPMASTERLET"));
+    ASSERT_EQ(1, master.Save(*store, "USWPREPMASTERLET"));
     master.Restore("USWPREPMASTERLET");
 
     // The return has its own copy; editing the master puts it aside.
     forms->AddFormCopy(forms->GetFormId("USWPREPMASTERLET"), CalcModule::AddCopyMode::New, nullptr);
     FormLocator(&host, "USWPREPMASTERLET", 1, true).SetText("Salutation", 0, "Hello");
-    ASSERT_EQ(1, master.Load(store, "USWPREPMASTERLET"));
+    ASSERT_EQ(1, master.Load(*store, "USWPREPMASTERLET"));
     EXPECT_EQ(std::string(FormLocator(&host, "USWPREPMASTERLET", 1, true).GetText("Salutation", 0).c_str()),
               "Dear client");
     ASSERT_EQ(1, master.Restore("USWPREPMASTERLET"));
@@ -136,27 +147,27 @@ TEST_F(MasterFormsTest, TheReturnsOwnCopyComesBackAfterAnEdit)
 
 TEST_F(MasterFormsTest, MasterFormsOfAnotherModuleVersionAreRewrittenOnce)
 {
-    master.Load(store, "USWPREPMASTERINV");
+    master.Load(*store, "USWPREPMASTERINV");
     if (Copies("USWPREPMASTERINV") == 0)
         forms->AddFormCopy(forms->GetFormId("USWPREPMASTERINV"), CalcModule::AddCopyMode::New, nullptr);
     FormLocator(&host, "USWPREPMASTERINV", 1, true).SetText("Terms", 0, "Net 30");
-    ASSERT_EQ(1, master.Save(store, "USWPREPMASTERINV"));
+    ASSERT_EQ(1, master.Save(*store, "USWPREPMASTERINV"));
     master.Restore("USWPREPMASTERINV");
     // As saved by last year's module.
     MasterBytes data;
     MasterBytes map;
-    ASSERT_TRUE(store.ReadModuleData(1, data, map));
+    ASSERT_TRUE(store->ReadModuleData(1, data, map));
     const std::string old = "12/01/2015 1.0 ACTIVE";
-    ASSERT_TRUE(store.WriteModuleData(1, MasterBytes(old.begin(), old.end()), map));
+    ASSERT_TRUE(store->WriteModuleData(1, MasterBytes(old.begin(), old.end()), map));
 
-    EXPECT_EQ(1, master.Update(store));
-    ASSERT_TRUE(store.ReadModuleData(1, data, map));
+    EXPECT_EQ(1, master.Update(*store));
+    ASSERT_TRUE(store->ReadModuleData(1, data, map));
     const std::string now(data.begin(), data.end());
     EXPECT_EQ(now, std::string(host.GetFederalModule()->GetVersion().c_str()) + " ACTIVE");
     EXPECT_FALSE(master.IsLoaded("USWPREPMASTERINV"));
     // The rewritten master still carries its terms.
     ReturnData::ResetReturn(host);
-    master.FillNewReturn(store);
+    master.FillNewReturn(*store);
     EXPECT_EQ(std::string(FormLocator(&host, "USWPREPMASTERINV", 1, true).GetText("Terms", 0).c_str()), "Net 30");
 }
 

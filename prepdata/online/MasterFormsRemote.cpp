@@ -1,0 +1,395 @@
+#include "prepdata/online/MasterFormsRemote.h"
+
+#include <json/json.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "foundation/serial/JsonDocument.h"
+#include "foundation/services/AppServices.h"
+#include "modules/masterforms/MasterForms.h"
+#include "online/prep/PrepApiClient.h"
+#include "prepdata/online/PracticeApi.h"
+
+namespace Tax {
+
+namespace {
+
+using Bytes = MasterFormsMan::Bytes;
+
+// The group object: its members and the six flags side by side.
+Json::Value GroupJson(const MasterFormGroup& group)
+{
+    Json::Value object(Json::objectValue);
+    object["version"] = 1;
+    object["MasterFormGroupID"] = group.MasterFormGroupID;
+    object["ProductType"] = group.ProductType;
+    object["Name"] = group.Name;
+    object["IsDefault"] = group.IsDefault;
+    object["ImportMasterForms"] = group.Flags.ImportMasterForms;
+    object["ReviewMasterForms"] = group.Flags.ReviewMasterForms;
+    object["MasterChargeByFormWarning"] = group.Flags.MasterChargeByFormWarning;
+    object["MasterBillingInvoiceWarning"] = group.Flags.MasterBillingInvoiceWarning;
+    object["MasterInstructionLetterWarning"] = group.Flags.MasterInstructionLetterWarning;
+    object["MasterScheduleK1LetterWarning"] = group.Flags.MasterScheduleK1LetterWarning;
+    return object;
+}
+
+// Reads a member that is there; an absent one keeps the default. Conversion
+// errors go to the reply reader, which fails the call.
+template <typename T>
+void ReadMember(const Json::Value& object, const char* name, T& value)
+{
+    if (object.isMember(name) && !object[name].isNull())
+        JsonDetail::Read(object[name], value);
+}
+
+struct GroupReply {
+    MasterFormGroup group;
+};
+
+struct FormReply {
+    std::string FormName;
+    Bytes FormData;
+    Bytes FormMap;
+};
+
+struct ModuleReply {
+    Bytes ModuleData;
+    Bytes ModuleMap;
+};
+
+// Found by the JSON reader through the reply types' namespace.
+Json::Value& operator>>(Json::Value& object, GroupReply& reply)
+{
+    MasterFormGroup& group = reply.group;
+    ReadMember(object, "MasterFormGroupID", group.MasterFormGroupID);
+    ReadMember(object, "ProductType", group.ProductType);
+    ReadMember(object, "Name", group.Name);
+    ReadMember(object, "IsDefault", group.IsDefault);
+    ReadMember(object, "ImportMasterForms", group.Flags.ImportMasterForms);
+    ReadMember(object, "ReviewMasterForms", group.Flags.ReviewMasterForms);
+    ReadMember(object, "MasterChargeByFormWarning", group.Flags.MasterChargeByFormWarning);
+    ReadMember(object, "MasterBillingInvoiceWarning", group.Flags.MasterBillingInvoiceWarning);
+    ReadMember(object, "MasterInstructionLetterWarning", group.Flags.MasterInstructionLetterWarning);
+    ReadMember(object, "MasterScheduleK1LetterWarning", group.Flags.MasterScheduleK1LetterWarning);
+    return object;
+}
+
+Json::Value& operator>>(Json::Value& object, FormReply& reply)
+{
+    ReadMember(object, "FormName", reply.FormName);
+    ReadMember(object, "FormData", reply.FormData);
+    ReadMember(object, "FormMap", reply.FormMap);
+    return object;
+}
+
+Json::Value& operator>>(Json::Value& object, ModuleReply& reply)
+{
+    ReadMember(object, "ModuleData", reply.ModuleData);
+    ReadMember(object, "ModuleMap", reply.ModuleMap);
+    return object;
+}
+
+struct CachedMasterData {
+    bool exists = false;
+    Bytes map;
+    Bytes data;
+};
+
+struct MasterFormsCache {
+    std::map<int, MasterFormGroup> groups;
+    std::map<int, CachedMasterData> modules;
+    std::map<int, std::map<std::string, CachedMasterData>> forms;
+};
+
+// The scope's cache, reached by every store of the process while a scope lives.
+std::mutex g_cacheMutex;
+std::unique_ptr<MasterFormsCache> g_cache;
+
+template <typename F>
+void WithCache(F&& work)
+{
+    std::lock_guard lock(g_cacheMutex);
+    if (g_cache)
+        work(*g_cache);
+}
+
+}  // namespace
+
+MasterFormsRemote::MasterFormsRemote(PrepApiClient& client, const std::string& year, int accessMode,
+                                     const std::string&)
+    : m_client(client), m_year(year), m_accessMode(accessMode)
+{
+}
+
+bool MasterFormsRemote::GetDefaultMasterFormGroup(int returnType, MasterFormGroup& group)
+{
+    bool cached = false;
+    WithCache([&](MasterFormsCache& cache) {
+        if (auto found = cache.groups.find(returnType); found != cache.groups.end()) {
+            group = found->second;
+            cached = true;
+        }
+    });
+    if (cached)
+        return true;
+    Json::Value request(Json::objectValue);
+    request["ProductType"] = returnType;
+    const auto reply = m_client.postForPreparer<GroupReply>("POST", m_year, "Firm/GetDefaultMasterFormGroup", request);
+    if (reply.isError())
+        return false;
+    group = reply.Value.group;
+    WithCache([&](MasterFormsCache& cache) { cache.groups[group.ProductType] = group; });
+    return true;
+}
+
+bool MasterFormsRemote::AddMasterFormGroup(MasterFormGroup& group)
+{
+    const auto reply = m_client.postForPreparer<int>("POST", m_year, "Firm/AddMasterFormGroup", GroupJson(group));
+    if (reply.isError())
+        return false;
+    group.MasterFormGroupID = reply.Value;
+    WithCache([&](MasterFormsCache& cache) { cache.groups[group.ProductType] = group; });
+    return true;
+}
+
+bool MasterFormsRemote::UpdateMasterFormGroup(const MasterFormGroup& group)
+{
+    const auto reply =
+        m_client.postForPreparer<PrepAcknowledgement>("POST", m_year, "Firm/UpdateMasterFormGroup", GroupJson(group));
+    if (reply.isError())
+        return false;
+    WithCache([&](MasterFormsCache& cache) { cache.groups[group.ProductType] = group; });
+    return true;
+}
+
+bool MasterFormsRemote::DefaultGroupOrNew(int returnType, MasterFormGroup& group)
+{
+    if (GetDefaultMasterFormGroup(returnType, group))
+        return true;
+    group = MasterFormGroup();
+    group.ProductType = returnType;
+    return AddMasterFormGroup(group);
+}
+
+bool MasterFormsRemote::GetMasterFormsFlags(int returnType, MasterFormsFlags& flags)
+{
+    MasterFormGroup group;
+    if (!GetDefaultMasterFormGroup(returnType, group))
+        return false;
+    flags = group.Flags;
+    return true;
+}
+
+bool MasterFormsRemote::SaveMasterFormsFlags(int returnType, const MasterFormsFlags& flags)
+{
+    MasterFormGroup group;
+    // A failed add leaves id -1, which the update then cannot find.
+    DefaultGroupOrNew(returnType, group);
+    group.Flags = flags;
+    return UpdateMasterFormGroup(group);
+}
+
+bool MasterFormsRemote::GetMasterFormData(int returnType, const std::string& formName, Bytes& formData,
+                                          Bytes& formMap)
+{
+    bool cached = false;
+    bool exists = false;
+    WithCache([&](MasterFormsCache& cache) {
+        const auto& forms = cache.forms[returnType];
+        if (auto found = forms.find(formName); found != forms.end()) {
+            cached = true;
+            exists = found->second.exists;
+            if (exists) {
+                formData = found->second.data;
+                formMap = found->second.map;
+            }
+        }
+    });
+    if (cached)
+        return exists;
+
+    MasterFormGroup group;
+    if (!GetDefaultMasterFormGroup(returnType, group))
+        return false;
+    Json::Value request(Json::objectValue);
+    request["MasterFormGroupID"] = group.MasterFormGroupID;
+    request["FormName"] = formName;
+    const auto reply = m_client.postForPreparer<FormReply>("POST", m_year, "Firm/GetMasterFormData", request);
+    const bool found = !reply.isError();
+    if (found) {
+        formData = reply.Value.FormData;
+        formMap = reply.Value.FormMap;
+    }
+    WithCache([&](MasterFormsCache& cache) {
+        cache.forms[returnType][formName] = {found, reply.Value.FormMap, reply.Value.FormData};
+    });
+    return found;
+}
+
+bool MasterFormsRemote::SaveMasterFormData(int returnType, const std::string& formName, const Bytes& formData,
+                                           const Bytes& formMap)
+{
+    MasterFormGroup group;
+    if (!GetDefaultMasterFormGroup(returnType, group))
+        return false;
+    Json::Value request(Json::objectValue);
+    request["MasterFormGroupID"] = group.MasterFormGroupID;
+    request["FormName"] = formName;
+    request["FormData"] = JsonDetail::MakeBytes(formData);
+    request["FormMap"] = JsonDetail::MakeBytes(formMap);
+    if (m_client.postForPreparer<PrepAcknowledgement>("POST", m_year, "Firm/SaveMasterFormData", request).isError())
+        return false;
+    WithCache([&](MasterFormsCache& cache) {
+        cache.forms[returnType][formName] = {!formData.empty() && !formMap.empty(), formMap, formData};
+    });
+    return true;
+}
+
+bool MasterFormsRemote::GetMasterModuleData(int returnType, Bytes& moduleData, Bytes& moduleMap)
+{
+    bool cached = false;
+    bool exists = false;
+    WithCache([&](MasterFormsCache& cache) {
+        if (auto found = cache.modules.find(returnType); found != cache.modules.end()) {
+            cached = true;
+            exists = found->second.exists;
+            if (exists) {
+                moduleData = found->second.data;
+                moduleMap = found->second.map;
+            }
+        }
+    });
+    if (cached)
+        return exists;
+
+    MasterFormGroup group;
+    if (!GetDefaultMasterFormGroup(returnType, group))
+        return false;
+    Json::Value request(Json::objectValue);
+    request["MasterFormGroupID"] = group.MasterFormGroupID;
+    const auto reply =
+        m_client.postForPreparer<ModuleReply>("POST", m_year, "Firm/GetMasterFormGroupModuleData", request);
+    const bool found = !reply.isError();
+    if (found) {
+        moduleData = reply.Value.ModuleData;
+        moduleMap = reply.Value.ModuleMap;
+    }
+    WithCache([&](MasterFormsCache& cache) {
+        cache.modules[returnType] = {found, reply.Value.ModuleMap, reply.Value.ModuleData};
+    });
+    return found;
+}
+
+bool MasterFormsRemote::SaveMasterModuleData(int returnType, const Bytes& moduleData, const Bytes& moduleMap)
+{
+    MasterFormGroup group;
+    // Without a group the data would go to group -1, which holds nothing.
+    if (!DefaultGroupOrNew(returnType, group))
+        return false;
+    Json::Value request(Json::objectValue);
+    request["MasterFormGroupID"] = group.MasterFormGroupID;
+    request["ModuleData"] = JsonDetail::MakeBytes(moduleData);
+    request["ModuleMap"] = JsonDetail::MakeBytes(moduleMap);
+    if (m_client.postForPreparer<PrepAcknowledgement>("POST", m_year, "Firm/SaveMasterFormGroupModuleData", request)
+            .isError())
+        return false;
+    WithCache([&](MasterFormsCache& cache) {
+        cache.modules[returnType] = {!moduleData.empty() && !moduleMap.empty(), moduleMap, moduleData};
+    });
+    return true;
+}
+
+bool MasterFormsRemote::DeleteMasterFormData(int returnType, const std::string& formName)
+{
+    return SaveMasterFormData(returnType, formName, {}, {});
+}
+
+bool MasterFormsRemote::MasterFormDataExists(int returnType, const std::string& formName)
+{
+    Bytes data;
+    Bytes map;
+    return GetMasterFormData(returnType, formName, data, map) && !data.empty() && !map.empty();
+}
+
+void MasterFormsRemote::CacheAllMasterForms(int returnType)
+{
+    if (!MasterFormsRemoteCache::IsActive())
+        return;
+    const std::vector<std::string> names = MasterForms::Names(returnType);
+    bool allCached = true;
+    WithCache([&](MasterFormsCache& cache) {
+        const auto& forms = cache.forms[returnType];
+        for (const std::string& name : names)
+            allCached = allCached && forms.count(name) != 0;
+    });
+    if (allCached)
+        return;
+
+    MasterFormGroup group;
+    if (!GetDefaultMasterFormGroup(returnType, group))
+        return;
+    Json::Value request(Json::objectValue);
+    request["MasterFormGroupID"] = group.MasterFormGroupID;
+    const auto reply =
+        m_client.postForPreparer<std::vector<FormReply>>("POST", m_year, "Firm/GetMasterFormDataList", request);
+    if (reply.isError())
+        return;
+    WithCache([&](MasterFormsCache& cache) {
+        auto& forms = cache.forms[returnType];
+        std::set<std::string> received;
+        for (const FormReply& form : reply.Value) {
+            forms[form.FormName] = {true, form.FormMap, form.FormData};
+            received.insert(form.FormName);
+        }
+        for (const std::string& name : names)
+            if (!received.count(name))
+                forms[name] = CachedMasterData();
+    });
+}
+
+MasterFormsRemoteCache::MasterFormsRemoteCache()
+{
+    std::lock_guard lock(g_cacheMutex);
+    if (!g_cache) {
+        g_cache = std::make_unique<MasterFormsCache>();
+        m_owner = true;
+    }
+}
+
+MasterFormsRemoteCache::~MasterFormsRemoteCache()
+{
+    if (!m_owner)
+        return;
+    std::lock_guard lock(g_cacheMutex);
+    g_cache.reset();
+}
+
+bool MasterFormsRemoteCache::IsActive()
+{
+    std::lock_guard lock(g_cacheMutex);
+    return g_cache != nullptr;
+}
+
+void MasterFormsRemoteCache::CacheAllMasterFormsHint(int returnType)
+{
+    PrepApiClient* client = PracticeApiClient();
+    if (!IsActive() || !AppServices().IsPrepOnline() || !client)
+        return;
+    CacheAllMasterFormsHint(*client, returnType);
+}
+
+void MasterFormsRemoteCache::CacheAllMasterFormsHint(PrepApiClient& client, int returnType)
+{
+    if (!IsActive())
+        return;
+    MasterFormsRemote store(client, kPracticeApiYear, 1, "MasterFormsRemoteCache::CacheAllMasterFormsHint");
+    store.CacheAllMasterForms(returnType);
+}
+
+}  // namespace Tax

@@ -1,0 +1,141 @@
+// The online practice service for tests: HTTPS on 127.0.0.1 (the fake
+// server's test CA, always verified), a firm's data for 2015 and 2016 kept
+// as the service's JSON objects, ids handed out by the service, tokens
+// renewed by WWW-Authenticate, each call logged, and faults on demand.
+#pragma once
+
+#include <json/json.h>
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeServer.h"
+
+namespace TestSupport {
+
+// One call as the service received it.
+struct PracticeCall {
+    std::string year;
+    std::string endpoint;
+    // The body as sent: a member sent as null is a null member, one left
+    // out is no member.
+    Json::Value body;
+    std::string rawBody;
+    std::string authorization;
+    std::string versionHeader;
+};
+
+// A fault answered once, in place of the service's answer, by the next call
+// of its endpoint ("*": of any endpoint).
+struct PracticeFault {
+    enum Kind {
+        Unauthorized,   // 401 with an error body
+        Unavailable,    // 503 with an error body
+        Code,           // 400 with {"Code": code, "Message": message}
+        ArrayEnvelope,  // 400 with [{"Code": code, "Message": message}]
+        NonIntegerId,   // 200 with "12.5" where a new id is due
+        Drop,           // the connection closed with nothing sent
+        Slow,           // the service's own answer after delay
+        Raw,            // 200 with body as given
+    };
+    Kind kind = Code;
+    int code = 0;
+    std::string message;
+    std::chrono::milliseconds delay{0};
+    std::string body;
+};
+
+class FakePracticeServer {
+public:
+    // The path of the service on the host; the client's base address is
+    // BaseAddress().
+    static constexpr const char* kServicePath = "/prep-api";
+
+    FakePracticeServer();
+    ~FakePracticeServer();
+    FakePracticeServer(const FakePracticeServer&) = delete;
+    FakePracticeServer& operator=(const FakePracticeServer&) = delete;
+
+    std::string BaseAddress() const;
+    FakeServer& Server() { return m_server; }
+
+    // A new sign-in: the token the client is given. Every token handed out
+    // before it is refused from now on (401); those the replies hand out
+    // after it stay good, as calls of several threads cross.
+    std::string SignIn();
+    std::string CurrentToken() const;
+    // Every answered call hands out a new token by WWW-Authenticate (on).
+    void SetRotateTokens(bool rotate);
+    // Accepts any Authorization (off): the store tests need no sign-in.
+    void SetCheckTokens(bool check);
+    // Empty return-status, pay-status and preparer lists answer Code 5
+    // instead of [] (on), as the service does.
+    void SetEmptyListsAsCode5(bool code5);
+
+    void Fail(const std::string& endpoint, PracticeFault fault);
+    void FailAlways(const std::string& endpoint, PracticeFault fault);
+
+    // The service's data of one year ("2015", "2016"): the collections hold
+    // the objects as stored, by id (EIN book by EIN, attachments by client id).
+    struct YearData {
+        Json::Value firm{Json::objectValue};
+        Json::Value firmPreferences{Json::objectValue};
+        std::map<int, Json::Value> locations;
+        std::map<int, Json::Value> preparers;
+        std::map<int, Json::Value> security;
+        std::map<int, Json::Value> returnStatuses;
+        std::map<int, Json::Value> payStatuses;
+        std::map<int, Json::Value> clientManagerPrefs;  // by preparer
+        std::map<int, Json::Value> preparerPrefs;       // by preparer
+        std::map<int, Json::Value> attachments;         // by client: the array
+        std::map<int, Json::Value> groups;              // master form groups
+        std::map<int, std::map<std::string, Json::Value>> masterForms;  // group -> name -> {FormData, FormMap}
+        std::map<int, Json::Value> moduleData;                          // group -> {ModuleData, ModuleMap}
+        std::map<std::string, Json::Value> einBook;
+        bool isOnline = false;
+        bool importedPriorYear = false;
+        bool cannotMigrate = false;
+    };
+    // Runs with the data locked: read or seed it.
+    template <typename F>
+    auto WithData(const std::string& year, F&& work)
+    {
+        std::lock_guard lock(m_mutex);
+        return work(m_years[year]);
+    }
+    // The next id the service hands out (one counter for everything).
+    void SetNextId(int id);
+
+    std::vector<PracticeCall> Calls() const;
+    std::vector<std::string> Endpoints() const;
+    std::size_t CallCount() const;
+    PracticeCall LastCall() const;
+    void ClearCalls();
+
+private:
+    std::optional<FakeReply> Handle(const ReceivedRequest& request);
+    FakeReply Serve(const std::string& endpoint, const Json::Value& body, YearData& data, bool& newIdDue);
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, YearData> m_years;
+    std::vector<PracticeCall> m_calls;
+    std::multimap<std::string, PracticeFault> m_faults;
+    std::map<std::string, PracticeFault> m_standingFaults;
+    std::string m_token;
+    std::set<std::string> m_validTokens;
+    int m_tokenCount = 0;
+    int m_nextId = 100;
+    bool m_rotate = true;
+    bool m_checkTokens = true;
+    bool m_emptyCode5 = true;
+    FakeServer m_server{FakeServer::Https};
+};
+
+}  // namespace TestSupport
