@@ -11,7 +11,7 @@
 #include "prepdata/einbook/CPrepEinInfo.h"
 #include "prepdata/einbook/EINDataLocal.h"
 #include "tests/forms/window/FormTestHost.h"
-#include "tests/prepdata/einbook/EinBookFixture.h"
+#include "tests/prepdata/support/PrepDataTest.h"
 
 namespace {
 
@@ -26,9 +26,13 @@ EinInfo BookPayer()
     return entry;
 }
 
-class CPrepEinInfoTest : public EinBookTest::EinBookFixture {
+class CPrepEinInfoTest : public PrepDataTest::PrepDataFolder {
 protected:
-    void SetUp() override { ASSERT_TRUE(forms_.Loaded()); }
+    void SetUp() override
+    {
+        PrepDataFolder::SetUp();
+        ASSERT_TRUE(forms_.Loaded());
+    }
 
     IFormManager& Federal() { return *forms_.host.GetFederalModule()->GetFormManager(); }
 

@@ -12,7 +12,7 @@
 #include "prepdata/einbook/EINDataLocal.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/sessions/MiscDataManager.h"
-#include "tests/prepdata/einbook/EinBookFixture.h"
+#include "tests/prepdata/support/PrepDataTest.h"
 
 namespace {
 
@@ -33,13 +33,15 @@ std::string FileBytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class EINDataLocalTest : public EinBookTest::EinBookFixture {
+class EINDataLocalTest : public PrepDataTest::PrepDataFolder {
 protected:
+    fs::path BookPath() const { return dir / "pr16db.dat"; }
+
     // The book as a copy of its file reads, so a store that holds the file
     // and keeps others out is not disturbed.
     bool CopyHasKey(const std::string& key)
     {
-        const fs::path copy = folder_ / "copy.dat";
+        const fs::path copy = dir / "copy.dat";
         fs::copy_file(BookPath(), copy, fs::copy_options::overwrite_existing);
         Tax::MiscDataManager reader;
         const int opened = reader.Open(copy.string(), Tax::OpenFlags::ReadDenyWrite);
@@ -153,7 +155,7 @@ TEST_F(EINDataLocalTest, ClosedStoresAnswerFalse)
         std::unique_ptr<EINDataLocal> holder;
         if (c.holdWriter)
             holder = std::make_unique<EINDataLocal>(EINDataLocal::kReadWrite, "holder");
-        const fs::path missing = folder_ / "pr15db.dat";
+        const fs::path missing = dir / "pr15db.dat";
         std::unique_ptr<EINDataLocal> store =
             c.otherPath ? std::make_unique<EINDataLocal>(missing.string(), c.mode, "test")
                         : std::make_unique<EINDataLocal>(c.mode, "test");
@@ -203,7 +205,7 @@ TEST_F(EINDataLocalTest, SaveAnswersAFailedDiskWrite)
     ASSERT_TRUE(store.IsOpen());
     // The folder goes while the store holds the book: the new file cannot
     // be written beside the old one.
-    fs::remove_all(folder_);
+    fs::remove_all(dir);
     EXPECT_FALSE(store.SaveEinInfo(Payer("12-3456789", "Lost")));
 }
 
