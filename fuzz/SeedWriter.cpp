@@ -46,6 +46,7 @@
 #include "online/updates/UpdateCodes.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
+#include "prepdata/masterforms/MasterFormsFlags.h"
 #include "prepdata/einbook/EinInfo.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
@@ -530,6 +531,16 @@ void ModulePictures()
     Seed("module_picture", "ocr-text", Bytes(ocrBytes.begin(), ocrBytes.end()));
 }
 
+void MasterFormsFlagsSeeds()
+{
+    Tax::MasterFormsFlags reviewed;
+    reviewed.ReviewMasterForms = true;
+    reviewed.MasterChargeByFormWarning = false;
+    Seed("master_forms_flags", "defaults", Tax::MasterFormsFlags{}.ToBytes());
+    Seed("master_forms_flags", "reviewed", reviewed.ToBytes());
+    Seed("master_forms_flags", "version-only", Bytes{1, 0, 0, 0});
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -551,5 +562,6 @@ int main(int argc, char** argv)
     SettingsFiles();
     InterviewScripts();
     OnlineUpdates();
+    MasterFormsFlagsSeeds();
     return g_failures == 0 ? 0 : 1;
 }
