@@ -16,9 +16,7 @@
 #include "app/core/ProgramClasses.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
-#include "platform/ui/MenuResources.h"
 #include "prepdata/einbook/EINDataLocal.h"
-#include "tests/app/core/AppTestSupport.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/PromptScript.h"
 
@@ -94,12 +92,7 @@ protected:
     // Ends the program and starts it again over the same folders and settings.
     void Restart()
     {
-        app->ExitInstance();
-        app.reset();
-        theModuleManager.UnloadAll();
-        theDataManager.Close(true);
-        for (int id : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906})
-            platform::ui::MenuResources::Unregister(id);
+        EndProgram();
         app = std::make_unique<CTaxApp>();
         // The second start would check for updates on the network.
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
