@@ -44,8 +44,11 @@
 #include "online/updates/StateDownload.h"
 #include "online/updates/StatePackage.h"
 #include "online/updates/UpdateCodes.h"
+#include "practice/records/ClientRec.h"
+#include "practice/records/RecordForms.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
+#include "prepdata/masterforms/MasterFormsFlags.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
 #include "store/refund/IRefundSource.h"
@@ -322,6 +325,64 @@ void Records()
     Seed("navigation_history", "two", NavigationHistory::Serialize(entries));
 }
 
+// The practice's records in their two forms, selected by the first byte as
+// the practice_records target reads it, and client records.
+template <typename R>
+void PracticeRecord(unsigned char selector, const std::string& name, const R& record)
+{
+    Tax::BinaryOutArchive binary;
+    binary << record;
+    Seed("practice_records", name, WithSelector(selector, Bytes(binary.begin(), binary.end())));
+    Json::Value object(Json::objectValue);
+    object << record;
+    Seed("practice_records", name + "-json", WithSelector(selector | 0x80, FromText(Tax::JsonDocument(object).ToString())));
+}
+
+void PracticeRecords()
+{
+    Tax::PreparerRec preparer;
+    preparer.PreparerID = 10;
+    preparer.FirstName = "Test";
+    preparer.LastName = "Preparer";
+    preparer.LocationID = 2;
+    preparer.SSN = "123-45-6789";
+    PracticeRecord(0, "preparer", preparer);
+    PracticeRecord(3, "location", Tax::FirmLocationRec());
+    PracticeRecord(7, "master-prefs", Tax::MasterPrefsRec());
+    PracticeRecord(8, "preparer-prefs", Tax::PrepPrefsRec{1, 1, 1, 1, 1, 0, 1, 0, 1, {"CA"}});
+    PracticeRecord(9, "client-manager-prefs", Tax::ClientMgrPrefsRec());
+    PracticeRecord(10, "appointment-prefs", Tax::ApptMgrPrefsRec());
+    PracticeRecord(12, "auto-checkout", Tax::PrepAutoCheckoutRec{10, "Online Storage - Client ID 7"});
+    Tax::BinaryOutArchive statuses;
+    Tax::WriteRecordList(statuses, std::vector<Tax::ReturnStatusRec>{{1, "Open"}, {2, "Filed"}});
+    Seed("practice_records", "status-list", WithSelector(0x44, Bytes(statuses.begin(), statuses.end())));
+    Tax::LocalUserRec user;
+    user.username = "ann";
+    user.password = "hash";
+    Tax::BinaryOutArchive users;
+    Tax::WriteRecordList(users, std::vector<Tax::LocalUserRec>{user});
+    Seed("practice_records", "user-list", WithSelector(0x4D, Bytes(users.begin(), users.end())));
+    Tax::PreparerSecurityRec security;
+    security.PreparerID = 10;
+    Json::Value object(Json::objectValue);
+    object << security;
+    Seed("practice_records", "security-json", WithSelector(0x8D, FromText(Tax::JsonDocument(object).ToString())));
+
+    Tax::ClientRec client;
+    client.setFirstName("Ann");
+    client.setLastName("Lee");
+    client.setEinSsn("123-45-6789");
+    client.setFileName("Online Storage - Client ID 7");
+    client.setReturnType(1);
+    client.setRefundAmount(125000);
+    Tax::BinaryOutArchive packed;
+    client.writePacked(packed);
+    Seed("client_record", "packed", WithSelector(0, Bytes(packed.begin(), packed.end())));
+    Json::Value clientObject(Json::objectValue);
+    client.writeJson(clientObject);
+    Seed("client_record", "json", WithSelector(1, FromText(Tax::JsonDocument(clientObject).ToString())));
+}
+
 // The host's answers, with refunds that move on each call.
 class MovingRefunds : public IRefundSource {
 public:
@@ -509,6 +570,16 @@ void ModulePictures()
     Seed("module_picture", "ocr-text", Bytes(ocrBytes.begin(), ocrBytes.end()));
 }
 
+void MasterFormsFlagsSeeds()
+{
+    Tax::MasterFormsFlags reviewed;
+    reviewed.ReviewMasterForms = true;
+    reviewed.MasterChargeByFormWarning = false;
+    Seed("master_forms_flags", "defaults", Tax::MasterFormsFlags{}.ToBytes());
+    Seed("master_forms_flags", "reviewed", reviewed.ToBytes());
+    Seed("master_forms_flags", "version-only", Bytes{1, 0, 0, 0});
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -522,6 +593,7 @@ int main(int argc, char** argv)
     Crypto();
     Texts();
     Records();
+    PracticeRecords();
     Refunds();
     Modules();
     FormLayouts();
@@ -529,5 +601,6 @@ int main(int argc, char** argv)
     SettingsFiles();
     InterviewScripts();
     OnlineUpdates();
+    MasterFormsFlagsSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -13,7 +13,6 @@ namespace Tax {
 namespace {
 
 struct TypeRow {
-    const char* typeText;
     const char* displayName;
     const char* prefix;
     const char* mainForm;
@@ -43,17 +42,17 @@ const char* const k1041States[] = {"AL", "AZ", "CA", "CO", "CT", "GA", "IN", "IA
 
 // Indexed by return type - 1.
 const TypeRow kTypes[] = {
-    {"1040", "Individual", "1040_", "USF1040", "USF4868", "ba6", "qa5", "ba5", "CombNames",
+    {"Individual", "1040_", "USF1040", "USF4868", "ba6", "qa5", "ba5", "CombNames",
      k1040States},
-    {"1120S", "S Corporation", "1120S_", "USF1120S", "USF7004", "bs6", "qs5", "bs5", "SCorporationName",
+    {"S Corporation", "1120S_", "USF1120S", "USF7004", "bs6", "qs5", "bs5", "SCorporationName",
      k1120SStates},
-    {"1120", "C Corporation", "1120_", "USF1120", "USF7004", "bc6", "qc5", "bc5", "CCorporationName",
+    {"C Corporation", "1120_", "USF1120", "USF7004", "bc6", "qc5", "bc5", "CCorporationName",
      k1120States},
-    {"1065", "Partnership", "1065_", "USF1065", "USF7004", "bp6", "qp5", "bp5", "PartnershipName",
+    {"Partnership", "1065_", "USF1065", "USF7004", "bp6", "qp5", "bp5", "PartnershipName",
      k1065States},
-    {"1041", "Estates and Trusts", "1041_", "USWBASICINFO", "USF7004", "be6", "qe5", "be5", "EstateName",
+    {"Estates and Trusts", "1041_", "USWBASICINFO", "USF7004", "be6", "qe5", "be5", "EstateName",
      k1041States},
-    {"990", "Tax-Exempt Organization", "990_", "USWBASICINFO", "USF8868", "bx6", "qx5", "bx5", "ExemptName", {}},
+    {"Tax-Exempt Organization", "990_", "USWBASICINFO", "USF8868", "bx6", "qx5", "bx5", "ExemptName", {}},
 };
 
 const TypeRow* RowOf(int returnType)
@@ -121,7 +120,7 @@ void ProductInfo::setReturnType(int returnType)
         return;
     }
     returnType_ = returnType;
-    typeText_ = row->typeText;
+    typeText_ = ReturnTypeName(returnType);
     displayName_ = row->displayName;
     mainForm_ = row->mainForm;
     extensionForm_ = row->extensionForm;
@@ -200,12 +199,6 @@ const char* ProductInfo::getEditionCodeText()
 {
     editionCodeText_ = EditionCodeText(edition_);
     return editionCodeText_.c_str();
-}
-
-const char* ReturnTypeName(int returnType)
-{
-    const TypeRow* row = RowOf(returnType);
-    return row != nullptr ? row->typeText : nullptr;
 }
 
 const char* ReturnTypeDisplayName(int returnType)

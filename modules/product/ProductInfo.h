@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/constants/ReturnFileExtension.h"
+#include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/strings/xarray.h"
 #include "foundation/strings/xstring.h"
 
@@ -109,14 +109,13 @@ private:
     int installedEdition_ = kDefaultInstalledEdition;
 };
 
-// Per-type values for a type the caller names; null for a type outside 1..6.
+// Per-type values for a type the caller names; null for a type outside 1..6
+// (ReturnTypeName and ReturnFileExtension come with ReturnTypeTexts.h).
 // The texts are constants that live as long as the program.
-const char* ReturnTypeName(int returnType);
 const char* ReturnTypeDisplayName(int returnType);
 const char* ModulePrefix(int returnType);
 const char* MainFormName(int returnType);
 const char* ExtensionFormName(int returnType);
-// ReturnFileExtension comes with foundation/constants/ReturnFileExtension.h.
 // The federal field that names the return ("CombNames" for 1040,
 // "SCorporationName" for 1120S ...); "CombNames" for any other type.
 const char* ReturnNameField(int returnType);

@@ -96,3 +96,12 @@ void ServerBuilder::setService(int id)
     if (!m_overrideScheme.empty())
         m_secure = m_overrideScheme == "https";
 }
+
+std::string ServerBuilder::secureAddress() const
+{
+    std::string address = "https://" + getHost();
+    if (getPort() != 0 && getPort() != 443)
+        address += ":" + std::to_string(getPort());
+    const std::string path = !m_path.empty() && m_path.front() == '/' ? m_path.substr(1) : m_path;
+    return address + "/" + path;
+}

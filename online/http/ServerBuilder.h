@@ -26,6 +26,10 @@ public:
     // may hold a query or begin with '/'. Sent as it stands.
     std::string getPath() const { return m_path; }
     bool isSecure() const { return m_secure; }
+    // "https://" + host (+ ":" + port unless it is the scheme's) + "/" + the
+    // path without its leading '/': the base address of a JSON client that
+    // always talks TLS, whatever the override's scheme.
+    std::string secureAddress() const;
 
 private:
     std::string m_path;

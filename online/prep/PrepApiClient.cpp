@@ -43,18 +43,6 @@ bool IsBearerValue(const std::string& value)
     return true;
 }
 
-std::string ServiceAddress()
-{
-    const ServerBuilder server(Service::ServerPrepAPI);
-    std::string address = "https://" + server.getHost();
-    if (server.getPort() != 0 && server.getPort() != 443)
-        address += ":" + std::to_string(server.getPort());
-    std::string path = server.getPath();
-    if (!path.empty() && path.front() == '/')
-        path.erase(0, 1);
-    return address + "/" + path;
-}
-
 }  // namespace
 
 struct PrepApiClient::SignInWait {
@@ -76,7 +64,8 @@ PrepApiClient::~PrepApiClient()
 
 void PrepApiClient::init(const std::string& baseAddress)
 {
-    const std::string address = baseAddress.empty() ? ServiceAddress() : baseAddress;
+    const std::string address =
+        baseAddress.empty() ? ServerBuilder(Service::ServerPrepAPI).secureAddress() : baseAddress;
     std::lock_guard lock(m_mutex);
     m_baseAddress = address;
     m_firmId = -1;

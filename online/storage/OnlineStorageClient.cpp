@@ -32,14 +32,7 @@ bool IsReturnFile(const std::string& path)
 
 OnlineStorageClient::OnlineStorageClient(int serviceId)
 {
-    const ServerBuilder server(serviceId);
-    std::string base = "https://" + server.getHost();
-    if (server.getPort() != 0 && server.getPort() != 443)
-        base += ":" + std::to_string(server.getPort());
-    std::string path = server.getPath();
-    if (!path.empty() && path.front() == '/')
-        path.erase(0, 1);
-    base += "/" + path;
+    std::string base = ServerBuilder(serviceId).secureAddress();
     if (base.back() != '/')
         base += '/';
     client.setUrl(base);

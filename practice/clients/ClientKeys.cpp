@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "foundation/constants/GlobalConstants.h"
-#include "foundation/constants/ReturnFileExtension.h"
+#include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
 

@@ -18,29 +18,29 @@ namespace Tax {
 // DeleteFlag. TEXT(name, limit): a text whose setter keeps at most limit
 // characters; INT32, UINT32, FLAG (bool), AMOUNT (int64), DATE (TaxDate) with
 // their defaults. The order and the limits fix the packed slot's size.
-#define TAX_CLIENT_REC_TEXTS(TEXT)                                                                        \
-    TEXT(CompanyName, 64) TEXT(FirstName, 25) TEXT(MiddleInitial, 2) TEXT(LastName, 25) TEXT(EinSsn, 12) \
-    TEXT(DateOfBirth, 11) TEXT(Occupation, 26) TEXT(SpouseFirstName, 25) TEXT(SpouseMiddleInitial, 2)     \
+#define TAX_CLIENT_REC_TEXTS(TEXT)                                                                         \
+    TEXT(CompanyName, 64) TEXT(FirstName, 25) TEXT(MiddleInitial, 2) TEXT(LastName, 25) TEXT(EinSsn, 12)   \
+    TEXT(DateOfBirth, 11) TEXT(Occupation, 26) TEXT(SpouseFirstName, 25) TEXT(SpouseMiddleInitial, 2)      \
     TEXT(SpouseLastName, 25) TEXT(SpouseEinSsn, 12) TEXT(SpouseDateOfBirth, 11) TEXT(SpouseOccupation, 26) \
     TEXT(Address1, 50) TEXT(Address2, 50) TEXT(Address3, 50) TEXT(AptNo, 11) TEXT(City, 50) TEXT(State, 3) \
     TEXT(Zip, 11) TEXT(Phone1, 14) TEXT(Phone2, 14) TEXT(Fax, 14) TEXT(Email, 71) TEXT(Notes, 239)         \
-    TEXT(Refund, 25) TEXT(StateRefund, 25) TEXT(ForeignCountry, 64) TEXT(ForeignProvince, 23)             \
-    TEXT(ForeignZip, 11) TEXT(CheckOutOwner, 256) TEXT(CheckOutFileName, 260) TEXT(FileName, 260)         \
+    TEXT(Refund, 25) TEXT(StateRefund, 25) TEXT(ForeignCountry, 64) TEXT(ForeignProvince, 23)              \
+    TEXT(ForeignZip, 11) TEXT(CheckOutOwner, 256) TEXT(CheckOutFileName, 260) TEXT(FileName, 260)          \
     TEXT(DateLastClickedSubmit, 12) TEXT(DateLastModified, 12) TEXT(EncryptedSSN, 35)
 
-#define TAX_CLIENT_REC_FLAGS(INT32, FLAG)                                                                  \
-    INT32(ReturnStatusID, -1) INT32(PayStatusID, -1) FLAG(Imported) FLAG(ItemizedDeductions)              \
-    FLAG(Depreciation) FLAG(FedEfiled) FLAG(StateEfiled) FLAG(UsedCapitalGainsTaxRates)                   \
+#define TAX_CLIENT_REC_FLAGS(INT32, FLAG)                                                    \
+    INT32(ReturnStatusID, -1) INT32(PayStatusID, -1) FLAG(Imported) FLAG(ItemizedDeductions) \
+    FLAG(Depreciation) FLAG(FedEfiled) FLAG(StateEfiled) FLAG(UsedCapitalGainsTaxRates)      \
     FLAG(SelfEmploymentClient) FLAG(DeleteFlag)
 
-#define TAX_CLIENT_REC_NUMBERS(INT32, UINT32, DATE, AMOUNT)                                                \
-    INT32(CheckOutStatus, 0) INT32(FilingStatus, 0) INT32(FilingType, 0) INT32(TaxBracket, 0)             \
-    UINT32(TaxpayerAge) UINT32(SpouseAge) INT32(PreparerID, 0) INT32(CheckOutPreparerID, 0)               \
-    INT32(ReturnType, 0) INT32(InvoiceNumber, 0) DATE(DateInvoiceDelivered) AMOUNT(Agi)                   \
-    AMOUNT(RefundAmount) AMOUNT(StateRefundAmount) AMOUNT(RefundEFiled) AMOUNT(BalanceDue) AMOUNT(Eic)    \
-    AMOUNT(UnderpaymentPenalty) AMOUNT(EstimatedTaxApplied) AMOUNT(EstimatedTaxQtr1)                      \
-    AMOUNT(EstimatedTaxQtr2) AMOUNT(EstimatedTaxQtr3) AMOUNT(EstimatedTaxQtr4) AMOUNT(SelfEmployment)     \
-    AMOUNT(PriorYearGrossBilling) AMOUNT(CurrentYearGrossBilling) AMOUNT(CurrentYearAmountPaid)           \
+#define TAX_CLIENT_REC_NUMBERS(INT32, UINT32, DATE, AMOUNT)                                            \
+    INT32(CheckOutStatus, 0) INT32(FilingStatus, 0) INT32(FilingType, 0) INT32(TaxBracket, 0)          \
+    UINT32(TaxpayerAge) UINT32(SpouseAge) INT32(PreparerID, 0) INT32(CheckOutPreparerID, 0)            \
+    INT32(ReturnType, 0) INT32(InvoiceNumber, 0) DATE(DateInvoiceDelivered) AMOUNT(Agi)                \
+    AMOUNT(RefundAmount) AMOUNT(StateRefundAmount) AMOUNT(RefundEFiled) AMOUNT(BalanceDue) AMOUNT(Eic) \
+    AMOUNT(UnderpaymentPenalty) AMOUNT(EstimatedTaxApplied) AMOUNT(EstimatedTaxQtr1)                   \
+    AMOUNT(EstimatedTaxQtr2) AMOUNT(EstimatedTaxQtr3) AMOUNT(EstimatedTaxQtr4) AMOUNT(SelfEmployment)  \
+    AMOUNT(PriorYearGrossBilling) AMOUNT(CurrentYearGrossBilling) AMOUNT(CurrentYearAmountPaid)        \
     AMOUNT(ChildTax) AMOUNT(AdditionalChildTax)
 
 class ClientRec {
@@ -50,12 +50,12 @@ public:
     static constexpr std::size_t kEncipheredSize = 2096;
     static std::size_t getRecordSize(bool enciphered) { return enciphered ? kEncipheredSize : kPackedSize; }
 
-#define TAX_CLIENT_TEXT_ACCESS(name, limit)                                         \
-    static constexpr std::size_t k##name##Limit = limit;                            \
-    const std::string& get##name() const { return m_##name; }                       \
+#define TAX_CLIENT_TEXT_ACCESS(name, limit)                   \
+    static constexpr std::size_t k##name##Limit = limit;      \
+    const std::string& get##name() const { return m_##name; } \
     void set##name(const std::string& value) { m_##name = value.substr(0, limit); }
-#define TAX_CLIENT_VALUE_ACCESS(name, type)              \
-    type get##name() const { return m_##name; }          \
+#define TAX_CLIENT_VALUE_ACCESS(name, type)     \
+    type get##name() const { return m_##name; } \
     void set##name(type value) { m_##name = value; }
 #define TAX_CLIENT_INT32_ACCESS(name, init) TAX_CLIENT_VALUE_ACCESS(name, std::int32_t)
 #define TAX_CLIENT_UINT32_ACCESS(name) TAX_CLIENT_VALUE_ACCESS(name, std::uint32_t)

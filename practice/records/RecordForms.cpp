@@ -176,6 +176,23 @@ void TrimNames(PreparerRec& r)
     for (std::string* name : {&r.FirstName, &r.MiddleInitial, &r.LastName, &r.FullName}) StrTrim(*name, " \t\r\n");
 }
 
+// The address and phones a preparer and a firm location both hold, in the
+// same order.
+template <typename A, typename R>
+void VisitAddress(A& a, R& r)
+{
+    a.Text("Addr1", r.Addr1);
+    a.Text("Addr2", r.Addr2);
+    a.Text("City", r.City);
+    a.Text("State", r.State);
+    a.Text("Zip", r.Zip);
+    a.Text("ForeignCountry", r.ForeignCountry);
+    a.Text("ForeignProvince", r.ForeignProvince);
+    a.Text("ForeignPostalCode", r.ForeignPostalCode);
+    a.Text("Phone1", r.Phone1);
+    a.Text("Phone2", r.Phone2);
+}
+
 template <typename A, typename R>
 void VisitPreparer(A& a, R& r, unsigned int v)
 {
@@ -193,16 +210,7 @@ void VisitPreparer(A& a, R& r, unsigned int v)
     a.OptionalId("LocationID", r.LocationID);
     if constexpr (A::kReading)
         if (!addressInFirmLocation) r.LocationID = -1;
-    a.Text("Addr1", r.Addr1);
-    a.Text("Addr2", r.Addr2);
-    a.Text("City", r.City);
-    a.Text("State", r.State);
-    a.Text("Zip", r.Zip);
-    a.Text("ForeignCountry", r.ForeignCountry);
-    a.Text("ForeignProvince", r.ForeignProvince);
-    a.Text("ForeignPostalCode", r.ForeignPostalCode);
-    a.Text("Phone1", r.Phone1);
-    a.Text("Phone2", r.Phone2);
+    VisitAddress(a, r);
     a.Text("ForeignPhone", r.ForeignPhone);
     a.Text("Fax", r.Fax);
     a.Text("Email", r.Email);
@@ -250,16 +258,7 @@ void VisitFirmLocation(A& a, R& r, unsigned int v)
         a.Text("EIN", r.EIN);
         a.Byte("SE", r.SE);
     }
-    a.Text("Addr1", r.Addr1);
-    a.Text("Addr2", r.Addr2);
-    a.Text("City", r.City);
-    a.Text("State", r.State);
-    a.Text("Zip", r.Zip);
-    a.Text("ForeignCountry", r.ForeignCountry);
-    a.Text("ForeignProvince", r.ForeignProvince);
-    a.Text("ForeignPostalCode", r.ForeignPostalCode);
-    a.Text("Phone1", r.Phone1);
-    a.Text("Phone2", r.Phone2);
+    VisitAddress(a, r);
     if (v >= 4) a.Text("ForeignPhone", r.ForeignPhone);
     a.Text("Fax", r.Fax);
     if constexpr (A::kReading) {
@@ -492,35 +491,35 @@ void VisitRights(A& a, R& r, unsigned int v)
 }
 
 // The four entry points of one record: version first, then its visit.
-#define TAX_RECORD_FORMS(Record, Visit)                                             \
-    BinaryOutArchive& operator<<(BinaryOutArchive& out, const Record& r)            \
-    {                                                                               \
-        out.saveUInt(Record::kClassVersion);                                        \
-        BinaryWriter a{out};                                                        \
-        Visit(a, r, Record::kClassVersion);                                         \
-        return out;                                                                 \
-    }                                                                               \
-    BinaryInArchive& operator>>(BinaryInArchive& in, Record& r)                     \
-    {                                                                               \
-        const unsigned int v = ReadVersion<Record>(in);                             \
-        BinaryReader a{in};                                                         \
-        Visit(a, r, v);                                                             \
-        return in;                                                                  \
-    }                                                                               \
-    Json::Value& operator<<(Json::Value& object, const Record& r)                   \
-    {                                                                               \
-        object[kRecordVersionName] = Json::UInt(Record::kClassVersion);             \
-        JsonWriter a{object};                                                       \
-        Visit(a, r, Record::kClassVersion);                                         \
-        return object;                                                              \
-    }                                                                               \
-    Json::Value& operator>>(Json::Value& object, Record& r)                         \
-    {                                                                               \
-        const Json::Value& source = object;                                         \
-        const unsigned int v = ReadVersion<Record>(source);                         \
-        JsonReader a{source};                                                       \
-        Visit(a, r, v);                                                             \
-        return object;                                                              \
+#define TAX_RECORD_FORMS(Record, Visit)                                  \
+    BinaryOutArchive& operator<<(BinaryOutArchive& out, const Record& r) \
+    {                                                                    \
+        out.saveUInt(Record::kClassVersion);                             \
+        BinaryWriter a{out};                                             \
+        Visit(a, r, Record::kClassVersion);                              \
+        return out;                                                      \
+    }                                                                    \
+    BinaryInArchive& operator>>(BinaryInArchive& in, Record& r)          \
+    {                                                                    \
+        const unsigned int v = ReadVersion<Record>(in);                  \
+        BinaryReader a{in};                                              \
+        Visit(a, r, v);                                                  \
+        return in;                                                       \
+    }                                                                    \
+    Json::Value& operator<<(Json::Value& object, const Record& r)        \
+    {                                                                    \
+        object[kRecordVersionName] = Json::UInt(Record::kClassVersion);  \
+        JsonWriter a{object};                                            \
+        Visit(a, r, Record::kClassVersion);                              \
+        return object;                                                   \
+    }                                                                    \
+    Json::Value& operator>>(Json::Value& object, Record& r)              \
+    {                                                                    \
+        const Json::Value& source = object;                              \
+        const unsigned int v = ReadVersion<Record>(source);              \
+        JsonReader a{source};                                            \
+        Visit(a, r, v);                                                  \
+        return object;                                                   \
     }
 
 template <typename A, typename R>

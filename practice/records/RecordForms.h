@@ -27,7 +27,7 @@
 
 namespace Tax {
 
-#define TAX_PRACTICE_RECORD_FORMS(Record)                                \
+#define TAX_PRACTICE_RECORD_FORMS(Record)                                 \
     BinaryOutArchive& operator<<(BinaryOutArchive& out, const Record& r); \
     BinaryInArchive& operator>>(BinaryInArchive& in, Record& r);          \
     Json::Value& operator<<(Json::Value& object, const Record& r);        \

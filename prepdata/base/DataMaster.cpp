@@ -26,6 +26,16 @@ void DataMaster::SetAccessInfo(const DataAccessInfo& info)
     session_.accessInfo = info;
 }
 
+int DataMaster::OpenFor(const std::string& callerName, std::int32_t logChannel, const xstring& path,
+                        std::int32_t accessMode, std::int32_t slot, bool doNotWait)
+{
+    DataAccessInfo info(callerName);
+    info.setAccessMode(accessMode);
+    info.setLogChannel(logChannel);
+    SetAccessInfo(info);
+    return Open(path, accessMode, slot, doNotWait);
+}
+
 int DataMaster::Open(const xstring& path, std::int32_t accessMode, std::int32_t slot, bool doNotWait)
 {
     const xstring held = DataFileSession::OpenPath(slot);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/strings/xstring.h"
@@ -36,6 +37,10 @@ public:
     DataMaster& operator=(const DataMaster&) = delete;
 
     void SetAccessInfo(const DataAccessInfo& info);
+    // SetAccessInfo with the caller's name, the mode and the log channel
+    // (DataLogChannel), then Open: how every local store opens its file.
+    int OpenFor(const std::string& callerName, std::int32_t logChannel, const xstring& path, std::int32_t accessMode,
+                std::int32_t slot, bool doNotWait);
     // 1 when the file is open in the slot, 0 otherwise. accessMode 1 read
     // only, 2 read and write; slot 0 to 4 (PrepFileSlot).
     int Open(const xstring& path, std::int32_t accessMode, std::int32_t slot, bool doNotWait);

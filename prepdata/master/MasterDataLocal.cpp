@@ -6,7 +6,7 @@
 #include "foundation/serial/BinaryFieldOperators.h"
 #include "foundation/strings/StrHelpers.h"
 #include "practice/records/RecordForms.h"
-#include "prepdata/base/PriorYearFolder.h"
+#include "prepdata/base/PrepDataPaths.h"
 #include "prepdata/base/StoredRecords.h"
 
 namespace Tax {
@@ -127,38 +127,26 @@ bool GetList(DataMaster& data, const char* key, std::vector<Record>& list)
 
 MasterDataLocal::MasterDataLocal(int accessMode, const std::string& callerName, bool doNotWait)
 {
-    OpenFile(GetMasterDataFilePath(), accessMode, callerName, PrepFileSlot::Master, doNotWait);
+    data_.OpenFor(callerName, DataLogChannel::MasterData, GetMasterDataFilePath(), accessMode, PrepFileSlot::Master,
+                  doNotWait);
 }
 
 MasterDataLocal::MasterDataLocal(const xstring& path, int accessMode, const std::string& callerName,
                                  bool doNotWait)
 {
-    OpenFile(path, accessMode, callerName, PrepFileSlot::MasterAtPath, doNotWait);
+    data_.OpenFor(callerName, DataLogChannel::MasterData, path, accessMode, PrepFileSlot::MasterAtPath, doNotWait);
 }
 
 MasterDataLocal::~MasterDataLocal() = default;
 
-void MasterDataLocal::OpenFile(const xstring& path, int accessMode, const std::string& callerName, int slot,
-                               bool doNotWait)
-{
-    DataAccessInfo info(callerName);
-    info.setAccessMode(accessMode);
-    info.setLogChannel(DataLogChannel::MasterData);
-    data_.SetAccessInfo(info);
-    data_.Open(path, accessMode, slot, doNotWait);
-}
-
 xstring MasterDataLocal::GetMasterDataFilePath()
 {
-    std::string folder;
-    Misc::GetClientDataPath(folder);
-    return folder + "pr16master.dat";
+    return PrepDataFilePath(kMasterFileName);
 }
 
 xstring MasterDataLocal::GetPriorYearMasterDataFilePath()
 {
-    const std::string folder = FindPriorYearPrepDataPath();
-    return folder.empty() ? xstring() : xstring(folder + "pr15master.dat");
+    return PriorYearPrepDataFilePath(kPriorYearMasterFileName);
 }
 
 bool MasterDataLocal::IsOpen()

@@ -101,7 +101,6 @@ public:
     bool CopyDataFile(const xstring& path);
 
 private:
-    void OpenFile(const xstring& path, int accessMode, const std::string& callerName, int slot, bool doNotWait);
 
     DataMaster data_;
 };

@@ -1,58 +1,39 @@
 #include "prepdata/masterforms/MasterFormsLocal.h"
 
-#include "foundation/misc/Misc.h"
-#include "prepdata/base/PriorYearFolder.h"
+#include "modules/product/ProductInfo.h"
+#include "prepdata/base/PrepDataPaths.h"
 #include "prepdata/masterforms/MasterFormsFlags.h"
 
 namespace Tax {
 
 MasterFormsLocal::MasterFormsLocal(int accessMode, const std::string& callerName, bool doNotWait)
 {
-    OpenFile(GetMasterFilePath(), accessMode, callerName, PrepFileSlot::Master, doNotWait);
+    data_.OpenFor(callerName, DataLogChannel::MasterData, GetMasterFilePath(), accessMode, PrepFileSlot::Master,
+                  doNotWait);
 }
 
 MasterFormsLocal::MasterFormsLocal(const xstring& path, int accessMode, const std::string& callerName,
                                    bool doNotWait)
 {
-    OpenFile(path, accessMode, callerName, PrepFileSlot::MasterAtPath, doNotWait);
+    data_.OpenFor(callerName, DataLogChannel::MasterData, path, accessMode, PrepFileSlot::MasterAtPath, doNotWait);
 }
 
 MasterFormsLocal::~MasterFormsLocal() = default;
 
-void MasterFormsLocal::OpenFile(const xstring& path, int accessMode, const std::string& callerName, int slot,
-                                bool doNotWait)
-{
-    DataAccessInfo info(callerName);
-    info.setAccessMode(accessMode);
-    info.setLogChannel(DataLogChannel::MasterData);
-    data_.SetAccessInfo(info);
-    data_.Open(path, accessMode, slot, doNotWait);
-}
-
 xstring MasterFormsLocal::GetMasterFilePath()
 {
-    std::string folder;
-    Misc::GetClientDataPath(folder);
-    return folder + "pr16master.dat";
+    return PrepDataFilePath(kMasterFileName);
 }
 
 xstring MasterFormsLocal::GetPriorYearMasterFilePath()
 {
-    const std::string folder = FindPriorYearPrepDataPath();
-    return folder.empty() ? xstring() : xstring(folder + "pr15master.dat");
+    return PriorYearPrepDataFilePath(kPriorYearMasterFileName);
 }
 
 std::string MasterFormsLocal::ReturnTypeName(int returnType)
 {
-    switch (returnType) {
-    case 1: return "1040";
-    case 2: return "1120S";
-    case 3: return "1120";
-    case 4: return "1065";
-    case 5: return "1041";
-    case 6: return "990";
-    default: return {};
-    }
+    const char* name = Tax::ReturnTypeName(returnType);
+    return name != nullptr ? name : "";
 }
 
 std::string MasterFormsLocal::FormDataKey(int returnType, const std::string& formName)

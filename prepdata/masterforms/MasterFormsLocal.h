@@ -48,7 +48,6 @@ public:
     bool MasterFormDataExists(int returnType, const std::string& formName) override;
 
 private:
-    void OpenFile(const xstring& path, int accessMode, const std::string& callerName, int slot, bool doNotWait);
     bool ReadPair(const std::string& dataKey, const std::string& mapKey, Bytes& data, Bytes& map);
     bool WritePair(const std::string& dataKey, const std::string& mapKey, const Bytes& data, const Bytes& map);
 

@@ -1,8 +1,8 @@
 #include "prepdata/offline/PrepOfflineDataMan.h"
 
-#include "foundation/misc/Misc.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/RecordForms.h"
+#include "prepdata/base/PrepDataPaths.h"
 #include "prepdata/base/StoredRecords.h"
 
 namespace Tax {
@@ -23,20 +23,15 @@ xstring CheckoutKey(int preparerId)
 
 PrepOfflineDataMan::PrepOfflineDataMan(int accessMode, const std::string& callerName, bool doNotWait)
 {
-    DataAccessInfo info(callerName);
-    info.setAccessMode(accessMode);
-    info.setLogChannel(DataLogChannel::MasterData);
-    data_.SetAccessInfo(info);
-    data_.Open(GetOfflineFilePath(), accessMode, PrepFileSlot::Offline, doNotWait);
+    data_.OpenFor(callerName, DataLogChannel::MasterData, GetOfflineFilePath(), accessMode, PrepFileSlot::Offline,
+                  doNotWait);
 }
 
 PrepOfflineDataMan::~PrepOfflineDataMan() = default;
 
 xstring PrepOfflineDataMan::GetOfflineFilePath()
 {
-    std::string folder;
-    Misc::GetClientDataPath(folder);
-    return folder + "pr16local.dat";
+    return PrepDataFilePath(kOfflineFileName);
 }
 
 bool PrepOfflineDataMan::IsOpen()

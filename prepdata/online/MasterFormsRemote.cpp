@@ -119,6 +119,37 @@ void WithCache(F&& work)
         work(*g_cache);
 }
 
+// A read through the scope's cache: a cached entry answers (its bytes only
+// when it exists); otherwise fetch() asks the service, and its answer, found
+// or not, is cached under the entry that slot() picks.
+template <typename Slot, typename Fetch>
+bool CachedRead(Slot slot, Fetch fetch, Bytes& data, Bytes& map)
+{
+    bool cached = false;
+    bool exists = false;
+    WithCache([&](MasterFormsCache& cache) {
+        if (const CachedMasterData* entry = slot(cache, false)) {
+            cached = true;
+            exists = entry->exists;
+            if (exists) {
+                data = entry->data;
+                map = entry->map;
+            }
+        }
+    });
+    if (cached)
+        return exists;
+    Bytes fetchedData;
+    Bytes fetchedMap;
+    const bool found = fetch(fetchedData, fetchedMap);
+    if (found) {
+        data = fetchedData;
+        map = fetchedMap;
+    }
+    WithCache([&](MasterFormsCache& cache) { *slot(cache, true) = {found, fetchedMap, fetchedData}; });
+    return found;
+}
+
 }  // namespace
 
 MasterFormsRemote::MasterFormsRemote(PrepApiClient& client, const std::string& year, int accessMode,
@@ -198,38 +229,28 @@ bool MasterFormsRemote::SaveMasterFormsFlags(int returnType, const MasterFormsFl
 bool MasterFormsRemote::GetMasterFormData(int returnType, const std::string& formName, Bytes& formData,
                                           Bytes& formMap)
 {
-    bool cached = false;
-    bool exists = false;
-    WithCache([&](MasterFormsCache& cache) {
-        const auto& forms = cache.forms[returnType];
-        if (auto found = forms.find(formName); found != forms.end()) {
-            cached = true;
-            exists = found->second.exists;
-            if (exists) {
-                formData = found->second.data;
-                formMap = found->second.map;
-            }
-        }
-    });
-    if (cached)
-        return exists;
-
-    MasterFormGroup group;
-    if (!GetDefaultMasterFormGroup(returnType, group))
-        return false;
-    Json::Value request(Json::objectValue);
-    request["MasterFormGroupID"] = group.MasterFormGroupID;
-    request["FormName"] = formName;
-    const auto reply = m_client.postForPreparer<FormReply>("POST", m_year, "Firm/GetMasterFormData", request);
-    const bool found = !reply.isError();
-    if (found) {
-        formData = reply.Value.FormData;
-        formMap = reply.Value.FormMap;
-    }
-    WithCache([&](MasterFormsCache& cache) {
-        cache.forms[returnType][formName] = {found, reply.Value.FormMap, reply.Value.FormData};
-    });
-    return found;
+    const auto slot = [&](MasterFormsCache& cache, bool make) -> CachedMasterData* {
+        auto& forms = cache.forms[returnType];
+        const auto found = forms.find(formName);
+        if (found != forms.end())
+            return &found->second;
+        return make ? &forms[formName] : nullptr;
+    };
+    const auto fetch = [&](Bytes& data, Bytes& map) {
+        MasterFormGroup group;
+        if (!GetDefaultMasterFormGroup(returnType, group))
+            return false;
+        Json::Value request(Json::objectValue);
+        request["MasterFormGroupID"] = group.MasterFormGroupID;
+        request["FormName"] = formName;
+        const auto reply = m_client.postForPreparer<FormReply>("POST", m_year, "Firm/GetMasterFormData", request);
+        if (reply.isError())
+            return false;
+        data = reply.Value.FormData;
+        map = reply.Value.FormMap;
+        return true;
+    };
+    return CachedRead(slot, fetch, formData, formMap);
 }
 
 bool MasterFormsRemote::SaveMasterFormData(int returnType, const std::string& formName, const Bytes& formData,
@@ -253,37 +274,27 @@ bool MasterFormsRemote::SaveMasterFormData(int returnType, const std::string& fo
 
 bool MasterFormsRemote::GetMasterModuleData(int returnType, Bytes& moduleData, Bytes& moduleMap)
 {
-    bool cached = false;
-    bool exists = false;
-    WithCache([&](MasterFormsCache& cache) {
-        if (auto found = cache.modules.find(returnType); found != cache.modules.end()) {
-            cached = true;
-            exists = found->second.exists;
-            if (exists) {
-                moduleData = found->second.data;
-                moduleMap = found->second.map;
-            }
-        }
-    });
-    if (cached)
-        return exists;
-
-    MasterFormGroup group;
-    if (!GetDefaultMasterFormGroup(returnType, group))
-        return false;
-    Json::Value request(Json::objectValue);
-    request["MasterFormGroupID"] = group.MasterFormGroupID;
-    const auto reply =
-        m_client.postForPreparer<ModuleReply>("POST", m_year, "Firm/GetMasterFormGroupModuleData", request);
-    const bool found = !reply.isError();
-    if (found) {
-        moduleData = reply.Value.ModuleData;
-        moduleMap = reply.Value.ModuleMap;
-    }
-    WithCache([&](MasterFormsCache& cache) {
-        cache.modules[returnType] = {found, reply.Value.ModuleMap, reply.Value.ModuleData};
-    });
-    return found;
+    const auto slot = [&](MasterFormsCache& cache, bool make) -> CachedMasterData* {
+        const auto found = cache.modules.find(returnType);
+        if (found != cache.modules.end())
+            return &found->second;
+        return make ? &cache.modules[returnType] : nullptr;
+    };
+    const auto fetch = [&](Bytes& data, Bytes& map) {
+        MasterFormGroup group;
+        if (!GetDefaultMasterFormGroup(returnType, group))
+            return false;
+        Json::Value request(Json::objectValue);
+        request["MasterFormGroupID"] = group.MasterFormGroupID;
+        const auto reply =
+            m_client.postForPreparer<ModuleReply>("POST", m_year, "Firm/GetMasterFormGroupModuleData", request);
+        if (reply.isError())
+            return false;
+        data = reply.Value.ModuleData;
+        map = reply.Value.ModuleMap;
+        return true;
+    };
+    return CachedRead(slot, fetch, moduleData, moduleMap);
 }
 
 bool MasterFormsRemote::SaveMasterModuleData(int returnType, const Bytes& moduleData, const Bytes& moduleMap)

@@ -5,7 +5,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "practice/records/RecordForms.h"
-#include "prepdata/base/PriorYearFolder.h"
+#include "prepdata/base/PrepDataPaths.h"
 #include "prepdata/base/StoredRecords.h"
 
 namespace Tax {
@@ -34,25 +34,16 @@ bool ReadOrDefault(DataMaster& data, const char* key, Record& prefs)
 
 LocalDataLocal::LocalDataLocal(int accessMode, const std::string& callerName, bool doNotWait)
 {
-    OpenFile(GetPrefsFilePath(), accessMode, callerName, PrepFileSlot::Prefs, doNotWait);
+    data_.OpenFor(callerName, DataLogChannel::LocalData, GetPrefsFilePath(), accessMode, PrepFileSlot::Prefs,
+                  doNotWait);
 }
 
 LocalDataLocal::LocalDataLocal(const xstring& path, int accessMode, const std::string& callerName, bool doNotWait)
 {
-    OpenFile(path, accessMode, callerName, PrepFileSlot::PrefsAtPath, doNotWait);
+    data_.OpenFor(callerName, DataLogChannel::LocalData, path, accessMode, PrepFileSlot::PrefsAtPath, doNotWait);
 }
 
 LocalDataLocal::~LocalDataLocal() = default;
-
-void LocalDataLocal::OpenFile(const xstring& path, int accessMode, const std::string& callerName, int slot,
-                              bool doNotWait)
-{
-    DataAccessInfo info(callerName);
-    info.setAccessMode(accessMode);
-    info.setLogChannel(DataLogChannel::LocalData);
-    data_.SetAccessInfo(info);
-    data_.Open(path, accessMode, slot, doNotWait);
-}
 
 xstring LocalDataLocal::GetUserFileStem()
 {
@@ -68,15 +59,12 @@ xstring LocalDataLocal::GetUserFileStem()
 
 xstring LocalDataLocal::GetPrefsFilePath()
 {
-    std::string folder;
-    Misc::GetClientDataPath(folder);
-    return folder + GetUserFileStem() + ".dat";
+    return PrepDataFilePath(GetUserFileStem() + ".dat");
 }
 
 xstring LocalDataLocal::GetPriorYearPrefsFilePath()
 {
-    const std::string folder = FindPriorYearPrepDataPath();
-    return folder.empty() ? xstring() : xstring(folder + GetUserFileStem() + ".dat");
+    return PriorYearPrepDataFilePath(GetUserFileStem() + ".dat");
 }
 
 bool LocalDataLocal::IsOpen()

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "online/http/ServerMode.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/FakeServer.h"
 
@@ -129,6 +131,15 @@ protected:
     QueueDispatcher dispatcher;
     PrepApiClient client{service.BaseAddress()};
 };
+
+TEST(PrepClientAddress, ServiceOfTheConfigurationWhenNoneIsGiven)
+{
+    TestSupport::FakeAppServices app;
+    app.Set("SERVICEADDRESS", "37", "127.0.0.1:8443");
+    ServerMode::instance().readAgain();
+    EXPECT_EQ("https://127.0.0.1:8443/prep-api", PrepApiClient().baseAddress());
+    ServerMode::instance().readAgain();
+}
 
 TEST_F(PrepClient, CallCarriesPathHeadersAndTheSessionIds)
 {
@@ -456,6 +467,70 @@ TEST_F(PrepClient, GoingOfflineWakesAWaitingWorker)
     client.setOffline(true);
     worker.join();
     EXPECT_EQ(kPrepSignInOffline, outcome);
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingWatcher : IPrepSessionWatcher {
+    void OnTokenChanged(const std::string& authorization, std::chrono::steady_clock::time_point expiry) override
+    {
+        tokens.emplace_back(authorization, expiry);
+    }
+    void OnSignedIn() override { ++signIns; }
+    void OnUserActivity() override { ++activity; }
+    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> tokens;
+    int signIns = 0;
+    int activity = 0;
+};
+
+TEST_F(PrepClient, SessionWatcherHearsOfEveryTokenSignInAndActivity)
+{
+    SignInNow();
+    RecordingWatcher watcher;
+    client.attachSessionThread(&watcher);
+    ASSERT_EQ(1u, watcher.tokens.size()) << "attaching hands over the token at once";
+    EXPECT_EQ(client.getAuthorization(), watcher.tokens[0].first);
+    EXPECT_EQ(clock.now + PrepApiClient::kTokenLifetime, watcher.tokens[0].second);
+
+    clock.now += std::chrono::minutes(3);
+    client.postForPreparer<Json::Value>("POST", "2016", "Firm/GetFirm");
+    ASSERT_EQ(2u, watcher.tokens.size());
+    EXPECT_EQ("Bearer " + service.CurrentToken(), watcher.tokens[1].first) << "the reply's renewal";
+    EXPECT_EQ(clock.now + PrepApiClient::kTokenLifetime, watcher.tokens[1].second);
+
+    client.requestSignIn(kPrepReasonSessionLimit, "2016", true);
+    EXPECT_EQ(1, watcher.signIns);
+    signIn.outcome = kPrepSignInAbandoned;
+    client.requestSignIn(kPrepReasonSessionLimit, "2016", true);
+    EXPECT_EQ(1, watcher.signIns) << "an abandoned sign-in is none";
+    EXPECT_EQ("", watcher.tokens.back().first);
+
+    client.touchActivity();
+    EXPECT_EQ(1, watcher.activity);
+    client.attachSessionThread(nullptr);
+    client.touchActivity();
+    EXPECT_EQ(1, watcher.activity);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrepClient, ReplyBoundIsRaisedOnlyForTheMasterFormList)
+{
+    service.SetCheckTokens(false);
+    service.Server().SetHandler(nullptr);
+    const std::string big = R"([{"FormData":")" + std::string(9u << 20, 'A') + R"("}])";
+    service.Server().Answer("POST", "/prep-api/api/2016/Firm/GetEinInfoList", FakeReply::Json(big));
+    service.Server().Answer("POST", "/prep-api/api/2016/Firm/GetMasterFormDataList", FakeReply::Json(big));
+
+    const auto einBook = client.postForPreparer<std::vector<Json::Value>>("POST", "2016", "Firm/GetEinInfoList");
+    EXPECT_EQ(kPrepCodeTransportFailure, einBook.GetCode()) << "past 8 MiB";
+    const auto forms = client.postForPreparer<std::vector<Json::Value>>("POST", "2016", "Firm/GetMasterFormDataList");
+    EXPECT_FALSE(forms.isError()) << forms.GetMessage();
+    EXPECT_EQ(1u, forms.Value.size());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
+#include "prepdata/base/PrepDataPaths.h"
 #include "prepdata/base/PriorYearFolder.h"
 #include "prepdata/base/PriorYearSettings.h"
 #include "tests/support/TestEnvironment.h"
@@ -65,6 +66,13 @@ TEST_F(PriorYearFolderTest, AnIniFolderGetsItsSeparatorAndClientData)
     EXPECT_EQ(Tax::GetPriorYearPrepDataPath(1), "");
     EXPECT_EQ(Tax::GetPriorYearPrepDataPath(9), "") << "a type outside the table";
     EXPECT_EQ(Tax::FindPriorYearPrepDataPath(), "/opt/q15/1065/Client Data/") << "1065 comes before 1120S";
+    EXPECT_EQ(Tax::PriorYearPrepDataFilePath(Tax::kPriorYearMasterFileName),
+              "/opt/q15/1065/Client Data/pr15master.dat");
+}
+
+TEST_F(PriorYearFolderTest, NoFolderMeansNoFileToImport)
+{
+    EXPECT_EQ(Tax::PriorYearPrepDataFilePath(Tax::kPriorYearMasterFileName), "");
 }
 
 }  // namespace

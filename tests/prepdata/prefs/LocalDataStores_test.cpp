@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "foundation/misc/Misc.h"
 #include "practice/records/PreferenceRecords.h"
@@ -72,6 +73,29 @@ TEST_F(LocalDataTest, WhatTheCacheHoldsReachesTheFileAndComesBack)
     LoadLocalDataCacheFromStore("LocalDataTest");
     ASSERT_TRUE(CreateLocalDataMan(1, "LocalDataTest", false)->GetPrepPrefs(read));
     EXPECT_EQ(read.AutoAttachStates, (std::vector<std::string>{"CA", "NY"}));
+}
+
+TEST_F(LocalDataTest, AReaderOnAnotherThreadSeesOnlyWholeRecords)
+{
+    // The client list's worker reads while the user-interface thread saves.
+    PrepPrefsRec one;
+    one.AutoAttachStates.assign(40, std::string(64, 'a'));
+    PrepPrefsRec two;
+    two.AutoAttachStates.assign(3, std::string(200, 'b'));
+    two.ShowTips = 0;
+    auto cache = CreateLocalDataMan(2, "LocalDataTest", false);
+    ASSERT_TRUE(cache->SavePrepPrefs(one));
+    std::thread writer([&cache, &one, &two] {
+        for (int i = 0; i < 3000; ++i) cache->SavePrepPrefs(i % 2 != 0 ? one : two);
+    });
+    int torn = 0;
+    for (int i = 0; i < 3000; ++i) {
+        PrepPrefsRec read;
+        CreateLocalDataMan(1, "LocalDataTest", false)->GetPrepPrefs(read);
+        if (!(read == one) && !(read == two)) ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
 }
 
 TEST(LocalDataFileStem, TheSameUserAlwaysGetsTheSameUnreadableName)
