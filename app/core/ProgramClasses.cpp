@@ -136,7 +136,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     // The practice's master forms fill every new return of the preparer edition.
     theModuleManager.SetNewReturnFormsHook([](CTaxModuleManager& host) {
         const Tax::QuorinProductInfo* product = host.GetProductInfo();
-        if (product == nullptr || !product->isPreparer()) return;
+        if (product == nullptr || !product->isPreparer() || !Tax::MasterFormsMayBeStored()) return;
         // Read and write: master forms of another module version are
         // rewritten before they are transferred.
         const std::unique_ptr<Tax::MasterFormsMan> practice =

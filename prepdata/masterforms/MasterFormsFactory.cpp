@@ -1,5 +1,7 @@
 #include "prepdata/masterforms/MasterFormsFactory.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "foundation/log/ILogger.h"
@@ -35,6 +37,13 @@ RemoteCreatorSlot<MasterFormsMan>& Creators()
 RemoteMasterFormsCreator SetRemoteMasterFormsCreator(RemoteMasterFormsCreator creator)
 {
     return Creators().Set(std::move(creator));
+}
+
+bool MasterFormsMayBeStored()
+{
+    if (AppServices().IsPrepOnline()) return true;
+    std::error_code error;
+    return std::filesystem::exists(MasterFormsLocal::GetMasterFilePath().c_str(), error);
 }
 
 std::unique_ptr<MasterFormsMan> CreateMasterFormsMan(int accessMode, const std::string& callerName, bool doNotWait)

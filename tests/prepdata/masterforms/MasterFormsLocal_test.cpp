@@ -142,6 +142,17 @@ TEST_F(MasterFormsLocalTest, NothingAnswersWhenTheFileCannotOpen)
     EXPECT_FALSE(store.GetMasterModuleData(1, data, map));
 }
 
+TEST_F(MasterFormsLocalTest, ANewReturnAsksFirstSoNoMasterFileIsMadeForIt)
+{
+    EXPECT_FALSE(Tax::MasterFormsMayBeStored());
+    EXPECT_FALSE(std::filesystem::exists(PathOf("pr16master.dat")));
+    { MasterFormsLocal store(1, "MasterFormsLocalTest", false); }
+    EXPECT_TRUE(Tax::MasterFormsMayBeStored());
+    std::filesystem::remove(PathOf("pr16master.dat"));
+    app.SetPrepOnline(true);
+    EXPECT_TRUE(Tax::MasterFormsMayBeStored()) << "the online practice is asked";
+}
+
 // The online store as the online side would install it: a marker class.
 class MarkedStore final : public Tax::MasterFormsMan {
 public:
