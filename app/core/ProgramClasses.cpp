@@ -29,6 +29,8 @@
 #include "modules/masterforms/MasterForms.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
+#include "prepdata/online/MasterFormsRemote.h"
+#include "prepdata/online/RemoteStoreCreators.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
@@ -133,10 +135,16 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     static ProductBrowserContext browserContext;
     SetBrowserLaunchContext(&browserContext);
     ProgramStates::Install(app);
+    // An online practice's stores go through the application's session.
+    Tax::InstallRemoteStoreCreators();
     // The practice's master forms fill every new return of the preparer edition.
     theModuleManager.SetNewReturnFormsHook([](CTaxModuleManager& host) {
         const Tax::QuorinProductInfo* product = host.GetProductInfo();
         if (product == nullptr || !product->isPreparer() || !Tax::MasterFormsMayBeStored()) return;
+        // Online, one request brings every master form of the type for the
+        // whole fill.
+        Tax::MasterFormsRemoteCache scope;
+        Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(product->getReturnType());
         // Read and write: master forms of another module version are
         // rewritten before they are transferred.
         const std::unique_ptr<Tax::MasterFormsMan> practice =

@@ -7,6 +7,7 @@
 
 #include "document/passwords/ProgramPassword.h"
 #include "foundation/serial/JsonDocument.h"
+#include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
@@ -14,6 +15,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/masterforms/MasterForms.h"
+#include "platform/core/FileOps.h"
 #include "practice/records/RecordForms.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
@@ -153,6 +155,11 @@ std::string Seed(const std::string& description, CTaxModuleManager* host)
     // The practice's files open only once its storage is set up.
     Tax::AppServices().WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
     Tax::AppServices().WriteProfileInt("SETTINGS", "PREPONLINE", 0);
+
+    // A fresh home has no client data folder yet.
+    std::string folder;
+    MiscDesktop::GetClientDataPath(folder);
+    if (!platform::MakePrivateFolders(folder)) return "the practice's data folder " + folder + " could not be made";
 
     Tax::MasterDataLocal store(2, kCaller, false);
     if (!store.IsOpen()) return "the practice's master data file could not be opened";

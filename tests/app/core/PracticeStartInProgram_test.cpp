@@ -1,0 +1,100 @@
+// A practice kept on this computer, written by the seed tool through the
+// practice's stores, in the running program: the start asks for the program
+// password, refuses a wrong one, and a new 1040 return carries the practice's
+// preparer, firm options and master letter.
+#include <memory>
+#include <string>
+
+#include "document/passwords/CChkProgPswdDlg.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/product/ProductInfo.h"
+#include "practice/services/PreparerData.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/document/passwords/PasswordsTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+#include "tests/tools/SeedPractice/PracticeSeed.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+
+constexpr const char* kLetter = "Thank you for letting our firm prepare your return.";
+
+const std::string kPractice = std::string(R"({
+  "security": {"type": 1, "programPassword": "Ledger42"},
+  "firmOptions": {"Print1040": 1, "PrintPrepName": 1},
+  "preparers": [
+    {"FirstName": "Other", "LastName": "Preparer", "FullName": "Other Preparer"},
+    {"FirstName": "Test", "LastName": "Preparer", "FullName": "Test Preparer", "PTIN": "P01234567",
+     "Email": "test@example.com", "current": true}
+  ],
+  "masterForms": {"USWPREPMASTERLET": {"Body": ")") + kLetter + R"("}}
+})";
+
+class PracticeStartInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        // The program's own stores answer for the preparer, as they do in
+        // the program, not the fixture's settings-kept one.
+        Tax::SetPreparerData(nullptr);
+        // The practice's files open once its storage is set up.
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
+        app->Prep().ReadStorageSettings();
+        CTaxModuleManager seedHost;
+        ASSERT_EQ(seedHost.LoadFederal(1, ""), 1);
+        seedHost.GetFederalModule()->ResetForReturn();
+        const std::string error = SeedPractice::Seed(kPractice, &seedHost);
+        seedHost.UnloadAll();
+        ASSERT_EQ(error, "");
+
+        // A wrong password first: it is refused with the message, the
+        // dialog stays, and the right one (in another letter case) opens.
+        dialogs = std::make_unique<TestSupport::DialogScript>();
+        prompts = std::make_unique<TestSupport::PromptScript>();
+        dialogs->Expect("CChkProgPswdDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
+            PasswordsTest::Type(dialog, CChkProgPswdDlg::kPasswordEdit, "Ledger41");
+        });
+        prompts->Expect(CChkProgPswdDlg::kPasswordError, platform::IDOK);
+        dialogs->Expect("CChkProgPswdDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
+            PasswordsTest::Type(dialog, CChkProgPswdDlg::kPasswordEdit, "LEDGER42");
+        });
+    }
+
+    static std::string Named(const char* name)
+    {
+        return theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str();
+    }
+    static std::string OnForm(const char* form, const char* field)
+    {
+        return FormLocator(&theModuleManager, form, 1, true).GetText(field, 0).c_str();
+    }
+
+    std::unique_ptr<TestSupport::DialogScript> dialogs;
+    std::unique_ptr<TestSupport::PromptScript> prompts;
+};
+
+TEST_F(PracticeStartInProgram, ThePasswordOpensThePracticeAndANewReturnCarriesItsData)
+{
+    ASSERT_TRUE(theModuleManager.GetProductInfo()->isPreparer());
+    EXPECT_EQ(dialogs->Pending(), 0u) << "the start asked for the password twice";
+    EXPECT_FALSE(app->IsShutdownRequested());
+
+    NewReturn();
+    EXPECT_EQ(Named("PrepSign"), "Test Preparer") << "the current login's preparer, not the first one";
+    EXPECT_EQ(Named("PrepPTIN"), "P01234567");
+    EXPECT_EQ(OnForm("USWPREPINFO", "PrepName"), "Test Preparer") << "the preparer worksheet shows him";
+    EXPECT_EQ(theModuleManager.GetFederalModule()->GetFormManager()->GetNamedInt("Always1040"), 1)
+        << "the firm's options";
+    // The user opens the client letter.
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWPREPCLTR", 0, false}));
+    Pump();
+    EXPECT_EQ(OnForm("USWPREPCLTR", "Body"), kLetter) << "the client letter starts from the master letter";
+}
+
+}  // namespace
