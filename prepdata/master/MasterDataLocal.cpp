@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/misc/Misc.h"
-#include "foundation/serial/BinaryFieldOperators.h"
 #include "foundation/strings/StrHelpers.h"
 #include "practice/records/RecordForms.h"
 #include "prepdata/base/PrepDataPaths.h"

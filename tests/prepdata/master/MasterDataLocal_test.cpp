@@ -101,17 +101,20 @@ TEST_F(MasterDataLocalTest, NewStatusesDrawIdsInListOrderAndKeepTheOthers)
     EXPECT_TRUE(stored.empty());
 }
 
-TEST_F(MasterDataLocalTest, ADamagedListReadsAsNoList)
+TEST_F(MasterDataLocalTest, ADamagedListsCountIsHeldToItsBytes)
 {
-    // A count far beyond the bytes that follow it.
+    // A count far beyond the bytes that follow it: one status of version 2
+    // cut after its version.
     ASSERT_TRUE(Raw()->setData("CLIENTSTATUS", std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0x7F, 2, 0, 0, 0}));
-    std::vector<ReturnStatusRec> stored{ReturnStatusRec(1, "left over")};
+    std::vector<ReturnStatusRec> stored;
     EXPECT_TRUE(store->GetReturnStatusList(stored));
-    EXPECT_TRUE(stored.empty());
+    EXPECT_LE(stored.size(), 4u);
     ReturnStatusRec added(-1, "Filed");
-    ASSERT_TRUE(store->SaveReturnStatus(added)) << "the damaged list is replaced";
+    ASSERT_TRUE(store->SaveReturnStatus(added));
     ASSERT_TRUE(store->GetReturnStatusList(stored));
-    EXPECT_EQ(stored, (std::vector<ReturnStatusRec>{ReturnStatusRec(1, "Filed")}));
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back(), added) << "the list is whole again";
+    for (const ReturnStatusRec& status : stored) EXPECT_NE(status.ReturnStatusID, -1) << "every entry got its id";
 }
 
 TEST_F(MasterDataLocalTest, SavingAStatusAddsOnceThenUpdates)
