@@ -49,6 +49,7 @@
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
 #include "prepdata/masterforms/MasterFormsFlags.h"
+#include "prepdata/einbook/EinInfo.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
 #include "store/refund/IRefundSource.h"
@@ -285,6 +286,26 @@ void Texts()
                   "&txtDate_3=&txtDescr_3=&txtAmount_3=&txtImported_3=0"));
     Seed("details_post", "huge-row-count", FromText("cmdAction=/save&nRows=2147483647&txtAmount_999999=-99999999999999"));
     Seed("details_post", "close", FromText("cmdAction=%2FcloseDetails%26assocCount%3D2"));
+}
+
+void EinBook()
+{
+    EinInfo payer;
+    payer.Ein = "12-3456789";
+    payer.AddrType1 = {"Acme Tools", "1 Main St", "Springfield", "IL", "62701", "CA", "ON", "K1A 0B1"};
+    payer.AddrType2 = {"Acme Credit", "PO Box 9", "Springfield, IL 62701"};
+    Seed("ein_book_record", "default-entry", EinInfoForm::ToBinary(EinInfo{}));
+    Seed("ein_book_record", "both-addresses", EinInfoForm::ToBinary(payer));
+    const Bytes whole = EinInfoForm::ToBinary(payer);
+    Seed("ein_book_record", "cut-in-a-text", Bytes(whole.begin(), whole.begin() + 20));
+    Tax::JsonDocument one;
+    one.Root() = EinInfoForm::ToJson(payer);
+    Seed("ein_book_record", "json-entry", FromText(one.ToString()));
+    Tax::JsonDocument list;
+    list.Root() = Json::Value(Json::arrayValue);
+    list.Root().append(EinInfoForm::ToJson(payer));
+    list.Root().append(EinInfoForm::ToJson(EinInfo{}));
+    Seed("ein_book_record", "json-list", FromText(list.ToString()));
 }
 
 void Records()
@@ -593,6 +614,7 @@ int main(int argc, char** argv)
     Crypto();
     Texts();
     Records();
+    EinBook();
     PracticeRecords();
     Refunds();
     Modules();

@@ -63,6 +63,10 @@ CFormWnd::CFormWnd(QWidget* parent) : QAbstractScrollArea(parent), Window(this)
 
 CFormWnd::~CFormWnd()
 {
+    // The entry lets the copy go as a close does (its payers learned) while
+    // the copy is still there.
+    if (entry_)
+        entry_->OnCloseCopy(*this);
     ForgetCopy();
 }
 

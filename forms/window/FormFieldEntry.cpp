@@ -33,6 +33,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
+#include "prepdata/einbook/CPrepEinInfo.h"
 #include "store/refund/RefundSnapshot.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -357,8 +358,11 @@ bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
     std::string message;
     switch (record->type) {
     case RecordType::DataField:
-        if (editItem_ == item)
+        if (editItem_ == item) {
             accepted = LeaveDataField(field, commit, message);
+            if (accepted && commit)
+                FillPayerFromEinBook(field);
+        }
         window_.viewport()->update(edit_->geometry().adjusted(-1, -1, 1, 1));
         break;
     case RecordType::OptionField:
@@ -804,8 +808,27 @@ bool FormFieldEntry::OverlayShowsItem(const CFormWnd&, int item) const
     return edit_ != nullptr && edit_->isVisible() && editItem_ == item;
 }
 
+bool FormFieldEntry::KeepsEinBook() const
+{
+    const int type = Tax::AppServices().GetReturnType();
+    return window_.HasPayerField() && (type == Tax::ReturnType::Form1040 || type == Tax::ReturnType::Form1041);
+}
+
+void FormFieldEntry::FillPayerFromEinBook(ICalcField* field)
+{
+    CTaxModuleManager* host = window_.GetModuleHost();
+    if (field == nullptr || host == nullptr || field->GetKind() != FieldKind::Ein || !KeepsEinBook())
+        return;
+    // The stored text, not the editor's: a masked number is no EIN.
+    if (CPrepEinInfo::FillFormFromEinBook(*host, window_.GetFormCopy(), field, ""))
+        Stored();
+}
+
 void FormFieldEntry::OnCloseCopy(CFormWnd&)
 {
+    // A window in a window of its own (a dialog host) leaves the book alone.
+    if ((window_.Settings().hostFlags & 8) == 0 && window_.CheckCopy() && KeepsEinBook())
+        CPrepEinInfo::SaveEinInfoFromForm(window_.GetFormCopy());
     HideEntryHint();
     detailsButtons_->hide();
     edit_->hide();

@@ -90,6 +90,11 @@ public:
 
 private:
     bool LeaveDataField(ICalcField* field, bool commit, std::string& message);
+    // The EIN book serves this window's payers: a form with a payer id
+    // field, in a 1040 or 1041 return.
+    bool KeepsEinBook() const;
+    // A payer id field left: its payer's name and address from the book.
+    void FillPayerFromEinBook(ICalcField* field);
     bool StoreChoice(ICalcField* field);
     void ToggleChoice(const FormLayout::Record& record, ICalcField* field);
     void Stored();

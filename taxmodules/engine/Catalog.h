@@ -105,6 +105,10 @@ struct CatalogNamed {
     std::string field;
     // Row selects the row of the first copy instead of the copy.
     bool byRow = false;
+    // The copy is named by its copy number (a link field of one copy, such
+    // as a payer's name the EIN book reads), always at `row`.
+    bool byNumber = false;
+    std::uint16_t row = 0;
 };
 
 struct Catalog {

@@ -162,14 +162,14 @@ std::uint32_t GetBits(const Json::Value& object, const char* name, const std::st
     return one(value);
 }
 
-void CheckName(const std::string& name, const std::string& where)
+void CheckName(const std::string& name, const std::string& where, bool underscores = false)
 {
     if (name.empty())
         Fail(where, "the name is empty");
     if (name.size() > 63)
         Fail(where, "the name \"" + name + "\" is longer than 63 characters");
     for (char c : name)
-        if (c == '_' || c == '.' || c == '|' || static_cast<unsigned char>(c) <= ' ')
+        if ((c == '_' && !underscores) || c == '.' || c == '|' || static_cast<unsigned char>(c) <= ' ')
             Fail(where, "the name \"" + name + "\" may not contain \"_\", \".\", \"|\" or blanks");
 }
 
@@ -703,7 +703,7 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
                 Fail(at, "must be an object");
             CatalogNamed entry;
             if (!item["form"].isNull() || !item["field"].isNull()) {
-                CheckMembers(item, at, {"name", "form", "field", "by"});
+                CheckMembers(item, at, {"name", "form", "field", "by", "row"});
                 entry.name = GetString(item, "name", at, true);
                 entry.form = GetString(item, "form", at, true);
                 entry.field = GetString(item, "field", at, true);
@@ -715,11 +715,17 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
                 valuesForm.fields.push_back(std::move(field));
                 valueFieldIds.push_back(false);
             }
-            CheckName(entry.name, at);
             const std::string by = GetString(item, "by", at);
-            if (!by.empty() && by != "copy" && by != "row")
-                Fail(at, "\"by\" is \"copy\" or \"row\"");
+            // A link field's name ("EIN_W2_Name") binds a field of a form and
+            // never becomes a field of its own, so it may hold "_".
+            CheckName(entry.name, at, by == "number");
+            if (!by.empty() && by != "copy" && by != "row" && by != "number")
+                Fail(at, "\"by\" is \"copy\", \"row\" or \"number\"");
             entry.byRow = by == "row";
+            entry.byNumber = by == "number";
+            entry.row = static_cast<std::uint16_t>(GetInt(item, "row", at, 0, 0, 998));
+            if (entry.row != 0 && !entry.byNumber)
+                Fail(at, "\"row\" goes only with \"by\": \"number\"");
             if (!namedNames.insert(AsciiUpper(entry.name)).second)
                 Fail(at, "the named value \"" + entry.name + "\" is used twice");
             catalog.named.push_back(std::move(entry));
@@ -759,8 +765,11 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
             const CatalogForm* form = FindForm(catalog, entry.form);
             if (form == nullptr)
                 Fail("named " + entry.name, "no form \"" + entry.form + "\"");
-            if (FindField(*form, entry.field) == nullptr)
+            const CatalogField* field = FindField(*form, entry.field);
+            if (field == nullptr)
                 Fail("named " + entry.name, "no field \"" + entry.field + "\" on form \"" + entry.form + "\"");
+            if (entry.row >= field->rows)
+                Fail("named " + entry.name, "row " + std::to_string(entry.row) + " past the field's rows");
         }
 
         const Json::Value& lists = root["printLists"];
@@ -958,6 +967,10 @@ std::string CatalogJson::Write(const Catalog& catalog)
         n["field"] = entry.field;
         if (entry.byRow)
             n["by"] = "row";
+        if (entry.byNumber)
+            n["by"] = "number";
+        if (entry.row != 0)
+            n["row"] = entry.row;
         named.append(n);
     }
     root["named"] = named;

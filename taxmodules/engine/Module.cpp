@@ -367,6 +367,12 @@ Field* Module::NamedField(std::string_view name, int which) const
         return nullptr;
     if (named->byRow)
         return FieldAt(named->form, named->field, 1, which <= 0 ? 0 : which - 1);
+    if (named->byNumber) {
+        for (FormCopy* copy : Copies(named->form))
+            if (copy->Number() == which)
+                return copy->FieldNamed(named->field, named->row);
+        return nullptr;
+    }
     return FieldAt(named->form, named->field, which <= 1 ? 1 : which, 0);
 }
 

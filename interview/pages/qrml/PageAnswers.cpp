@@ -20,6 +20,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "prepdata/einbook/CPrepEinInfo.h"
 
 namespace {
 
@@ -299,6 +300,15 @@ Forms::EntryResult PageAnswers::StoreText(const ResolvedField& target, const std
     const std::string told =
         text.empty() && field.HasFlag(Flag::DefaultCalc) != 0 ? ValueText(target.copy, &field) : text;
     TellChanged(target, told.c_str(), 0);
+    // A payer's EIN brings the payer's name and address from the EIN book
+    // while the form holds none yet.
+    if (field.GetKind() == CalcModule::FieldKind::Ein &&
+        CPrepEinInfo::FillFormFromEinBook(host_, target.copy, &field, "") && pageHost_ != nullptr) {
+        FieldChangeNotice notice;
+        notice.field = &field;
+        notice.formId = target.copy->GetFormId();
+        pageHost_->FieldChanged(notice, 3);
+    }
     RecordRefundChange();
     return result;
 }

@@ -77,6 +77,15 @@ protected:
     }
     void TearDown() override
     {
+        EndProgram();
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        platform::SetWindowsDirectory("");
+    }
+
+    // Ends the program as its exit does; the folders and settings stay.
+    void EndProgram()
+    {
         if (app)
             app->ExitInstance();
         app.reset();
@@ -84,9 +93,6 @@ protected:
         theDataManager.Close(true);
         for (int id : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906})
             platform::ui::MenuResources::Unregister(id);
-        platform::SetProgramDirectory("");
-        platform::SetSettingsRoot({});
-        platform::SetWindowsDirectory("");
     }
 
     static void Pump()

@@ -32,11 +32,14 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/Window.h"
+#include "prepdata/einbook/EINDataLocal.h"
 #include "store/refund/RefundSnapshot.h"
 #include "tests/forms/support/FakeCalcField.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TestEnvironment.h"
 #include "view/controls/CDIBButton.h"
 
 namespace {
@@ -441,6 +444,93 @@ TEST_F(FieldEntryTest, TheFormTitleReachesTheMainWindowAsText)
     EXPECT_EQ(main.titles.back(), window->GetTitle());
     EXPECT_EQ(main.titles.back(), "Federal Form W-2");
     window->SetMainWindow(nullptr);
+}
+
+// The EIN book on the form window: a book of one payer in a private folder.
+class EinBookEntryTest : public FieldEntryTest {
+protected:
+    void SetUp() override
+    {
+        app.Set("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("book").string() + "/");
+        FieldEntryTest::SetUp();
+        EinInfo payer;
+        payer.Ein = "12-3456789";
+        payer.AddrType1.Name = "Acme Tools";
+        payer.AddrType1.City = "Springfield";
+        EINDataLocal book(EINDataLocal::kReadWrite, "test");
+        ASSERT_TRUE(book.SaveEinInfo(payer));
+    }
+    static std::string Learned(const std::string& ein)
+    {
+        EinInfo out;
+        EINDataLocal book(EINDataLocal::kReadOnly, "test");
+        book.GetEinInfo(ein, out);
+        return out.AddrType1.Name;
+    }
+    std::string Text(const char* form, const char* name)
+    {
+        char text[256] = {};
+        Field(form, name)->GetText(text, sizeof text);
+        return text;
+    }
+
+    TestSupport::FakeAppServices app;
+};
+
+TEST_F(EinBookEntryTest, TabOutOfTheEinFillsItsPayerInIndividualAndFiduciaryReturnsOnly)
+{
+    struct Case {
+        const char* name;
+        int returnType;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"1040", Tax::ReturnType::Form1040, true},   {"1041", Tax::ReturnType::Form1041, true},
+        {"1065", Tax::ReturnType::Form1065, false},  {"1120S", Tax::ReturnType::Form1120S, false},
+        {"990", Tax::ReturnType::Form990, false},    {"no return", Tax::ReturnType::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.SetReturnType(c.returnType);
+        Show("USDW2", "EIN");
+        Field("USDW2", "EmpName")->SetText("");
+        Field("USDW2", "EmpCity")->SetText("");
+        Field("USDW2", "EIN")->SetText("");
+        Show("USDW2", "EIN");
+        const int before = host.Count(WindowMessage::ValuesChanged);
+        Type("12-3456789");
+        Tab();
+        EXPECT_EQ(Text("USDW2", "EIN"), "12-3456789");
+        EXPECT_EQ(Text("USDW2", "EmpName"), c.fills ? "Acme Tools" : "");
+        EXPECT_EQ(Text("USDW2", "EmpCity"), c.fills ? "Springfield" : "");
+        EXPECT_GE(host.Count(WindowMessage::ValuesChanged), before + 1);
+    }
+}
+
+TEST_F(EinBookEntryTest, LettingTheCopyGoLearnsItsPayersButNotInADialogHost)
+{
+    app.SetReturnType(Tax::ReturnType::Form1040);
+    Show("USDW2", "EIN");
+    Field("USDW2", "EIN")->SetText("55-5555555");
+    Field("USDW2", "EmpName")->SetText("Dialog Co");
+    window->Settings().hostFlags |= 8;
+    window->SendMessage(WindowMessage::CloseCopy, 0, 0);
+    EXPECT_EQ(Learned("55-5555555"), "") << "a window in a window of its own";
+
+    // A copy that held nothing went with its window: each is a new one.
+    window->Settings().hostFlags &= ~8;
+    Show("USDW2", "EIN");
+    Field("USDW2", "EIN")->SetText("55-5555555");
+    Field("USDW2", "EmpName")->SetText("Closed Co");
+    window->SendMessage(WindowMessage::CloseCopy, 0, 0);
+    EXPECT_EQ(Learned("55-5555555"), "Closed Co");
+
+    Show("USDW2", "EIN");
+    Field("USDW2", "EIN")->SetText("55-5555555");
+    Field("USDW2", "EmpName")->SetText("Destroyed Co");
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(Learned("55-5555555"), "Destroyed Co");
 }
 
 }  // namespace

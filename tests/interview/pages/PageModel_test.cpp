@@ -13,8 +13,10 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "prepdata/einbook/EINDataLocal.h"
 #include "store/refund/RefundSnapshot.h"
 #include "tests/interview/pages/PagesFixture.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/LogCapture.h"
 
 namespace PagesTest {
@@ -193,6 +195,47 @@ TEST_F(PageModel, AMoneyAnswerRecalculatesTheReturnAndTellsTheRefundSnapshot)
     // snapshot recorded it.
     EXPECT_GT(real.FederalAmount("RefundOwe"), 0);
     EXPECT_EQ(before + 1, real.host.GetRefundSnapshot()->GetHistory().size());
+}
+
+// The EIN book on the interview's pages: the payer's EIN answered fills its
+// blank name and address and the view is told to show them (3); a name
+// answered first keeps the payer as typed.
+TEST_F(PageModel, AnEinAnswerFillsItsBlankPayerFromTheEinBook)
+{
+    TestSupport::FakeAppServices app;
+    app.Set("MASTERFORM", "PREPDATAPATH", (folder / "book").string() + "/");
+    std::filesystem::create_directories(folder / "book");
+    {
+        EINDataLocal book(EINDataLocal::kReadWrite, "test");
+        for (const char* ein : {"12-3456789", "98-7654321"}) {
+            EinInfo payer;
+            payer.Ein = ein;
+            payer.AddrType1.Name = std::string("Payer ") + ein;
+            payer.AddrType1.Zip = "62701";
+            ASSERT_TRUE(book.SaveEinInfo(payer));
+        }
+    }
+    const auto text = [this](const char* name) {
+        char buffer[64] = {};
+        FieldOf("USDW2", name)->GetText(buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+
+    real.AddFederalCopy("USDW2");
+    Show("W2Entry");
+    Type(ElementId("FTXT", "USDW2", "EmpName"), "Typed Name");
+    EXPECT_EQ("value:12-3456789", Type(ElementId("FTXT", "USDW2", "EIN"), "12-3456789"));
+    EXPECT_EQ("Typed Name", text("EmpName"));
+    EXPECT_EQ("", text("EmpZip"));
+    for (const auto& change : page.changes)
+        EXPECT_NE(3, change.wParam);
+
+    FieldOf("USDW2", "EmpName")->SetText("");
+    EXPECT_EQ("value:98-7654321", Type(ElementId("FTXT", "USDW2", "EIN"), "98-7654321"));
+    EXPECT_EQ("Payer 98-7654321", text("EmpName"));
+    EXPECT_EQ("62701", text("EmpZip"));
+    ASSERT_FALSE(page.changes.empty());
+    EXPECT_EQ(3, page.changes.back().wParam);
 }
 
 TEST_F(PageModel, ARefusedValueIsKeptOutWithItsMessage)

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/engine/SavedLayout.h"
 #include "tests/taxmodules/engine/EngineFixture.h"
@@ -80,6 +81,40 @@ TEST(StandInCatalogues, SavedLayoutChangesOnlyWithANewVersion)
     }
     for (const auto& [name, pin] : pins)
         EXPECT_TRUE(now.count(name) != 0) << name << " is pinned but gone: rewrite the pins";
+}
+
+// What the practice reads of every federal catalogue: the preparer's state
+// and foreign country as choices whose values are the two-letter codes a
+// return stores, and each payer link field bound by copy number to a field
+// of its form.
+TEST(StandInCatalogues, FederalModulesOfferThePreparersChoicesAndPayerLinks)
+{
+    for (const char* type : {"1040", "1041", "1065", "1120", "1120S", "990"}) {
+        SCOPED_TRACE(type);
+        Engine::Catalog catalog;
+        std::string error;
+        const std::filesystem::path file = std::filesystem::path(STANDIN_CATALOGS) / (std::string(type) + "_FEDERAL.json");
+        ASSERT_TRUE(Engine::CatalogJson::Parse(EngineTest::ReadFile(file), catalog, error)) << error;
+        for (const char* choice : {"PrepState", "PrepForeignCountry"}) {
+            const Engine::CatalogField* field = nullptr;
+            for (const Engine::CatalogForm& form : catalog.forms)
+                for (const Engine::CatalogField& f : form.fields)
+                    if (f.name == choice && form.name == "USNamedValues") field = &f;
+            ASSERT_NE(nullptr, field) << choice;
+            EXPECT_EQ(CalcModule::FieldKind::List, field->kind) << choice;
+            ASSERT_GE(field->items.size(), 5u) << choice;
+            for (const Engine::CatalogListItem& item : field->items)
+                EXPECT_EQ(2u, item.value.size()) << choice << " " << item.text;
+        }
+        int links = 0;
+        for (const Engine::CatalogNamed& named : catalog.named) {
+            if (named.name.rfind("EIN_", 0) != 0) continue;
+            ++links;
+            EXPECT_TRUE(named.byNumber) << named.name;
+        }
+        const bool payerForms = std::string(type) == "1040" || std::string(type) == "1041";
+        EXPECT_EQ(payerForms, links > 0);
+    }
 }
 
 }  // namespace
