@@ -10,6 +10,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
 #include "practice/services/PreparerData.h"
+#include "prepdata/masterforms/MasterFormsFactory.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/document/passwords/PasswordsTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -95,6 +96,34 @@ TEST_F(PracticeStartInProgram, ThePasswordOpensThePracticeAndANewReturnCarriesIt
     ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWPREPCLTR", 0, false}));
     Pump();
     EXPECT_EQ(OnForm("USWPREPCLTR", "Body"), kLetter) << "the client letter starts from the master letter";
+}
+
+TEST_F(PracticeStartInProgram, MasterFormsOfAnotherModuleVersionAreSavedAgainBeforeTheyFillANewReturn)
+{
+    const std::string current = theModuleManager.GetFederalModule()->GetVersion().c_str();
+    const auto storedVersion = [] {
+        Tax::MasterFormsMan::Bytes data;
+        Tax::MasterFormsMan::Bytes map;
+        const std::unique_ptr<Tax::MasterFormsMan> store = Tax::CreateMasterFormsMan(1, "PracticeStartInProgram", false);
+        if (!store->GetMasterModuleData(1, data, map)) return std::string("<none>");
+        return std::string(data.begin(), data.end());
+    };
+    {
+        // As an older federal module left them.
+        Tax::MasterFormsMan::Bytes data;
+        Tax::MasterFormsMan::Bytes map;
+        const std::unique_ptr<Tax::MasterFormsMan> store = Tax::CreateMasterFormsMan(2, "PracticeStartInProgram", false);
+        ASSERT_TRUE(store->GetMasterModuleData(1, data, map));
+        const std::string older = "FEDERAL 0.9 ACTIVE";
+        ASSERT_TRUE(store->SaveMasterModuleData(1, Tax::MasterFormsMan::Bytes(older.begin(), older.end()), map));
+    }
+    ASSERT_EQ(storedVersion(), "FEDERAL 0.9 ACTIVE");
+
+    NewReturn();
+    EXPECT_EQ(storedVersion(), current + " ACTIVE") << "saved again in the loaded module's layout";
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWPREPCLTR", 0, false}));
+    Pump();
+    EXPECT_EQ(OnForm("USWPREPCLTR", "Body"), kLetter) << "the converted master letter still fills the return";
 }
 
 }  // namespace
