@@ -9,18 +9,18 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
-#include "practice/services/PreparerData.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
 #include "tests/document/passwords/PasswordsTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
-#include "tests/tools/SeedPractice/PracticeSeed.h"
 
 namespace {
 
 using InterviewProgramTest::InterviewProgram;
+using SeededPracticeTest::Named;
 
 constexpr const char* kLetter = "Thank you for letting our firm prepare your return.";
 
@@ -41,18 +41,7 @@ protected:
 
     void BeforeStart() override
     {
-        // The program's own stores answer for the preparer, as they do in
-        // the program, not the fixture's settings-kept one.
-        Tax::SetPreparerData(nullptr);
-        // The practice's files open once its storage is set up.
-        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
-        app->Prep().ReadStorageSettings();
-        CTaxModuleManager seedHost;
-        ASSERT_EQ(seedHost.LoadFederal(1, ""), 1);
-        seedHost.GetFederalModule()->ResetForReturn();
-        const std::string error = SeedPractice::Seed(kPractice, &seedHost);
-        seedHost.UnloadAll();
-        ASSERT_EQ(error, "");
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, kPractice, true), "");
 
         // A wrong password first: it is refused with the message, the
         // dialog stays, and the right one (in another letter case) opens.
@@ -67,10 +56,6 @@ protected:
         });
     }
 
-    static std::string Named(const char* name)
-    {
-        return theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str();
-    }
     static std::string OnForm(const char* form, const char* field)
     {
         return FormLocator(&theModuleManager, form, 1, true).GetText(field, 0).c_str();

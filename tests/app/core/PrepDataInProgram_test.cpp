@@ -13,14 +13,15 @@
 #include "practice/records/PreparerRecords.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
-#include "tests/tools/SeedPractice/PracticeSeed.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using InterviewProgramTest::InterviewProgram;
+using SeededPracticeTest::Named;
 
 class PrepDataInProgram : public InterviewProgram {
 protected:
@@ -30,14 +31,10 @@ protected:
     // program's own stores answer for him.
     void BeforeStart() override
     {
-        Tax::SetPreparerData(nullptr);
-        // The practice's files open once its storage is set up.
-        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
-        app->Prep().ReadStorageSettings();
-        ASSERT_EQ(SeedPractice::Seed(R"({"firmOptions": {"Print1040": 1},
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({"firmOptions": {"Print1040": 1},
             "preparers": [{"FullName": "Ann B. Preparer", "PTIN": "P01234567", "Email": "ann@example.com",
                            "current": true}]})",
-                                     nullptr),
+                                                      false),
                   "");
     }
     // Changes the preparer's stored details, as the practice's windows do.
@@ -49,10 +46,6 @@ protected:
         preparer.FullName = fullName;
         preparer.Email = email;
         ASSERT_TRUE(store.UpdatePreparer(1, preparer));
-    }
-    static std::string Named(const char* name)
-    {
-        return theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str();
     }
     static std::string OnWorksheet(const char* field)
     {

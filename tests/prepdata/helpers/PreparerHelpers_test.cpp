@@ -16,7 +16,7 @@
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/prefs/LocalDataCache.h"
 #include "prepdata/prefs/LocalDataFactory.h"
-#include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/prepdata/support/SignedInFolder.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -36,22 +36,18 @@ private:
     Tax::IReturnRecords* previous;
 };
 
-class PreparerHelpers : public PrepDataTest::PrepDataFolder {
+class PreparerHelpers : public PrepDataTest::SignedInFolder {
 protected:
     void SetUp() override
     {
-        PrepDataFolder::SetUp();
-        savedUser = ::CurrentLocalUserName;
-        ::CurrentLocalUserName = "anna";
-        Tax::ResetLocalDataCache();
+        SignedInFolder::SetUp();
         // The holder lives in the firm preferences.
         SetHolder("");
     }
     void TearDown() override
     {
         while (PrepHelpers::MasterInfoClaimCount() > 0) PrepHelpers::checkInMasterInfo();
-        ::CurrentLocalUserName = savedUser;
-        Tax::ResetLocalDataCache();
+        SignedInFolder::TearDown();
     }
 
     static int AddPreparer(const std::string& first, const std::string& last, const std::string& full,
@@ -81,7 +77,6 @@ protected:
         ASSERT_TRUE(store.SaveMasterPrefs(prefs));
     }
 
-    std::string savedUser;
 };
 
 struct NameCase {

@@ -11,7 +11,7 @@
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/UserRights.h"
 #include "prepdata/master/MasterDataLocal.h"
-#include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/prepdata/support/SignedInFolder.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -47,16 +47,9 @@ const RightCase kCases[] = {
     {"UnknownUserRefusedWithoutMessage", true, 2, "carl", 3, true, false, false},
 };
 
-class LocalSecurity : public PrepDataTest::PrepDataFolder {
+class LocalSecurity : public PrepDataTest::SignedInFolder {
 protected:
-    void SetUp() override
-    {
-        PrepDataFolder::SetUp();
-        savedUser = ::CurrentLocalUserName;
-    }
-    void TearDown() override { ::CurrentLocalUserName = savedUser; }
-
-    void StorePractice(int securityType)
+    static void StorePractice(int securityType)
     {
         Tax::MasterDataLocal store(2, "UserSecurityTest", false);
         Tax::MasterPrefsRec prefs;
@@ -72,8 +65,6 @@ protected:
         clerk.userRights.ModifyDirectories = false;
         ASSERT_TRUE(store.AddUser(clerk));
     }
-
-    std::string savedUser;
 };
 
 class UserSecurity : public LocalSecurity, public testing::WithParamInterface<RightCase> {};

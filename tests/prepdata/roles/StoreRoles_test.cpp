@@ -14,26 +14,12 @@
 #include "prepdata/prefs/LocalDataFactory.h"
 #include "prepdata/roles/OfflineClientList.h"
 #include "prepdata/roles/StorePreparerData.h"
-#include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/prepdata/support/SignedInFolder.h"
 
 namespace {
 
-class StoreRoles : public PrepDataTest::PrepDataFolder {
+class StoreRoles : public PrepDataTest::SignedInFolder {
 protected:
-    void SetUp() override
-    {
-        PrepDataFolder::SetUp();
-        savedUser = ::CurrentLocalUserName;
-        ::CurrentLocalUserName = "anna";
-        Tax::ResetLocalDataCache();
-    }
-    void TearDown() override
-    {
-        ::CurrentLocalUserName = savedUser;
-        Tax::ResetLocalDataCache();
-    }
-
-    std::string savedUser;
     PrepRoles::StorePreparerData preparerData;
 };
 
