@@ -7,6 +7,7 @@
 #include "app/core/AppPractice.h"
 
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -23,10 +24,8 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
-#include "modules/interface/ICalcField.h"
-#include "modules/interface/ICalcForm.h"
-#include "modules/interface/IFormManager.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
@@ -36,6 +35,11 @@
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
+#include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/master/MasterDataLocal.h"
+#include "prepdata/online/PracticeApi.h"
+#include "prepdata/roles/OfflineClientList.h"
+#include "prepdata/roles/StorePreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CDoNotShowAgain.h"
 
@@ -52,7 +56,79 @@ constexpr int kNoConnectionCancel = 1;
 constexpr int kNoConnectionOffline = 2;
 constexpr int kNoConnectionRetry = 3;
 
+// The practice's stores answer through roles that hold nothing, so one of
+// each serves every application object of the process.
+PrepRoles::StorePreparerData& StorePreparer()
+{
+    static PrepRoles::StorePreparerData role;
+    return role;
+}
+
+PrepRoles::OfflineClientList& StoreClients()
+{
+    static PrepRoles::OfflineClientList role;
+    return role;
+}
+
+// Installs `mine` only where the default answers: a role installed on
+// purpose before start-up (a test's fake) stays. True when installed.
+template <class Role>
+bool InstallUnlessTaken(Role* (*install)(Role*), Role& (*installed)(), Role& mine)
+{
+    Role* previous = install(nullptr);
+    const bool free = previous == &installed();
+    install(free ? &mine : previous);
+    return free;
+}
+
+template <class Role>
+void UninstallIfMine(Role* (*install)(Role*), Role& (*installed)(), Role& mine)
+{
+    if (&installed() == &mine) install(nullptr);
+}
+
 }  // namespace
+
+AppPractice::AppPractice(CTaxApp& app) : app_(app) {}
+
+AppPractice::~AppPractice()
+{
+    if (sessionInstalled_ && Tax::PracticeApiClient() == prepApiClient_.get()) Tax::SetPracticeApiClient(nullptr);
+    if (!rolesInstalled_) return;
+    UninstallIfMine(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
+    UninstallIfMine(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
+}
+
+bool AppPractice::PracticeDataKept()
+{
+    if (IsStorageOnline()) return GetPrepApiClient().isTokenValid();
+    std::error_code error;
+    return std::filesystem::exists(Tax::MasterDataLocal::GetMasterDataFilePath().c_str(), error);
+}
+
+void AppPractice::InstallStoreRoles()
+{
+    if (rolesInstalled_ || !PracticeDataKept()) return;
+    rolesInstalled_ = true;
+    InstallUnlessTaken(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
+    InstallUnlessTaken(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
+    if (IsStorageOnline()) {
+        Tax::SetPracticeApiClient(&GetPrepApiClient());
+        sessionInstalled_ = true;
+    }
+}
+
+PrepApiClient& AppPractice::GetPrepApiClient()
+{
+    if (!prepApiClient_) prepApiClient_ = std::make_unique<PrepApiClient>();
+    return *prepApiClient_;
+}
+
+Tax::IPracticeSecurity* AppPractice::Security()
+{
+    if (practiceSecurity_ != nullptr) return practiceSecurity_;
+    return rolesInstalled_ ? &storeSecurity_ : nullptr;
+}
 
 // --- the practice storage and its sign-in ---
 
@@ -100,6 +176,7 @@ bool AppPractice::OpenPracticeStorage()
 bool AppPractice::InitializePrep(bool resetOnFailure)
 {
     SetStorageInitialized(true);
+    InstallStoreRoles();
 
     Tax::IOnlineSession& practice = Tax::OnlineSession();
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
@@ -155,12 +232,12 @@ bool AppPractice::InitializePrep(bool resetOnFailure)
 bool AppPractice::ConfirmProgramPassword()
 {
     // Most practices ask nothing: the dialog is built only when it shows.
-    const CChkProgPswdDlg::SignInRule rule = CChkProgPswdDlg::ReadSignInRule(practiceSecurity_);
+    const CChkProgPswdDlg::SignInRule rule = CChkProgPswdDlg::ReadSignInRule(Security());
     if (!rule.MustAsk()) {
         programUser_.clear();
         return true;
     }
-    CChkProgPswdDlg dialog(app_.GetMainWnd(), practiceSecurity_, rule);
+    CChkProgPswdDlg dialog(app_.GetMainWnd(), Security(), rule);
     const bool accepted = dialog.DoModal() == platform::IDOK && dialog.IsSignedIn() != 0;
     programUser_ = accepted && dialog.GetSecurityType() == 2 ? dialog.GetUserName() : std::string();
     return accepted;
@@ -391,31 +468,6 @@ std::optional<int> DecimalValue(const std::string& text)
     return value;
 }
 
-std::string ListEntry(ICalcField& field, int index, bool value)
-{
-    char buffer[256] = {};
-    if (value)
-        field.GetListValue(index, buffer, sizeof buffer);
-    else
-        field.GetListText(index, buffer, sizeof buffer);
-    return buffer;
-}
-
-// The country as the field stores it: a country named by its option text is
-// given the option's code; a code, or a text the list does not know, stays.
-std::string CountryCode(CTaxModule* federal, const std::string& country)
-{
-    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
-    ICalcField* field = forms != nullptr ? forms->GetNamedFieldAt("PrepForeignCountry", 1) : nullptr;
-    if (field == nullptr) return country;
-    const int count = field->GetListCount();
-    for (int i = 0; i < count; ++i)
-        if (ListEntry(*field, i, true) == country) return country;
-    for (int i = 0; i < count; ++i)
-        if (ListEntry(*field, i, false) == country) return ListEntry(*field, i, true);
-    return country;
-}
-
 constexpr std::string_view kPrepKeyPrefix = "PREPARER_";
 
 }  // namespace
@@ -450,7 +502,7 @@ bool AppPractice::TransferPrepData(int preparerId, bool contact)
         ModuleAccess::SetFieldValue(federal, "PrepSE", location ? location->SE : 0, 1);
 
         SetTexts(federal, *preparer, kNameAndAddress);
-        const std::string country = CountryCode(federal, preparer->ForeignCountry);
+        const std::string country = PrepHelpers::ConvertPrepForeignCountry(theModuleManager, preparer->ForeignCountry);
         ModuleAccess::SetFieldText(federal, "PrepForeignCountry", country.c_str(), 1);
         SetTexts(federal, *preparer, kForeignAndIds);
         // A new client's own contact details start as the preparer's.

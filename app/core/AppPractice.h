@@ -4,19 +4,27 @@
 // practice's data copied into a client return and the master forms.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "document/passwords/StorePracticeSecurity.h"
 
 class CTaxApp;
+class PrepApiClient;
 
 // No commands: the client manager's own commands reach the practice
 // through the main frame.
 class AppPractice final : public TaxApp::IPrepRole {
 public:
-    explicit AppPractice(CTaxApp& app) : app_(app) {}
+    explicit AppPractice(CTaxApp& app);
+    // The practice's roles this object installed go with it.
+    ~AppPractice() override;
+    AppPractice(const AppPractice&) = delete;
+    AppPractice& operator=(const AppPractice&) = delete;
 
     void SetPracticeSecurity(Tax::IPracticeSecurity* security) override { practiceSecurity_ = security; }
+    PrepApiClient& GetPrepApiClient() override;
     void ReadStorageSettings() override;
     bool IsStorageInitialized() const override { return storageInitialized_; }
     void SetStorageInitialized(bool on) override;
@@ -50,9 +58,24 @@ private:
     // The return type switched for the master forms; the open return's type
     // comes back when the other cannot be loaded.
     bool SwitchProductKeepingModules(int returnType);
+    // The practice's stores hold something: a local practice's master file
+    // exists, an online session signed in. Before that nothing is opened or
+    // made, and the defaults of the roles answer.
+    bool PracticeDataKept();
+    // From then on the practice's stores answer for the preparer data, the
+    // client list and the program sign-in, unless another answer was
+    // installed before start-up; online through the application's session.
+    void InstallStoreRoles();
+    Tax::IPracticeSecurity* Security();
 
     CTaxApp& app_;
     Tax::IPracticeSecurity* practiceSecurity_ = nullptr;
+    // The sign-in reads the master data file unless a caller gave another.
+    Tax::StorePracticeSecurity storeSecurity_;
+    std::unique_ptr<PrepApiClient> prepApiClient_;
+    // The session is the online stores' while the practice is open online.
+    bool sessionInstalled_ = false;
+    bool rolesInstalled_ = false;
     bool storageOnline_ = false;
     bool storageInitialized_ = false;
     bool offlineMode_ = false;

@@ -22,6 +22,7 @@
 
 class CCalendarWnd;
 class IStateDialogHost;
+class PrepApiClient;
 class PageStyleSheets;
 namespace platform::ui {
 class View;
@@ -263,6 +264,9 @@ public:
     // The practice's local security (firm preferences and users) for the
     // program sign-in; not owned. Without it nothing has to be typed.
     virtual void SetPracticeSecurity(Tax::IPracticeSecurity* security) = 0;
+    // The online practice session, made on first use and kept for the
+    // run; the online stores reach it once the practice opens online.
+    virtual PrepApiClient& GetPrepApiClient() = 0;
     // The storage's flags as start-up reads them: SETTINGS PREPONLINE,
     // forced off unless SETTINGS PREPINITIALIZED is set.
     virtual void ReadStorageSettings() = 0;

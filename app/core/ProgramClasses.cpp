@@ -12,6 +12,7 @@
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramPartners.h"
+#include "app/core/ProgramPrepSignIn.h"
 #include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
@@ -29,6 +30,9 @@
 #include "modules/masterforms/MasterForms.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
+#include "online/prep/PrepApiClient.h"
+#include "prepdata/online/MasterFormsRemote.h"
+#include "prepdata/online/RemoteStoreCreators.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
@@ -96,6 +100,14 @@ void InstallModifiedHandler()
     });
 }
 
+// The main frame of the application alive at the time; the dispatcher is
+// process-wide and outlives any one application object.
+CMainFrame* LiveMainFrame()
+{
+    auto* live = dynamic_cast<CTaxApp*>(platform::ui::Application::Instance());
+    return live != nullptr ? dynamic_cast<CMainFrame*>(live->GetMainWnd()) : nullptr;
+}
+
 class ProductBrowserContext final : public IBrowserLaunchContext {
 public:
     std::string RedirectSourceCode() override
@@ -133,10 +145,24 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     static ProductBrowserContext browserContext;
     SetBrowserLaunchContext(&browserContext);
     ProgramStates::Install(app);
+    // An online practice's stores go through the application's session; a
+    // worker's sign-in reaches the user-interface thread while the main
+    // window stands, the service's update demand once its start-up ended.
+    Tax::InstallRemoteStoreCreators();
+    static ProgramPrepDispatcher dispatcher([]() -> platform::ui::Window* { return LiveMainFrame(); },
+                                            [] {
+                                                const CMainFrame* frame = LiveMainFrame();
+                                                return frame != nullptr && frame->IsStartupDone();
+                                            });
+    app.Prep().GetPrepApiClient().setDispatcher(&dispatcher);
     // The practice's master forms fill every new return of the preparer edition.
     theModuleManager.SetNewReturnFormsHook([](CTaxModuleManager& host) {
         const Tax::QuorinProductInfo* product = host.GetProductInfo();
         if (product == nullptr || !product->isPreparer() || !Tax::MasterFormsMayBeStored()) return;
+        // Online, one request brings every master form of the type for the
+        // whole fill.
+        Tax::MasterFormsRemoteCache scope;
+        Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(product->getReturnType());
         // Read and write: master forms of another module version are
         // rewritten before they are transferred.
         const std::unique_ptr<Tax::MasterFormsMan> practice =

@@ -1,6 +1,6 @@
 // The preparer's data in the running program of the preparer edition: a new
-// client return carries the preparer kept in the settings, and reopening a
-// saved return brings his changed details into it.
+// client return carries the preparer kept in the practice's master data, and
+// reopening a saved return brings his changed details into it.
 #include <QAction>
 #include <filesystem>
 #include <string>
@@ -10,7 +10,10 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/ui/Document.h"
+#include "practice/records/PreparerRecords.h"
+#include "prepdata/master/MasterDataLocal.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -18,22 +21,31 @@ namespace {
 
 namespace fs = std::filesystem;
 using InterviewProgramTest::InterviewProgram;
+using SeededPracticeTest::Named;
 
 class PrepDataInProgram : public InterviewProgram {
 protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
 
-    // The practice's one preparer, as the settings keep him.
+    // The practice's one preparer, as its master data keeps him; the
+    // program's own stores answer for him.
     void BeforeStart() override
     {
-        app->WriteProfileString("PREPARER", "FullName", "Ann B. Preparer");
-        app->WriteProfileString("PREPARER", "PTIN", "P01234567");
-        app->WriteProfileString("PREPARER", "Email", "ann@example.com");
-        app->WriteProfileInt("MASTERPREFS", "Print1040", 1);
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({"firmOptions": {"Print1040": 1},
+            "preparers": [{"FullName": "Ann B. Preparer", "PTIN": "P01234567", "Email": "ann@example.com",
+                           "current": true}]})",
+                                                      false),
+                  "");
     }
-    static std::string Named(const char* name)
+    // Changes the preparer's stored details, as the practice's windows do.
+    static void ChangePreparer(const std::string& fullName, const std::string& email)
     {
-        return theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str();
+        Tax::MasterDataLocal store(2, "PrepDataInProgram", false);
+        Tax::PreparerRec preparer;
+        ASSERT_TRUE(store.GetPreparer(1, preparer));
+        preparer.FullName = fullName;
+        preparer.Email = email;
+        ASSERT_TRUE(store.UpdatePreparer(1, preparer));
     }
     static std::string OnWorksheet(const char* field)
     {
@@ -75,8 +87,7 @@ TEST_F(PrepDataInProgram, ANewClientReturnCarriesThePreparerAndReopeningRenewsIt
     ASSERT_TRUE(fs::exists(saved));
 
     // The preparer's details change while the return is closed.
-    app->WriteProfileString("PREPARER", "FullName", "Ann Preparer-Smith");
-    app->WriteProfileString("PREPARER", "Email", "ann@smith.example");
+    ChangePreparer("Ann Preparer-Smith", "ann@smith.example");
     NewReturn();
     EXPECT_EQ(Named("PrepSign"), "Ann Preparer-Smith");
     ASSERT_NE(app->OpenDocumentFile(saved.string()), nullptr);

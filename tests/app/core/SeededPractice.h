@@ -1,0 +1,40 @@
+// A practice kept on this computer, written through its own stores before
+// the program starts: what the tests of the practice in the running program
+// share.
+#pragma once
+
+#include <string>
+
+#include "app/core/CTaxApp.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "practice/services/PreparerData.h"
+#include "tests/tools/SeedPractice/PracticeSeed.h"
+
+namespace SeededPracticeTest {
+
+// Marks the practice's storage set up, lets the program's own stores answer
+// for the preparer (not a fixture's settings-kept one) and writes the
+// description; with `masterForms` a host of its own loads the 1040 modules of
+// the program's folder to fill them. Empty on success, else what failed.
+inline std::string SeedBeforeStart(CTaxApp& app, const std::string& description, bool masterForms)
+{
+    Tax::SetPreparerData(nullptr);
+    app.WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
+    app.Prep().ReadStorageSettings();
+    if (!masterForms) return SeedPractice::Seed(description, nullptr);
+    CTaxModuleManager host;
+    if (host.LoadFederal(1, "") != 1) return "the 1040 modules did not load";
+    host.GetFederalModule()->ResetForReturn();
+    const std::string error = SeedPractice::Seed(description, &host);
+    host.UnloadAll();
+    return error;
+}
+
+// A named value of the program's federal module.
+inline std::string Named(const char* name)
+{
+    return theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str();
+}
+
+}  // namespace SeededPracticeTest
