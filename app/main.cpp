@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <cstdio>
@@ -137,8 +136,9 @@ int main(int argc, char* argv[])
     theApp.ParseCommandLine(arguments);
     ProgramClasses::Install(theApp);
 
-    // The first HTML dialog takes a page made ahead, once start-up is over.
-    if (!firstPaintOnly) QTimer::singleShot(3000, [] { CTaxBrowser::WarmUpPage(); });
+    // The first page or HTML dialog finds the engine started and a page made
+    // ahead; a program nobody has touched yet does without the engine.
+    if (!firstPaintOnly) theApp.RunAfterFirstInput([] { CTaxBrowser::WarmUpPage(); });
 
     FirstPaintWatcher watcher;
     if (firstPaintOnly) qt.installEventFilter(&watcher);

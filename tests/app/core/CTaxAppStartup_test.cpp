@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QString>
@@ -349,6 +350,40 @@ TEST_F(CTaxAppStartup, IdlePassesRefreshTheRefundDisplaysOfAnActiveApplication)
     frame->received.clear();
     app->OnIdle(0);
     EXPECT_FALSE(frame->Received(WindowMessage::ValuesChanged)) << "nothing while another program is in front";
+}
+
+// Work for after the user's first key or click (the web engine's warm-up)
+// waits through idle passes and other events, then runs once, at the idle
+// pass after the action.
+TEST_F(CTaxAppStartup, WorkAfterTheFirstInputRunsOnceAtTheIdlePassAfterAKeyOrClick)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    QWidget* frame = app->GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    int runs = 0;
+    app->RunAfterFirstInput([&runs] { ++runs; });
+
+    app->OnIdle(0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    app->PreTranslateMessage(frame, &move);
+    QEvent focus(QEvent::FocusIn);
+    app->PreTranslateMessage(frame, &focus);
+    app->OnIdle(0);
+    EXPECT_EQ(runs, 0) << "no key or click yet";
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    app->PreTranslateMessage(frame, &key);
+    EXPECT_EQ(runs, 0) << "the key is handled first";
+    app->OnIdle(0);
+    EXPECT_EQ(runs, 1);
+
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    app->PreTranslateMessage(frame, &click);
+    app->OnIdle(0);
+    app->OnIdle(1);
+    EXPECT_EQ(runs, 1) << "once";
 }
 
 TEST(CTaxAppDisplay, EachSizeIsJudgedOnce)
