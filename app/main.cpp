@@ -6,7 +6,8 @@
 // --benchmark-first-paint ends the run right after the main frame has painted
 // for the first time and prints one line for the start-up benchmark and
 // tests: "first-paint-ns=<CLOCK_MONOTONIC at the paint> fsyncs=<flushes to
-// disk before it> gl-drivers=<GL driver libraries loaded by then>". It
+// disk before it> gl-drivers=<GL driver libraries loaded by then>
+// internet-library=<1 when libcurl was loaded by then, else 0>". It
 // answers 3 when start-up ended without a paint. A failed start-up answers
 // non-zero either way.
 //
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <cstdio>
@@ -39,22 +39,39 @@ namespace {
 
 constexpr const char* kFirstPaintSwitch = "--benchmark-first-paint";
 
+// The libraries loaded by now whose file names `matches` accepts.
+template <typename Matches>
+int LoadedLibraryCount(Matches matches)
+{
+    struct Search {
+        Matches& matches;
+        int count = 0;
+    } search{matches};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* found = static_cast<Search*>(data);
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (found->matches(name.substr(name.find_last_of('/') + 1))) ++found->count;
+            return 0;
+        },
+        &search);
+    return search.count;
+}
+
 // The GL driver's libraries (Mesa's dispatch, its drivers and the compiler
 // they load), by the names the loader gives them.
 int GraphicsDriverCount()
 {
-    int count = 0;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            const std::string_view file = name.substr(name.find_last_of('/') + 1);
-            if (file.starts_with("libGLX_mesa") || file.starts_with("libEGL_mesa") || file.starts_with("libLLVM") ||
-                file.starts_with("libgallium") || file.find("_dri.so") != std::string_view::npos)
-                ++*static_cast<int*>(data);
-            return 0;
-        },
-        &count);
-    return count;
+    return LoadedLibraryCount([](std::string_view file) {
+        return file.starts_with("libGLX_mesa") || file.starts_with("libEGL_mesa") || file.starts_with("libLLVM") ||
+               file.starts_with("libgallium") || file.find("_dri.so") != std::string_view::npos;
+    });
+}
+
+// The internet library, which only the online services need.
+int InternetLibraryCount()
+{
+    return LoadedLibraryCount([](std::string_view file) { return file.starts_with("libcurl"); });
 }
 
 // Quits the message loop once the main frame has painted.
@@ -71,6 +88,7 @@ public:
                 paintedAt = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
                 syncsBefore = platform::DiskSyncCount();
                 graphicsDrivers = GraphicsDriverCount();
+                internetLibraries = InternetLibraryCount();
                 platform::ui::Application::PostQuitMessage(0);
             }
         }
@@ -79,8 +97,9 @@ public:
     bool Painted() const { return done; }
     void Report() const
     {
-        std::printf("first-paint-ns=%lld fsyncs=%llu gl-drivers=%d\n", static_cast<long long>(paintedAt),
-                    static_cast<unsigned long long>(syncsBefore), graphicsDrivers);
+        std::printf("first-paint-ns=%lld fsyncs=%llu gl-drivers=%d internet-library=%d\n",
+                    static_cast<long long>(paintedAt), static_cast<unsigned long long>(syncsBefore), graphicsDrivers,
+                    internetLibraries);
         std::fflush(stdout);
     }
 
@@ -89,6 +108,7 @@ private:
     std::int64_t paintedAt = 0;
     std::uint64_t syncsBefore = 0;
     int graphicsDrivers = 0;
+    int internetLibraries = 0;
 };
 
 }  // namespace
@@ -120,8 +140,9 @@ int main(int argc, char* argv[])
     theApp.ParseCommandLine(arguments);
     ProgramClasses::Install(theApp);
 
-    // The first HTML dialog takes a page made ahead, once start-up is over.
-    if (!firstPaintOnly) QTimer::singleShot(3000, [] { CTaxBrowser::WarmUpPage(); });
+    // The first page or HTML dialog finds the engine started and a page made
+    // ahead; a program nobody has touched yet does without the engine.
+    if (!firstPaintOnly) theApp.RunAfterFirstInput([] { CTaxBrowser::WarmUpPage(); });
 
     FirstPaintWatcher watcher;
     if (firstPaintOnly) qt.installEventFilter(&watcher);

@@ -475,8 +475,18 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 
 // --- idle, pre-translation and shutdown ---
 
+void CTaxApp::RunAfterFirstInput(std::function<void()> work)
+{
+    afterFirstInput.push_back(std::move(work));
+}
+
 bool CTaxApp::OnIdle(long count)
 {
+    if (userHasActed && !afterFirstInput.empty()) {
+        const std::vector<std::function<void()>> due = std::move(afterFirstInput);
+        afterFirstInput.clear();
+        for (const std::function<void()>& work : due) work();
+    }
     platform::ui::FrameWindow* frame = GetMainWnd();
     if (frame && Program().MainWindow().IsAppActive()) frame->SendMessage(WindowMessage::ValuesChanged);
     return platform::ui::Application::OnIdle(count);
@@ -490,7 +500,10 @@ bool CTaxApp::PreTranslateMessage(QObject* target, QEvent* event)
                        type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
     // Renews the online session's activity time (nothing while there is no
     // online session).
-    if (key || mouse) Tax::OnlineSession().RenewActivity();
+    if (key || mouse) {
+        Tax::OnlineSession().RenewActivity();
+        userHasActed = true;
+    }
     if (type == QEvent::KeyPress) {
         const int pressed = static_cast<QKeyEvent*>(event)->key();
         platform::ui::FrameWindow* frame = GetMainWnd();

@@ -134,6 +134,10 @@ public:
     // dropped.
     void RunAfterFirstPaint(std::function<void()> work);
     bool IsFirstPaintWorkPending() const;
+    // Work that waits for the user's first key or click and then runs once,
+    // at the first idle pass after it (what the user did is drawn first):
+    // memory and processor a program nobody has touched yet does not need.
+    void RunAfterFirstInput(std::function<void()> work);
     // Sends the refund-refresh message to an active main frame, then the
     // framework's idle work.
     bool OnIdle(long count) override;
@@ -266,6 +270,8 @@ private:
     // The per-user and machine settings written during start-up.
     std::vector<std::unique_ptr<platform::SettingsStore::Batch>> startupSettings;
     std::unique_ptr<AfterFirstPaint> afterFirstPaint;
+    std::vector<std::function<void()>> afterFirstInput;
+    bool userHasActed = false;
     // What the program's own HTML renderer asks of the program.
     std::unique_ptr<ProgramRendererServices> rendererServices;
 

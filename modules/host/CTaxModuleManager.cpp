@@ -54,10 +54,11 @@ int CTaxModuleManager::LoadStateModules(int& loaded, int returnType, const Tax::
     const char* typeText = Tax::ReturnTypeName(returnType);
     if (typeText == nullptr)
         return 1;
-    CIniModuleInfo info;
+    // The information file read once for all the states.
+    const std::vector<std::string> marked = CIniModuleInfo().InstalledModules(typeText);
     std::vector<std::string> installed;
     for (const char* code : ModuleFiles::StateCodeTable())
-        if (info.IsModuleInstalled(code, typeText))
+        if (CIniModuleInfo::Names(marked, code))
             installed.emplace_back(code);
     // Ascending code order, not the table's order (AK before AL).
     std::sort(installed.begin(), installed.end());

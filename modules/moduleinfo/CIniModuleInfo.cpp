@@ -1,6 +1,10 @@
 #include "modules/moduleinfo/CIniModuleInfo.h"
 
+#include <algorithm>
+
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Folders.h"
+#include "platform/core/PrivateProfile.h"
 
 CIniModuleInfo::CIniModuleInfo()
 {
@@ -46,6 +50,23 @@ bool CIniModuleInfo::IsModuleInstalled(const std::string& module, const std::str
     if (!type.empty())
         PointAt(type);
     return GetString("PrepModules", module) == "1";
+}
+
+std::vector<std::string> CIniModuleInfo::InstalledModules(const std::string& type)
+{
+    if (!type.empty())
+        PointAt(type);
+    std::vector<std::string> installed;
+    for (const auto& [module, value] : platform::GetPrivateProfileSection("PrepModules", path))
+        if (value == "1")
+            installed.push_back(module);
+    return installed;
+}
+
+bool CIniModuleInfo::Names(const std::vector<std::string>& modules, const std::string& module)
+{
+    return std::any_of(modules.begin(), modules.end(),
+                       [&module](const std::string& named) { return platform::EqualNoCase(named, module); });
 }
 
 void CIniModuleInfo::SetModuleInstalled(const std::string& module, bool installed, bool prepFlag)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "modules/moduleinfo/CIniInfo.h"
 
@@ -26,6 +27,11 @@ public:
     std::string GetDate(const std::string& module);
     // True only when the value in "PrepModules" is exactly "1".
     bool IsModuleInstalled(const std::string& module, const std::string& type);
+    // Every module IsModuleInstalled accepts, as the file spells it, from one
+    // read of the file; the type repoints the object as there.
+    std::vector<std::string> InstalledModules(const std::string& type);
+    // Whether `modules` names `module`, case ignored as the file's keys are.
+    static bool Names(const std::vector<std::string>& modules, const std::string& module);
     void SetModuleInstalled(const std::string& module, bool installed, bool prepFlag);
 
 private:

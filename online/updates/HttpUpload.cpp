@@ -1,6 +1,6 @@
 #include "online/updates/HttpUpload.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 
 #include <algorithm>
 
@@ -50,21 +50,21 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*)
 
 void SetTargetOptions(CURL* curl, const UploadTarget& target, const std::string& url, const std::string& ca)
 {
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "HttpUploadFile");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
-    if (target.deadlineMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, target.deadlineMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, target.secure ? "https" : "http");
+    platform::Curl()->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    platform::Curl()->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    platform::Curl()->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    platform::Curl()->easy_setopt(curl, CURLOPT_USERAGENT, "HttpUploadFile");
+    platform::Curl()->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
+    if (target.deadlineMs > 0) platform::Curl()->easy_setopt(curl, CURLOPT_TIMEOUT_MS, target.deadlineMs);
+    platform::Curl()->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    platform::Curl()->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.empty()) platform::Curl()->easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+    platform::Curl()->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, target.secure ? "https" : "http");
     if (!target.user.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, target.user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, target.password.c_str());
+        platform::Curl()->easy_setopt(curl, CURLOPT_USERNAME, target.user.c_str());
+        platform::Curl()->easy_setopt(curl, CURLOPT_PASSWORD, target.password.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+    platform::Curl()->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
 }
 
 // Runs the transfer on the calling thread, waking at least every
@@ -72,12 +72,12 @@ void SetTargetOptions(CURL* curl, const UploadTarget& target, const std::string&
 // to a second between its calls while the server sends nothing).
 CURLcode Perform(CURL* curl, const std::function<bool()>& keepGoing)
 {
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = platform::Curl()->multi_init();
     if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
-    curl_multi_add_handle(multi, curl);
+    platform::Curl()->multi_add_handle(multi, curl);
     CURLcode code = CURLE_OK;
     for (int running = 1; running > 0;) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (platform::Curl()->multi_perform(multi, &running) != CURLM_OK) {
             code = CURLE_SEND_ERROR;
             break;
         }
@@ -86,13 +86,13 @@ CURLcode Perform(CURL* curl, const std::function<bool()>& keepGoing)
             code = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+        platform::Curl()->multi_poll(multi, nullptr, 0, kPollMs, nullptr);
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+    while (CURLMsg* message = platform::Curl()->multi_info_read(multi, &left))
         if (message->msg == CURLMSG_DONE && code == CURLE_OK) code = message->data.result;
-    curl_multi_remove_handle(multi, curl);
-    curl_multi_cleanup(multi);
+    platform::Curl()->multi_remove_handle(multi, curl);
+    platform::Curl()->multi_cleanup(multi);
     return code;
 }
 
@@ -115,27 +115,27 @@ private:
                    const std::function<bool()>& keepGoing)
     {
         const std::uint16_t port = target.port != 0 ? target.port : (target.secure ? 443 : 80);
-        if (!platform::MayDial(target.server, port)) return 0;
-        CURL* curl = curl_easy_init();
+        if (!platform::MayDial(target.server, port) || platform::Curl() == nullptr) return 0;
+        CURL* curl = platform::Curl()->easy_init();
         if (curl == nullptr) return 0;
         const std::string url = std::string(target.secure ? "https://" : "http://") + target.server + ":" +
                                 std::to_string(port) + platform::RequestTarget(target.object);
         SetTargetOptions(curl, target, url, platform::TrustedCaFile());
         curl_slist* headers = nullptr;
-        headers = curl_slist_append(headers, "Expect:");
-        if (source.in != nullptr) headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadBlock);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &source);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.in != nullptr ? total : 0));
+        headers = platform::Curl()->slist_append(headers, "Expect:");
+        if (source.in != nullptr) headers = platform::Curl()->slist_append(headers, "Content-Type: application/octet-stream");
+        platform::Curl()->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        platform::Curl()->easy_setopt(curl, CURLOPT_READFUNCTION, &ReadBlock);
+        platform::Curl()->easy_setopt(curl, CURLOPT_READDATA, &source);
+        platform::Curl()->easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.in != nullptr ? total : 0));
 
         const CURLcode code = Perform(curl, keepGoing);
         long status = 0;
-        if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        if (code == CURLE_OK) platform::Curl()->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         else if (code != CURLE_ABORTED_BY_CALLBACK)
-            Tax::Log(2, (std::string("Updates::HttpUpload the upload failed: ") + curl_easy_strerror(code)).c_str());
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
+            Tax::Log(2, (std::string("Updates::HttpUpload the upload failed: ") + platform::Curl()->easy_strerror(code)).c_str());
+        platform::Curl()->slist_free_all(headers);
+        platform::Curl()->easy_cleanup(curl);
         return static_cast<int>(status);
     }
 };

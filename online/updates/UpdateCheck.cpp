@@ -64,9 +64,9 @@ std::string UpdateCheck::BuildInstalledStateList(const std::string& typeName)
 {
     const int type = ReturnTypeFromName(typeName);
     std::string list;
+    const std::vector<std::string> marked = CIniModuleInfo().InstalledModules(typeName);
     for (const std::string& code : StateCodes()) {
-        CIniModuleInfo info;
-        if (info.IsModuleInstalled(code, typeName) && host_.IsCalcModuleInstalled(code, type))
+        if (CIniModuleInfo::Names(marked, code) && host_.IsCalcModuleInstalled(code, type))
             list += code + " (" + typeName + "),";
     }
     return list;

@@ -1,6 +1,8 @@
 // INI files read and edited line by line, keeping untouched lines, with the Windows lookup rules.
 #include "platform/core/PrivateProfile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -20,6 +22,7 @@ namespace {
 
 std::mutex g_folderMutex;
 std::string g_windowsDirectoryOverride;
+std::atomic<std::uint64_t> g_reads{0};
 
 // An INI line's own blanks (spaces and tabs; lines are split already).
 // platform_core links nothing else of the program, so not the text toolkit.
@@ -59,6 +62,7 @@ struct IniText {
     static IniText Read(const std::string& path)
     {
         IniText ini;
+        g_reads.fetch_add(1, std::memory_order_relaxed);
         std::optional<std::string> data = ReadWholeFile(path);
         if (!data) return ini;
         std::string_view text = *data;
@@ -127,14 +131,22 @@ struct IniText {
         return i;
     }
 
-    static bool IsKeyLine(std::string_view line, std::string_view key, std::string_view* value)
+    // A key line's key and value, trimmed; none for a comment or a line
+    // without '='.
+    static std::optional<std::pair<std::string_view, std::string_view>> KeyAndValue(std::string_view line)
     {
         const std::string_view trimmed = Trim(line);
-        if (trimmed.empty() || trimmed.front() == ';') return false;
+        if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) return false;
-        if (!EqualNoCase(Trim(line.substr(0, equals)), key)) return false;
-        if (value) *value = Trim(line.substr(equals + 1));
+        if (equals == std::string_view::npos) return std::nullopt;
+        return std::pair{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+    }
+
+    static bool IsKeyLine(std::string_view line, std::string_view key, std::string_view* value)
+    {
+        const auto entry = KeyAndValue(line);
+        if (!entry || !EqualNoCase(entry->first, key)) return false;
+        if (value) *value = entry->second;
         return true;
     }
 
@@ -147,6 +159,14 @@ struct IniText {
     }
 };
 
+// A value in matching quotes loses them.
+std::string Unquoted(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
 std::optional<std::string> Lookup(const std::string& section, const std::string& key, const std::string& file)
 {
     const IniText ini = IniText::Read(ResolvePath(file));
@@ -154,9 +174,7 @@ std::optional<std::string> Lookup(const std::string& section, const std::string&
     if (!header) return std::nullopt;
     std::string_view value;
     if (!ini.FindKey(*header, key, &value)) return std::nullopt;
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return std::string(value);
+    return Unquoted(value);
 }
 
 // Reads, changes and writes the file under the folder's lock. `change`
@@ -232,6 +250,29 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
                                     const std::string& defaultValue, const std::string& file)
 {
     return Lookup(section, key, file).value_or(defaultValue);
+}
+
+std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(const std::string& section,
+                                                                          const std::string& file)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    const IniText ini = IniText::Read(ResolvePath(file));
+    const auto header = ini.FindSection(section);
+    if (!header) return entries;
+    const std::size_t end = ini.SectionEnd(*header);
+    for (std::size_t i = *header + 1; i < end; ++i) {
+        const auto entry = IniText::KeyAndValue(ini.lines[i].text);
+        if (!entry) continue;
+        const bool named = std::any_of(entries.begin(), entries.end(),
+                                       [&](const auto& earlier) { return EqualNoCase(earlier.first, entry->first); });
+        if (!named) entries.emplace_back(std::string(entry->first), Unquoted(entry->second));
+    }
+    return entries;
+}
+
+std::uint64_t PrivateProfileReadCount()
+{
+    return g_reads.load(std::memory_order_relaxed);
 }
 
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,

@@ -1,6 +1,7 @@
 // Section/key values in INI files, as the Windows private-profile functions keep them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,14 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // `defaultValue` when the key is missing.
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
                          const std::string& file);
+
+// The keys of the section in file order with their values, read as
+// GetPrivateProfileString reads one (a key named twice keeps its first
+// value): a caller asking for many keys reads the file once.
+std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(const std::string& section,
+                                                                          const std::string& file);
+// How many times this process has read an INI file, for tests that count.
+std::uint64_t PrivateProfileReadCount();
 
 // Writes atomically, creating the file (and the default folder) when needed.
 // False when the file could not be written or a name or value cannot be kept

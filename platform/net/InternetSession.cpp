@@ -3,7 +3,7 @@
 
 #include "platform/net/DialGuard.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 #include <openssl/x509_vfy.h>
 #include <strings.h>
 
@@ -28,8 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 bool InitialiseCurl()
 {
-    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ok;
+    return Curl() != nullptr;
 }
 
 // A host as the request line and the connection need it: letters, digits,
@@ -181,7 +180,7 @@ InternetException TranslateFailure(CURL* curl, CURLcode code, const char* detail
         return {InternetError::Timeout, "The operation timed out" + extra};
     case CURLE_PEER_FAILED_VERIFICATION: {
         long result = X509_V_OK;
-        curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &result);
+        Curl()->easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &result);
         if (result == X509_V_ERR_CERT_HAS_EXPIRED || result == X509_V_ERR_CERT_NOT_YET_VALID)
             return {InternetError::CertificateDateInvalid,
                     "The server's certificate has expired or is not yet valid" + extra};
@@ -217,7 +216,7 @@ InternetException TranslateFailure(CURL* curl, CURLcode code, const char* detail
     case CURLE_URL_MALFORMAT:
         return {InternetError::InvalidUrl, "The address is not valid" + extra};
     default:
-        return {InternetError::InternalError, std::string("The exchange failed: ") + curl_easy_strerror(code) + extra};
+        return {InternetError::InternalError, std::string("The exchange failed: ") + Curl()->easy_strerror(code) + extra};
     }
 }
 
@@ -313,39 +312,39 @@ struct Transfer {
 
 void SetTransferOptions(CURL* curl, const Transfer& transfer, const std::string& agent, const SessionOptions& options)
 {
-    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, transfer.target.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl()->easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
+    Curl()->easy_setopt(curl, CURLOPT_REQUEST_TARGET, transfer.target.c_str());
+    Curl()->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // A secure request never continues over plain HTTP.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, transfer.secure ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, transfer.follow ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, transfer.noProxy.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    Curl()->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, transfer.secure ? "https" : "http,https");
+    Curl()->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, transfer.follow ? 1L : 0L);
+    Curl()->easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    Curl()->easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    Curl()->easy_setopt(curl, CURLOPT_NOPROXY, transfer.noProxy.c_str());
+    Curl()->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl()->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
     if (options.deadlineMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.deadlineMs);
-    curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, static_cast<long>(options.maxConnectionsPerServer));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl()->easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.deadlineMs);
+    Curl()->easy_setopt(curl, CURLOPT_MAXCONNECTS, static_cast<long>(options.maxConnectionsPerServer));
+    Curl()->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl()->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!transfer.caFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, transfer.caFile.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+        Curl()->easy_setopt(curl, CURLOPT_CAINFO, transfer.caFile.c_str());
+        Curl()->easy_setopt(curl, CURLOPT_CAPATH, nullptr);
     }
 }
 
 void SetCallbacks(CURL* curl, Exchange& exchange)
 {
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+    Curl()->easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    Curl()->easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+    Curl()->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    Curl()->easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    Curl()->easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
+    Curl()->easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
+    Curl()->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl()->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    Curl()->easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
 }
 
 void SetMethodAndBody(CURL* curl, const std::string& verb, const void* body, std::size_t length,
@@ -353,18 +352,18 @@ void SetMethodAndBody(CURL* curl, const std::string& verb, const void* body, std
 {
     const bool hasBody = body != nullptr && length > 0;
     if (verb == "HEAD") {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        Curl()->easy_setopt(curl, CURLOPT_NOBODY, 1L);
         return;
     }
     // An announced length past the limit is refused before any body byte.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
+    Curl()->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
     if (verb == "GET" && !hasBody) {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        Curl()->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hasBody ? length : 0));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, hasBody ? body : "");
+        Curl()->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hasBody ? length : 0));
+        Curl()->easy_setopt(curl, CURLOPT_POSTFIELDS, hasBody ? body : "");
         if (verb != "POST")
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
+            Curl()->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
     }
 }
 
@@ -381,23 +380,23 @@ void CurlHttpFile::SendRequest(const std::string& headers, const void* body, std
 
     const auto start = Clock::now();
     for (int attempt = 1;; ++attempt) {
-        CURL* curl = curl_easy_init();
+        CURL* curl = Curl()->easy_init();
         if (!curl)
             throw InternetException(InternetError::InternalError, "The exchange could not be set up");
         curl_slist* list = nullptr;
         for (const std::string& line : lines)
-            list = curl_slist_append(list, line.c_str());
+            list = Curl()->slist_append(list, line.c_str());
 
         Exchange exchange;
         exchange.options = options_;
         char detail[CURL_ERROR_SIZE] = {};
         SetTransferOptions(curl, transfer, agent_, options_);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+        Curl()->easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+        Curl()->easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
         SetCallbacks(curl, exchange);
         SetMethodAndBody(curl, verb_, body, length, options_.maxBodyBytes);
 
-        CURLcode code = curl_easy_perform(curl);
+        CURLcode code = Curl()->easy_perform(curl);
         // Once connected only the deadline is libcurl's to run out; before,
         // it is the deadline when that is the shorter.
         const bool pastDeadline = options_.deadlineMs > 0 &&
@@ -405,8 +404,8 @@ void CurlHttpFile::SendRequest(const std::string& headers, const void* body, std
         std::unique_ptr<InternetException> failure;
         if (code != CURLE_OK)
             failure = std::make_unique<InternetException>(TranslateFailure(curl, code, detail, exchange, pastDeadline));
-        curl_slist_free_all(list);
-        curl_easy_cleanup(curl);
+        Curl()->slist_free_all(list);
+        Curl()->easy_cleanup(curl);
 
         // The session's connect retries: a refused connection is tried again
         // while the connect time-out lasts.

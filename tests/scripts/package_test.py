@@ -113,7 +113,8 @@ class Package(unittest.TestCase):
         self.assertEqual("quorin16", self.field("Package"))
         self.assertEqual(VERSION, self.field("Version"))
         self.assertEqual("amd64", self.field("Architecture"))
-        # Found from the shared libraries by dpkg-shlibdeps.
+        # Found from the shared libraries by dpkg-shlibdeps; libcurl, which the
+        # program loads itself, named by the package.
         depends = self.field("Depends")
         for library in ("libc6", "libqt6widgets6", "libqt6webenginecore6", "libcurl4", "libcrypto++"):
             self.assertIn(library, depends)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QString>
@@ -351,6 +352,40 @@ TEST_F(CTaxAppStartup, IdlePassesRefreshTheRefundDisplaysOfAnActiveApplication)
     EXPECT_FALSE(frame->Received(WindowMessage::ValuesChanged)) << "nothing while another program is in front";
 }
 
+// Work for after the user's first key or click (the web engine's warm-up)
+// waits through idle passes and other events, then runs once, at the idle
+// pass after the action.
+TEST_F(CTaxAppStartup, WorkAfterTheFirstInputRunsOnceAtTheIdlePassAfterAKeyOrClick)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    QWidget* frame = app->GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    int runs = 0;
+    app->RunAfterFirstInput([&runs] { ++runs; });
+
+    app->OnIdle(0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    app->PreTranslateMessage(frame, &move);
+    QEvent focus(QEvent::FocusIn);
+    app->PreTranslateMessage(frame, &focus);
+    app->OnIdle(0);
+    EXPECT_EQ(runs, 0) << "no key or click yet";
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    app->PreTranslateMessage(frame, &key);
+    EXPECT_EQ(runs, 0) << "the key is handled first";
+    app->OnIdle(0);
+    EXPECT_EQ(runs, 1);
+
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    app->PreTranslateMessage(frame, &click);
+    app->OnIdle(0);
+    app->OnIdle(1);
+    EXPECT_EQ(runs, 1) << "once";
+}
+
 TEST(CTaxAppDisplay, EachSizeIsJudgedOnce)
 {
     platform::SetSettingsRoot(TestSupport::MakeTempDir("display"));
@@ -594,7 +629,8 @@ public:
 };
 
 // The program itself, started offscreen twice (a first start, then a later
-// one): each reaches its first paint with at most three flushes to disk, and
+// one): each reaches its first paint with at most three flushes to disk and
+// without the internet library, which only the online services load, and
 // what start-up set is in the settings file once it has ended.
 TEST(QuorinProgram, StartsWithFewFlushesAndKeepsItsSettings)
 {
@@ -609,6 +645,7 @@ TEST(QuorinProgram, StartsWithFewFlushesAndKeepsItsSettings)
         ASSERT_EQ(WEXITSTATUS(status), 0);
         ASSERT_NE(StagedProgram::Field(text, "fsyncs"), -1) << text;
         EXPECT_LE(StagedProgram::Field(text, "fsyncs"), 3) << text;
+        EXPECT_EQ(StagedProgram::Field(text, "internet-library"), 0) << text;
 
         platform::SettingsStore settings(folder / "config" / "Quorin" / "Quorin 2016" / "user.settings");
         EXPECT_FALSE(settings.IsDamaged());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/host/PreparerEdition.h"
+#include "platform/core/PrivateProfile.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/refund/RefundSnapshot.h"
 #include "tests/modules/host/HostStubFixture.h"
@@ -52,10 +53,10 @@ TEST_F(ModuleManagerTest, FederalFirstThenInstalledStatesInCodeOrder)
         Stage(code);
     Stage("CO", 1, HostTest::Variant::Full, /*withDataFile=*/false);
     // WI is installed but missing; NV is not in the host's state table; TX
-    // is on disk but not installed.
+    // is on disk but not installed; the file's keys ignore case (ak).
     Stage("NV");
     Stage("TX");
-    Install({"WI", "CA", "AZ", "AR", "AL", "AK", "CO", "NV"});
+    Install({"WI", "CA", "AZ", "AR", "AL", "ak", "CO", "NV"});
 
     ASSERT_EQ(host->LoadFederal(1, ""), 1);
     EXPECT_EQ(ModuleNames(), (Names{"FEDERAL", "AK", "AL", "AR", "AZ", "CA"}));
@@ -64,9 +65,12 @@ TEST_F(ModuleManagerTest, FederalFirstThenInstalledStatesInCodeOrder)
     EXPECT_TRUE(host->GetDisabledFeatures()->isFeatureDisabled("W2IMPORT")) << "the 1040 switch table is selected";
     EXPECT_EQ(EventsWith("CO Release"), Names{"CO Release"}) << "the state without data file was unloaded";
 
-    // Loading again adds nothing that is already there.
+    // Loading again adds nothing that is already there, and asks the
+    // module information file once for all the states.
     int loaded = 0;
+    const std::uint64_t reads = platform::PrivateProfileReadCount();
     EXPECT_EQ(host->LoadStateModules(loaded, 1, ""), 1);
+    EXPECT_EQ(platform::PrivateProfileReadCount() - reads, 1u);
     EXPECT_EQ(loaded, 0);
     EXPECT_EQ(host->GetModuleCount(), 6);
 }

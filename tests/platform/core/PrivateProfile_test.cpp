@@ -88,6 +88,31 @@ TEST_F(PrivateProfileTest, ReadsTheWindowsRules)
     EXPECT_EQ(platform::GetPrivateProfileString("General", "Name", "<default>", "missing.ini"), "<default>");
 }
 
+// A section read at once gives what reading its keys one by one gives, in
+// file order, from one read of the file.
+TEST_F(PrivateProfileTest, ASectionReadsAsItsKeysDoInOneRead)
+{
+    const std::string file = FixtureCopy();
+    const std::uint64_t before = platform::PrivateProfileReadCount();
+    const auto general = platform::GetPrivateProfileSection("general", file);
+    EXPECT_EQ(platform::PrivateProfileReadCount() - before, 1u);
+
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : general) {
+        keys.push_back(key);
+        EXPECT_EQ(value, platform::GetPrivateProfileString("General", key, "<default>", file)) << key;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Name", "Count", "Negative", "Trailing", "Words", "Spaced", "Quoted",
+                                              "Single", "Half", "Empty", "Twice"}))
+        << "a key named twice keeps its first value";
+
+    const auto paths = platform::GetPrivateProfileSection("Paths", file);
+    ASSERT_EQ(paths.size(), 1u) << "comments are no keys";
+    EXPECT_EQ(paths[0], (std::pair<std::string, std::string>{"Data", "C:\\Quorin\\Data"}));
+    EXPECT_TRUE(platform::GetPrivateProfileSection("Nowhere", file).empty());
+    EXPECT_TRUE(platform::GetPrivateProfileSection("General", "missing.ini").empty());
+}
+
 TEST_F(PrivateProfileTest, IntegersParseTheLeadingNumber)
 {
     const std::string file = FixtureCopy();
