@@ -46,6 +46,7 @@
 #include "online/updates/StatePackage.h"
 #include "online/updates/UpdateCodes.h"
 #include "practice/records/ClientRec.h"
+#include "attachments/records/AttachmentRecords.h"
 #include "practice/records/RecordForms.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
@@ -609,6 +610,21 @@ void BenchmarkReaders()
     Seed("proc_memory", "stat", FromText("4242 (Web (Content)) S 4200 4242 4200 0 -1 4194560 1 0 0 0\n"));
 }
 
+// Records of documents kept in a return, as the document manager writes them.
+void AttachmentRecords()
+{
+    Attachments::ImageAttachment empty("DOCATTACH_EMPTY", "", 0, "", "", 0, Attachments::ReviewedStatus::NotReviewed);
+    Seed("attachment_record", "empty", Attachments::ToBytes(empty));
+    Attachments::ImageAttachment scan("DOCATTACH_SCAN", "", 1481846400, "Scan of W-2", "from work", 1481846400,
+                                      Attachments::ReviewedStatus::NotReviewed);
+    scan.addDetail("", "scan.png", "png", "", 48213, 0, Attachments::ProductType::desktop, 0, "scan.png");
+    scan.addTag("2016 Taxes");
+    scan.addTag("Receipts");
+    scan.addAssociation("Form 1040", "FEDERAL", "", "", "F1040", 1, 0);
+    scan.addAssociation("Wages", "FEDERAL", "VisualForm", "WAGES", "F1040", 1, 1);
+    Seed("attachment_record", "scan-with-links", Attachments::ToBytes(scan));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -623,6 +639,7 @@ int main(int argc, char** argv)
     Texts();
     Records();
     PracticeRecords();
+    AttachmentRecords();
     Refunds();
     Modules();
     FormLayouts();
