@@ -1,13 +1,10 @@
 #include "attachments/manager/DocumentManager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -20,6 +17,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/ResourceReferences.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/ReplaceFile.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -77,33 +75,23 @@ private:
     bool loadedHere = false;
 };
 
-// The whole file at path, refused at kFileSizeLimit bytes or more.
+// The whole file at path, refused at kFileSizeLimit bytes or more: sized
+// before it is read, so a large file costs no memory.
 int ReadImportFile(const std::string& path, std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
         return kAttachmentOpenFailed;
-    const auto closeFile = std::unique_ptr<const int, void (*)(const int*)>(&fd, [](const int* f) { ::close(*f); });
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return kAttachmentOpenFailed;
-    const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size >= kFileSizeLimit)
         return kAttachmentOver20MB;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
+    std::optional<std::string> read = platform::ReadWholeFile(path);
+    if (!read)
         return kAttachmentOpenFailed;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return kAttachmentOpenFailed;
-        done += static_cast<std::size_t>(got);
-    }
+    // It may have grown since it was sized.
+    if (read->size() >= kFileSizeLimit)
+        return kAttachmentOver20MB;
+    bytes = std::move(*read);
     return kAttachmentOk;
 }
 
