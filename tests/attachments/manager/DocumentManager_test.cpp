@@ -287,7 +287,7 @@ TEST_F(DocumentManagerTest, AHostileStoredNameNeverLeavesTheTemporaryFolder)
     attachment->Details()[0].storedFileName = "../../escaped.png";
     ASSERT_TRUE(manager.extractAttachment("DOCATTACH_SCAN"));
     EXPECT_EQ(TempFolder() + "escaped.png", manager.GetTempPath("DOCATTACH_SCAN"));
-    EXPECT_FALSE(fs::exists(fs::path(TempFolder()).parent_path().parent_path() / "escaped.png"));
+    EXPECT_FALSE(fs::exists(fs::path(TempFolder() + "../../escaped.png").lexically_normal()));
 
     attachment->Details()[0].storedFileName = "..";
     EXPECT_EQ("", manager.GetTempPath("DOCATTACH_SCAN"));
