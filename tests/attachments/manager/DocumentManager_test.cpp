@@ -386,6 +386,80 @@ TEST_F(DocumentManagerTest, TagGroupsAndClientListFollowTheList)
     EXPECT_FALSE(manager.IsImage("DOCATTACH_W2"));
 }
 
+// A store that keeps what it is asked to delete, as a read-only file would.
+class KeepingStore : public Tax::DesktopDataManager {
+public:
+    int DeleteAttachment(const Tax::xstring&) override { return 0; }
+};
+
+TEST_F(DocumentManagerTest, RecordsAreNamedByTheirStoreKeyAndUnreadableOnesSkipped)
+{
+    // A record whose bytes name another attachment, and one with no bytes.
+    ImageAttachment other("DOCATTACH_OTHER", "", 0, "real", "", 0, Attachments::ReviewedStatus::NotReviewed);
+    store.SetData("DOCATTACH_REAL", Attachments::ToBytes(other));
+    store.SetData("DOCATTACH_EMPTY", std::vector<unsigned char>{});
+    TestSupport::LogCapture log;
+    DocumentManager manager(&store, nullptr, "named.mf", true);
+    manager.LoadAttachments();
+    ASSERT_EQ(1u, manager.Count());
+    EXPECT_EQ("DOCATTACH_REAL", manager.GetKeyAt(0));
+    EXPECT_EQ("real", manager.GetTitle("DOCATTACH_REAL"));
+    EXPECT_EQ("", manager.GetTitle("DOCATTACH_OTHER"));
+    EXPECT_TRUE(log.Contains(2, "the record of DOCATTACH_EMPTY could not be read")) << log.Dump();
+}
+
+TEST_F(DocumentManagerTest, ARefusedDeletionKeepsTheAttachmentListed)
+{
+    KeepingStore keeping;
+    OpenNew(keeping);
+    DocumentManager manager(&keeping, nullptr, "keeping.mf", true);
+    ASSERT_TRUE(Import(manager, {Source("scan.png", "scan")}));
+    ASSERT_TRUE(manager.extractAttachment("DOCATTACH_SCAN"));
+    manager.DeleteAttachment("DOCATTACH_SCAN");
+    EXPECT_NE(nullptr, manager.FindAttachment("DOCATTACH_SCAN"));
+    EXPECT_TRUE(fs::exists(manager.GetTempPath("DOCATTACH_SCAN")));
+}
+
+TEST_F(DocumentManagerTest, ThumbnailsArePicturesCopiesOrTheTypesIcons)
+{
+    DocumentManager manager(&store, nullptr, "icons.mf", true);
+    ASSERT_TRUE(Import(manager, {Source("scan.PNG", "p"), Source("w2.pdf", "w"), Source("notes.docx", "d"),
+                                 Source("sheet.xls", "x"), Source("list.csv", "c"), Source("other.txt", "t")}));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"DOCATTACH_SCAN", TempFolder() + "scan.png"},
+        {"DOCATTACH_W2", "/PNG/IDP_IMAGE-PDF"},
+        {"DOCATTACH_NOTES", "/PNG/IDP_IMAGE-DOC"},
+        {"DOCATTACH_SHEET", "/PNG/IDP_IMAGE-XLS"},
+        {"DOCATTACH_LIST", "/PNG/IDP_IMAGE-CSV"},
+        {"DOCATTACH_OTHER", ""},
+    };
+    for (const auto& [key, expected] : cases) {
+        const std::string url = manager.GetThumbnailUrlOf(key);
+        if (!expected.starts_with("/PNG/"))
+            EXPECT_EQ(expected, url) << key;
+        else
+            EXPECT_TRUE(url.starts_with("res://") && url.ends_with(expected)) << key << ": " << url;
+    }
+    EXPECT_EQ("", manager.GetThumbnailUrlOf("DOCATTACH_NONE"));
+}
+
+TEST(OpenReturnManager, WithoutAReturnEveryOperationReportsFailure)
+{
+    DocumentManager& none = Attachments::OpenReturnManager();
+    EXPECT_EQ(nullptr, none.Store());
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Add Attachment", {"/nonexistent/scan.png"});
+    EXPECT_FALSE(none.AddFromDialog(nullptr));
+    EXPECT_FALSE(none.extractAttachment("DOCATTACH_SCAN"));
+    EXPECT_FALSE(none.SaveAll());
+
+    DocumentManager installed(nullptr, nullptr, "installed.mf", false);
+    DocumentManager* previous = Attachments::SetOpenReturnManager(&installed);
+    EXPECT_EQ(&installed, &Attachments::OpenReturnManager());
+    Attachments::SetOpenReturnManager(previous);
+    EXPECT_EQ(&none, &Attachments::OpenReturnManager());
+}
+
 TEST(DocumentManagerScripts, KeysTravelAsScriptStringLiterals)
 {
     DocumentManager manager(nullptr, nullptr, "scripts.mf", false);
