@@ -101,7 +101,7 @@ std::vector<unsigned char> Build(const std::string& title,
 }
 
 bool Write(const std::string& path, const std::string& title, const std::vector<std::string>& pageFiles,
-           std::string& error, const std::string& topicsFile, const std::string& comboTopicsFile)
+           std::string& error, const std::vector<std::string>& topicsFiles, const std::string& comboTopicsFile)
 {
     Book book{title, {}, {}, {}};
     for (const std::string& file : pageFiles) {
@@ -109,8 +109,9 @@ bool Write(const std::string& path, const std::string& title, const std::vector<
         if (!TaxModulesGen::OutputFile::Read(file, text, error)) return false;
         book.pages.emplace_back(file, std::move(text));
     }
-    if (!ReadManifest(topicsFile, book.topics, error) || !ReadManifest(comboTopicsFile, book.comboTopics, error))
-        return false;
+    for (const std::string& file : topicsFiles)
+        if (!ReadManifest(file, book.topics, error)) return false;
+    if (!ReadManifest(comboTopicsFile, book.comboTopics, error)) return false;
     const std::vector<unsigned char> bytes = Build(book, error);
     if (bytes.empty()) return false;
     return TaxModulesGen::OutputFile::Write(

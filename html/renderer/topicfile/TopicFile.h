@@ -35,9 +35,11 @@ std::vector<unsigned char> Build(const Book& book, std::string& error);
 std::vector<unsigned char> Build(const std::string& title,
                                  const std::vector<std::pair<std::string, std::string>>& pages, std::string& error);
 
-// Builds the file from files on disk and writes it in one step; the
-// manifests may be empty paths.
+// Builds the file from files on disk and writes it in one step. The topic
+// manifests are read in the order given, so a return type's own first line
+// for a topic wins over a shared one; the label manifest may be empty.
 bool Write(const std::string& path, const std::string& title, const std::vector<std::string>& pageFiles,
-           std::string& error, const std::string& topicsFile = {}, const std::string& comboTopicsFile = {});
+           std::string& error, const std::vector<std::string>& topicsFiles = {},
+           const std::string& comboTopicsFile = {});
 
 }  // namespace Render::TopicFile

@@ -1,7 +1,7 @@
 // help_topicfile: build-time maker of help books and of the program's topic
 // data file.
 //
-//   help_topicfile <out file> <book title> [--topics <manifest>]
+//   help_topicfile <out file> <book title> [--topics <manifest>]...
 //                  [--combotopics <manifest>] <page file>...
 #include <cstdio>
 #include <cstring>
@@ -12,12 +12,12 @@
 
 int main(int argc, char** argv)
 {
-    std::string topics;
+    std::vector<std::string> topics;
     std::string comboTopics;
     int next = 3;
     while (next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0) {
         if (std::strcmp(argv[next], "--topics") == 0)
-            topics = argv[next + 1];
+            topics.push_back(argv[next + 1]);
         else if (std::strcmp(argv[next], "--combotopics") == 0)
             comboTopics = argv[next + 1];
         else
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     }
     if (argc < 4 || next >= argc || std::strncmp(argv[next], "--", 2) == 0) {
         std::fprintf(stderr,
-                     "usage: help_topicfile <out file> <book title> [--topics <manifest>] "
+                     "usage: help_topicfile <out file> <book title> [--topics <manifest>]... "
                      "[--combotopics <manifest>] <page file>...\n");
         return 2;
     }

@@ -191,6 +191,19 @@ TEST(BookWalk, CatalogueAndScriptTopicsResolveInTheirBooks)
     EXPECT_GE(walked, 15) << "the catalogues and scripts named fewer topics than they do today";
 }
 
+TEST(BookWalk, FederalInstructionsOpenOnTheMainFormOfTheReturnType)
+{
+    for (const std::string& prefix : kPrefixes) {
+        SCOPED_TRACE(prefix);
+        const std::string expected = prefix == "1040_" ? "i1040.htm" : "default.htm";
+        EXPECT_EQ(std::string(HelpBooks::kFederalInstructions) + "/" + expected,
+                  HelpBooks::ResolveHelpTopic(prefix, HelpBooks::kFederalInstructions, "", kFolder));
+    }
+    // The W-2's own topic opens the W-2 instructions.
+    EXPECT_EQ("FEDERAL INSTRUCTIONS/w2.htm#wages-w2",
+              HelpBooks::ResolveHelpTopic("1040_", HelpBooks::kFederalInstructions, "i1040/wages-w2", kFolder));
+}
+
 TEST(BookWalk, InstructionsHoldTheGlossaryTermsAndTheWithholdingPages)
 {
     for (const std::string& prefix : kPrefixes) {

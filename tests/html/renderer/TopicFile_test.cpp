@@ -121,16 +121,28 @@ TEST_F(TopicFileBook, WriteTakesPagesAndManifestsFromDisk)
     std::ofstream(dir / "INDEX.HTM") << "<P>home</P>";
     std::ofstream(dir / "topics.txt") << "# topics\ndefault\tINDEX.HTM\n";
     std::ofstream(dir / "combo.txt") << "Home\tINDEX.HTM\n";
+    std::ofstream(dir / "own.txt") << "default\tother.htm\n";
+    std::ofstream(dir / "other.htm") << "<P>other</P>";
     std::ofstream(dir / "bad.txt") << "default INDEX.HTM\n";
     std::string error;
     ASSERT_TRUE(TopicFile::Write(file.string(), "Guidance", {(dir / "INDEX.HTM").string()}, error,
-                                 (dir / "topics.txt").string(), (dir / "combo.txt").string()))
+                                 {(dir / "topics.txt").string()}, (dir / "combo.txt").string()))
         << error;
     EXPECT_EQ("GUIDANCE/INDEX.HTM", HelpBooks::ResolveHelpTopic("1040_", "GUIDANCE", "", dir.string()));
+    // A return type's own manifest comes first, and its pair wins.
+    ASSERT_TRUE(TopicFile::Write(file.string(), "Guidance",
+                                 {(dir / "INDEX.HTM").string(), (dir / "other.htm").string()}, error,
+                                 {(dir / "own.txt").string(), (dir / "topics.txt").string()}))
+        << error;
+    EXPECT_EQ("GUIDANCE/other.htm", HelpBooks::ResolveHelpTopic("1040_", "GUIDANCE", "", dir.string()));
+    EXPECT_TRUE(HelpBooks::ReadComboTopics(file.string()).empty());
+    ASSERT_TRUE(TopicFile::Write(file.string(), "Guidance", {(dir / "INDEX.HTM").string()}, error,
+                                 {(dir / "topics.txt").string()}, (dir / "combo.txt").string()))
+        << error;
     EXPECT_EQ((std::vector<TopicPair>{{"Home", "INDEX.HTM"}}), HelpBooks::ReadComboTopics(file.string()));
 
     EXPECT_FALSE(TopicFile::Write((dir / "other.DAT").string(), "Guidance", {(dir / "INDEX.HTM").string()}, error,
-                                  (dir / "bad.txt").string()));
+                                  {(dir / "bad.txt").string()}));
     EXPECT_EQ((dir / "bad.txt").string() + ": line 1 is not a name, a tab and a page", error);
     EXPECT_FALSE(std::filesystem::exists(dir / "other.DAT"));
 }
