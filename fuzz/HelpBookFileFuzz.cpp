@@ -1,6 +1,6 @@
 // A help book from disk: its topic table and guidance labels (pairs of
 // NUL-ended texts, with or without their end marker), its page keys walked
-// in order, a topic resolved and a page read by its address. The same bytes
+// in order, a topic resolved and each page read by its address. The same bytes
 // also go to the pair reader alone: what it reads writes back and reads the
 // same.
 #include <cstddef>
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto topics = HelpBooks::ReadTopicTable(file);
     HelpBooks::ReadComboTopics(file);
     HelpBooks::ResolveHelpTopic("1040_", "GUIDANCE", topics.empty() ? std::string() : topics.back().name, folder);
-    // Every page the walk finds reads back by its address.
+    // Every page the walk finds reads by its address as by its key (a
+    // damaged record is listed but reads as nothing either way).
     std::size_t read = 0;
     for (const std::string& key : HelpBooks::PageKeys(file)) {
         if (++read > 64)
@@ -32,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string page = key.substr(5);
         if (page.empty() || page.find_first_of("/\\.") != std::string::npos || page.find('\0') != std::string::npos)
             continue;
-        if (!HelpBooks::LoadDatPage("1040_", "GUIDANCE/" + page + ".htm", folder))
+        const auto byAddress = HelpBooks::LoadDatPage("1040_", "GUIDANCE/" + page + ".htm", folder);
+        const auto byKey = HelpBooks::ReadEntry(file, key);
+        if (byAddress.has_value() != byKey.has_value() || (byKey && byAddress->text != *byKey))
             __builtin_trap();
     }
     return 0;

@@ -48,8 +48,8 @@ std::string HelpBookFile(const std::string& prefix, const std::string& book, con
     std::string found;
     for (std::filesystem::directory_iterator it(where, error), end; !error && it != end; it.increment(error)) {
         const std::string candidate = it->path().filename().string();
-        if (StrEqualNoCase(candidate, name) && (found.empty() || candidate < found) &&
-            it->is_regular_file(error))
+        std::error_code kind;
+        if (StrEqualNoCase(candidate, name) && (found.empty() || candidate < found) && it->is_regular_file(kind))
             found = candidate;
     }
     return found.empty() ? std::string() : where + found;

@@ -87,12 +87,16 @@ TEST_F(HelpBooksTest, BookFilesAreFoundWhateverTheirCase)
 
 TEST_F(HelpBooksTest, TheExactSpellingWinsOverOthers)
 {
+    // A folder of the same name is no book.
+    std::filesystem::create_directory(dir / "1040_GUIDANCE.dat");
     Touch(dir / "1040_guidance.dat");
     Touch(dir / "1040_GUIDANCE.DAT");
     Touch(dir / "1040_Guidance.DAT");
     EXPECT_EQ(folder + "1040_GUIDANCE.DAT", HelpBooks::HelpBookFile("1040_", "GUIDANCE", folder));
     // Without it, the choice does not depend on the folder's order.
     EXPECT_EQ(folder + "1040_GUIDANCE.DAT", HelpBooks::HelpBookFile("1040_", "guidance", folder));
+    std::filesystem::remove(dir / "1040_GUIDANCE.DAT");
+    EXPECT_EQ(folder + "1040_Guidance.DAT", HelpBooks::HelpBookFile("1040_", "GUIDANCE", folder));
 }
 
 TEST_F(HelpBooksTest, BookNamesThatCouldLeaveTheFolderAreRefused)
