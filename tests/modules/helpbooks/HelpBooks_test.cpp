@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "modules/product/ProductInfo.h"
+#include "platform/core/Folders.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -240,6 +242,21 @@ TEST_F(HelpBooksTest, EntriesOutsideTheFileOrTooLargeAreNotRead)
     EXPECT_TRUE(HelpBooks::ReadTopicTable(path.string()).empty());
     EXPECT_TRUE(HelpBooks::ReadComboTopics(path.string()).empty());
     EXPECT_FALSE(HelpBooks::ReadEntry("", "TOPICS").has_value());
+}
+
+TEST_F(HelpBooksTest, TheRunningProductReadsItsBooksBesideTheProgram)
+{
+    WriteBook(dir / "1120S_PROGRAM HELP.DAT", {{"TITLE", "Program Help\0"s}, {"FILE_PREPTIP1", "first tip"}});
+    platform::SetProgramDirectory(dir.string());
+    Tax::ProductInfo product;
+    product.setReturnType(2);
+    const auto tip = HelpBooks::LoadDatPage(product, "program help/PrepTip1.htm");
+    product.setReturnType(1);
+    const auto other = HelpBooks::LoadDatPage(product, "program help/PrepTip1.htm");
+    platform::SetProgramDirectory({});
+    ASSERT_TRUE(tip.has_value());
+    EXPECT_EQ("first tip", tip->text);
+    EXPECT_FALSE(other.has_value());
 }
 
 }  // namespace
