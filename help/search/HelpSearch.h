@@ -9,14 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "modules/helpbooks/HelpBooks.h"
+
 namespace HelpSearch {
 
 // One pair of a book's topic table: a topic name and its page reference
 // ("PAGE.HTM" or "PAGE.HTM#anchor").
-struct Topic {
-    std::string name;
-    std::string target;
-};
+using Topic = HelpBooks::TopicPair;
 using TopicTable = std::vector<Topic>;
 
 // User-facing texts, compared by name in the tests.
