@@ -168,10 +168,11 @@ void ContentScan::Add(const std::string& name, const std::string& title, const s
 {
     // Same-titled entries are counted by the page's title, whatever name the
     // entry shows.
-    const std::string same = book_.label + title;
+    const std::string bar = book_.label + title + "|";
+    const std::string numbered = book_.label + title + " (";
     std::size_t n = 1;
     for (const std::string& entry : results_)
-        if (StartsWith(entry, same + "|") || StartsWith(entry, same + " (")) ++n;
+        if (StartsWith(entry, bar) || StartsWith(entry, numbered)) ++n;
     std::string shown = book_.label + OneLine(name);
     if (n > 1) shown += " (" + std::to_string(n) + ")";
     results_.push_back(shown + "|" + pageRef);
