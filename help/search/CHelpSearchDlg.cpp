@@ -1,6 +1,5 @@
 #include "help/search/CHelpSearchDlg.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,21 +13,9 @@
 #include "help/search/HelpDialogLook.h"
 #include "platform/core/Prompt.h"
 #include "view/controls/CDIBButton.h"
+#include "view/controls/WaitCursor.h"
 
 using HelpDialogLook::Dlu;
-
-namespace {
-
-// The wait cursor for as long as the dialog reads books.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 CHelpSearchDlg::CHelpSearchDlg(HelpSearch::IBookReader& reader, HelpSearch::SearchScope scope, QWidget* parent)
     : platform::ui::Dialog(parent, kTemplateId), reader_(reader), scope_(std::move(scope))
@@ -77,7 +64,7 @@ bool CHelpSearchDlg::MakeControls()
 
 bool CHelpSearchDlg::OnInitDialog()
 {
-    WaitCursor wait;
+    Controls::WaitCursor wait;
     if (!background_.Load("IDB_LTGRAY_NOGRADIENT")) {
         EndDialog(platform::IDCANCEL);
         return true;
@@ -87,7 +74,8 @@ bool CHelpSearchDlg::OnInitDialog()
         return true;
     }
     for (const std::string& type : HelpSearch::HelpTypes(scope_)) helpType_->addItem(QString::fromStdString(type));
-    helpType_->setCurrentIndex(state_.helpType);
+    // A type remembered from a return with more state modules falls back to all.
+    helpType_->setCurrentIndex(state_.helpType >= 0 && state_.helpType < helpType_->count() ? state_.helpType : 0);
     (state_.topicsOnly ? topicsOnly_ : allContent_)->setChecked(true);
     setWindowTitle(QStringLiteral("Help Center - Search"));
     connect(results_, &QListWidget::itemSelectionChanged, this,
@@ -137,7 +125,7 @@ void CHelpSearchDlg::OnSearch()
     state_.helpType = helpType_->currentIndex();
     HelpSearch::SearchOutcome outcome;
     {
-        WaitCursor wait;
+        Controls::WaitCursor wait;
         outcome = HelpSearch::RunSearch(reader_, scope_, helpType_->currentText().toStdString(), state_);
         ShowResults();
     }
