@@ -193,6 +193,28 @@ void HelpBookSeeds()
     Seed("help_book_file", "pairs", FromText(std::string("default\0INDEX.HTM\0W-2\0w2.htm#box1\0\0", 35)));
 }
 
+// A federal book with the shapes the content scan tells apart (a title, a
+// listed anchor, a form page), and a phrase with page text alone.
+void HelpSearchSeeds()
+{
+    Render::TopicFile::Book book{
+        "Federal Instructions",
+        {{"w2.htm", "<TITLE>Form&nbsp;W-2</TITLE><A NAME=\"box2\"></A>Federal withholding"},
+         {"form.htm", "<title>Form</title><!FORMFIELD>withholding"},
+         {"tips.htm", "<title>Tips</title><p class=withholding>tips withholding"}},
+        {{"default", "w2.htm"}, {"Withholding", "w2.htm#box2"}},
+        {}};
+    std::string error;
+    const Bytes out = Render::TopicFile::Build(book, error);
+    if (out.empty()) {
+        std::cerr << "help search book did not build: " << error << '\n';
+        ++g_failures;
+    }
+    Seed("help_search", "federal-book", out);
+    Seed("help_search", "phrase-and-page",
+         FromText(std::string("\x05withhWages\0W.HTM#a\0\0<title>W</title><a name=\"a\">withholding</a>", 64)));
+}
+
 void ReturnFiles()
 {
     Seed("return_file", "empty-return", SavedReturn(0, false));
@@ -696,6 +718,7 @@ int main(int argc, char** argv)
     FuzzSupport::PrivateFolder();
     KeyedFiles();
     HelpBookSeeds();
+    HelpSearchSeeds();
     ReturnFiles();
     Crypto();
     Texts();

@@ -172,6 +172,7 @@ if __name__ == "__main__":
     write_bmp24("IDB_LTGRAY_NOGRADIENT.bmp", 64, 64, light_gray)
     write_bmp24("IDB_QUORIN.bmp", 240, 56, logo)
     write_bmp8("IDB_SLDKBTN.bmp", FRAME_W, FRAME_H * len(FRAMES), button_strip)
+    write_bmp8("IDB_MDKBTN.bmp", FRAME_W, FRAME_H * len(FRAMES), button_strip)
     write_bmp24("IDR_MAINFRAME.bmp", 32, 32, app_icon)
     write_bmp24("IDB_CMATTACHZOOMIN.bmp", ZOOM_SIZE, ZOOM_SIZE * len(ZOOM_FRAMES), zoom_strip(True))
     write_bmp24("IDB_CMATTACHZOOMOUT.bmp", ZOOM_SIZE, ZOOM_SIZE * len(ZOOM_FRAMES), zoom_strip(False))
