@@ -8,6 +8,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
 #include "help/navpane/CHelpNavView.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/CHelpCenterDlg.h"
@@ -31,14 +32,15 @@ CTaxApp* LiveApp()
 // the time.
 class ProgramHelpActions final : public HelpNav::IHelpPaneActions {
 public:
-    void OpenAnswerCenter(const std::string& faqId) override
+    void OpenAnswerCenter(const std::string& faqId) override { OpenAt(Html::BrowserDlgServices().BuildFaqUrl(faqId, "")); }
+    void OpenAnswerSearch(const std::string& address) override
     {
-        CTaxApp* app = LiveApp();
-        CHelpCenterDlg* center = CHelpCenterDlg::Open(app != nullptr ? app->GetMainWnd() : nullptr);
-        if (center != nullptr && !faqId.empty())
-            center->GetBrowser()->Navigate(Html::BrowserDlgServices().BuildFaqUrl("", faqId));
+        constexpr std::string_view kScheme = "question:";
+        const std::string_view rest =
+            StrStartsWithNoCase(address, kScheme) ? std::string_view(address).substr(kScheme.size()) : address;
+        const Html::FaqRequest request = Html::ReadQuestionLink(rest);
+        OpenAt(Html::BrowserDlgServices().BuildFaqUrl(request.id, request.extraQuery));
     }
-    void OpenAnswerSearch(const std::string& searchText) override { OpenAnswerCenter(searchText); }
     void ShowGuidance(const std::string& link) override
     {
         Tax::Log(2, ("The help pane's guidance link " + link + " waits for the help center").c_str());
@@ -82,6 +84,13 @@ public:
     {
         CTaxApp* app = LiveApp();
         return app != nullptr && app->IsPrepOnline();
+    }
+
+private:
+    static void OpenAt(const std::string& address)
+    {
+        CTaxApp* app = LiveApp();
+        CHelpCenterDlg::Open(app != nullptr ? app->GetMainWnd() : nullptr, address);
     }
 };
 

@@ -15,11 +15,13 @@
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBrowserDlg.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
+#include "online/http/ServerMode.h"
 #include "online/http/UrlBuilder.h"
 #include "online/http/WebLinks.h"
 #include "platform/core/Prompt.h"
@@ -222,6 +224,25 @@ public:
     void GotoInterviewQuestion(const std::string& script, const std::string& question) override
     {
         app_.Views().GotoInterviewQuestion(script, question, 1);
+    }
+    std::string BuildWebUrl(int service, const std::string& page, bool openInBrowser, bool secure) override
+    {
+        return UrlBuilder(service, page, openInBrowser, secure).url;
+    }
+    Html::FaqContext CurrentFaqContext() override
+    {
+        Html::FaqContext context;
+        if (const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo()) {
+            context.retailEdition = product->isEdition(7) || product->isEdition(8);
+            context.freeEdition = product->isEdition(12);
+            context.productType = product->getProductType();
+        }
+        context.testServer = ServerMode::instance().isTest();
+        if (const stQuestion* question = theInterviewManager.GetCurrentQuestion()) {
+            context.script = question->m_strScript;
+            context.question = question->m_strName;
+        }
+        return context;
     }
 
 private:

@@ -100,10 +100,9 @@ void CHelpNavView::OnNavigate(const std::string& url)
 
 void CHelpNavView::OpenAnswerSearch(const std::string& address)
 {
-    const std::string search = HelpNav::SearchTextOf(address);
     QPointer<CHelpNavView> self(this);
-    QTimer::singleShot(0, this, [self, search] {
-        if (self) self->actions_.OpenAnswerSearch(search);
+    QTimer::singleShot(0, this, [self, address] {
+        if (self) self->actions_.OpenAnswerSearch(address);
     });
 }
 
@@ -115,7 +114,7 @@ void CHelpNavView::Follow(const HelpNav::Link& link)
         actions_.OpenAnswerCenter(link.argument);
         break;
     case LinkAction::AnswerSearch:
-        actions_.OpenAnswerSearch(HelpNav::SearchTextOf(HelpNav::EncodeSearchCopy(link.argument)));
+        actions_.OpenAnswerSearch(HelpNav::EncodeSearchCopy(link.argument));
         break;
     case LinkAction::Guidance:
         actions_.ShowGuidance(link.argument);

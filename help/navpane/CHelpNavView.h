@@ -23,8 +23,9 @@ public:
     virtual ~IHelpPaneActions() = default;
     // The answer center at a FAQ (its start for an empty id).
     virtual void OpenAnswerCenter(const std::string& faqId) = 0;
-    // The answer center searching for the text the user typed.
-    virtual void OpenAnswerSearch(const std::string& searchText) = 0;
+    // The answer center searching: the captured address of the answer
+    // search ("question:?t=...&searchCopy=..." with the typed text encoded).
+    virtual void OpenAnswerSearch(const std::string& address) = 0;
     virtual void ShowGuidance(const std::string& link) = 0;
     // The instructions of the form on screen.
     virtual void ShowInstructions() = 0;

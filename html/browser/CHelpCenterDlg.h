@@ -19,10 +19,11 @@ public:
     // the window goes.
     void SetOpenPointer(CHelpCenterDlg** holder) { m_ppOpenDialog = holder; }
 
-    // Opens the answer center modeless over `parent` with the program's page,
-    // or brings the open one to the front. The dialog deletes itself when it
-    // is closed. Null when it cannot be made.
-    static CHelpCenterDlg* Open(QWidget* parent);
+    // Opens the answer center modeless over `parent` at `address` (empty:
+    // the program's page), or brings the open one to the front and goes to
+    // `address` there. The dialog deletes itself when it is closed. Null when
+    // it cannot be made.
+    static CHelpCenterDlg* Open(QWidget* parent, const std::string& address = {});
     // The open answer center; null when none.
     static CHelpCenterDlg* Current() { return s_open; }
 

@@ -3,7 +3,9 @@
 // 1040 modules and the web engine, offscreen. A new return's first
 // question shows its FAQ and guidance links in the pane, which follows the
 // interview; the pane's Topics Assistant opens the topic list; the page's
-// Override command asks before a calculated value is overridden.
+// Override command asks before a calculated value is overridden. The pane's
+// FAQ links and answer search open the answer center on the web site's
+// redirect page, here a fake server.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -25,6 +27,8 @@
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FakeServer.h"
+#include "html/browser/CHelpCenterDlg.h"
 
 namespace {
 
@@ -124,6 +128,65 @@ TEST_F(HelpPaneInTheProgram, ThePagesOverrideCommandAsksBeforeOverridingACalcula
         Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Override, 0);
         EXPECT_EQ(overridden, field->HasFlag(FieldFlag::Overridden) != 0) << answer;
     }
+}
+
+// The web site's pages (service 1) on a fake server.
+class HelpPaneAnswerCenter : public HelpPaneInTheProgram {
+protected:
+    void BeforeStart() override
+    {
+        server.SetFallback(TestSupport::FakeReply::Text("<html><head><title>Answers</title></head></html>"));
+        app->WriteProfileString("SERVICEADDRESS", "1", server.BaseUrl());
+    }
+    void TearDown() override
+    {
+        if (CHelpCenterDlg* open = CHelpCenterDlg::Current()) open->OnCloseRequest();
+        Pump();
+        HelpPaneInTheProgram::TearDown();
+    }
+    // The query of the n-th request for the redirect page, from the page on.
+    std::string RedirectQueryAt(std::size_t n)
+    {
+        std::vector<std::string> asked;
+        // The program's events go on while the engine asks.
+        BrowserTest::WaitFor(
+            [&] {
+                asked.clear();
+                for (const TestSupport::ReceivedRequest& request : server.Requests()) {
+                    const std::size_t page = request.target.find("faq_redirect.asp?");
+                    if (page != std::string::npos) asked.push_back(request.target.substr(page));
+                }
+                return asked.size() > n;
+            },
+            20000);
+        return asked.size() > n ? asked[n] : "no request";
+    }
+
+    TestSupport::FakeServer server;
+};
+
+TEST_F(HelpPaneAnswerCenter, FaqLinksAndTheTypedQuestionOpenTheRedirectPageWithTheProgramsFacts)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    const std::string facts = "&year=2016&product=desktopprep&productType=1040&final=1"
+                              "&hidden_cur_script=IV_USInterview_Step1&source=QuorinDesktop";
+
+    PaneScript("document.querySelector('a[href=\"topic:PROGRAM HELP/1201\"]').click(); ''");
+    EXPECT_EQ("faq_redirect.asp?id=1201" + facts, RedirectQueryAt(0));
+    ASSERT_NE(CHelpCenterDlg::Current(), nullptr);
+
+    // The typed question is the search's query, not a question's id; the
+    // open answer center goes there.
+    CHelpCenterDlg* center = CHelpCenterDlg::Current();
+    PaneScript("document.getElementById('txtSearchInput').value = 'W-2 tips';"
+               "document.getElementById('askBtn').click(); ''");
+    const std::string search = RedirectQueryAt(1);
+    EXPECT_TRUE(search.starts_with("faq_redirect.asp?t=")) << search;
+    // The engine writes the escape of an unreserved mark as the mark.
+    EXPECT_TRUE(search.ends_with("&searchCopy=W-2%20tips&id=" + facts)) << search;
+    EXPECT_EQ(center, CHelpCenterDlg::Current());
 }
 
 }  // namespace

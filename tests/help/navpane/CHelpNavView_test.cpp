@@ -19,7 +19,7 @@ namespace {
 class RecordingActions : public HelpNav::IHelpPaneActions {
 public:
     void OpenAnswerCenter(const std::string& faqId) override { done.push_back("faq:" + faqId); }
-    void OpenAnswerSearch(const std::string& searchText) override { done.push_back("search:" + searchText); }
+    void OpenAnswerSearch(const std::string& address) override { done.push_back("search:" + address); }
     void ShowGuidance(const std::string& link) override { done.push_back("guidance:" + link); }
     void ShowInstructions() override { done.push_back("instructions"); }
     void OpenWebPage(const std::string& url) override { done.push_back("web:" + url); }
@@ -110,7 +110,11 @@ TEST_F(HelpNavPane, TheAnswerSearchHandsOverTheTypedText)
                                  "box.value = 'W-2 & 1099'; document.body.appendChild(box);"
                                  "OnQuestionCaptured('question:'); 1");
     ASSERT_TRUE(WaitFor([&] { return !actions_.done.empty(); }, 5000));
-    EXPECT_EQ("search:W-2 & 1099", actions_.done.front());
+    // The captured address goes on whole, the typed text encoded in it.
+    const std::string& search = actions_.done.front();
+    EXPECT_TRUE(search.starts_with("search:question:?t=")) << search;
+    EXPECT_TRUE(search.ends_with("&searchCopy=W%2d2%20%26%201099")) << search;
+    EXPECT_EQ("W-2 & 1099", HelpNav::SearchTextOf(search));
 }
 
 TEST_F(HelpNavPane, TheHelpButtonRebuildsThePageAndOtherButtonsGoToTheParent)
