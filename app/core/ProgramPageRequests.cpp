@@ -2,6 +2,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramLearnMore.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
@@ -137,7 +138,7 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::EfileStatus: app.PostCommand(ProgramCommand::CheckEfileStatus); break;
         case LinkAction::PrintForm: NotAvailable("Printing a form from a link", "the print center"); break;
         case LinkAction::ProgramHelp: NotAvailable("The program help", "help"); break;
-        case LinkAction::LearnMore: NotAvailable("The Learn More popup", "help"); break;
+        case LinkAction::LearnMore: ProgramLearnMore::ShowForPage(view, step.text); break;
         case LinkAction::EfilePrintCenter: NotAvailable("The e-file print center", "the print center"); break;
         }
     }
@@ -224,6 +225,11 @@ public:
     void GotoInterviewQuestion(const std::string& script, const std::string& question) override
     {
         app_.Views().GotoInterviewQuestion(script, question, 1);
+    }
+    bool ShowLearnMore(QWidget& dialog, const QRect& anchor, const std::string& topic) override
+    {
+        ProgramLearnMore::Show(dialog, anchor, topic);
+        return true;
     }
     std::string BuildWebUrl(int service, const std::string& page, bool openInBrowser, bool secure) override
     {

@@ -5,10 +5,12 @@
 // interview; the pane's Topics Assistant opens the topic list; the page's
 // Override command asks before a calculated value is overridden. The pane's
 // FAQ links and answer search open the answer center on the web site's
-// redirect page, here a fake server.
+// redirect page, here a fake server. A Learn More link of the page opens
+// its pop-up beside it.
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <QTreeWidget>
 #include <string>
 
@@ -28,7 +30,10 @@
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
+#include "app/core/ProgramLearnMore.h"
+#include "help/learnmore/CLearnMoreWnd.h"
 #include "html/browser/CHelpCenterDlg.h"
+#include "html/renderer/CHTMLWnd.h"
 
 namespace {
 
@@ -128,6 +133,33 @@ TEST_F(HelpPaneInTheProgram, ThePagesOverrideCommandAsksBeforeOverridingACalcula
         Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Override, 0);
         EXPECT_EQ(overridden, field->HasFlag(FieldFlag::Overridden) != 0) << answer;
     }
+}
+
+TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    PageScript("var a = document.createElement('a'); a.id = 'learnWages'; a.href = 'topic:LEARN MORE/Wages';"
+               "a.textContent = 'Learn More'; document.body.appendChild(a); a.focus(); a.click(); ''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        const CLearnMoreWnd* popup = ProgramLearnMore::PopupOf(*Interview());
+        return popup != nullptr && popup->isVisible();
+    }));
+    CLearnMoreWnd* popup = ProgramLearnMore::PopupOf(*Interview());
+    // The text as one line, whatever its wrapping.
+    std::string text = popup->View()->CopyText();
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    EXPECT_NE(std::string::npos, text.find("wages")) << text;
+    EXPECT_NE(std::string::npos, text.find("is not available")) << text;
+    EXPECT_EQ((std::vector<std::string>{"learn more/wages"}), popup->History().Entries());
+    QTest::keyClick(popup->View(), Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+
+    // The next one reuses the view's pop-up.
+    PageScript("document.getElementById('learnWages').click(); ''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return popup->isVisible(); }));
+    EXPECT_EQ(popup, ProgramLearnMore::PopupOf(*Interview()));
 }
 
 // The web site's pages (service 1) on a fake server.
