@@ -9,6 +9,7 @@
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
+#include "help/learnmore/HelpLinkSeam.h"
 #include "help/navpane/CHelpNavView.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/CHelpCenterDlg.h"
@@ -80,6 +81,13 @@ public:
         }
         app->Views().GotoInterviewQuestion(script, question, 1);
     }
+    void RunAttachmentCommand(const std::string& name, const std::string& argument) override
+    {
+        Tax::Log(2, ("The help pane's attachment command " + name + " (" + argument +
+                     ") waits for the attachments' document manager").c_str());
+        ProgramEfile::NotAvailableYet("Attachments");
+    }
+    void OpenHelpTopic(const std::string& link) override { HelpLinks::Handler().Open(link); }
     bool IsPrepOnline() override
     {
         CTaxApp* app = LiveApp();

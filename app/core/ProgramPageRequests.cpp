@@ -13,6 +13,7 @@
 #include "efile/device/DeviceIdentifier.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
+#include "help/learnmore/HelpLinkSeam.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBrowserDlg.h"
@@ -225,6 +226,15 @@ public:
     void GotoInterviewQuestion(const std::string& script, const std::string& question) override
     {
         app_.Views().GotoInterviewQuestion(script, question, 1);
+    }
+    // The answer center's help links: guidance, instructions and topics.
+    void OpenHelpLink(const Html::DialogLinks::HelpLink& link) override
+    {
+        using Kind = Html::DialogLinks::HelpLink::Kind;
+        if (link.kind == Kind::Instructions)
+            HelpLinks::Handler().Open(link.book + "/" + link.topic);
+        else if (link.kind != Kind::None)
+            HelpLinks::Handler().Open(link.link);
     }
     bool ShowLearnMore(QWidget& dialog, const QRect& anchor, const std::string& topic) override
     {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
@@ -51,6 +52,12 @@ std::string PageHead()
 void CTaxHelpNavBrowser::CTB_OnQuestionCaptured(const std::string& text)
 {
     if (auto* pane = qobject_cast<CHelpNavView*>(parentWidget())) pane->OpenAnswerSearch(HelpNav::EncodeSearchCopy(text));
+}
+
+std::string CTaxHelpNavBrowser::CTB_DoAttachmentFunction(const std::string& name, const std::string& argument)
+{
+    if (auto* pane = qobject_cast<CHelpNavView*>(parentWidget())) pane->OnAttachmentFunction(name, argument);
+    return {};
 }
 
 CHelpNavView::CHelpNavView(CTaxModuleManager* host, InterviewManager* interview, HelpNav::IHelpPaneActions& actions,
@@ -103,6 +110,25 @@ void CHelpNavView::OpenAnswerSearch(const std::string& address)
     QPointer<CHelpNavView> self(this);
     QTimer::singleShot(0, this, [self, address] {
         if (self) self->actions_.OpenAnswerSearch(address);
+    });
+}
+
+void CHelpNavView::OnAttachmentFunction(const std::string& name, const std::string& argument)
+{
+    std::function<void()> action;
+    if (StrEqualNoCase(name, "ShowWhatAreImages")) {
+        action = [this] { actions_.OpenHelpTopic("topic:program help/Image Attachments"); };
+    } else if (StrEqualNoCase(name, "DoImport") || StrEqualNoCase(name, "WriteAttachmentToTmp") ||
+               StrEqualNoCase(name, "ShowImage")) {
+        action = [this, name, argument] { actions_.RunAttachmentCommand(name, argument); };
+    } else {
+        Tax::Log(3, ("CHelpNavView: the page named no command of the pane: " + name).c_str());
+        return;
+    }
+    // Dialogs open after the page's call has returned.
+    QPointer<CHelpNavView> self(this);
+    QTimer::singleShot(0, this, [self, action] {
+        if (self) action();
     });
 }
 

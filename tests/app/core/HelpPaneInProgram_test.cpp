@@ -30,9 +30,11 @@
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/PromptScript.h"
 #include "app/core/ProgramLearnMore.h"
 #include "help/learnmore/CLearnMoreWnd.h"
 #include "html/browser/CHelpCenterDlg.h"
+#include "html/browser/CTaxBrowser.h"
 #include "html/renderer/CHTMLWnd.h"
 
 namespace {
@@ -219,6 +221,26 @@ TEST_F(HelpPaneAnswerCenter, FaqLinksAndTheTypedQuestionOpenTheRedirectPageWithT
     // The engine writes the escape of an unreserved mark as the mark.
     EXPECT_TRUE(search.ends_with("&searchCopy=W-2%20tips&id=" + facts)) << search;
     EXPECT_EQ(center, CHelpCenterDlg::Current());
+}
+
+TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksSayWhatIsNotThereYet)
+{
+    // The answer center on its own page, whose script links reach the program.
+    CHelpCenterDlg* center = CHelpCenterDlg::Open(Frame());
+    ASSERT_NE(center, nullptr);
+    CTaxBrowser& browser = *center->GetBrowser();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return browser.Title() == "Answer Center"; }));
+    BrowserTest::RunScript(browser, "var a = document.createElement('a'); a.id = 'help';"
+                                    "a.href = \"javascript:OnHelp('help_topic=Program Help/accuracy.htm')\";"
+                                    "document.body.appendChild(a); ''");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The help topic \"accuracy.htm\" is not available yet", platform::IDOK);
+        BrowserTest::RunScript(browser, "document.getElementById('help').click(); ''");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
+    }
+    center->OnCloseRequest();
+    Pump();
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ public:
     }
     void OpenTopicList() override { done.push_back("topics"); }
     void GotoQuestion(const std::string& location) override { done.push_back("question:" + location); }
+    void RunAttachmentCommand(const std::string& name, const std::string& argument) override
+    {
+        done.push_back("attachment:" + name + ":" + argument);
+    }
+    void OpenHelpTopic(const std::string& link) override { done.push_back("help:" + link); }
 
     std::vector<std::string> done;
 };
@@ -115,6 +120,25 @@ TEST_F(HelpNavPane, TheAnswerSearchHandsOverTheTypedText)
     EXPECT_TRUE(search.starts_with("search:question:?t=")) << search;
     EXPECT_TRUE(search.ends_with("&searchCopy=W%2d2%20%26%201099")) << search;
     EXPECT_EQ("W-2 & 1099", HelpNav::SearchTextOf(search));
+}
+
+TEST_F(HelpNavPane, ThePagesNamedCommandsReachTheirActionsInAnyCaseAndAnswerEmpty)
+{
+    ASSERT_TRUE(Build());
+    actions_.done.clear();
+    const std::string answers = RunScript(*pane_->Browser(),
+                                          "[window.external.CTB_DoAttachmentFunction('doimport', ''),"
+                                          " window.external.CTB_DoAttachmentFunction('ShowImage', 'w2.png'),"
+                                          " window.external.CTB_DoAttachmentFunction('SHOWWHATAREIMAGES', ''),"
+                                          " window.external.CTB_DoAttachmentFunction('Unknown', 'x')].join('|')")
+                                    .toString()
+                                    .toStdString();
+    EXPECT_EQ("|||", answers);
+    ASSERT_TRUE(WaitFor([&] { return actions_.done.size() >= 3; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ((std::vector<std::string>{"attachment:doimport:", "attachment:ShowImage:w2.png",
+                                        "help:topic:program help/Image Attachments"}),
+              actions_.done);
 }
 
 TEST_F(HelpNavPane, TheHelpButtonRebuildsThePageAndOtherButtonsGoToTheParent)
