@@ -17,18 +17,6 @@
 
 namespace {
 
-// The answer search's submit: the time and the typed search join the
-// address the program is handed.
-constexpr const char* kQuestionScript =
-    "<script type=\"text/javascript\">\n"
-    "function OnQuestionCaptured(address) {\n"
-    "  address += (address.indexOf('?', 1) > 0 ? '&t=' : '?t=') + new Date().getTime();\n"
-    "  var box = document.getElementById('txtSearchInput');\n"
-    "  if (box && box.value.length > 0) { address += '&searchCopy=' + box.value; }\n"
-    "  window.external.CTB_OnQuestionCaptured(address);\n"
-    "}\n"
-    "</script>\n";
-
 std::string PageHead()
 {
     std::string head = "<!DOCTYPE HTML>\n"
@@ -37,9 +25,10 @@ std::string PageHead()
                        "<link rel=\"stylesheet\" href=\"bootstrap.min.css\" type=\"text/css\" />\n"
                        "<link rel=\"stylesheet\" href=\"quorin.min.css\" type=\"text/css\" />\n"
                        "<link rel=\"stylesheet\" href=\"prevent-responsiveness.css\" type=\"text/css\" />\n";
-    for (const int script : {377, 1811, 1946, 1714})
+    // The page side of the program's calls, the answer search's submit, the
+    // public libraries, the panels and the shared page script.
+    for (const int script : {377, 1241, 1811, 1946, 1792, 1714})
         head += "<script type=\"text/javascript\" src=\"" + Html::NumberedResourceUrl(script) + "\"></script>\n";
-    head += kQuestionScript;
     head += "</head>\n"
             "<body id=\"interview_frame\" style=\"background-color: #fbfcfc;\" ondragstart=\"return false;\" "
             "ondrop=\"return false;\">\n"

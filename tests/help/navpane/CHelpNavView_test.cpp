@@ -141,6 +141,28 @@ TEST_F(HelpNavPane, ThePagesNamedCommandsReachTheirActionsInAnyCaseAndAnswerEmpt
               actions_.done);
 }
 
+TEST_F(HelpNavPane, TheActivePanelStartsOpenAndATabOpensAndClosesItsPanel)
+{
+    ASSERT_TRUE(Build());
+    const auto shown = [&](const char* list) {
+        return RunScript(*pane_->Browser(), QString("getComputedStyle(document.getElementById('%1')).display").arg(list))
+            .toString()
+            .toStdString();
+    };
+    ASSERT_TRUE(WaitFor([&] { return shown("tools_content") == "none"; }, 5000));
+    EXPECT_NE("none", shown("help_content"));
+    actions_.done.clear();
+    RunScript(*pane_->Browser(), "document.getElementById('tools_tab').click(); 1");
+    EXPECT_TRUE(WaitFor([&] { return shown("tools_content") != "none"; }, 5000));
+    RunScript(*pane_->Browser(), "document.getElementById('help_tab').click(); 1");
+    EXPECT_TRUE(WaitFor([&] { return shown("help_content") == "none"; }, 5000));
+    EXPECT_EQ("true", RunScript(*pane_->Browser(), "document.getElementById('tools_tab').getAttribute('aria-expanded')")
+                          .toString()
+                          .toStdString());
+    QTest::qWait(100);
+    EXPECT_TRUE(actions_.done.empty()) << "a tab is no link of the pane";
+}
+
 TEST_F(HelpNavPane, TheHelpButtonRebuildsThePageAndOtherButtonsGoToTheParent)
 {
     ASSERT_TRUE(Build());
