@@ -42,11 +42,7 @@ public:
         const Html::FaqRequest request = Html::ReadQuestionLink(rest);
         OpenAt(Html::BrowserDlgServices().BuildFaqUrl(request.id, request.extraQuery));
     }
-    void ShowGuidance(const std::string& link) override
-    {
-        Tax::Log(2, ("The help pane's guidance link " + link + " waits for the help center").c_str());
-        ProgramEfile::NotAvailableYet("Guidance");
-    }
+    void ShowGuidance(const std::string& link) override { HelpLinks::Handler().Open(link); }
     void ShowInstructions() override
     {
         CTaxApp* app = LiveApp();

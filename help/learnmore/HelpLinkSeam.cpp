@@ -34,7 +34,9 @@ void NotAvailableHandler::ShowInView(const std::string& link, Render::CHTMLWnd& 
 void NotAvailableHandler::Open(const std::string& link)
 {
     Tax::Log(2, ("HelpLinks::Open has no help center for " + link).c_str());
-    platform::MessageBox("The help topic \"" + TopicOf(link) + "\" is not available yet in this version of the program.",
+    std::string named = StrStartsWithNoCase(link, "topic:") ? link.substr(6) : link;
+    StrReplaceAll(named, "%20", " ");
+    platform::MessageBox("The help topic \"" + named + "\" is not available yet in this version of the program.",
                          "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 

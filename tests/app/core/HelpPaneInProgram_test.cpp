@@ -223,6 +223,17 @@ TEST_F(HelpPaneAnswerCenter, FaqLinksAndTheTypedQuestionOpenTheRedirectPageWithT
     EXPECT_EQ(center, CHelpCenterDlg::Current());
 }
 
+TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkSaysWhichTopicIsNotThereYet)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The help topic \"GUIDANCE/DEFAULT\" is not available yet", platform::IDOK);
+    PaneScript("document.querySelector('a[href=\"topic:GUIDANCE/Default\"]').click(); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
+}
+
 TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksSayWhatIsNotThereYet)
 {
     // The answer center on its own page, whose script links reach the program.
@@ -235,7 +246,7 @@ TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksSayWhatIsNotThereYet)
                                     "document.body.appendChild(a); ''");
     {
         TestSupport::PromptScript prompts;
-        prompts.Expect("The help topic \"accuracy.htm\" is not available yet", platform::IDOK);
+        prompts.Expect("The help topic \"Program Help/accuracy.htm\" is not available yet", platform::IDOK);
         BrowserTest::RunScript(browser, "document.getElementById('help').click(); ''");
         EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
     }
