@@ -40,7 +40,9 @@ public:
         const std::string_view rest =
             StrStartsWithNoCase(address, kScheme) ? std::string_view(address).substr(kScheme.size()) : address;
         const Html::FaqRequest request = Html::ReadQuestionLink(rest);
-        OpenAt(Html::BrowserDlgServices().BuildFaqUrl(request.id, request.extraQuery));
+        CTaxApp* app = LiveApp();
+        CHelpCenterDlg::OpenSearch(app != nullptr ? app->GetMainWnd() : nullptr,
+                                   Html::BrowserDlgServices().BuildFaqUrl(request.id, request.extraQuery));
     }
     void ShowGuidance(const std::string& link) override { HelpLinks::Handler().Open(link); }
     void ShowInstructions() override

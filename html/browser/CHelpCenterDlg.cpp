@@ -30,6 +30,16 @@ const platform::ui::MessageMap& CHelpCenterDlg::GetMessageMap() const
 
 CHelpCenterDlg* CHelpCenterDlg::Open(QWidget* parent, const std::string& address)
 {
+    return OpenAt(parent, address, false);
+}
+
+CHelpCenterDlg* CHelpCenterDlg::OpenSearch(QWidget* parent, const std::string& address)
+{
+    return OpenAt(parent, address, true);
+}
+
+CHelpCenterDlg* CHelpCenterDlg::OpenAt(QWidget* parent, const std::string& address, bool searchSize)
+{
     if (s_open != nullptr) {
         s_open->show();
         s_open->raise();
@@ -40,6 +50,8 @@ CHelpCenterDlg* CHelpCenterDlg::Open(QWidget* parent, const std::string& address
     auto* dialog = new CHelpCenterDlg(parent);
     // The browser dialog goes to its address itself.
     dialog->m_strUrl = address;
+    // The browser dialog holds it to the screen.
+    if (searchSize) dialog->SetMinTrackSize(kSearchHeight, kSearchWidth);
     dialog->m_bInterviewSize = 1;
     dialog->m_bKeepDefaultSize = 1;
     dialog->m_bFocusBrowser = 1;

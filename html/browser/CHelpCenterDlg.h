@@ -24,6 +24,11 @@ public:
     // `address` there. The dialog deletes itself when it is closed. Null when
     // it cannot be made.
     static CHelpCenterDlg* Open(QWidget* parent, const std::string& address = {});
+    // As Open, for the answer search: a new window is first, and at least,
+    // 1225 by 700, or the screen where that is smaller.
+    static CHelpCenterDlg* OpenSearch(QWidget* parent, const std::string& address);
+    static constexpr int kSearchWidth = 1225;
+    static constexpr int kSearchHeight = 700;
     // The open answer center; null when none.
     static CHelpCenterDlg* Current() { return s_open; }
 
@@ -44,6 +49,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static CHelpCenterDlg* OpenAt(QWidget* parent, const std::string& address, bool searchSize);
     void OpenGuide(const std::string& page);
 
     CHelpCenterDlg** m_ppOpenDialog = nullptr;

@@ -9,6 +9,7 @@
 // its pop-up beside it.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <QTreeWidget>
@@ -221,6 +222,21 @@ TEST_F(HelpPaneAnswerCenter, FaqLinksAndTheTypedQuestionOpenTheRedirectPageWithT
     // The engine writes the escape of an unreserved mark as the mark.
     EXPECT_TRUE(search.ends_with("&searchCopy=W-2%20tips&id=" + facts)) << search;
     EXPECT_EQ(center, CHelpCenterDlg::Current());
+}
+
+TEST_F(HelpPaneAnswerCenter, TheTypedQuestionOpensAWideAnswerCenterHeldToTheScreen)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    PaneScript("document.getElementById('txtSearchInput').value = 'wages';"
+               "document.getElementById('askBtn').click(); ''");
+    ASSERT_NE("no request", RedirectQueryAt(0));
+    ASSERT_NE(CHelpCenterDlg::Current(), nullptr);
+    const QRect screen = CHelpCenterDlg::Current()->screen()->availableGeometry();
+    EXPECT_EQ(QSize(std::min(CHelpCenterDlg::kSearchWidth, screen.width()),
+                    std::min(CHelpCenterDlg::kSearchHeight, screen.height())),
+              CHelpCenterDlg::Current()->size());
 }
 
 TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkSaysWhichTopicIsNotThereYet)
