@@ -8,6 +8,8 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/learnmore/HelpLinkSeam.h"
 #include "help/navpane/CHelpNavView.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/CHelpCenterDlg.h"
@@ -31,19 +33,18 @@ CTaxApp* LiveApp()
 // the time.
 class ProgramHelpActions final : public HelpNav::IHelpPaneActions {
 public:
-    void OpenAnswerCenter(const std::string& faqId) override
+    void OpenAnswerCenter(const std::string& faqId) override { OpenAt(Html::BrowserDlgServices().BuildFaqUrl(faqId, "")); }
+    void OpenAnswerSearch(const std::string& address) override
     {
+        constexpr std::string_view kScheme = "question:";
+        const std::string_view rest =
+            StrStartsWithNoCase(address, kScheme) ? std::string_view(address).substr(kScheme.size()) : address;
+        const Html::FaqRequest request = Html::ReadQuestionLink(rest);
         CTaxApp* app = LiveApp();
-        CHelpCenterDlg* center = CHelpCenterDlg::Open(app != nullptr ? app->GetMainWnd() : nullptr);
-        if (center != nullptr && !faqId.empty())
-            center->GetBrowser()->Navigate(Html::BrowserDlgServices().BuildFaqUrl("", faqId));
+        CHelpCenterDlg::OpenSearch(app != nullptr ? app->GetMainWnd() : nullptr,
+                                   Html::BrowserDlgServices().BuildFaqUrl(request.id, request.extraQuery));
     }
-    void OpenAnswerSearch(const std::string& searchText) override { OpenAnswerCenter(searchText); }
-    void ShowGuidance(const std::string& link) override
-    {
-        Tax::Log(2, ("The help pane's guidance link " + link + " waits for the help center").c_str());
-        ProgramEfile::NotAvailableYet("Guidance");
-    }
+    void ShowGuidance(const std::string& link) override { HelpLinks::Handler().Open(link); }
     void ShowInstructions() override
     {
         CTaxApp* app = LiveApp();
@@ -78,10 +79,24 @@ public:
         }
         app->Views().GotoInterviewQuestion(script, question, 1);
     }
+    void RunAttachmentCommand(const std::string& name, const std::string& argument) override
+    {
+        Tax::Log(2, ("The help pane's attachment command " + name + " (" + argument +
+                     ") waits for the attachments' document manager").c_str());
+        ProgramEfile::NotAvailableYet("Attachments");
+    }
+    void OpenHelpTopic(const std::string& link) override { HelpLinks::Handler().Open(link); }
     bool IsPrepOnline() override
     {
         CTaxApp* app = LiveApp();
         return app != nullptr && app->IsPrepOnline();
+    }
+
+private:
+    static void OpenAt(const std::string& address)
+    {
+        CTaxApp* app = LiveApp();
+        CHelpCenterDlg::Open(app != nullptr ? app->GetMainWnd() : nullptr, address);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramLearnMore.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
@@ -12,14 +13,17 @@
 #include "efile/device/DeviceIdentifier.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
+#include "help/learnmore/HelpLinkSeam.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBrowserDlg.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
+#include "online/http/ServerMode.h"
 #include "online/http/UrlBuilder.h"
 #include "online/http/WebLinks.h"
 #include "platform/core/Prompt.h"
@@ -135,7 +139,7 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::EfileStatus: app.PostCommand(ProgramCommand::CheckEfileStatus); break;
         case LinkAction::PrintForm: NotAvailable("Printing a form from a link", "the print center"); break;
         case LinkAction::ProgramHelp: NotAvailable("The program help", "help"); break;
-        case LinkAction::LearnMore: NotAvailable("The Learn More popup", "help"); break;
+        case LinkAction::LearnMore: ProgramLearnMore::ShowForPage(view, step.text); break;
         case LinkAction::EfilePrintCenter: NotAvailable("The e-file print center", "the print center"); break;
         }
     }
@@ -222,6 +226,39 @@ public:
     void GotoInterviewQuestion(const std::string& script, const std::string& question) override
     {
         app_.Views().GotoInterviewQuestion(script, question, 1);
+    }
+    // The answer center's help links: guidance, instructions and topics.
+    void OpenHelpLink(const Html::DialogLinks::HelpLink& link) override
+    {
+        using Kind = Html::DialogLinks::HelpLink::Kind;
+        if (link.kind == Kind::Instructions)
+            HelpLinks::Handler().Open(link.book + "/" + link.topic);
+        else if (link.kind != Kind::None)
+            HelpLinks::Handler().Open(link.link);
+    }
+    bool ShowLearnMore(QWidget& dialog, const QRect& anchor, const std::string& topic) override
+    {
+        ProgramLearnMore::Show(dialog, anchor, topic);
+        return true;
+    }
+    std::string BuildWebUrl(int service, const std::string& page, bool openInBrowser, bool secure) override
+    {
+        return UrlBuilder(service, page, openInBrowser, secure).url;
+    }
+    Html::FaqContext CurrentFaqContext() override
+    {
+        Html::FaqContext context;
+        if (const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo()) {
+            context.retailEdition = product->isEdition(7) || product->isEdition(8);
+            context.freeEdition = product->isEdition(12);
+            context.productType = product->getProductType();
+        }
+        context.testServer = ServerMode::instance().isTest();
+        if (const stQuestion* question = theInterviewManager.GetCurrentQuestion()) {
+            context.script = question->m_strScript;
+            context.question = question->m_strName;
+        }
+        return context;
     }
 
 private:

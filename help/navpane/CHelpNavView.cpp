@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
@@ -16,18 +17,6 @@
 
 namespace {
 
-// The answer search's submit: the time and the typed search join the
-// address the program is handed.
-constexpr const char* kQuestionScript =
-    "<script type=\"text/javascript\">\n"
-    "function OnQuestionCaptured(address) {\n"
-    "  address += (address.indexOf('?', 1) > 0 ? '&t=' : '?t=') + new Date().getTime();\n"
-    "  var box = document.getElementById('txtSearchInput');\n"
-    "  if (box && box.value.length > 0) { address += '&searchCopy=' + box.value; }\n"
-    "  window.external.CTB_OnQuestionCaptured(address);\n"
-    "}\n"
-    "</script>\n";
-
 std::string PageHead()
 {
     std::string head = "<!DOCTYPE HTML>\n"
@@ -36,9 +25,10 @@ std::string PageHead()
                        "<link rel=\"stylesheet\" href=\"bootstrap.min.css\" type=\"text/css\" />\n"
                        "<link rel=\"stylesheet\" href=\"quorin.min.css\" type=\"text/css\" />\n"
                        "<link rel=\"stylesheet\" href=\"prevent-responsiveness.css\" type=\"text/css\" />\n";
-    for (const int script : {377, 1811, 1946, 1714})
+    // The page side of the program's calls, the answer search's submit, the
+    // public libraries, the panels and the shared page script.
+    for (const int script : {377, 1241, 1811, 1946, 1792, 1714})
         head += "<script type=\"text/javascript\" src=\"" + Html::NumberedResourceUrl(script) + "\"></script>\n";
-    head += kQuestionScript;
     head += "</head>\n"
             "<body id=\"interview_frame\" style=\"background-color: #fbfcfc;\" ondragstart=\"return false;\" "
             "ondrop=\"return false;\">\n"
@@ -51,6 +41,12 @@ std::string PageHead()
 void CTaxHelpNavBrowser::CTB_OnQuestionCaptured(const std::string& text)
 {
     if (auto* pane = qobject_cast<CHelpNavView*>(parentWidget())) pane->OpenAnswerSearch(HelpNav::EncodeSearchCopy(text));
+}
+
+std::string CTaxHelpNavBrowser::CTB_DoAttachmentFunction(const std::string& name, const std::string& argument)
+{
+    if (auto* pane = qobject_cast<CHelpNavView*>(parentWidget())) pane->OnAttachmentFunction(name, argument);
+    return {};
 }
 
 CHelpNavView::CHelpNavView(CTaxModuleManager* host, InterviewManager* interview, HelpNav::IHelpPaneActions& actions,
@@ -100,10 +96,28 @@ void CHelpNavView::OnNavigate(const std::string& url)
 
 void CHelpNavView::OpenAnswerSearch(const std::string& address)
 {
-    const std::string search = HelpNav::SearchTextOf(address);
     QPointer<CHelpNavView> self(this);
-    QTimer::singleShot(0, this, [self, search] {
-        if (self) self->actions_.OpenAnswerSearch(search);
+    QTimer::singleShot(0, this, [self, address] {
+        if (self) self->actions_.OpenAnswerSearch(address);
+    });
+}
+
+void CHelpNavView::OnAttachmentFunction(const std::string& name, const std::string& argument)
+{
+    std::function<void()> action;
+    if (StrEqualNoCase(name, "ShowWhatAreImages")) {
+        action = [this] { actions_.OpenHelpTopic("topic:program help/Image Attachments"); };
+    } else if (StrEqualNoCase(name, "DoImport") || StrEqualNoCase(name, "WriteAttachmentToTmp") ||
+               StrEqualNoCase(name, "ShowImage")) {
+        action = [this, name, argument] { actions_.RunAttachmentCommand(name, argument); };
+    } else {
+        Tax::Log(3, ("CHelpNavView: the page named no command of the pane: " + name).c_str());
+        return;
+    }
+    // Dialogs open after the page's call has returned.
+    QPointer<CHelpNavView> self(this);
+    QTimer::singleShot(0, this, [self, action] {
+        if (self) action();
     });
 }
 
@@ -115,7 +129,7 @@ void CHelpNavView::Follow(const HelpNav::Link& link)
         actions_.OpenAnswerCenter(link.argument);
         break;
     case LinkAction::AnswerSearch:
-        actions_.OpenAnswerSearch(HelpNav::SearchTextOf(HelpNav::EncodeSearchCopy(link.argument)));
+        actions_.OpenAnswerSearch(HelpNav::EncodeSearchCopy(link.argument));
         break;
     case LinkAction::Guidance:
         actions_.ShowGuidance(link.argument);

@@ -23,8 +23,9 @@ public:
     virtual ~IHelpPaneActions() = default;
     // The answer center at a FAQ (its start for an empty id).
     virtual void OpenAnswerCenter(const std::string& faqId) = 0;
-    // The answer center searching for the text the user typed.
-    virtual void OpenAnswerSearch(const std::string& searchText) = 0;
+    // The answer center searching: the captured address of the answer
+    // search ("question:?t=...&searchCopy=..." with the typed text encoded).
+    virtual void OpenAnswerSearch(const std::string& address) = 0;
     virtual void ShowGuidance(const std::string& link) = 0;
     // The instructions of the form on screen.
     virtual void ShowInstructions() = 0;
@@ -35,6 +36,11 @@ public:
     virtual void OpenTopicList() = 0;
     // "SCRIPT_QUESTION".
     virtual void GotoQuestion(const std::string& location) = 0;
+    // A command of the pane's attachment page ("DoImport",
+    // "WriteAttachmentToTmp", "ShowImage"), its name as the page wrote it.
+    virtual void RunAttachmentCommand(const std::string& name, const std::string& argument) = 0;
+    // A help topic outside the pane ("topic:program help/Image Attachments").
+    virtual void OpenHelpTopic(const std::string& link) = 0;
     // The practice keeps its client data online (the Tools panel's K-1 Export).
     virtual bool IsPrepOnline() { return false; }
 };
@@ -47,6 +53,9 @@ class CTaxHelpNavBrowser : public CTaxBrowser {
 
 public:
     void CTB_OnQuestionCaptured(const std::string& text) override;
+    // The page's named commands for attachments and pictures; always the
+    // empty text.
+    std::string CTB_DoAttachmentFunction(const std::string& name, const std::string& argument) override;
 };
 
 class CHelpNavView : public QWidget, public platform::ui::Window {
@@ -74,6 +83,8 @@ public:
     void OnNavigate(const std::string& url);
     // The answer search captured (its "&searchCopy=" encoded).
     void OpenAnswerSearch(const std::string& address);
+    // A named command of the pane's page (any case); unknown names do nothing.
+    void OnAttachmentFunction(const std::string& name, const std::string& argument);
 
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;

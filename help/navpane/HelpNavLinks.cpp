@@ -35,8 +35,20 @@ Link Make(LinkAction action, std::string argument = {}, int command = 0)
     return Link{action, std::move(argument), command};
 }
 
-Link RouteHelpTopic(const std::string& url)
+}  // namespace
+
+Link RouteLink(const std::string& url)
 {
+    if (url.empty()) return {};
+    // The answer search and the interview's questions are the pane's own
+    // addresses, not help links.
+    if (StrStartsWithNoCase(url, "question:")) {
+        const std::string rest = url.substr(9);
+        const std::string location = rest.substr(0, rest.find('?'));
+        if (location.empty()) return Make(LinkAction::AnswerSearch, url);
+        return Make(LinkAction::Question, location);
+    }
+    // The first text found anywhere in the link decides, in this order.
     std::string text = Normalized(url);
     if (StrContains(text, "POPULAR HELP TOPICS")) return Make(LinkAction::AnswerCenter);
     if (StrContains(text, "PROGRAM HELP")) {
@@ -48,34 +60,15 @@ Link RouteHelpTopic(const std::string& url)
         return Make(LinkAction::Guidance, text);
     }
     if (StrContains(text, "IRS")) return Make(LinkAction::Instructions);
-    return {};
-}
-
-}  // namespace
-
-Link RouteLink(const std::string& url)
-{
-    if (url.empty()) return {};
-    const std::size_t colon = url.find(':');
-    if (colon == std::string::npos) return {};
-    const std::string scheme = AsciiLower(url.substr(0, colon));
-    const std::string rest = url.substr(colon + 1);
-    // Only web pages leave the program; any other scheme is the pane's or nothing.
-    if (scheme == "http" || scheme == "https") return Make(LinkAction::WebPage, url);
-    if (scheme == "topic" || scheme == "glossary") return RouteHelpTopic(url);
-    if (scheme == "tools") {
-        const std::string name = Normalized(rest);
-        for (const Tool& tool : kTools)
-            if (name == AsciiUpper(tool.name))
-                return tool.command == 0 ? Make(LinkAction::TopicList)
-                                         : Make(LinkAction::ToolCommand, tool.name, tool.command);
+    if (StrContains(text, "HTTP:") || StrContains(text, "HTTPS:")) {
+        // Only a web address leaves the program, as it was received.
+        if (StrStartsWithNoCase(url, "http://") || StrStartsWithNoCase(url, "https://"))
+            return Make(LinkAction::WebPage, url);
         return {};
     }
-    if (scheme == "question") {
-        const std::string location = rest.substr(0, rest.find('?'));
-        if (location.empty()) return Make(LinkAction::AnswerSearch, url);
-        return Make(LinkAction::Question, location);
-    }
+    for (const Tool& tool : kTools)
+        if (StrContains(text, AsciiUpper(tool.name)))
+            return tool.command == 0 ? Make(LinkAction::TopicList) : Make(LinkAction::ToolCommand, tool.name, tool.command);
     return {};
 }
 

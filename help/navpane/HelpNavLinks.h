@@ -1,6 +1,8 @@
-// Where a link the user follows in the help pane leads: the pane's own
-// address schemes ("topic:", "glossary:", "tools:", "question:") and web
-// pages (http and https only). Pure logic; the pane carries the result out.
+// Where a link the user follows in the help pane leads: the first of the
+// pane's texts found anywhere in the link, in a fixed order (the answer
+// center's topics, guidance, the form instructions, web pages, the tools),
+// and the pane's own "question:" addresses. Pure logic; the pane carries
+// the result out.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
 #include "html/browser/BrowserDlgServices.h"
 
 #include "foundation/log/ILogger.h"
-#include "foundation/strings/PercentCoding.h"
 #include "html/browser/PageEnvironment.h"
 #include "modules/product/ProductInfo.h"
 
@@ -32,10 +31,16 @@ bool DefaultBrowserDlgServices::ShowLearnMore(QWidget& /*dialog*/, const QRect& 
     return false;
 }
 
-std::string DefaultBrowserDlgServices::BuildFaqUrl(const std::string& prefix, const std::string& question)
+std::string DefaultBrowserDlgServices::BuildFaqUrl(const std::string& id, const std::string& extraQuery)
 {
-    return std::string(kMarkOfTheWebAddress) + "faq_redirect.asp?q=" +
-           Tax::PercentEncode(prefix + question, {.keep = Tax::kUrlUnreservedMarks});
+    return BuildWebUrl(1, MakeFaqRedirectPage(id, extraQuery, CurrentFaqContext()), false, false);
+}
+
+FaqContext DefaultBrowserDlgServices::CurrentFaqContext()
+{
+    FaqContext context;
+    context.retailEdition = Environment().retailEdition;
+    return context;
 }
 
 void DefaultBrowserDlgServices::OpenHelpLink(const DialogLinks::HelpLink& link)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "html/browser/DialogLinks.h"
+#include "html/browser/FaqAddress.h"
 
 class QRect;
 class QWidget;
@@ -26,8 +27,12 @@ public:
     // statistics and shows the topic beside `anchor` (screen coordinates).
     // False when the popup cannot be made.
     virtual bool ShowLearnMore(QWidget& dialog, const QRect& anchor, const std::string& topic) = 0;
-    // The frequently-asked-question address of the answer center.
-    virtual std::string BuildFaqUrl(const std::string& prefix, const std::string& question) = 0;
+    // The answer center's address of a question (empty: its start) with an
+    // extra query (the answer search's), on the redirect page of service 1.
+    virtual std::string BuildFaqUrl(const std::string& id, const std::string& extraQuery) = 0;
+    // What the redirect page is told: the edition, the return type, the
+    // server family and the question on screen.
+    virtual FaqContext CurrentFaqContext() = 0;
     // A help link of the answer center (guidance, instructions or a topic).
     virtual void OpenHelpLink(const DialogLinks::HelpLink& link) = 0;
     // Where the state interview starts ("IV_CAInterview_Start").
@@ -41,13 +46,15 @@ public:
 };
 
 // The default answers: addresses on the maker's site, no Learn More popup,
-// help and interview requests logged, the standard edition.
+// help and interview requests logged, the standard edition, no question on
+// screen.
 class DefaultBrowserDlgServices : public IBrowserDlgServices {
 public:
     std::string BuildWebUrl(int service, const std::string& page, bool openInBrowser, bool secure) override;
     bool IsRetailEdition() override;
     bool ShowLearnMore(QWidget& dialog, const QRect& anchor, const std::string& topic) override;
-    std::string BuildFaqUrl(const std::string& prefix, const std::string& question) override;
+    std::string BuildFaqUrl(const std::string& id, const std::string& extraQuery) override;
+    FaqContext CurrentFaqContext() override;
     void OpenHelpLink(const DialogLinks::HelpLink& link) override;
     std::string StateInterviewLocation() override;
     void GotoInterviewQuestion(const std::string& script, const std::string& question) override;

@@ -28,15 +28,30 @@ const platform::ui::MessageMap& CHelpCenterDlg::GetMessageMap() const
     return map;
 }
 
-CHelpCenterDlg* CHelpCenterDlg::Open(QWidget* parent)
+CHelpCenterDlg* CHelpCenterDlg::Open(QWidget* parent, const std::string& address)
+{
+    return OpenAt(parent, address, false);
+}
+
+CHelpCenterDlg* CHelpCenterDlg::OpenSearch(QWidget* parent, const std::string& address)
+{
+    return OpenAt(parent, address, true);
+}
+
+CHelpCenterDlg* CHelpCenterDlg::OpenAt(QWidget* parent, const std::string& address, bool searchSize)
 {
     if (s_open != nullptr) {
         s_open->show();
         s_open->raise();
         s_open->activateWindow();
+        if (!address.empty()) s_open->GetBrowser()->Navigate(address);
         return s_open;
     }
     auto* dialog = new CHelpCenterDlg(parent);
+    // The browser dialog goes to its address itself.
+    dialog->m_strUrl = address;
+    // The browser dialog holds it to the screen.
+    if (searchSize) dialog->SetMinTrackSize(kSearchHeight, kSearchWidth);
     dialog->m_bInterviewSize = 1;
     dialog->m_bKeepDefaultSize = 1;
     dialog->m_bFocusBrowser = 1;
@@ -54,7 +69,7 @@ CHelpCenterDlg* CHelpCenterDlg::Open(QWidget* parent)
 bool CHelpCenterDlg::OnInitDialog()
 {
     const bool focusSet = CTaxBrowserDlg::OnInitDialog();
-    if (Result() == 0)
+    if (Result() == 0 || !m_strUrl.empty())
         return focusSet;
     m_page.Clear();
     m_page.LoadFromResource(kAnswerCenterPage);
@@ -69,9 +84,11 @@ int CHelpCenterDlg::OnBeforeNavigate(const std::string& address, int /*frame*/)
     Html::IBrowserDlgServices& services = Html::BrowserDlgServices();
     const Html::DialogLinks::Decision decision = Html::DialogLinks::ForHelpCenterDlg(address);
     switch (decision.action) {
-    case Action::FaqQuestion:
-        GetBrowser()->Navigate(services.BuildFaqUrl("", decision.argument));
+    case Action::FaqQuestion: {
+        const Html::FaqRequest request = Html::ReadQuestionLink(decision.argument);
+        GetBrowser()->Navigate(services.BuildFaqUrl(request.id, request.extraQuery));
         break;
+    }
     case Action::HelpTopic:
         services.OpenHelpLink(Html::DialogLinks::ParseHelpLink(address));
         break;

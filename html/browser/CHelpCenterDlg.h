@@ -19,10 +19,16 @@ public:
     // the window goes.
     void SetOpenPointer(CHelpCenterDlg** holder) { m_ppOpenDialog = holder; }
 
-    // Opens the answer center modeless over `parent` with the program's page,
-    // or brings the open one to the front. The dialog deletes itself when it
-    // is closed. Null when it cannot be made.
-    static CHelpCenterDlg* Open(QWidget* parent);
+    // Opens the answer center modeless over `parent` at `address` (empty:
+    // the program's page), or brings the open one to the front and goes to
+    // `address` there. The dialog deletes itself when it is closed. Null when
+    // it cannot be made.
+    static CHelpCenterDlg* Open(QWidget* parent, const std::string& address = {});
+    // As Open, for the answer search: a new window is first, and at least,
+    // 1225 by 700, or the screen where that is smaller.
+    static CHelpCenterDlg* OpenSearch(QWidget* parent, const std::string& address);
+    static constexpr int kSearchWidth = 1225;
+    static constexpr int kSearchHeight = 700;
     // The open answer center; null when none.
     static CHelpCenterDlg* Current() { return s_open; }
 
@@ -43,6 +49,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static CHelpCenterDlg* OpenAt(QWidget* parent, const std::string& address, bool searchSize);
     void OpenGuide(const std::string& page);
 
     CHelpCenterDlg** m_ppOpenDialog = nullptr;

@@ -3,10 +3,15 @@
 // 1040 modules and the web engine, offscreen. A new return's first
 // question shows its FAQ and guidance links in the pane, which follows the
 // interview; the pane's Topics Assistant opens the topic list; the page's
-// Override command asks before a calculated value is overridden.
+// Override command asks before a calculated value is overridden. The pane's
+// FAQ links and answer search open the answer center on the web site's
+// redirect page, here a fake server. A Learn More link of the page opens
+// its pop-up beside it.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <QTreeWidget>
 #include <string>
 
@@ -25,6 +30,13 @@
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FakeServer.h"
+#include "tests/support/PromptScript.h"
+#include "app/core/ProgramLearnMore.h"
+#include "help/learnmore/CLearnMoreWnd.h"
+#include "html/browser/CHelpCenterDlg.h"
+#include "html/browser/CTaxBrowser.h"
+#include "html/renderer/CHTMLWnd.h"
 
 namespace {
 
@@ -124,6 +136,138 @@ TEST_F(HelpPaneInTheProgram, ThePagesOverrideCommandAsksBeforeOverridingACalcula
         Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Override, 0);
         EXPECT_EQ(overridden, field->HasFlag(FieldFlag::Overridden) != 0) << answer;
     }
+}
+
+TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    PageScript("var a = document.createElement('a'); a.id = 'learnWages'; a.href = 'topic:LEARN MORE/Wages';"
+               "a.textContent = 'Learn More'; document.body.appendChild(a); a.focus(); a.click(); ''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        const CLearnMoreWnd* popup = ProgramLearnMore::PopupOf(*Interview());
+        return popup != nullptr && popup->isVisible();
+    }));
+    CLearnMoreWnd* popup = ProgramLearnMore::PopupOf(*Interview());
+    // The text as one line, whatever its wrapping.
+    std::string text = popup->View()->CopyText();
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    EXPECT_NE(std::string::npos, text.find("wages")) << text;
+    EXPECT_NE(std::string::npos, text.find("is not available")) << text;
+    EXPECT_EQ((std::vector<std::string>{"learn more/wages"}), popup->History().Entries());
+    QTest::keyClick(popup->View(), Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+
+    // The next one reuses the view's pop-up.
+    PageScript("document.getElementById('learnWages').click(); ''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return popup->isVisible(); }));
+    EXPECT_EQ(popup, ProgramLearnMore::PopupOf(*Interview()));
+}
+
+// The web site's pages (service 1) on a fake server.
+class HelpPaneAnswerCenter : public HelpPaneInTheProgram {
+protected:
+    void BeforeStart() override
+    {
+        server.SetFallback(TestSupport::FakeReply::Text("<html><head><title>Answers</title></head></html>"));
+        app->WriteProfileString("SERVICEADDRESS", "1", server.BaseUrl());
+    }
+    void TearDown() override
+    {
+        if (CHelpCenterDlg* open = CHelpCenterDlg::Current()) open->OnCloseRequest();
+        Pump();
+        HelpPaneInTheProgram::TearDown();
+    }
+    // The query of the n-th request for the redirect page, from the page on.
+    std::string RedirectQueryAt(std::size_t n)
+    {
+        std::vector<std::string> asked;
+        // The program's events go on while the engine asks.
+        BrowserTest::WaitFor(
+            [&] {
+                asked.clear();
+                for (const TestSupport::ReceivedRequest& request : server.Requests()) {
+                    const std::size_t page = request.target.find("faq_redirect.asp?");
+                    if (page != std::string::npos) asked.push_back(request.target.substr(page));
+                }
+                return asked.size() > n;
+            },
+            20000);
+        return asked.size() > n ? asked[n] : "no request";
+    }
+
+    TestSupport::FakeServer server;
+};
+
+TEST_F(HelpPaneAnswerCenter, FaqLinksAndTheTypedQuestionOpenTheRedirectPageWithTheProgramsFacts)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    const std::string facts = "&year=2016&product=desktopprep&productType=1040&final=1"
+                              "&hidden_cur_script=IV_USInterview_Step1&source=QuorinDesktop";
+
+    PaneScript("document.querySelector('a[href=\"topic:PROGRAM HELP/1201\"]').click(); ''");
+    EXPECT_EQ("faq_redirect.asp?id=1201" + facts, RedirectQueryAt(0));
+    ASSERT_NE(CHelpCenterDlg::Current(), nullptr);
+
+    // The typed question is the search's query, not a question's id; the
+    // open answer center goes there.
+    CHelpCenterDlg* center = CHelpCenterDlg::Current();
+    PaneScript("document.getElementById('txtSearchInput').value = 'W-2 tips';"
+               "document.getElementById('askBtn').click(); ''");
+    const std::string search = RedirectQueryAt(1);
+    EXPECT_TRUE(search.starts_with("faq_redirect.asp?t=")) << search;
+    // The engine writes the escape of an unreserved mark as the mark.
+    EXPECT_TRUE(search.ends_with("&searchCopy=W-2%20tips&id=" + facts)) << search;
+    EXPECT_EQ(center, CHelpCenterDlg::Current());
+}
+
+TEST_F(HelpPaneAnswerCenter, TheTypedQuestionOpensAWideAnswerCenterHeldToTheScreen)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    PaneScript("document.getElementById('txtSearchInput').value = 'wages';"
+               "document.getElementById('askBtn').click(); ''");
+    ASSERT_NE("no request", RedirectQueryAt(0));
+    ASSERT_NE(CHelpCenterDlg::Current(), nullptr);
+    const QRect screen = CHelpCenterDlg::Current()->screen()->availableGeometry();
+    EXPECT_EQ(QSize(std::min(CHelpCenterDlg::kSearchWidth, screen.width()),
+                    std::min(CHelpCenterDlg::kSearchHeight, screen.height())),
+              CHelpCenterDlg::Current()->size());
+}
+
+TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkSaysWhichTopicIsNotThereYet)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The help topic \"GUIDANCE/DEFAULT\" is not available yet", platform::IDOK);
+    PaneScript("document.querySelector('a[href=\"topic:GUIDANCE/Default\"]').click(); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
+}
+
+TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksSayWhatIsNotThereYet)
+{
+    // The answer center on its own page, whose script links reach the program.
+    CHelpCenterDlg* center = CHelpCenterDlg::Open(Frame());
+    ASSERT_NE(center, nullptr);
+    CTaxBrowser& browser = *center->GetBrowser();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return browser.Title() == "Answer Center"; }));
+    BrowserTest::RunScript(browser, "var a = document.createElement('a'); a.id = 'help';"
+                                    "a.href = \"javascript:OnHelp('help_topic=Program Help/accuracy.htm')\";"
+                                    "document.body.appendChild(a); ''");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The help topic \"Program Help/accuracy.htm\" is not available yet", platform::IDOK);
+        BrowserTest::RunScript(browser, "document.getElementById('help').click(); ''");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
+    }
+    center->OnCloseRequest();
+    Pump();
 }
 
 }  // namespace

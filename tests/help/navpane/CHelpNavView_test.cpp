@@ -19,7 +19,7 @@ namespace {
 class RecordingActions : public HelpNav::IHelpPaneActions {
 public:
     void OpenAnswerCenter(const std::string& faqId) override { done.push_back("faq:" + faqId); }
-    void OpenAnswerSearch(const std::string& searchText) override { done.push_back("search:" + searchText); }
+    void OpenAnswerSearch(const std::string& address) override { done.push_back("search:" + address); }
     void ShowGuidance(const std::string& link) override { done.push_back("guidance:" + link); }
     void ShowInstructions() override { done.push_back("instructions"); }
     void OpenWebPage(const std::string& url) override { done.push_back("web:" + url); }
@@ -29,6 +29,11 @@ public:
     }
     void OpenTopicList() override { done.push_back("topics"); }
     void GotoQuestion(const std::string& location) override { done.push_back("question:" + location); }
+    void RunAttachmentCommand(const std::string& name, const std::string& argument) override
+    {
+        done.push_back("attachment:" + name + ":" + argument);
+    }
+    void OpenHelpTopic(const std::string& link) override { done.push_back("help:" + link); }
 
     std::vector<std::string> done;
 };
@@ -110,7 +115,52 @@ TEST_F(HelpNavPane, TheAnswerSearchHandsOverTheTypedText)
                                  "box.value = 'W-2 & 1099'; document.body.appendChild(box);"
                                  "OnQuestionCaptured('question:'); 1");
     ASSERT_TRUE(WaitFor([&] { return !actions_.done.empty(); }, 5000));
-    EXPECT_EQ("search:W-2 & 1099", actions_.done.front());
+    // The captured address goes on whole, the typed text encoded in it.
+    const std::string& search = actions_.done.front();
+    EXPECT_TRUE(search.starts_with("search:question:?t=")) << search;
+    EXPECT_TRUE(search.ends_with("&searchCopy=W%2d2%20%26%201099")) << search;
+    EXPECT_EQ("W-2 & 1099", HelpNav::SearchTextOf(search));
+}
+
+TEST_F(HelpNavPane, ThePagesNamedCommandsReachTheirActionsInAnyCaseAndAnswerEmpty)
+{
+    ASSERT_TRUE(Build());
+    actions_.done.clear();
+    const std::string answers = RunScript(*pane_->Browser(),
+                                          "[window.external.CTB_DoAttachmentFunction('doimport', ''),"
+                                          " window.external.CTB_DoAttachmentFunction('ShowImage', 'w2.png'),"
+                                          " window.external.CTB_DoAttachmentFunction('SHOWWHATAREIMAGES', ''),"
+                                          " window.external.CTB_DoAttachmentFunction('Unknown', 'x')].join('|')")
+                                    .toString()
+                                    .toStdString();
+    EXPECT_EQ("|||", answers);
+    ASSERT_TRUE(WaitFor([&] { return actions_.done.size() >= 3; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ((std::vector<std::string>{"attachment:doimport:", "attachment:ShowImage:w2.png",
+                                        "help:topic:program help/Image Attachments"}),
+              actions_.done);
+}
+
+TEST_F(HelpNavPane, TheActivePanelStartsOpenAndATabOpensAndClosesItsPanel)
+{
+    ASSERT_TRUE(Build());
+    const auto shown = [&](const char* list) {
+        return RunScript(*pane_->Browser(), QString("getComputedStyle(document.getElementById('%1')).display").arg(list))
+            .toString()
+            .toStdString();
+    };
+    ASSERT_TRUE(WaitFor([&] { return shown("tools_content") == "none"; }, 5000));
+    EXPECT_NE("none", shown("help_content"));
+    actions_.done.clear();
+    RunScript(*pane_->Browser(), "document.getElementById('tools_tab').click(); 1");
+    EXPECT_TRUE(WaitFor([&] { return shown("tools_content") != "none"; }, 5000));
+    RunScript(*pane_->Browser(), "document.getElementById('help_tab').click(); 1");
+    EXPECT_TRUE(WaitFor([&] { return shown("help_content") == "none"; }, 5000));
+    EXPECT_EQ("true", RunScript(*pane_->Browser(), "document.getElementById('tools_tab').getAttribute('aria-expanded')")
+                          .toString()
+                          .toStdString());
+    QTest::qWait(100);
+    EXPECT_TRUE(actions_.done.empty()) << "a tab is no link of the pane";
 }
 
 TEST_F(HelpNavPane, TheHelpButtonRebuildsThePageAndOtherButtonsGoToTheParent)

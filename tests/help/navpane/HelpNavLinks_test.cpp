@@ -29,9 +29,20 @@ TEST(HelpNavLinks, EachLinkLeadsWhereItsSchemeAndTextSay)
         {"topic:IRS/State", LinkAction::Instructions, "", 0},
         {"topic:IRS/City", LinkAction::Instructions, "", 0},
         {"topic:Something else", LinkAction::None, "", 0},
-        // A web address is a web page whatever it contains.
-        {"https://www.irs.gov/forms", LinkAction::WebPage, "https://www.irs.gov/forms", 0},
+        // The first text found anywhere decides: "IRS" inside a word or a
+        // web address, "PROGRAM HELP" before "GUIDANCE", the longer tool
+        // names before "CALCULATOR".
+        {"topic:THIRST/x", LinkAction::Instructions, "", 0},
+        {"https://www.irs.gov/forms", LinkAction::Instructions, "", 0},
+        {"topic:Program Help/Guidance", LinkAction::AnswerCenter, "GUIDANCE", 0},
+        {"http://example.org/guidance", LinkAction::Guidance, "HTTP://EXAMPLE.ORG/GUIDANCE", 0},
+        {"topic:Tax Calculator", LinkAction::ToolCommand, "Tax Calculator", 32980},
+        {"topic:Loan Calculator", LinkAction::ToolCommand, "Loan Calculator", 33027},
+        // Web pages, secure or not, go out as received.
         {"HTTP://Example.org/Program-Help", LinkAction::WebPage, "HTTP://Example.org/Program-Help", 0},
+        {"https://Example.org/Answers", LinkAction::WebPage, "https://Example.org/Answers", 0},
+        // Only a link that is itself a web address goes to the browser.
+        {"javascript:location='http://example.org'", LinkAction::None, "", 0},
         {"file:///etc/passwd", LinkAction::None, "", 0},
         {"javascript:alert(1)", LinkAction::None, "", 0},
         {"ftp://example.org/", LinkAction::None, "", 0},
@@ -46,6 +57,7 @@ TEST(HelpNavLinks, EachLinkLeadsWhereItsSchemeAndTextSay)
         {"tools:K-1 Export", LinkAction::ToolCommand, "K-1 Export", 3753},
         {"tools:Unknown Tool", LinkAction::None, "", 0},
         {"question:IV_USInterview_FilingStatus", LinkAction::Question, "IV_USInterview_FilingStatus", 0},
+        {"Question:IV_IRS_Step", LinkAction::Question, "IV_IRS_Step", 0},
         {"question:?t=1&searchCopy=w2", LinkAction::AnswerSearch, "question:?t=1&searchCopy=w2", 0},
         {"no scheme", LinkAction::None, "", 0},
     };

@@ -69,9 +69,9 @@ public:
             return "quorin://app/guide.htm?" + page;
         return DefaultBrowserDlgServices::BuildWebUrl(service, page, openInBrowser, secure);
     }
-    std::string BuildFaqUrl(const std::string& /*prefix*/, const std::string& question) override
+    std::string BuildFaqUrl(const std::string& id, const std::string& extraQuery) override
     {
-        asked.push_back(question);
+        asked.push_back(id + extraQuery);
         return "quorin://app/faq.htm";
     }
     void GotoInterviewQuestion(const std::string& script, const std::string& question) override
