@@ -23,14 +23,13 @@ std::int64_t MarkClockNs()
 }
 
 // The shell's heading, Continue and Back buttons in device pixels of the
-// page, and the question's name from its frame: "x,y,w,h|x,y,w,h|x,y,w,h|name",
+// page, and the question's name the shell keeps: "x,y,w,h|x,y,w,h|x,y,w,h|name",
 // or "" before a heading shows.
 constexpr const char* kMarkedHeadingScript =
     "(function(){var h=document.querySelector('#question-content qr-title');var c=document.getElementById('CONTINUE');"
     "var k=document.getElementById('BACK');if(!h||!c||!k)return '';var z=window.devicePixelRatio||1;var n='';"
     "function r(e){var b=e.getBoundingClientRect();return [b.left*z,b.top*z,b.width*z,b.height*z].map(Math.round).join(',');}"
-    "try{var f=document.getElementById('iviframe');var q=f&&f.contentWindow.document.getElementById('hidquestionname');"
-    "n=q?q.value:'';}catch(e){}"
+    "n=document.getElementById('question-content').getAttribute('data-question')||'';"
     "return r(h)+'|'+r(c)+'|'+r(k)+'|'+n;})()";
 
 // The user-interface thread's processor time: what the program itself spent,

@@ -89,7 +89,7 @@ void MainViewPageHost::ShowQuestion(stQuestion& question, bool afterJump)
         FormRec formRec = question.m_formRec;
         if (formRec.moduleIndex == 0) formRec.moduleIndex = 1;
         html_ = model_->ShowQuestion(question.m_strText.c_str(), &formRec, &question);
-        if (!shellLoadedNow) browser_->ReloadFrame("iviframe");
+        if (!shellLoadedNow) browser_->ShowQuestionPage(model_->WrittenPage());
         return;
     }
     HTMLTextFilter filter;

@@ -6,9 +6,10 @@
 //   - the W-2 question built into its page and written for the browser's
 //     frame (the program's side of Continue);
 //   - Continue in the interview browser, offscreen: the next question
-//     chosen, its page built and written, the shell's frame reloaded, to
-//     the frame's completion in the shell (CTB_OnIframeLoaded), with the
-//     engine's share (reload to completion) as a counter beside it.
+//     chosen, its page built and written, handed to the shell, to
+//     the question shown in the shell (CTB_OnIframeLoaded), with the
+//     engine's share (from the page handed over to the question shown) as a
+//     counter beside it.
 // The module files are copied into a private program folder first.
 
 #include <benchmark/benchmark.h>
@@ -242,7 +243,7 @@ void BM_ContinueToPageComplete(benchmark::State& state)
         UseFirstCopy(pages, *next);
         pages.model->ShowQuestion(next->m_strText.c_str(), &next->m_formRec, next);
         const qint64 reload = timer.nsecsElapsed();
-        browser.ReloadFrame("iviframe");
+        browser.ShowQuestionPage(pages.model->WrittenPage());
         if (!WaitFor([&] { return browser.PagesLoaded() > before; })) {
             state.SkipWithError("the next page did not complete");
             return;
@@ -253,7 +254,7 @@ void BM_ContinueToPageComplete(benchmark::State& state)
         // Back at the start, untimed.
         const int shown = browser.PagesLoaded();
         showStart();
-        browser.ReloadFrame("iviframe");
+        browser.ShowQuestionPage(pages.model->WrittenPage());
         WaitFor([&] { return browser.PagesLoaded() > shown; });
     }
     state.counters["engine_ms"] = benchmark::Counter(engine / static_cast<double>(state.iterations()));

@@ -1,6 +1,8 @@
 #include "html/browser/PageResources.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
@@ -72,19 +74,29 @@ std::optional<std::string> ReadSystemLibrary(std::string_view name, std::string*
             continue;
         if (path != nullptr)
             *path = file;
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            return std::nullopt;
-        // A library is a few hundred kilobytes; more is not one of them.
-        constexpr std::size_t kLimit = 4 * 1024 * 1024;
-        std::string bytes(kLimit + 1, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kLimit)
-            return std::nullopt;
-        return bytes;
+        return ReadPageLibraryFile(file);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReadPageLibraryFile(const std::string& file)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> kept;
+    const std::lock_guard lock(mutex);
+    if (const auto found = kept.find(file); found != kept.end())
+        return found->second;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    // Read in pieces up to one byte past the limit: more is not a library.
+    std::string bytes;
+    char piece[64 * 1024];
+    while (bytes.size() <= kPageLibraryLimit && in.read(piece, sizeof piece).gcount() > 0)
+        bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kPageLibraryLimit)
+        return std::nullopt;
+    return kept.emplace(file, std::move(bytes)).first->second;
 }
 
 std::optional<PageBytes> FindResource(const ResourceRef& ref)

@@ -55,6 +55,15 @@ std::string ResourceMimeType(std::string_view type, std::string_view name, std::
 // `path` gets the file it reads.
 std::optional<std::string> ReadSystemLibrary(std::string_view name, std::string* path = nullptr);
 
+// The largest page library read (a library is a few hundred kilobytes).
+inline constexpr std::size_t kPageLibraryLimit = 4 * 1024 * 1024;
+
+// A page library file's bytes, read once per process: every question page
+// asks for the same libraries, and they do not change while the program
+// runs. Nothing (and nothing kept) when the file is missing or larger than
+// kPageLibraryLimit.
+std::optional<std::string> ReadPageLibraryFile(const std::string& file);
+
 // A parsed res: address answered: the program's resource when the module is
 // the program (PageEnvironment::moduleName, any case), else a module's.
 std::optional<PageBytes> FindResource(const ResourceRef& ref);

@@ -241,8 +241,9 @@ void CDIBButton::SetCheck(bool checked)
     if (!model_.SetChecked(checked))
         return;
     QAbstractButton::setChecked(checked);
-    if (isVisible())
-        repaint();
+    // Painted with the window's next pass: a paint at once would draw the
+    // whole window again, engine pages and all, once per change.
+    update();
     if (checked && model_.IsRadioLike())
         UncheckGroup();
     RestartAnimation();

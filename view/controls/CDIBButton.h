@@ -56,8 +56,9 @@ public:
     bool IsGroupStart() const { return groupStart_; }
     DIBButtonModel::Kind GetKind() const { return model_.GetKind(); }
 
-    // Checks or unchecks: repaints at once, unchecks the rest of a radio or
-    // tab group and animates through the check frames.
+    // Checks or unchecks: paints with the window's next pass (changes in one
+    // pass paint once), unchecks the rest of a radio or tab group and
+    // animates through the check frames.
     virtual void SetCheck(bool checked);
     bool GetCheck() const { return model_.IsChecked(); }
     int GetCurrentCheckFrame() const { return model_.CurrentCheckFrame(); }

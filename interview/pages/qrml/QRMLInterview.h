@@ -68,6 +68,9 @@ public:
     std::string BuildPage(const std::string& content);
     // The page file last written (its path; empty before).
     std::string PagePath() const { return pageFile_.GetFilePath(); }
+    // The page as last written into that file (res: addresses with '#' as
+    // "%23"); empty before.
+    const std::string& WrittenPage() const { return pageFile_.GetText(); }
 
     const FormRec& CurrentFormRec() const { return formRec_; }
 

@@ -60,6 +60,7 @@ void QRMLInterviewBrowser::LoadShellPage()
     shellPage_.LoadFromResource(1951);
     shellPage_.ReplaceNoCase("<%=AppName%>", Html::Environment().moduleName);
     shellPage_.ReplaceNoCase("<%=DataframePath%>", dataFrame_);
+    shellPage_.ReplaceNoCase("<%=DebugMode%>", g_debugMode ? "true" : "false");
     pagesLoaded_ = 0;
     LoadHTML(EncodeResourceHashes(shellPage_.GetText()));
 }
@@ -70,12 +71,26 @@ void QRMLInterviewBrowser::MakeDataFramePath(int seed)
     if (model_ != nullptr) model_->SetDataFrameName(dataFrame_);
 }
 
+namespace {
+
+std::string DebugModeScript()
+{
+    return std::string("qrDebugMode=") + (g_debugMode ? "true" : "false") + ";";
+}
+
+}  // namespace
+
 void QRMLInterviewBrowser::ReloadFrame(const std::string& frame)
 {
     // The page file under that name was replaced; the frame asks for it again.
-    ExecScript("(function(){var f=document.getElementById(" + HtmlBrowser::JsStringLiteral(frame) +
+    ExecScript(DebugModeScript() + "(function(){var f=document.getElementById(" + HtmlBrowser::JsStringLiteral(frame) +
                ");if(f&&f.tagName==='IFRAME'){f.src=" + HtmlBrowser::JsStringLiteral(dataFrame_) +
                "+'?p='+(new Date().getTime());}})();");
+}
+
+void QRMLInterviewBrowser::ShowQuestionPage(const std::string& writtenPage)
+{
+    ExecScript(DebugModeScript() + "qrShowQuestionPage(" + HtmlBrowser::JsStringLiteral(writtenPage) + ");");
 }
 
 void QRMLInterviewBrowser::SetFocusedDate(const std::string& date)

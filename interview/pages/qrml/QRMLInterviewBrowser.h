@@ -1,7 +1,8 @@
 // The browser the interview view shows its questions in. It loads the fixed
 // shell page once; each question page is written by the page model under
-// the data-frame name, which the shell's hidden frame "iviframe" loads and
-// whose question the shell's script copies into the visible page. The
+// the data-frame name, which the shell's hidden frame "iviframe" loads
+// first and the shell's script reads for each later question, copying the
+// question into the visible page. The
 // page's calls go to the page model the owner hands over.
 #pragma once
 
@@ -38,6 +39,11 @@ public:
     const std::string& GetDataFramePath() const { return dataFrame_; }
     // Reloads the shell's frame of that name (the page written anew).
     void ReloadFrame(const std::string& frame);
+    // Shows a question page, as written for the frame, in the loaded shell
+    // without loading it into the frame: the shell has the page's scripts
+    // already, so neither they nor a document are made again, and the page
+    // comes with the call instead of being asked for.
+    void ShowQuestionPage(const std::string& writtenPage);
     // The date picked in the popup calendar: the focused date field's entry.
     void SetFocusedDate(const std::string& date);
     int ValidateFocusedField();

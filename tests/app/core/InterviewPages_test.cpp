@@ -57,6 +57,7 @@
 #include "print/view/PrinterPort.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
+#include "view/controls/CDIBButton.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/overrides/OverrideRules.h"
@@ -653,6 +654,75 @@ public:
         return false;
     }
 };
+
+// Counts the page widget's moves and resizes once its question showed.
+class PlaceWatch : public QObject {
+public:
+    explicit PlaceWatch(QRMLInterviewBrowser& page) : page_(page)
+    {
+        page.installEventFilter(this);
+        connect(&page, &QRMLInterviewBrowser::questionPageLoaded, this, [this] { shown = true; });
+    }
+    ~PlaceWatch() override { page_.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (shown && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) ++changesAfterShown;
+        return false;
+    }
+    bool shown = false;
+    int changesAfterShown = 0;
+
+private:
+    QRMLInterviewBrowser& page_;
+};
+
+// A question shown stays where it showed: nothing the view does after the
+// page's load moves or resizes the page (its heading would be drawn a
+// second time, elsewhere), and each Continue shows one page.
+TEST_F(InterviewPagesInTheProgram, EachContinuesPageShowsOnceAndStaysInPlace)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    QRMLInterviewBrowser* page = Interview()->PageHost().Browser();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const std::string before = Shown();
+        const int loaded = page->PagesLoaded();
+        PlaceWatch watch(*page);
+        PageScript("document.getElementById('CONTINUE').click();'';");
+        ASSERT_TRUE(WaitForPage(loaded + 1));
+        ASSERT_NE(Shown(), before);
+        Pump();
+        EXPECT_EQ(page->PagesLoaded(), loaded + 1);
+        EXPECT_EQ(watch.changesAfterShown, 0);
+        const std::string question = PageScript("document.getElementById('question-content').getAttribute('data-question')");
+        EXPECT_FALSE(question.empty());
+        EXPECT_TRUE(StrEndsWithNoCase(Interview()->GetShownQuestion(), "_" + question)) << question;
+    }
+}
+
+// The page reports its load while it waits for the program's answer: the
+// view's step then paints nothing at once (on a real display each paint
+// draws the whole window again, the page with it), the sub-step tab shown
+// checked as before.
+TEST_F(InterviewPagesInTheProgram, ThePagesLoadReportPaintsNothingAtOnce)
+{
+    ASSERT_TRUE(OpenW2Page());
+    const std::vector<CDIBButton*>& tabs = Interview()->StepBar().SubStepTabs();
+    const int current = Interview()->StepBar().CurrentSubStep();
+    ASSERT_GE(current, 0);
+    ASSERT_LT(current, static_cast<int>(tabs.size()));
+    ASSERT_TRUE(tabs[static_cast<std::size_t>(current)]->isVisible());
+    Pump();
+    PaintCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    Interview()->PageHost().PageLoaded();
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    EXPECT_EQ(counter.paints, 0);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        EXPECT_EQ(tabs[i]->GetCheck(), static_cast<int>(i) == current) << i;
+    }
+}
 
 // A value the page stores shows at once in the form under the page, not
 // only after Continue.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "html/browser/PageEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -58,6 +62,50 @@ TEST(PageResources, MimeTypes)
     EXPECT_EQ(Html::ResourceMimeType("#2", "IDB_A", ""), "image/bmp");
     EXPECT_EQ(Html::ResourceMimeType("#23", "#1", "\r\n<p>"), "text/html");
     EXPECT_EQ(Html::ResourceMimeType("#23", "#1", "var a;"), "text/plain");
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Every question page asks for the same libraries: a file is read once and
+// kept, whatever becomes of it afterwards; one that could not be a library
+// is not kept.
+TEST(PageResources, PageLibrariesAreReadOnceAndBounded)
+{
+    const std::filesystem::path folder = TestSupport::MakeTempDir("libraries");
+    struct Case {
+        const char* name;
+        std::size_t size;  // npos: no file
+        bool read;
+    };
+    const Case cases[] = {
+        {"small.js", 11, true},
+        {"empty.js", 0, true},
+        {"at-limit.js", Html::kPageLibraryLimit, true},
+        {"over-limit.js", Html::kPageLibraryLimit + 1, false},
+        {"missing.js", std::string::npos, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = folder / c.name;
+        const std::string bytes = c.size == std::string::npos ? std::string() : std::string(c.size, 'x');
+        if (c.size != std::string::npos) WriteFile(file, bytes);
+        const auto first = Html::ReadPageLibraryFile(file.string());
+        ASSERT_EQ(first.has_value(), c.read);
+        if (c.read) {
+            EXPECT_EQ(*first, bytes);
+        }
+
+        // The file changed or went: a library read before is answered as read.
+        WriteFile(file, "changed");
+        const auto second = Html::ReadPageLibraryFile(file.string());
+        ASSERT_TRUE(second.has_value());
+        EXPECT_EQ(*second, c.read ? bytes : std::string("changed"));
+        std::filesystem::remove(file);
+        EXPECT_EQ(Html::ReadPageLibraryFile(file.string()).has_value(), true) << "kept once read";
+    }
 }
 
 }  // namespace

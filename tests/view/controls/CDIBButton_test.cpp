@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -208,6 +209,47 @@ TEST_F(CDIBButtonTest, CheckAnimationRunsOnTheWindowTimer)
     clock.Advance(CDIBButton::kAnimationPeriodMs * 5);
     EXPECT_EQ(box.GetCurrentCheckFrame(), 0);
     EXPECT_FALSE(box.HasTimer(CDIBButton::kAnimationTimer));
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// A page that loads unchecks every tab and checks the current one again: the
+// changes paint once, with the window's next pass, never while the caller
+// still runs (each paint at once draws the whole window again).
+TEST_F(CDIBButtonTest, CheckChangesPaintOnceWithTheNextPass)
+{
+    CDIBButton tab, other;
+    ASSERT_TRUE(tab.CreateRadioButton(0, 0, &parent, 1, kStrip, 0x1F, "Wages", true));
+    ASSERT_TRUE(other.CreateRadioButton(0, 30, &parent, 2, kStrip, 0x1F, "Interest", false));
+    tab.SetCheck(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QCoreApplication::processEvents();
+    PaintCounter tabPaints(tab), otherPaints(other);
+
+    tab.SetCheck(false);
+    tab.SetCheck(true);
+    other.SetCheck(false);
+    EXPECT_EQ(tabPaints.paints, 0) << "no paint while the caller runs";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabPaints.paints, 1);
+    EXPECT_EQ(otherPaints.paints, 0) << "an unchanged button is not painted";
+    EXPECT_TRUE(tab.GetCheck());
+
+    other.SetCheck(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab.GetCheck());
+    EXPECT_EQ(tabPaints.paints, 2) << "the radio unchecked by its group paints too";
+    EXPECT_EQ(otherPaints.paints, 1);
 }
 
 TEST_F(CDIBButtonTest, KeysClickTheFocusedButton)

@@ -17,27 +17,51 @@ function backBtn() {
     qrExternal().CTB_OnBackBtn();
 }
 
-function isIVDebugMode() { return qrExternal().CTB_IsIVDebugMode(); }
+// The program writes its debug switch into the shell and sets it again with
+// each question it loads, so a page's load waits on no question to it.
+var qrDebugMode = false;
+function isIVDebugMode() { return qrDebugMode === true; }
 
 function frameInput(doc, id) {
     var input = doc.getElementById(id);
     return input ? input.value : '';
 }
 
+var qrFrameShown = false;
 function onIframeLoaded2(frame) {
+    qrFrameShown = true;
     var doc = null;
     try { doc = frame.contentWindow.document; } catch (e) { return; }
     if (!doc) return;
+    showQuestionDocument(doc, frame.contentWindow);
+}
+
+// A question page the program hands over, shown without loading it into the
+// frame: the shell has the page's scripts already, so only the question
+// changes.
+function qrShowQuestionPage(text) {
+    // A first page still loading in the frame would come after this one.
+    var frame = document.getElementById('iviframe');
+    if (frame && !qrFrameShown) try { frame.contentWindow.stop(); } catch (e) {}
+    showQuestionDocument(new DOMParser().parseFromString(text, 'text/html'), null);
+}
+
+function showQuestionDocument(doc, frameWindow) {
     var content = doc.getElementById('question-content');
     if (!content) return;
     var debug = isIVDebugMode();
     document.getElementById('livedom').style.display = debug ? '' : 'none';
     document.getElementById('pgloadstats').style.display = debug ? '' : 'none';
-    document.getElementById('question-content').innerHTML = content.innerHTML;
+    var shown = document.getElementById('question-content');
+    shown.innerHTML = content.innerHTML;
+    // A page loaded in the frame has its controls made there; one parsed
+    // here gets them now.
+    if (typeof qrRenderPage === 'function') qrRenderPage(shown);
     var build = frameInput(doc, 'hidbuildtype');
     var nameBox = document.querySelector('#question-name b');
     if (nameBox) nameBox.textContent = (build === 'debug' || build === 'nodebug')
         ? 'Script: [' + frameInput(doc, 'hidscriptname') + '] Question: [' + frameInput(doc, 'hidquestionname') + ']' : '';
+    shown.setAttribute('data-question', frameInput(doc, 'hidquestionname'));
     var tab = parseInt(frameInput(doc, 'first-tabindex-after-iview'), 10);
     if (!isNaN(tab)) {
         document.getElementById('CONTINUE').tabIndex = tab;
@@ -50,7 +74,7 @@ function onIframeLoaded2(frame) {
         jQuery('[data-toggle="popover"]').popover({ html: true, trigger: 'hover click', container: 'body', delay: { hide: 200 } });
     }
     if (debug) {
-        var timing = frame.contentWindow.performance ? frame.contentWindow.performance.timing : null;
+        var timing = frameWindow && frameWindow.performance ? frameWindow.performance.timing : null;
         if (timing) document.getElementById('pgloadstats').textContent = 'Load Timing Stats (in ms): total ' +
             (timing.loadEventStart - timing.navigationStart);
         startLiveDom();
