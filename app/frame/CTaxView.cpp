@@ -311,11 +311,11 @@ void CTaxView::RenderCurrentQuestion()
     layoutEnabled_ = true;
     stepBar_.Follow(*question);
     formPane_.ShowQuestion(*question);
-    helpPane_.Rebuild(*question);
     update();
     submitButton_->setVisible(question->m_strText.find("<qr-mef-submit-layout") != std::string::npos);
     pageHost_.ShowQuestion(*question, afterJump_);
     afterJump_ = false;
+    helpPane_.Follow(*question, pageHost_.Browser() != nullptr);
 }
 
 void CTaxView::RefreshStepTabs()

@@ -248,6 +248,12 @@ LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
     // The keyboard goes to the page, out of the form under it; the page has
     // put it in its first control as it showed.
     if (browser != nullptr && IsCurrentView()) browser->setFocus(Qt::OtherFocusReason);
+    // The help pane's page loads once the page has returned from this call.
+    if (helpPane_.Due())
+        QTimer::singleShot(0, this, [this] {
+            if (const stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr)
+                helpPane_.RebuildIfDue(*question);
+        });
     return 1;
 }
 

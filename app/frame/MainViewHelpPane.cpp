@@ -30,7 +30,15 @@ void MainViewHelpPane::Make(QWidget& view)
     pane_ = pane;
 }
 
-void MainViewHelpPane::Rebuild(const stQuestion& question)
+void MainViewHelpPane::Follow(const stQuestion& question, bool afterPage)
 {
+    due_ = true;
+    if (!afterPage) RebuildIfDue(question);
+}
+
+void MainViewHelpPane::RebuildIfDue(const stQuestion& question)
+{
+    if (!due_) return;
+    due_ = false;
     if (pane_ != nullptr) source_.RebuildHelpPane(*pane_, question);
 }

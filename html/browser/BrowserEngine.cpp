@@ -16,6 +16,7 @@
 #include "html/browser/EngineStart.h"
 #include "html/browser/PageResources.h"
 #include "html/browser/PageSource.h"
+#include "platform/ui/Application.h"
 
 namespace HtmlBrowser {
 
@@ -45,6 +46,9 @@ std::optional<std::string> BridgeCall(const std::string& encodedPath, const std:
     const auto request = DecodeBridgeRequest(encodedPath, query);
     if (!request) return std::nullopt;
     CTaxBrowser* browser = CTaxBrowser::FromBridgeToken(request->token);
+    // The call may change what the idle pass shows (the refund box, the
+    // toolbar); the engine delivers it in a tick of its own.
+    platform::ui::Application::IdleAfterThis();
     return EncodeBridgeResult(browser ? browser->HandleBridgeCall(*request) : BridgeValue::Missing());
 }
 

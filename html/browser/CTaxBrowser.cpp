@@ -25,6 +25,7 @@
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageSource.h"
 #include "foundation/strings/StrHelpers.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -57,15 +58,22 @@ std::string UrlText(const QUrl& url)
 
 }  // namespace
 
+// What the engine tells arrives inside its own timer's ticks, which start no
+// idle pass of their own: each report asks for one, as the page's calls do.
 struct CTaxBrowser::EngineHost final : HtmlBrowser::IEngineHost {
     explicit EngineHost(CTaxBrowser* owner) : browser(owner) {}
 
     void EngineLoadStarted() override
     {
+        platform::ui::Application::IdleAfterThis();
         browser->m_loads.Started();
         browser->ShowEngineMessage({});
     }
-    void EngineLoadFinished(bool ok) override { browser->OnLoadFinished(ok); }
+    void EngineLoadFinished(bool ok) override
+    {
+        platform::ui::Application::IdleAfterThis();
+        browser->OnLoadFinished(ok);
+    }
 
     bool EngineNavigationRequest(const QUrl& url, bool mainFrame) override
     {
@@ -75,6 +83,7 @@ struct CTaxBrowser::EngineHost final : HtmlBrowser::IEngineHost {
         static const QStringList loaded = {"http", "https", QString::fromUtf8(HtmlBrowser::kSchemeName.data()),
                                            "res", "about", "data", "blob"};
         const bool loadable = loaded.contains(url.scheme(), Qt::CaseInsensitive);
+        platform::ui::Application::IdleAfterThis();
         return (!browser->Handles(kBeforeNavigate) ||
                 browser->BeforeNavigate(UrlText(url), !mainFrame) == Decision::Proceed) &&
                loadable;
@@ -94,6 +103,7 @@ struct CTaxBrowser::EngineHost final : HtmlBrowser::IEngineHost {
 
     void EngineRenderProcessEnded(const std::string& reason) override
     {
+        platform::ui::Application::IdleAfterThis();
         Tax::Log(2, ("CTaxBrowser: the page's renderer " + reason + "; the page cannot be shown").c_str());
         browser->ShowEngineMessage("This page cannot be shown: the web engine's page process " + reason +
                                    ". Open it again to retry.");

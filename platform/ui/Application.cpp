@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -90,6 +91,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched != this && !IsIdleTick(*watched, *event)) app_.idleDue_ = true;
         if (!IsInputEvent(event->type()) || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         const InputSignature signature = SignatureOf(event);
@@ -100,6 +102,14 @@ public:
         last_ = signature;
         lastReceiver_ = widget;
         return app_.PreTranslateMessage(widget, event);
+    }
+
+    static bool IsIdleTick(QObject& watched, const QEvent& event)
+    {
+        // The program's timers are QTimers and the single-shot timers of
+        // QTimer::singleShot; other timers are the toolkit's and the engine's.
+        return event.type() == QEvent::Timer && qobject_cast<QTimer*>(&watched) == nullptr &&
+               !watched.inherits("QSingleShotTimer");
     }
 
     // Wakes the loop for the next idle pass.
@@ -220,7 +230,11 @@ void Application::IdlePass()
     if (inIdle_ || runLoopLevel_ < 0) return;
     // Modal loops run no idle processing.
     if (QThread::currentThread()->loopLevel() != runLoopLevel_) return;
-    if (!idleContinues_) idleCount_ = 0;
+    if (!idleContinues_) {
+        if (!idleDue_) return;
+        idleCount_ = 0;
+    }
+    idleDue_ = false;
     idleContinues_ = false;
     inIdle_ = true;
     const bool more = OnIdle(idleCount_);
@@ -230,6 +244,11 @@ void Application::IdlePass()
         idleContinues_ = true;
         hooks_->KickIdle();
     }
+}
+
+void Application::IdleAfterThis()
+{
+    if (instance) instance->idleDue_ = true;
 }
 
 bool Application::OnIdle(long count)

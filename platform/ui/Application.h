@@ -53,10 +53,17 @@ public:
     // Idle processing: called when the message loop's queue has emptied, with
     // a count starting at 0 and rising by one for each further call while it
     // answers true; after false it is called again only once something else
-    // has been handled. Not called while a modal dialog runs its own loop.
+    // has been handled. A tick of a timer that is not the program's (no
+    // QTimer nor QTimer::singleShot: the web engine's own scheduling, a
+    // caret's blink) is not such a thing: the
+    // engine ticks hundreds of times a second while a page is busy. Not
+    // called while a modal dialog runs its own loop.
     // Default: at count 0 the main frame's toolbar items are updated;
     // answers true for count 0 (so two passes run).
     virtual bool OnIdle(long count);
+    // Something the idle pass must follow was handled inside such a tick
+    // (a page's call to the program, which the engine delivers in its own).
+    static void IdleAfterThis();
 
     // Sees every key press and release and every mouse button and wheel
     // event before its target does (also while a modal dialog runs); true
@@ -144,6 +151,8 @@ private:
     int runLoopLevel_ = -1;
     long idleCount_ = 0;
     bool idleContinues_ = false;
+    // Something was handled since the last pass that answered false.
+    bool idleDue_ = true;
     bool inIdle_ = false;
     bool quitOnLastWindowClosed_ = true;
 };

@@ -60,6 +60,7 @@
 #include "view/controls/CDIBButton.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/window/CFormWnd.h"
+#include "help/navpane/CHelpNavView.h"
 #include "forms/overrides/OverrideRules.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -698,6 +699,36 @@ TEST_F(InterviewPagesInTheProgram, EachContinuesPageShowsOnceAndStaysInPlace)
         const std::string question = PageScript("document.getElementById('question-content').getAttribute('data-question')");
         EXPECT_FALSE(question.empty());
         EXPECT_TRUE(StrEndsWithNoCase(Interview()->GetShownQuestion(), "_" + question)) << question;
+    }
+}
+
+// The help pane's page, loaded in the same engine process as the question's,
+// follows a Continue only once the question's page showed, so the question
+// never waits behind it; it still comes to name the question shown.
+TEST_F(InterviewPagesInTheProgram, TheHelpPaneFollowsAContinueOnceTheQuestionsPageShowed)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    auto* help = qobject_cast<CHelpNavView*>(Interview()->HelpPane());
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return !help->PageText().empty(); }));
+    QRMLInterviewBrowser* page = Interview()->PageHost().Browser();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string before = help->PageText();
+        const int loaded = page->PagesLoaded();
+        std::string atPageShown;
+        const QMetaObject::Connection watch = QObject::connect(
+            page, &QRMLInterviewBrowser::questionPageLoaded, page, [&] { atPageShown = help->PageText(); });
+        PageScript("document.getElementById('CONTINUE').click();'';");
+        ASSERT_TRUE(WaitForPage(loaded + 1));
+        QObject::disconnect(watch);
+        EXPECT_EQ(atPageShown, before) << "the help pane was rebuilt before the question's page showed";
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return help->PageText() != before; }));
+        std::string text = help->PageText(), shown = "VALUE=\"" + Interview()->GetShownQuestion() + "\"";
+        AsciiMakeUpper(text);
+        AsciiMakeUpper(shown);
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "platform/core/FileOps.h"
 #include "platform/ui/Dialog.h"
@@ -97,6 +99,63 @@ TEST_F(ApplicationTest, IdleCountRisesWhileOnIdleAsksForMore)
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
     EXPECT_EQ(app.RunMessageLoop(), 5);
     EXPECT_EQ(app.counts, (std::vector<long>{0, 1, 2, 0, 1, 2}));
+}
+
+// The web engine schedules its work with ticks of its own timer, hundreds a
+// second while a page is busy: such ticks are no work the idle pass follows,
+// unless one says it handled something; a tick of the program's timers is.
+class TickingIdleApp : public TestApp {
+public:
+    int passes = 0;
+    bool OnIdle(long count) override
+    {
+        if (count == 0) ++passes;
+        return TestApp::OnIdle(count);
+    }
+};
+
+// Ticks every millisecond, so the loop waits between two ticks.
+class Ticker : public QObject {
+public:
+    std::function<void(int)> onTick;
+    int ticks = 0;
+    void Start() { timerId_ = startTimer(1); }
+    void Stop() { killTimer(timerId_); }
+
+protected:
+    void timerEvent(QTimerEvent*) override { onTick(++ticks); }
+
+private:
+    int timerId_ = 0;
+};
+
+TEST_F(ApplicationTest, TheIdlePassFollowsWorkNotAnotherTimersTicks)
+{
+    TickingIdleApp app;
+    Ticker ticker;
+    std::vector<int> passesAt;
+    ticker.onTick = [&](int tick) {
+        if (tick == 1 || tick == 20 || tick == 21 || tick == 40 || tick == 41) passesAt.push_back(app.passes);
+        if (tick == 20) Application::IdleAfterThis();  // a page's call handled in this tick
+        if (tick == 40) {
+            ticker.Stop();
+            QTimer::singleShot(1, qApp, [&] {
+                passesAt.push_back(app.passes);
+                ticker.Start();
+            });
+        }
+        if (tick == 41) Application::PostQuitMessage(0);
+    };
+    QTimer::singleShot(0, qApp, [&] { ticker.Start(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
+    ASSERT_EQ(app.RunMessageLoop(), 0);
+    ASSERT_EQ(passesAt.size(), 6u);
+    // Ticks 1 to 20 and 21 to 40: no pass but the one a tick asked for.
+    EXPECT_EQ(passesAt[1], passesAt[0]);
+    EXPECT_EQ(passesAt[2], passesAt[1] + 1);
+    EXPECT_EQ(passesAt[3], passesAt[2]);
+    // The program's single-shot timer's tick is work: a pass follows it.
+    EXPECT_EQ(passesAt[5], passesAt[4] + 1);
 }
 
 class ModalIdleApp : public TestApp {
