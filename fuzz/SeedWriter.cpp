@@ -17,6 +17,7 @@
 
 #include "app/core/BenchmarkMarkLine.h"
 #include "app/core/NavigationHistory.h"
+#include "attachments/records/AttachmentRecords.h"
 #include "document/passwords/PasswordHash.h"
 #include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/Base64Coder.h"
@@ -405,6 +406,21 @@ void PracticeRecords()
     Seed("client_record", "json", WithSelector(1, FromText(Tax::JsonDocument(clientObject).ToString())));
 }
 
+// Records of documents kept in a return, as the document manager writes them.
+void AttachmentRecords()
+{
+    Attachments::ImageAttachment empty("DOCATTACH_EMPTY", "", 0, "", "", 0, Attachments::ReviewedStatus::NotReviewed);
+    Seed("attachment_record", "empty", Attachments::ToBytes(empty));
+    Attachments::ImageAttachment scan("DOCATTACH_SCAN", "", 1481846400, "Scan of W-2", "from work", 1481846400,
+                                      Attachments::ReviewedStatus::NotReviewed);
+    scan.addDetail("", "scan.png", "png", "", 48213, 0, Attachments::ProductType::desktop, 0, "scan.png");
+    scan.addTag("2016 Taxes");
+    scan.addTag("Receipts");
+    scan.addAssociation("Form 1040", "FEDERAL", "", "", "F1040", 1, 0);
+    scan.addAssociation("Wages", "FEDERAL", "VisualForm", "WAGES", "F1040", 1, 1);
+    Seed("attachment_record", "scan-with-links", Attachments::ToBytes(scan));
+}
+
 // The host's answers, with refunds that move on each call.
 class MovingRefunds : public IRefundSource {
 public:
@@ -659,6 +675,7 @@ int main(int argc, char** argv)
     Refunds();
     Modules();
     FormLayouts();
+    AttachmentRecords();
     ModulePictures();
     SettingsFiles();
     InterviewScripts();

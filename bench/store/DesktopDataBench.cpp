@@ -34,6 +34,7 @@
 
 #include "foundation/crypto/AesCipher.h"
 #include "foundation/crypto/DataCipher.h"
+#include "bench/support/QuietServices.h"
 #include "foundation/services/AppServices.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/EncryptedFileHeader.h"
@@ -47,27 +48,7 @@ constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kHeaderSize = Tax::EncryptedFileHeader::kSize;
 const char* const kHeaderText = "Quorin Encrypted Data 16D";
 
-// Settings in memory, no backup step (online practice data), no prompts: the
-// benchmark touches no settings of the user running it.
-class QuietServices : public Tax::IAppServices {
-public:
-    int GetProfileInt(const std::string&, const std::string&, int defaultValue, bool) override { return defaultValue; }
-    std::string GetProfileString(const std::string&, const std::string&, const std::string& defaultValue,
-                                 bool) override
-    {
-        return defaultValue;
-    }
-    bool WriteProfileInt(const std::string&, const std::string&, int, bool) override { return true; }
-    bool WriteProfileString(const std::string&, const std::string&, const std::string&, bool) override
-    {
-        return true;
-    }
-    bool DeleteProfileValue(const std::string&, const std::string&) override { return true; }
-    bool IsNoPromptMode() override { return true; }
-    bool IsPrepOnline() override { return true; }
-    std::string GetPrepUserName() override { return {}; }
-    void WriteLog(int, const char*) override {}
-};
+using BenchSupport::QuietServices;
 
 // Form data: key/value text with much repetition.
 std::vector<unsigned char> FormBlob(std::mt19937& generator, std::size_t size)
