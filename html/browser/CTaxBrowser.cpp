@@ -151,6 +151,7 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
             HtmlBrowser::BridgeScriptSource(HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), BridgeToken()),
             controlId != kNoScrollBarsId));
         m_loads.SetView(m_engineView.get());
+        if (m_pdfViewer) m_engineView->SetPdfViewer(true);
         layout->addWidget(m_engineView->Widget());
         // The keyboard given to the browser goes to its page.
         setFocusProxy(m_engineView->Widget());
@@ -319,6 +320,12 @@ int CTaxBrowser::QueryStatusWB(int command) const
     default: return 0;
     }
     return 1 | (m_engineView->ActionEnabled(action) ? 2 : 0);
+}
+
+void CTaxBrowser::EnablePdfViewer(bool on)
+{
+    m_pdfViewer = on;
+    if (m_engineView) m_engineView->SetPdfViewer(on);
 }
 
 void CTaxBrowser::SetRegisterAsDropTarget(bool accept)
