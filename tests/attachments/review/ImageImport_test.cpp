@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "attachments/manager/DocumentManager.h"
+#include "attachments/pages/PageProtocol.h"
 #include "attachments/review/ImageImport.h"
 #include "html/browser/CTaxBrowser.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -81,6 +82,32 @@ TEST_F(ImageImport, APostedReviewAppliesItsRowsAndEndsTheDialog)
     EXPECT_EQ(1u, manager.Count());
 }
 
+TEST_F(ImageImport, TheReviewPageListsTheImportsAndPostsOnlyWhatIsKept)
+{
+    Attachments::ReviewPages pages;
+    CImageImportBrowserDlg dialog(manager);
+    dialog.m_strHtml = pages.Build(manager, added);
+    ASSERT_TRUE(dialog.Create());
+    CTaxBrowser& browser = *dialog.Browser();
+    const QString rows = "(function(){var f=document.getElementById('ReviewFrame');"
+                         "return f && f.contentWindow.document.getElementById('reviewRows') ? "
+                         "f.contentWindow.document.getElementById('reviewRows').rows.length : -1;})()";
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return BrowserTest::RunScript(browser, rows).toInt() == 2; }));
+    const QString header = "document.getElementById('ReviewFrame').contentWindow.document.querySelector('th')"
+                           ".textContent";
+    EXPECT_EQ("Keep", BrowserTest::RunScript(browser, header).toString().toStdString());
+    // Untick the picture, retitle the PDF, save.
+    BrowserTest::RunScript(browser, "var d=document.getElementById('ReviewFrame').contentWindow.document;"
+                                    "d.getElementById('DOCATTACH_SCAN').querySelector('.keep').checked=false;"
+                                    "d.getElementById('DOCATTACH_W2').querySelector('.title').value='W-2 Acme';"
+                                    "attMan.save(); true");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == CImageImportBrowserDlg::kPosted; }));
+    EXPECT_EQ(nullptr, manager.FindAttachment("DOCATTACH_SCAN"));
+    ASSERT_NE(nullptr, manager.FindAttachment("DOCATTACH_W2"));
+    EXPECT_EQ("W-2 Acme", manager.FindAttachment("DOCATTACH_W2")->title);
+    EXPECT_EQ("2016 Taxes", manager.FindAttachment("DOCATTACH_W2")->Tags().at(0).name);
+}
+
 TEST_F(ImageImport, TheDocumentPaneShowsThePictureAndAnswersItsPage)
 {
     BrowserTest::MessageRecorder parent;
@@ -110,6 +137,22 @@ TEST_F(ImageImport, TheDocumentPaneShowsThePictureAndAnswersItsPage)
                                                     "'DOCATTACH_SCAN\\t2016 TAXES')")
                           .toString()
                           .toStdString());
+
+    // The pane's own script edits in place through the same calls.
+    EXPECT_EQ("Scan of W-2 (front)",
+              BrowserTest::RunScript(*pane, "jQuery('#image-title').val('Scan of W-2 (front)'); hideTitle(); "
+                                            "jQuery('#titleSpan').text()")
+                  .toString()
+                  .toStdString());
+    EXPECT_EQ("Scan of W-2 (front)", manager.FindAttachment("DOCATTACH_SCAN")->title);
+
+    // Without an attachment the pane shows the overview.
+    pane->ShowDocument("");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        return BrowserTest::RunScript(*pane, "document.body ? document.body.textContent : ''")
+            .toString()
+            .contains("Documents kept with your return");
+    }));
 
     CTaxBrowser plain;
     ASSERT_TRUE(plain.Create(&parent, 371, QRect(0, 0, 200, 200)));
