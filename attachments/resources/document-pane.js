@@ -19,26 +19,21 @@ function showEdit(block) {
 function hideEdit(block) {
     jQuery(block).find('a[id^=edit]').css('visibility', 'hidden');
 }
-function showTitle() {
-    jQuery('#titleSpan').hide();
-    jQuery('#image-title').show().focus();
+// An editor shown over its text; on leaving it the text is saved by `action`.
+function showEditor(span, editor) {
+    jQuery(span).hide();
+    jQuery(editor).show().focus();
 }
-function hideTitle() {
-    var title = jQuery('#image-title').val();
-    if (attachmentCall('saveTitle', title) !== 'fail') jQuery('#titleSpan').text(plainValue(title));
-    jQuery('#image-title').hide();
-    jQuery('#titleSpan').show();
+function saveEditor(span, editor, action) {
+    var value = jQuery(editor).val();
+    if (attachmentCall(action, value) !== 'fail') jQuery(span).text(plainValue(value));
+    jQuery(editor).hide();
+    jQuery(span).show();
 }
-function showNotes() {
-    jQuery('#notesSpan').hide();
-    jQuery('#image-notes').show().focus();
-}
-function hideNotes() {
-    var notes = jQuery('#image-notes').val();
-    if (attachmentCall('saveNotes', notes) !== 'fail') jQuery('#notesSpan').text(plainValue(notes));
-    jQuery('#image-notes').hide();
-    jQuery('#notesSpan').show();
-}
+function showTitle() { showEditor('#titleSpan', '#image-title'); }
+function hideTitle() { saveEditor('#titleSpan', '#image-title', 'saveTitle'); }
+function showNotes() { showEditor('#notesSpan', '#image-notes'); }
+function hideNotes() { saveEditor('#notesSpan', '#image-notes', 'saveNotes'); }
 function showTag() {
     jQuery('#tagInput').val('').focus();
 }
