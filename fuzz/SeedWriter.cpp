@@ -409,6 +409,8 @@ void PracticeRecords()
 // Records of documents kept in a return, as the document manager writes them.
 void AttachmentRecords()
 {
+    // Association letters fixed, so the seeds come out the same each run.
+    const Attachments::LetterSource previous = Attachments::SetLetterSource([] { return 0u; });
     Attachments::ImageAttachment empty("DOCATTACH_EMPTY", "", 0, "", "", 0, Attachments::ReviewedStatus::NotReviewed);
     Seed("attachment_record", "empty", Attachments::ToBytes(empty));
     Attachments::ImageAttachment scan("DOCATTACH_SCAN", "", 1481846400, "Scan of W-2", "from work", 1481846400,
@@ -419,6 +421,7 @@ void AttachmentRecords()
     scan.addAssociation("Form 1040", "FEDERAL", "", "", "F1040", 1, 0);
     scan.addAssociation("Wages", "FEDERAL", "VisualForm", "WAGES", "F1040", 1, 1);
     Seed("attachment_record", "scan-with-links", Attachments::ToBytes(scan));
+    Attachments::SetLetterSource(previous);
 }
 
 // The host's answers, with refunds that move on each call.

@@ -200,9 +200,14 @@ void DocumentManager::LoadAttachments()
             continue;
         }
         ImageAttachment attachment = FromBytes(bytes.data(), bytes.size());
-        // The list names records by their store key whatever the bytes say,
-        // so an edit or a deletion reaches the record that was read.
+        // The list, the pages' scripts and links name records by their store
+        // key whatever the bytes say, so an edit, a view or a deletion
+        // reaches the record that was read.
         attachment.id = key;
+        for (ImageDetail& detail : attachment.Details())
+            detail.attachmentId = key;
+        for (ImageAssociation& association : attachment.Associations())
+            association.attachmentId = key;
         list.push_back(std::move(attachment));
     }
     std::sort(list.begin(), list.end(), lessByTitle);

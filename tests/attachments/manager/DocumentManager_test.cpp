@@ -396,6 +396,8 @@ TEST_F(DocumentManagerTest, RecordsAreNamedByTheirStoreKeyAndUnreadableOnesSkipp
 {
     // A record whose bytes name another attachment, and one with no bytes.
     ImageAttachment other("DOCATTACH_OTHER", "", 0, "real", "", 0, Attachments::ReviewedStatus::NotReviewed);
+    other.addDetail("", "real.png", "png", "", 1, 0, Attachments::ProductType::desktop, 0, "real.png");
+    other.addAssociation("Form 1040", "FEDERAL", "", "", "F1040", 1, 0);
     store.SetData("DOCATTACH_REAL", Attachments::ToBytes(other));
     store.SetData("DOCATTACH_EMPTY", std::vector<unsigned char>{});
     TestSupport::LogCapture log;
@@ -405,6 +407,10 @@ TEST_F(DocumentManagerTest, RecordsAreNamedByTheirStoreKeyAndUnreadableOnesSkipp
     EXPECT_EQ("DOCATTACH_REAL", manager.GetKeyAt(0));
     EXPECT_EQ("real", manager.GetTitle("DOCATTACH_REAL"));
     EXPECT_EQ("", manager.GetTitle("DOCATTACH_OTHER"));
+    const ImageAttachment& read = manager.List().front();
+    EXPECT_EQ("DOCATTACH_REAL", read.Details()[0].attachmentId);
+    EXPECT_EQ("DOCATTACH_REAL", read.Associations()[0].attachmentId);
+    EXPECT_EQ("showImage(\"DOCATTACH_REAL\");return false;", manager.GetItemClickScript(read.Details()[0], 0, false));
     EXPECT_TRUE(log.Contains(2, "the record of DOCATTACH_EMPTY could not be read")) << log.Dump();
 }
 
