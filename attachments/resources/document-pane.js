@@ -9,9 +9,10 @@ function attachmentKey() {
 function plainValue(text) {
     return String(text).replace(/[\t"]/g, ' ');
 }
-function attachmentCall(name, value) {
+// `key` is given where the page lists several attachments.
+function attachmentCall(name, value, key) {
     if (!window.external || !window.external.CTB_DoAttachmentFunction) return 'fail';
-    return window.external.CTB_DoAttachmentFunction(name, attachmentKey() + '\t' + plainValue(value));
+    return window.external.CTB_DoAttachmentFunction(name, (key || attachmentKey()) + '\t' + plainValue(value));
 }
 function showEdit(block) {
     jQuery(block).find('a[id^=edit]').css('visibility', 'visible');
@@ -51,8 +52,8 @@ function deleteTag(link) {
     var tag = jQuery(link).closest('.tag');
     if (attachmentCall('deleteTag', tag.attr('value')) !== 'fail') tag.remove();
 }
-function deleteAssociation(link, id) {
-    if (attachmentCall('deleteAssociation', id) !== 'fail') jQuery(link).closest('.association, li').remove();
+function deleteAssociation(link, id, key) {
+    if (attachmentCall('deleteAssociation', id, key) !== 'fail') jQuery(link).closest('.association, li').remove();
 }
 // The label and its links, as the program cuts them at the first link.
 function goToAssociation(link) {

@@ -146,6 +146,13 @@ TEST_F(ImageImport, TheDocumentPaneShowsThePictureAndAnswersItsPage)
                   .toStdString());
     EXPECT_EQ("Scan of W-2 (front)", manager.FindAttachment("DOCATTACH_SCAN")->title);
 
+    // A form copy's list names the attachment of each link it removes.
+    manager.AddAssociation("DOCATTACH_W2", "Form 1040", "FEDERAL", "", "", "F1040", 1, 0);
+    const std::string link = manager.FindAttachment("DOCATTACH_W2")->Associations().at(0).id;
+    BrowserTest::RunScript(*pane, QString::fromStdString("deleteAssociation(document.createElement('a'), '" + link +
+                                                         "', 'DOCATTACH_W2'); true"));
+    EXPECT_EQ(0u, manager.FindAttachment("DOCATTACH_W2")->associationCount());
+
     // Without an attachment the pane shows the overview.
     pane->ShowDocument("");
     ASSERT_TRUE(BrowserTest::WaitFor([&] {
