@@ -21,6 +21,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "efile/attachments/MefAttachments.h"
+#include "efile/device/DeviceIdentifier.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "interview/qrml/W2ProviderDirectory.h"
@@ -398,6 +399,29 @@ TEST_F(FilingInTheProgram, ASubmissionStoresTheAddressTheVersionAndTheFilingInst
     theDataManager.GetData("EF_USWEFFILINGINST", instructions);
     EXPECT_NE(std::string(instructions.begin(), instructions.end()).find("Mail Form 8453 by April 18."),
               std::string::npos);
+}
+
+// A new return records this computer's device; an opened one also records
+// the address service 45 gave this session (asked while a submission went
+// out), with the port it came from.
+TEST_F(FilingInTheProgram, OpeningAReturnRecordsTheDeviceAndTheSessionsAddress)
+{
+    const auto fraud = [](const char* field) {
+        return std::string(FormLocator(&theModuleManager, "USWFRAUD", 1).GetText(field, 0).c_str());
+    };
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    TestSupport::FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+    PrepareReturn();
+    EXPECT_EQ(fraud("DeviceID1"), DeviceIdentifier::Get());
+    EXPECT_FALSE(fraud("CreateDeviceIDTimeStamp1").empty());
+    Click(Interview()->SubmitButton());
+    ASSERT_EQ(transfer.RequestCount(), 1u);
+
+    ASSERT_NE(app->OpenDocumentFile(returnPath), nullptr);
+    EXPECT_EQ(fraud("DeviceID1"), DeviceIdentifier::Get());
+    EXPECT_EQ(fraud("DeviceID2"), "") << "the same device keeps its slot";
+    EXPECT_EQ(fraud("IPAdd1"), "8.8.4.4");
+    EXPECT_EQ(fraud("CreateIPPort1"), "6100");
 }
 
 // The status service rejects the federal return: the status page names the
