@@ -25,6 +25,7 @@
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "efile/manager/EfileSteps.h"
@@ -47,6 +48,7 @@
 #include "online/http/WebLinks.h"
 #include "online/http/mfcSendHttpRequest.h"
 #include "online/updates/ui/CHTTPTransferDlg.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
@@ -209,19 +211,13 @@ void SubmitLater(CTaxApp& app, CTaxView& view)
             SetText("OriginalTPPin", NamedText("eftpsspin"));
             SetText("OriginalSPPin", NamedText("efspsspin"));
         }
-        const std::string send = request.folder + "Send/";
-        std::error_code error;
-        std::filesystem::create_directories(send, error);
-        std::filesystem::permissions(send, std::filesystem::perms::owner_all, error);
-        const std::string target = send + request.fileName;
-        copied = !error && std::filesystem::copy_file(path, target,
-                                                      std::filesystem::copy_options::overwrite_existing, error);
+        // The preparer's batch reads this one folder.
+        const std::string send = MiscDesktop::GetSendFolder(true);
+        copied = platform::MakePrivateFolders(send) &&
+                 platform::CopyFileKeepingTime(path, send + request.fileName, false, platform::kPrivateFileMode);
         ::unlink(path.c_str());
         if (copied) {
-            ::chmod(target.c_str(), 0600);
-            platform::MessageBox("E-file(s) successfully created and ready to submit. To submit the e-file(s), just "
-                                 "select the Preparer Menu, then choose Submit E-files.",
-                                 kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+            platform::MessageBox(kSubmitLaterDone, kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
         } else {
             Efile::AddEFLogEntry("ERROR: Unable to copy electronic return file to the 'Send' directory.");
             platform::MessageBox("Unable to copy electronic return file to the 'Send' directory.", kCaption,

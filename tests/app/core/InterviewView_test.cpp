@@ -476,24 +476,30 @@ TEST_F(FilingInTheProgram, AnOfflineTransferServiceIsNotAsked)
     EXPECT_EQ(FederalInt("EFileFTPOK"), 1);
 }
 
-// Submit later puts the scrubbed copy into the send folder for the
-// preparer's batch; the functions of parts not built say so.
+// Submit later puts the scrubbed copy into the client data folder's send
+// folder, where the preparer's batch (Preparer > Submit Client E-files)
+// finds it; the functions of parts not built say so.
 TEST_F(FilingInTheProgram, SubmitLaterAndTheFunctionsNotBuiltYet)
 {
-    PrepareReturn();
+    ASSERT_NO_FATAL_FAILURE(PrepareReturn());
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", (folder / "clients").string() + "/");
     TestSupport::PromptScript prompts;
-    prompts.Expect("successfully created and ready to submit", platform::IDOK);
+    prompts.Expect("then choose Submit Client E-files.", platform::IDOK);
     ProgramEfile::OnPageButton(*app, *Interview(), "IDC_TRANSEFFILELATER", "");
     EXPECT_EQ(transfer.RequestCount(), 0u);
     EXPECT_EQ(FederalInt("EFileFTPOK"), 1);
     EXPECT_EQ(FederalInt("EFiledFinal"), 0) << "not filed until the batch goes";
+    const fs::path send = folder / "clients" / "SEND";
+    ASSERT_TRUE(fs::is_directory(send));
+    EXPECT_EQ(fs::status(send).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(folder / "efiles" / "Send")) << "one send folder, the batch's";
     std::vector<std::string> sent;
-    for (const auto& entry : fs::directory_iterator(folder / "efiles" / "Send"))
+    for (const auto& entry : fs::directory_iterator(send))
         sent.push_back(entry.path().filename().string());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().rfind("1040_", 0), 0u);
     EXPECT_EQ(sent.front().find("123456789"), std::string::npos);
-    EXPECT_EQ(fs::status(folder / "efiles" / "Send" / sent.front()).permissions() & fs::perms::all,
+    EXPECT_EQ(fs::status(send / sent.front()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
     prompts.Expect("E-File Correction Center is not available yet", platform::IDOK);
