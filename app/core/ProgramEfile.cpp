@@ -32,6 +32,7 @@
 #include "efile/returnhelpers/ReturnHelpers.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/status/EfileStatusReply.h"
+#include "html/browser/PageFileText.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
@@ -58,6 +59,7 @@ namespace ProgramEfile {
 namespace {
 
 constexpr const char* kCaption = "Quorin";
+constexpr std::size_t kSubmissionTextMinimum = 8;
 
 std::string Digits(const std::string& text)
 {
@@ -247,6 +249,16 @@ void OpenAlternateUpload(CTaxApp& app)
     Efile::AddEFLogEntry("Launched browser to alternate upload site.");
 }
 
+// The page learns the service's submission text; a shorter text is no
+// submission the service confirmed.
+void HandSubmissionToPage(CTaxView& view, const std::string& submissionText)
+{
+    if (submissionText.size() < kSubmissionTextMinimum)
+        return;
+    view.PageHost().ExecScript("if(window.onEFileSubmitted){onEFileSubmitted(" +
+                               HtmlBrowser::JsStringLiteral(submissionText) + ");}");
+}
+
 void Submit(CTaxApp& app, CTaxView& view)
 {
     RecordPreSubmission(theModuleManager, true);
@@ -270,6 +282,7 @@ void Submit(CTaxApp& app, CTaxView& view)
         return;
     RefreshStatuses(theModuleManager);
     SaveDocument(app);
+    HandSubmissionToPage(view, reply);
     view.Continue();
 }
 
