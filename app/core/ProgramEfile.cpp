@@ -29,6 +29,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "efile/manager/EfileSteps.h"
+#include "efile/misc/ProgramVersions.h"
 #include "efile/returnhelpers/ReturnHelpers.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/status/EfileStatusReply.h"
@@ -336,9 +337,7 @@ void NotAvailableYet(const std::string& what)
 
 std::string ProgramSubmissionEnvironment::ProgramVersion()
 {
-    const std::uint32_t version = (static_cast<std::uint32_t>(QUORIN_VERSION_MAJOR & 0xFFFF) << 16) |
-                                  static_cast<std::uint32_t>(QUORIN_VERSION_MINOR & 0xFFFF);
-    return std::to_string(version);
+    return std::to_string(Misc::ProgramVersion());
 }
 
 std::string ProgramSubmissionEnvironment::WebPageAddress(const std::string& page)
