@@ -34,23 +34,6 @@ constexpr int kDialogBrowserId = 371;
 constexpr int kCalendarBrowserId = 379;
 constexpr int kNoScrollBarsId = 374;
 
-std::string TempFolder()
-{
-    std::string folder;
-    Misc::GetTempDirectory(folder);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
-// The name of a file directly in the temporary folder, or empty.
-std::string NameInTempFolder(const std::string& path)
-{
-    const std::string folder = TempFolder();
-    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return {};
-    const std::string name = path.substr(folder.size());
-    return name.find('/') == std::string::npos ? name : std::string();
-}
-
 std::string UrlText(const QUrl& url)
 {
     return url.toString(QUrl::FullyEncoded).toStdString();
@@ -178,6 +161,7 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
             HtmlBrowser::BridgeScriptSource(HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), BridgeToken()),
             controlId != kNoScrollBarsId));
         m_loads.SetView(m_engineView.get());
+        if (m_pdfViewer) m_engineView->SetPdfViewer(true);
         layout->addWidget(m_engineView->Widget());
         // The keyboard given to the browser goes to its page.
         setFocusProxy(m_engineView->Widget());
@@ -282,7 +266,7 @@ void CTaxBrowser::Navigate(const std::string& url, int, const std::string&, cons
     QUrl address;
     if (!target.empty() && target.front() == '/') {
         std::string name = Html::PageFileNameAt(target);
-        if (name.empty()) name = NameInTempFolder(target);
+        if (name.empty()) name = HtmlBrowser::PageNameInTempFolder(target);
         address = name.empty() ? QUrl::fromLocalFile(QString::fromStdString(target)) : HtmlBrowser::PageUrl(name);
     } else {
         address = QUrl(QString::fromStdString(url));
@@ -346,6 +330,12 @@ int CTaxBrowser::QueryStatusWB(int command) const
     default: return 0;
     }
     return 1 | (m_engineView->ActionEnabled(action) ? 2 : 0);
+}
+
+void CTaxBrowser::EnablePdfViewer(bool on)
+{
+    m_pdfViewer = on;
+    if (m_engineView) m_engineView->SetPdfViewer(on);
 }
 
 void CTaxBrowser::SetRegisterAsDropTarget(bool accept)

@@ -97,6 +97,10 @@ public:
     // 1 (supported) + 2 when enabled, for the commands above; 0 otherwise.
     int QueryStatusWB(int command) const;
     void SetRegisterAsDropTarget(bool accept);
+    // PDF documents shown in the engine's viewer (off by default: only the
+    // panes that show attachments turn it on). Before or after Create.
+    void EnablePdfViewer(bool on);
+    bool PdfViewerEnabled() const { return m_pdfViewer; }
 
     // Writes `html` to the page file (a PageFile of the private page folder,
     // which goes with the browser) and shows it. With the setting SETTINGS
@@ -290,6 +294,7 @@ private:
     std::string m_buttonName;
     std::string m_buttonScript;
     bool m_acceptDrops = false;
+    bool m_pdfViewer = false;
     // A URL the browser has decided on already (a post that goes on, a
     // local page it loads itself): its navigation goes ahead unasked.
     std::string m_decidedUrl;

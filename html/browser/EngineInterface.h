@@ -100,6 +100,8 @@ public:
     // `done` gets the PDF's path and whether it was written.
     virtual void PrintToPdf(const std::string& path, std::function<void(const QString&, bool)> done) = 0;
     virtual void SetAcceptDrops(bool accept) = 0;
+    // The engine's own viewer for PDF documents; off unless a browser asks.
+    virtual void SetPdfViewer(bool on) = 0;
 };
 
 class IEngine {

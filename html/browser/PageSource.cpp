@@ -93,6 +93,17 @@ std::optional<PageReply> TempFolderPageSource::Serve(const PageRequest& request)
     return PageReply{std::move(*bytes), MimeTypeForName(request.path)};
 }
 
+std::string PageNameInTempFolder(const std::string& path)
+{
+    std::string folder;
+    Misc::GetTempDirectory(folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return {};
+    std::string name = path.substr(folder.size());
+    if (name.find('/') != std::string::npos || name.front() == '.') return {};
+    return name;
+}
+
 PageSource& CurrentPageSource()
 {
     static TempFolderPageSource defaultSource;

@@ -56,4 +56,8 @@ std::string MimeTypeForName(std::string_view name);
 // kind of file, or cannot be read.
 std::optional<std::string> ReadPlainFile(const std::string& folder, std::string_view name);
 
+// The name a file directly in the program's temporary folder is served by
+// (written out attachments, viewed files); empty for any other path.
+std::string PageNameInTempFolder(const std::string& path);
+
 }  // namespace HtmlBrowser

@@ -277,6 +277,7 @@ public:
         script.setSourceCode(QString::fromStdString(pageScript));
         m_page->scripts().insert(script);
         if (!scrollBars) m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
         m_view = new BrowserView(host, parent);
         m_view->setPage(m_page);
     }
@@ -329,6 +330,7 @@ public:
     }
 
     void SetAcceptDrops(bool accept) override { m_view->setAcceptDrops(accept); }
+    void SetPdfViewer(bool on) override { m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, on); }
 
 private:
     static QWebEnginePage::WebAction WebAction(EngineAction action)
@@ -406,6 +408,8 @@ QWebEngineProfile* WebEngine::Profile()
     made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     QWebEngineSettings* settings = made->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // A PDF reaches a page only in the panes that show attachments.
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
     // Navigations to schemes the engine does not load ("question:",
     // "launchbrowser:") reach the page's navigation request, which decides
     // on them and never accepts them, so none goes to the desktop.
