@@ -37,6 +37,7 @@
 #include "html/browser/PageResources.h"
 #include "html/browser/PostedForm.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/renderer/topicfile/TopicFile.h"
 #include "modules/callback/LineItemDetails.h"
 #include "modules/formats/MetafileWriter.h"
 #include "taxmodules/engine/ElementPages.h"
@@ -165,6 +166,31 @@ void KeyedFiles()
     Seed("static_data_file", "FL.DAT", TaxModulesGen::DatWriter::Build(ReadCatalogue("1040_FL.json")));
     Seed("static_data_file", "NY.DAT", TaxModulesGen::DatWriter::Build(ReadCatalogue("1040_NY.json")));
     Seed("static_data_file", "module-layout", TaxModulesGen::DatWriter::ToModuleLayout(PlainLayout(2)));
+}
+
+// A guidance book as the build writes it, and the pairs alone.
+Bytes HelpBook(bool withLabels)
+{
+    Render::TopicFile::Book book{"Guidance",
+                                 {{"INDEX.HTM", "<P>home</P>"}, {"w2.htm", "<P><A NAME=box1>Box 1</A></P>"}},
+                                 {{"default", "INDEX.HTM"}, {"GUIDE_W2", "w2.htm#box1"}},
+                                 {}};
+    if (withLabels)
+        book.comboTopics = {{"Guidance Home", "INDEX.HTM"}, {"Wages", "w2.htm"}};
+    std::string error;
+    Bytes out = Render::TopicFile::Build(book, error);
+    if (out.empty()) {
+        std::cerr << "help book did not build: " << error << '\n';
+        ++g_failures;
+    }
+    return out;
+}
+
+void HelpBookSeeds()
+{
+    Seed("help_book_file", "guidance-book", HelpBook(true));
+    Seed("help_book_file", "book-without-labels", HelpBook(false));
+    Seed("help_book_file", "pairs", FromText(std::string("default\0INDEX.HTM\0W-2\0w2.htm#box1\0\0", 35)));
 }
 
 void ReturnFiles()
@@ -669,6 +695,7 @@ int main(int argc, char** argv)
     g_root = argv[1];
     FuzzSupport::PrivateFolder();
     KeyedFiles();
+    HelpBookSeeds();
     ReturnFiles();
     Crypto();
     Texts();

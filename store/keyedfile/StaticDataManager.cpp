@@ -145,6 +145,23 @@ bool StaticDataManager::KeyExists(const xstring& key) const
     return index.Contains(UpperKey(key));
 }
 
+bool StaticDataManager::FirstKey(xstring& key) const
+{
+    if (index.empty())
+        return false;
+    key = index.begin()->first.Text();
+    return true;
+}
+
+bool StaticDataManager::NextKey(xstring& key) const
+{
+    const auto next = index.After(UpperKey(key));
+    if (next == index.end())
+        return false;
+    key = next->first.Text();
+    return true;
+}
+
 void StaticDataManager::Close()
 {
     index.RemoveAll();

@@ -29,6 +29,11 @@ public:
     // Blob size; 0 when absent.
     std::int32_t GetDataSize(const xstring& key) const;
     bool KeyExists(const xstring& key) const;
+    // The key walk, in the index's ascending key order: FirstKey gives the
+    // first key, NextKey replaces key with the one after it (key need not be
+    // held). False, key untouched, at the end or without an open file.
+    bool FirstKey(xstring& key) const;
+    bool NextKey(xstring& key) const;
     // Frees the index and closes the stream.
     void Close();
 

@@ -63,6 +63,8 @@ public:
         return it == records.end() ? nullptr : it->second.get();
     }
     bool Contains(const xstring& key) const { return records.find(KeyProbe(key)) != records.end(); }
+    // The first entry whose key sorts after key (held or not).
+    const_iterator After(const xstring& key) const { return records.upper_bound(KeyProbe(key)); }
 
     // False (and record dropped) when the key is already present.
     bool Insert(MapKey key, std::unique_ptr<Rec> record)

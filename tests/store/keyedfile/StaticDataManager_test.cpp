@@ -203,4 +203,39 @@ TEST(StaticDataManagerTest, ReopeningReplacesTheIndex)
     EXPECT_EQ("hi", ReadBlob(file, "k"));
 }
 
+TEST(StaticDataManagerTest, KeyWalkVisitsEveryKeyInAscendingOrder)
+{
+    // Stored out of order, copy numbers compared as numbers, one key in
+    // lower case (the index upper-cases it).
+    Tax::StaticDataManager file;
+    ASSERT_EQ(1, file.Open(WriteTemp(ModuleFile(4, "b\0FORMDATA_A_B_10\0FORMDATA_A_B_9\0FILE_X\0\0"sv,
+                                                {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, ""))
+                               .string()));
+    std::vector<std::string> walked;
+    Tax::xstring key;
+    for (bool more = file.FirstKey(key); more; more = file.NextKey(key))
+        walked.push_back(key);
+    EXPECT_EQ((std::vector<std::string>{"B", "FILE_X", "FORMDATA_A_B_9", "FORMDATA_A_B_10"}), walked);
+
+    // A key that is not held continues after the place it would have.
+    key = "file_";
+    ASSERT_TRUE(file.NextKey(key));
+    EXPECT_EQ("FILE_X", key);
+    key = "ZZZ";
+    EXPECT_FALSE(file.NextKey(key));
+    EXPECT_EQ("ZZZ", key);
+
+    file.Close();
+    EXPECT_FALSE(file.FirstKey(key));
+}
+
+TEST(StaticDataManagerTest, KeyWalkOfAnEmptyFileEndsAtOnce)
+{
+    Tax::StaticDataManager file;
+    ASSERT_EQ(1, file.Open(WriteTemp(ModuleFile(0, "\0"sv, {}, "")).string()));
+    Tax::xstring key = "kept";
+    EXPECT_FALSE(file.FirstKey(key));
+    EXPECT_EQ("kept", key);
+}
+
 }  // namespace
