@@ -1,16 +1,17 @@
-// The system's os-release file, which System Information reads for the
-// system's name.
+// The system's os-release file read for the system's name.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "help/sysinfo/OperatingSystem.h"
+#include "foundation/misc/OperatingSystemName.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // The name is a part of the text, never longer.
-    if (const auto name = SysInfo::ParseOsRelease(text); name && (name->empty() || name->size() > size))
+    std::string name;
+    const bool found =
+        Misc::ParseOperatingSystemName(std::string_view(reinterpret_cast<const char*>(data), size), name);
+    if (found == name.empty())
         __builtin_trap();
     return 0;
 }

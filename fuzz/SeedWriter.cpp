@@ -686,14 +686,6 @@ void MasterFormsFlagsSeeds()
     Seed("master_forms_flags", "version-only", Bytes{1, 0, 0, 0});
 }
 
-void OsReleaseSeeds()
-{
-    Seed("os_release", "debian",
-         FromText("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
-                  "VERSION=\"12 (bookworm)\"\nID=debian\n"));
-    Seed("os_release", "name-version", FromText("# no pretty name\r\nNAME='Fedora'\r\nVERSION=\"39 \\\"W\\\"\"\r\n"));
-}
-
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -720,6 +712,5 @@ int main(int argc, char** argv)
     OnlineUpdates();
     BenchmarkReaders();
     MasterFormsFlagsSeeds();
-    OsReleaseSeeds();
     return g_failures == 0 ? 0 : 1;
 }

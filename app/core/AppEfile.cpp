@@ -107,6 +107,27 @@ bool HasStateModules()
     return false;
 }
 
+// The e-file bookkeeping a return takes on its own leaves its modified
+// state as it was: an untouched return is not offered for saving.
+class UnchangedReturn {
+public:
+    explicit UnchangedReturn(CTaxApp& app) : app_(app)
+    {
+        const platform::ui::Document* document = app.GetActiveDocument();
+        wasModified_ = document && document->IsModified();
+    }
+    ~UnchangedReturn()
+    {
+        if (!wasModified_) app_.SetModified(false);
+    }
+    UnchangedReturn(const UnchangedReturn&) = delete;
+    UnchangedReturn& operator=(const UnchangedReturn&) = delete;
+
+private:
+    CTaxApp& app_;
+    bool wasModified_ = false;
+};
+
 }  // namespace
 
 void AppEfile::OnFileStateElectronically()
@@ -218,10 +239,8 @@ void AppEfile::ClearCreateReturnDeviceType()
 
 void AppEfile::SetBookkeepingText(CTaxModule* module, const char* field, const std::string& text)
 {
-    const platform::ui::Document* document = app_.GetActiveDocument();
-    const bool wasModified = document && document->IsModified();
+    const UnchangedReturn unchanged(app_);
     ModuleAccess::SetFieldText(module, field, text.c_str(), 1);
-    if (!wasModified) app_.SetModified(false);
 }
 
 void AppEfile::SetReturnDeviceInfo()
@@ -229,6 +248,7 @@ void AppEfile::SetReturnDeviceInfo()
     DeviceIdentifier().Compute();
     const std::string identifier = DeviceIdentifier::Get();
     TaxApp::IDeviceRecord& record = app_.Program().DeviceRecord();
+    const UnchangedReturn unchanged(app_);
     record.RecordDeviceInfo(identifier, record.NetworkInfo());
 }
 

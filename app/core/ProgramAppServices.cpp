@@ -2,6 +2,7 @@
 #include "app/core/ProgramBackupWizard.h"
 
 #include <QCoreApplication>
+#include <ctime>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/AppStartupSteps.h"
@@ -15,6 +16,7 @@
 #include "app/frame/CTaxView.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/supporting/FormDeletion.h"
+#include "efile/fraud/FraudRecord.h"
 #include "forms/window/CFormWnd.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
@@ -24,6 +26,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "online/http/QuorinApiClient.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "platform/core/Prompt.h"
@@ -335,12 +338,18 @@ int ProgramAppServices::RunStateInstall()
 
 // --- the e-file device record ---
 
+// Opening a return never waits on the address service: the address is the
+// one it gave this run, if any.
 std::string ProgramAppServices::NetworkInfo()
 {
-    return {};
+    return OnlineDesktop::LastClientIpReply();
 }
 
-void ProgramAppServices::RecordDeviceInfo(const std::string&, const std::string&) {}
+void ProgramAppServices::RecordDeviceInfo(const std::string& deviceId, const std::string& network)
+{
+    const QuorinApi::ClientIpInfo ip = QuorinApi::ParseClientIpInfo(network);
+    Misc::RecordFraudData(&theModuleManager, Misc::IpInfo{ip.IpAddress, ip.IpPort}, deviceId, std::time(nullptr));
+}
 
 // --- start-up ---
 

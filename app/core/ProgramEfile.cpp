@@ -25,12 +25,15 @@
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "efile/manager/EfileSteps.h"
+#include "efile/misc/ProgramVersions.h"
 #include "efile/returnhelpers/ReturnHelpers.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/status/EfileStatusReply.h"
+#include "html/browser/PageFileText.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
@@ -47,6 +50,7 @@
 #include "online/http/WebLinks.h"
 #include "online/http/mfcSendHttpRequest.h"
 #include "online/updates/ui/CHTTPTransferDlg.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
@@ -56,6 +60,7 @@ namespace ProgramEfile {
 namespace {
 
 constexpr const char* kCaption = "Quorin";
+constexpr std::size_t kSubmissionTextMinimum = 8;
 
 std::string Digits(const std::string& text)
 {
@@ -209,19 +214,13 @@ void SubmitLater(CTaxApp& app, CTaxView& view)
             SetText("OriginalTPPin", NamedText("eftpsspin"));
             SetText("OriginalSPPin", NamedText("efspsspin"));
         }
-        const std::string send = request.folder + "Send/";
-        std::error_code error;
-        std::filesystem::create_directories(send, error);
-        std::filesystem::permissions(send, std::filesystem::perms::owner_all, error);
-        const std::string target = send + request.fileName;
-        copied = !error && std::filesystem::copy_file(path, target,
-                                                      std::filesystem::copy_options::overwrite_existing, error);
+        // The preparer's batch reads this one folder.
+        const std::string send = MiscDesktop::GetSendFolder(true);
+        copied = platform::MakePrivateFolders(send) &&
+                 platform::CopyFileKeepingTime(path, send + request.fileName, false, platform::kPrivateFileMode);
         ::unlink(path.c_str());
         if (copied) {
-            ::chmod(target.c_str(), 0600);
-            platform::MessageBox("E-file(s) successfully created and ready to submit. To submit the e-file(s), just "
-                                 "select the Preparer Menu, then choose Submit E-files.",
-                                 kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+            platform::MessageBox(kSubmitLaterDone, kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
         } else {
             Efile::AddEFLogEntry("ERROR: Unable to copy electronic return file to the 'Send' directory.");
             platform::MessageBox("Unable to copy electronic return file to the 'Send' directory.", kCaption,
@@ -251,6 +250,16 @@ void OpenAlternateUpload(CTaxApp& app)
     Efile::AddEFLogEntry("Launched browser to alternate upload site.");
 }
 
+// The page learns the service's submission text; a shorter text is no
+// submission the service confirmed.
+void HandSubmissionToPage(CTaxView& view, const std::string& submissionText)
+{
+    if (submissionText.size() < kSubmissionTextMinimum)
+        return;
+    view.PageHost().ExecScript("if(window.onEFileSubmitted){onEFileSubmitted(" +
+                               HtmlBrowser::JsStringLiteral(submissionText) + ");}");
+}
+
 void Submit(CTaxApp& app, CTaxView& view)
 {
     RecordPreSubmission(theModuleManager, true);
@@ -274,6 +283,7 @@ void Submit(CTaxApp& app, CTaxView& view)
         return;
     RefreshStatuses(theModuleManager);
     SaveDocument(app);
+    HandSubmissionToPage(view, reply);
     view.Continue();
 }
 
@@ -327,9 +337,7 @@ void NotAvailableYet(const std::string& what)
 
 std::string ProgramSubmissionEnvironment::ProgramVersion()
 {
-    const std::uint32_t version = (static_cast<std::uint32_t>(QUORIN_VERSION_MAJOR & 0xFFFF) << 16) |
-                                  static_cast<std::uint32_t>(QUORIN_VERSION_MINOR & 0xFFFF);
-    return std::to_string(version);
+    return std::to_string(Misc::ProgramVersion());
 }
 
 std::string ProgramSubmissionEnvironment::WebPageAddress(const std::string& page)

@@ -87,6 +87,12 @@ bool MayFile(CTaxModuleManager& host, const Quorin::TransactionManager& record, 
 bool CheckReturningOnlineUser(CTaxModuleManager& host);
 void QueryTrustedCustomerCode(CTaxModuleManager& host, const std::string& prepId);
 
+// Told once Submit Later kept the e-file in the send folder; it names the
+// preparer's menu item that sends the batch.
+inline constexpr const char* kSubmitLaterDone =
+    "E-file(s) successfully created and ready to submit. To submit the e-file(s), just select the Preparer Menu, "
+    "then choose Submit Client E-files.";
+
 // The page buttons of the filing pages (their owner ProgramEfileButtons).
 void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const std::string& script);
 

@@ -127,7 +127,8 @@ public:
 class IDeviceRecord {
 public:
     virtual ~IDeviceRecord() = default;
-    // The client's network information from the online service.
+    // The client's network information from the online service: its JSON
+    // answer (QuorinApi::ParseClientIpInfo reads it); empty when unknown.
     virtual std::string NetworkInfo() = 0;
     // The federal module's e-file data takes the device identifier and the
     // network information.

@@ -8,6 +8,8 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/product/QuorinProductInfo.h"
 
 namespace Misc {
@@ -75,6 +77,29 @@ void WriteSlot(FormLocator& form, const char* base, int slot, const std::string&
         form.SetText(OverflowFlag(base).c_str(), 0, "1");
 }
 
+// What a return records of itself when it is opened is no entry of the
+// user's: a copy that was not marked as changed by the user is not marked
+// after it (the values are kept all the same), so a new return still counts
+// as empty, for the prior-year import say.
+class BookkeepingOnly {
+public:
+    BookkeepingOnly(CTaxModuleManager* host, const char* formName)
+        : copy_(FormLocator(host, formName, 1).GetForm()),
+          wasMarked_(copy_ != nullptr && copy_->HasFlag(CalcModule::CopyFlag::UserModified) != 0)
+    {
+    }
+    ~BookkeepingOnly()
+    {
+        if (copy_ != nullptr && !wasMarked_) copy_->SetFlags(CalcModule::CopyFlag::UserModified, 0);
+    }
+    BookkeepingOnly(const BookkeepingOnly&) = delete;
+    BookkeepingOnly& operator=(const BookkeepingOnly&) = delete;
+
+private:
+    ICalcForm* copy_;
+    bool wasMarked_;
+};
+
 }  // namespace
 
 bool IsReservedIpAddressRecorded(CTaxModuleManager* host, const std::string& address, bool submit)
@@ -85,6 +110,8 @@ bool IsReservedIpAddressRecorded(CTaxModuleManager* host, const std::string& add
 
 void RecordFraudData(CTaxModuleManager* host, const IpInfo& ip, const std::string& deviceId, std::time_t now)
 {
+    const BookkeepingOnly fraud(host, kFraudForm);
+    const BookkeepingOnly worksheet(host, kWorksheet);
     if (Is1040(host)) {
         if (ip.Present())
             RecordIpAddress(host, ip, now);

@@ -28,7 +28,8 @@ struct IpInfo {
 bool IsReservedIpAddressRecorded(CTaxModuleManager* host, const std::string& address, bool submit);
 
 // When a return is opened: on a 1040 the address (when present) and the
-// device identifier; on every return the creation address.
+// device identifier; on every return the creation address. The copies it
+// writes are not left marked as changed by the user unless they were.
 void RecordFraudData(CTaxModuleManager* host, const IpInfo& ip, const std::string& deviceId, std::time_t now);
 // The device identifier in the first free slot unless a slot holds it; the
 // overflow flags when all 20 hold others.

@@ -20,24 +20,6 @@ namespace Misc {
 // Other texts are left as they are.
 void AppendReturnTypeSuffix(std::string& text, int returnType);
 
-// What a transfer reply did to the record.
-enum class TransferReplyOutcome {
-    Applied,          // every status triple named an item of the record
-    NotAccepted,      // no "Transfer Successful": nothing applied
-    UnknownItem,      // a triple named an item that was not submitted
-    Malformed,        // a triple's type or status is not a number
-};
-
-// The reply line of an accepted transfer: "Transfer Successful" in a comma
-// list whose second field is the submission text and whose fields from the
-// third on are triples (item name, return type, status code). Sets each
-// named item's status and the federal "ReceivedEFStatus" when a status is
-// not "0". A reply naming an item not submitted, or a triple that is not
-// numbers, is no success: the caller shows it as a failure (the statuses of
-// the other items are still taken).
-TransferReplyOutcome ProcessTransferReply(CTaxModuleManager* host, Quorin::TransactionManager& record,
-                                          const std::string& reply, std::string& submissionText);
-
 // The status service's reply applied to the record and the return: each
 // reply module the record holds (by item name, "FED", "FEDERAL" or "US" for
 // the federal item, or by the state's name) takes the reply's status when it

@@ -16,6 +16,7 @@
 #include "foundation/constants/GlobalConstants.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "platform/core/Prompt.h"
@@ -42,6 +43,21 @@ std::string WithoutTrailingSlash(std::string path)
 }
 
 }  // namespace
+
+std::string GetPDFFolder(bool defaultOnly)
+{
+    std::string folder = MiscDesktop::GetDataFolder(false);
+    MiscDesktop::SetTrailingBackslash(folder, false);
+    const std::string fallback = folder + "PDF/";
+    if (defaultOnly) return fallback;
+    folder = Tax::AppServices().GetProfileString("MASTERFORM", "PrepPDFPath", fallback);
+    if (folder.empty()) folder = fallback;
+    // Only the program's own folder is made here, and never beside the
+    // program: a folder the user chose is theirs to make.
+    if (!FolderExists(folder) && StrEqualNoCase(folder, fallback))
+        CreateDirectoryWithMessage(folder, "PDF", false, false);
+    return folder;
+}
 
 std::string GetDataDirectory()
 {

@@ -17,6 +17,12 @@ namespace Misc {
 // went).
 std::string GetDataDirectory();
 
+// Where printed PDFs go: the setting MASTERFORM PrepPDFPath, else (and
+// always with defaultOnly) the client data folder's "PDF/". The default
+// folder is made (0700) when missing; a folder the user set is returned as
+// set, even when it does not exist.
+std::string GetPDFFolder(bool defaultOnly = false);
+
 // Upper-cased, a leading "%MY DOCUMENTS%" shown as "MY DOCUMENTS".
 std::string GetDisplayDataPath(const std::string& path);
 

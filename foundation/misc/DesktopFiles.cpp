@@ -78,6 +78,14 @@ std::string GetDataFolder(bool /*alternative*/)
     return folder;
 }
 
+std::string GetSendFolder(bool fullPath)
+{
+    if (!fullPath) return "SEND/";
+    std::string folder = GetDataFolder(false);
+    SetTrailingBackslash(folder, false);
+    return folder + "SEND/";
+}
+
 bool IsPdfFile(const std::string& name)
 {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".pdf") == 0;

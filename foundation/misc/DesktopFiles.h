@@ -28,6 +28,10 @@ bool GetLongPathName(const std::string& path, std::string& out);
 // the flag changes nothing.
 std::string GetDataFolder(bool alternative);
 
+// The folder where Submit Later keeps e-files for the preparer's batch: the
+// client data folder's "SEND/" with fullPath, else "SEND/" alone.
+std::string GetSendFolder(bool fullPath);
+
 // True when the name ends in ".pdf", compared with case.
 bool IsPdfFile(const std::string& name);
 

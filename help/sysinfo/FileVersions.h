@@ -1,5 +1,6 @@
-// The versions of the program's own files, written by the build: Linux
-// files carry no version resource, so the build that makes them says.
+// The versions of the program's own files: Linux files carry no version
+// resource, so the program says which files are its own and gives them its
+// version, the one the build wrote.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 namespace SysInfo {
 
 // The version of the program file `name` (no folder), compared without
-// regard to case; empty for a file the build did not make.
+// regard to case; empty for a file that is not the program's own.
 std::string ProgramFileVersion(const std::string& name);
 // The web engine the program was built against ("Qt WebEngine 6.x.y").
 std::string WebEngineVersion();

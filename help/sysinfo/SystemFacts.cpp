@@ -9,8 +9,8 @@
 
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscTextStates.h"
+#include "foundation/misc/OperatingSystemName.h"
 #include "help/sysinfo/FileVersions.h"
-#include "help/sysinfo/OperatingSystem.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/moduleinfo/CIniModuleInfo.h"
 #include "modules/product/ProductInfo.h"
@@ -68,7 +68,7 @@ SystemFacts GatherSystemFacts(const Tax::ProductInfo* running)
             facts.products[kProductTypes[i]] = GatherProduct(kProductTypes[i], firmwide);
     }
     facts.lastFederalUpdate = CIniModuleInfo().GetDate("FED");
-    facts.operatingSystem = GetOperatingSystemName();
+    if (std::string name; Misc::GetOperatingSystemName(name)) facts.operatingSystem = name;
 
     struct sysinfo memory {};
     if (sysinfo(&memory) == 0) {

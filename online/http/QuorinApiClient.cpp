@@ -39,12 +39,17 @@ QuorinApiClient::QuorinApiClient(bool testMode)
 
 ClientIpInfo QuorinApiClient::GetClientIpInfo()
 {
+    return ParseClientIpInfo(GetClientIpReply());
+}
+
+std::string QuorinApiClient::GetClientIpReply()
+{
     const std::string headers = m_headers + "\r\n";
     mfcUtils::mfcSendHttpRequest request(m_secure, m_host, m_page, nullptr, 0, mfcUtils::HttpVerb::Get, headers,
                                          m_port, 60000, -1);
     if (!request.isOk())
         return {};
-    return ParseClientIpInfo(request.getResponse());
+    return request.getResponse();
 }
 
 ClientIpInfo ParseClientIpInfo(const std::string& text)
@@ -64,9 +69,28 @@ ClientIpInfo ParseClientIpInfo(const std::string& text)
 
 namespace OnlineDesktop {
 
+namespace {
+
+std::string& LastReply()
+{
+    static std::string reply;
+    return reply;
+}
+
+}  // namespace
+
 QuorinApi::ClientIpInfo GetClientIpInfo()
 {
-    return QuorinApi::QuorinApiClient(ServerMode::instance().isTest()).GetClientIpInfo();
+    const std::string reply = QuorinApi::QuorinApiClient(ServerMode::instance().isTest()).GetClientIpReply();
+    QuorinApi::ClientIpInfo info = QuorinApi::ParseClientIpInfo(reply);
+    if (!info.IpAddress.empty())
+        LastReply() = reply;
+    return info;
+}
+
+std::string LastClientIpReply()
+{
+    return LastReply();
 }
 
 }  // namespace OnlineDesktop

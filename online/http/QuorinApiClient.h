@@ -24,6 +24,8 @@ public:
 
     // Empty texts when the exchange fails (the blocking request logs why).
     ClientIpInfo GetClientIpInfo();
+    // The answer as it came; empty when the exchange fails.
+    std::string GetClientIpReply();
 
 private:
     std::string m_page;
@@ -39,5 +41,9 @@ namespace OnlineDesktop {
 
 // The client address; empty texts when it cannot be had.
 QuorinApi::ClientIpInfo GetClientIpInfo();
+// The last answer of GetClientIpInfo in this run that named an address, as
+// it came (read with ParseClientIpInfo); empty before one. Lets a return
+// opened later record the address without waiting on the service again.
+std::string LastClientIpReply();
 
 }  // namespace OnlineDesktop

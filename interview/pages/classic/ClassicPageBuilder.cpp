@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "efile/helpers/PageActionButtons.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
-#include "interview/pages/qrml/QRMLInterview.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -805,7 +805,7 @@ private:
                 else if (controls.find("-ID_CONTINUE") != std::string::npos)
                     page_.continueEnabled = false;
                 else
-                    page_.continueEnabled = !QRMLInterview::PageHasOwnButtons(out_);
+                    page_.continueEnabled = !Misc::HasPageActionButton(out_);
                 const std::string next = std::to_string(tab_);
                 const std::string after = std::to_string(tab_ + 1);
                 Line("<div id=\"buttons\">");

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "efile/helpers/PageActionButtons.h"
 #include "forms/validation/FieldValidation.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
@@ -49,18 +50,6 @@ void EncodeResourceHashes(std::string& page)
 }
 
 }  // namespace
-
-// Page buttons that stand in for Continue: a page naming one disables the
-// shell's own Continue button.
-bool QRMLInterview::PageHasOwnButtons(const std::string& content)
-{
-    static const char* const kButtons[] = {"IDC_CONTINUE", "IDC_PRINTBANKAPP", "IDC_CREATEEFFILE",
-                                           "IDC_CANCELEFILE", "IDC_EXIT"};
-    const std::string upper = AsciiUpper(content);
-    for (const char* button : kButtons)
-        if (upper.find(button) != std::string::npos) return true;
-    return false;
-}
 
 QRMLInterview::QRMLInterview(CTaxModuleManager& host, InterviewManager* interview)
     : host_(host), interview_(interview), answers_(host, interview), header_(host, interview)
@@ -117,10 +106,10 @@ std::string QRMLInterview::BuildPage(const std::string& content)
         else if (interview_->GetControlStatus("-ID_CONTINUE"))
             disableContinue = true;
         else
-            disableContinue = PageHasOwnButtons(content);
+            disableContinue = Misc::HasPageActionButton(content);
         header_.SetDisableBack(interview_->GetControlStatus("-ID_BACK"));
     } else {
-        disableContinue = PageHasOwnButtons(content);
+        disableContinue = Misc::HasPageActionButton(content);
         header_.SetDisableBack(false);
     }
     header_.SetDisableContinue(disableContinue);

@@ -74,9 +74,6 @@ public:
 
     const FormRec& CurrentFormRec() const { return formRec_; }
 
-    // A page naming a button that stands in for Continue (any case).
-    static bool PageHasOwnButtons(const std::string& content);
-
     // --- field access ---
     ResolvedField ResolveElementId(const std::string& id) const { return answers_.ResolveElementId(id); }
     // A field reference read as on the page's form copy.

@@ -371,4 +371,33 @@ TEST_F(FilingStepInProgram, TheRetirementPlanConsentIsReachedFromTheReviewStep)
     EXPECT_TRUE(Asked("/leads/form.php")) << "the lead went to the partner's form";
 }
 
+// A submission the transfer service confirmed hands its submission text to
+// the page's script.
+TEST_F(FilingStepInProgram, TheSubmissionTextReachesThePage)
+{
+    FakeServer transfer{FakeServer::Https};
+    FakeServer availability{FakeServer::Https};
+    FakeServer status{FakeServer::Https};
+    app->WriteProfileString("SERVICEADDRESS", "22", transfer.BaseUrl());
+    app->WriteProfileString("SERVICEADDRESS", "21", availability.BaseUrl());
+    app->WriteProfileString("SERVICEADDRESS", "34", status.BaseUrl());
+    availability.SetFallback(FakeReply::Text("Online"));
+    status.SetFallback(FakeReply::Status(500));
+    server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
+                  FakeReply::Json(R"({"IpAddress":"8.8.4.4","IpPort":"6100"})"));
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1\r\n"));
+    const fs::path folder = TestSupport::MakeTempDir("efiles");
+    app->WriteProfileString("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_TRUE(app->GetActiveDocument()->DoSave((folder / "Filer.qa6").string()));
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP7_SUBMIT"));
+    PageScript("window.onEFileSubmitted=function(t){window.handedSubmission=t;};'';");
+
+    Click(Interview()->SubmitButton());
+    ASSERT_EQ(transfer.RequestCount(), 1u);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("window.handedSubmission||''") == "SUB12345678"; }))
+        << PageScript("String(window.handedSubmission)");
+}
+
 }  // namespace

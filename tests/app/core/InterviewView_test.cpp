@@ -21,6 +21,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "efile/attachments/MefAttachments.h"
+#include "efile/device/DeviceIdentifier.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "interview/qrml/W2ProviderDirectory.h"
@@ -400,6 +401,29 @@ TEST_F(FilingInTheProgram, ASubmissionStoresTheAddressTheVersionAndTheFilingInst
               std::string::npos);
 }
 
+// A new return records this computer's device; an opened one also records
+// the address service 45 gave this session (asked while a submission went
+// out), with the port it came from.
+TEST_F(FilingInTheProgram, OpeningAReturnRecordsTheDeviceAndTheSessionsAddress)
+{
+    const auto fraud = [](const char* field) {
+        return std::string(FormLocator(&theModuleManager, "USWFRAUD", 1).GetText(field, 0).c_str());
+    };
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    TestSupport::FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+    PrepareReturn();
+    EXPECT_EQ(fraud("DeviceID1"), DeviceIdentifier::Get());
+    EXPECT_FALSE(fraud("CreateDeviceIDTimeStamp1").empty());
+    Click(Interview()->SubmitButton());
+    ASSERT_EQ(transfer.RequestCount(), 1u);
+
+    ASSERT_NE(app->OpenDocumentFile(returnPath), nullptr);
+    EXPECT_EQ(fraud("DeviceID1"), DeviceIdentifier::Get());
+    EXPECT_EQ(fraud("DeviceID2"), "") << "the same device keeps its slot";
+    EXPECT_EQ(fraud("IPAdd1"), "8.8.4.4");
+    EXPECT_EQ(fraud("CreateIPPort1"), "6100");
+}
+
 // The status service rejects the federal return: the status page names the
 // rejection and shows its errors; New York stays received.
 TEST_F(FilingInTheProgram, TheStatusPageShowsTheRejectionsErrors)
@@ -452,24 +476,30 @@ TEST_F(FilingInTheProgram, AnOfflineTransferServiceIsNotAsked)
     EXPECT_EQ(FederalInt("EFileFTPOK"), 1);
 }
 
-// Submit later puts the scrubbed copy into the send folder for the
-// preparer's batch; the functions of parts not built say so.
+// Submit later puts the scrubbed copy into the client data folder's send
+// folder, where the preparer's batch (Preparer > Submit Client E-files)
+// finds it; the functions of parts not built say so.
 TEST_F(FilingInTheProgram, SubmitLaterAndTheFunctionsNotBuiltYet)
 {
-    PrepareReturn();
+    ASSERT_NO_FATAL_FAILURE(PrepareReturn());
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", (folder / "clients").string() + "/");
     TestSupport::PromptScript prompts;
-    prompts.Expect("successfully created and ready to submit", platform::IDOK);
+    prompts.Expect("then choose Submit Client E-files.", platform::IDOK);
     ProgramEfile::OnPageButton(*app, *Interview(), "IDC_TRANSEFFILELATER", "");
     EXPECT_EQ(transfer.RequestCount(), 0u);
     EXPECT_EQ(FederalInt("EFileFTPOK"), 1);
     EXPECT_EQ(FederalInt("EFiledFinal"), 0) << "not filed until the batch goes";
+    const fs::path send = folder / "clients" / "SEND";
+    ASSERT_TRUE(fs::is_directory(send));
+    EXPECT_EQ(fs::status(send).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(folder / "efiles" / "Send")) << "one send folder, the batch's";
     std::vector<std::string> sent;
-    for (const auto& entry : fs::directory_iterator(folder / "efiles" / "Send"))
+    for (const auto& entry : fs::directory_iterator(send))
         sent.push_back(entry.path().filename().string());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().rfind("1040_", 0), 0u);
     EXPECT_EQ(sent.front().find("123456789"), std::string::npos);
-    EXPECT_EQ(fs::status(folder / "efiles" / "Send" / sent.front()).permissions() & fs::perms::all,
+    EXPECT_EQ(fs::status(send / sent.front()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
     prompts.Expect("E-File Correction Center is not available yet", platform::IDOK);

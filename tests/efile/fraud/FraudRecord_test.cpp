@@ -11,6 +11,9 @@
 #include "efile/fraud/FraudRecord.h"
 #include "efile/record/TransactionManager.h"
 #include "modules/access/FormLocator.h"
+#include "modules/access/ModuleAccess.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/host/CTaxModule.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/FakeAppServices.h"
@@ -66,6 +69,25 @@ TEST_F(FraudRecord, ReservedAddressesAreNeverRecordedButTheirRawTextIs)
     EXPECT_EQ(Fraud("IPAdd2"), "9.9.9.9");
     EXPECT_EQ(Fraud("CreateIPPort1"), "5003");
     EXPECT_EQ(Fraud("IPAdd3"), "");
+}
+
+// What a return records of itself is kept but is no entry of the user's: a
+// new return still counts as empty (the prior-year import asks nothing),
+// and a copy the user changed stays marked.
+TEST_F(FraudRecord, WhatAReturnRecordsOfItselfIsNoEntryOfTheUsers)
+{
+    ASSERT_EQ(ModuleAccess::HasMarkedCopies(real.host), 0) << "a new return";
+    Misc::RecordFraudData(&real.host, {"8.8.8.8", "5001"}, "device-a", kNow);
+    EXPECT_EQ(Fraud("DeviceID1"), "device-a");
+    EXPECT_EQ(Sheet("CreateIPAddress"), "8.8.8.8");
+    EXPECT_EQ(ModuleAccess::HasMarkedCopies(real.host), 0);
+
+    ICalcForm* sheet = FormLocator(&real.host, "USWEFWKSHT", 1).GetForm();
+    sheet->SetFlags(CalcModule::CopyFlag::UserModified, 1);
+    Misc::RecordFraudData(&real.host, {"9.9.9.9", "5002"}, "device-b", kNow);
+    EXPECT_EQ(Fraud("DeviceID2"), "device-b");
+    EXPECT_NE(sheet->HasFlag(CalcModule::CopyFlag::UserModified), 0);
+    EXPECT_EQ(ModuleAccess::HasMarkedCopies(real.host), 1);
 }
 
 TEST_F(FraudRecord, TwentyDevicesAreKeptAndTheRestFlagged)

@@ -254,41 +254,6 @@ TEST_F(SubmissionManager, RefundsAndStatusLinks)
     EXPECT_EQ("", unselected->GetStatusLink());
 }
 
-// The transfer service's reply: statuses into the record, and no success
-// for a reply that names what was not submitted or is not numbers.
-TEST_F(SubmissionManager, TransferRepliesApplyTheirStatuses)
-{
-    manager.ParseEFSubmissionText("FED;0;0;0;;0|NY;0;0;1;;0");
-    CTaxModule* federal = real.host.GetFederalModule();
-    const struct {
-        const char* reply;
-        Misc::TransferReplyOutcome outcome;
-        const char* submission;
-        int fedStatus;
-        int nyStatus;
-        int received;
-    } cases[] = {
-        {"Transfer Successful,SUB-1,FED,0,1,NY,0,0,extra", Misc::TransferReplyOutcome::Applied, "SUB-1", 1, 0, 1},
-        {"Transfer Successful,SUB-2,NY,0,0", Misc::TransferReplyOutcome::Applied, "SUB-2", 0, 0, 0},
-        {"Transfer Successful,SUB-3,CA,0,1,FED,0,8", Misc::TransferReplyOutcome::UnknownItem, "SUB-3", 8, 0, 1},
-        {"Transfer Successful,SUB-4,FED,x,1", Misc::TransferReplyOutcome::Malformed, "SUB-4", 0, 0, 0},
-        {"Server busy,SUB-5,FED,0,1", Misc::TransferReplyOutcome::NotAccepted, "SUB-5", 0, 0, 0},
-        {"", Misc::TransferReplyOutcome::NotAccepted, "", 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reply);
-        manager.GetModuleAt(0)->SetEfStatus(0);
-        manager.GetModuleAt(1)->SetEfStatus(0);
-        federal->GetFormManager()->GetNameValuePair("ReceivedEFStatus")->SetText("0");
-        std::string submission = "stale";
-        EXPECT_EQ(c.outcome, Misc::ProcessTransferReply(&real.host, manager, c.reply, submission));
-        EXPECT_EQ(c.submission, submission);
-        EXPECT_EQ(c.fedStatus, manager.GetModuleAt(0)->GetEfStatus());
-        EXPECT_EQ(c.nyStatus, manager.GetModuleAt(1)->GetEfStatus());
-        EXPECT_EQ(c.received, federal->GetNamedInt("ReceivedEFStatus"));
-    }
-}
-
 // The status service's reply: each module it names takes its status and its
 // rejection errors, in the record and in the return; what the record does
 // not hold, or a status that is no number, changes nothing.

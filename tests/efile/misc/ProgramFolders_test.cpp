@@ -108,4 +108,25 @@ TEST_F(ProgramFolders, DataFolderAndDisplayPaths)
     EXPECT_EQ("", Misc::GetOverrideScriptPath(nullptr));
 }
 
+// The default PDF folder is the client data folder's and is made private
+// on first use; a folder the user set comes back as set and is not made.
+TEST_F(ProgramFolders, ThePdfFolder)
+{
+    const fs::path clients = TestSupport::MakeTempDir("clients");
+    app.Set("MASTERFORM", "PREPDATAPATH", clients.string());
+    const std::string fallback = clients.string() + "/PDF/";
+    EXPECT_EQ(fallback, Misc::GetPDFFolder(true));
+    EXPECT_FALSE(fs::exists(fallback)) << "asking for the default alone makes nothing";
+
+    EXPECT_EQ(fallback, Misc::GetPDFFolder());
+    EXPECT_TRUE(fs::is_directory(fallback));
+    EXPECT_EQ(0700u, Mode(fallback));
+
+    const std::string chosen = (clients / "elsewhere" / "pdfs").string() + "/";
+    app.Set("MASTERFORM", "PrepPDFPath", chosen);
+    EXPECT_EQ(chosen, Misc::GetPDFFolder());
+    EXPECT_FALSE(fs::exists(chosen));
+    EXPECT_EQ(fallback, Misc::GetPDFFolder(true));
+}
+
 }  // namespace

@@ -112,12 +112,15 @@ TEST(TransferReply, ReadsConfirmedLinesAndRefusesTheRest)
         {"Transfer Successful,SUB12345678,FED,1,1,NY,1,1", K::Transferred, "SUB12345678", 2},
         {"Transfer Successful,SUB1,fed, 1 ,1", K::Transferred, "SUB1", 1},
         {"Error: return not valid", K::NotTransferred, "", 0},
+        {"Server busy,SUB-5,FED,0,1", K::NotTransferred, "", 0},
         {"", K::NotTransferred, "", 0},
         // Confirmed, but not readable: never a success.
         {"Transfer Successful", K::Unusable, "", 0},
         {"Transfer Successful,SUB1", K::Unusable, "", 0},
         {"Transfer Successful,SUB1,FED,1", K::Unusable, "", 0},
         {"Transfer Successful,SUB1,FED,1,x", K::Unusable, "", 0},
+        {"Transfer Successful,SUB1,FED,x,1", K::Unusable, "", 0},
+        {"Transfer Successful,SUB-1,FED,0,1,NY,0,0,extra", K::Unusable, "", 0},
         {"Transfer Successful,SUB1,FED,-1,1", K::Unusable, "", 0},
         {"Transfer Successful,SUB1,FED,1,99999999999", K::Unusable, "", 0},
         // Names an item that was not part of this submission.

@@ -106,4 +106,16 @@ TEST(DesktopFilesTest, DataFolderIsTheClientDataFolder)
     EXPECT_EQ(MiscDesktop::GetDataFolder(false).rfind("/tmp/returns", 0), 0u) << MiscDesktop::GetDataFolder(false);
 }
 
+// Submit Later and the batch meet in this one folder, whether or not the
+// client data folder was set with its separator.
+TEST(DesktopFilesTest, TheSendFolderIsUnderTheClientDataFolder)
+{
+    TestSupport::FakeAppServices app;
+    for (const char* clients : {"/tmp/returns/", "/tmp/returns"}) {
+        app.Set("MASTERFORM", "PREPDATAPATH", clients);
+        EXPECT_EQ(MiscDesktop::GetSendFolder(true), "/tmp/returns/SEND/") << clients;
+    }
+    EXPECT_EQ(MiscDesktop::GetSendFolder(false), "SEND/");
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The System Information page from given facts: which sections and rows it
 // holds and in what order, what a failed probe shows, and that nothing from
-// outside reaches the page unescaped. The system's name from os-release.
+// outside reaches the page unescaped.
 
 #include "help/sysinfo/SystemInformation.h"
 
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "foundation/misc/MiscTextStates.h"
-#include "help/sysinfo/OperatingSystem.h"
 
 namespace {
 
@@ -204,26 +203,6 @@ TEST(SystemInformationPage, ListsProgramFilesWithAVersionInFolderOrder)
                     "<TR>" + cell + "quorin</TD><TD WIDTH=\"65%\" VALIGN=\"TOP\">16.0.1</TD></TR>"
                     "<TR>" + cell + "X.SO</TD><TD WIDTH=\"65%\" VALIGN=\"TOP\">1.2.3.4</TD></TR>"
                     "</TABLE></FONT></BODY></HTML>");
-}
-
-TEST(OperatingSystemName, FromOsRelease)
-{
-    struct Case {
-        const char* text;
-        std::optional<std::string> name;
-    };
-    const Case cases[] = {
-        {"NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
-         "Debian GNU/Linux 12 (bookworm)"},
-        {"NAME=Fedora\r\nVERSION=\"39 (Workstation)\"\r\n", "Fedora 39 (Workstation)"},
-        {"# comment\nNAME='Arch Linux'\n", "Arch Linux"},
-        {"PRETTY_NAME=\"Say \\\"hi\\\"\"", "Say \"hi\""},
-        {"PRETTY_NAME=\nNAME=Alpine\n", "Alpine"},
-        {"ID=debian\nVERSION=12\n", std::nullopt},
-        {"", std::nullopt},
-        {"garbage without equals\n\n", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(SysInfo::ParseOsRelease(c.text), c.name) << c.text;
 }
 
 }  // namespace

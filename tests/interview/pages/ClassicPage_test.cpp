@@ -185,10 +185,13 @@ TEST(ClassicPage, ContinueAndBackFollowTheControlsAndThePagesOwnButtons)
         {"+ID_CONTINUE -ID_CONTINUE", "", true, true},
         {"-ID_CONTINUE", "", false, true},
         {"", "<a id=idc_continue>x</a>", false, true},
+        {"", "<input type=button name=IDC_TRANSEFFILELATER>", false, true},
+        {"", "<a name=idc_delete_state_CA>x</a>", false, true},
+        {"+ID_CONTINUE", "<input type=button name=IDC_STARTEFAUDITS>", true, true},
         {"IDB_INTRO", "", true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.controls);
+        SCOPED_TRACE(std::string(c.controls) + " | " + c.body);
         FakePage page;
         const Classic::PageQuestion question{"IV_X", "Q", c.controls, {}};
         const Classic::BuiltPage built = page.Build(c.body, &question, false);

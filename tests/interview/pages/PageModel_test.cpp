@@ -78,6 +78,13 @@ TEST_F(PageModel, ContinueAndBackFollowTheControlsThenThePageButtons)
         {"minus disables both", "-ID_CONTINUE -ID_BACK", "", "1", "1"},
         {"a page button in lower case disables", "", "<a id=\"idc_continue\">x</a>", "1", "0"},
         {"neither enables", "", "", "0", "0"},
+        {"an e-file button of the table disables", "", "<qr-button button-name=\"IDC_ENTEREFIN\"></qr-button>", "1",
+         "0"},
+        {"a state's delete button disables through its prefix", "", "<a name=\"IDC_DELETE_STATE_NY\">x</a>", "1", "0"},
+        {"plus keeps Continue on a page with its own buttons", "+ID_CONTINUE",
+         "<qr-button button-name=\"IDC_VPSPAYMENT\"></qr-button>", "0", "0"},
+        {"a button outside the table leaves Continue", "", "<qr-button button-name=\"IDC_PRINTRETURN\"></qr-button>",
+         "0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
