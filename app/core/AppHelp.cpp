@@ -18,8 +18,11 @@
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
 #include "help/context/HelpContext.h"
+#include "help/sysinfo/SystemFacts.h"
+#include "help/tips/CPrepTipDlg.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CHelpCenterDlg.h"
+#include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/navigation/SiteMap.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -94,13 +97,10 @@ struct HelpItem {
     const char* what;
 };
 
-// Help pages reached by their help link, and help that waits for its
-// subsystem.
+// Help pages reached by their help link.
 constexpr HelpItem kHelpItems[] = {
     {ProgramCommand::IrsPublications, "program help/additionalpubs.htm", "IRS Publications"},
     {ProgramCommand::AccuracyGuarantee, "Program Help/accuracy.htm", "The Accuracy Guarantee"},
-    {ProgramCommand::SystemInformation, nullptr, "The system information page"},
-    {ProgramCommand::TipOfTheDay, nullptr, "The tip of the day"},
 };
 
 }  // namespace
@@ -249,6 +249,23 @@ void AppHelp::OnHelpPage(platform::ui::CommandId id)
             NotAvailable(item.what);
         return;
     }
+}
+
+void AppHelp::OnSystemInformation()
+{
+    // The page text comes with the help window's "string:" form.
+    std::string page = SysInfo::BuildSystemInformationPage(theModuleManager.GetProductInfo());
+    constexpr std::string_view kStringPage = "string:";
+    if (page.starts_with(kStringPage)) page.erase(0, kStringPage.size());
+    CTaxBasicBrowserDlg dialog(app_.GetMainWnd());
+    dialog.m_strHtml = page;
+    dialog.m_strTitle = "System Information";
+    dialog.DoModal();
+}
+
+void AppHelp::OnTipOfTheDay()
+{
+    CPrepTipDlg::Run(theModuleManager.GetProductInfo(), app_.GetMainWnd());
 }
 
 void AppHelp::OnSupportHelp()
@@ -438,8 +455,8 @@ const platform::ui::MessageMap& AppHelp::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::GuidanceHelp, &AppHelp::OnGuidanceHelp)
             .ON_COMMAND_RANGE(ProgramCommand::IrsPublications, ProgramCommand::IrsPublications, &AppHelp::OnHelpPage)
             .ON_COMMAND_RANGE(ProgramCommand::AccuracyGuarantee, ProgramCommand::AccuracyGuarantee, &AppHelp::OnHelpPage)
-            .ON_COMMAND_RANGE(ProgramCommand::SystemInformation, ProgramCommand::SystemInformation, &AppHelp::OnHelpPage)
-            .ON_COMMAND_RANGE(ProgramCommand::TipOfTheDay, ProgramCommand::TipOfTheDay, &AppHelp::OnHelpPage)
+            .ON_COMMAND(ProgramCommand::SystemInformation, &AppHelp::OnSystemInformation)
+            .ON_COMMAND(ProgramCommand::TipOfTheDay, &AppHelp::OnTipOfTheDay)
             .ON_COMMAND(ProgramCommand::SupportHelp, &AppHelp::OnSupportHelp)
             .ON_COMMAND(platform::ui::ID_APP_ABOUT, &AppHelp::OnAbout)
             .ON_COMMAND(ProgramCommand::Options, &AppHelp::OnOptions)

@@ -63,6 +63,9 @@ private:
     void OnSpanishGlossary();
     void OnGuidanceHelp();
     void OnHelpPage(platform::ui::CommandId id);
+    // The System Information page, its secure connection tested first.
+    void OnSystemInformation();
+    void OnTipOfTheDay();
     void OnSupportHelp();
     void OnFormInstructionsItem(platform::ui::CommandId id);
     // Command 148 (F2) wherever no view takes it: the instructions of what

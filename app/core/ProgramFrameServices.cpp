@@ -15,6 +15,7 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/MiscTextStates.h"
+#include "help/tips/CPrepTipDlg.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -277,7 +278,7 @@ void ProgramFrameServices::RefreshExplorerFilters()
 
 void ProgramFrameServices::RunPrepTipDialog()
 {
-    LogMissing("CPrepTipDlg");
+    CPrepTipDlg::Run(theModuleManager.GetProductInfo(), app_.GetMainWnd());
 }
 
 int ProgramFrameServices::RunReminderDialog(const std::vector<std::string>&, const std::vector<std::string>&)

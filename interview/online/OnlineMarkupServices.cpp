@@ -2,6 +2,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/PercentCoding.h"
+#include "online/http/SecureConnection.h"
 #include "online/http/ServerBuilder.h"
 #include "online/http/ServerMode.h"
 #include "online/http/UrlBuilder.h"
@@ -62,8 +63,7 @@ bool OnlineMarkupServices::IsTestMode()
 
 bool OnlineMarkupServices::TestEfileConnection(std::uint32_t timeoutMs)
 {
-    const ServerBuilder server(Service::ServerBillingTest);
-    return Post(server, server.getPath(), "", "application/json", timeoutMs).status == 200;
+    return Misc::TestSecureConnection(timeoutMs);
 }
 
 std::optional<std::string> OnlineMarkupServices::AskEfileStatus(const std::string& requestXml,

@@ -74,7 +74,18 @@ constexpr IntMember kMasterPrefs[] = {
 
 bool LocalPreparerData::CheckPrepUserRight(int, bool) { return true; }
 int LocalPreparerData::GetCurrentPrepKey() { return kPreparerId; }
-PrepPreferences LocalPreparerData::GetPrepPrefs(const std::string&) { return {}; }
+PrepPreferences LocalPreparerData::GetPrepPrefs(const std::string&)
+{
+    PrepPreferences prefs;
+    prefs.showTips = AppServices().GetProfileInt(kPreparerSection, "ShowTips", prefs.showTips);
+    return prefs;
+}
+
+bool LocalPreparerData::SavePrepPrefs(const std::string&, const PrepPreferences& prefs)
+{
+    return AppServices().WriteProfileInt(kPreparerSection, "ShowTips", prefs.showTips);
+}
+
 void LocalPreparerData::LoadPreferenceCache() {}
 void LocalPreparerData::SavePreferenceCache() {}
 bool LocalPreparerData::ReadMasterPrefs() { return true; }

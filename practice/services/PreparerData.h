@@ -22,6 +22,8 @@ public:
     // The current preparer's key; -1 when no preparer exists.
     virtual int GetCurrentPrepKey() = 0;
     virtual PrepPreferences GetPrepPrefs(const std::string& caller) = 0;
+    // Writes the preferences back; false when they could not be saved.
+    virtual bool SavePrepPrefs(const std::string& caller, const PrepPreferences& prefs) = 0;
     // Fills the preference cache from the preference store / writes it back.
     virtual void LoadPreferenceCache() = 0;
     virtual void SavePreferenceCache() = 0;
@@ -36,8 +38,9 @@ public:
     virtual std::optional<FirmLocationRec> GetFirmLocation(const std::string& caller, int locationId) = 0;
 };
 
-// One preparer (key 1) with every right and the default preferences; the
-// firm preferences read, no client-data logs. The preparer's details and the
+// One preparer (key 1) with every right and the default preferences but
+// for ShowTips, which the tip of the day changes; the firm preferences read,
+// no client-data logs. The preparer's details and the
 // firm preferences are the settings of the sections below, one key per
 // record member under the member's name (a missing key gives the member's
 // default); the firm has no locations.
@@ -46,6 +49,7 @@ public:
     bool CheckPrepUserRight(int right, bool prompt) override;
     int GetCurrentPrepKey() override;
     PrepPreferences GetPrepPrefs(const std::string& caller) override;
+    bool SavePrepPrefs(const std::string& caller, const PrepPreferences& prefs) override;
     void LoadPreferenceCache() override;
     void SavePreferenceCache() override;
     bool ReadMasterPrefs() override;

@@ -11,6 +11,22 @@ namespace PrepRoles {
 namespace {
 
 constexpr int kReadOnly = 1;
+constexpr int kReadWrite = 2;
+
+Tax::PrepPreferences FromRecord(const Tax::PrepPrefsRec& stored)
+{
+    Tax::PrepPreferences prefs;
+    prefs.showTips = stored.ShowTips;
+    prefs.initialReturnView = stored.InitialReturnView;
+    prefs.showQRDOffer = stored.ShowQRDOffer != 0;
+    prefs.stateAutoAttach = stored.StateAutoAttach != 0;
+    prefs.autoAttachStates.clear();
+    for (const std::string& state : stored.AutoAttachStates) prefs.autoAttachStates += state;
+    prefs.importClientNotes = stored.ImportClientNotes != 0;
+    prefs.printOffsetCoverSheet = stored.PrintOffsetCoverSheet != 0;
+    prefs.centerPrepCoverSheet = stored.CenterPrepCoverSheet != 0;
+    return prefs;
+}
 
 }  // namespace
 
@@ -31,17 +47,32 @@ Tax::PrepPreferences StorePreparerData::GetPrepPrefs(const std::string& caller)
 {
     Tax::PrepPrefsRec stored;
     Tax::CreateLocalDataMan(kReadOnly, caller, false)->GetPrepPrefs(stored);
-    Tax::PrepPreferences prefs;
-    prefs.showTips = stored.ShowTips;
-    prefs.initialReturnView = stored.InitialReturnView;
-    prefs.showQRDOffer = stored.ShowQRDOffer != 0;
-    prefs.stateAutoAttach = stored.StateAutoAttach != 0;
-    prefs.autoAttachStates.clear();
-    for (const std::string& state : stored.AutoAttachStates) prefs.autoAttachStates += state;
-    prefs.importClientNotes = stored.ImportClientNotes != 0;
-    prefs.printOffsetCoverSheet = stored.PrintOffsetCoverSheet != 0;
-    prefs.centerPrepCoverSheet = stored.CenterPrepCoverSheet != 0;
-    return prefs;
+    return FromRecord(stored);
+}
+
+bool StorePreparerData::SavePrepPrefs(const std::string& caller, const Tax::PrepPreferences& prefs)
+{
+    const std::unique_ptr<Tax::LocalDataMan> store = Tax::CreateLocalDataMan(kReadWrite, caller, false);
+    Tax::PrepPrefsRec stored;
+    store->GetPrepPrefs(stored);
+    const Tax::PrepPreferences before = FromRecord(stored);
+    // Only what changed is written, so the record keeps members the
+    // preferences carry in another form (the attached states' list).
+    if (prefs.showTips != before.showTips) stored.ShowTips = prefs.showTips;
+    if (prefs.initialReturnView != before.initialReturnView) stored.InitialReturnView = prefs.initialReturnView;
+    if (prefs.showQRDOffer != before.showQRDOffer) stored.ShowQRDOffer = prefs.showQRDOffer ? 1 : 0;
+    if (prefs.stateAutoAttach != before.stateAutoAttach) stored.StateAutoAttach = prefs.stateAutoAttach ? 1 : 0;
+    if (prefs.autoAttachStates != before.autoAttachStates) {
+        stored.AutoAttachStates.clear();
+        for (std::size_t i = 0; i + 2 <= prefs.autoAttachStates.size(); i += 2)
+            stored.AutoAttachStates.push_back(prefs.autoAttachStates.substr(i, 2));
+    }
+    if (prefs.importClientNotes != before.importClientNotes) stored.ImportClientNotes = prefs.importClientNotes ? 1 : 0;
+    if (prefs.printOffsetCoverSheet != before.printOffsetCoverSheet)
+        stored.PrintOffsetCoverSheet = prefs.printOffsetCoverSheet ? 1 : 0;
+    if (prefs.centerPrepCoverSheet != before.centerPrepCoverSheet)
+        stored.CenterPrepCoverSheet = prefs.centerPrepCoverSheet ? 1 : 0;
+    return store->SavePrepPrefs(stored);
 }
 
 void StorePreparerData::LoadPreferenceCache()

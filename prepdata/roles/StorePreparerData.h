@@ -13,6 +13,9 @@ public:
     bool CheckPrepUserRight(int right, bool prompt) override;
     int GetCurrentPrepKey() override;
     Tax::PrepPreferences GetPrepPrefs(const std::string& caller) override;
+    // Over the stored record, so its members the preferences do not carry
+    // stay as they were.
+    bool SavePrepPrefs(const std::string& caller, const Tax::PrepPreferences& prefs) override;
     void LoadPreferenceCache() override;
     void SavePreferenceCache() override;
     bool ReadMasterPrefs() override;

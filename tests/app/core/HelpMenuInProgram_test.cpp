@@ -340,8 +340,6 @@ TEST_F(HelpMenuInProgram, EachHelpCommandActsOrSaysItIsNotAvailableYet)
         {ProgramCommand::GuidanceHelp, "The help link \"topic:GUIDANCE/"},
         {ProgramCommand::IrsPublications, "The help link \"program help/additionalpubs.htm\" is not available yet"},
         {ProgramCommand::AccuracyGuarantee, "The help link \"Program Help/accuracy.htm\" is not available yet"},
-        {ProgramCommand::SystemInformation, "The system information page is not available yet"},
-        {ProgramCommand::TipOfTheDay, "The tip of the day is not available yet"},
         {3575, "not available yet"},
     };
     for (const Case& c : cases) {

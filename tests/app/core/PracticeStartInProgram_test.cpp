@@ -54,6 +54,9 @@ protected:
         dialogs->Expect("CChkProgPswdDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
             PasswordsTest::Type(dialog, CChkProgPswdDlg::kPasswordEdit, "LEDGER42");
         });
+        // The preparer asks for tips (his preferences' default): the tip of
+        // the day comes once the program has started.
+        dialogs->Expect("CPrepTipDlg", platform::IDCANCEL);
     }
 
     static std::string OnForm(const char* form, const char* field)
@@ -68,7 +71,7 @@ protected:
 TEST_F(PracticeStartInProgram, ThePasswordOpensThePracticeAndANewReturnCarriesItsData)
 {
     ASSERT_TRUE(theModuleManager.GetProductInfo()->isPreparer());
-    EXPECT_EQ(dialogs->Pending(), 0u) << "the start asked for the password twice";
+    EXPECT_EQ(dialogs->Pending(), 0u) << "the start asked for the password twice, then showed the tip";
     EXPECT_FALSE(app->IsShutdownRequested());
 
     NewReturn();

@@ -3,6 +3,7 @@
 // reopening a saved return brings his changed details into it.
 #include <QAction>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/SeededPractice.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -36,6 +38,10 @@ protected:
                            "current": true}]})",
                                                       false),
                   "");
+        // The practice's preparer asks for tips (his preferences' default):
+        // the tip of the day comes once the program has started.
+        startTip = std::make_unique<TestSupport::DialogScript>();
+        startTip->Expect("CPrepTipDlg", platform::IDCANCEL);
     }
     // Changes the preparer's stored details, as the practice's windows do.
     static void ChangePreparer(const std::string& fullName, const std::string& email)
@@ -47,6 +53,8 @@ protected:
         preparer.Email = email;
         ASSERT_TRUE(store.UpdatePreparer(1, preparer));
     }
+    std::unique_ptr<TestSupport::DialogScript> startTip;
+
     static std::string OnWorksheet(const char* field)
     {
         return FormLocator(&theModuleManager, "USWPREPINFO", 1, true).GetText(field, 0).c_str();

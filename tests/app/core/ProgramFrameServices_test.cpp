@@ -152,7 +152,6 @@ TEST_F(ProgramFrameServicesTest, WindowsOfSubsystemsNotBuiltAreLoggedAndCancelle
     };
     const Case cases[] = {
         {"e-file instructions report", done([](ProgramFrameServices& s) { s.RunReportDialog(3, 30); }), "CReportDlg", 0},
-        {"preparer tip", done([](ProgramFrameServices& s) { s.RunPrepTipDialog(); }), "CPrepTipDlg", 0},
         {"reminder dialog", [](ProgramFrameServices& s) { return s.RunReminderDialog({"Smith"}, {"9:00am"}); },
          "CApptReminder", platform::IDCANCEL},
     };

@@ -46,7 +46,7 @@ struct Question {
 };
 
 const Question kQuestions[] = {
-    {"connection test", "/s_efbilling_api/DesktopTest", "application/json",
+    {"connection test", "/s_efbilling_api/DesktopTest", "application/json; charset=UTF-8",
      [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.TestEfileConnection(t); }},
     {"e-file status", "/secure_ef/16ef_simple_status.asp", "text/xml; charset=utf-8",
      [](Quorin::OnlineMarkupServices& s, std::uint32_t t) {

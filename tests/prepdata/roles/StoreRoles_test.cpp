@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/misc/Misc.h"
 #include "practice/records/FirmRecords.h"
@@ -99,6 +100,41 @@ TEST_F(StoreRoles, PreferencesAreTheCachesLoadedFromTheUsersFile)
     Tax::ResetLocalDataCache();
     preparerData.LoadPreferenceCache();
     EXPECT_EQ(preparerData.GetPrepPrefs("StoreRolesTest").initialReturnView, 2) << "saved to the user's file";
+}
+
+// Saving the preferences changes what they carry and keeps the rest of the
+// stored record; the user's file has it after the cache is saved.
+TEST_F(StoreRoles, SavedPreferencesKeepTheRecordsOtherMembers)
+{
+    Tax::PrepPrefsRec stored;
+    stored.ShowTips = 1;
+    stored.RefundOweIndicator = 0;
+    stored.ShowIAOffer = 0;
+    stored.AutoAttachStates = {"CA", "NY"};
+    ASSERT_TRUE(Tax::CreateLocalDataStore(2, "StoreRolesTest", false)->SavePrepPrefs(stored));
+    preparerData.LoadPreferenceCache();
+
+    Tax::PrepPreferences prefs = preparerData.GetPrepPrefs("StoreRolesTest");
+    ASSERT_EQ(prefs.showTips, 1);
+    prefs.showTips = 0;
+    ASSERT_TRUE(preparerData.SavePrepPrefs("StoreRolesTest", prefs));
+    EXPECT_EQ(preparerData.GetPrepPrefs("StoreRolesTest").showTips, 0);
+
+    preparerData.SavePreferenceCache();
+    Tax::ResetLocalDataCache();
+    Tax::PrepPrefsRec reread;
+    ASSERT_TRUE(Tax::CreateLocalDataStore(1, "StoreRolesTest", false)->GetPrepPrefs(reread));
+    Tax::PrepPrefsRec expected = stored;
+    expected.ShowTips = 0;
+    EXPECT_EQ(reread, expected);
+
+    // A changed list of attached states is kept state by state.
+    preparerData.LoadPreferenceCache();
+    prefs.autoAttachStates = "TXNYFL";
+    ASSERT_TRUE(preparerData.SavePrepPrefs("StoreRolesTest", prefs));
+    Tax::PrepPrefsRec states;
+    ASSERT_TRUE(Tax::CreateLocalDataMan(1, "StoreRolesTest", false)->GetPrepPrefs(states));
+    EXPECT_EQ(states.AutoAttachStates, (std::vector<std::string>{"TX", "NY", "FL"}));
 }
 
 TEST_F(StoreRoles, EachPreparerKeepsHisOwnAutoCheckout)
