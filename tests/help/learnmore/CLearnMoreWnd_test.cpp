@@ -63,7 +63,7 @@ protected:
     void Click(const std::string& link)
     {
         popup->View()->FollowLink(link);
-        QTest::qWait(10);
+        QApplication::processEvents();
     }
 
     RecordingHandler handler;
