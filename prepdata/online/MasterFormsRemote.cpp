@@ -158,6 +158,21 @@ MasterFormsRemote::MasterFormsRemote(PrepApiClient& client, const std::string& y
 {
 }
 
+namespace {
+
+// A request naming the return type's default group; false without one.
+bool DefaultGroupRequest(MasterFormsRemote& forms, int returnType, Json::Value& request)
+{
+    MasterFormGroup group;
+    if (!forms.GetDefaultMasterFormGroup(returnType, group))
+        return false;
+    request = Json::Value(Json::objectValue);
+    request["MasterFormGroupID"] = group.MasterFormGroupID;
+    return true;
+}
+
+}  // namespace
+
 bool MasterFormsRemote::GetDefaultMasterFormGroup(int returnType, MasterFormGroup& group)
 {
     bool cached = false;
@@ -237,11 +252,9 @@ bool MasterFormsRemote::GetMasterFormData(int returnType, const std::string& for
         return make ? &forms[formName] : nullptr;
     };
     const auto fetch = [&](Bytes& data, Bytes& map) {
-        MasterFormGroup group;
-        if (!GetDefaultMasterFormGroup(returnType, group))
+        Json::Value request;
+        if (!DefaultGroupRequest(*this, returnType, request))
             return false;
-        Json::Value request(Json::objectValue);
-        request["MasterFormGroupID"] = group.MasterFormGroupID;
         request["FormName"] = formName;
         const auto reply = m_client.postForPreparer<FormReply>("POST", m_year, "Firm/GetMasterFormData", request);
         if (reply.isError())
@@ -256,11 +269,9 @@ bool MasterFormsRemote::GetMasterFormData(int returnType, const std::string& for
 bool MasterFormsRemote::SaveMasterFormData(int returnType, const std::string& formName, const Bytes& formData,
                                            const Bytes& formMap)
 {
-    MasterFormGroup group;
-    if (!GetDefaultMasterFormGroup(returnType, group))
+    Json::Value request;
+    if (!DefaultGroupRequest(*this, returnType, request))
         return false;
-    Json::Value request(Json::objectValue);
-    request["MasterFormGroupID"] = group.MasterFormGroupID;
     request["FormName"] = formName;
     request["FormData"] = JsonDetail::MakeBytes(formData);
     request["FormMap"] = JsonDetail::MakeBytes(formMap);
@@ -281,11 +292,9 @@ bool MasterFormsRemote::GetMasterModuleData(int returnType, Bytes& moduleData, B
         return make ? &cache.modules[returnType] : nullptr;
     };
     const auto fetch = [&](Bytes& data, Bytes& map) {
-        MasterFormGroup group;
-        if (!GetDefaultMasterFormGroup(returnType, group))
+        Json::Value request;
+        if (!DefaultGroupRequest(*this, returnType, request))
             return false;
-        Json::Value request(Json::objectValue);
-        request["MasterFormGroupID"] = group.MasterFormGroupID;
         const auto reply =
             m_client.postForPreparer<ModuleReply>("POST", m_year, "Firm/GetMasterFormGroupModuleData", request);
         if (reply.isError())
@@ -342,11 +351,9 @@ void MasterFormsRemote::CacheAllMasterForms(int returnType)
     if (allCached)
         return;
 
-    MasterFormGroup group;
-    if (!GetDefaultMasterFormGroup(returnType, group))
+    Json::Value request;
+    if (!DefaultGroupRequest(*this, returnType, request))
         return;
-    Json::Value request(Json::objectValue);
-    request["MasterFormGroupID"] = group.MasterFormGroupID;
     const auto reply =
         m_client.postForPreparer<std::vector<FormReply>>("POST", m_year, "Firm/GetMasterFormDataList", request);
     if (reply.isError())
