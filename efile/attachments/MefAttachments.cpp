@@ -308,8 +308,9 @@ int MefDesktopAttachmentsMgr::AddFromFile(const std::string& module, const std::
         return TooLarge;
     std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A file cut short while it was read is a failed read, never an added attachment.
     if (static_cast<std::size_t>(in.gcount()) != bytes.size())
-        return Success;
+        return OpenFailed;
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "%PDF", 4) != 0)
         return NotPdf;
     return AddFromBytes(module, definition, specialIndex, irsName, bytes, key, replace);
