@@ -17,6 +17,8 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscTextStates.h"
+#include "help/center/HelpCenter.h"
 #include "help/context/HelpContext.h"
 #include "help/sysinfo/SystemFacts.h"
 #include "help/tips/CPrepTipDlg.h"
@@ -30,7 +32,9 @@
 #include "modules/access/ModuleAccess.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/ProductInfo.h"
 #include "modules/interface/FormRec.h"
 #include "modules/interface/IFormManager.h"
 #include "platform/core/Folders.h"
@@ -105,9 +109,109 @@ constexpr HelpItem kHelpItems[] = {
 
 }  // namespace
 
-AppHelp::AppHelp(CTaxApp& app) : app_(app) {}
+// What the help center asks of the program: the open return's books,
+// states and edition, the forms view, the update check, the help context
+// of what is on screen.
+class AppHelp::CenterHost final : public HelpCenter::IHelpCenterHost {
+public:
+    explicit CenterHost(AppHelp& help) : help_(help) {}
 
-AppHelp::~AppHelp() = default;
+    QWidget* Owner() override
+    {
+        platform::ui::FrameWindow* main = help_.app_.GetMainWnd();
+        QWidget* front = QApplication::activeModalWidget();
+        return front != nullptr ? front : (main != nullptr ? main->GetWidget() : nullptr);
+    }
+    std::string ModulePrefix() override
+    {
+        // Another return type's instructions come from that type's books.
+        if (help_.helpMemory_.returnType != 0) {
+            Tax::ProductInfo other;
+            other.setReturnType(help_.helpMemory_.returnType);
+            return other.getModulePrefix();
+        }
+        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+        return product != nullptr ? product->getModulePrefix() : std::string();
+    }
+    bool HasGuidance() override { return help_.app_.HasGuidance(); }
+    bool IsFreeEdition() override
+    {
+        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+        return product != nullptr && product->isEdition(12);
+    }
+    bool ProgramHelpSwitchedOff() override
+    {
+        return theModuleManager.GetDisabledFeatures()->isFeatureDisabled("PROGRAMHELP");
+    }
+    std::vector<State> States() override
+    {
+        std::vector<State> states;
+        for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
+            CTaxModule* module = theModuleManager.GetModuleAt(i);
+            if (module == nullptr || !module->IsStateModule()) continue;
+            State state;
+            state.code = module->GetName().c_str();
+            Misc::StateAbbreviationToName(state.title, state.code.c_str());
+            if (state.title.empty()) state.title = state.code;
+            state.active = module->IsActive() != 0;
+            states.push_back(std::move(state));
+        }
+        return states;
+    }
+    void OpenTaxForm(const HelpLinks::TaxFormLink& form) override
+    {
+        CTaxModule* module = form.module == "US" ? theModuleManager.GetFederalModule()
+                                                 : theModuleManager.FindModule(form.module.c_str());
+        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+        if (forms == nullptr) return;
+        FormRec copy;
+        copy.formId = forms->GetFormId(form.form.c_str());
+        if (copy.formId == 0 || form.copy <= 0) return;
+        copy.copyNumber = static_cast<std::uint16_t>(form.copy);
+        copy.moduleIndex = static_cast<std::uint8_t>(
+            forms->IsFederal() != 0 ? 1 : theModuleManager.GetModuleIndex(module->GetName().c_str()));
+        help_.app_.Views().OpenForm(copy, true, 0, false);
+    }
+    void CheckForUpdates() override { help_.app_.Online().CheckForUpdates(); }
+    void RunPrepFeature(const std::string& name) override
+    {
+        NotAvailable("The report \"" + name + "\"");
+    }
+    void CountGuidanceView() override
+    {
+        InterfaceStats::Increment(&theDataManager, InterfaceStats::GuidanceCommands);
+    }
+    void RefreshHelpContext() override
+    {
+        if (help_.RememberHelpContext({})) help_.PublishHelpContext();
+    }
+    std::string SystemInformationPage() override
+    {
+        return SysInfo::BuildSystemInformationPage(theModuleManager.GetProductInfo());
+    }
+
+private:
+    AppHelp& help_;
+};
+
+AppHelp::AppHelp(CTaxApp& app) : app_(app), centerHost_(std::make_unique<CenterHost>(*this))
+{
+    HelpCenter::SetHost(centerHost_.get());
+}
+
+AppHelp::~AppHelp()
+{
+    HelpCenter::Close();
+    HelpCenter::SetHost(nullptr);
+}
+
+void AppHelp::PublishHelpContext()
+{
+    HelpContext::SetProgramHelpTopic(helpMemory_.programTopic);
+    HelpContext::SetHelpContext(helpMemory_.book, helpMemory_.topic);
+    HelpContext::SetTaxGuideTopic(helpMemory_.secondTopic);
+    HelpContext::SetGuidanceLink(helpMemory_.guidanceLink);
+}
 
 // --- the help context ---
 
@@ -432,7 +536,9 @@ std::string& AppHelp::GetDefaultHelpTopic(std::string& out)
 
 void AppHelp::OnHelpSearch()
 {
-    CHelpCenterDlg::Open(app_.GetMainWnd());
+    if (!RememberHelpContext({})) return;
+    PublishHelpContext();
+    HelpCenter::ShowHelpSearch();
 }
 
 void AppHelp::OnHelpTopics()

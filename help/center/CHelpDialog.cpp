@@ -301,8 +301,7 @@ void CHelpDialog::OnPrint()
 void CHelpDialog::OnClose()
 {
     history_.Clear();
-    hide();
-    deleteLater();
+    DestroyWindow();
 }
 
 void CHelpDialog::OnCancel()

@@ -70,9 +70,15 @@ bool MayLoadFile(const std::string& path)
     return false;
 }
 
+// The help center while its window is up; null once it is closing.
+CHelpDialog* Live()
+{
+    return g_dialog && !g_dialog->IsBeingDestroyed() ? g_dialog.data() : nullptr;
+}
+
 CHelpBrowserWnd* OpenWindow()
 {
-    return g_dialog ? g_dialog->HelpWindow() : nullptr;
+    return Live() != nullptr ? Live()->HelpWindow() : nullptr;
 }
 
 // The help center under the right owner, made when needed; null when it
@@ -80,11 +86,8 @@ CHelpBrowserWnd* OpenWindow()
 CHelpDialog* EnsureDialog()
 {
     QWidget* owner = g_host != nullptr ? g_host->Owner() : QApplication::activeWindow();
-    if (g_dialog && g_dialog->parentWidget() != owner && owner != g_dialog.data()) {
-        g_dialog->hide();
-        delete g_dialog.data();
-    }
-    if (!g_dialog) {
+    if (Live() != nullptr && g_dialog->parentWidget() != owner && owner != g_dialog.data()) g_dialog->DestroyWindow();
+    if (Live() == nullptr) {
         auto* dialog = new CHelpDialog(HelpCenterActions::ModulePrefix(), owner);
         if (!dialog->Create()) {
             delete dialog;
@@ -161,12 +164,12 @@ HelpLinks::LinkKind HandleHelpLink(const std::string& link, Render::CHTMLWnd* vi
     case LinkAction::Anchor:
         if (view != nullptr) {
             view->GoToAnchor(decision.argument);
-        } else if (g_dialog) {
-            if (const std::string* current = g_dialog->History().Current()) {
+        } else if (CHelpDialog* dialog = Live()) {
+            if (const std::string* current = dialog->History().Current()) {
                 const std::string page = HelpLinks::Field(*current, 1, '#');
-                if (!page.empty()) g_dialog->RecordTopic(page + link);
+                if (!page.empty()) dialog->RecordTopic(page + link);
             }
-            g_dialog->HelpWindow()->Browser()->ScrollToAnchor(decision.argument);
+            dialog->HelpWindow()->Browser()->ScrollToAnchor(decision.argument);
         }
         break;
     case LinkAction::HelpAddress: {
@@ -229,12 +232,11 @@ void ShowHelpLink(const std::string& link)
 void ShowHelpIndex(const std::string& book)
 {
     HelpSearch::HelpBookReader reader(HelpCenterActions::ModulePrefix());
-    QWidget* parent = g_dialog ? static_cast<QWidget*>(g_dialog.data())
-                               : (g_host != nullptr ? g_host->Owner() : nullptr);
+    QWidget* parent = Live() != nullptr ? static_cast<QWidget*>(Live()) : (g_host != nullptr ? g_host->Owner() : nullptr);
     const std::optional<std::string> address = RunHelpIndex(reader, AsciiUpper(book), parent);
     if (!address) return;
     HandleInWindow(*address);
-    if (g_dialog) g_dialog->RecordTopic(*address);
+    if (CHelpDialog* dialog = Live()) dialog->RecordTopic(*address);
 }
 
 void ShowHelpSearch()
@@ -243,14 +245,13 @@ void ShowHelpSearch()
     HelpSearch::SearchScope scope;
     scope.hasGuidance = HelpCenterActions::HasGuidance();
     for (const IHelpCenterHost::State& state : HelpCenterActions::States()) scope.states.push_back({state.title, state.active});
-    QWidget* parent = g_dialog ? static_cast<QWidget*>(g_dialog.data())
-                               : (g_host != nullptr ? g_host->Owner() : nullptr);
+    QWidget* parent = Live() != nullptr ? static_cast<QWidget*>(Live()) : (g_host != nullptr ? g_host->Owner() : nullptr);
     HelpContext::HelpState& state = HelpContext::State();
     const std::optional<std::string> chosen = RunHelpSearch(reader, scope, state.search, parent);
     if (!chosen) return;
     state.highlight = true;
     HandleInWindow(*chosen);
-    if (g_dialog) g_dialog->RecordTopic(*chosen);
+    if (CHelpDialog* dialog = Live()) dialog->RecordTopic(*chosen);
     state.highlight = false;
 }
 
@@ -295,17 +296,18 @@ void ShowHelpCenterPage(const std::string& file, const std::string& text)
 
 bool IsOpen()
 {
-    return !g_dialog.isNull() && g_dialog->isVisible();
+    return Live() != nullptr && g_dialog->isVisible();
 }
 
 void Close()
 {
-    if (g_dialog) delete g_dialog.data();
+    if (CHelpDialog* dialog = Live()) dialog->OnClose();
+    g_dialog.clear();
 }
 
 CHelpDialog* Dialog()
 {
-    return g_dialog.data();
+    return Live();
 }
 
 }  // namespace HelpCenter
