@@ -22,8 +22,6 @@
 #include "help/context/HelpContext.h"
 #include "help/sysinfo/SystemFacts.h"
 #include "help/tips/CPrepTipDlg.h"
-#include "html/browser/BrowserServices.h"
-#include "html/browser/CHelpCenterDlg.h"
 #include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/navigation/SiteMap.h"
@@ -50,6 +48,9 @@
 namespace {
 
 constexpr std::size_t kTopicBufferSize = 255;
+// The glossaries' topics in the federal instructions.
+constexpr const char* kGlossaryTopic = "glossary";
+constexpr const char* kSpanishGlossaryTopic = "englishtospanishglossary";
 
 void NotAvailable(const std::string& what)
 {
@@ -183,7 +184,10 @@ public:
     }
     void RefreshHelpContext() override
     {
+        // The books stay those of the return type the help was asked for.
+        const int returnType = help_.helpMemory_.returnType;
         if (help_.RememberHelpContext({})) help_.PublishHelpContext();
+        help_.helpMemory_.returnType = returnType;
     }
     std::string SystemInformationPage() override
     {
@@ -316,7 +320,8 @@ bool AppHelp::RememberHelpContext(const std::string& instructionsTopic)
 
 void AppHelp::ShowProgramHelp()
 {
-    OpenProgramTopics(app_.GetMainWnd(), helpMemory_.programTopic);
+    PublishHelpContext();
+    HelpCenter::ShowProgramHelp();
 }
 
 void AppHelp::OnProgramHelp()
@@ -325,22 +330,28 @@ void AppHelp::OnProgramHelp()
     ShowProgramHelp();
 }
 
+// The glossaries are pages of the federal instructions.
 void AppHelp::OnTaxGlossary()
 {
-    if (!RememberHelpContext("Tax Glossary")) return;
-    NotAvailable("The Tax Glossary");
+    if (!RememberHelpContext(kGlossaryTopic)) return;
+    helpMemory_.book = HelpContext::kFederalInstructions;
+    PublishHelpContext();
+    HelpCenter::ShowInstructions();
 }
 
 void AppHelp::OnSpanishGlossary()
 {
-    if (!RememberHelpContext("EnglishSpanish")) return;
-    NotAvailable("The Spanish Tax Glossary");
+    if (!RememberHelpContext(kSpanishGlossaryTopic)) return;
+    helpMemory_.book = HelpContext::kFederalInstructions;
+    PublishHelpContext();
+    HelpCenter::ShowInstructions();
 }
 
 void AppHelp::OnGuidanceHelp()
 {
     if (!app_.HasGuidance() || !RememberHelpContext({})) return;
-    HtmlBrowser::BrowserServices().HandleHelpLink(helpMemory_.guidanceLink);
+    PublishHelpContext();
+    HelpCenter::ShowGuidance();
 }
 
 void AppHelp::OnHelpPage(platform::ui::CommandId id)
@@ -348,7 +359,7 @@ void AppHelp::OnHelpPage(platform::ui::CommandId id)
     for (const HelpItem& item : kHelpItems) {
         if (item.id != id) continue;
         if (item.link != nullptr)
-            HtmlBrowser::BrowserServices().HandleHelpLink(item.link);
+            HelpCenter::ShowHelpLink(item.link);
         else
             NotAvailable(item.what);
         return;
@@ -397,8 +408,8 @@ void AppHelp::OnFormInstructions()
 void AppHelp::OpenInstructions()
 {
     InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
-    // The help window that shows instruction books is not built yet.
-    NotAvailable("The help window with the form instructions");
+    PublishHelpContext();
+    HelpCenter::ShowInstructions();
 }
 
 void AppHelp::ShowFormInstructionsForType(int returnType)

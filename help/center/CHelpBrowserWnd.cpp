@@ -55,8 +55,7 @@ bool AlwaysShown(const std::string& address)
 
 }  // namespace
 
-CHelpBrowserWnd::CHelpBrowserWnd(std::string prefix, QWidget* parent)
-    : QWidget(parent), platform::ui::Window(this), prefix_(std::move(prefix))
+CHelpBrowserWnd::CHelpBrowserWnd(QWidget* parent) : QWidget(parent), platform::ui::Window(this)
 {
     setObjectName("helpWindow");
     SetDlgCtrlID(kWindowId);
@@ -83,7 +82,7 @@ bool CHelpBrowserWnd::LoadHelpFile(const std::string& file, const std::string& r
     currentFile_.clear();
     bookTitle_.clear();
     pendingAnchor_.clear();
-    book_ = AsciiUpper(HelpLinks::BookOfFile(file, prefix_));
+    book_ = AsciiUpper(HelpLinks::BookOfFile(file, HelpCenterActions::ModulePrefix()));
     const HelpLinks::PageReference ref = HelpLinks::SplitPageReference(reference);
     currentAnchor_.clear();
     ResetPage();
@@ -142,7 +141,7 @@ std::string CHelpBrowserWnd::GuidancePage(const std::string& body)
     HelpLinks::GuidanceParts parts;
     parts.head = ResourceText(kGuidanceHead);
     parts.tail = ResourceText(kGuidanceTail);
-    const std::string guidance = HelpBooks::HelpBookFile(prefix_, HelpBooks::kGuidance);
+    const std::string guidance = HelpBooks::HelpBookFile(HelpCenterActions::ModulePrefix(), HelpBooks::kGuidance);
     if (!guidance.empty()) parts.comboTopics = HelpBooks::ReadComboTopics(guidance);
     return HelpLinks::BuildGuidancePage(body, parts);
 }
@@ -156,7 +155,7 @@ void CHelpBrowserWnd::GoToAnchor(const std::string& anchor)
 
 void CHelpBrowserWnd::OpenTopic(const std::string& book, const std::string& topic)
 {
-    const std::string address = HelpBooks::ResolveHelpTopic(prefix_, book, topic);
+    const std::string address = HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, topic);
     if (address.empty()) return;
     if (StrStartsWithNoCase(address, HelpBooks::kProgramHelp) && !AlwaysShown(address) &&
         HelpCenterActions::ProgramHelpSwitchedOff()) {
@@ -186,7 +185,7 @@ HelpLinks::LinkKind CHelpBrowserWnd::HandleLink(const std::string& link)
         break;
     case LinkAction::HelpAddress: {
         if (decision.bookFromSlash) book_ = decision.book;
-        const std::string file = HelpBooks::HelpBookFile(prefix_, decision.book);
+        const std::string file = HelpBooks::HelpBookFile(HelpCenterActions::ModulePrefix(), decision.book);
         if (!file.empty() && !decision.page.empty()) HelpCenter::ShowHelpCenterPage(file, decision.page);
         break;
     }

@@ -26,8 +26,7 @@ public:
     static constexpr int kWindowId = 329;
     static constexpr int kBrowserId = 370;
 
-    // `prefix`: the running return type's module prefix, which names its books.
-    CHelpBrowserWnd(std::string prefix, QWidget* parent);
+    explicit CHelpBrowserWnd(QWidget* parent);
     ~CHelpBrowserWnd() override;
 
     // One page of a help data file, loaded afresh even when it is shown:
@@ -69,7 +68,6 @@ private:
     std::string GuidancePage(const std::string& body);
     void Show(const std::string& html);
 
-    std::string prefix_;
     CTaxBrowser* browser_ = nullptr;
     std::unique_ptr<Render::IPageFilter> filter_;
     bool firstTopic_ = true;

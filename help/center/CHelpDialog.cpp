@@ -43,8 +43,8 @@ constexpr ButtonRow kButtons[] = {
 
 }  // namespace
 
-CHelpDialog::CHelpDialog(std::string prefix, QWidget* owner)
-    : platform::ui::Dialog(owner, kTemplateId), prefix_(std::move(prefix)), background_(std::make_unique<CDIBitmap>())
+CHelpDialog::CHelpDialog(QWidget* owner)
+    : platform::ui::Dialog(owner, kTemplateId), background_(std::make_unique<CDIBitmap>())
 {
     setObjectName("CHelpDialog");
     setModal(false);
@@ -83,7 +83,7 @@ bool CHelpDialog::OnInitDialog()
         x = button->geometry().right() + 1 + (row.id == kForwardId ? 18 : 0);
     }
 
-    window_ = new CHelpBrowserWnd(prefix_, this);
+    window_ = new CHelpBrowserWnd(this);
     window_->onTopicShown = [this](const std::string& address) { RecordTopic(address); };
     window_->onCloseRequested = [this] { OnClose(); };
     contents_ = new Render::CHTMLWnd(this);
@@ -205,12 +205,14 @@ void CHelpDialog::OnContentsLink(const std::string& href)
         OnClose();
         break;
     case ContentsAction::ProgramHelp:
-        window_->OpenTopic(HelpBooks::kProgramHelp, state.programTopic);
+        window_->OpenTopic(HelpBooks::kProgramHelp, TopicOrDefault(HelpBooks::kProgramHelp, state.programTopic));
         SetCurrentBook(HelpBooks::kProgramHelp, state.programTopic);
         break;
     case ContentsAction::FormInstructions: {
         const bool federal = state.instructionsBook == HelpBooks::kFederalInstructions;
-        window_->OpenTopic(HelpBooks::kFederalInstructions, federal ? state.instructionsTopic : std::string());
+        window_->OpenTopic(HelpBooks::kFederalInstructions,
+                           federal ? TopicOrDefault(HelpBooks::kFederalInstructions, state.instructionsTopic)
+                                   : std::string());
         SetCurrentBook(HelpBooks::kFederalInstructions, state.instructionsTopic);
         break;
     }
@@ -254,6 +256,12 @@ void CHelpDialog::OnContentsLink(const std::string& href)
         BuildContents();
         break;
     }
+}
+
+std::string CHelpDialog::TopicOrDefault(const std::string& book, const std::string& topic) const
+{
+    // A remembered topic the book lacks: its default page rather than nothing.
+    return HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, topic).empty() ? std::string() : topic;
 }
 
 void CHelpDialog::Move(bool back)

@@ -31,8 +31,7 @@ public:
     static constexpr int kSearchId = 143;
     static constexpr int kPrintId = 144;
 
-    // `prefix`: the running return type's module prefix.
-    CHelpDialog(std::string prefix, QWidget* owner);
+    explicit CHelpDialog(QWidget* owner);
     ~CHelpDialog() override;
 
     // A shown page into the history (a bare page name under the current book).
@@ -74,8 +73,8 @@ private:
     void Place();
     void UpdateHistoryButtons();
     void Move(bool back);
+    std::string TopicOrDefault(const std::string& book, const std::string& topic) const;
 
-    std::string prefix_;
     CHelpBrowserWnd* window_ = nullptr;
     Render::CHTMLWnd* contents_ = nullptr;
     std::vector<CDIBButton*> buttons_;

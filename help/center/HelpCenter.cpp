@@ -88,7 +88,7 @@ CHelpDialog* EnsureDialog()
     QWidget* owner = g_host != nullptr ? g_host->Owner() : QApplication::activeWindow();
     if (Live() != nullptr && g_dialog->parentWidget() != owner && owner != g_dialog.data()) g_dialog->DestroyWindow();
     if (Live() == nullptr) {
-        auto* dialog = new CHelpDialog(HelpCenterActions::ModulePrefix(), owner);
+        auto* dialog = new CHelpDialog(owner);
         if (!dialog->Create()) {
             delete dialog;
             return nullptr;
@@ -98,14 +98,19 @@ CHelpDialog* EnsureDialog()
     return g_dialog.data();
 }
 
-void OpenTopicInCenter(const std::string& book, const std::string& topic)
+// A topic that does not resolve opens nothing, not even an empty center;
+// a help command (`orDefault`) opens the book's default page instead, so
+// help on a screen whose topic the book lacks still shows the book.
+void OpenTopicInCenter(const std::string& book, const std::string& topic, bool orDefault = false)
 {
-    // A topic that does not resolve opens nothing, not even an empty center.
-    if (HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, topic).empty()) {
-        Tax::Log(3, ("HelpCenter: no topic \"" + topic + "\" in " + book).c_str());
-        return;
+    std::string shown = topic;
+    if (HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown).empty()) {
+        Tax::Log(2, ("HelpCenter: no topic \"" + topic + "\" in " + book).c_str());
+        if (!orDefault) return;
+        shown = HelpBooks::kDefaultTopic;
+        if (HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown).empty()) return;
     }
-    if (CHelpDialog* dialog = EnsureDialog()) dialog->HelpWindow()->OpenTopic(book, topic);
+    if (CHelpDialog* dialog = EnsureDialog()) dialog->HelpWindow()->OpenTopic(book, shown);
 }
 
 void HandleInWindow(const std::string& link)
@@ -200,17 +205,17 @@ void ShowInstructions()
 {
     std::string book = HelpContext::State().instructionsBook;
     if (book.empty()) book = HelpBooks::kFederalInstructions;
-    OpenTopicInCenter(book, HelpContext::State().instructionsTopic);
+    OpenTopicInCenter(book, HelpContext::State().instructionsTopic, true);
 }
 
 void ShowProgramHelp()
 {
-    OpenTopicInCenter(HelpBooks::kProgramHelp, HelpContext::State().programTopic);
+    OpenTopicInCenter(HelpBooks::kProgramHelp, HelpContext::State().programTopic, true);
 }
 
 void ShowTaxGuide()
 {
-    OpenTopicInCenter(HelpBooks::kTaxGuide, HelpContext::State().taxGuideTopic);
+    OpenTopicInCenter(HelpBooks::kTaxGuide, HelpContext::State().taxGuideTopic, true);
 }
 
 void ShowGuidance()

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/strings/StrHelpers.h"
 #include "help/center/CHelpBrowserWnd.h"
 #include "help/center/CHelpDialog.h"
@@ -57,16 +58,24 @@ protected:
         item->trigger();
         Pump();
     }
-    // The help center's page, once the browser has shown it.
-    static std::string ShownText(CHelpDialog& center)
+    // The help center's browser shows a page holding `words`.
+    static bool Shows(CHelpDialog& center, const std::string& words)
     {
         CTaxBrowser& browser = *center.HelpWindow()->Browser();
-        std::string text;
-        BrowserTest::WaitFor([&] {
-            text = BrowserTest::RunScript(browser, "document.body ? document.body.innerText : ''").toString().toStdString();
-            return !text.empty();
+        return BrowserTest::WaitFor([&] {
+            const std::string text =
+                BrowserTest::RunScript(browser, "document.body ? document.body.innerText : ''").toString().toStdString();
+            return text.find(words) != std::string::npos;
         });
-        return text;
+    }
+    // F1, then the contents' IRS Form Instructions.
+    void OpenInstructions()
+    {
+        Choose(ProgramCommand::ProgramHelp);
+        ASSERT_NE(HelpCenter::Dialog(), nullptr);
+        ClickContents(*HelpCenter::Dialog(), "IRS Form Instructions");
+        Pump();
+        EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
     }
     // A link of the contents pane, clicked as the user does.
     static void ClickContents(CHelpDialog& center, const std::string& href)
@@ -110,7 +119,7 @@ TEST_F(HelpCenterInProgram, HelpSearchRunsTheHelpSearchAndOpensTheChosenPageWith
     // The searched words are marked in the page shown.
     EXPECT_NE(AsciiLower(center->HelpWindow()->PageText()).find("\"#ff0000\">withholding</font>"), std::string::npos)
         << center->HelpWindow()->PageText();
-    EXPECT_NE(ShownText(*center).find("Withholding"), std::string::npos);
+    EXPECT_TRUE(Shows(*center, "Withholding"));
 
     // The next search starts where this one ended.
     dialogs.ExpectType<CHelpSearchDlg>(platform::IDCANCEL, [&](CHelpSearchDlg& search) {
@@ -120,6 +129,97 @@ TEST_F(HelpCenterInProgram, HelpSearchRunsTheHelpSearchAndOpensTheChosenPageWith
     QTest::mouseClick(center->Button(CHelpDialog::kSearchId), Qt::LeftButton);
     Pump();
     EXPECT_EQ(dialogs.Pending(), 0u);
+}
+
+// F1 on the interview's first question opens the program help at the
+// step's topic; the contents list the entry points with the return's
+// states; IRS Form Instructions shows the 1040 instructions; a link of the
+// page opens its page; Back and Forward walk the pages shown.
+TEST_F(HelpCenterInProgram, F1OpensTheProgramHelpAndTheContentsAndBackWalkThePages)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F1);
+    Pump();
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr) << "F1 opened no help center";
+    EXPECT_EQ(center->windowTitle().toStdString(), "Help Center - Program Help");
+    EXPECT_EQ(center->HelpWindow()->Book(), "PROGRAM HELP");
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "VIEWS.HTM") << "the first step's topic";
+    EXPECT_TRUE(Shows(*center, "Basic Information"));
+
+    std::vector<std::string> entries;
+    for (Render::CHTMLUrlWnd* link : center->ContentsPane()->LinkWindows()) entries.push_back(link->Url());
+    EXPECT_EQ(entries, (std::vector<std::string>{"IRS Form Instructions", "IRS Publications", "Brightpath Guidance",
+                                                 "federal instructions/glossary",
+                                                 "federal instructions/englishtospanishglossary", "Contact Us",
+                                                 "System Information", "CA Instructions", "FL Instructions",
+                                                 "NY Instructions"}))
+        << "one entry per loaded state";
+    EXPECT_FALSE(center->Button(CHelpDialog::kBackId)->isEnabled());
+
+    ClickContents(*center, "IRS Form Instructions");
+    Pump();
+    EXPECT_EQ(center->windowTitle().toStdString(), "Help Center - IRS Form Instructions");
+    EXPECT_EQ(center->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "I1040.HTM");
+    EXPECT_TRUE(Shows(*center, "1040"));
+    EXPECT_TRUE(center->Button(CHelpDialog::kBackId)->isEnabled());
+
+    // A link of the instructions page, followed as the browser hands it over.
+    const std::string link = "federal instructions/w2.htm";
+    EXPECT_EQ(center->HelpWindow()->SendMessage(WindowMessage::BeforeNavigate,
+                                                reinterpret_cast<platform::ui::WPARAM>(&link), 0),
+              1)
+        << "the help window keeps its links";
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "W2.HTM");
+
+    QTest::mouseClick(center->Button(CHelpDialog::kBackId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "I1040.HTM");
+    EXPECT_TRUE(center->Button(CHelpDialog::kForwardId)->isEnabled());
+    QTest::mouseClick(center->Button(CHelpDialog::kBackId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->Book(), "PROGRAM HELP");
+    EXPECT_FALSE(center->Button(CHelpDialog::kBackId)->isEnabled());
+    QTest::mouseClick(center->Button(CHelpDialog::kForwardId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "I1040.HTM");
+    EXPECT_EQ(center->History().Entries().size(), 3u) << "Back and Forward record nothing";
+
+    // A page that asks to close help closes the center.
+    const std::string close = "closehelpnow";
+    center->HelpWindow()->SendMessage(WindowMessage::BeforeNavigate, reinterpret_cast<platform::ui::WPARAM>(&close), 0);
+    Pump();
+    EXPECT_EQ(HelpCenter::Dialog(), nullptr);
+}
+
+// The help center's Index: typing "wag" selects Wages, Display Topic opens it.
+TEST_F(HelpCenterInProgram, TheIndexTypesAheadAndOpensTheTopic)
+{
+    OpenInstructions();
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CHelpIndexDlg>(platform::IDOK, [&](CHelpIndexDlg& index) {
+        auto* list = index.findChild<QListWidget*>("list");
+        auto* edit = index.findChild<QLineEdit*>("edit");
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "wag");
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->selectedItems().front()->text().toStdString(), "Wages");
+    });
+    QTest::mouseClick(center->Button(CHelpDialog::kIndexId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "GLOSSARY.HTM");
+    // The page scrolls to the topic's anchor once the browser has it.
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return center->HelpWindow()->CurrentAnchor() == "WAGES"; }));
+    ASSERT_NE(center->History().Current(), nullptr);
+    EXPECT_EQ(*center->History().Current(), "FEDERAL INSTRUCTIONS/GLOSSARY.HTM#WAGES");
 }
 
 }  // namespace
