@@ -22,7 +22,6 @@
 #include "help/context/HelpContext.h"
 #include "help/sysinfo/SystemFacts.h"
 #include "help/tips/CPrepTipDlg.h"
-#include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/navigation/SiteMap.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -44,6 +43,7 @@
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "view/controls/WaitCursor.h"
 
 namespace {
 
@@ -368,14 +368,9 @@ void AppHelp::OnHelpPage(platform::ui::CommandId id)
 
 void AppHelp::OnSystemInformation()
 {
-    // The page text comes with the help window's "string:" form.
-    std::string page = SysInfo::BuildSystemInformationPage(theModuleManager.GetProductInfo());
-    constexpr std::string_view kStringPage = "string:";
-    if (page.starts_with(kStringPage)) page.erase(0, kStringPage.size());
-    CTaxBasicBrowserDlg dialog(app_.GetMainWnd());
-    dialog.m_strHtml = page;
-    dialog.m_strTitle = "System Information";
-    dialog.DoModal();
+    // The page (its secure connection tested first) is a page of the help center.
+    Controls::WaitCursor wait;
+    HelpCenter::ShowSystemInformation();
 }
 
 void AppHelp::OnTipOfTheDay()
