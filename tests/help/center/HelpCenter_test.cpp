@@ -193,4 +193,30 @@ TEST_F(HelpCenterTest, TheGuidanceLinkCountsAndTitlesTheCenter)
     EXPECT_NE(HelpCenter::Dialog()->HelpWindow()->PageText().find(Html::NumberedResourceUrl(1738)), std::string::npos);
 }
 
+TEST_F(HelpCenterTest, ThePageShownLoadsAgainAndGoesToTheNewAnchor)
+{
+    const std::string file = std::string(HELP_BOOKS_DIR) + "1040_FEDERAL INSTRUCTIONS.DAT";
+    HelpCenter::ShowHelpCenterPage(file, "glossary.htm#Wages");
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr);
+    CHelpBrowserWnd& window = *center->HelpWindow();
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return window.CurrentAnchor() == "Wages";
+    }));
+    // A page the book lacks ("%20" read as a blank) loads nothing and
+    // leaves no anchor pending; the browser keeps what it showed.
+    const std::string shown = window.PageText();
+    HelpCenter::ShowHelpCenterPage(file, "glossary%20.htm#With%20holding");
+    EXPECT_EQ(window.CurrentPage(), "");
+    EXPECT_EQ(window.CurrentAnchor(), "");
+    EXPECT_EQ(window.PageText(), shown);
+    HelpCenter::ShowHelpCenterPage(file, "glossary.htm#Withholding");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return window.CurrentAnchor() == "Withholding";
+    })) << "the same page again, at its new anchor";
+    EXPECT_EQ(center->History().Entries().size(), 3u);
+}
+
 }  // namespace
