@@ -22,7 +22,6 @@
 #include "help/context/HelpContext.h"
 #include "help/sysinfo/SystemFacts.h"
 #include "help/tips/CPrepTipDlg.h"
-#include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/navigation/SiteMap.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
@@ -34,7 +33,6 @@
 #include "modules/product/ProductInfo.h"
 #include "modules/interface/FormRec.h"
 #include "modules/interface/IFormManager.h"
-#include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
@@ -48,6 +46,8 @@
 namespace {
 
 constexpr std::size_t kTopicBufferSize = 255;
+// The program help's license page.
+constexpr const char* kLicenseTopic = "License Agreement";
 // The glossaries' topics in the federal instructions.
 constexpr const char* kGlossaryTopic = "glossary";
 constexpr const char* kSpanishGlossaryTopic = "englishtospanishglossary";
@@ -84,16 +84,6 @@ std::string FormTopic(CTaxModule& module, std::uint16_t formId, std::uint16_t fi
         forms->GetFormInstructionTopic(buffer.data(), kTopicBufferSize, formId);
     buffer.back() = '\0';
     return buffer.data();
-}
-
-// The program's topics ship beside the program; a topic with a page of its
-// own opens there, any other at the contents.
-void OpenProgramTopics(QWidget* parent, const std::string& topic)
-{
-    const std::string folder = platform::ProgramDirectory() + "help";
-    Render::CHelpTopicWnd* window =
-        Render::CHelpTopicWnd::Open(parent, folder + "/ProgramTopics.dat", folder, "Topics.htm");
-    if (window != nullptr && topic != HelpContext::kDefaultTopic) window->ShowTopic(topic + ".htm");
 }
 
 struct HelpItem {
@@ -380,9 +370,7 @@ void AppHelp::OnTipOfTheDay()
 
 void AppHelp::OnSupportHelp()
 {
-    RememberHelpContext({});
-    helpMemory_.programTopic = "Contact Us";
-    ShowProgramHelp();
+    ShowProgramTopic("Contact Us");
 }
 
 int AppHelp::ReturnTypeOfInstructionsItem(platform::ui::CommandId id)
@@ -442,18 +430,18 @@ namespace {
 
 class AboutActions final : public CSplashDlg::IActions {
 public:
-    explicit AboutActions(CTaxApp& app) : app_(app) {}
-    void ShowLicense() override { OpenProgramTopics(app_.GetMainWnd(), "License Agreement"); }
+    explicit AboutActions(AppHelp& help) : help_(help) {}
+    void ShowLicense() override { help_.ShowProgramTopic(kLicenseTopic); }
 
 private:
-    CTaxApp& app_;
+    AppHelp& help_;
 };
 
 }  // namespace
 
 void AppHelp::OnAbout()
 {
-    AboutActions actions(app_);
+    AboutActions actions(*this);
     CSplashDlg dialog(nullptr, &actions);
     dialog.SetAboutMode(true);
     dialog.DoModal();
@@ -549,10 +537,14 @@ void AppHelp::OnHelpSearch()
 
 void AppHelp::OnHelpTopics()
 {
-    // The topics ship in the topic file of the "help" folder beside the
-    // program; the files their pages name lie in that folder.
-    const std::string folder = platform::ProgramDirectory() + "help";
-    Render::CHelpTopicWnd::Open(app_.GetMainWnd(), folder + "/ProgramTopics.dat", folder, "Topics.htm");
+    ShowProgramTopic(HelpContext::kDefaultTopic);
+}
+
+void AppHelp::ShowProgramTopic(const std::string& topic)
+{
+    if (!RememberHelpContext({})) return;
+    helpMemory_.programTopic = topic;
+    ShowProgramHelp();
 }
 
 const platform::ui::MessageMap& AppHelp::GetMessageMap() const
