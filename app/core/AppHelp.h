@@ -45,6 +45,9 @@ public:
     static int ReturnTypeOfInstructionsItem(platform::ui::CommandId id);
     // The help topic "default"; also left in `out`.
     static std::string& GetDefaultHelpTopic(std::string& out);
+    // The program help at `topic` in the help center (Program Topics, Technical
+    // Support, About's License).
+    void ShowProgramTopic(const std::string& topic);
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -79,7 +82,12 @@ private:
     void OnHelpSearch();
     void OnHelpTopics();
 
+    // The remembered help context handed to the help center.
+    void PublishHelpContext();
+
+    class CenterHost;
     CTaxApp& app_;
     HelpContext::HelpMemory helpMemory_;
+    std::unique_ptr<CenterHost> centerHost_;
     std::unique_ptr<PageStyleSheets> pageStyleSheets_;
 };

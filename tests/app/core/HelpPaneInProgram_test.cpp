@@ -19,6 +19,9 @@
 #include "app/frame/CTaxView.h"
 #include "forms/overrides/CInterviewOverrideDlg.h"
 #include "foundation/constants/CommandIds.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "help/navpane/CHelpNavView.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
@@ -153,8 +156,8 @@ TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
     // The text as one line, whatever its wrapping.
     std::string text = popup->View()->CopyText();
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    EXPECT_NE(std::string::npos, text.find("wages")) << text;
-    EXPECT_NE(std::string::npos, text.find("is not available")) << text;
+    // The topic's page of the Learn More book, through the help links' dispatcher.
+    EXPECT_NE(std::string::npos, text.find("Wages are in box 1 of")) << text;
     EXPECT_EQ((std::vector<std::string>{"learn more/wages"}), popup->History().Entries());
     QTest::keyClick(popup->View(), Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
@@ -239,18 +242,20 @@ TEST_F(HelpPaneAnswerCenter, TheTypedQuestionOpensAWideAnswerCenterHeldToTheScre
               CHelpCenterDlg::Current()->size());
 }
 
-TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkSaysWhichTopicIsNotThereYet)
+TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkOpensTheGuidanceInTheHelpCenter)
 {
     NewReturn();
     ASSERT_NE(Pane(), nullptr);
     ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
-    TestSupport::PromptScript prompts;
-    prompts.Expect("The help topic \"GUIDANCE/DEFAULT\" is not available yet", platform::IDOK);
     PaneScript("document.querySelector('a[href=\"topic:GUIDANCE/Default\"]').click(); ''");
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        return HelpCenter::Dialog() != nullptr && HelpCenter::Dialog()->HelpWindow()->CurrentPage() == "INDEX.HTM";
+    }, 10000));
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "GUIDANCE");
 }
 
-TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksSayWhatIsNotThereYet)
+TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksOpenTheHelpCenter)
 {
     // The answer center on its own page, whose script links reach the program.
     CHelpCenterDlg* center = CHelpCenterDlg::Open(Frame());
@@ -260,12 +265,10 @@ TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksSayWhatIsNotThereYet)
     BrowserTest::RunScript(browser, "var a = document.createElement('a'); a.id = 'help';"
                                     "a.href = \"javascript:OnHelp('help_topic=Program Help/accuracy.htm')\";"
                                     "document.body.appendChild(a); ''");
-    {
-        TestSupport::PromptScript prompts;
-        prompts.Expect("The help topic \"Program Help/accuracy.htm\" is not available yet", platform::IDOK);
-        BrowserTest::RunScript(browser, "document.getElementById('help').click(); ''");
-        EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
-    }
+    BrowserTest::RunScript(browser, "document.getElementById('help').click(); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        return HelpCenter::Dialog() != nullptr && HelpCenter::Dialog()->HelpWindow()->CurrentPage() == "ACCURACY.HTM";
+    }, 10000));
     center->OnCloseRequest();
     Pump();
 }
