@@ -306,6 +306,11 @@ void ProgramFrameServices::ShowToolsCenter()
     ProgramEfile::NotAvailableYet("The Tools Center");
 }
 
+void ProgramFrameServices::RunReportCommand(int command)
+{
+    app_.Program().ReturnPages().RunReportCommand(command);
+}
+
 int ProgramFrameServices::ServerMode()
 {
     return 0;
