@@ -15,6 +15,7 @@
 #include "modules/interface/IFormManager.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
 #include "reports/core/ReportCatalogue.h"
@@ -200,6 +201,9 @@ void ProgramReports::OpenFederalForm(const char* formName)
 
 void ProgramReports::ShowReportView(int reportId, bool noHistory)
 {
+    app_.Program().MainWindow().DismissCalendar();
+    if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+        frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
     if (Reports::CReportView* shown = ActiveReportView(app_); shown != nullptr && shown->ReportId() == reportId)
         return;
     if (ActiveReportView(app_) == nullptr) app_.Views().SwitchView(TaxApp::ViewKind::Report);
