@@ -175,9 +175,12 @@ TEST_F(ReportsMenu, EveryReturnTypesReportsMenuHasItsReports)
             if (top.text == "Report&s") walk(top.items);
         for (platform::ui::CommandId id : c.ids)
             EXPECT_NE(std::find(found.begin(), found.end(), id), found.end()) << id;
-        EXPECT_TRUE(std::all_of(found.begin(), found.end(),
-                                [](platform::ui::CommandId id) { return ProgramReports::IsReportCommand(id); }))
-            << "every item has its handler";
+        // Every item has its handler: the program's reports, or the frame's
+        // per-state e-file instructions.
+        EXPECT_TRUE(std::all_of(found.begin(), found.end(), [](platform::ui::CommandId id) {
+            return ProgramReports::IsReportCommand(id) || id == ProgramCommand::StateEfileInstructionsFirst;
+        }));
+        EXPECT_NE(std::find(found.begin(), found.end(), ProgramCommand::StateEfileInstructionsFirst), found.end());
     }
 }
 
