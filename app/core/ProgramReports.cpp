@@ -5,9 +5,11 @@
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/strings/StrHelpers.h"
+#include "forms/explorer/CExpBar.h"
 #include "help/learnmore/HelpLinkSeam.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
@@ -271,8 +273,13 @@ void ProgramReports::GoBack()
     app_.OnCmdMsg(Command::GoBack, platform::ui::CmdCode::Command, nullptr);
 }
 
-void ProgramReports::ReportShown(int reportId, const std::string&)
+void ProgramReports::ReportShown(int reportId, const std::string& caption)
 {
+    // The frame's explorer bar shows the report's caption and its controls.
+    if (CMainFrame* frame = CMainFrame::GetMainFrame(); frame != nullptr && frame->GetExplorerStrip() != nullptr) {
+        frame->GetExplorerStrip()->OnViewCommand("REPORT_VIEW");
+        frame->GetExplorerStrip()->SetCaption(caption);
+    }
     if (followingHistory_) return;
     const std::string title =
         Reports::GetReportHistoryTitle(reportId, Reports::ReturnKindOf(theModuleManager));

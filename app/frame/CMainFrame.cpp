@@ -201,11 +201,15 @@ int CMainFrame::OnCreate(const CreateContext* context)
     explorerBar_->setMovable(false);
     explorerStrip_ = new CExpBar(false, explorerBar_);
     explorerStrip_->OnViewCommand("REPORT_VIEW");
+    // As wide as the window, on a row of its own below the navigation bar:
+    // beside it, each bar squeezed the other to nothing.
+    explorerStrip_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     explorerBar_->addWidget(explorerStrip_);
     connect(explorerStrip_, &CExpBar::command, this, [this](int id) {
         SendMessage(WM_COMMAND, id == CExpBar::kCloseCommand ? ProgramCommand::GoBack : static_cast<CommandId>(id), 0);
     });
     explorerBar_->hide();
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, explorerBar_);
 
     m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);

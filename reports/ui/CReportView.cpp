@@ -1,8 +1,5 @@
 #include "reports/ui/CReportView.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "foundation/constants/CommandIds.h"
@@ -21,40 +18,15 @@ namespace Reports {
 CReportView::CReportView(IReportHost& host, QWidget* parent) : View(parent), host_(host)
 {
     setObjectName(QStringLiteral("ReportView"));
-    caption_ = new QLabel(this);
-    caption_->setObjectName(QStringLiteral("ReportCaption"));
-    QFont font = caption_->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 4);
-    caption_->setFont(font);
-    print_ = new QPushButton(QStringLiteral("&Print"), this);
-    print_->setObjectName(QStringLiteral("ReportPrint"));
-    print_->setToolTip(QStringLiteral("Print the currently-open report"));
-    back_ = new QPushButton(QStringLiteral("&Back"), this);
-    back_->setObjectName(QStringLiteral("ReportBack"));
-    connect(print_, &QPushButton::clicked, this, [this] { OnPrintReport(); });
-    connect(back_, &QPushButton::clicked, this, [this] { host_.GoBack(); });
-
     browser_ = new CTaxBrowser();
     browser_->setObjectName(QStringLiteral("Report View"));
     browser_->Create(this, kBrowserId);
-
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(caption_, 1);
-    bar->addWidget(print_);
-    bar->addWidget(back_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
-    layout->addLayout(bar);
     layout->addWidget(browser_, 1);
 }
 
 CReportView::~CReportView() = default;
-
-std::string CReportView::Caption() const
-{
-    return caption_->text().toStdString();
-}
 
 void CReportView::ShowReport(int reportId)
 {
@@ -62,13 +34,12 @@ void CReportView::ShowReport(int reportId)
     CTaxModuleManager& modules = host_.Modules();
     const ReturnKind kind = ReturnKindOf(modules);
     const int federal = modules.GetModuleIndex("FEDERAL");
-    const std::string caption = GetReportCaption(reportId, kind);
-    caption_->setText(QString::fromStdString(caption));
+    caption_ = GetReportCaption(reportId, kind);
     Load(Html::ResolveResourceReferences(ReportPageHead(reportId, kind) +
                                          BuildReportHtml(modules, reportId, federal > 0 ? federal : 1, 2, false) +
                                          ReportPageTail()));
     browser_->setFocus();
-    host_.ReportShown(reportId, caption);
+    host_.ReportShown(reportId, caption_);
 }
 
 void CReportView::Load(const std::string& page)

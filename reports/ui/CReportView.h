@@ -1,6 +1,8 @@
-// The report view of the main window: one report page at full size under its
-// caption, rebuilt from the return on every showing, re-sorted by its column
-// links; every other link goes to the program, and no script link runs.
+// The report view of the main window: one report page at full size, rebuilt
+// from the return on every showing, re-sorted by its column links; every
+// other link goes to the program, and no script link runs. Its caption,
+// Print and Close stand in the main frame's explorer bar, whose commands
+// (print 158, cancel 2) come to the view.
 #pragma once
 
 #include <string>
@@ -8,8 +10,6 @@
 #include "platform/ui/View.h"
 
 class CTaxBrowser;
-class QLabel;
-class QPushButton;
 
 namespace Reports {
 
@@ -29,7 +29,7 @@ public:
     int ReportId() const { return reportId_; }
     // The page last loaded, as loaded.
     const std::string& PageText() const { return page_; }
-    std::string Caption() const;
+    const std::string& Caption() const { return caption_; }
     CTaxBrowser* Browser() const { return browser_; }
 
     // A link the page asked to follow.
@@ -48,12 +48,10 @@ private:
 
     IReportHost& host_;
     int reportId_ = 0;
+    std::string caption_;
     std::string page_;
     std::string lastLink_;
     CTaxBrowser* browser_ = nullptr;
-    QLabel* caption_ = nullptr;
-    QPushButton* print_ = nullptr;
-    QPushButton* back_ = nullptr;
 };
 
 }  // namespace Reports

@@ -7,10 +7,14 @@
 
 #include <QAction>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QLabel>
+#include <QToolButton>
 #include <QTest>
 
 #include "app/core/ProgramReports.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxBar.h"
+#include "forms/explorer/CExpBar.h"
 #include "foundation/constants/CommandIds.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/features/FeatureSwitchTables.h"
@@ -55,6 +59,16 @@ TEST_F(ReportsMenu, ReportsShowInTheReportViewAndBackGoesThroughThem)
     ASSERT_NE(view, nullptr) << "Reports > Depreciation > 2016 Depreciation Summary";
     EXPECT_EQ(view->ReportId(), 1);
     EXPECT_EQ(view->Caption(), "2016 Depreciation Summary");
+    CExpBar* strip = Frame()->GetExplorerStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible()) << "the report's caption and controls above it";
+    EXPECT_GT(strip->width(), 0);
+    auto* caption = strip->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), "2016 Depreciation Summary");
+    EXPECT_TRUE(strip->PrintButton()->isVisible());
+    EXPECT_TRUE(Frame()->GetTaxBar()->isVisible());
+    EXPECT_GT(Frame()->GetTaxBar()->width(), strip->width() / 2) << "the navigation bar keeps its row";
     EXPECT_NE(view->PageText().find("<title>2016 Depreciation Report</title>"), std::string::npos)
         << view->PageText();
     EXPECT_EQ(HistoryCount(), start + 1);
@@ -75,10 +89,11 @@ TEST_F(ReportsMenu, ReportsShowInTheReportViewAndBackGoesThroughThem)
     EXPECT_EQ(view->Caption(), "2016 Short Term Capital Gains Summary");
     EXPECT_EQ(HistoryCount(), start + 2);
 
-    // Back follows the depreciation summary's entry: shown again, no entry added.
-    auto* back = view->findChild<QPushButton*>("ReportBack");
-    ASSERT_NE(back, nullptr);
-    QTest::mouseClick(back, Qt::LeftButton);
+    // The bar's Close goes back along the depreciation summary's entry:
+    // shown again, no entry added.
+    auto* close = strip->findChild<QToolButton*>("ExpClose");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
     for (int i = 0; i < 3; ++i) Pump();
     ASSERT_NE(ReportView(), nullptr);
     EXPECT_EQ(ReportView()->ReportId(), 1);
