@@ -1,5 +1,7 @@
 #include "app/core/ProgramReports.h"
 
+#include <QDate>
+
 #include "app/core/CHistory.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
@@ -266,6 +268,11 @@ bool ProgramReports::PrintFormCopy(const std::string& formName)
     IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
     if (form.formId == 0 || forms == nullptr || forms->GetFormCopy(form.formId, 1) == nullptr) return false;
     return app_.Printing().PrintFormCopy(form);
+}
+
+std::string ProgramReports::TodayText()
+{
+    return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString();
 }
 
 void ProgramReports::GoBack()

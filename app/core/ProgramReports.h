@@ -45,6 +45,7 @@ public:
     bool MayPrint() override;
     void PrintPage(const std::string& html, const std::string& name, bool landscape) override;
     bool PrintFormCopy(const std::string& formName) override;
+    std::string TodayText() override;
     void GoBack() override;
     void ReportShown(int reportId, const std::string& caption) override;
 

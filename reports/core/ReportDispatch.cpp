@@ -8,6 +8,9 @@
 #include "modules/helpbooks/HelpBooks.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 #include "reports/core/ReportEntries.h"
 
 namespace Reports {
@@ -163,6 +166,37 @@ std::string RebuildSortedReport(CTaxModuleManager& host, int reportId, int sortK
     else
         body = BuildDepreciationReportPage(host, reportId, sortKey, false);
     return Html::ResolveResourceReferences(body);
+}
+
+int CountCopiesWithValue(CTaxModuleManager& host, const char* formName, std::initializer_list<const char*> fields)
+{
+    const CTaxModule* federal = host.GetModuleAt(1);
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms != nullptr ? forms->GetFormId(formName) : 0;
+    if (formId == 0) return 0;
+    std::vector<std::uint16_t> fieldIds;
+    for (const char* field : fields)
+        if (const std::uint16_t id = forms->GetFieldId(formId, field, 0); id != 0) fieldIds.push_back(id);
+    int count = 0;
+    for (int position = 1; position <= forms->GetCopyCount(formId); ++position) {
+        ICalcForm* copy = forms->GetFormCopyAt(formId, position);
+        if (copy == nullptr) continue;
+        for (const std::uint16_t id : fieldIds) {
+            ICalcField* field = copy->GetField(id);
+            if (field != nullptr && field->HasValue() != 0) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+int CountCapitalGainCopies(CTaxModuleManager& host, int reportId)
+{
+    if (reportId == 16) return CountCopiesWithValue(host, "USDCAPGAIN", {"STGAIN"});
+    if (reportId == 17) return CountCopiesWithValue(host, "USDCAPGAIN", {"MIDLTGAIN", "LONGLTGAIN", "LTSBS"});
+    return 0;
 }
 
 std::optional<std::string> DatPageAddress(std::string_view path)

@@ -3,6 +3,7 @@
 // field values on every call.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,16 @@ std::string BuildDisposalReport(CTaxModuleManager& host, int reportId, int sortK
 std::string BuildK1RecipientReport(CTaxModuleManager& host, int reportId);
 std::string BuildBasisSummaryReport(CTaxModuleManager& host, int reportId);
 std::string BuildClientReport(CTaxModuleManager& host, int reportId, int sortKey);
+
+// Above this many copies with a gain the capital gains reports print through
+// the browser, page by page, instead of as one document.
+inline constexpr int kMostGainCopiesPrintedWhole = 1000;
+// The copies of a federal form in which at least one of the fields (each
+// where the form has it) holds a value.
+int CountCopiesWithValue(CTaxModuleManager& host, const char* formName, std::initializer_list<const char*> fields);
+// The capital gain copies of the short-term (16) or long-term (17) report;
+// 0 for any other id.
+int CountCapitalGainCopies(CTaxModuleManager& host, int reportId);
 
 // A data-file page address "Folder/page.htm" (a backslash may stand for the
 // slash when there is none) as the help books read it: "FOLDER/PAGE", the

@@ -65,6 +65,12 @@ void CReportView::OnReportLink(const std::string& address)
 void CReportView::OnPrintReport()
 {
     if (!host_.MayPrint()) return;
+    // Very long capital gains reports print through the browser, page by page.
+    if (CountCapitalGainCopies(host_.Modules(), reportId_) > kMostGainCopiesPrintedWhole) {
+        browser_->PrintWithHeaderFooter(
+            reportId_ == 16 ? "Short Term Capital Gains Report" : "Long Term Capital Gains Report", host_.TodayText());
+        return;
+    }
     const PrintStyle style = ViewPrintStyle(reportId_, ReturnKindOf(host_.Modules()));
     host_.PrintPage(page_, style.name, style.landscape);
 }

@@ -25,6 +25,8 @@ public:
     // Prints copy 1 of a federal form instead of a page; false when the
     // return has no such copy.
     virtual bool PrintFormCopy(const std::string& formName) = 0;
+    // Today as the footer of a page the browser prints ("%m/%d/%Y").
+    virtual std::string TodayText() = 0;
     // Back to the place before the report view.
     virtual void GoBack() = 0;
     // The report view now shows this report: the caption and history entry.

@@ -13,6 +13,10 @@
 
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/core/Folders.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -126,6 +130,29 @@ TEST_F(ReportDispatch, StateDepreciationOfAnIndividualIsTheDepreciationBuilders)
     Load(1);
     EXPECT_FALSE(Contains(Reports::BuildReportHtml(host, 18, 1, 2, false), "only available for attached states"));
     EXPECT_EQ(Reports::ReturnKindOf(host), Reports::ReturnKind::Individual);
+}
+
+// The copies counted for the capital gains reports' printing: those with a
+// value in one of the fields named, fields the form lacks left out.
+TEST_F(ReportDispatch, CopiesWithAValueAreCounted)
+{
+    Load(1);
+    IFormManager* forms = host.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    ASSERT_NE(w2, 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(forms->AddFormCopy(w2, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    const std::uint16_t wages = forms->GetFieldId(w2, "Wages", 0);
+    const std::uint16_t withheld = forms->GetFieldId(w2, "FedWH", 0);
+    ASSERT_NE(wages, 0);
+    ASSERT_NE(withheld, 0);
+    forms->GetFormCopyAt(w2, 1)->GetField(wages)->SetAmount(100000);
+    forms->GetFormCopyAt(w2, 3)->GetField(withheld)->SetAmount(5000);
+    EXPECT_EQ(Reports::CountCopiesWithValue(host, "USDW2", {"Wages"}), 1);
+    EXPECT_EQ(Reports::CountCopiesWithValue(host, "USDW2", {"Wages", "FedWH"}), 2);
+    EXPECT_EQ(Reports::CountCopiesWithValue(host, "USDW2", {"NoSuchField", "FedWH"}), 1);
+    EXPECT_EQ(Reports::CountCopiesWithValue(host, "NOSUCHFORM", {"Wages"}), 0);
+    EXPECT_EQ(Reports::CountCapitalGainCopies(host, 1), 0);
 }
 
 TEST_F(ReportDispatch, LoadDatPageReadsTheBooksOnly)

@@ -39,6 +39,7 @@ public:
         forms.push_back(formName);
         return true;
     }
+    std::string TodayText() override { return "01/02/2017"; }
     void GoBack() override { ++backs; }
     void ReportShown(int, const std::string& caption) override { captions.push_back(caption); }
 
