@@ -234,10 +234,17 @@ bool DocumentManager::SaveAll()
     if (!store)
         return false;
     for (const ImageAttachment& attachment : list)
-        store->SetData(attachment.id, ToBytes(attachment));
+        WriteRecord(attachment.id);
     if (AttachmentHost().IsOpenReturnStore(store))
         return AttachmentHost().SaveReturn();
     return store->Save() == 1;
+}
+
+void DocumentManager::WriteRecord(const std::string& key)
+{
+    const ImageAttachment* attachment = FindAttachment(key);
+    if (store && attachment)
+        store->SetData(attachment->id, ToBytes(*attachment));
 }
 
 std::string DocumentManager::MakeKey(const std::string& name, bool replace) const

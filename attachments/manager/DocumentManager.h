@@ -78,6 +78,9 @@ public:
     // Writes every record; the open return is then saved through its
     // document, another store in place. True when saved.
     bool SaveAll();
+    // Writes the record into the store (nothing without one); the file gets
+    // it with the store's next save, the return's or SaveAll.
+    void WriteRecord(const std::string& key);
 
     // "DOCATTACH_" and the name's letters and digits, upper-cased; unless
     // replacing, the first of it, "_0", "_1", ... the store does not hold.

@@ -129,6 +129,7 @@ void UpdateFromReview(DocumentManager& manager, const ReviewRow& row)
     std::istringstream lines(row.tags);
     for (std::string line; std::getline(lines, line);)
         attachment->addTag(line);
+    manager.WriteRecord(row.key);
 }
 
 PaneArgument SplitPaneArgument(const std::string& argument)
@@ -157,6 +158,8 @@ int DoAction(DocumentManager& manager, const std::string& key, const std::string
     } else if (action == "goToAssoc") {
         GoToAssociations(manager, *attachment, value);
     }
+    // The edit is the user's typing: the return's next save keeps it.
+    manager.WriteRecord(key);
     AttachmentHost().SetModified();
     if (action != "saveNotes")
         AttachmentHost().RefreshHelpPane();

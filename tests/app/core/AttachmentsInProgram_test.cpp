@@ -126,8 +126,10 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
                                      "var r=f?f.contentWindow.document.getElementById('reviewRows'):null;"
                                      "return r?r.rows.length:-1;})()";
                 reviewed = WaitFor([&] { return RunScript(page, rows).toInt() == 2; }, 30000);
-                // Save and Close keeps both rows as they came.
-                RunScript(page, "attMan.save(); true");
+                // The PDF retitled, Save and Close.
+                RunScript(page, "var d=document.getElementById('ReviewFrame').contentWindow.document;"
+                                "d.getElementById('DOCATTACH_W2').querySelector('.title').value='W-2 Acme';"
+                                "attMan.save(); true");
                 WaitFor([&] { return dialog.Result() == CImageImportBrowserDlg::kPosted; }, 30000);
             });
         EXPECT_EQ("", PaneCall("DoImport", ""));
@@ -135,14 +137,16 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
         EXPECT_TRUE(reviewed) << "the review listed both files";
     }
     EXPECT_EQ("scan", Documents().GetTitle("DOCATTACH_SCAN"));
-    EXPECT_EQ("w2", Documents().GetTitle("DOCATTACH_W2"));
+    EXPECT_EQ("W-2 Acme", Documents().GetTitle("DOCATTACH_W2"));
     EXPECT_NE(Attachments::BuildImagesPanel(Documents(), false).find("2016 Taxes (2)"), std::string::npos);
     {
-        // The import was saved into the return file at once.
+        // The import and its review were saved into the return file at once.
         Tax::DesktopDataManager file;
         ASSERT_EQ(1, file.Open(returnFile.string(), Tax::OpenFlags::OpenReadWrite));
-        EXPECT_TRUE(file.KeyExists("DOCATTACH_SCAN"));
-        EXPECT_TRUE(file.KeyExists("DOCATTACH_W2"));
+        Attachments::DocumentManager saved(&file, nullptr, "road-saved.mf", false);
+        saved.LoadAttachments();
+        EXPECT_EQ("scan", saved.GetTitle("DOCATTACH_SCAN"));
+        EXPECT_EQ("W-2 Acme", saved.GetTitle("DOCATTACH_W2"));
         file.Close(true);
     }
 
@@ -172,7 +176,7 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
     EXPECT_EQ(Bytes(w2), Bytes(w2Copy));
     EXPECT_EQ("", PaneCall("ShowImage", "DOCATTACH_W2"));
     ASSERT_TRUE(WaitFor([&] { return DocumentScript("document.getElementById('titleSpan') ? "
-                                                    "document.getElementById('titleSpan').textContent : ''") == "w2"; },
+                                                    "document.getElementById('titleSpan').textContent : ''") == "W-2 Acme"; },
                         30000));
     {
         TestSupport::PromptScript prompts;
@@ -199,6 +203,35 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
     EXPECT_EQ("", Documents().GetTitle("DOCATTACH_W2"));
     ASSERT_TRUE(Documents().extractAttachment("DOCATTACH_SCAN"));
     EXPECT_EQ(Bytes(scan), Bytes(Documents().GetTempPath("DOCATTACH_SCAN")));
+}
+
+// An edit in the document pane is the user's typing: the return's next
+// save keeps it, with no other attachment work in between.
+TEST_F(AttachmentsInTheProgram, ARenameInTheDocumentPaneIsKeptByTheNextSave)
+{
+    const fs::path scan = TestSupport::MakeTempDir("scans") / "scan.png";
+    std::ofstream(scan, std::ios::binary) << "not really a picture";
+    NewReturn();
+    app->GetMainWnd()->show();
+    Pump();
+    const fs::path returnFile = ClientData() / "Renamed.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {returnFile.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        prompts.ExpectFiles("Add Attachment", {scan.string()});
+        ASSERT_TRUE(Documents().AddFromDialog(nullptr));
+    }
+    Interview()->ShowDocumentPane("DOCATTACH_SCAN");
+    ASSERT_TRUE(DocumentPaneShows("scan"));
+    EXPECT_EQ("Scan of W-2",
+              DocumentScript("jQuery('#image-title').val('Scan of W-2'); hideTitle(); jQuery('#titleSpan').text()"));
+    Save();
+
+    TearDown();
+    SetUp();
+    ASSERT_NE(app->OpenDocumentFile(returnFile.string()), nullptr);
+    EXPECT_EQ("Scan of W-2", Documents().GetTitle("DOCATTACH_SCAN"));
 }
 
 }  // namespace
