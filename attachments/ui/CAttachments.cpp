@@ -185,27 +185,28 @@ void CAttachments::OnAdd()
     RefreshList();
 }
 
-void CAttachments::OnView()
+std::string CAttachments::ChosenKey(const char* noSelectionText) const
 {
     if (list_->count() == 0)
-        return;
+        return {};
     const std::string key = SelectedKey();
-    if (key.empty()) {
-        platform::MessageBox(kSelectToViewText, kCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
-    }
-    Attachments::ViewAttachment(manager_, key, this);
+    if (key.empty())
+        platform::MessageBox(noSelectionText, kCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return key;
+}
+
+void CAttachments::OnView()
+{
+    const std::string key = ChosenKey(kSelectToViewText);
+    if (!key.empty())
+        Attachments::ViewAttachment(manager_, key, this);
 }
 
 void CAttachments::OnRemove()
 {
-    if (list_->count() == 0)
+    const std::string key = ChosenKey(kSelectToDeleteText);
+    if (key.empty())
         return;
-    const std::string key = SelectedKey();
-    if (key.empty()) {
-        platform::MessageBox(kSelectToDeleteText, kCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
-    }
     if (platform::MessageBox(kRemoveQuestionText, kCaption,
                              platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) !=
         platform::IDYES)

@@ -54,6 +54,9 @@ private:
     void UpdateButtons();
     // The selected entry's key; empty when none is selected.
     std::string SelectedKey() const;
+    // The selected entry's key; empty when the list is empty, or after
+    // saying so when nothing is selected.
+    std::string ChosenKey(const char* noSelectionText) const;
 
     Attachments::DocumentManager& manager_;
     FormRec copy_;
