@@ -465,6 +465,19 @@ bool DocumentManager::SaveAttachmentAs(const std::string& key)
     return WriteAttachmentFile(key, chosen.front(), alreadyThere);
 }
 
+void DocumentManager::OpenAttachment(const std::string& key)
+{
+    if (!FindAttachment(key))
+        return;
+    const std::string path = GetTempPath(key);
+    if (!IsOpenableExtension(GetFileExtension(path))) {
+        SaveAttachmentAs(key);
+        return;
+    }
+    if (extractAttachment(key))
+        platform::ShellOpen(path);
+}
+
 void DocumentManager::RecordTempFile(const std::string& fileName)
 {
     if (trackTempFiles)

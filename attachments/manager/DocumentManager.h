@@ -119,6 +119,10 @@ public:
     // The save picker (which asks before replacing), then the write. True
     // only when the file was written.
     bool SaveAttachmentAs(const std::string& key);
+    // Writes the attachment out afresh and hands it to the desktop's program
+    // for its type; a type the import filter does not name is offered Save
+    // As instead. Nothing without a record.
+    void OpenAttachment(const std::string& key);
     // Lists a file of the temporary folder to go with the manager (tracking).
     void RecordTempFile(const std::string& fileName);
     // Deletes the files listed to go with the manager now (tracking), as
