@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "app/core/ProgramFrameServices.h"
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
 #include "attachments/ui/CAttachments.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxBar.h"
@@ -256,6 +258,42 @@ TEST_F(FormsViewCommands, AttachOnTheToolbarKeepsDocumentsWithTheShownCopy)
     EXPECT_EQ(entries, (std::vector<std::string>{"scan - Federal Form 1040 - Untitled copy",
                                                  "w2 - Federal Form 1040 - Untitled copy", "New Attachment"}));
     EXPECT_EQ(FormsView()->GetFormBar()->AttachPicture(), CFormBar::kAttachedPicture);
+
+    // Again: View on "scan" shows it in the viewer captioned "scan"; Remove on
+    // "w2" drops it from the list, the explorer and the temporary folder.
+    TestSupport::PromptScript again;
+    again.Expect(CAttachments::kRemoveQuestionText, platform::IDYES);
+    std::string viewerCaption;
+    std::string w2Copy;
+    TestSupport::DialogScript second;
+    second.ExpectType<CAttachments>(platform::IDCANCEL, [&](CAttachments& dialog) {
+        ASSERT_EQ(dialog.List()->count(), 2);
+        TestSupport::DialogScript viewer;
+        viewer.Expect("AttachmentViewer", platform::IDCANCEL,
+                      [&](platform::ui::Dialog& shown) { viewerCaption = shown.windowTitle().toStdString(); });
+        dialog.List()->setCurrentRow(0);
+        dialog.Button(CAttachments::kViewButton)->click();
+        w2Copy = Attachments::OpenReturnManager().GetTempPath(dialog.Keys()[1]);
+        ASSERT_TRUE(Attachments::OpenReturnManager().extractAttachment(dialog.Keys()[1]));
+        dialog.List()->setCurrentRow(1);
+        dialog.Button(CAttachments::kRemoveButton)->click();
+        rows.clear();
+        for (int i = 0; i < dialog.List()->count(); ++i)
+            rows.push_back(dialog.List()->item(i)->text().toStdString());
+    });
+    QTest::mouseClick(BarButton(CFormBar::kAttachFile), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(viewerCaption, "scan");
+    EXPECT_EQ(rows, (std::vector<std::string>{"scan"}));
+    EXPECT_FALSE(w2Copy.empty());
+    EXPECT_FALSE(fs::exists(w2Copy));
+    entries.clear();
+    // The save may have built the tree afresh.
+    root = FormsView()->GetTreeView()->AttachmentsRoot();
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < root->childCount(); ++i)
+        entries.push_back(root->child(i)->text(0).toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"scan - Federal Form 1040 - Untitled copy", "New Attachment"}));
 }
 
 // What a bar's button cannot do is drawn greyed, on every bar over the forms:
