@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
-#include <fstream>
 #include <QTest>
 #include <filesystem>
 
@@ -183,14 +181,9 @@ TEST_F(DetailsInProgram, MyImagesShowsTheAttachmentsAndARenameThereIsKept)
         prompts.ExpectFiles("", {saved.string()});
         app->GetMainWnd()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
     }
-    const fs::path sources = TestSupport::MakeTempDir("scans");
-    QImage picture(4, 3, QImage::Format_RGB32);
-    picture.fill(Qt::green);
-    ASSERT_TRUE(picture.save(QString::fromStdString((sources / "scan.png").string()), "PNG"));
-    std::ofstream((sources / "w2.pdf").string(), std::ios::binary) << "%PDF-1.4 w2";
     {
         TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Add Attachment", {(sources / "scan.png").string(), (sources / "w2.pdf").string()});
+        prompts.ExpectFiles("Add Attachment", FormsProgramTest::WriteScans());
         TestSupport::DialogScript dialogs;
         dialogs.ExpectType<CAttachments>(platform::IDCANCEL, [](CAttachments& dialog) {
             dialog.Button(CAttachments::kAddButton)->click();

@@ -20,7 +20,6 @@
 #include <QTreeWidgetItem>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,16 +224,11 @@ TEST_F(FormsViewCommands, AttachOnTheToolbarKeepsDocumentsWithTheShownCopy)
     Pump();
     ASSERT_EQ(Window()->GetLayoutName(), "USF1040");
     EXPECT_EQ(FormsView()->GetFormBar()->AttachPicture(), CFormBar::kAttachPicture);
-    const fs::path sources = TestSupport::MakeTempDir("scans");
-    QImage picture(4, 3, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(QString::fromStdString((sources / "scan.png").string()), "PNG"));
-    std::ofstream((sources / "w2.pdf").string(), std::ios::binary) << "%PDF-1.4 w2";
 
     TestSupport::PromptScript prompts;
     prompts.Expect("You must save your return before attaching a document to it.", platform::IDYES)
         .ExpectFiles("", {(fs::path(ClientData()) / "Attached.qa6").string()})
-        .ExpectFiles("Add Attachment", {(sources / "scan.png").string(), (sources / "w2.pdf").string()});
+        .ExpectFiles("Add Attachment", FormsProgramTest::WriteScans());
     std::vector<std::string> rows;
     std::string caption;
     TestSupport::DialogScript dialogs;
