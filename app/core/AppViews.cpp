@@ -541,6 +541,15 @@ void AppViews::OnForms()
         view->SendMessage(WindowMessage::ShowFormsTree, 0, 0);
 }
 
+void AppViews::OnDocumentManager()
+{
+    // A cancelled save question leaves the user where he was.
+    if (!ShowClientManager(false, TaxApp::ClientManagerTab::Documents)) return;
+    platform::MessageBox("The Document Manager window, which lists the attachments of every client's return, is not "
+                         "available yet in this version of the program.",
+                         app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
 // --- small text operations ---
 
 std::string& AppViews::GetQueryValue(std::string& out, const std::string& text, const std::string& name)
@@ -566,6 +575,7 @@ const platform::ui::MessageMap& AppViews::GetMessageMap() const
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<AppViews>(platform::ui::CmdTarget::GetMessageMap())
             .ON_COMMAND(ProgramCommand::Forms, &AppViews::OnForms)
+            .ON_COMMAND(ProgramCommand::DocumentManager, &AppViews::OnDocumentManager)
             .Build();
     return map;
 }

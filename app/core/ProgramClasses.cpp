@@ -6,6 +6,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramAppServices.h"
+#include "app/core/ProgramAttachments.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramEfileButtons.h"
@@ -178,6 +179,9 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         return new CTaxIVBrowser(theModuleManager, &theInterviewManager, &entry);
     });
     app.InstallTaxTemplate();
+    // The documents kept in the return reach the document, the views and
+    // the panes through the program.
+    ProgramAttachments::Install();
 }
 
 void Install(CTaxApp& app, FrameMaker makeFrame)

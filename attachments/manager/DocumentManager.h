@@ -78,6 +78,9 @@ public:
     // Writes every record; the open return is then saved through its
     // document, another store in place. True when saved.
     bool SaveAll();
+    // Writes the record into the store (nothing without one); the file gets
+    // it with the store's next save, the return's or SaveAll.
+    void WriteRecord(const std::string& key);
 
     // "DOCATTACH_" and the name's letters and digits, upper-cased; unless
     // replacing, the first of it, "_0", "_1", ... the store does not hold.
@@ -116,8 +119,15 @@ public:
     // The save picker (which asks before replacing), then the write. True
     // only when the file was written.
     bool SaveAttachmentAs(const std::string& key);
+    // Writes the attachment out afresh and hands it to the desktop's program
+    // for its type; a type the import filter does not name is offered Save
+    // As instead. Nothing without a record.
+    void OpenAttachment(const std::string& key);
     // Lists a file of the temporary folder to go with the manager (tracking).
     void RecordTempFile(const std::string& fileName);
+    // Deletes the files listed to go with the manager now (tracking), as
+    // its end does; it goes on listing new ones.
+    void DeleteTempFiles();
     void AddAssociationAndSave(const std::string& key, const std::string& description, const std::string& moduleName,
                                const std::string& script, const std::string& fieldName, const std::string& formName,
                                std::uint16_t copyId, std::uint16_t fieldIndex);
