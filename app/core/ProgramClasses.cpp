@@ -7,6 +7,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramDocumentServices.h"
+#include "app/core/ProgramDocManager.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramEfileButtons.h"
 #include "app/core/ProgramPageRequests.h"
@@ -176,6 +177,8 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         return new CTaxIVBrowser(theModuleManager, &theInterviewManager, &entry);
     });
     app.InstallTaxTemplate();
+    // The Document Manager reaches the practice's clients through the program.
+    ProgramDocManager::Install();
 }
 
 void Install(CTaxApp& app, FrameMaker makeFrame)

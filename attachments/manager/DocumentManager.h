@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attachments/manager/ImageManager.h"
@@ -116,6 +117,11 @@ public:
     // The save picker (which asks before replacing), then the write. True
     // only when the file was written.
     bool SaveAttachmentAs(const std::string& key);
+    // Viewers' copies go into this folder (ending in '/', private, made by
+    // the caller) instead of the temporary folder; they are then listed in
+    // no manifest, the folder's owner sweeping it. Empty: the temporary
+    // folder.
+    void SetTempFolder(std::string folder) { tempFolder = std::move(folder); }
     // Lists a file of the temporary folder to go with the manager (tracking).
     void RecordTempFile(const std::string& fileName);
     void AddAssociationAndSave(const std::string& key, const std::string& description, const std::string& moduleName,
@@ -136,6 +142,7 @@ private:
     Tax::DesktopDataManager* store;
     std::string manifest;
     bool trackTempFiles;
+    std::string tempFolder;
 };
 
 }  // namespace Attachments
