@@ -49,7 +49,7 @@ struct CDocManagerWnd::Mailbox {
 
 namespace {
 
-QIcon TreeIcon(int image)
+QIcon StandardIcon(int image)
 {
     QStyle* style = QApplication::style();
     switch (image) {
@@ -64,13 +64,23 @@ QIcon TreeIcon(int image)
     }
 }
 
-void SetNode(QTreeWidgetItem& item, const DocTreeModel::Node& node, bool expanded)
+// The item's picture, and another while it is selected.
+QIcon TreeIcon(int image, int selectedImage)
+{
+    constexpr int kSize = 16;
+    QIcon icon;
+    icon.addPixmap(StandardIcon(image).pixmap(kSize), QIcon::Normal);
+    icon.addPixmap(StandardIcon(selectedImage).pixmap(kSize), QIcon::Selected);
+    return icon;
+}
+
+void SetNode(QTreeWidgetItem& item, const DocTreeModel::Node& node)
 {
     item.setText(0, QString::fromStdString(node.text));
     item.setData(0, CDocManagerWnd::kDataRole, QVariant::fromValue<qulonglong>(node.data));
-    const int image = expanded ? node.selectedImage : node.image;
-    item.setData(0, CDocManagerWnd::kImageRole, image);
-    item.setIcon(0, TreeIcon(image));
+    item.setData(0, CDocManagerWnd::kImageRole, node.image);
+    item.setData(0, CDocManagerWnd::kSelectedImageRole, node.selectedImage);
+    item.setIcon(0, TreeIcon(node.image, node.selectedImage));
 }
 
 bool EndsWith(const std::string& text, const std::string& tail)
@@ -132,16 +142,7 @@ CDocManagerWnd::CDocManagerWnd(QWidget* parent, std::shared_ptr<Attachments::ICl
         Tax::Log(2, ("CDocManagerWnd::CDocManagerWnd - no folder for the viewer's copies in " + temp).c_str());
 
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { OnClickTree(item); });
-    connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        OnExpanding(item);
-        if (!item->parent())
-            if (const auto folder = static_cast<std::size_t>(tree_->indexOfTopLevelItem(item)); folder < model_.Folders().size())
-                item->setIcon(0, TreeIcon(model_.Folders()[folder].node.selectedImage));
-    });
-    connect(tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (const auto folder = static_cast<std::size_t>(tree_->indexOfTopLevelItem(item)); folder < model_.Folders().size())
-            item->setIcon(0, TreeIcon(model_.Folders()[folder].node.image));
-    });
+    connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { OnExpanding(item); });
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!rebuilding_)
             emit stateChanged();
@@ -283,10 +284,10 @@ void CDocManagerWnd::SyncFolder(std::size_t folder)
     const DocTreeModel::Folder& source = model_.Folders()[folder];
     const bool wasRebuilding = rebuilding_;
     rebuilding_ = true;
-    SetNode(*item, source.node, item->isExpanded());
+    SetNode(*item, source.node);
     qDeleteAll(item->takeChildren());
     for (const DocTreeModel::Node& child : source.children)
-        SetNode(*new QTreeWidgetItem(item), child, false);
+        SetNode(*new QTreeWidgetItem(item), child);
     rebuilding_ = wasRebuilding;
 }
 

@@ -40,9 +40,11 @@ public:
     static constexpr int kOpenOrExpand = 1010;
     static constexpr int kCollapseOrDelete = 1011;
     static constexpr int kAddOrSaveAs = 271;
-    // Item data: the item string's index, and the tree image.
+    // Item data: the item string's index, the tree image and the one shown
+    // while the item is selected.
     static constexpr int kDataRole = Qt::UserRole;
     static constexpr int kImageRole = Qt::UserRole + 1;
+    static constexpr int kSelectedImageRole = Qt::UserRole + 2;
 
     // Null practice: the installed one (Attachments::ClientReturns()).
     explicit CDocManagerWnd(QWidget* parent = nullptr, std::shared_ptr<Attachments::IClientReturns> practice = {});
