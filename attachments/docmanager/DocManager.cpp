@@ -10,8 +10,7 @@ namespace Attachments {
 
 namespace {
 
-// The window that holds the manager when no client manager does: the
-// commands the client manager's toolbar would give, over the manager.
+// The window that holds the manager when no client manager does.
 class DocManagerFrame : public QWidget {
 public:
     explicit DocManagerFrame(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -22,39 +21,42 @@ public:
         resize(900, 600);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* bar = new QToolBar(this);
-        bar->setObjectName(QStringLiteral("DocumentManagerToolbar"));
-        layout->addWidget(bar);
         manager = new CDocManagerWnd(this);
+        layout->addWidget(MakeDocManagerToolbar(*manager, this));
         layout->addWidget(manager, 1);
-        QAction* add = bar->addAction(QStringLiteral("Add"), manager, &CDocManagerWnd::AddAttachmentToClient);
-        QAction* remove = bar->addAction(QStringLiteral("Delete"), manager, &CDocManagerWnd::DeleteSelectedAttachment);
-        QAction* save = bar->addAction(QStringLiteral("Save As"), manager, &CDocManagerWnd::SaveSelectedAttachmentAs);
-        QAction* print = bar->addAction(QStringLiteral("Print"), manager, &CDocManagerWnd::PrintAttachment);
-        zoomIn = bar->addAction(QStringLiteral("Zoom In"), manager, &CDocManagerWnd::ZoomIn);
-        zoomOut = bar->addAction(QStringLiteral("Zoom Out"), manager, &CDocManagerWnd::ZoomOut);
-        for (QAction* action : {add, remove, save, print, zoomIn, zoomOut})
-            action->setObjectName(action->text());
-        connect(manager, &CDocManagerWnd::stateChanged, this, [this] { UpdateButtons(); });
-        UpdateButtons();
     }
 
     CDocManagerWnd* manager;
-
-private:
-    void UpdateButtons()
-    {
-        zoomIn->setEnabled(manager->CanZoomIn());
-        zoomOut->setEnabled(manager->CanZoomOut());
-    }
-
-    QAction* zoomIn;
-    QAction* zoomOut;
 };
 
 QPointer<DocManagerFrame> shownFrame;
 
 }  // namespace
+
+QToolBar* MakeDocManagerToolbar(CDocManagerWnd& manager, QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QStringLiteral("DocumentManagerToolbar"));
+    CDocManagerWnd* target = &manager;
+    const std::pair<const char*, void (CDocManagerWnd::*)()> commands[] = {
+        {"Add", &CDocManagerWnd::AddAttachmentToClient},   {"Delete", &CDocManagerWnd::DeleteSelectedAttachment},
+        {"Save As", &CDocManagerWnd::SaveSelectedAttachmentAs}, {"Print", &CDocManagerWnd::PrintAttachment},
+        {"Zoom In", &CDocManagerWnd::ZoomIn},              {"Zoom Out", &CDocManagerWnd::ZoomOut},
+    };
+    for (const auto& [text, command] : commands) {
+        QAction* action = bar->addAction(QString::fromLatin1(text), target, command);
+        action->setObjectName(QString::fromLatin1(text));
+    }
+    QAction* zoomIn = bar->findChild<QAction*>(QStringLiteral("Zoom In"));
+    QAction* zoomOut = bar->findChild<QAction*>(QStringLiteral("Zoom Out"));
+    const auto update = [target, zoomIn, zoomOut] {
+        zoomIn->setEnabled(target->CanZoomIn());
+        zoomOut->setEnabled(target->CanZoomOut());
+    };
+    QObject::connect(target, &CDocManagerWnd::stateChanged, bar, update);
+    update();
+    return bar;
+}
 
 CDocManagerWnd* ShowDocumentManager(QWidget* parent)
 {
