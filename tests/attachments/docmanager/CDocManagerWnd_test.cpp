@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "attachments/docmanager/CDocManagerWnd.h"
+#include "attachments/docmanager/DocManager.h"
 #include "foundation/constants/WindowMessages.h"
 #include "html/browser/CTaxBrowser.h"
 #include "tests/attachments/docmanager/ClientReturnFixture.h"
@@ -48,6 +50,7 @@ protected:
     void Open()
     {
         window = std::make_unique<CDocManagerWnd>(nullptr, sharedPractice);
+        view = window.get();
         window->resize(900, 600);
         QSignalSpy displayed(window.get(), &CDocManagerWnd::clientsDisplayed);
         window->show();
@@ -56,7 +59,7 @@ protected:
 
     QTreeWidgetItem* Folder(const char* text) const
     {
-        const auto found = window->Tree()->findItems(text, Qt::MatchExactly);
+        const auto found = view->Tree()->findItems(text, Qt::MatchExactly);
         return found.isEmpty() ? nullptr : found.front();
     }
 
@@ -82,9 +85,9 @@ protected:
     void Click(QTreeWidgetItem* item)
     {
         ASSERT_NE(nullptr, item);
-        window->Tree()->scrollToItem(item);
-        const QRect rect = window->Tree()->visualItemRect(item);
-        QTest::mouseClick(window->Tree()->viewport(), Qt::LeftButton, {}, rect.center());
+        view->Tree()->scrollToItem(item);
+        const QRect rect = view->Tree()->visualItemRect(item);
+        QTest::mouseClick(view->Tree()->viewport(), Qt::LeftButton, {}, rect.center());
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -93,6 +96,8 @@ protected:
     std::string adams;
     std::string baker;
     std::unique_ptr<CDocManagerWnd> window;
+    // The window the helpers look at.
+    CDocManagerWnd* view = nullptr;
 };
 
 TEST_F(DocManagerWindow, TheTreeListsEveryClientWithItsStoredAttachments)
@@ -288,6 +293,53 @@ TEST_F(DocManagerWindow, WithoutTheRightNothingIsOpened)
     window->AddAttachmentToClient();
     EXPECT_TRUE(window->CurrentTempPath().empty());
     EXPECT_TRUE(practice.events.empty());
+}
+
+// A picture wider than the pane arrives fitted to it, a narrower one at its
+// size; the zoom commands flip between the two and the toolbar follows.
+TEST_F(DocManagerWindow, ZoomFlipsAPictureBetweenItsSizeAndThePaneWidth)
+{
+    QImage wide(2000, 20, QImage::Format_RGB32);
+    wide.fill(Qt::yellow);
+    const fs::path widePath = folder / "sources" / "wide.png";
+    ASSERT_TRUE(wide.save(QString::fromStdString(widePath.string()), "PNG"));
+    AddClient("Dalton", {widePath.string()});
+    const std::shared_ptr<Attachments::IClientReturns> previous = Attachments::SetClientReturns(sharedPractice);
+    CDocManagerWnd* shown = Attachments::ShowDocumentManager(nullptr);
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(shown, Attachments::ShowDocumentManager(nullptr)) << "one window, raised again";
+    QWidget* frame = shown->window();
+    auto* bar = frame->findChild<QToolBar*>("DocumentManagerToolbar");
+    ASSERT_NE(nullptr, bar);
+    QAction* zoomIn = bar->findChild<QAction*>("Zoom In");
+    QAction* zoomOut = bar->findChild<QAction*>("Zoom Out");
+    if (shown->Tree()->topLevelItemCount() == 0) {
+        QSignalSpy displayed(shown, &CDocManagerWnd::clientsDisplayed);
+        ASSERT_TRUE(displayed.wait(10000));
+    }
+    EXPECT_FALSE(zoomIn->isEnabled());
+    EXPECT_FALSE(zoomOut->isEnabled());
+
+    view = shown;
+    Click(Child("Dalton", "wide"));
+    EXPECT_TRUE(shown->Fitted());
+    EXPECT_TRUE(zoomIn->isEnabled());
+    shown->ZoomIn();
+    EXPECT_FALSE(shown->Fitted());
+    EXPECT_TRUE(zoomOut->isEnabled());
+    EXPECT_FALSE(zoomIn->isEnabled());
+    shown->ZoomOut();
+    EXPECT_TRUE(shown->Fitted());
+
+    Click(Child("Adams", "Scan of W-2"));
+    EXPECT_FALSE(shown->Fitted());
+    shown->ZoomIn();
+    EXPECT_TRUE(shown->Fitted()) << "a small picture is enlarged to the pane";
+    shown->ZoomOut();
+    EXPECT_FALSE(shown->Fitted());
+
+    delete frame;
+    Attachments::SetClientReturns(previous);
 }
 
 }  // namespace
