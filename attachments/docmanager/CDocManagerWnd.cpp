@@ -1,6 +1,8 @@
 #include "attachments/docmanager/CDocManagerWnd.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
@@ -11,7 +13,9 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTreeWidget>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +105,27 @@ void RemoveFile(const std::string& path)
         std::filesystem::remove(path, error);
 }
 
+constexpr const char* kRootPrefix = "qr-docmgr-";
+
+// Removes the viewer folders of programs that ended without removing their
+// own ("qr-docmgr-<process>-..."); a running program's are left alone.
+void SweepLeftFolders(const std::string& temp)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(temp, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kRootPrefix, 0) != 0 || !entry.is_directory(error) || entry.is_symlink(error))
+            continue;
+        const long pid = std::strtol(name.c_str() + std::strlen(kRootPrefix), nullptr, 10);
+        if (pid <= 0 || pid == static_cast<long>(::getpid()))
+            continue;
+        const bool running = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        if (running)
+            continue;
+        std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
 }  // namespace
 
 CDocManagerWnd::CDocManagerWnd(QWidget* parent, std::shared_ptr<Attachments::IClientReturns> practice)
@@ -135,7 +160,8 @@ CDocManagerWnd::CDocManagerWnd(QWidget* parent, std::shared_ptr<Attachments::ICl
     // all inside one private folder that goes with the window.
     std::string temp;
     Misc::GetTempDirectory(temp);
-    std::string pattern = temp + "qr-docmgr-XXXXXX";
+    SweepLeftFolders(temp);
+    std::string pattern = temp + kRootPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(pattern.data()))
         rootFolder_ = pattern + "/";
     else

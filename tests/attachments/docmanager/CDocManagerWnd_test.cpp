@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "attachments/docmanager/CDocManagerWnd.h"
 #include "attachments/docmanager/DocManager.h"
 #include "foundation/constants/WindowMessages.h"
+#include "foundation/misc/Misc.h"
 #include "html/browser/CTaxBrowser.h"
 #include "tests/attachments/docmanager/ClientReturnFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -282,6 +285,31 @@ TEST_F(DocManagerWindow, TheOpenLinkOpensTheShownCopyOnTheDesktop)
     EXPECT_EQ(1, window->WindowProc(WindowMessage::BeforeNavigate, reinterpret_cast<platform::ui::WPARAM>(&link), 0));
     const std::string other = "https://example.invalid/";
     EXPECT_EQ(0, window->WindowProc(WindowMessage::BeforeNavigate, reinterpret_cast<platform::ui::WPARAM>(&other), 0));
+}
+
+// The window's copies go with it; those a program left when it ended are
+// swept by the next window, a running program's are not.
+TEST_F(DocManagerWindow, ViewerFoldersGoWithTheirWindow)
+{
+    std::string temp;
+    Misc::GetTempDirectory(temp);
+    const fs::path left = fs::path(temp) / "qr-docmgr-999999999-abc123";
+    const fs::path running = fs::path(temp) / ("qr-docmgr-" + std::to_string(::getppid()) + "-abc123");
+    fs::create_directories(left / "c0");
+    WriteAll(left / "c0" / "scan.png", "old");
+    fs::create_directories(running);
+
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running));
+    Click(Child("Adams", "Scan of W-2"));
+    const fs::path own = fs::path(window->CurrentTempPath()).parent_path().parent_path();
+    ASSERT_TRUE(fs::exists(own));
+    EXPECT_EQ(fs::perms::owner_all, fs::status(own).permissions() & fs::perms::all);
+    EXPECT_EQ(fs::perms::owner_all, fs::status(window->ClientFolder(adams)).permissions() & fs::perms::all);
+    window.reset();
+    EXPECT_FALSE(fs::exists(own));
+    fs::remove_all(running);
 }
 
 TEST_F(DocManagerWindow, WithoutTheRightNothingIsOpened)

@@ -41,7 +41,7 @@ public:
     {
         std::vector<Attachments::ClientRow> rows;
         for (const std::string& key : order)
-            rows.push_back({key, clients[key].text});
+            rows.push_back({key, clients.at(key).text});
         return rows;
     }
     std::optional<Attachments::ClientReturnInfo> FindClient(const std::string& key) override
