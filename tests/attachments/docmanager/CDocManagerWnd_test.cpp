@@ -312,6 +312,35 @@ TEST_F(DocManagerWindow, ViewerFoldersGoWithTheirWindow)
     fs::remove_all(running);
 }
 
+// A rebuild selects the attachment shown again; online, a folder's list is
+// read each time it is opened.
+TEST_F(DocManagerWindow, RebuildsKeepTheShownAttachmentAndOnlineFoldersFillWhenOpened)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Click(Child("Adams", "w2"));
+    ASSERT_FALSE(window->CurrentItemString().empty());
+    practice.online = true;
+    QSignalSpy displayed(window.get(), &CDocManagerWnd::clientsDisplayed);
+    window->RefreshClients();
+    ASSERT_TRUE(displayed.wait(10000));
+    EXPECT_EQ(Child("Adams", "w2"), nullptr) << "online, nothing is read before the folder opens";
+    EXPECT_EQ((std::vector<std::string>{"New Attachment"}), ChildTexts("Adams"));
+    EXPECT_TRUE(window->Tree()->selectedItems().isEmpty()) << "the attachment shown is not in the tree";
+
+    practice.clients[adams].list.push_back({"DOCATTACH_LATE", "late", "pdf"});
+    Folder("Adams")->setExpanded(true);
+    EXPECT_EQ((std::vector<std::string>{"late", "Scan of W-2", "w2", "New Attachment"}), ChildTexts("Adams"));
+    Folder("Adams")->setExpanded(false);
+    practice.clients[adams].list.pop_back();
+    Folder("Adams")->setExpanded(true);
+    EXPECT_EQ((std::vector<std::string>{"Scan of W-2", "w2", "New Attachment"}), ChildTexts("Adams"));
+
+    practice.online = false;
+    window->RefreshClients();
+    ASSERT_TRUE(displayed.wait(10000));
+    EXPECT_EQ(Child("Adams", "w2"), window->Tree()->currentItem());
+}
+
 TEST_F(DocManagerWindow, WithoutTheRightNothingIsOpened)
 {
     practice.deniedRights = {Attachments::kRightOpenReturn};
