@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "attachments/docmanager/DocMgrReturn.h"
+#include "efile/misc/ProgramFolders.h"
+#include "foundation/misc/Misc.h"
 #include "tests/attachments/docmanager/ClientReturnFixture.h"
 
 namespace {
@@ -222,6 +224,26 @@ TEST_F(DocMgrReturnTest, TwoClientsFilesOfOneNameStayApart)
     struct stat info {};
     ASSERT_EQ(0, ::stat(one.tempPath.c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 0777u);
+}
+
+// A client's attachment deleted, or shown, never touches the open return's
+// viewer copy of the same name in the temporary folder, nor its list.
+TEST_F(DocMgrReturnTest, AClientsFilesLeaveTheOpenReturnsCopiesAlone)
+{
+    std::string temp;
+    Misc::GetTempDirectory(temp);
+    WriteAll(temp + "scan.png", "the open return's scan");
+    ASSERT_TRUE(Misc::AppendTempListLine(Attachments::kOpenReturnManifest, "scan.png"));
+    const std::string key = AddClient("Client", {Source("scan.png", "the client's scan")});
+
+    RunClientReturn(practice, unlocked, key, ClientAction::Show, "DOCATTACH_SCAN", ViewerFolder("client"));
+    RunClientReturn(practice, unlocked, key, ClientAction::Delete, "DOCATTACH_SCAN", ViewerFolder("client"));
+
+    EXPECT_TRUE(KeysIn(key).empty());
+    EXPECT_EQ("the open return's scan", ReadAll(temp + "scan.png"));
+    EXPECT_EQ("scan.png\n", ReadAll(temp + Attachments::kOpenReturnManifest));
+    EXPECT_FALSE(fs::exists(temp + Attachments::kDocManagerManifest));
+    EXPECT_FALSE(fs::exists(ViewerFolder("client") + "scan.png"));
 }
 
 // Online, a return checked out to the preparer whose working copy is gone:
