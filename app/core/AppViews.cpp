@@ -541,6 +541,13 @@ void AppViews::OnForms()
         view->SendMessage(WindowMessage::ShowFormsTree, 0, 0);
 }
 
+void AppViews::OnDocumentManager()
+{
+    // The documents tab holds the Document Manager; a cancelled save
+    // question leaves the user where he was.
+    ShowClientManager(false, TaxApp::ClientManagerTab::Documents);
+}
+
 // --- small text operations ---
 
 std::string& AppViews::GetQueryValue(std::string& out, const std::string& text, const std::string& name)
@@ -566,6 +573,7 @@ const platform::ui::MessageMap& AppViews::GetMessageMap() const
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<AppViews>(platform::ui::CmdTarget::GetMessageMap())
             .ON_COMMAND(ProgramCommand::Forms, &AppViews::OnForms)
+            .ON_COMMAND(ProgramCommand::DocumentManager, &AppViews::OnDocumentManager)
             .Build();
     return map;
 }

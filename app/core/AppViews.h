@@ -82,6 +82,8 @@ public:
 
 private:
     void OnForms();
+    // Preparer > Document Manager: the client manager on its documents tab.
+    void OnDocumentManager();
     void SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& makeView, bool toClientManager,
                       bool toReport);
 

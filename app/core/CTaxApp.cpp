@@ -27,6 +27,7 @@
 #include "app/core/CTaxTemplate.h"
 #include "app/core/RendererServices.h"
 #include "app/core/StartupObjects.h"
+#include "attachments/manager/DocumentManager.h"
 #include "document/backupui/CAutoSaveDlg.h"
 #include "document/backupui/CBackupReturnDlg.h"
 #include "document/taxdoc/CTaxDoc.h"
@@ -543,6 +544,8 @@ int CTaxApp::ExitInstance()
     if (session) practice.MarkSessionOffline();
     roles->prep.SavePreferenceCache(session);
     AppStartupSteps::DeleteOverrideScripts();
+    // The viewers' copies of the open return's attachments go with the program.
+    theDocumentManager.DeleteTempFiles();
     WriteProfileInt("DATAMGR", "CLOSED", 1);
     theModuleManager.UnloadAll();
     // The windows go while the QApplication is still there.

@@ -6,6 +6,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramAppServices.h"
+#include "app/core/ProgramAttachments.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramDocManager.h"
 #include "app/core/ProgramEfile.h"
@@ -179,6 +180,9 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     app.InstallTaxTemplate();
     // The Document Manager reaches the practice's clients through the program.
     ProgramDocManager::Install();
+    // The documents kept in the return reach the document, the views and
+    // the panes through the program.
+    ProgramAttachments::Install();
 }
 
 void Install(CTaxApp& app, FrameMaker makeFrame)

@@ -3,6 +3,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "attachments/manager/DocumentManager.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/log/ILogger.h"
 #include "platform/ui/FrameWindow.h"
@@ -82,7 +83,11 @@ void ProgramDocumentServices::RestartQnaAfterOpen(CTaxDoc& document)
 
 // --- the records ---
 
-void ProgramDocumentServices::ReloadAttachments() {}
+// The store holds the new or opened return by now; a new one lists nothing.
+void ProgramDocumentServices::ReloadAttachments()
+{
+    theDocumentManager.LoadAttachments();
+}
 
 void ProgramDocumentServices::CreateReturnDeviceID()
 {

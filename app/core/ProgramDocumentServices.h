@@ -42,9 +42,9 @@ public:
     void MarkQnaRestarted(CTaxDoc& document) override;
     void RestartQnaAfterOpen(CTaxDoc& document) override;
 
-    // --- the records: the return records the computer it was made or
-    // opened on and, in the preparer edition, its preparer's data;
-    // attachments have nothing to bring up to date yet ---
+    // --- the records: the open return's attachments are listed afresh, the
+    // return records the computer it was made or opened on and, in the
+    // preparer edition, its preparer's data ---
     void ReloadAttachments() override;
     void CreateReturnDeviceID() override;
     void CreateReturnDeviceType() override;

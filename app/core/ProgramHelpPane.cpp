@@ -79,12 +79,6 @@ public:
         }
         app->Views().GotoInterviewQuestion(script, question, 1);
     }
-    void RunAttachmentCommand(const std::string& name, const std::string& argument) override
-    {
-        Tax::Log(2, ("The help pane's attachment command " + name + " (" + argument +
-                     ") waits for the attachments' document manager").c_str());
-        ProgramEfile::NotAvailableYet("Attachments");
-    }
     void OpenHelpTopic(const std::string& link) override { HelpLinks::Handler().Open(link); }
     bool IsPrepOnline() override
     {

@@ -5,6 +5,8 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
 #include "foundation/log/ILogger.h"
 #include "interview/online/OnlineMarkupServices.h"
 #include "interview/qrml/ProcessorFactory.h"
@@ -40,8 +42,14 @@ Quorin::OnlineMarkupServices theMarkupServices;
 // kept here); the mark-up processors reach it through its role.
 DesktopInterviewManager theInterviewManager(&theModuleManager);
 
-// The attachments document manager with the attachments work,
-// then the e-file transaction manager with the electronic filing work.
+// The documents kept in the open return, over its store and the module host
+// below (only their addresses are kept here). Made on the heap and never
+// destroyed: the viewers' copies it lists go at the application's exit,
+// while the settings that name their folder are still there.
+Attachments::DocumentManager& theDocumentManager = *new Attachments::DocumentManager(
+    &theDataManager, &theModuleManager, Attachments::kOpenReturnManifest, true);
+
+// The e-file transaction manager comes with the electronic filing work.
 
 // The module host. Its wiring to the callback object and the return store
 // is done right after it is built (the libraries below app/ cannot reach
@@ -55,6 +63,7 @@ namespace {
     theAppObject.SetModuleManager(&theModuleManager);
     Quorin::SetProgramInterviewManager(&theInterviewManager);
     Quorin::SetMarkupServices(&theMarkupServices);
+    Attachments::SetOpenReturnManager(&theDocumentManager);
     return true;
 }();
 }  // namespace

@@ -11,9 +11,13 @@ class DesktopInterviewManager;
 namespace Tax {
 class DesktopDataManager;
 }
+namespace Attachments {
+class DocumentManager;
+}
 
 extern CTaxAppObject theAppObject;
 extern CTaxApp theApp;
 extern Tax::DesktopDataManager theDataManager;
 extern DesktopInterviewManager theInterviewManager;
+extern Attachments::DocumentManager& theDocumentManager;
 extern CTaxModuleManager theModuleManager;

@@ -22,6 +22,7 @@
 #include "forms/edit/EntryServices.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
+#include "help/navpane/CHelpNavView.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/PageFileText.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
@@ -111,6 +112,19 @@ CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
 void CTaxView::OnHtmlButton(const std::string& button, const std::string& script)
 {
     services_.requests.OnPageButton(*this, button, script);
+}
+
+void CTaxView::ClickHelpButton()
+{
+    platform::ui::Window* pane = platform::ui::Window::FromWidget(HelpPane());
+    if (pane == nullptr) return;
+    std::string button = CHelpNavView::kHelpButton;
+    pane->SendMessage(WindowMessage::PageButton, reinterpret_cast<platform::ui::WPARAM>(&button), 0);
+}
+
+void CTaxView::ShowDocumentPane(const std::string& key)
+{
+    formPane_.ShowDocumentPane(key);
 }
 
 void CTaxView::OnDestroy()

@@ -38,6 +38,8 @@ class CTaxView : public platform::ui::View, public IInterviewView, public Quorin
 public:
     // --- the help navigation pane beside the page (MainViewHelpPane) ---
     QWidget* HelpPane() const { return helpPane_.Widget(); }
+    // The pane's help button, as if pressed: the pane builds its page again.
+    void ClickHelpButton();
 
     // The roles must outlive the view.
     CTaxView(QWidget* parent, const MainViewServices& services);
@@ -135,6 +137,9 @@ public:
 
     // --- the form pane under the page (MainViewFormPane) ---
     MainViewFormPane& FormPane() { return formPane_; }
+    // The document pane shows the open return's attachment of that key (the
+    // documents overview for a key without one).
+    void ShowDocumentPane(const std::string& key);
 
     // The page's focused value, then the form window's pending entry; false
     // keeps the user on the question.

@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTextBrowser>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "app/frame/CTaxView.h"
-#include "document/taxdoc/CTaxDoc.h"
-#include "document/taxdoc/InterfaceStats.h"
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
+#include "attachments/review/ImageImport.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
@@ -21,16 +22,6 @@
 #include "interview/scripts/Question.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CDIBButton.h"
-
-namespace {
-
-// The page shown while the program has no document manager.
-constexpr const char* kDocumentPaneUnavailable =
-    "<html><body style='font-family:sans-serif'><h3>Documents</h3>"
-    "<p>Attaching documents to a return is not available yet in this version of the program.</p>"
-    "</body></html>";
-
-}  // namespace
 
 MainViewFormPane::MainViewFormPane(CTaxView& view) : view_(view)
 {
@@ -54,11 +45,11 @@ void MainViewFormPane::MakeChildren()
     downButton_ = button(ProgramCommand::FormPaneDown, "IDB_DOWNARROW", 3, "formPaneDown");
     downButton_->setToolTip(QObject::tr("Reduce the form"));
 
-    documentBrowser_ = new QTextBrowser(&view_);
-    documentBrowser_->setObjectName("documentPane");
-    documentBrowser_->setProperty("controlId", kDocumentBrowserId);
-    documentBrowser_->setReadOnly(true);
-    documentBrowser_->hide();
+    documentPane_ = new QWidget(&view_);
+    documentPane_->setObjectName("documentPane");
+    auto* paneLayout = new QVBoxLayout(documentPane_);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    documentPane_->hide();
 
     const auto titleTab = [this](int id, const char* face, const char* caption, bool groupStart, const char* name) {
         auto* tab = new CDIBButton(&view_);
@@ -124,12 +115,18 @@ CDIBButton* MainViewFormPane::Button(int command) const
     }
 }
 
-void MainViewFormPane::ShowDocumentPane()
+void MainViewFormPane::ShowDocumentPane(const std::string& key)
 {
     documentTitleTab_->SetCheck(true);
-    // The attachments' pages come from the document manager, which this
-    // version of the program does not have yet.
-    documentBrowser_->setHtml(QString::fromLatin1(kDocumentPaneUnavailable));
+    if (documentBrowser_ == nullptr) {
+        documentBrowser_ = new CImageImportBottomBrowser();
+        documentBrowser_->setObjectName("documentBrowser");
+        documentBrowser_->Create(documentPane_, kDocumentBrowserId);
+        documentPane_->layout()->addWidget(documentBrowser_);
+    }
+    // A key without a record shows the overview, and is forgotten.
+    documentKey_ = Attachments::OpenReturnManager().FindAttachment(key) != nullptr ? key : std::string();
+    documentBrowser_->ShowDocument(documentKey_);
     documentPaneRequested_ = true;
     documentPaneShown_ = true;
     view_.RecalcLayout();
@@ -208,7 +205,7 @@ bool MainViewFormPane::OnCommand(int command)
         SetState(state_ + 1);
         return true;
     case ProgramCommand::FormPaneDown: SetState(state_ - 1); return true;
-    case ProgramCommand::DocumentTitleTab: ShowDocumentPane(); return true;
+    case ProgramCommand::DocumentTitleTab: ShowDocumentPane(documentKey_); return true;
     case ProgramCommand::FormTitleTab:
         formTitleTab_->SetCheck(true);
         documentPaneShown_ = false;

@@ -7,14 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/Window.h"
 
 class CDIBButton;
 class CFormWnd;
+class CImageImportBottomBrowser;
 class CTaxView;
 class QKeyEvent;
-class QTextBrowser;
+class QWidget;
 struct stQuestion;
 
 class MainViewFormPane {
@@ -50,11 +52,18 @@ public:
     void SetState(int state);
     // The close, up and down buttons and the title tabs; null for another id.
     CDIBButton* Button(int command) const;
-    // The document pane in place of the form window: the attachments page
-    // of the question's document key.
-    void ShowDocumentPane();
+    // The document pane in place of the form window: the open return's
+    // attachment of that key, or the documents overview when the key names
+    // none (the key is then forgotten). The pane's browser is made the first
+    // time, so the web engine loads only when a user asks for documents.
+    void ShowDocumentPane(const std::string& key);
     bool DocumentPaneShown() const { return documentPaneShown_; }
-    QTextBrowser* DocumentBrowser() const { return documentBrowser_; }
+    // The attachment the pane shows; empty for the overview.
+    const std::string& DocumentKey() const { return documentKey_; }
+    // Where the document pane stands (made with the view's children).
+    QWidget* DocumentPane() const { return documentPane_; }
+    // The pane's browser; null until the pane was first shown.
+    CImageImportBottomBrowser* DocumentBrowser() const { return documentBrowser_; }
 
     // A new question: the form tab pressed, the document pane put away.
     void LeaveQuestion();
@@ -92,7 +101,9 @@ private:
     CDIBButton* downButton_ = nullptr;
     CDIBButton* formTitleTab_ = nullptr;
     CDIBButton* documentTitleTab_ = nullptr;
-    QTextBrowser* documentBrowser_ = nullptr;
+    QWidget* documentPane_ = nullptr;
+    CImageImportBottomBrowser* documentBrowser_ = nullptr;
+    std::string documentKey_;
     bool documentPaneShown_ = false;
     bool documentPaneRequested_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <algorithm>
 #include <vector>
 
@@ -93,7 +92,7 @@ void MainViewWindowLayout::Recalc()
     in.paneState = state;
     in.documentPane = view_.FormPane().DocumentPaneShown();
     CFormWnd* formWindow = view_.FormPane().FormWindow();
-    QTextBrowser* documentBrowser = view_.FormPane().DocumentBrowser();
+    QWidget* documentBrowser = view_.FormPane().DocumentPane();
     CDIBButton* const paneButtons[5] = {view_.FormPane().Button(ProgramCommand::FormPaneClose),
                                         view_.FormPane().Button(ProgramCommand::FormPaneUp),
                                         view_.FormPane().Button(ProgramCommand::FormPaneDown),

@@ -178,6 +178,11 @@ DocumentManager::DocumentManager(Tax::DesktopDataManager* store_, CTaxModuleMana
 
 DocumentManager::~DocumentManager()
 {
+    DeleteTempFiles();
+}
+
+void DocumentManager::DeleteTempFiles()
+{
     if (trackTempFiles && !manifest.empty())
         Misc::ClearTempList(manifest);
 }

@@ -124,6 +124,9 @@ public:
     void SetTempFolder(std::string folder) { tempFolder = std::move(folder); }
     // Lists a file of the temporary folder to go with the manager (tracking).
     void RecordTempFile(const std::string& fileName);
+    // Deletes the files listed to go with the manager now (tracking), as
+    // its end does; it goes on listing new ones.
+    void DeleteTempFiles();
     void AddAssociationAndSave(const std::string& key, const std::string& description, const std::string& moduleName,
                                const std::string& script, const std::string& fieldName, const std::string& formName,
                                std::uint16_t copyId, std::uint16_t fieldIndex);

@@ -4,6 +4,9 @@
 #include "attachments/manager/DocumentManager.h"
 #include "attachments/pages/PageFragments.h"
 #include "attachments/pages/PageProtocol.h"
+#include "foundation/misc/Misc.h"
+#include "platform/core/Prompt.h"
+#include "store/desktopdata/DesktopDataManager.h"
 
 CImageImportBrowser::CImageImportBrowser(CImageImportBrowserDlg& dialog, Attachments::DocumentManager& manager)
     : dialog_(dialog), manager_(manager)
@@ -88,6 +91,39 @@ int ShowImportReview(DocumentManager& manager, const std::vector<std::string>& k
     CImageImportBrowserDlg dialog(manager);
     dialog.m_strHtml = pages.Build(manager, keys);
     return dialog.DoModal();
+}
+
+namespace {
+
+bool OpenReturnHasFile()
+{
+    const Tax::DesktopDataManager* store = OpenReturnManager().Store();
+    if (store == nullptr)
+        return false;
+    const std::string path = store->GetPath();
+    return !path.empty() && !::IsUntitledFileName(path);
+}
+
+}  // namespace
+
+bool ImportIntoOpenReturn()
+{
+    // The files go into the return file itself, which must exist first.
+    if (!OpenReturnHasFile()) {
+        AttachmentHost().SaveReturn();
+        if (!OpenReturnHasFile()) {
+            platform::MessageBox("You must save your return before you can add attachments.", "Quorin",
+                                 platform::MB_OK);
+            return false;
+        }
+    }
+    DocumentManager& manager = OpenReturnManager();
+    std::vector<std::string> added;
+    if (!manager.AddFromDialog(&added))
+        return false;
+    ShowImportReview(manager, added);
+    AttachmentHost().AttachmentsChanged();
+    return true;
 }
 
 }  // namespace Attachments

@@ -83,4 +83,10 @@ namespace Attachments {
 // modally; the dialog's result.
 int ShowImportReview(DocumentManager& manager, const std::vector<std::string>& keys);
 
+// The pages' import into the open return: a return without its file is
+// saved first (refused with a message while it still has none), then the
+// files the user picks are imported and their review shown, and the views
+// list the attachments again. True when a file was imported.
+bool ImportIntoOpenReturn();
+
 }  // namespace Attachments

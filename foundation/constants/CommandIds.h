@@ -274,4 +274,11 @@ inline constexpr std::uint16_t PrintReport = 158;
 // The form window's details button.
 inline constexpr std::uint16_t DetailsButton = 32832;
 
+// ---- Attachments
+
+// The form bar's Attach: the Attachments dialog of the form copy on screen.
+inline constexpr std::uint16_t AttachFile = 319;
+// Preparer > Document Manager: the client manager's documents tab.
+inline constexpr std::uint16_t DocumentManager = 326;
+
 }  // namespace ProgramCommand

@@ -6,8 +6,12 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
+#include "attachments/review/ImageImport.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/ResourceReferences.h"
@@ -106,10 +110,13 @@ void CHelpNavView::OnAttachmentFunction(const std::string& name, const std::stri
 {
     std::function<void()> action;
     if (StrEqualNoCase(name, "ShowWhatAreImages")) {
-        action = [this] { actions_.OpenHelpTopic("topic:program help/Image Attachments"); };
-    } else if (StrEqualNoCase(name, "DoImport") || StrEqualNoCase(name, "WriteAttachmentToTmp") ||
-               StrEqualNoCase(name, "ShowImage")) {
-        action = [this, name, argument] { actions_.RunAttachmentCommand(name, argument); };
+        action = [this] { ShowWhatAreImages(); };
+    } else if (StrEqualNoCase(name, "DoImport")) {
+        action = [this] { DoImport(); };
+    } else if (StrEqualNoCase(name, "WriteAttachmentToTmp")) {
+        action = [this, argument] { WriteAttachmentToTmp(argument); };
+    } else if (StrEqualNoCase(name, "ShowImage")) {
+        action = [this, argument] { ShowImage(argument); };
     } else {
         Tax::Log(3, ("CHelpNavView: the page named no command of the pane: " + name).c_str());
         return;
@@ -119,6 +126,27 @@ void CHelpNavView::OnAttachmentFunction(const std::string& name, const std::stri
     QTimer::singleShot(0, this, [self, action] {
         if (self) action();
     });
+}
+
+void CHelpNavView::DoImport()
+{
+    if (Attachments::ImportIntoOpenReturn()) BuildPane();
+}
+
+void CHelpNavView::WriteAttachmentToTmp(const std::string& key)
+{
+    Attachments::OpenReturnManager().extractAttachment(key);
+}
+
+void CHelpNavView::ShowImage(const std::string& key)
+{
+    Tax::AppServices().WriteProfileInt("SETTINGS", "MINIMIZEFORMWND", 0);
+    Attachments::AttachmentHost().ShowDocumentPane(key);
+}
+
+void CHelpNavView::ShowWhatAreImages()
+{
+    actions_.OpenHelpTopic("topic:program help/Image Attachments");
 }
 
 void CHelpNavView::Follow(const HelpNav::Link& link)

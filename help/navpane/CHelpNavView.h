@@ -36,9 +36,6 @@ public:
     virtual void OpenTopicList() = 0;
     // "SCRIPT_QUESTION".
     virtual void GotoQuestion(const std::string& location) = 0;
-    // A command of the pane's attachment page ("DoImport",
-    // "WriteAttachmentToTmp", "ShowImage"), its name as the page wrote it.
-    virtual void RunAttachmentCommand(const std::string& name, const std::string& argument) = 0;
     // A help topic outside the pane ("topic:program help/Image Attachments").
     virtual void OpenHelpTopic(const std::string& link) = 0;
     // The practice keeps its client data online (the Tools panel's K-1 Export).
@@ -85,6 +82,18 @@ public:
     void OpenAnswerSearch(const std::string& address);
     // A named command of the pane's page (any case); unknown names do nothing.
     void OnAttachmentFunction(const std::string& name, const std::string& argument);
+
+    // The pane's calls over the open return's attachments. Files picked and
+    // imported (the return saved first when it has no file yet), then the
+    // page built again.
+    void DoImport();
+    // The attachment's copy for the page's thumbnail, written afresh.
+    void WriteAttachmentToTmp(const std::string& key);
+    // The main view's document pane shows the attachment, the form pane
+    // no longer kept minimised.
+    void ShowImage(const std::string& key);
+    // The help topic that explains the images.
+    void ShowWhatAreImages();
 
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <QLabel>
 #include <QTextBrowser>
 
@@ -13,6 +15,7 @@
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/RefundDisplay.h"
+#include "attachments/review/ImageImport.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
@@ -29,6 +32,12 @@
 #include "view/controls/CDIBButton.h"
 
 namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 using InterviewProgramTest::InterviewProgram;
 
@@ -299,21 +308,27 @@ TEST_F(MainViewWindow, TheDocumentTabShowsItsPaneAndTheFormTabComesBack)
     QTest::mouseClick(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab), Qt::LeftButton);
     Pump();
     EXPECT_TRUE(Interview()->FormPane().DocumentPaneShown());
-    EXPECT_TRUE(Interview()->FormPane().DocumentBrowser()->isVisible());
+    EXPECT_TRUE(Interview()->FormPane().DocumentPane()->isVisible());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Interview()->FormPane().DocumentBrowser()->geometry(), form->geometry());
-    EXPECT_NE(Interview()->FormPane().DocumentBrowser()->toPlainText().indexOf("not available yet"), -1);
+    EXPECT_EQ(Interview()->FormPane().DocumentPane()->geometry(), form->geometry());
+    // A return without attachments: the pane's browser shows the documents
+    // overview.
+    CImageImportBottomBrowser* documents = Interview()->FormPane().DocumentBrowser();
+    ASSERT_NE(documents, nullptr);
+    EXPECT_EQ(documents->GetDlgCtrlID(), CImageImportBottomBrowser::kControlId);
+    EXPECT_TRUE(documents->PdfViewerEnabled());
+    EXPECT_NE(ReadFile(documents->PageFilePath()).find("Documents kept with your return"), std::string::npos);
     EXPECT_TRUE(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab)->GetCheck());
 
     QTest::mouseClick(Interview()->FormPane().Button(ProgramCommand::FormTitleTab), Qt::LeftButton);
     Pump();
-    EXPECT_FALSE(Interview()->FormPane().DocumentBrowser()->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().DocumentPane()->isVisible());
     EXPECT_TRUE(form->isVisible());
 
     // A question without a form shows neither.
     Go("IV_USInterview", "Step1");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(Interview()->FormPane().DocumentBrowser()->isVisible());
+    EXPECT_FALSE(Interview()->FormPane().DocumentPane()->isVisible());
     EXPECT_FALSE(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab)->isVisible());
 }
 

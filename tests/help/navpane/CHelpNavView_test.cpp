@@ -1,10 +1,24 @@
 // The help pane in the real engine, offscreen: the page it builds without a
 // question, links clicked in it (each handed to the pane's actions, the
-// page never left), the answer search as typed, and the rebuild button.
+// page never left), the answer search as typed, the rebuild button, and the
+// page's calls over the open return's attachments.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
+#include "foundation/services/AppServices.h"
+#include "platform/core/Prompt.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "foundation/constants/WindowMessages.h"
 #include "help/navpane/CHelpNavView.h"
@@ -29,10 +43,6 @@ public:
     }
     void OpenTopicList() override { done.push_back("topics"); }
     void GotoQuestion(const std::string& location) override { done.push_back("question:" + location); }
-    void RunAttachmentCommand(const std::string& name, const std::string& argument) override
-    {
-        done.push_back("attachment:" + name + ":" + argument);
-    }
     void OpenHelpTopic(const std::string& link) override { done.push_back("help:" + link); }
 
     std::vector<std::string> done;
@@ -122,23 +132,100 @@ TEST_F(HelpNavPane, TheAnswerSearchHandsOverTheTypedText)
     EXPECT_EQ("W-2 & 1099", HelpNav::SearchTextOf(search));
 }
 
-TEST_F(HelpNavPane, ThePagesNamedCommandsReachTheirActionsInAnyCaseAndAnswerEmpty)
+// What the pane's attachment calls asked of the program.
+class RecordingHost : public Attachments::NoAttachmentHost {
+public:
+    RecordingHost() : previous(Attachments::SetAttachmentHost(this)) {}
+    ~RecordingHost() override { Attachments::SetAttachmentHost(previous); }
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
+    bool SaveReturn() override
+    {
+        ++saves;
+        return false;
+    }
+    void ShowDocumentPane(const std::string& key) override { panes.push_back(key); }
+
+    Attachments::IAttachmentHost* previous;
+    int saves = 0;
+    std::vector<std::string> panes;
+};
+
+// The open return's attachments: a return file holding one picture.
+class OpenReturnAttachments {
+public:
+    OpenReturnAttachments()
+    {
+        const std::filesystem::path folder = TestSupport::MakeTempDir("helppane");
+        EXPECT_EQ(1, store.Create((folder / "Return.qa6").string()));
+        const std::filesystem::path scan = folder / "scan.png";
+        std::ofstream(scan, std::ios::binary) << kBytes;
+        EXPECT_EQ(1, store.LoadAttachments());
+        EXPECT_EQ(Attachments::kAttachmentOk, manager.AddFromFile(nullptr, "scan", "", scan.string()));
+        EXPECT_TRUE(manager.SaveAll());
+        store.ClearAttachments();
+        previous = Attachments::SetOpenReturnManager(&manager);
+    }
+    ~OpenReturnAttachments() { Attachments::SetOpenReturnManager(previous); }
+    OpenReturnAttachments(const OpenReturnAttachments&) = delete;
+    OpenReturnAttachments& operator=(const OpenReturnAttachments&) = delete;
+
+    static constexpr const char* kBytes = "PNG scan bytes";
+    Tax::DesktopDataManager store;
+    Attachments::DocumentManager manager{&store, nullptr, "helppane-test.mf", true};
+    Attachments::DocumentManager* previous = nullptr;
+};
+
+TEST_F(HelpNavPane, ThePagesAttachmentCallsReachTheOpenReturnInAnyCaseAndAnswerEmpty)
 {
     ASSERT_TRUE(Build());
+    RecordingHost host;
+    OpenReturnAttachments attachments;
+    const std::string temp = attachments.manager.GetTempPath("DOCATTACH_SCAN");
+    ASSERT_FALSE(temp.empty());
+    std::filesystem::remove(temp);
+    Tax::AppServices().WriteProfileInt("SETTINGS", "MINIMIZEFORMWND", 1);
     actions_.done.clear();
-    const std::string answers = RunScript(*pane_->Browser(),
-                                          "[window.external.CTB_DoAttachmentFunction('doimport', ''),"
-                                          " window.external.CTB_DoAttachmentFunction('ShowImage', 'w2.png'),"
-                                          " window.external.CTB_DoAttachmentFunction('SHOWWHATAREIMAGES', ''),"
-                                          " window.external.CTB_DoAttachmentFunction('Unknown', 'x')].join('|')")
-                                    .toString()
-                                    .toStdString();
+
+    const std::string answers =
+        RunScript(*pane_->Browser(), "[window.external.CTB_DoAttachmentFunction('writeattachmenttotmp', 'DOCATTACH_SCAN'),"
+                                     " window.external.CTB_DoAttachmentFunction('ShowImage', 'DOCATTACH_SCAN'),"
+                                     " window.external.CTB_DoAttachmentFunction('SHOWWHATAREIMAGES', ''),"
+                                     " window.external.CTB_DoAttachmentFunction('Unknown', 'x')].join('|')")
+            .toString()
+            .toStdString();
     EXPECT_EQ("|||", answers);
-    ASSERT_TRUE(WaitFor([&] { return actions_.done.size() >= 3; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !actions_.done.empty() && !host.panes.empty(); }, 5000));
     QTest::qWait(50);
-    EXPECT_EQ((std::vector<std::string>{"attachment:doimport:", "attachment:ShowImage:w2.png",
-                                        "help:topic:program help/Image Attachments"}),
-              actions_.done);
+    // The thumbnail's copy is written from the return.
+    std::ifstream written(temp, std::ios::binary);
+    EXPECT_EQ(OpenReturnAttachments::kBytes, std::string(std::istreambuf_iterator<char>(written), {}));
+    // The picture goes to the main view's document pane, the form pane no
+    // longer kept minimised.
+    EXPECT_EQ((std::vector<std::string>{"DOCATTACH_SCAN"}), host.panes);
+    EXPECT_EQ(0, Tax::AppServices().GetProfileInt("SETTINGS", "MINIMIZEFORMWND", 1));
+    EXPECT_EQ((std::vector<std::string>{"help:topic:program help/Image Attachments"}), actions_.done);
+}
+
+// Attachments live in the return file: a return without one is saved first,
+// and while it still has none the import is refused with a message.
+TEST_F(HelpNavPane, ImportIntoAReturnWithoutItsFileAsksToSaveItFirst)
+{
+    ASSERT_TRUE(Build());
+    RecordingHost host;
+    Tax::DesktopDataManager untitled;
+    Attachments::DocumentManager manager(&untitled, nullptr, "helppane-untitled.mf", false);
+    Attachments::DocumentManager* previous = Attachments::SetOpenReturnManager(&manager);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("You must save your return before you can add attachments.", platform::IDOK);
+        RunScript(*pane_->Browser(), "window.external.CTB_DoAttachmentFunction('DoImport', ''); 1");
+        EXPECT_TRUE(WaitFor([&] { return host.saves == 1; }, 5000));
+        QTest::qWait(50);
+    }
+    Attachments::SetOpenReturnManager(previous);
+    EXPECT_EQ(1, host.saves);
+    EXPECT_EQ(0u, manager.Count());
 }
 
 TEST_F(HelpNavPane, TheActivePanelStartsOpenAndATabOpensAndClosesItsPanel)
