@@ -543,8 +543,8 @@ void AppViews::OnForms()
 
 void AppViews::OnDocumentManager()
 {
-    // The documents tab holds the Document Manager; a cancelled save
-    // question leaves the user where he was.
+    // The tab holds the Document Manager; a cancelled save question leaves
+    // the user where he was.
     ShowClientManager(false, TaxApp::ClientManagerTab::Documents);
 }
 

@@ -178,11 +178,11 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         return new CTaxIVBrowser(theModuleManager, &theInterviewManager, &entry);
     });
     app.InstallTaxTemplate();
-    // The Document Manager reaches the practice's clients through the program.
-    ProgramDocManager::Install();
     // The documents kept in the return reach the document, the views and
     // the panes through the program.
     ProgramAttachments::Install();
+    // The Document Manager reaches the practice's clients through the program.
+    ProgramDocManager::Install();
 }
 
 void Install(CTaxApp& app, FrameMaker makeFrame)

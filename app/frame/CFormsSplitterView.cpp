@@ -269,6 +269,7 @@ void CFormsSplitterView::UpdateFormBar()
     formBar_->SetCopyCommands(forms != nullptr && copy != nullptr ? FormBarLogic::ComputeCopyCommands(host_, *forms, copy)
                                                                   : FormBarLogic::CopyCommands{});
     formBar_->SetZoomLevel(CFormWnd::GetApplicationZoomLevel());
+    formBar_->UpdateAttachPicture(ShownForm());
     std::string title = formWindow_->GetTitle();
     if (title.empty() && copy != nullptr && host_ != nullptr)
         title = Forms::GetFormCopyTitle(*host_, copy);
@@ -450,7 +451,10 @@ platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platf
         if (wParam != 0)
             tree_->OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam));
         return 1;
-    case WindowMessage::RefreshAttachments: return 1;
+    case WindowMessage::RefreshAttachments:
+        tree_->SendMessage(message, wParam, lParam);
+        UpdateFormBar();
+        return 1;
     default: return View::WindowProc(message, wParam, lParam);
     }
 }

@@ -234,10 +234,17 @@ bool DocumentManager::SaveAll()
     if (!store)
         return false;
     for (const ImageAttachment& attachment : list)
-        store->SetData(attachment.id, ToBytes(attachment));
+        WriteRecord(attachment.id);
     if (AttachmentHost().IsOpenReturnStore(store))
         return AttachmentHost().SaveReturn();
     return store->Save() == 1;
+}
+
+void DocumentManager::WriteRecord(const std::string& key)
+{
+    const ImageAttachment* attachment = FindAttachment(key);
+    if (store && attachment)
+        store->SetData(attachment->id, ToBytes(*attachment));
 }
 
 std::string DocumentManager::MakeKey(const std::string& name, bool replace) const
@@ -458,6 +465,19 @@ bool DocumentManager::SaveAttachmentAs(const std::string& key)
         return false;
     bool alreadyThere = false;
     return WriteAttachmentFile(key, chosen.front(), alreadyThere);
+}
+
+void DocumentManager::OpenAttachment(const std::string& key)
+{
+    if (!FindAttachment(key))
+        return;
+    const std::string path = GetTempPath(key);
+    if (!IsOpenableExtension(GetFileExtension(path))) {
+        SaveAttachmentAs(key);
+        return;
+    }
+    if (extractAttachment(key))
+        platform::ShellOpen(path);
 }
 
 void DocumentManager::RecordTempFile(const std::string& fileName)

@@ -79,6 +79,9 @@ public:
     // Writes every record; the open return is then saved through its
     // document, another store in place. True when saved.
     bool SaveAll();
+    // Writes the record into the store (nothing without one); the file gets
+    // it with the store's next save, the return's or SaveAll.
+    void WriteRecord(const std::string& key);
 
     // "DOCATTACH_" and the name's letters and digits, upper-cased; unless
     // replacing, the first of it, "_0", "_1", ... the store does not hold.
@@ -117,6 +120,10 @@ public:
     // The save picker (which asks before replacing), then the write. True
     // only when the file was written.
     bool SaveAttachmentAs(const std::string& key);
+    // Writes the attachment out afresh and hands it to the desktop's program
+    // for its type; a type the import filter does not name is offered Save
+    // As instead. Nothing without a record.
+    void OpenAttachment(const std::string& key);
     // Viewers' copies go into this folder (ending in '/', private, made by
     // the caller) instead of the temporary folder; they are then listed in
     // no manifest, the folder's owner sweeping it. Empty: the temporary

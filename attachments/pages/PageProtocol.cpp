@@ -129,6 +129,7 @@ void UpdateFromReview(DocumentManager& manager, const ReviewRow& row)
     std::istringstream lines(row.tags);
     for (std::string line; std::getline(lines, line);)
         attachment->addTag(line);
+    manager.WriteRecord(row.key);
 }
 
 PaneArgument SplitPaneArgument(const std::string& argument)
@@ -157,6 +158,8 @@ int DoAction(DocumentManager& manager, const std::string& key, const std::string
     } else if (action == "goToAssoc") {
         GoToAssociations(manager, *attachment, value);
     }
+    // The edit is the user's typing: the return's next save keeps it.
+    manager.WriteRecord(key);
     AttachmentHost().SetModified();
     if (action != "saveNotes")
         AttachmentHost().RefreshHelpPane();
@@ -174,15 +177,7 @@ std::string AnswerPaneCall(DocumentManager& manager, const std::string& name, co
         return DoAction(manager, parts.key, name, value) == 0 ? "fail" : "";
     }
     if (name == "openDoc") {
-        if (!manager.FindAttachment(parts.key))
-            return {};
-        manager.extractAttachment(parts.key);
-        const std::string path = manager.GetTempPath(parts.key);
-        // The desktop opens only the types the import takes; others are saved.
-        if (IsOpenableExtension(DocumentManager::GetFileExtension(path)))
-            platform::ShellOpen(path);
-        else
-            manager.SaveAttachmentAs(parts.key);
+        manager.OpenAttachment(parts.key);
     } else if (name == "deleteAttachment") {
         if (platform::MessageBox("Are you sure you want to delete this image?", kCaption,
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {

@@ -121,7 +121,9 @@ bool ImportIntoOpenReturn()
     std::vector<std::string> added;
     if (!manager.AddFromDialog(&added))
         return false;
-    ShowImportReview(manager, added);
+    // The review's Save and Close saves what it changed with the imports.
+    if (ShowImportReview(manager, added) == CImageImportBrowserDlg::kPosted)
+        manager.SaveAll();
     AttachmentHost().AttachmentsChanged();
     return true;
 }

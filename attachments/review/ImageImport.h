@@ -85,8 +85,9 @@ int ShowImportReview(DocumentManager& manager, const std::vector<std::string>& k
 
 // The pages' import into the open return: a return without its file is
 // saved first (refused with a message while it still has none), then the
-// files the user picks are imported and their review shown, and the views
-// list the attachments again. True when a file was imported.
+// files the user picks are imported and saved, their review shown (and what
+// it changed saved too), and the views list the attachments again. True
+// when a file was imported.
 bool ImportIntoOpenReturn();
 
 }  // namespace Attachments

@@ -1,5 +1,18 @@
 #include "forms/details/CDetailsDlg.h"
 
+#include <sstream>
+
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
+#include "attachments/pages/PageFragments.h"
+#include "attachments/pages/PageProtocol.h"
+#include "attachments/pages/PageResourceIds.h"
+#include "html/browser/BrowserServices.h"
+#include "html/browser/ResourceReferences.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "foundation/log/ILogger.h"
@@ -33,7 +46,11 @@ table.details_table input[name^="txtDescr_"] { width: 30em; max-width: 60vw; }
 .details-field-amount { text-align: right; }
 #totalLine { margin: 6px 0; font-weight: bold; }
 #buttons { margin-top: 8px; }
+#attachments ul { list-style: none; padding-left: 0; }
+#attachments img { max-width: 60px; max-height: 60px; vertical-align: middle; }
 </style>
+<script type="text/javascript" src="%JQUERY%"></script>
+<script type="text/javascript" src="%PANESCRIPT%"></script>
 <script>
 var bDesktop = true;
 var nKind = %KIND%;
@@ -97,6 +114,7 @@ function loadFrame() {
   area.addEventListener('input', calcTotal);
   area.addEventListener('focusin', onFieldFocus);
   calcTotal();
+  reloadAttachments();
   var first = document.querySelector('#tableArea input[type=text]');
   if (first) first.focus(); else document.getElementById('txtNote').focus();
   document.body.setAttribute('data-ready', '1');
@@ -109,6 +127,36 @@ function postDetails(action) {
   form.action = 'DetailsFrame.htm' + action;
   form.submit();
 }
+// The attachments of the field and of the return: the My Images panel, the
+// field's own list and the details of the one chosen, each asked of the
+// program afresh.
+function panelCall(name, argument) {
+  if (!window.external || !window.external.CTB_DoAttachmentFunction) return '';
+  return window.external.CTB_DoAttachmentFunction(name, argument) || '';
+}
+function reloadAttachments() {
+  document.getElementById('topLeftImageList').innerHTML = panelCall('reloadTopLeft', '');
+  document.getElementById('navArea').innerHTML = panelCall('reloadRightNav', '');
+}
+function showImageList(listId, index) {
+  jQuery('#image-tags').hide();
+  jQuery('ul.image-list', '#navArea').hide();
+  jQuery('input[id^="src-' + index + '-"]').each(function () {
+    if (this.value.indexOf('res://') !== 0) panelCall('WriteAttachmentToTmp', this.name);
+    var image = document.getElementById('img-' + index + '-' + this.name);
+    if (image) image.src = this.value;
+  });
+  jQuery('#' + listId).show();
+}
+function showImageTags(listId) { jQuery('#' + listId).hide(); jQuery('#image-tags').show(); }
+function showImage(key) {
+  panelCall('ShowImage', key);
+  reloadAttachments();
+  document.getElementById('imageDetails').innerHTML = panelCall('loadDetails', key);
+}
+function addAssociation(key) { panelCall('DoImport', key); reloadAttachments(); }
+function showImportImages() { panelCall('DoImport', ''); reloadAttachments(); }
+function showWhatAreImages() { panelCall('ShowWhatAreImages', ''); }
 function suppressValidation() { document.getElementById('suppressValidation').value = 'true'; }
 </script></head>
 <body onload="loadFrame()">
@@ -129,6 +177,11 @@ function suppressValidation() { document.getElementById('suppressValidation').va
 <button type="button" id="btnHelp" onclick="postDetails('/Help')">Help</button>
 </div>
 </form>
+<div id="attachments">
+<div id="topLeftImageList"></div>
+<div id="navArea"></div>
+<div id="imageView-details-list"><div id="imageDetails"></div></div>
+</div>
 <iframe id="detailsFrame" src="frmDetails.htm" style="display:none"></iframe>
 </body></html>
 )PAGE";
@@ -181,7 +234,7 @@ void CDetailsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
         dialog_.EndDialog(CDetailsBrowserDlg::kSaved);
 }
 
-std::string CDetailsBrowser::CTB_DoAttachmentFunction(const std::string& function, const std::string&)
+std::string CDetailsBrowser::CTB_DoAttachmentFunction(const std::string& function, const std::string& argument)
 {
     if (function == "CheckOverride") {
         Forms::FieldDetails details(host_, dialog_.FieldRef());
@@ -194,10 +247,51 @@ std::string CDetailsBrowser::CTB_DoAttachmentFunction(const std::string& functio
                            (kind == FieldKind::Amount || kind == FieldKind::Integer);
         return needs && !overrideAcknowledged_ ? "True" : "";
     }
-    // No attachment is tied to a field until the attachment manager exists.
+    return AttachmentCall(function, argument);
+}
+
+std::string CDetailsBrowser::AttachmentCall(const std::string& function, const std::string& argument)
+{
+    Attachments::DocumentManager& manager = Attachments::OpenReturnManager();
+    const FormRec& field = dialog_.FieldRef();
     if (function == "assocCount")
-        return "0";
-    return {};
+        return std::to_string(Forms::FieldAttachmentCount(manager, field));
+    if (function == "DoImport") {
+        std::vector<std::string> keys;
+        if (!argument.empty())
+            keys.push_back(argument);
+        else if (!manager.AddFromDialog(&keys))
+            return {};
+        for (const std::string& key : keys)
+            Forms::LinkAttachmentToField(host_, manager, key, field);
+        return {};
+    }
+    if (function == "ShowImage") {
+        Forms::LinkAttachmentToField(host_, manager, argument, field);
+        return AttachmentCall("reloadTopLeft", {});
+    }
+    if (function == "loadDetails") {
+        std::ostringstream out;
+        Attachments::BuildDetailsPane(out, manager, argument);
+        return out.str();
+    }
+    if (function == "WriteAttachmentToTmp") {
+        manager.extractAttachment(argument);
+        return {};
+    }
+    if (function == "reloadTopLeft") {
+        std::ostringstream out;
+        Attachments::BuildAssociatedList(out, manager, field);
+        return out.str();
+    }
+    if (function == "reloadRightNav")
+        return Attachments::BuildImagesPanel(manager, false);
+    if (function == "ShowWhatAreImages") {
+        HtmlBrowser::BrowserServices().HandleHelpLink("topic:program help/Image Attachments");
+        return {};
+    }
+    // The edits of one attachment, open and delete: as in the document pane.
+    return Attachments::AnswerPaneCall(manager, function, argument);
 }
 
 CDetailsBrowserDlg::CDetailsBrowserDlg(CTaxModuleManager& host, const FormRec& field, QWidget* parent)
@@ -251,6 +345,46 @@ int CDetailsBrowserDlg::OnBeforeNavigate(const std::string& address, int)
 
 namespace Forms {
 
+int FieldAttachmentCount(const Attachments::ImageManager& manager, const FormRec& field)
+{
+    FormRec copy = field;
+    copy.fieldId = 0;
+    std::vector<Attachments::ImageAttachment> found;
+    manager.FindAttachmentsForForm(copy, found);
+    int count = 0;
+    for (const Attachments::ImageAttachment& attachment : found)
+        for (const Attachments::ImageAssociation& association : attachment.Associations())
+            if (association.copyId == field.copyNumber && association.fieldIndex == field.fieldId)
+                ++count;
+    return count;
+}
+
+bool LinkAttachmentToField(CTaxModuleManager& host, Attachments::DocumentManager& manager, const std::string& key,
+                           const FormRec& field)
+{
+    const Attachments::ImageAttachment* attachment = manager.FindAttachment(key);
+    CTaxModule* module = host.GetModuleAt(field.moduleIndex);
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (attachment == nullptr || forms == nullptr)
+        return false;
+    char formName[64] = {};
+    char formTitle[256] = {};
+    forms->GetFormName(formName, sizeof formName, field.formId);
+    forms->GetFormTitle(formTitle, sizeof formTitle, field.formId);
+    char fieldName[64] = {};
+    forms->GetFieldName(fieldName, sizeof fieldName, field.formId, field.fieldId);
+    // Linked once: the same field again changes nothing.
+    for (const Attachments::ImageAssociation& association : attachment->Associations())
+        if (association.moduleName == module->GetName() && association.formName == formName &&
+            association.copyId == field.copyNumber && association.fieldIndex == field.fieldId)
+            return true;
+    const std::string description = std::string(formTitle) + " (" + std::to_string(field.copyNumber) + ")";
+    manager.AddAssociationAndSave(key, description, module->GetName(), {}, fieldName, formName, field.copyNumber,
+                                  field.fieldId);
+    Attachments::AttachmentHost().SetModified();
+    return true;
+}
+
 std::string DetailsPageHtml(const FieldDetails& details)
 {
     ICalcField* field = details.Field();
@@ -264,6 +398,8 @@ std::string DetailsPageHtml(const FieldDetails& details)
     const bool counted = kind == FieldKind::Amount || kind == FieldKind::Integer;
     StrReplaceAll(page, "%INITTOTAL%", counted ? DetailsTotalText(total, kind) : std::string());
     StrReplaceAll(page, "%FIELD%", "");
+    StrReplaceAll(page, "%JQUERY%", Html::NumberedResourceUrl(Attachments::kJQueryResource));
+    StrReplaceAll(page, "%PANESCRIPT%", Html::NumberedResourceUrl(Attachments::kDocumentPaneScript));
     return page;
 }
 

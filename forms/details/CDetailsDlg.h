@@ -10,13 +10,18 @@
 
 class CTaxModuleManager;
 class CDetailsBrowserDlg;
+namespace Attachments {
+class DocumentManager;
+class ImageManager;
+}
 namespace Html {
 class PageFile;
 }
 
 // The details page's browser: a posted page is saved (or closes the dialog,
 // or asks for help); "CheckOverride" answers the page whether saving will
-// ask first.
+// ask first; the attachment calls show, link, edit, open and delete the
+// open return's attachments for the field.
 class CDetailsBrowser : public CTaxBrowser {
     Q_OBJECT
 
@@ -31,6 +36,8 @@ public:
     bool OverrideAcknowledged() const { return overrideAcknowledged_; }
 
 private:
+    std::string AttachmentCall(const std::string& function, const std::string& argument);
+
     CDetailsBrowserDlg& dialog_;
     CTaxModuleManager& host_;
     bool overrideAcknowledged_ = false;
@@ -73,6 +80,15 @@ namespace Forms {
 // result (CDetailsBrowserDlg::kSaved when saved), 0 when none was shown.
 // The forms view's window and the interview pages call this.
 int OpenLineItemDetails(CTaxModuleManager& host, const FormRec& field, QWidget* parent = nullptr);
+
+// How many links of the open return's attachments name the field (its
+// copy and field id).
+int FieldAttachmentCount(const Attachments::ImageManager& manager, const FormRec& field);
+// Links the attachment to the field once (description "<form title>
+// (<copy>)"), saves and marks the return modified; false without the
+// attachment or the field's module.
+bool LinkAttachmentToField(CTaxModuleManager& host, Attachments::DocumentManager& manager, const std::string& key,
+                           const FormRec& field);
 
 // The outer page of the details dialog for the field (its frame page is
 // FieldDetails::BuildDetailsHtml, served as "frmDetails.htm").

@@ -6,6 +6,9 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
+#include "attachments/ui/CAttachments.h"
 #include "forms/explorer/CExpBar.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
 #include "forms/explorer/ExplorerHost.h"
@@ -58,6 +61,20 @@ void WriteExplorerPlace(const FormRec& r)
     settings.WriteProfileInt("FORMSTREE", "ExpForm", r.formId);
     settings.WriteProfileInt("FORMSTREE", "ExpCopy", r.copyNumber);
     settings.WriteProfileInt("FORMSTREE", "ExpField", r.fieldId);
+}
+
+// The open return's attachments in the manager's order, each with the first
+// form copy it is still linked to.
+std::vector<Explorer::AttachmentItem> OpenReturnAttachments()
+{
+    const Attachments::DocumentManager& manager = Attachments::OpenReturnManager();
+    std::vector<Explorer::AttachmentItem> items;
+    for (const Attachments::ImageAttachment& attachment : manager.List()) {
+        std::vector<FormRec> copies;
+        manager.CollectAssociatedForms(attachment.id, copies);
+        items.push_back({attachment.id, attachment.title, copies.empty() ? FormRec{} : copies.front()});
+    }
+    return items;
 }
 
 void ShowDisabledFormMessage(CTaxModuleManager& host, IFormManager& forms, std::uint16_t formId)
@@ -123,6 +140,8 @@ QTreeWidgetItem* CFormsTreeView::MakeItem(const Explorer::Entry& entry, QTreeWid
     item->setText(0, QString::fromStdString(entry.text));
     item->setData(0, kRecordRole, entry.record);
     item->setData(0, kKindRole, static_cast<int>(entry.kind));
+    if (!entry.attachmentKey.empty())
+        item->setData(0, kAttachmentKeyRole, QString::fromStdString(entry.attachmentKey));
     if (entry.bold) {
         QFont font = item->font(0);
         font.setBold(true);
@@ -160,7 +179,8 @@ void CFormsTreeView::BuildTree(bool expand)
         const QSignalBlocker quiet(tree_);
         tree_->clear();
     }
-    model_ = host_ != nullptr ? Explorer::BuildTree(*host_, bar_->GetFilters()) : Explorer::Tree{};
+    model_ = host_ != nullptr ? Explorer::BuildTree(*host_, bar_->GetFilters(), OpenReturnAttachments())
+                              : Explorer::Tree{};
     std::vector<QTreeWidgetItem*> items(model_.entries.size(), nullptr);
     for (std::size_t i = 0; i < model_.entries.size(); ++i) {
         const Explorer::Entry& entry = model_.entries[i];
@@ -186,6 +206,91 @@ const FormRec* CFormsTreeView::RecordOf(const QTreeWidgetItem* item) const
 Explorer::EntryKind CFormsTreeView::KindOf(const QTreeWidgetItem* item)
 {
     return item != nullptr ? static_cast<EntryKind>(item->data(0, kKindRole).toInt()) : EntryKind::Module;
+}
+
+std::string CFormsTreeView::AttachmentKeyOf(const QTreeWidgetItem* item)
+{
+    return item != nullptr && KindOf(item) == EntryKind::Attachment
+               ? item->data(0, kAttachmentKeyRole).toString().toStdString()
+               : std::string();
+}
+
+QTreeWidgetItem* CFormsTreeView::AttachmentsRoot() const
+{
+    for (int i = tree_->topLevelItemCount() - 1; i >= 0; --i)
+        if (KindOf(tree_->topLevelItem(i)) == EntryKind::AttachmentsRoot)
+            return tree_->topLevelItem(i);
+    return nullptr;
+}
+
+void CFormsTreeView::RefreshAttachments()
+{
+    QTreeWidgetItem* root = AttachmentsRoot();
+    if (root == nullptr || host_ == nullptr)
+        return;
+    tree_->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker quiet(tree_);
+        // The caret and the anchor may be among the entries about to go.
+        if (tree_->GetAnchor() != nullptr && tree_->GetAnchor()->parent() == root)
+            tree_->ForgetAnchor();
+        if (tree_->GetCaret() != nullptr && tree_->GetCaret()->parent() == root) {
+            tree_->setCurrentItem(root);
+            tree_->ClearMarksExcept(root);
+        }
+        qDeleteAll(root->takeChildren());
+        const std::vector<Explorer::Entry> entries = Explorer::AttachmentEntries(*host_, OpenReturnAttachments());
+        for (const Explorer::Entry& entry : entries)
+            MakeItem(entry, root);
+        const bool any = entries.size() > 1;
+        SetImage(root, any ? Image::FormWithCopies : Image::Folder, any ? Image::OpenFormWithCopies : Image::OpenFolder);
+    }
+    tree_->setUpdatesEnabled(true);
+    UpdateCommandState();
+}
+
+void CFormsTreeView::AttachmentsChangedHere()
+{
+    RefreshAttachments();
+    Attachments::AttachmentHost().AttachmentsChanged();
+}
+
+void CFormsTreeView::OpenAttachmentEntry(QTreeWidgetItem* entry)
+{
+    Attachments::DocumentManager& manager = Attachments::OpenReturnManager();
+    if (KindOf(entry) == EntryKind::NewAttachment) {
+        std::vector<std::string> added;
+        if (manager.AddFromDialog(&added))
+            AttachmentsChangedHere();
+        return;
+    }
+    const std::string key = AttachmentKeyOf(entry);
+    if (!key.empty())
+        Attachments::ViewAttachment(manager, key, window());
+}
+
+void CFormsTreeView::DeleteAttachmentEntries(QTreeWidgetItem* caret)
+{
+    std::vector<std::string> keys;
+    for (QTreeWidgetItem* m = tree_->GetFirstMarked(); m != nullptr; m = tree_->GetNextMarked(m)) {
+        if (KindOf(m) == EntryKind::NewAttachment) {
+            platform::MessageBox(kNewAttachmentDeleteText, "Quorin 2016", platform::MB_OK);
+            return;
+        }
+        if (const std::string key = AttachmentKeyOf(m); !key.empty())
+            keys.push_back(key);
+    }
+    if (keys.empty())
+        return;
+    const std::string question =
+        keys.size() == 1 ? "Do you wish to delete " + caret->text(0).toStdString() + "?" : kDeleteAttachmentsText;
+    if (platform::MessageBox(question, "Quorin 2016",
+                             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) !=
+        platform::IDYES)
+        return;
+    for (const std::string& key : keys)
+        Attachments::OpenReturnManager().DeleteAttachment(key);
+    AttachmentsChangedHere();
 }
 
 QTreeWidgetItem* CFormsTreeView::FindItem(const FormRec& record) const
@@ -266,7 +371,7 @@ void CFormsTreeView::SelectForm(const FormRec& record)
                     model_.records.push_back(r);
                     Explorer::Entry entry{EntryKind::Form, Explorer::FormEntryText(*host_, record.moduleIndex, id),
                                           Image::Folder, Image::OpenFolder, false,
-                                          static_cast<int>(model_.records.size()) - 1, -1};
+                                          static_cast<int>(model_.records.size()) - 1, -1, {}};
                     a = MakeItem(entry, folder, after);
                     break;
                 }
@@ -440,7 +545,7 @@ void CFormsTreeView::OnOpenCopy()
         if (KindOf(caret) == EntryKind::AttachmentsRoot)
             caret->setExpanded(!caret->isExpanded());
         else
-            platform::MessageBox(kAttachmentsNotAvailableText, "Quorin 2016", platform::MB_OK);
+            OpenAttachmentEntry(caret);
         return;
     }
     FormRec r = *record;
@@ -545,12 +650,7 @@ void CFormsTreeView::OnDeleteCopy()
         return;
     const FormRec* record = RecordOf(caret);
     if (record == nullptr) {
-        for (QTreeWidgetItem* m = tree_->GetFirstMarked(); m != nullptr; m = tree_->GetNextMarked(m)) {
-            if (KindOf(m) == EntryKind::NewAttachment) {
-                platform::MessageBox(kNewAttachmentDeleteText, "Quorin 2016", platform::MB_OK);
-                return;
-            }
-        }
+        DeleteAttachmentEntries(caret);
         return;
     }
     const FormRec q = *record;
@@ -633,9 +733,10 @@ QMenu* CFormsTreeView::MakeContextMenu(QTreeWidgetItem* item)
             add(tr("Quick Entry"), ProgramCommand::QuickEntry, true);
         return menu;
     }
-    if (kind == EntryKind::NewAttachment) {
-        add(tr("Add Attachment"), ProgramCommand::OpenCopy, true);
-        add(tr("Delete Attachment"), ProgramCommand::DeleteCopy, false);
+    if (kind == EntryKind::NewAttachment || kind == EntryKind::Attachment) {
+        const bool attachment = kind == EntryKind::Attachment;
+        add(attachment ? tr("Open Attachment") : tr("Add Attachment"), ProgramCommand::OpenCopy, true);
+        add(tr("Delete Attachment"), ProgramCommand::DeleteCopy, attachment);
         add(tr("Open Q&&A"), ProgramCommand::OpenCopyQna, false);
         return menu;
     }
@@ -660,7 +761,7 @@ platform::ui::LRESULT CFormsTreeView::WindowProc(unsigned int message, platform:
     case WindowMessage::ShowFormInTree: OnShowFormInTree(reinterpret_cast<ICalcForm*>(wParam)); return 0;
     case WindowMessage::DropVanishedCopies: DropVanishedCopies(); return 1;
     case WindowMessage::CopyTitleChanged: OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam)); return 1;
-    case WindowMessage::RefreshAttachments: return 1;
+    case WindowMessage::RefreshAttachments: RefreshAttachments(); return 1;
     case WindowMessage::OpenTreeCopy: OnOpenCopy(); return 0;
     default: return Window::WindowProc(message, wParam, lParam);
     }

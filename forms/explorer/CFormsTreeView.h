@@ -33,6 +33,7 @@ public:
     static constexpr int kRecordRole = Qt::UserRole;
     static constexpr int kKindRole = Qt::UserRole + 2;
     static constexpr int kImageRole = Qt::UserRole + 3;
+    static constexpr int kAttachmentKeyRole = Qt::UserRole + 4;
 
     // Messages of the commands.
     static constexpr const char* kCannotOpenDirectlyText =
@@ -42,8 +43,7 @@ public:
     static constexpr const char* kEnterDataFirstText =
         "You cannot open this form until you've entered data on your current form.";
     static constexpr const char* kNewAttachmentDeleteText = "You cannot delete the New Attachment item.";
-    static constexpr const char* kAttachmentsNotAvailableText =
-        "Attaching documents to a return is not available yet.";
+    static constexpr const char* kDeleteAttachmentsText = "Do you wish to delete the selected attachments?";
 
     explicit CFormsTreeView(QWidget* parent = nullptr);
     ~CFormsTreeView() override;
@@ -67,6 +67,8 @@ public:
     void OnShowFormInTree(ICalcForm* copy);
     void OnCopyTitleChanged(ICalcForm* copy);
     void UpdateCommandState();
+    // Lists the open return's attachments again under "Attachments".
+    void RefreshAttachments();
 
     // The commands on the caret entry.
     void OnOpenCopy();
@@ -82,6 +84,10 @@ public:
     // The record of an entry; null for the attachment entries.
     const FormRec* RecordOf(const QTreeWidgetItem* item) const;
     static Explorer::EntryKind KindOf(const QTreeWidgetItem* item);
+    // The attachment key of an attachment entry; empty for others.
+    static std::string AttachmentKeyOf(const QTreeWidgetItem* item);
+    // The "Attachments" entry; null before the first build.
+    QTreeWidgetItem* AttachmentsRoot() const;
 
     CFormsTreeCtrl* GetTreeCtrl() const { return tree_; }
     CExpBar* GetExplorerBar() const { return bar_; }
@@ -103,6 +109,10 @@ private:
     void OnBarCommand(int id);
     void ShowContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
     bool OpenRelatedFormsInstead(const FormRec& record);
+    void OpenAttachmentEntry(QTreeWidgetItem* entry);
+    void DeleteAttachmentEntries(QTreeWidgetItem* caret);
+    // The attachments changed here: the tree and the program's views follow.
+    void AttachmentsChangedHere();
     // Which copies of the form the tree lists against what the module holds.
     bool CopiesChanged(QTreeWidgetItem* formItem) const;
 

@@ -242,7 +242,7 @@ std::vector<Entry> CopyEntries(CTaxModuleManager& host, Tree& tree, int formReco
     return entries;
 }
 
-Tree BuildTree(CTaxModuleManager& host, const Filters& filters)
+Tree BuildTree(CTaxModuleManager& host, const Filters& filters, const std::vector<AttachmentItem>& attachments)
 {
     Tree tree;
     const bool individual = IsIndividualReturn(host);
@@ -277,7 +277,7 @@ Tree BuildTree(CTaxModuleManager& host, const Filters& filters)
         FormRec moduleRecord;
         moduleRecord.moduleIndex = static_cast<std::uint8_t>(module.index);
         const int moduleEntry = AddEntry(tree, {EntryKind::Module, module.title, Image::Folder, Image::OpenFolder,
-                                                true, AddRecord(tree, moduleRecord), -1});
+                                                true, AddRecord(tree, moduleRecord), -1, {}});
         for (int kind = 1; kind <= folders; ++kind) {
             const std::uint32_t printSet = FolderPrintSet(kind, individual);
             if (!FolderPassesFilter(printSet, filters.folder))
@@ -289,7 +289,7 @@ Tree BuildTree(CTaxModuleManager& host, const Filters& filters)
             folderRecord.category = static_cast<std::uint8_t>(kind);
             const int folderEntry = AddEntry(tree, {EntryKind::Folder, FolderTitle(kind, individual), Image::Folder,
                                                     Image::OpenFolder, false, AddRecord(tree, folderRecord),
-                                                    moduleEntry});
+                                                    moduleEntry, {}});
             for (std::uint16_t formId : ids) {
                 const bool hasCopies = module.forms->GetCopyCount(formId) > 0;
                 FormRec formRecord = folderRecord;
@@ -300,7 +300,7 @@ Tree BuildTree(CTaxModuleManager& host, const Filters& filters)
                 const int formEntry = AddEntry(
                     tree, {EntryKind::Form, FormEntryText(host, module.index, formId),
                            hasCopies ? Image::FormWithCopies : Image::Folder,
-                           hasCopies ? Image::OpenFormWithCopies : Image::OpenFolder, false, record, folderEntry});
+                           hasCopies ? Image::OpenFormWithCopies : Image::OpenFolder, false, record, folderEntry, {}});
                 for (Entry& copy : CopyEntries(host, tree, record)) {
                     copy.parent = formEntry;
                     AddEntry(tree, std::move(copy));
@@ -308,10 +308,37 @@ Tree BuildTree(CTaxModuleManager& host, const Filters& filters)
             }
         }
     }
-    const int root =
-        AddEntry(tree, {EntryKind::AttachmentsRoot, kAttachmentsText, Image::Folder, Image::OpenFolder, true, -1, -1});
-    AddEntry(tree, {EntryKind::NewAttachment, kNewAttachmentText, Image::AddCopy, Image::AddCopy, false, -1, root});
+    std::vector<Entry> under = AttachmentEntries(host, attachments);
+    const bool any = under.size() > 1;
+    const int root = AddEntry(tree, {EntryKind::AttachmentsRoot, kAttachmentsText,
+                                     any ? Image::FormWithCopies : Image::Folder,
+                                     any ? Image::OpenFormWithCopies : Image::OpenFolder, true, -1, -1, {}});
+    for (Entry& entry : under) {
+        entry.parent = root;
+        AddEntry(tree, std::move(entry));
+    }
     return tree;
+}
+
+std::vector<Entry> AttachmentEntries(CTaxModuleManager& host, const std::vector<AttachmentItem>& attachments)
+{
+    std::vector<Entry> entries;
+    for (const AttachmentItem& item : attachments) {
+        std::string text = item.title;
+        IFormManager* forms = item.copy.copyNumber != 0 ? ManagerAt(host, item.copy.moduleIndex) : nullptr;
+        if (ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(item.copy.formId, item.copy.copyNumber) : nullptr)
+            text += " - " + Forms::GetFormCopyTitle(host, copy);
+        if (text.size() > kAttachmentTextLimit) {
+            std::size_t cut = kAttachmentTextLimit;
+            // Never inside a character: its continuation bytes go with it.
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                --cut;
+            text.resize(cut);
+        }
+        entries.push_back({EntryKind::Attachment, std::move(text), Image::Copy, Image::Copy, false, -1, -1, item.key});
+    }
+    entries.push_back({EntryKind::NewAttachment, kNewAttachmentText, Image::AddCopy, Image::AddCopy, false, -1, -1, {}});
+    return entries;
 }
 
 int FindEntry(const Tree& tree, const FormRec& record)

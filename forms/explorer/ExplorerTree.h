@@ -17,7 +17,7 @@ class IFormManager;
 // builds, and the commands ask the state computed here.
 namespace Explorer {
 
-enum class EntryKind { Module, Folder, Form, Copy, AddCopy, AttachmentsRoot, NewAttachment };
+enum class EntryKind { Module, Folder, Form, Copy, AddCopy, AttachmentsRoot, NewAttachment, Attachment };
 
 // Images of the explorer's tree (the order of its image list).
 namespace Image {
@@ -40,6 +40,8 @@ struct Entry {
     bool bold = false;
     int record = -1;
     int parent = -1;
+    // The attachment's key (attachment entries only).
+    std::string attachmentKey;
 };
 
 struct Tree {
@@ -70,6 +72,8 @@ struct Filters {
 inline constexpr const char* kAttachmentsText = "Attachments";
 inline constexpr const char* kNewAttachmentText = "New Attachment";
 inline constexpr const char* kAddCopyText = "Add Copy";
+// An attachment entry's text holds at most this many bytes.
+inline constexpr std::size_t kAttachmentTextLimit = 255;
 
 // Folder kinds 1..5 (CalcModule::FolderKind): their titles and the print
 // sets that supply their forms; an individual return swaps kinds 4 and 5.
@@ -100,8 +104,23 @@ std::vector<std::uint16_t> FormsInPrintOrder(IFormManager& forms, std::uint32_t 
 // The whole tree: the active modules that pass the module filter (federal
 // first, then by title without regard to case), their folders that pass the
 // folder filter and hold forms, the forms in print order, copies and "Add
-// Copy", and the attachments root with "New Attachment" last.
-Tree BuildTree(CTaxModuleManager& host, const Filters& filters);
+// Copy", and the attachments root with the attachments and "New
+// Attachment" last.
+struct AttachmentItem;
+Tree BuildTree(CTaxModuleManager& host, const Filters& filters, const std::vector<AttachmentItem>& attachments = {});
+
+// One attachment of the return as the explorer lists it.
+struct AttachmentItem {
+    std::string key;
+    std::string title;
+    // The first form copy it is still linked to; all zero for none.
+    FormRec copy;
+};
+
+// The entries under the attachments root (parent left -1): one per
+// attachment in the given order, its title, with " - " and its copy's
+// title, cut to the limit on a whole character; then "New Attachment".
+std::vector<Entry> AttachmentEntries(CTaxModuleManager& host, const std::vector<AttachmentItem>& attachments);
 
 // The copy entries (and "Add Copy") of one form entry's record, appended to
 // the tree's records; used to refill one form after copies came or went.

@@ -77,6 +77,7 @@ bool CQuickEntry::OnInitDialog()
         return false;
     }
     formBar_->SetTitle(Forms::GetFormCopyTitle(host_, copy));
+    formBar_->UpdateAttachPicture(m_form);
     return true;
 }
 
@@ -159,6 +160,7 @@ void CQuickEntry::ShowCopy(const FormRec& copy)
     formWindow_->LoadFormLayout();
     if (ICalcForm* shown = formWindow_->GetFormCopy())
         formBar_->SetTitle(Forms::GetFormCopyTitle(host_, shown));
+    formBar_->UpdateAttachPicture(copy);
     formWindow_->viewport()->update();
 }
 
@@ -236,7 +238,11 @@ void CQuickEntry::OnBarCommand(int id)
     case CFormBar::kPreviousCopy: OnPreviousCopy(); break;
     case CFormBar::kZoomIn: OnZoomIn(); break;
     case CFormBar::kZoomOut: OnZoomOut(); break;
-    default: Forms::RunSharedFormCommand(id, *formWindow_, true); break;
+    default:
+        Forms::RunSharedFormCommand(id, *formWindow_, true);
+        if (id == CFormBar::kAttachFile)
+            formBar_->UpdateAttachPicture(formWindow_->GetFormRec());
+        break;
     }
 }
 
@@ -247,6 +253,10 @@ platform::ui::LRESULT CQuickEntry::WindowProc(unsigned int message, platform::ui
         return formWindow_->SendMessage(WindowMessage::CurrentFormRec, wParam, lParam);
     if (message == WindowMessage::ValuesChanged)
         return 0;
+    if (message == WindowMessage::RefreshAttachments) {
+        formBar_->UpdateAttachPicture(formWindow_->GetFormRec());
+        return 1;
+    }
     if (message == platform::ui::WM_COMMAND && wParam == ProgramCommand::OpenSupportingForm) {
         OnOpenSupportingForm();
         return 1;

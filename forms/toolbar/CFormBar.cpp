@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "attachments/ui/CAttachments.h"
 #include "view/controls/StripColors.h"
 
 namespace {
@@ -33,6 +34,7 @@ CFormBar::CFormBar(QWidget* parent) : QWidget(parent)
     buttons_[7] = Make(kClose, QStringLiteral("\u00D7"), tr("Close forms view"));
     buttons_[8] = Make(kZoomIn, QStringLiteral("+"), tr("View larger forms"));
     buttons_[9] = Make(kZoomOut, QStringLiteral("\u2212"), tr("View smaller forms"));
+    UpdateAttachPicture({});
     setFixedHeight(buttons_[0]->sizeHint().height() + 8);
 }
 
@@ -96,6 +98,18 @@ void CFormBar::SetZoomLevel(int level)
 {
     Button(kZoomIn)->setEnabled(level < 7);
     Button(kZoomOut)->setEnabled(level > 0);
+}
+
+void CFormBar::UpdateAttachPicture(const FormRec& copy)
+{
+    const int picture = Attachments::CopyHasAttachments(copy) ? kAttachedPicture : kAttachPicture;
+    if (picture == attachPicture_)
+        return;
+    attachPicture_ = picture;
+    QToolButton* button = Button(kAttachFile);
+    button->setText(picture == kAttachedPicture ? tr("Attach \u2713") : tr("Attach"));
+    button->setProperty("picture", picture);
+    LayOut();
 }
 
 void CFormBar::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/toolbar/CopyNavigation.h"
+#include "modules/interface/FormRec.h"
 
 class QLabel;
 class QToolButton;
@@ -26,6 +27,9 @@ public:
     static constexpr int kClose = 133;
     static constexpr int kZoomIn = 314;
     static constexpr int kZoomOut = 315;
+    // The attach button's pictures: no attachments, and some.
+    static constexpr int kAttachPicture = 320;
+    static constexpr int kAttachedPicture = 321;
     // The title's tool tip holds at most this many characters.
     static constexpr int kTitleTipLength = 79;
 
@@ -38,6 +42,10 @@ public:
     // New, Next and Previous Copy as the shown copy allows.
     void SetCopyCommands(const FormBarLogic::CopyCommands& commands);
     void SetZoomLevel(int level);
+    // The attach button shows whether the open return's attachments include
+    // any linked to the copy; its enabled state stays.
+    void UpdateAttachPicture(const FormRec& copy);
+    int AttachPicture() const { return attachPicture_; }
     QToolButton* Button(int command) const;
     QLabel* TitleLabel() const { return title_; }
 
@@ -54,4 +62,5 @@ private:
     QLabel* title_;
     QToolButton* buttons_[10] = {};
     bool showZoom_ = true;
+    int attachPicture_ = 0;
 };

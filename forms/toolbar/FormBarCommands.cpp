@@ -1,5 +1,6 @@
 #include "forms/toolbar/FormBarCommands.h"
 
+#include "attachments/ui/CAttachments.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/toolbar/CFormBar.h"
 #include "forms/window/CFormWnd.h"
@@ -67,7 +68,12 @@ bool RunSharedFormCommand(int command, CFormWnd& window, bool quickEntry)
             entry->PassCommand(CMaskedEdit::kFormInstructions);
         break;
     case CFormBar::kCalculator: platform::MessageBox(kNoCalculatorText, "Quorin 2016", platform::MB_OK); break;
-    default: platform::MessageBox(kNoAttachmentsText, "Quorin 2016", platform::MB_OK); break;
+    default: {
+        FormRec copy = window.GetFormCopy() != nullptr ? window.GetFormRec() : FormRec{};
+        copy.fieldId = 0;
+        Attachments::RunAttachmentsDialog(copy, window.window());
+        break;
+    }
     }
     return true;
 }

@@ -32,11 +32,12 @@ inline constexpr const char* kFormNotPrintableLaterText =
     "2016!";
 inline constexpr const char* kNoPrinterText = "Printing forms is not available yet.";
 inline constexpr const char* kNoCalculatorText = "The calculator is not available yet.";
-inline constexpr const char* kNoAttachmentsText = "Attaching documents to a return is not available yet.";
 
 // Runs one of the shared commands (print, instructions, calculator, attach)
 // on the window's copy: the field being typed is committed first (a refused
-// value keeps the user there and nothing runs). False for other commands.
+// value keeps the user there and nothing runs). Attach runs the Attachments
+// dialog of the copy; the host then updates its bar's picture. False for
+// other commands.
 // quickEntry picks quick entry's wording of the not-printable notice.
 bool RunSharedFormCommand(int command, CFormWnd& window, bool quickEntry);
 

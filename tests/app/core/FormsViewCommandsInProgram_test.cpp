@@ -197,7 +197,6 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
     };
     const Case cases[] = {
         {CFormBar::kCalculator, Forms::kNoCalculatorText},
-        {CFormBar::kAttachFile, Forms::kNoAttachmentsText},
         {CFormBar::kFormInstructions, "The instructions for Federal Form W-2 are not available yet."},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "attachments/pages/PageProtocol.h"
 #include "platform/core/Prompt.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/desktopdata/OpenFlags.h"
 #include "tests/attachments/pages/PagesFixture.h"
 #include "tests/modules/access/MockModuleHost.h"
 #include "tests/support/PromptScript.h"
@@ -130,6 +131,35 @@ TEST_F(StoredAttachments, AnUntickedRowDeletesOnlyItsOwnAttachment)
     EXPECT_EQ("2016 Taxes", w2->Tags()[0].name);
     EXPECT_EQ("Receipts", w2->Tags()[1].name);
     EXPECT_EQ(nullptr, manager.FindAttachment("DOCATTACH_NONE"));
+}
+
+// Edits of the pane and of the review are the user's typing: a save of the
+// return file, with no other attachment work, keeps them.
+TEST_F(StoredAttachments, EditsReachTheReturnFileWithItsNextSave)
+{
+    Import({"scan.png", "w2.pdf"});
+    RecordingHost host;
+    EXPECT_EQ("", AnswerPaneCall(manager, "saveTitle", "DOCATTACH_SCAN\tScan of W-2"));
+    EXPECT_EQ("", AnswerPaneCall(manager, "saveNotes", "DOCATTACH_SCAN\tfront"));
+    EXPECT_EQ("", AnswerPaneCall(manager, "saveTag", "DOCATTACH_SCAN\tReceipts"));
+    Attachments::UpdateFromReview(manager, {"DOCATTACH_W2", "true", "W-2 Acme", "from work", "Wages"});
+    ASSERT_EQ(1, store.Save());
+
+    Tax::DesktopDataManager reopened;
+    ASSERT_EQ(1, reopened.Open((folder / "Return.qa6").string(), Tax::OpenFlags::OpenReadWrite));
+    Attachments::DocumentManager read(&reopened, nullptr, "pages-reopened.mf", false);
+    read.LoadAttachments();
+    const Attachments::ImageAttachment* scan = read.FindAttachment("DOCATTACH_SCAN");
+    ASSERT_NE(nullptr, scan);
+    EXPECT_EQ("Scan of W-2", scan->title);
+    EXPECT_EQ("front", scan->description);
+    EXPECT_TRUE(read.HasTag("DOCATTACH_SCAN", "Receipts"));
+    const Attachments::ImageAttachment* w2 = read.FindAttachment("DOCATTACH_W2");
+    ASSERT_NE(nullptr, w2);
+    EXPECT_EQ("W-2 Acme", w2->title);
+    EXPECT_EQ("from work", w2->description);
+    EXPECT_TRUE(read.HasTag("DOCATTACH_W2", "Wages"));
+    reopened.Close(true);
 }
 
 TEST_F(StoredAttachments, DeletingFromThePaneAsksAndRebuildsThePane)

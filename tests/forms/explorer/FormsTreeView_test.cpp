@@ -9,6 +9,7 @@
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
+#include "attachments/ui/CAttachments.h"
 #include "forms/explorer/CExpBar.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
 #include "forms/explorer/CFormsTreeView.h"
@@ -18,6 +19,9 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "foundation/constants/WindowMessages.h"
+#include "html/browser/CTaxBrowserDlg.h"
+#include "tests/attachments/ui/AttachmentsFixture.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -331,6 +335,127 @@ TEST(ExplorerBarLayout, TheCloseButtonStaysOnTopOfTheCombosInANarrowExplorer)
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(bar.OpenButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::white));
+}
+
+// The Attachments branch lists the open return's documents ("title - copy
+// title" for one linked to a copy), opens them in the viewer or through the
+// desktop, adds from New Attachment, deletes after the question, and is read
+// again when the views are told the attachments changed.
+TEST(FormsTreeAttachments, TheBranchListsOpensAddsAndDeletesTheReturnsDocuments)
+{
+    TestSupport::EnsureQtApplication();
+    AttachmentsTest::OpenReturn open;
+    std::vector<std::string> added;
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Add Attachment", {open.Picture("scan.png"), open.File("w2.pdf", "%PDF-1.4 w2")});
+        ASSERT_TRUE(open.manager.AddFromDialog(&added));
+    }
+    open.manager.AddAssociationAndSave("DOCATTACH_SCAN", "Form 1040", "FEDERAL", {}, {}, "USF1040",
+                                       open.form1040.copyNumber, 0);
+    CFormsTreeView view;
+    view.SetModuleHost(&open.r.host);
+    view.resize(400, 600);
+    view.show();
+    view.BuildTree(true);
+    CFormsTreeCtrl& tree = *view.GetTreeCtrl();
+    QTreeWidgetItem* root = view.AttachmentsRoot();
+    ASSERT_NE(root, nullptr);
+    root->setExpanded(true);
+    auto texts = [&] {
+        std::vector<std::string> under;
+        for (int i = 0; i < root->childCount(); ++i)
+            under.push_back(root->child(i)->text(0).toStdString());
+        return under;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"scan - Federal Form 1040 - Untitled copy", "w2", "New Attachment"}));
+    EXPECT_EQ(root->data(0, CFormsTreeView::kImageRole).toInt(), Explorer::Image::FormWithCopies);
+    auto select = [&](int row) {
+        tree.ClearMarksExcept(nullptr);
+        tree.SetCaret(root->child(row));
+    };
+
+    select(0);
+    {
+        const std::unique_ptr<QMenu> menu(view.MakeContextMenu(root->child(0)));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 3);
+        EXPECT_EQ(menu->actions()[0]->text(), "Open Attachment");
+        EXPECT_EQ(menu->actions()[1]->text(), "Delete Attachment");
+        EXPECT_TRUE(menu->actions()[1]->isEnabled());
+        EXPECT_FALSE(menu->actions()[2]->isEnabled());
+    }
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("AttachmentViewer", platform::IDCANCEL, [](platform::ui::Dialog& viewer) {
+            EXPECT_EQ(viewer.windowTitle().toStdString(), "scan");
+        });
+        view.OnOpenCopy();
+    }
+    select(1);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectOpen(open.manager.GetTempPath("DOCATTACH_W2"));
+        view.OnOpenCopy();
+    }
+
+    // New Attachment adds, unlinked.
+    select(2);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Add Attachment", {open.File("receipt.pdf", "%PDF-1.4 receipt")});
+        view.OnOpenCopy();
+    }
+    EXPECT_EQ(texts(), (std::vector<std::string>{"receipt", "scan - Federal Form 1040 - Untitled copy", "w2", "New Attachment"}));
+    EXPECT_EQ(open.host.changes, 1);
+
+    // New Attachment among the marked entries refuses the whole deletion.
+    select(2);
+    tree.SetItemMark(root->child(3), true);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(CFormsTreeView::kNewAttachmentDeleteText, platform::IDOK);
+        view.OnDeleteCopy();
+    }
+    select(2);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Do you wish to delete w2?", platform::IDNO);
+        view.OnDeleteCopy();
+    }
+    EXPECT_EQ(root->childCount(), 4);
+    const std::string w2Copy = open.manager.GetTempPath("DOCATTACH_W2");
+    ASSERT_TRUE(std::filesystem::exists(w2Copy)) << "written for the desktop";
+    select(0);
+    tree.SetItemMark(root->child(2), true);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(CFormsTreeView::kDeleteAttachmentsText, platform::IDYES);
+        view.OnDeleteCopy();
+    }
+    EXPECT_EQ(texts(), (std::vector<std::string>{"scan - Federal Form 1040 - Untitled copy", "New Attachment"}));
+    EXPECT_FALSE(open.r.store.KeyExists("DOCATTACH_W2"));
+    EXPECT_FALSE(open.r.store.KeyExists("DOCATTACH_RECEIPT"));
+    EXPECT_FALSE(std::filesystem::exists(w2Copy));
+    EXPECT_EQ(open.host.changes, 2);
+
+    // A change made elsewhere shows once the views are told.
+    open.manager.DeleteAttachment("DOCATTACH_SCAN");
+    open.manager.AddAttachmentRecord("DOCATTACH_LONG", std::string(300, 'x') + "\u00e9", "");
+    open.manager.AddAttachmentRecord("DOCATTACH_ACCENTS", std::string(254, 'a') + "\u00e9\u00e9", "");
+    view.SendMessage(WindowMessage::RefreshAttachments, 0, 0);
+    const std::vector<std::string> after = texts();
+    ASSERT_EQ(after.size(), 3u);
+    // Cut to 255 bytes, never inside a character.
+    EXPECT_EQ(after[0], std::string(254, 'a'));
+    EXPECT_EQ(after[1], std::string(255, 'x'));
+    EXPECT_EQ(after[2], "New Attachment");
+
+    open.manager.DeleteAttachment("DOCATTACH_LONG");
+    open.manager.DeleteAttachment("DOCATTACH_ACCENTS");
+    view.SendMessage(WindowMessage::RefreshAttachments, 0, 0);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"New Attachment"}));
+    EXPECT_EQ(root->data(0, CFormsTreeView::kImageRole).toInt(), Explorer::Image::Folder);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "attachments/ui/CAttachments.h"
 #include "forms/quickentry/CQuickEntry.h"
 #include "forms/quickentry/W2StateWageCheck.h"
 #include "forms/supporting/SupportingFormDialogs.h"
@@ -14,7 +15,10 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "foundation/constants/WindowMessages.h"
+#include "tests/attachments/ui/AttachmentsFixture.h"
 #include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/support/DialogScript.h"
 #include "platform/ui/StandardIds.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -210,6 +214,38 @@ TEST_F(QuickEntryTest, AChildFormGoesUnderTheShownCopyAsFarAsItMayHoldMore)
     }
     EXPECT_EQ(forms->GetChildCopiesOf(w2, w2c), 1);
     Forms::SetFormOpener(previous);
+}
+
+// Attach on quick entry's bar: the Attachments dialog of the copy shown,
+// and the bar's picture follows the copy's attachments, also when they
+// change elsewhere (0x83D).
+TEST(QuickEntryAttachments, AttachListsTheCopysDocumentsAndThePictureFollows)
+{
+    TestSupport::EnsureQtApplication();
+    AttachmentsTest::OpenReturn open;
+    CQuickEntry dialog(open.r.host);
+    dialog.m_form = open.form1040;
+    ASSERT_TRUE(dialog.Create());
+    CFormBar* bar = dialog.GetFormBar();
+    EXPECT_EQ(CFormBar::kAttachPicture, bar->AttachPicture());
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CAttachments>(platform::IDCANCEL, [&](CAttachments& attachments) {
+            EXPECT_EQ("Attachments - Form 1040", attachments.windowTitle().toStdString());
+            TestSupport::PromptScript prompts;
+            prompts.ExpectFiles("Add Attachment", {open.Picture("scan.png")});
+            attachments.Button(CAttachments::kAddButton)->click();
+        });
+        bar->Button(CFormBar::kAttachFile)->click();
+    }
+    EXPECT_EQ(CFormBar::kAttachedPicture, bar->AttachPicture());
+    EXPECT_EQ(1, open.host.changes);
+    ASSERT_NE(nullptr, open.manager.FindAttachment("DOCATTACH_SCAN"));
+
+    open.manager.DeleteAttachment("DOCATTACH_SCAN");
+    dialog.SendMessage(WindowMessage::RefreshAttachments, 0, 0);
+    EXPECT_EQ(CFormBar::kAttachPicture, bar->AttachPicture());
+    dialog.OnCancel();
 }
 
 }  // namespace
