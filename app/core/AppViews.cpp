@@ -543,11 +543,9 @@ void AppViews::OnForms()
 
 void AppViews::OnDocumentManager()
 {
-    // A cancelled save question leaves the user where he was.
-    if (!ShowClientManager(false, TaxApp::ClientManagerTab::Documents)) return;
-    platform::MessageBox("The Document Manager window, which lists the attachments of every client's return, is not "
-                         "available yet in this version of the program.",
-                         app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+    // The tab holds the Document Manager; a cancelled save question leaves
+    // the user where he was.
+    ShowClientManager(false, TaxApp::ClientManagerTab::Documents);
 }
 
 // --- small text operations ---

@@ -82,7 +82,8 @@ public:
 
 private:
     void OnForms();
-    // Preparer > Document Manager: the client manager on its documents tab.
+    // Preparer > Document Manager: the client manager on its documents tab,
+    // which holds the Document Manager window.
     void OnDocumentManager();
     void SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& makeView, bool toClientManager,
                       bool toReport);

@@ -8,6 +8,7 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramAttachments.h"
 #include "app/core/ProgramDocumentServices.h"
+#include "app/core/ProgramDocManager.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramEfileButtons.h"
 #include "app/core/ProgramPageRequests.h"
@@ -182,6 +183,8 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     // The documents kept in the return reach the document, the views and
     // the panes through the program.
     ProgramAttachments::Install();
+    // The Document Manager reaches the practice's clients through the program.
+    ProgramDocManager::Install();
 }
 
 void Install(CTaxApp& app, FrameMaker makeFrame)

@@ -1,9 +1,12 @@
 #include "app/frame/CClientManager.h"
 
 #include <QLabel>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "app/frame/CMainFrame.h"
+#include "attachments/docmanager/CDocManagerWnd.h"
+#include "attachments/docmanager/DocManager.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "platform/ui/Application.h"
@@ -51,6 +54,18 @@ std::string CClientManager::GetText() const
 
 void CClientManager::Refresh()
 {
+    const bool documents = subView_ == kDocuments;
+    if (documents && docManager_ == nullptr) {
+        documentsTab_ = new QWidget(this);
+        auto* tabLayout = new QVBoxLayout(documentsTab_);
+        tabLayout->setContentsMargins(0, 0, 0, 0);
+        docManager_ = new CDocManagerWnd(documentsTab_);
+        tabLayout->addWidget(Attachments::MakeDocManagerToolbar(*docManager_, documentsTab_));
+        tabLayout->addWidget(docManager_, 1);
+        layout()->addWidget(documentsTab_);
+    }
+    label_->setVisible(!documents);
+    if (documentsTab_ != nullptr) documentsTab_->setVisible(documents);
     std::string text = TabName(subView_);
     if (masterKind_ == 1)
         text += "\nMaster forms, page " + std::to_string(masterPage_);

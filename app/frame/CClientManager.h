@@ -1,4 +1,6 @@
-// The client manager view: the template's first view. A placeholder until the client list is built.
+// The client manager view: the template's first view. A placeholder until
+// the client list is built, but for its Documents tab, which holds the
+// Document Manager window.
 #pragma once
 
 #include <vector>
@@ -6,6 +8,7 @@
 #include "platform/ui/View.h"
 #include "practice/services/PracticeRecords.h"
 
+class CDocManagerWnd;
 class QLabel;
 
 class CClientManager : public platform::ui::View {
@@ -32,6 +35,9 @@ public:
     int GetMasterKind() const { return masterKind_; }
     int GetMasterPage() const { return masterPage_; }
     std::string GetText() const;
+    // The Document Manager of the Documents tab: made the first time the tab
+    // is shown (its pane loads the web engine), null before.
+    CDocManagerWnd* GetDocManager() const { return docManager_; }
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -50,6 +56,8 @@ private:
     void Refresh();
 
     QLabel* label_;
+    QWidget* documentsTab_ = nullptr;
+    CDocManagerWnd* docManager_ = nullptr;
     int subView_ = kClients;
     std::vector<Tax::PracticeClient> selected_;
     int masterKind_ = -1;

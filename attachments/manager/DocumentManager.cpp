@@ -357,7 +357,8 @@ void DocumentManager::DeleteAttachment(const std::string& key)
     }
     RemoveRecord(key);
     if (!tempPath.empty()) {
-        Misc::RemoveFromTempLists(FileNameOf(tempPath));
+        if (tempFolder.empty())
+            Misc::RemoveFromTempLists(FileNameOf(tempPath));
         std::error_code error;
         std::filesystem::remove(tempPath, error);
     }
@@ -382,8 +383,9 @@ std::string DocumentManager::GetTempPath(const std::string& key) const
     const std::string name = PlainStoredName(attachment->Details().front().storedFileName);
     if (name.empty())
         return {};
-    std::string folder;
-    Misc::GetTempDirectory(folder);
+    std::string folder = tempFolder;
+    if (folder.empty())
+        Misc::GetTempDirectory(folder);
     return folder + name;
 }
 
@@ -438,7 +440,7 @@ bool DocumentManager::extractAttachment(const std::string& key)
     bool alreadyThere = false;
     // A viewer's copy is made again from the return whenever it is lost.
     const bool written = WriteFile(store, key, path, false, alreadyThere);
-    if (written && !alreadyThere)
+    if (written && !alreadyThere && tempFolder.empty())
         Misc::AppendTempListLine(manifest, FileNameOf(path));
     return written;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attachments/manager/ImageManager.h"
@@ -123,6 +124,11 @@ public:
     // for its type; a type the import filter does not name is offered Save
     // As instead. Nothing without a record.
     void OpenAttachment(const std::string& key);
+    // Viewers' copies go into this folder (ending in '/', private, made by
+    // the caller) instead of the temporary folder; they are then listed in
+    // no manifest, the folder's owner sweeping it. Empty: the temporary
+    // folder.
+    void SetTempFolder(std::string folder) { tempFolder = std::move(folder); }
     // Lists a file of the temporary folder to go with the manager (tracking).
     void RecordTempFile(const std::string& fileName);
     // Deletes the files listed to go with the manager now (tracking), as
@@ -146,6 +152,7 @@ private:
     Tax::DesktopDataManager* store;
     std::string manifest;
     bool trackTempFiles;
+    std::string tempFolder;
 };
 
 }  // namespace Attachments

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+
+#include "attachments/docmanager/CDocManagerWnd.h"
 #include "foundation/constants/WindowMessages.h"
 #include "tests/app/frame/FrameFixture.h"
 
@@ -28,6 +31,26 @@ TEST_F(ClientManagerTest, TabMessagesSelectTheTabAndRetitleTheFrame)
         EXPECT_EQ(manager->GetSubView(), tab);
         EXPECT_EQ(frame->GetTitle(), CMainFrame::ClientManagerTitle(tab)) << tab;
     }
+}
+
+// The Documents tab holds the Document Manager (made when first shown);
+// the other tabs hide it again.
+TEST_F(ClientManagerTest, TheDocumentsTabShowsTheDocumentManager)
+{
+    CMainFrame* frame = Open();
+    auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetDocManager(), nullptr);
+
+    manager->SendMessage(WindowMessage::ShowClientTab, CClientManager::kDocuments);
+    CDocManagerWnd* documents = manager->GetDocManager();
+    ASSERT_NE(documents, nullptr);
+    EXPECT_TRUE(documents->isVisibleTo(manager));
+    EXPECT_NE(documents->Tree(), nullptr);
+
+    manager->SendMessage(WindowMessage::ShowClientTab, CClientManager::kClients);
+    EXPECT_EQ(manager->GetDocManager(), documents);
+    EXPECT_FALSE(documents->isVisibleTo(manager));
 }
 
 TEST_F(ClientManagerTest, MasterDataRequestsAreKept)
