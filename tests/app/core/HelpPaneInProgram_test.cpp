@@ -93,6 +93,27 @@ TEST_F(HelpPaneInTheProgram, TheFirstQuestionsLinksShowInThePaneWhichFollowsTheI
     EXPECT_TRUE(WaitForPaneAt("IV_USInterview_FILINGSTATUS")) << Pane()->PageText();
 }
 
+// The pane is narrow: its open panel shows no bullets or indents, wraps its
+// long texts inside the pane and leaves the answer search's box the width
+// its Go button does not take; the open panel's tab looks unlike a closed one.
+TEST_F(HelpPaneInTheProgram, TheOpenPanelFitsThePaneAndItsSearchBoxTakesTheWidth)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    const auto number = [&](const std::string& script) { return std::stod("0" + PaneScript("String(" + script + ")")); };
+    const double list = number("document.getElementById('help_content').getBoundingClientRect().width");
+    const double box = number("document.getElementById('txtSearchInput').getBoundingClientRect().width");
+    const double go = number("document.getElementById('askBtn').getBoundingClientRect().width");
+    ASSERT_GT(list, 100);
+    EXPECT_GT(box + go, list * 0.8) << "the search box is squeezed: " << box << " of " << list;
+    EXPECT_EQ("none", PaneScript("getComputedStyle(document.querySelector('#help_content > li')).listStyleType"));
+    EXPECT_LE(number("document.documentElement.scrollWidth"), number("document.documentElement.clientWidth"))
+        << "a text of the pane reaches past its edge";
+    EXPECT_NE(PaneScript("getComputedStyle(document.getElementById('help_tab')).backgroundColor"),
+              PaneScript("getComputedStyle(document.getElementById('tools_tab')).backgroundColor"));
+}
+
 TEST_F(HelpPaneInTheProgram, ThePanesTopicsAssistantOpensTheTopicList)
 {
     NewReturn();
