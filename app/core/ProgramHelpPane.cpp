@@ -3,18 +3,22 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
-#include "foundation/constants/CommandIds.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
+#include "forms/supporting/SupportingForms.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "help/learnmore/HelpLinkSeam.h"
 #include "help/navpane/CHelpNavView.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/CHelpCenterDlg.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/navigation/SiteMap.h"
+#include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/access/ModuleDesktop.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
@@ -90,6 +94,16 @@ public:
     {
         CTaxApp* app = LiveApp();
         return app != nullptr && app->IsPrepOnline();
+    }
+    std::string CurrentPageTitle() override
+    {
+        CTaxApp* app = LiveApp();
+        auto* view = app != nullptr ? dynamic_cast<CTaxView*>(app->Views().GetActiveView()) : nullptr;
+        const QRMLInterview* page = view != nullptr ? view->PageHost().Model() : nullptr;
+        if (page == nullptr) return {};
+        ICalcForm* copy = ModuleDesktop::GetFormCopy(&theModuleManager, page->CurrentFormRec());
+        const std::string title = Forms::GetFormCopyPageTitle(page->WrittenPage(), copy);
+        return title.empty() ? title : CBookmarkMgr(theModuleManager, theInterviewManager).MakeUniqueName(title);
     }
 
 private:

@@ -20,7 +20,10 @@
 #include "forms/overrides/CInterviewOverrideDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "help/navpane/CHelpNavView.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
 #include "modules/access/FormLocator.h"
 #include "modules/interface/ICalcField.h"
@@ -112,6 +115,28 @@ TEST_F(HelpPaneInTheProgram, TheOpenPanelFitsThePaneAndItsSearchBoxTakesTheWidth
         << "a text of the pane reaches past its edge";
     EXPECT_NE(PaneScript("getComputedStyle(document.getElementById('help_tab')).backgroundColor"),
               PaneScript("getComputedStyle(document.getElementById('tools_tab')).backgroundColor"));
+}
+
+// The pane's page asks for the title of the interview page on screen: the
+// question's title, unique among the return's bookmarks; none while the
+// forms view is on screen.
+TEST_F(HelpPaneInTheProgram, ThePanesTitleIsTheQuestionsUniqueAmongTheBookmarks)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    ASSERT_TRUE(WaitForPage(1));
+    EXPECT_EQ("Lets start with you", PaneScript("window.external.CTB_GetTitle()")) << "quotes removed";
+    CBookmarkMgr bookmarks(theModuleManager, theInterviewManager);
+    ASSERT_NE(0, bookmarks.AddBookmark("Lets start with you", "IV_USInterview_Step1", "", FormRec{}));
+    EXPECT_EQ("Lets start with you 2", PaneScript("window.external.CTB_GetTitle()"));
+
+    // The pane stays while the forms view is on screen.
+    CTaxBrowser& pane = *Pane()->Browser();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
+    EXPECT_EQ("", BrowserTest::RunScript(pane, "window.external.CTB_GetTitle()").toString().toStdString());
 }
 
 TEST_F(HelpPaneInTheProgram, ThePanesTopicsAssistantOpensTheTopicList)
