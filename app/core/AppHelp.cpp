@@ -17,11 +17,11 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscTextStates.h"
+#include "help/center/HelpCenter.h"
 #include "help/context/HelpContext.h"
 #include "help/sysinfo/SystemFacts.h"
 #include "help/tips/CPrepTipDlg.h"
-#include "html/browser/BrowserServices.h"
-#include "html/browser/CHelpCenterDlg.h"
 #include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/navigation/SiteMap.h"
@@ -30,7 +30,9 @@
 #include "modules/access/ModuleAccess.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/ProductInfo.h"
 #include "modules/interface/FormRec.h"
 #include "modules/interface/IFormManager.h"
 #include "platform/core/Folders.h"
@@ -46,6 +48,9 @@
 namespace {
 
 constexpr std::size_t kTopicBufferSize = 255;
+// The glossaries' topics in the federal instructions.
+constexpr const char* kGlossaryTopic = "glossary";
+constexpr const char* kSpanishGlossaryTopic = "englishtospanishglossary";
 
 void NotAvailable(const std::string& what)
 {
@@ -105,9 +110,112 @@ constexpr HelpItem kHelpItems[] = {
 
 }  // namespace
 
-AppHelp::AppHelp(CTaxApp& app) : app_(app) {}
+// What the help center asks of the program: the open return's books,
+// states and edition, the forms view, the update check, the help context
+// of what is on screen.
+class AppHelp::CenterHost final : public HelpCenter::IHelpCenterHost {
+public:
+    explicit CenterHost(AppHelp& help) : help_(help) {}
 
-AppHelp::~AppHelp() = default;
+    QWidget* Owner() override
+    {
+        platform::ui::FrameWindow* main = help_.app_.GetMainWnd();
+        QWidget* front = QApplication::activeModalWidget();
+        return front != nullptr ? front : (main != nullptr ? main->GetWidget() : nullptr);
+    }
+    std::string ModulePrefix() override
+    {
+        // Another return type's instructions come from that type's books.
+        if (help_.helpMemory_.returnType != 0) {
+            Tax::ProductInfo other;
+            other.setReturnType(help_.helpMemory_.returnType);
+            return other.getModulePrefix();
+        }
+        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+        return product != nullptr ? product->getModulePrefix() : std::string();
+    }
+    bool HasGuidance() override { return help_.app_.HasGuidance(); }
+    bool IsFreeEdition() override
+    {
+        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+        return product != nullptr && product->isEdition(12);
+    }
+    bool ProgramHelpSwitchedOff() override
+    {
+        return theModuleManager.GetDisabledFeatures()->isFeatureDisabled("PROGRAMHELP");
+    }
+    std::vector<State> States() override
+    {
+        std::vector<State> states;
+        for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
+            CTaxModule* module = theModuleManager.GetModuleAt(i);
+            if (module == nullptr || !module->IsStateModule()) continue;
+            State state;
+            state.code = module->GetName().c_str();
+            Misc::StateAbbreviationToName(state.title, state.code.c_str());
+            if (state.title.empty()) state.title = state.code;
+            state.active = module->IsActive() != 0;
+            states.push_back(std::move(state));
+        }
+        return states;
+    }
+    void OpenTaxForm(const HelpLinks::TaxFormLink& form) override
+    {
+        CTaxModule* module = form.module == "US" ? theModuleManager.GetFederalModule()
+                                                 : theModuleManager.FindModule(form.module.c_str());
+        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+        if (forms == nullptr) return;
+        FormRec copy;
+        copy.formId = forms->GetFormId(form.form.c_str());
+        if (copy.formId == 0 || form.copy <= 0) return;
+        copy.copyNumber = static_cast<std::uint16_t>(form.copy);
+        copy.moduleIndex = static_cast<std::uint8_t>(
+            forms->IsFederal() != 0 ? 1 : theModuleManager.GetModuleIndex(module->GetName().c_str()));
+        help_.app_.Views().OpenForm(copy, true, 0, false);
+    }
+    void CheckForUpdates() override { help_.app_.Online().CheckForUpdates(); }
+    void RunPrepFeature(const std::string& name) override
+    {
+        NotAvailable("The report \"" + name + "\"");
+    }
+    void CountGuidanceView() override
+    {
+        InterfaceStats::Increment(&theDataManager, InterfaceStats::GuidanceCommands);
+    }
+    void RefreshHelpContext() override
+    {
+        // The books stay those of the return type the help was asked for.
+        const int returnType = help_.helpMemory_.returnType;
+        if (help_.RememberHelpContext({})) help_.PublishHelpContext();
+        help_.helpMemory_.returnType = returnType;
+    }
+    std::string SystemInformationPage() override
+    {
+        return SysInfo::BuildSystemInformationPage(theModuleManager.GetProductInfo());
+    }
+
+private:
+    AppHelp& help_;
+};
+
+AppHelp::AppHelp(CTaxApp& app) : app_(app), centerHost_(std::make_unique<CenterHost>(*this))
+{
+    HelpCenter::SetHost(centerHost_.get());
+}
+
+AppHelp::~AppHelp()
+{
+    HelpCenter::Close();
+    HelpCenter::SetHost(nullptr);
+}
+
+void AppHelp::PublishHelpContext()
+{
+    HelpContext::SetProgramHelpTopic(helpMemory_.programTopic);
+    HelpContext::SetHelpContext(helpMemory_.book, helpMemory_.topic);
+    HelpContext::SetTaxGuideTopic(helpMemory_.secondTopic);
+    HelpContext::SetGuidanceLink(helpMemory_.guidanceLink);
+}
 
 // --- the help context ---
 
@@ -212,7 +320,8 @@ bool AppHelp::RememberHelpContext(const std::string& instructionsTopic)
 
 void AppHelp::ShowProgramHelp()
 {
-    OpenProgramTopics(app_.GetMainWnd(), helpMemory_.programTopic);
+    PublishHelpContext();
+    HelpCenter::ShowProgramHelp();
 }
 
 void AppHelp::OnProgramHelp()
@@ -221,22 +330,28 @@ void AppHelp::OnProgramHelp()
     ShowProgramHelp();
 }
 
+// The glossaries are pages of the federal instructions.
 void AppHelp::OnTaxGlossary()
 {
-    if (!RememberHelpContext("Tax Glossary")) return;
-    NotAvailable("The Tax Glossary");
+    if (!RememberHelpContext(kGlossaryTopic)) return;
+    helpMemory_.book = HelpContext::kFederalInstructions;
+    PublishHelpContext();
+    HelpCenter::ShowInstructions();
 }
 
 void AppHelp::OnSpanishGlossary()
 {
-    if (!RememberHelpContext("EnglishSpanish")) return;
-    NotAvailable("The Spanish Tax Glossary");
+    if (!RememberHelpContext(kSpanishGlossaryTopic)) return;
+    helpMemory_.book = HelpContext::kFederalInstructions;
+    PublishHelpContext();
+    HelpCenter::ShowInstructions();
 }
 
 void AppHelp::OnGuidanceHelp()
 {
     if (!app_.HasGuidance() || !RememberHelpContext({})) return;
-    HtmlBrowser::BrowserServices().HandleHelpLink(helpMemory_.guidanceLink);
+    PublishHelpContext();
+    HelpCenter::ShowGuidance();
 }
 
 void AppHelp::OnHelpPage(platform::ui::CommandId id)
@@ -244,7 +359,7 @@ void AppHelp::OnHelpPage(platform::ui::CommandId id)
     for (const HelpItem& item : kHelpItems) {
         if (item.id != id) continue;
         if (item.link != nullptr)
-            HtmlBrowser::BrowserServices().HandleHelpLink(item.link);
+            HelpCenter::ShowHelpLink(item.link);
         else
             NotAvailable(item.what);
         return;
@@ -293,8 +408,8 @@ void AppHelp::OnFormInstructions()
 void AppHelp::OpenInstructions()
 {
     InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
-    // The help window that shows instruction books is not built yet.
-    NotAvailable("The help window with the form instructions");
+    PublishHelpContext();
+    HelpCenter::ShowInstructions();
 }
 
 void AppHelp::ShowFormInstructionsForType(int returnType)
@@ -432,7 +547,9 @@ std::string& AppHelp::GetDefaultHelpTopic(std::string& out)
 
 void AppHelp::OnHelpSearch()
 {
-    CHelpCenterDlg::Open(app_.GetMainWnd());
+    if (!RememberHelpContext({})) return;
+    PublishHelpContext();
+    HelpCenter::ShowHelpSearch();
 }
 
 void AppHelp::OnHelpTopics()

@@ -79,7 +79,12 @@ private:
     void OnHelpSearch();
     void OnHelpTopics();
 
+    // The remembered help context handed to the help center.
+    void PublishHelpContext();
+
+    class CenterHost;
     CTaxApp& app_;
     HelpContext::HelpMemory helpMemory_;
+    std::unique_ptr<CenterHost> centerHost_;
     std::unique_ptr<PageStyleSheets> pageStyleSheets_;
 };

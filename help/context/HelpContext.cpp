@@ -149,4 +149,31 @@ std::string GuidanceLink(const std::string& topic)
     return "topic:GUIDANCE/" + (topic.empty() ? std::string(kDefaultTopic) : topic);
 }
 
+HelpState& State()
+{
+    static HelpState state;
+    return state;
+}
+
+void SetHelpContext(const std::string& book, const std::string& topic)
+{
+    State().instructionsBook = InstructionsBook(book);
+    State().instructionsTopic = topic;
+}
+
+void SetProgramHelpTopic(const std::string& topic)
+{
+    State().programTopic = topic;
+}
+
+void SetTaxGuideTopic(const std::string& topic)
+{
+    State().taxGuideTopic = topic;
+}
+
+void SetGuidanceLink(const std::string& link)
+{
+    State().guidanceLink = link;
+}
+
 }  // namespace HelpContext

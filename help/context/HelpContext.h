@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "help/search/HelpSearch.h"
+
 namespace HelpContext {
 
 // The topic of a dialog class in front of the main window; empty for a
@@ -68,5 +70,26 @@ struct HelpMemory {
     // return's); another type's book, for the instructions window to load.
     int returnType = 0;
 };
+
+// The help the program remembers between a command and the help center,
+// one for the process, never saved. All texts start empty.
+struct HelpState {
+    std::string instructionsBook;
+    std::string instructionsTopic;
+    std::string programTopic;
+    std::string taxGuideTopic;
+    std::string guidanceLink;
+    // The search dialog's text, options and results, shown again at the next search.
+    HelpSearch::SearchState search;
+    // On only while a chosen search result is being opened: its words are marked.
+    bool highlight = false;
+};
+HelpState& State();
+
+// Stores the instructions book as InstructionsBook gives it, the topic unchanged.
+void SetHelpContext(const std::string& book, const std::string& topic);
+void SetProgramHelpTopic(const std::string& topic);
+void SetTaxGuideTopic(const std::string& topic);
+void SetGuidanceLink(const std::string& link);
 
 }  // namespace HelpContext

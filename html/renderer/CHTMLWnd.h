@@ -163,6 +163,8 @@ public:
     const std::string& DocumentTitle() const { return title_; }
     const std::string& BookTitle() const { return bookTitle_; }
     const std::string& TopicPage() const { return topicPage_; }
+    // The topic data file of the page shown; empty when the page came from elsewhere.
+    const std::string& DataFile() const { return dataFile_; }
     // The page's text, line by line (Ctrl+A then Ctrl+C copies it).
     std::string CopyText() const;
     bool AllSelected() const { return allSelected_; }

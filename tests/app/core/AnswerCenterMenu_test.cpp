@@ -1,5 +1,6 @@
-// Help > Search in the running program: the real main window, started the way
-// the program starts, opens the answer center, an HTML dialog with its page.
+// The answer center in the running program: the real main window, started
+// the way the program starts, opens it (as the help pane's links do) with its
+// page; Help > Search is the help search, not the answer center.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include "app/frame/CMainFrame.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/browser/BrowserEngine.h"
+#include "help/search/CHelpSearchDlg.h"
 #include "html/browser/CHelpCenterDlg.h"
 #include "html/browser/CTaxBrowser.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -26,6 +28,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -78,7 +81,7 @@ protected:
     std::unique_ptr<CTaxApp> app;
 };
 
-TEST_F(AnswerCenterMenu, HelpSearchOpensTheAnswerCenterWithItsPage)
+TEST_F(AnswerCenterMenu, TheAnswerCenterOpensWithItsPageAndHelpSearchLeavesItAlone)
 {
     ASSERT_TRUE(app->InitInstance());
     auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
@@ -88,11 +91,23 @@ TEST_F(AnswerCenterMenu, HelpSearchOpensTheAnswerCenterWithItsPage)
     // The main window is up before the engine is: no browser has been made.
     EXPECT_FALSE(HtmlBrowser::EngineLoaded());
 
-    // The user picks Help > Search from the main window's menu.
+    // Help > Search is the help search of the help books (answered here
+    // with Cancel), never the answer center.
     QAction* search = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::HelpSearch);
     ASSERT_NE(search, nullptr) << "Help > Search";
     EXPECT_EQ(search->text().toStdString(), "&Search...");
-    search->trigger();
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CHelpSearchDlg>(platform::IDCANCEL);
+        search->trigger();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_EQ(CHelpCenterDlg::Current(), nullptr);
+
+    // The answer center, opened over the main window as the help pane opens it.
+    ASSERT_NE(CHelpCenterDlg::Open(frame), nullptr);
     ASSERT_TRUE(BrowserTest::WaitFor([] { return CHelpCenterDlg::Current() != nullptr; }, 5000))
         << "no answer center";
     CHelpCenterDlg* center = CHelpCenterDlg::Current();
@@ -113,7 +128,7 @@ TEST_F(AnswerCenterMenu, HelpSearchOpensTheAnswerCenterWithItsPage)
         << HtmlBrowser::EngineLibraryPath();
 
     // Asked again, the one answer center comes to the front.
-    search->trigger();
+    CHelpCenterDlg::Open(frame);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(CHelpCenterDlg::Current(), center);

@@ -1,7 +1,7 @@
 // The Help menu, About and Options on the real main window, offscreen: each
-// help command opens its help or says it is not available yet, About shows
-// the program's version, and Options changes the interview pages' size with
-// the pages following.
+// help command opens its page in the help center, About shows the program's
+// version, and Options changes the interview pages' size with the pages
+// following.
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,16 @@
 #include "app/frame/CTaxBar.h"
 #include "app/frame/MainViewLayout.h"
 #include "foundation/constants/CommandIds.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
-#include "tests/support/QtApp.h"
+#include "tests/html/browser/BrowserTestSupport.h"
 #include "view/controls/CDIBButton.h"
 #include "view/controls/CThreeDText.h"
 
@@ -54,7 +57,7 @@ std::string ReadFile(const std::string& path)
 
 class HelpMenuInProgram : public InterviewProgram {
 protected:
-    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
     void SetUp() override
     {
         InterviewProgram::SetUp();
@@ -67,8 +70,16 @@ protected:
     void TearDown() override
     {
         delete Render::CHelpTopicWnd::Current();
+        HelpCenter::Close();
         Pump();
         InterviewProgram::TearDown();
+    }
+    // The help center's window book and page; empty when it is not open.
+    static std::string Shown()
+    {
+        CHelpDialog* center = HelpCenter::Dialog();
+        if (center == nullptr || !center->isVisible()) return {};
+        return center->HelpWindow()->Book() + "/" + center->HelpWindow()->CurrentPage();
     }
     // The item of the main window's menu, as the user picks it.
     void Choose(platform::ui::CommandId id)
@@ -190,7 +201,7 @@ TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
         options.show();
         ASSERT_EQ(QApplication::activeModalWidget(), &options);
         options.Button(COptionsDlg::kHelpId)->click();
-        helped = Render::CHelpTopicWnd::Current() != nullptr;
+        helped = Shown() == "PROGRAM HELP/DIALOGS.HTM";
         options.hide();
     });
     Choose(ProgramCommand::Options);
@@ -198,10 +209,10 @@ TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
     EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Optional Settings");
 }
 
-// The topic file holds few of the topics the screens name (the interview's
-// first step among those it lacks): help on such a screen shows the
-// contents, never an empty window, and the log names what was missing.
-TEST_F(HelpMenuInProgram, HelpOnATopicTheFileLacksShowsTheContents)
+// F1 and the navigation bar's Help open the program help at the
+// interview step's topic; a topic the book lacks shows the book's default
+// page, never an empty window, and the log names what was missing.
+TEST_F(HelpMenuInProgram, HelpOpensTheStepsTopicOrTheBooksDefaultPage)
 {
     struct Road {
         const char* name;
@@ -225,18 +236,21 @@ TEST_F(HelpMenuInProgram, HelpOnATopicTheFileLacksShowsTheContents)
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        delete Render::CHelpTopicWnd::Current();
+        HelpCenter::Close();
         Pump();
-        TestSupport::LogCapture log;
         road.ask();
         Pump();
-        Render::CHelpTopicWnd* window = Render::CHelpTopicWnd::Current();
-        ASSERT_NE(window, nullptr) << "no help window";
         EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Basic Information");
-        EXPECT_EQ(window->CurrentPage(), "Topics.htm");
-        EXPECT_EQ(window->HtmlWindow().DocumentTitle(), "Program Topics") << "an empty window";
-        EXPECT_TRUE(log.Contains(2, "Basic Information.htm")) << log.Dump();
+        EXPECT_EQ(Shown(), "PROGRAM HELP/VIEWS.HTM");
+        ASSERT_NE(HelpCenter::Dialog(), nullptr);
+        EXPECT_EQ(HelpCenter::Dialog()->windowTitle().toStdString(), "Help Center - Program Help");
     }
+    TestSupport::LogCapture log;
+    HelpContext::SetProgramHelpTopic("No Such Topic");
+    HelpCenter::ShowProgramHelp();
+    Pump();
+    EXPECT_EQ(Shown(), "PROGRAM HELP/DEFAULT.HTM");
+    EXPECT_TRUE(log.Contains(2, "No Such Topic")) << log.Dump();
 }
 
 // Options > Specify Browser: the named browsers only when the system has
@@ -294,15 +308,16 @@ TEST_F(HelpMenuInProgram, HelpInTheFormsViewFollowsTheForm)
     EXPECT_EQ(memory.topic, "i1040/wages-w2");
     EXPECT_EQ(memory.guidanceLink, "topic:GUIDANCE/GUIDE_W2");
 
-    TestSupport::PromptScript prompts;
-    prompts.Expect("The help link \"topic:GUIDANCE/GUIDE_W2\" is not available yet", platform::IDOK);
     Choose(ProgramCommand::GuidanceHelp);
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "GUIDANCE");
+    EXPECT_EQ(HelpCenter::Dialog()->windowTitle().toStdString(), "Help Center - Brightpath Guidance");
 }
 
 // Help > Form Instructions > another return type: that type's instructions
-// are asked for (their window is not built yet: it says so) and the open
-// 1040 return keeps its modules; the next new return is a 1040 again. (The
-// program once switched to the other type under the open return.)
+// open from its own book and the open 1040 return keeps its modules; the
+// next new return is a 1040 again. (The program once switched to the other
+// type under the open return.)
 TEST_F(HelpMenuInProgram, FormInstructionsOfAnotherTypeLeaveTheOpenReturnAlone)
 {
     AppTest::StageType(QUORIN_MODULE_DIR, program, "1041");
@@ -311,12 +326,10 @@ TEST_F(HelpMenuInProgram, FormInstructionsOfAnotherTypeLeaveTheOpenReturnAlone)
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ASSERT_NE(federal, nullptr);
     const std::string shown = Interview() != nullptr ? Interview()->GetShownQuestion() : std::string();
-    {
-        TestSupport::PromptScript prompts;
-        prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
-        Choose(k1041Instructions);
-        EXPECT_EQ(prompts.Pending(), 0u);
-    }
+    Choose(k1041Instructions);
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    EXPECT_TRUE(HelpCenter::Dialog()->HelpWindow()->CurrentFile().ends_with("/1041_FEDERAL INSTRUCTIONS.DAT"))
+        << HelpCenter::Dialog()->HelpWindow()->CurrentFile();
     EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
     EXPECT_EQ(theModuleManager.GetFederalModule(), federal) << "the open return's modules are still loaded";
     EXPECT_EQ(app->Help().GetHelpMemory().returnType, CTaxApp::k1041) << "the instructions asked for are the 1041's";
@@ -326,34 +339,32 @@ TEST_F(HelpMenuInProgram, FormInstructionsOfAnotherTypeLeaveTheOpenReturnAlone)
     EXPECT_TRUE(app->Is1040Return());
 }
 
-TEST_F(HelpMenuInProgram, EachHelpCommandActsOrSaysItIsNotAvailableYet)
+TEST_F(HelpMenuInProgram, EachHelpCommandOpensItsPageInTheHelpCenter)
 {
     struct Case {
         platform::ui::CommandId id;
-        const char* message;  // null: the program's help window opens
+        const char* shown;    // the help window's book and page
+        const char* caption;
     };
     const Case cases[] = {
-        {ProgramCommand::ProgramHelp, nullptr},
-        {ProgramCommand::SupportHelp, nullptr},
-        {ProgramCommand::TaxGlossary, "The Tax Glossary is not available yet"},
-        {ProgramCommand::SpanishGlossary, "The Spanish Tax Glossary is not available yet"},
-        {ProgramCommand::GuidanceHelp, "The help link \"topic:GUIDANCE/"},
-        {ProgramCommand::IrsPublications, "The help link \"program help/additionalpubs.htm\" is not available yet"},
-        {ProgramCommand::AccuracyGuarantee, "The help link \"Program Help/accuracy.htm\" is not available yet"},
-        {3575, "not available yet"},
+        {ProgramCommand::ProgramHelp, "PROGRAM HELP/VIEWS.HTM", "Help Center - Program Help"},
+        {ProgramCommand::SupportHelp, "PROGRAM HELP/CONTACTUS.HTM", "Help Center - Program Help"},
+        {ProgramCommand::TaxGlossary, "FEDERAL INSTRUCTIONS/GLOSSARY.HTM", "Help Center - Tax Glossary"},
+        {ProgramCommand::SpanishGlossary, "FEDERAL INSTRUCTIONS/ENGLISHTOSPANISHGLOSSARY.HTM",
+         "Help Center - IRS Form Instructions"},
+        // The first question's guidance.
+        {ProgramCommand::GuidanceHelp, "GUIDANCE/PERSONAL.HTM", "Help Center - Brightpath Guidance"},
+        {ProgramCommand::IrsPublications, "PROGRAM HELP/ADDITIONALPUBS.HTM", "Help Center - Program Help"},
+        {ProgramCommand::AccuracyGuarantee, "PROGRAM HELP/ACCURACY.HTM", "Help Center - Program Help"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        delete Render::CHelpTopicWnd::Current();
+        HelpCenter::Close();
         Pump();
-        TestSupport::PromptScript prompts;
-        if (c.message != nullptr) prompts.Expect(c.message, platform::IDOK);
         Choose(c.id);
-        EXPECT_EQ(prompts.Pending(), 0u);
-        if (c.message == nullptr) {
-            ASSERT_NE(Render::CHelpTopicWnd::Current(), nullptr);
-            EXPECT_TRUE(Render::CHelpTopicWnd::Current()->isVisible());
-        }
+        EXPECT_EQ(Shown(), c.shown);
+        ASSERT_NE(HelpCenter::Dialog(), nullptr);
+        EXPECT_EQ(HelpCenter::Dialog()->windowTitle().toStdString(), c.caption);
     }
     // The interview's first step is what F1 remembered.
     EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Basic Information");

@@ -80,7 +80,8 @@ TEST_F(PageRequestsInTheProgram, TheAnswerCentersFilingStatusLinkOpensTheQuestio
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_EQ("IV_USINTERVIEW_STEP1", Shown());
-    app->OnCmdMsg(ProgramCommand::HelpSearch, platform::ui::CmdCode::Command, nullptr);
+    // The answer center over the main window, as the help pane opens it.
+    ASSERT_NE(CHelpCenterDlg::Open(Frame()), nullptr);
     ASSERT_TRUE(BrowserTest::WaitFor([] { return CHelpCenterDlg::Current() != nullptr; }, 5000));
     CTaxBrowser& browser = *CHelpCenterDlg::Current()->GetBrowser();
     ASSERT_TRUE(BrowserTest::WaitFor([&] {

@@ -1,0 +1,225 @@
+// The help center from the real main window, offscreen, over the help books
+// built for the stand-in 1040 modules: Help > Search runs the help search
+// and opens the chosen page with its words marked; F1 opens the program
+// help, its contents lead to the instructions and Back returns; the index
+// types ahead and opens the topic chosen.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <algorithm>
+#include <string>
+
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
+#include "help/search/CHelpIndexDlg.h"
+#include "help/search/CHelpSearchDlg.h"
+#include "help/search/CSearchEdit.h"
+#include "html/browser/CHelpCenterDlg.h"
+#include "html/browser/CTaxBrowser.h"
+#include "html/renderer/CHTMLWnd.h"
+#include "platform/ui/MenuResources.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "view/controls/CDIBButton.h"
+
+namespace {
+
+class HelpCenterInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        NewReturn();
+    }
+    void TearDown() override
+    {
+        HelpCenter::Close();
+        if (CHelpCenterDlg* answers = CHelpCenterDlg::Current()) answers->OnCloseRequest();
+        Pump();
+        InterviewProgram::TearDown();
+    }
+    void Choose(platform::ui::CommandId id)
+    {
+        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), id);
+        ASSERT_NE(item, nullptr) << "menu item " << id;
+        item->trigger();
+        Pump();
+    }
+    // The help center's browser shows a page holding `words`.
+    static bool Shows(CHelpDialog& center, const std::string& words)
+    {
+        CTaxBrowser& browser = *center.HelpWindow()->Browser();
+        return BrowserTest::WaitFor([&] {
+            const std::string text =
+                BrowserTest::RunScript(browser, "document.body ? document.body.innerText : ''").toString().toStdString();
+            return text.find(words) != std::string::npos;
+        });
+    }
+    // F1, then the contents' IRS Form Instructions.
+    void OpenInstructions()
+    {
+        Choose(ProgramCommand::ProgramHelp);
+        ASSERT_NE(HelpCenter::Dialog(), nullptr);
+        ClickContents(*HelpCenter::Dialog(), "IRS Form Instructions");
+        Pump();
+        EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    }
+    // A link of the contents pane, clicked as the user does.
+    static void ClickContents(CHelpDialog& center, const std::string& href)
+    {
+        for (Render::CHTMLUrlWnd* link : center.ContentsPane()->LinkWindows()) {
+            if (link->Url() != href) continue;
+            center.ContentsPane()->FollowLink(href);
+            return;
+        }
+        ADD_FAILURE() << "no contents link " << href;
+    }
+};
+
+TEST_F(HelpCenterInProgram, HelpSearchRunsTheHelpSearchAndOpensTheChosenPageWithItsWordsMarked)
+{
+    TestSupport::DialogScript dialogs;
+    std::vector<std::string> results;
+    dialogs.ExpectType<CHelpSearchDlg>(platform::IDOK, [&](CHelpSearchDlg& search) {
+        auto* phrase = search.findChild<CSearchEdit*>("phrase");
+        auto* list = search.findChild<QListWidget*>("results");
+        ASSERT_NE(phrase, nullptr);
+        ASSERT_NE(list, nullptr);
+        QTest::keyClicks(phrase, "withholding");
+        QTest::keyClick(phrase, Qt::Key_Return);
+        for (int i = 0; i < list->count(); ++i) results.push_back(list->item(i)->text().toStdString());
+        const auto chosen = std::find(results.begin(), results.end(), "Federal Instructions - Withholding");
+        ASSERT_NE(chosen, results.end());
+        list->setCurrentRow(static_cast<int>(chosen - results.begin()));
+    });
+    Choose(ProgramCommand::HelpSearch);
+    EXPECT_EQ(dialogs.Pending(), 0u) << "Help > Search did not run the help search";
+    EXPECT_EQ(CHelpCenterDlg::Current(), nullptr) << "Help > Search opened the answer center";
+
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr);
+    EXPECT_TRUE(center->isVisible());
+    // The topic's page is the glossary, at the term.
+    EXPECT_EQ(center->windowTitle().toStdString(), "Help Center - Tax Glossary");
+    EXPECT_EQ(center->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "GLOSSARY.HTM");
+    // The searched words are marked in the page shown.
+    EXPECT_NE(AsciiLower(center->HelpWindow()->PageText()).find("\"#ff0000\">withholding</font>"), std::string::npos)
+        << center->HelpWindow()->PageText();
+    EXPECT_TRUE(Shows(*center, "Withholding"));
+
+    // The next search starts where this one ended.
+    dialogs.ExpectType<CHelpSearchDlg>(platform::IDCANCEL, [&](CHelpSearchDlg& search) {
+        EXPECT_EQ(search.findChild<CSearchEdit*>("phrase")->text().toStdString(), "withholding");
+        EXPECT_EQ(search.findChild<QListWidget*>("results")->count(), static_cast<int>(results.size()));
+    });
+    QTest::mouseClick(center->Button(CHelpDialog::kSearchId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+}
+
+// F1 on the interview's first question opens the program help at the
+// step's topic; the contents list the entry points with the return's
+// states; IRS Form Instructions shows the 1040 instructions; a link of the
+// page opens its page; Back and Forward walk the pages shown.
+TEST_F(HelpCenterInProgram, F1OpensTheProgramHelpAndTheContentsAndBackWalkThePages)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F1);
+    Pump();
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr) << "F1 opened no help center";
+    EXPECT_EQ(center->windowTitle().toStdString(), "Help Center - Program Help");
+    EXPECT_EQ(center->HelpWindow()->Book(), "PROGRAM HELP");
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "VIEWS.HTM") << "the first step's topic";
+    EXPECT_TRUE(Shows(*center, "Basic Information"));
+
+    std::vector<std::string> entries;
+    for (Render::CHTMLUrlWnd* link : center->ContentsPane()->LinkWindows()) entries.push_back(link->Url());
+    EXPECT_EQ(entries, (std::vector<std::string>{"IRS Form Instructions", "IRS Publications", "Brightpath Guidance",
+                                                 "federal instructions/glossary",
+                                                 "federal instructions/englishtospanishglossary", "Contact Us",
+                                                 "System Information", "CA Instructions", "FL Instructions",
+                                                 "NY Instructions"}))
+        << "one entry per loaded state";
+    EXPECT_FALSE(center->Button(CHelpDialog::kBackId)->isEnabled());
+
+    ClickContents(*center, "IRS Form Instructions");
+    Pump();
+    EXPECT_EQ(center->windowTitle().toStdString(), "Help Center - IRS Form Instructions");
+    EXPECT_EQ(center->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "I1040.HTM");
+    EXPECT_TRUE(Shows(*center, "1040"));
+    EXPECT_TRUE(center->Button(CHelpDialog::kBackId)->isEnabled());
+
+    // A link of the instructions page, followed as the browser hands it over.
+    const std::string link = "federal instructions/w2.htm";
+    EXPECT_EQ(center->HelpWindow()->SendMessage(WindowMessage::BeforeNavigate,
+                                                reinterpret_cast<platform::ui::WPARAM>(&link), 0),
+              1)
+        << "the help window keeps its links";
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "W2.HTM");
+
+    QTest::mouseClick(center->Button(CHelpDialog::kBackId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "I1040.HTM");
+    EXPECT_TRUE(center->Button(CHelpDialog::kForwardId)->isEnabled());
+    QTest::mouseClick(center->Button(CHelpDialog::kBackId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->Book(), "PROGRAM HELP");
+    EXPECT_FALSE(center->Button(CHelpDialog::kBackId)->isEnabled());
+    QTest::mouseClick(center->Button(CHelpDialog::kForwardId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "I1040.HTM");
+    EXPECT_EQ(center->History().Entries().size(), 3u) << "Back and Forward record nothing";
+
+    // A page that asks to close help closes the center.
+    const std::string close = "closehelpnow";
+    center->HelpWindow()->SendMessage(WindowMessage::BeforeNavigate, reinterpret_cast<platform::ui::WPARAM>(&close), 0);
+    Pump();
+    EXPECT_EQ(HelpCenter::Dialog(), nullptr);
+}
+
+// The help center's Index: typing "wag" selects Wages, Display Topic opens it.
+TEST_F(HelpCenterInProgram, TheIndexTypesAheadAndOpensTheTopic)
+{
+    OpenInstructions();
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CHelpIndexDlg>(platform::IDOK, [&](CHelpIndexDlg& index) {
+        auto* list = index.findChild<QListWidget*>("list");
+        auto* edit = index.findChild<QLineEdit*>("edit");
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "wag");
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->selectedItems().front()->text().toStdString(), "Wages");
+    });
+    QTest::mouseClick(center->Button(CHelpDialog::kIndexId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "GLOSSARY.HTM");
+    // The page scrolls to the topic's anchor once the browser has it.
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return center->HelpWindow()->CurrentAnchor() == "WAGES"; }));
+    ASSERT_NE(center->History().Current(), nullptr);
+    EXPECT_EQ(*center->History().Current(), "FEDERAL INSTRUCTIONS/GLOSSARY.HTM#WAGES");
+}
+
+}  // namespace
