@@ -45,6 +45,7 @@
 #include "efile/manager/QuorinTransactionManager.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "foundation/misc/Misc.h"
+#include "help/center/HelpCenter.h"
 #include "help/context/HelpContext.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -705,19 +706,16 @@ TEST_F(CTaxAppViews, FormInstructionsOfATypeLeaveTheOpenReturnsModules)
     Start();
     StageType("1120S");
     CTaxModule* federal = theModuleManager.GetFederalModule();
-    {
-        // Without a view that takes it, the application answers.
-        TestSupport::PromptScript prompts;
-        prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
-        app->Help().ShowFormInstructionsForType(CTaxApp::k1040);
-    }
+    // Without a view that takes it, the application answers: the
+    // instructions asked for are the open return's federal ones.
+    app->Help().ShowFormInstructionsForType(CTaxApp::k1040);
+    EXPECT_EQ(HelpContext::State().instructionsBook, HelpContext::kFederalInstructions);
+    HelpCenter::Close();
     EXPECT_EQ(Frame()->Commands(ProgramCommand::FormInstructions), 1) << "the open return's own instructions";
     for (const int other : {CTaxApp::k1120S, CTaxApp::k990}) {
         SCOPED_TRACE(other);
-        TestSupport::PromptScript prompts;
-        prompts.Expect("The help window with the form instructions is not available yet", platform::IDOK);
         app->Help().ShowFormInstructionsForType(other);
-        EXPECT_EQ(prompts.Pending(), 0u);
+        HelpCenter::Close();
         EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
         EXPECT_EQ(theModuleManager.GetFederalModule(), federal);
         EXPECT_EQ(app->Help().GetHelpMemory().returnType, other);

@@ -12,6 +12,7 @@
 #include "app/frame/RefundDisplay.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "help/center/HelpCenter.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
 #include "modules/host/CTaxModule.h"
@@ -168,7 +169,7 @@ protected:
     }
     void TearDown() override
     {
-        delete Render::CHelpTopicWnd::Current();
+        HelpCenter::Close();
         Pump();
         RefundInTheProgram::TearDown();
     }
@@ -211,7 +212,7 @@ public:
     static bool OnSecondQuestion(NavigationBarButtons& test) { return test.ShownQuestion() != "IV_USINTERVIEW_STEP1"; }
     static bool InInterview(NavigationBarButtons& test) { return test.IsInterview(); }
     static bool InClientManager(NavigationBarButtons& test) { return test.IsClientManager(); }
-    static bool HelpShown(NavigationBarButtons&) { return Render::CHelpTopicWnd::Current() != nullptr; }
+    static bool HelpShown(NavigationBarButtons&) { return HelpCenter::IsOpen(); }
     static void OpenFormsView(NavigationBarButtons& test) { test.ClickButton(103); }
     static void GoBackOnce(NavigationBarButtons& test) { test.ClickButton(32861); }
 };
