@@ -10,7 +10,8 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
-#include "help/learnmore/HelpLinkSeam.h"
+#include "help/center/HelpCenter.h"
+#include "help/context/HelpContext.h"
 #include "help/navpane/CHelpNavView.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/CHelpCenterDlg.h"
@@ -48,7 +49,11 @@ public:
         CHelpCenterDlg::OpenSearch(app != nullptr ? app->GetMainWnd() : nullptr,
                                    Html::BrowserDlgServices().BuildFaqUrl(request.id, request.extraQuery));
     }
-    void ShowGuidance(const std::string& link) override { HelpLinks::Handler().Open(link); }
+    void ShowGuidance(const std::string& link) override
+    {
+        HelpContext::SetGuidanceLink(link);
+        HelpCenter::ShowGuidance();
+    }
     void ShowInstructions() override
     {
         CTaxApp* app = LiveApp();
@@ -89,7 +94,7 @@ public:
                      ") waits for the attachments' document manager").c_str());
         ProgramEfile::NotAvailableYet("Attachments");
     }
-    void OpenHelpTopic(const std::string& link) override { HelpLinks::Handler().Open(link); }
+    void OpenHelpTopic(const std::string& link) override { HelpCenter::HandleHelpLink(link); }
     bool IsPrepOnline() override
     {
         CTaxApp* app = LiveApp();

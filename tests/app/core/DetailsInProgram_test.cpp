@@ -15,6 +15,10 @@
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "html/browser/CTaxBrowser.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/StandardIds.h"
@@ -134,15 +138,21 @@ TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
     EXPECT_EQ(W2Field("FedWH")->HasFlag(CalcModule::FieldFlag::HasDetails), 0);
 }
 
-TEST_F(DetailsInProgram, FormInstructionsSayTheyAreNotAvailableYet)
+// F2 in the W-2's window opens the help center on the W-2's instructions
+// (it once only said they were not available yet).
+TEST_F(DetailsInProgram, FormInstructionsOpenTheFormsInstructionsInTheHelpCenter)
 {
     app->Views().SwitchView(ViewKind::Forms);
     Pump();
     ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
-    TestSupport::PromptScript prompts;
-    prompts.Expect("The instructions for Federal Form W-2 are not available yet.", platform::IDOK);
     Entry()->PassCommand(CMaskedEdit::kFormInstructions);
+    Pump();
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    const CHelpBrowserWnd& shown = *HelpCenter::Dialog()->HelpWindow();
+    EXPECT_EQ(shown.Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_TRUE(StrContainsNoCase(shown.CurrentPage(), "w2")) << shown.CurrentPage();
+    HelpCenter::Close();
 }
 
 TEST_F(DetailsInProgram, AProtectedFieldTakesNoDetails)

@@ -36,6 +36,10 @@
 #include "forms/window/CDetailsWnd.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
 #include "print/view/CTaxPrinterDlg.h"
@@ -187,7 +191,8 @@ TEST_F(FormsViewCommands, TheEditMenuActsOnTheFieldBeingEdited)
 }
 
 // The commands with nothing behind them yet say so; Instructions goes to
-// the same help as the edit's menu.
+// the same help as the edit's menu: the help center on the form's
+// instructions.
 TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
 {
     OpenNewW2();
@@ -198,7 +203,6 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
     const Case cases[] = {
         {CFormBar::kCalculator, Forms::kNoCalculatorText},
         {CFormBar::kAttachFile, Forms::kNoAttachmentsText},
-        {CFormBar::kFormInstructions, "The instructions for Federal Form W-2 are not available yet."},
     };
     for (const Case& c : cases) {
         TestSupport::PromptScript prompts;
@@ -206,6 +210,13 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
         QTest::mouseClick(BarButton(c.command), Qt::LeftButton);
         Pump();
     }
+    QTest::mouseClick(BarButton(CFormBar::kFormInstructions), Qt::LeftButton);
+    Pump();
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_TRUE(StrContainsNoCase(HelpCenter::Dialog()->HelpWindow()->CurrentPage(), "w2"))
+        << HelpCenter::Dialog()->HelpWindow()->CurrentPage();
+    HelpCenter::Close();
 }
 
 // What a bar's button cannot do is drawn greyed, on every bar over the forms:

@@ -19,6 +19,10 @@
 #include "app/frame/CTaxView.h"
 #include "forms/overrides/CInterviewOverrideDlg.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "help/navpane/CHelpNavView.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -34,6 +38,7 @@
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "app/core/ProgramLearnMore.h"
 #include "help/learnmore/CLearnMoreWnd.h"
@@ -199,8 +204,7 @@ TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
     // The text as one line, whatever its wrapping.
     std::string text = popup->View()->CopyText();
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    EXPECT_NE(std::string::npos, text.find("wages")) << text;
-    EXPECT_NE(std::string::npos, text.find("is not available")) << text;
+    EXPECT_NE(std::string::npos, text.find("Wages are in box 1")) << text;
     EXPECT_EQ((std::vector<std::string>{"learn more/wages"}), popup->History().Entries());
     QTest::keyClick(popup->View(), Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
@@ -285,18 +289,18 @@ TEST_F(HelpPaneAnswerCenter, TheTypedQuestionOpensAWideAnswerCenterHeldToTheScre
               CHelpCenterDlg::Current()->size());
 }
 
-TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkSaysWhichTopicIsNotThereYet)
+TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkOpensTheGuidanceInTheHelpCenter)
 {
     NewReturn();
     ASSERT_NE(Pane(), nullptr);
     ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
-    TestSupport::PromptScript prompts;
-    prompts.Expect("The help topic \"GUIDANCE/DEFAULT\" is not available yet", platform::IDOK);
     PaneScript("document.querySelector('a[href=\"topic:GUIDANCE/Default\"]').click(); ''");
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return HelpCenter::Dialog() != nullptr; }, 10000));
+    EXPECT_EQ("GUIDANCE", HelpCenter::Dialog()->HelpWindow()->Book());
+    HelpCenter::Close();
 }
 
-TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksSayWhatIsNotThereYet)
+TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksOpenTheHelpCenterAndNeverTheProgramsFiles)
 {
     // The answer center on its own page, whose script links reach the program.
     CHelpCenterDlg* center = CHelpCenterDlg::Open(Frame());
@@ -306,12 +310,20 @@ TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksSayWhatIsNotThereYet)
     BrowserTest::RunScript(browser, "var a = document.createElement('a'); a.id = 'help';"
                                     "a.href = \"javascript:OnHelp('help_topic=Program Help/accuracy.htm')\";"
                                     "document.body.appendChild(a); ''");
-    {
-        TestSupport::PromptScript prompts;
-        prompts.Expect("The help topic \"Program Help/accuracy.htm\" is not available yet", platform::IDOK);
-        BrowserTest::RunScript(browser, "document.getElementById('help').click(); ''");
-        EXPECT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 10000));
-    }
+    BrowserTest::RunScript(browser, "document.getElementById('help').click(); ''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return HelpCenter::Dialog() != nullptr; }, 10000));
+    EXPECT_EQ("PROGRAM HELP", AsciiUpper(HelpCenter::Dialog()->HelpWindow()->Book()));
+    EXPECT_TRUE(StrContainsNoCase(HelpCenter::Dialog()->HelpWindow()->CurrentPage(), "accuracy"));
+    HelpCenter::Close();
+    Pump();
+    // The web site's page cannot have the program load a file of its own.
+    TestSupport::LogCapture log;
+    BrowserTest::RunScript(browser, "document.getElementById('help').href ="
+                                    " \"javascript:OnHelp('help_topic=file:/etc/passwd')\";"
+                                    " document.getElementById('help').click(); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return log.Contains(2, "refused a remote page's link"); }, 10000))
+        << log.Dump();
+    EXPECT_FALSE(HelpCenter::IsOpen());
     center->OnCloseRequest();
     Pump();
 }
