@@ -19,6 +19,7 @@
 #include "help/center/CHelpBrowserWnd.h"
 #include "help/center/CHelpDialog.h"
 #include "help/center/HelpCenter.h"
+#include "help/context/HelpContext.h"
 #include "html/browser/CTaxBrowser.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/StandardIds.h"
@@ -153,6 +154,42 @@ TEST_F(DetailsInProgram, FormInstructionsOpenTheFormsInstructionsInTheHelpCenter
     EXPECT_EQ(shown.Book(), "FEDERAL INSTRUCTIONS");
     EXPECT_TRUE(StrContainsNoCase(shown.CurrentPage(), "w2")) << shown.CurrentPage();
     HelpCenter::Close();
+}
+
+// The details page's Help button opens the program help on the details
+// dialog's topic, as F1 over it does (it once only said help for the
+// details was not available yet); the dialog stays open.
+TEST_F(DetailsInProgram, TheDetailsPagesHelpButtonOpensTheDialogsProgramHelp)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("FedWH"));
+    std::string book;
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Are you sure you want to close this window?", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL, [&](CDetailsBrowserDlg& dialog) {
+        // In front of the main window, as the user has it.
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxBrowser& browser = *dialog.GetBrowser();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
+                       .toString() == "1";
+        }));
+        BrowserTest::RunScript(browser, "document.getElementById('btnHelp').click(); 1");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return HelpCenter::Dialog() != nullptr; }));
+        book = HelpCenter::Dialog()->HelpWindow()->Book();
+        EXPECT_EQ(dialog.Result(), -1) << "the details dialog stays";
+        HelpCenter::Close();
+    });
+    Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(book, "PROGRAM HELP");
+    EXPECT_EQ(app->Help().GetHelpMemory().programTopic, HelpContext::TopicForDialog("CDetailsBrowserDlg"));
 }
 
 TEST_F(DetailsInProgram, AProtectedFieldTakesNoDetails)
