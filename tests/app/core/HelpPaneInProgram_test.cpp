@@ -91,6 +91,10 @@ TEST_F(HelpPaneInTheProgram, TheFirstQuestionsLinksShowInThePaneWhichFollowsTheI
     EXPECT_EQ("PERSONAL INFORMATION/YOUR NAME",
               PaneScript("Array.from(document.querySelectorAll('a[href=\"topic:GUIDANCE/Default\"]'))"
                          ".map(function(a){return a.textContent;}).join('|').split('|')[1]"));
+    // Each FAQ link reads as a question, never as its address.
+    EXPECT_EQ("", PaneScript("Array.from(document.querySelectorAll('a[href^=\"topic:PROGRAM HELP/\"]'))"
+                             ".map(function(a){return a.textContent;}).filter(function(t){return t.indexOf('/') >= 0;})"
+                             ".join('|')"));
     EXPECT_EQ("IRS Form Instructions", PaneScript("document.getElementById('form_instructions').textContent"));
     EXPECT_EQ("Topics Assistant", PaneScript("document.querySelector('a[href=\"tools:Topics Assistant\"]').textContent"));
 
