@@ -215,6 +215,21 @@ void HelpSearchSeeds()
          FromText(std::string("\x05withhWages\0W.HTM#a\0\0<title>W</title><a name=\"a\">withholding</a>", 64)));
 }
 
+// Links of each kind, a remote page's link, a guidance page with its
+// drop-down's div and topic pairs, and an address the help window opens.
+void HelpLinksSeeds()
+{
+    Seed("help_links", "web-link", FromText("HTTPS://www.irs.gov/pub/irs-pdf/p17.pdf"));
+    Seed("help_links", "topic-link", FromText("topic:Program%20Help/Contact%20Us"));
+    Seed("help_links", "tax-form", FromText("taxform:US1040,2"));
+    Seed("help_links", "address-with-anchor", FromText("federal instructions/glossary.htm#wages"));
+    Seed("help_links", "guidance-page",
+         FromText(std::string("<html lang=\"en\"><head></head><body><script>PageTitle = \"W-2\";</script>"
+                              "<div class=a id = \"ComboTopics\"></div>Wages\0w2.htm\0\0",
+                              122)));
+    Seed("help_links", "close-help", FromText("closehelpnow"));
+}
+
 void ReturnFiles()
 {
     Seed("return_file", "empty-return", SavedReturn(0, false));
@@ -719,6 +734,7 @@ int main(int argc, char** argv)
     KeyedFiles();
     HelpBookSeeds();
     HelpSearchSeeds();
+    HelpLinksSeeds();
     ReturnFiles();
     Crypto();
     Texts();

@@ -22,8 +22,6 @@
 #include "help/context/HelpContext.h"
 #include "help/sysinfo/SystemFacts.h"
 #include "help/tips/CPrepTipDlg.h"
-#include "html/browser/CTaxBasicBrowserDlg.h"
-#include "html/renderer/CDebugScriptView.h"
 #include "interview/pages/navigation/SiteMap.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
@@ -35,7 +33,6 @@
 #include "modules/product/ProductInfo.h"
 #include "modules/interface/FormRec.h"
 #include "modules/interface/IFormManager.h"
-#include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
@@ -44,10 +41,13 @@
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "view/controls/WaitCursor.h"
 
 namespace {
 
 constexpr std::size_t kTopicBufferSize = 255;
+// The program help's license page.
+constexpr const char* kLicenseTopic = "License Agreement";
 // The glossaries' topics in the federal instructions.
 constexpr const char* kGlossaryTopic = "glossary";
 constexpr const char* kSpanishGlossaryTopic = "englishtospanishglossary";
@@ -84,16 +84,6 @@ std::string FormTopic(CTaxModule& module, std::uint16_t formId, std::uint16_t fi
         forms->GetFormInstructionTopic(buffer.data(), kTopicBufferSize, formId);
     buffer.back() = '\0';
     return buffer.data();
-}
-
-// The program's topics ship beside the program; a topic with a page of its
-// own opens there, any other at the contents.
-void OpenProgramTopics(QWidget* parent, const std::string& topic)
-{
-    const std::string folder = platform::ProgramDirectory() + "help";
-    Render::CHelpTopicWnd* window =
-        Render::CHelpTopicWnd::Open(parent, folder + "/ProgramTopics.dat", folder, "Topics.htm");
-    if (window != nullptr && topic != HelpContext::kDefaultTopic) window->ShowTopic(topic + ".htm");
 }
 
 struct HelpItem {
@@ -368,14 +358,9 @@ void AppHelp::OnHelpPage(platform::ui::CommandId id)
 
 void AppHelp::OnSystemInformation()
 {
-    // The page text comes with the help window's "string:" form.
-    std::string page = SysInfo::BuildSystemInformationPage(theModuleManager.GetProductInfo());
-    constexpr std::string_view kStringPage = "string:";
-    if (page.starts_with(kStringPage)) page.erase(0, kStringPage.size());
-    CTaxBasicBrowserDlg dialog(app_.GetMainWnd());
-    dialog.m_strHtml = page;
-    dialog.m_strTitle = "System Information";
-    dialog.DoModal();
+    // The page (its secure connection tested first) is a page of the help center.
+    Controls::WaitCursor wait;
+    HelpCenter::ShowSystemInformation();
 }
 
 void AppHelp::OnTipOfTheDay()
@@ -385,9 +370,7 @@ void AppHelp::OnTipOfTheDay()
 
 void AppHelp::OnSupportHelp()
 {
-    RememberHelpContext({});
-    helpMemory_.programTopic = "Contact Us";
-    ShowProgramHelp();
+    ShowProgramTopic("Contact Us");
 }
 
 int AppHelp::ReturnTypeOfInstructionsItem(platform::ui::CommandId id)
@@ -447,18 +430,18 @@ namespace {
 
 class AboutActions final : public CSplashDlg::IActions {
 public:
-    explicit AboutActions(CTaxApp& app) : app_(app) {}
-    void ShowLicense() override { OpenProgramTopics(app_.GetMainWnd(), "License Agreement"); }
+    explicit AboutActions(AppHelp& help) : help_(help) {}
+    void ShowLicense() override { help_.ShowProgramTopic(kLicenseTopic); }
 
 private:
-    CTaxApp& app_;
+    AppHelp& help_;
 };
 
 }  // namespace
 
 void AppHelp::OnAbout()
 {
-    AboutActions actions(app_);
+    AboutActions actions(*this);
     CSplashDlg dialog(nullptr, &actions);
     dialog.SetAboutMode(true);
     dialog.DoModal();
@@ -554,10 +537,14 @@ void AppHelp::OnHelpSearch()
 
 void AppHelp::OnHelpTopics()
 {
-    // The topics ship in the topic file of the "help" folder beside the
-    // program; the files their pages name lie in that folder.
-    const std::string folder = platform::ProgramDirectory() + "help";
-    Render::CHelpTopicWnd::Open(app_.GetMainWnd(), folder + "/ProgramTopics.dat", folder, "Topics.htm");
+    ShowProgramTopic(HelpContext::kDefaultTopic);
+}
+
+void AppHelp::ShowProgramTopic(const std::string& topic)
+{
+    if (!RememberHelpContext({})) return;
+    helpMemory_.programTopic = topic;
+    ShowProgramHelp();
 }
 
 const platform::ui::MessageMap& AppHelp::GetMessageMap() const

@@ -45,6 +45,9 @@ public:
     static int ReturnTypeOfInstructionsItem(platform::ui::CommandId id);
     // The help topic "default"; also left in `out`.
     static std::string& GetDefaultHelpTopic(std::string& out);
+    // The program help at `topic` in the help center (Program Topics, Technical
+    // Support, About's License).
+    void ShowProgramTopic(const std::string& topic);
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 

@@ -45,14 +45,6 @@ std::string ResourceText(int number)
     return page.GetText();
 }
 
-// The pages that stay reachable when the program help is switched off.
-bool AlwaysShown(const std::string& address)
-{
-    return address.find("ContactUs.htm") != std::string::npos ||
-           address.find("additionalpubs.htm") != std::string::npos ||
-           address.find("license.htm") != std::string::npos;
-}
-
 }  // namespace
 
 CHelpBrowserWnd::CHelpBrowserWnd(QWidget* parent) : QWidget(parent), platform::ui::Window(this)
@@ -157,8 +149,7 @@ void CHelpBrowserWnd::OpenTopic(const std::string& book, const std::string& topi
 {
     const std::string address = HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, topic);
     if (address.empty()) return;
-    if (StrStartsWithNoCase(address, HelpBooks::kProgramHelp) && !AlwaysShown(address) &&
-        HelpCenterActions::ProgramHelpSwitchedOff()) {
+    if (HelpLinks::WithheldWhenProgramHelpIsOff(address) && HelpCenterActions::ProgramHelpSwitchedOff()) {
         HelpCenterActions::OfferProgramUpdate();
         return;
     }

@@ -104,11 +104,22 @@ CHelpDialog* EnsureDialog()
 void OpenTopicInCenter(const std::string& book, const std::string& topic, bool orDefault = false)
 {
     std::string shown = topic;
-    if (HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown).empty()) {
+    const std::string address = HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown);
+    // Switched-off program help offers the update without opening the center.
+    if (HelpLinks::WithheldWhenProgramHelpIsOff(address) && HelpCenterActions::ProgramHelpSwitchedOff()) {
+        HelpCenterActions::OfferProgramUpdate();
+        return;
+    }
+    if (address.empty()) {
         Tax::Log(2, ("HelpCenter: no topic \"" + topic + "\" in " + book).c_str());
         if (!orDefault) return;
         shown = HelpBooks::kDefaultTopic;
-        if (HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown).empty()) return;
+        if (HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown).empty()) {
+            // A help command names what is missing rather than doing nothing.
+            platform::MessageBox(std::string(kNotInstalled) + " (" + HelpCenterActions::ModulePrefix() + book + ")",
+                                 "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+            return;
+        }
     }
     if (CHelpDialog* dialog = EnsureDialog()) dialog->HelpWindow()->OpenTopic(book, shown);
 }

@@ -74,6 +74,9 @@ IHelpCenterHost* SetHost(IHelpCenterHost* host);
 HelpLinks::LinkKind HandleHelpLink(const std::string& link, Render::CHTMLWnd* view = nullptr,
                                    HelpLinks::LinkOrigin origin = HelpLinks::LinkOrigin::Program);
 
+// What a help command says when the book it needs is not installed.
+inline constexpr const char* kNotInstalled = "The help book for this return type is not installed";
+
 // The help commands: each opens (or raises) the help center on its page,
 // after the caller has stored what the user is looking at through the
 // setters of help/context/HelpContext.h.

@@ -48,14 +48,9 @@ CurrentBook Book(const char* book, int entry)
 
 std::string Field(std::string_view text, int n, char delimiter)
 {
-    std::size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        const std::size_t at = text.find(delimiter, start);
-        if (at == std::string_view::npos) return {};
-        start = at + 1;
-    }
-    const std::size_t end = text.find(delimiter, start);
-    return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    std::string out;
+    StrGetField(out, std::string(text).c_str(), n, delimiter);
+    return out;
 }
 
 LinkDecision DecideHelpLink(std::string_view link, LinkOrigin origin, LinkPlace place, bool withView)
@@ -157,6 +152,13 @@ std::string BookOfFile(std::string_view path, std::string_view prefix)
     if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
     if (!prefix.empty()) StrReplaceAll(name, prefix, "");
     return name;
+}
+
+bool WithheldWhenProgramHelpIsOff(std::string_view address)
+{
+    return StrStartsWithNoCase(address, HelpBooks::kProgramHelp) && address.find("ContactUs.htm") == std::string_view::npos &&
+           address.find("additionalpubs.htm") == std::string_view::npos &&
+           address.find("license.htm") == std::string_view::npos;
 }
 
 // ---- Pages ----

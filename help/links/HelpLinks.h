@@ -74,7 +74,9 @@ struct LinkDecision {
 LinkDecision DecideHelpLink(std::string_view link, LinkOrigin origin = LinkOrigin::Program,
                             LinkPlace place = LinkPlace::Dispatcher, bool withView = false);
 
-// n-th field (from 1) of `text` split at `delimiter`; empty past the last.
+// n-th field (from 1) of `text` split at `delimiter` as the program reads
+// its delimited texts (StrGetField: double quotes group and are dropped);
+// empty past the last.
 std::string Field(std::string_view text, int n, char delimiter);
 
 // A page reference "page%20one.htm#a%20b": "%20" a blank, then the page
@@ -89,6 +91,11 @@ PageReference SplitPageReference(std::string_view reference);
 // first '.', every occurrence of the module prefix removed
 // (".../1040_GUIDANCE.DAT" -> "GUIDANCE").
 std::string BookOfFile(std::string_view path, std::string_view prefix);
+
+// With the program help switched off remotely, a program-help address
+// other than the contact, publications and license pages offers the
+// update instead of showing.
+bool WithheldWhenProgramHelpIsOff(std::string_view address);
 
 // ---- Pages ----
 

@@ -132,6 +132,14 @@ protected:
 QWebEngineView* EngineViewOf(const IEngineView* view);
 QWebEnginePage* EnginePageOf(const IEngineView* view);
 
+// Tests only (defined in the engine library, for programs that link it):
+// from now on pages accept a certificate the engine refuses only from
+// 127.0.0.1 and only when it was issued by the certificate authority in
+// `caPem` (the fake servers'), and web requests to any other host are
+// blocked, so nothing leaves the machine. An empty text ends both. The
+// program never calls it.
+void TrustLocalTestAuthority(const std::string& caPem);
+
 // The engine library's factory: called once, with the application made.
 using EngineFactory = IEngine* (*)(const EngineServices* services);
 inline constexpr const char* kEngineFactoryName = "QuorinCreateWebEngine";

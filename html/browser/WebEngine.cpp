@@ -9,6 +9,9 @@
 #include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QWebEngineCertificateError>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -17,6 +20,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -55,6 +59,40 @@ bool IsProgramOrigin(const EngineServices& services, const QUrl& initiator)
 
 class WebEngine;
 WebEngine* theEngine = nullptr;
+
+// The tests' certificate authority (TrustLocalTestAuthority); null in the program.
+std::unique_ptr<QSslCertificate> theTestAuthority;
+
+bool LocalHost(const QUrl& url)
+{
+    return url.host() == QStringLiteral("127.0.0.1") || url.host() == QStringLiteral("localhost");
+}
+
+// A certificate error of a page under test: accepted only for the local
+// fake servers, when the certificate verifies for its host against the
+// tests' authority (added to the default trust by TrustLocalTestAuthority),
+// so an expired certificate or one for another name is still refused.
+bool AcceptedForTests(const QWebEngineCertificateError& error)
+{
+    if (!theTestAuthority || !LocalHost(error.url()) ||
+        error.type() != QWebEngineCertificateError::CertificateAuthorityInvalid)
+        return false;
+    const QList<QSslCertificate> chain = error.certificateChain();
+    return !chain.isEmpty() && QSslCertificate::verify(chain, error.url().host()).isEmpty();
+}
+
+// Under test, web requests go nowhere but this machine.
+class LocalOnlyInterceptor final : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme().toLower();
+        if ((scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss") && !LocalHost(url))
+            info.block(true);
+    }
+};
 
 std::string TerminationText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
@@ -415,6 +453,7 @@ QWebEngineProfile* WebEngine::Profile()
     // on them and never accepts them, so none goes to the desktop.
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    if (theTestAuthority) made->setUrlRequestInterceptor(new LocalOnlyInterceptor(made));
     m_profile = made;
     return made;
 }
@@ -424,6 +463,14 @@ QWebEngineProfile* WebEngine::Profile()
 BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
 {
     connect(this, &QWebEnginePage::loadFinished, this, [this] { m_ready = true; });
+    if (theTestAuthority) {
+        connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
+            if (AcceptedForTests(error))
+                error.acceptCertificate();
+            else
+                error.rejectCertificate();
+        });
+    }
 }
 
 void BrowserPage::Attach(IEngineHost* host, QObject* parent)
@@ -557,6 +604,26 @@ QWebEngineView* HtmlBrowser::EngineViewOf(const IEngineView* view)
 QWebEnginePage* HtmlBrowser::EnginePageOf(const IEngineView* view)
 {
     return view ? qobject_cast<QWebEnginePage*>(view->PageObject()) : nullptr;
+}
+
+void HtmlBrowser::TrustLocalTestAuthority(const std::string& caPem)
+{
+    const QList<QSslCertificate> found =
+        caPem.empty() ? QList<QSslCertificate>{} : QSslCertificate::fromData(QByteArray::fromStdString(caPem), QSsl::Pem);
+    QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> authorities = trust.caCertificates();
+    if (theTestAuthority) authorities.removeAll(*theTestAuthority);
+    if (found.isEmpty()) {
+        theTestAuthority.reset();
+    } else {
+        theTestAuthority = std::make_unique<QSslCertificate>(found.front());
+        authorities.append(*theTestAuthority);
+    }
+    trust.setCaCertificates(authorities);
+    QSslConfiguration::setDefaultConfiguration(trust);
+    if (!theEngine) return;
+    QWebEngineProfile* profile = theEngine->Profile();
+    profile->setUrlRequestInterceptor(theTestAuthority ? new LocalOnlyInterceptor(profile) : nullptr);
 }
 
 extern "C" __attribute__((visibility("default"))) HtmlBrowser::IEngine* QuorinCreateWebEngine(

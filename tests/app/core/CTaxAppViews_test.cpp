@@ -43,9 +43,11 @@
 #include "forms/window/CFormWnd.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "efile/manager/QuorinTransactionManager.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "foundation/misc/Misc.h"
-#include "help/center/HelpCenter.h"
 #include "help/context/HelpContext.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -699,28 +701,38 @@ TEST_F(CTaxAppViews, MasterInformationPageThreeNeedsTheAdministrator)
 }
 
 // The open return's type asks the view on screen (command 148); another
-// type's instructions, installed or not, are that type's book, and the
+// type's instructions are that type's book (or say it is not installed), and the
 // open return keeps its modules (they were once switched to the other type).
 TEST_F(CTaxAppViews, FormInstructionsOfATypeLeaveTheOpenReturnsModules)
 {
     Start();
     StageType("1120S");
     CTaxModule* federal = theModuleManager.GetFederalModule();
-    // Without a view that takes it, the application answers: the
-    // instructions asked for are the open return's federal ones.
-    app->Help().ShowFormInstructionsForType(CTaxApp::k1040);
-    EXPECT_EQ(HelpContext::State().instructionsBook, HelpContext::kFederalInstructions);
-    HelpCenter::Close();
+    {
+        // Without a view that takes it, the application answers: the help
+        // center on the open return's instructions.
+        app->Help().ShowFormInstructionsForType(CTaxApp::k1040);
+        ASSERT_NE(HelpCenter::Dialog(), nullptr);
+        EXPECT_TRUE(HelpCenter::Dialog()->HelpWindow()->CurrentFile().ends_with("/1040_FEDERAL INSTRUCTIONS.DAT"));
+    }
     EXPECT_EQ(Frame()->Commands(ProgramCommand::FormInstructions), 1) << "the open return's own instructions";
+    // The 1120S's books are installed with its modules, the 990's are not.
     for (const int other : {CTaxApp::k1120S, CTaxApp::k990}) {
         SCOPED_TRACE(other);
+        TestSupport::PromptScript prompts;
+        if (other == CTaxApp::k990) prompts.Expect(HelpCenter::kNotInstalled, platform::IDOK);
         app->Help().ShowFormInstructionsForType(other);
-        HelpCenter::Close();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        if (other == CTaxApp::k1120S) {
+            ASSERT_NE(HelpCenter::Dialog(), nullptr);
+            EXPECT_TRUE(HelpCenter::Dialog()->HelpWindow()->CurrentFile().ends_with("/1120S_FEDERAL INSTRUCTIONS.DAT"));
+        }
         EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1040);
         EXPECT_EQ(theModuleManager.GetFederalModule(), federal);
         EXPECT_EQ(app->Help().GetHelpMemory().returnType, other);
         EXPECT_EQ(app->Help().GetHelpMemory().book, HelpContext::kFederalInstructions);
     }
+    HelpCenter::Close();
     EXPECT_EQ(Frame()->Commands(ProgramCommand::FormInstructions), 1);
 }
 

@@ -31,6 +31,7 @@
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
 #include "view/controls/CDIBButton.h"
 
 namespace {
@@ -167,15 +168,25 @@ TEST_F(HelpCenterInProgram, F1OpensTheProgramHelpAndTheContentsAndBackWalkThePag
     EXPECT_TRUE(Shows(*center, "1040"));
     EXPECT_TRUE(center->Button(CHelpDialog::kBackId)->isEnabled());
 
-    // A link of the instructions page, followed as the browser hands it over.
+    // The page's own link, clicked in the browser: a page of the same book.
+    CTaxBrowser& browser = *center->HelpWindow()->Browser();
+    BrowserTest::RunScript(browser, "document.querySelector('a[href]').click(); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return center->HelpWindow()->CurrentPage() == "DEFAULT.HTM";
+    })) << center->HelpWindow()->CurrentPage();
+    EXPECT_EQ(center->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    // A web address the page hands over never leaves the help window's control.
     const std::string link = "federal instructions/w2.htm";
     EXPECT_EQ(center->HelpWindow()->SendMessage(WindowMessage::BeforeNavigate,
                                                 reinterpret_cast<platform::ui::WPARAM>(&link), 0),
-              1)
-        << "the help window keeps its links";
+              1);
     Pump();
     EXPECT_EQ(center->HelpWindow()->CurrentPage(), "W2.HTM");
 
+    QTest::mouseClick(center->Button(CHelpDialog::kBackId), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "DEFAULT.HTM");
     QTest::mouseClick(center->Button(CHelpDialog::kBackId), Qt::LeftButton);
     Pump();
     EXPECT_EQ(center->HelpWindow()->CurrentPage(), "I1040.HTM");
@@ -187,7 +198,18 @@ TEST_F(HelpCenterInProgram, F1OpensTheProgramHelpAndTheContentsAndBackWalkThePag
     QTest::mouseClick(center->Button(CHelpDialog::kForwardId), Qt::LeftButton);
     Pump();
     EXPECT_EQ(center->HelpWindow()->CurrentPage(), "I1040.HTM");
-    EXPECT_EQ(center->History().Entries().size(), 3u) << "Back and Forward record nothing";
+    EXPECT_EQ(center->History().Entries().size(), 4u) << "Back and Forward record nothing";
+
+    // Print asks where the PDF goes (answered with Cancel here).
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Print", {});
+        QTest::mouseClick(center->Button(CHelpDialog::kPrintId), Qt::LeftButton);
+        EXPECT_TRUE(BrowserTest::WaitFor([&] {
+            Pump();
+            return prompts.Pending() == 0;
+        }));
+    }
 
     // A page that asks to close help closes the center.
     const std::string close = "closehelpnow";

@@ -108,11 +108,11 @@ TEST_F(HelpMenuInProgram, AboutShowsTheVersionOverThePicture)
         EXPECT_EQ(about.LicenseButton()->pos(), QPoint(100, about.height() - 40));
         EXPECT_EQ(about.CloseButton()->pos(), QPoint(240, about.height() - 40));
         EXPECT_EQ(about.EditionLine()->windowTitle().toStdString(), "Preparer Edition");
-        // License shows the program help and leaves the box open.
+        // License shows the program help's license and leaves the box open.
         about.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
         QTest::mouseClick(about.LicenseButton(), Qt::LeftButton, {}, QPoint(20, 10));
-        EXPECT_NE(Render::CHelpTopicWnd::Current(), nullptr);
+        EXPECT_EQ(Shown(), "PROGRAM HELP/LICENSE.HTM");
         EXPECT_EQ(about.Result(), -1);
     });
     Choose(platform::ui::ID_APP_ABOUT);
@@ -349,6 +349,7 @@ TEST_F(HelpMenuInProgram, EachHelpCommandOpensItsPageInTheHelpCenter)
     const Case cases[] = {
         {ProgramCommand::ProgramHelp, "PROGRAM HELP/VIEWS.HTM", "Help Center - Program Help"},
         {ProgramCommand::SupportHelp, "PROGRAM HELP/CONTACTUS.HTM", "Help Center - Program Help"},
+        {ProgramCommand::HelpTopics, "PROGRAM HELP/DEFAULT.HTM", "Help Center - Program Help"},
         {ProgramCommand::TaxGlossary, "FEDERAL INSTRUCTIONS/GLOSSARY.HTM", "Help Center - Tax Glossary"},
         {ProgramCommand::SpanishGlossary, "FEDERAL INSTRUCTIONS/ENGLISHTOSPANISHGLOSSARY.HTM",
          "Help Center - IRS Form Instructions"},

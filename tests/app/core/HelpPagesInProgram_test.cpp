@@ -18,8 +18,10 @@
 #include "app/core/ProgramFrameServices.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "help/tips/CPrepTipDlg.h"
-#include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/browser/CTaxBrowser.h"
 #include "online/http/ServerMode.h"
 #include "platform/ui/MenuResources.h"
@@ -64,18 +66,18 @@ protected:
         item->trigger();
         Pump();
     }
-    // Help > System Information; the page the dialog shows.
+    // Help > System Information; the page the help center shows.
     std::string SystemInformation()
     {
-        std::string page;
-        TestSupport::DialogScript dialogs;
-        dialogs.ExpectType<CTaxBasicBrowserDlg>(platform::IDCANCEL, [&](CTaxBasicBrowserDlg& dialog) {
-            EXPECT_EQ(dialog.m_strTitle, "System Information");
-            page = dialog.m_strHtml;
-        });
+        HelpCenter::Close();
+        Pump();
         Choose(ProgramCommand::SystemInformation);
-        EXPECT_EQ(dialogs.Pending(), 0u);
-        return page;
+        CHelpDialog* center = HelpCenter::Dialog();
+        EXPECT_NE(center, nullptr) << "no help center";
+        if (center == nullptr) return {};
+        EXPECT_EQ(center->windowTitle().toStdString(), "Help Center - System Information");
+        EXPECT_EQ(center->CurrentEntry(), HelpLinks::kSystemInformationEntry);
+        return center->HelpWindow()->PageText();
     }
     // Help > Tip of the Day; `inside` acts on the open dialog.
     void TipOfTheDay(const std::function<void(CPrepTipDlg&)>& inside)
@@ -104,7 +106,7 @@ TEST_F(HelpPagesInProgram, SystemInformationTestsTheSecureConnection)
     EXPECT_TRUE(request.secure);
     EXPECT_EQ(request.Header("Content-Type"), "application/json; charset=UTF-8");
 
-    // The page as the help window takes it, without its "string:" mark.
+    // The page as the help window shows it, without its "string:" mark.
     EXPECT_TRUE(page.starts_with("<HTML><HEAD><TITLE>System Information</TITLE>")) << page.substr(0, 80);
     EXPECT_NE(page.find("<B>Quorin 2016 Preparer 1040</B>"), std::string::npos);
     EXPECT_EQ(page.find("Preparer 1065"), std::string::npos) << "only the 1040 modules are installed";

@@ -19,7 +19,6 @@
 #include "app/frame/CTaxView.h"
 #include "forms/overrides/CInterviewOverrideDlg.h"
 #include "foundation/constants/CommandIds.h"
-#include "foundation/strings/StrHelpers.h"
 #include "help/center/CHelpBrowserWnd.h"
 #include "help/center/CHelpDialog.h"
 #include "help/center/HelpCenter.h"
@@ -208,7 +207,8 @@ TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
     // The text as one line, whatever its wrapping.
     std::string text = popup->View()->CopyText();
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    EXPECT_NE(std::string::npos, text.find("Wages are in box 1")) << text;
+    // The topic's page of the Learn More book, through the help links' dispatcher.
+    EXPECT_NE(std::string::npos, text.find("Wages are in box 1 of")) << text;
     EXPECT_EQ((std::vector<std::string>{"learn more/wages"}), popup->History().Entries());
     QTest::keyClick(popup->View(), Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
@@ -299,8 +299,11 @@ TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkOpensTheGuidanceInTheHelpCenter
     ASSERT_NE(Pane(), nullptr);
     ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
     PaneScript("document.querySelector('a[href=\"topic:GUIDANCE/Default\"]').click(); ''");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return HelpCenter::Dialog() != nullptr; }, 10000));
-    EXPECT_EQ("GUIDANCE", HelpCenter::Dialog()->HelpWindow()->Book());
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        return HelpCenter::Dialog() != nullptr && HelpCenter::Dialog()->HelpWindow()->CurrentPage() == "INDEX.HTM";
+    }, 10000));
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "GUIDANCE");
     HelpCenter::Close();
 }
 
@@ -315,9 +318,9 @@ TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksOpenTheHelpCenterAndNeverT
                                     "a.href = \"javascript:OnHelp('help_topic=Program Help/accuracy.htm')\";"
                                     "document.body.appendChild(a); ''");
     BrowserTest::RunScript(browser, "document.getElementById('help').click(); ''");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return HelpCenter::Dialog() != nullptr; }, 10000));
-    EXPECT_EQ("PROGRAM HELP", AsciiUpper(HelpCenter::Dialog()->HelpWindow()->Book()));
-    EXPECT_TRUE(StrContainsNoCase(HelpCenter::Dialog()->HelpWindow()->CurrentPage(), "accuracy"));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        return HelpCenter::Dialog() != nullptr && HelpCenter::Dialog()->HelpWindow()->CurrentPage() == "ACCURACY.HTM";
+    }, 10000));
     HelpCenter::Close();
     Pump();
     // The web site's page cannot have the program load a file of its own.

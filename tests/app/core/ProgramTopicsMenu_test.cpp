@@ -1,6 +1,7 @@
 // Help > Program Topics in the running program: the real main window,
-// started the way the program starts, shows the program's topic page in its
-// own renderer; a link navigates, and the print preview shows the pages.
+// started the way the program starts, opens the program help in the help
+// center; the program's topic window shows its topic page in the program's
+// own renderer, a link navigates, and the print preview shows the pages.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -24,6 +25,9 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "foundation/constants/CommandIds.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -95,10 +99,19 @@ TEST_F(ProgramTopicsMenu, HelpShowsATopicWhoseLinksNavigateAndWhosePagesPrint)
     ASSERT_NE(frame, nullptr);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 
+    // Help > Program Topics is the program help's contents in the help center.
     QAction* topics = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::HelpTopics);
     ASSERT_NE(topics, nullptr) << "Help > Program Topics";
     EXPECT_EQ("Program &Topics...", topics->text().toStdString());
     topics->trigger();
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "PROGRAM HELP");
+    EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->CurrentPage(), "DEFAULT.HTM");
+    HelpCenter::Close();
+
+    // The program's own topic window over its topic file.
+    const std::string folder = platform::ProgramDirectory() + "help";
+    Render::CHelpTopicWnd::Open(frame, folder + "/ProgramTopics.dat", folder, "Topics.htm");
     Render::CHelpTopicWnd* window = Render::CHelpTopicWnd::Current();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());

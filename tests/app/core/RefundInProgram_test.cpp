@@ -212,7 +212,7 @@ public:
     static bool OnSecondQuestion(NavigationBarButtons& test) { return test.ShownQuestion() != "IV_USINTERVIEW_STEP1"; }
     static bool InInterview(NavigationBarButtons& test) { return test.IsInterview(); }
     static bool InClientManager(NavigationBarButtons& test) { return test.IsClientManager(); }
-    static bool HelpShown(NavigationBarButtons&) { return HelpCenter::IsOpen(); }
+    static bool HelpShown(NavigationBarButtons&) { return HelpCenter::Dialog() != nullptr; }
     static void OpenFormsView(NavigationBarButtons& test) { test.ClickButton(103); }
     static void GoBackOnce(NavigationBarButtons& test) { test.ClickButton(32861); }
 };

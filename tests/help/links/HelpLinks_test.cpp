@@ -127,6 +127,15 @@ TEST(HelpAddresses, PageReferencesAndBooksOfFiles)
     EXPECT_EQ(Field("a", 2, '/'), "");
 }
 
+TEST(HelpAddresses, SwitchedOffProgramHelpKeepsTheContactPublicationsAndLicensePages)
+{
+    EXPECT_TRUE(WithheldWhenProgramHelpIsOff("PROGRAM HELP/views.htm#basic-information"));
+    EXPECT_TRUE(WithheldWhenProgramHelpIsOff("program help/default.htm"));
+    for (const char* kept : {"PROGRAM HELP/ContactUs.htm", "PROGRAM HELP/additionalpubs.htm", "PROGRAM HELP/license.htm",
+                             "FEDERAL INSTRUCTIONS/w2.htm", ""})
+        EXPECT_FALSE(WithheldWhenProgramHelpIsOff(kept)) << kept;
+}
+
 TEST(Pages, TheBodyTagBecomesAPlainWhiteOne)
 {
     EXPECT_EQ(PreparePage("<html><BODY class=\"x\" onload=\"f()\"><p>t</p></body></html>"),
