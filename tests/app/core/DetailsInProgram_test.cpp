@@ -46,6 +46,15 @@ protected:
         ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
         return copy != nullptr ? copy->GetField(forms->GetFieldId(formId, name, 0)) : nullptr;
     }
+    // The forms view on the W-2's first copy.
+    bool OpenW2()
+    {
+        app->Views().SwitchView(ViewKind::Forms);
+        Pump();
+        const bool opened = app->Views().OpenForm({"FEDERAL", "USDW2", 0, false});
+        Pump();
+        return opened;
+    }
 };
 
 TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReopening)
@@ -119,10 +128,7 @@ TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReo
 // Enter never closes it. Nothing is saved.
 TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
 {
-    app->Views().SwitchView(ViewKind::Forms);
-    Pump();
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
-    Pump();
+    ASSERT_TRUE(OpenW2());
     ASSERT_TRUE(TabTo("FedWH"));
     TestSupport::PromptScript prompts;
     prompts.Expect("Are you sure you want to close this window?", platform::IDCANCEL);
@@ -143,10 +149,7 @@ TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
 // (it once only said they were not available yet).
 TEST_F(DetailsInProgram, FormInstructionsOpenTheFormsInstructionsInTheHelpCenter)
 {
-    app->Views().SwitchView(ViewKind::Forms);
-    Pump();
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
-    Pump();
+    ASSERT_TRUE(OpenW2());
     Entry()->PassCommand(CMaskedEdit::kFormInstructions);
     Pump();
     ASSERT_NE(HelpCenter::Dialog(), nullptr);
@@ -161,10 +164,7 @@ TEST_F(DetailsInProgram, FormInstructionsOpenTheFormsInstructionsInTheHelpCenter
 // details was not available yet); the dialog stays open.
 TEST_F(DetailsInProgram, TheDetailsPagesHelpButtonOpensTheDialogsProgramHelp)
 {
-    app->Views().SwitchView(ViewKind::Forms);
-    Pump();
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
-    Pump();
+    ASSERT_TRUE(OpenW2());
     ASSERT_TRUE(TabTo("FedWH"));
     std::string book;
     TestSupport::PromptScript prompts;
@@ -194,10 +194,7 @@ TEST_F(DetailsInProgram, TheDetailsPagesHelpButtonOpensTheDialogsProgramHelp)
 
 TEST_F(DetailsInProgram, AProtectedFieldTakesNoDetails)
 {
-    app->Views().SwitchView(ViewKind::Forms);
-    Pump();
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
-    Pump();
+    ASSERT_TRUE(OpenW2());
     ASSERT_TRUE(TabTo("Wages"));
     W2Field("Wages")->SetFlags(CalcModule::FieldFlag::Protected, 1);
     TestSupport::PromptScript prompts;
