@@ -3,18 +3,23 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
-#include "foundation/constants/CommandIds.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
+#include "forms/supporting/SupportingForms.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
-#include "help/learnmore/HelpLinkSeam.h"
+#include "help/center/HelpCenter.h"
+#include "help/context/HelpContext.h"
 #include "help/navpane/CHelpNavView.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/CHelpCenterDlg.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/navigation/SiteMap.h"
+#include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/access/ModuleDesktop.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
@@ -44,7 +49,11 @@ public:
         CHelpCenterDlg::OpenSearch(app != nullptr ? app->GetMainWnd() : nullptr,
                                    Html::BrowserDlgServices().BuildFaqUrl(request.id, request.extraQuery));
     }
-    void ShowGuidance(const std::string& link) override { HelpLinks::Handler().Open(link); }
+    void ShowGuidance(const std::string& link) override
+    {
+        HelpContext::SetGuidanceLink(link);
+        HelpCenter::ShowGuidance();
+    }
     void ShowInstructions() override
     {
         CTaxApp* app = LiveApp();
@@ -79,11 +88,21 @@ public:
         }
         app->Views().GotoInterviewQuestion(script, question, 1);
     }
-    void OpenHelpTopic(const std::string& link) override { HelpLinks::Handler().Open(link); }
+    void OpenHelpTopic(const std::string& link) override { HelpCenter::HandleHelpLink(link); }
     bool IsPrepOnline() override
     {
         CTaxApp* app = LiveApp();
         return app != nullptr && app->IsPrepOnline();
+    }
+    std::string CurrentPageTitle() override
+    {
+        CTaxApp* app = LiveApp();
+        auto* view = app != nullptr ? dynamic_cast<CTaxView*>(app->Views().GetActiveView()) : nullptr;
+        const QRMLInterview* page = view != nullptr ? view->PageHost().Model() : nullptr;
+        if (page == nullptr) return {};
+        ICalcForm* copy = ModuleDesktop::GetFormCopy(&theModuleManager, page->CurrentFormRec());
+        const std::string title = Forms::GetFormCopyPageTitle(page->WrittenPage(), copy);
+        return title.empty() ? title : CBookmarkMgr(theModuleManager, theInterviewManager).MakeUniqueName(title);
     }
 
 private:

@@ -1,5 +1,8 @@
 #include "app/core/ProgramPageRequests.h"
 
+#include <optional>
+#include <string_view>
+
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramLearnMore.h"
@@ -9,16 +12,18 @@
 #include "app/pagerequests/PageButtonRouter.h"
 #include "app/pagerequests/PageLinks.h"
 #include "app/pagerequests/PageNavigation.h"
-#include "document/taxdoc/InterfaceStats.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "forms/window/FormHelp.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
-#include "help/learnmore/HelpLinkSeam.h"
+#include "help/center/HelpCenter.h"
+#include "help/context/HelpContext.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
+#include "modules/helpbooks/HelpBooks.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
@@ -68,7 +73,33 @@ void ShowPopup(CTaxView& view, const std::string& address, const NavigationStep&
     dialog.DoModal();
 }
 
+// A page of a help book a page asked for by its file and key, in a
+// dialog of the size the page's link gives.
+void ShowBookPage(CTaxView& view, const NavigationStep& step)
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const std::string address = step.dataFile + "/" + step.key.substr(std::string_view("FILE_").size());
+    const std::optional<HelpBooks::DatPage> page =
+        product != nullptr ? HelpBooks::LoadDatPage(*product, address) : std::nullopt;
+    if (!page) {
+        Tax::Log(2, ("The interview page asked for the help page " + address + ", which no help book holds").c_str());
+        platform::MessageBox("The help page " + address + " could not be found among the program's help books.",
+                             "Quorin", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    CTaxBrowserDlg dialog(&view);
+    dialog.m_strHtml = page->text;
+    dialog.m_strTitle = page->title;
+    dialog.SetMinTrackSize(step.height, step.width);
+    dialog.DoModal();
+}
+
 }  // namespace
+
+void OpenHelpLink(const std::string& link)
+{
+    HelpCenter::HandleHelpLink(link);
+}
 
 void OnPageButton(const PageButtonRouter<CTaxView>& buttons, CTaxView& view, const std::string& name,
                   const std::string& script)
@@ -102,9 +133,7 @@ int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFr
         case NavigationAction::PrintBankApp: NotAvailable("Printing the bank application", "bank products"); break;
         case NavigationAction::DonationImport: NotAvailable("The donation import", "data imports"); break;
         case NavigationAction::Command: app.PostCommand(step.command); break;
-        case NavigationAction::HelpTopic:
-            NotAvailable("The help topic " + step.key, "the module data's help topics");
-            break;
+        case NavigationAction::HelpTopic: ShowBookPage(view, step); break;
         case NavigationAction::PostLink: view.PostPageLink(step.address); break;
         case NavigationAction::Refused:
             Tax::Log(2, ("The interview page asked for an address the program does not open: " + step.address).c_str());
@@ -131,14 +160,11 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::Redirect: UrlBuilder(1, "tax_redirect.asp?link=" + step.text, true, false); break;
         case LinkAction::PrintQuestion: ProgramPageSteps::PrintQuestion(view); break;
         case LinkAction::ContinueCheck: view.ContinueWithCheck(step.form, step.field, step.selector); break;
-        case LinkAction::HelpLink:
-            Tax::Log(3, ("A page link went to the help links: " + step.text).c_str());
-            HtmlBrowser::BrowserServices().HandleHelpLink(step.text);
-            break;
+        case LinkAction::HelpLink: OpenHelpLink(step.text); break;
         case LinkAction::LoadAssociatedForm: NotAvailable("Opening the associated form", "the forms tree's places"); break;
         case LinkAction::EfileStatus: app.PostCommand(ProgramCommand::CheckEfileStatus); break;
         case LinkAction::PrintForm: NotAvailable("Printing a form from a link", "the print center"); break;
-        case LinkAction::ProgramHelp: NotAvailable("The program help", "help"); break;
+        case LinkAction::ProgramHelp: OpenHelpLink("topic:program help/default"); break;
         case LinkAction::LearnMore: ProgramLearnMore::ShowForPage(view, step.text); break;
         case LinkAction::EfilePrintCenter: NotAvailable("The e-file print center", "the print center"); break;
         }
@@ -171,8 +197,8 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
         return true;
     case ProgramCommand::FormInstructions:
     case ProgramCommand::FormInstructionsButton:
-        InterfaceStats::Increment(&theDataManager, InterfaceStats::FormInstructions);
-        NotAvailable("The form instructions", "help");
+        // The application's instructions of what is on screen (it counts them).
+        app.OnCmdMsg(ProgramCommand::FormInstructions, platform::ui::CmdCode::Command, nullptr);
         return true;
     case ProgramCommand::SendToSupport:
         app.OnCmdMsg(ProgramCommand::SendToSupport, platform::ui::CmdCode::Command, nullptr);
@@ -212,7 +238,7 @@ public:
         else
             Tax::Log(2, ("A page set a field of the unknown module " + module).c_str());
     }
-    void HandleHelpLink(const std::string& link) override { NotAvailable("The help link \"" + link + "\"", "help"); }
+    void HandleHelpLink(const std::string& link) override { OpenHelpLink(link); }
     bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.Views().GetActiveView()) != nullptr; }
 
 private:
@@ -227,14 +253,29 @@ public:
     {
         app_.Views().GotoInterviewQuestion(script, question, 1);
     }
-    // The answer center's help links: guidance, instructions and topics.
+    // The answer center's help links: guidance, instructions and topics of
+    // the books. Its page is the web site's: a topic link that names a
+    // scheme ("file:", "taxform:") is refused, not dispatched.
     void OpenHelpLink(const Html::DialogLinks::HelpLink& link) override
     {
         using Kind = Html::DialogLinks::HelpLink::Kind;
-        if (link.kind == Kind::Instructions)
-            HelpLinks::Handler().Open(link.book + "/" + link.topic);
-        else if (link.kind != Kind::None)
-            HelpLinks::Handler().Open(link.link);
+        switch (link.kind) {
+        case Kind::Guidance:
+            HelpContext::SetGuidanceLink(link.link);
+            HelpCenter::ShowGuidance();
+            break;
+        case Kind::Instructions:
+            HelpContext::SetHelpContext(link.book, link.topic);
+            HelpCenter::ShowInstructions();
+            break;
+        case Kind::TopicLink:
+            if (link.link.find(':') == std::string::npos)
+                HelpCenter::HandleHelpLink(link.link);
+            else
+                HelpCenter::HandleHelpLink(link.link, nullptr, HelpLinks::LinkOrigin::Remote);
+            break;
+        case Kind::None: break;
+        }
     }
     bool ShowLearnMore(QWidget& dialog, const QRect& anchor, const std::string& topic) override
     {
@@ -267,8 +308,29 @@ private:
 
 }  // namespace
 
+namespace {
+
+// F2 in a form window: the application's instructions of what is on screen,
+// as everywhere else.
+class FormWindowHelp final : public Forms::IFormHelp {
+public:
+    explicit FormWindowHelp(CTaxApp& app) : app_(app) {}
+    void ShowFormInstructions(const std::string& /*topic*/, const std::string& /*title*/) override
+    {
+        app_.OnCmdMsg(ProgramCommand::FormInstructions, platform::ui::CmdCode::Command, nullptr);
+    }
+
+private:
+    CTaxApp& app_;
+};
+
+}  // namespace
+
 void InstallBrowserServices(CTaxApp& app)
 {
+    static std::unique_ptr<FormWindowHelp> formHelp;
+    formHelp = std::make_unique<FormWindowHelp>(app);
+    Forms::SetFormHelp(formHelp.get());
     static std::unique_ptr<BrowserServices> browserServices;
     static std::unique_ptr<DialogServices> dialogServices;
     browserServices = std::make_unique<BrowserServices>(app);

@@ -27,6 +27,9 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link);
 // the command was one of them.
 bool OnViewCommand(CTaxApp& app, CTaxView& view, int command);
 
+// A help link of a page or dialog ("topic:BOOK/topic", a help address, a
+// glossary term) to the program's help.
+void OpenHelpLink(const std::string& link);
 // Tells the user a function is not available yet and logs what it waits for.
 void NotAvailable(const std::string& function, const std::string& waitsFor);
 // Whether a feature is switched on; off, the feature notice shows first

@@ -92,7 +92,7 @@ public:
         return *timer != 0;
     }
     void CheckForUpdates() override { app_.Online().CheckForUpdates(); }
-    void OpenHelpLink(const std::string& link) override { ProgramPageRequests::NotAvailable("The help topic \"" + link + "\"", "help"); }
+    void OpenHelpLink(const std::string& link) override { ProgramPageRequests::OpenHelpLink(link); }
     void OpenWebLink(int code) override { ::OpenWebLink(code, {}); }
     bool HasFederalModule() override { return theModuleManager.GetFederalModule() != nullptr; }
     void SetFederalValue(const std::string& name, int value) override

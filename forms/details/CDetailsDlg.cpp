@@ -15,8 +15,10 @@
 
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/COverrideDlg.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/AmountMath.h"
+#include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageFile.h"
 #include "modules/interface/ICalcField.h"
@@ -218,9 +220,8 @@ void CDetailsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
         return;
     }
     if (post.action == "/Help") {
-        Tax::Log(2, "CDetailsBrowser::OnPostForm help for line-item details is not available yet");
-        platform::MessageBox("Help for line-item details is not available yet.", "Quorin",
-                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        // The program help, as F1 over the dialog: its topic is the dialog's.
+        Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp);
         return;
     }
     Forms::FieldDetails details(host_, dialog_.FieldRef());

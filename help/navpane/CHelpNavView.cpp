@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 #include "attachments/manager/AttachmentHost.h"
 #include "attachments/manager/DocumentManager.h"
@@ -15,6 +16,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/ResourceReferences.h"
+#include "platform/ui/StandardIds.h"
 #include "interview/pages/helppane/HelpPanel.h"
 #include "interview/pages/helppane/SideNavigation.h"
 #include "interview/pages/helppane/ToolsPanel.h"
@@ -45,6 +47,19 @@ std::string PageHead()
 void CTaxHelpNavBrowser::CTB_OnQuestionCaptured(const std::string& text)
 {
     if (auto* pane = qobject_cast<CHelpNavView*>(parentWidget())) pane->OpenAnswerSearch(HelpNav::EncodeSearchCopy(text));
+}
+
+std::string CTaxHelpNavBrowser::CTB_GetTitle()
+{
+    auto* pane = qobject_cast<CHelpNavView*>(parentWidget());
+    return pane != nullptr ? pane->Actions().CurrentPageTitle() : std::string();
+}
+
+void CTaxHelpNavBrowser::ShowContextMenu(int contextId, const QPoint& screenPoint,
+                                         const HtmlBrowser::PageElement& element)
+{
+    if (GetDlgCtrlID() == CHelpNavView::kBrowserId && contextId == 2 && element.IsTextField())
+        ShowEditMenu(screenPoint);
 }
 
 std::string CTaxHelpNavBrowser::CTB_DoAttachmentFunction(const std::string& name, const std::string& argument)
@@ -180,6 +195,20 @@ void CHelpNavView::Follow(const HelpNav::Link& link)
     case LinkAction::None:
         break;
     }
+}
+
+bool CHelpNavView::OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam)
+{
+    // The page's own edit commands, without asking the user.
+    constexpr int kDontPrompt = 2;
+    static constexpr std::pair<platform::ui::CommandId, int> kPageCommands[] = {
+        {platform::ui::ID_EDIT_CUT, 11}, {platform::ui::ID_EDIT_COPY, 12}, {platform::ui::ID_EDIT_PASTE, 13}};
+    for (const auto& [command, pageCommand] : kPageCommands) {
+        if ((wParam & 0xFFFF) != command) continue;
+        browser_->ExecWB(pageCommand, kDontPrompt);
+        return true;
+    }
+    return Window::OnCommand(wParam, lParam);
 }
 
 platform::ui::LRESULT CHelpNavView::WindowProc(unsigned int message, platform::ui::WPARAM wParam,

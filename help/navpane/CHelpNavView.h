@@ -40,6 +40,9 @@ public:
     virtual void OpenHelpTopic(const std::string& link) = 0;
     // The practice keeps its client data online (the Tools panel's K-1 Export).
     virtual bool IsPrepOnline() { return false; }
+    // The title of the interview page on screen, unique among the return's
+    // bookmarks; empty when the interview is not the view on screen.
+    virtual std::string CurrentPageTitle() { return {}; }
 };
 
 }  // namespace HelpNav
@@ -50,6 +53,9 @@ class CTaxHelpNavBrowser : public CTaxBrowser {
 
 public:
     void CTB_OnQuestionCaptured(const std::string& text) override;
+    std::string CTB_GetTitle() override;
+    // Cut, Copy and Paste on a text field of the pane's page; no menu elsewhere.
+    void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element) override;
     // The page's named commands for attachments and pictures; always the
     // empty text.
     std::string CTB_DoAttachmentFunction(const std::string& name, const std::string& argument) override;
@@ -97,6 +103,10 @@ public:
 
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;
+    // Cut, Copy and Paste go to the page.
+    bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
+
+    HelpNav::IHelpPaneActions& Actions() const { return actions_; }
 
 private:
     void Follow(const HelpNav::Link& link);

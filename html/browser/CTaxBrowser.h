@@ -233,6 +233,9 @@ signals:
 
 protected:
     void OnDestroy() override;
+    // Cut, Copy and Paste at the point, each enabled as the page reports
+    // it; the chosen command goes to the parent as WM_COMMAND.
+    void ShowEditMenu(const QPoint& screenPoint);
 
     // The fields derived browsers use.
     int m_nState = 1;
@@ -270,7 +273,6 @@ private:
     bool OnPostedForm(const std::string& action, const std::string& body, bool inFrame);
     void OnLoadFinished(bool ok);
     bool OnKey(QKeyEvent* event, QObject* target);
-    void ShowEditMenu(const QPoint& screenPoint);
     void PostToParent(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     void LoadUrl(const QUrl& url, const std::string& postData, const std::string& headers);
     void Enable();

@@ -22,6 +22,11 @@
 #include "forms/toolbar/CFormBar.h"
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
+#include "help/context/HelpContext.h"
 #include "html/browser/CTaxBrowser.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/StandardIds.h"
@@ -47,6 +52,15 @@ protected:
         const std::uint16_t formId = forms->GetFormId("USDW2");
         ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
         return copy != nullptr ? copy->GetField(forms->GetFieldId(formId, name, 0)) : nullptr;
+    }
+    // The forms view on the W-2's first copy.
+    bool OpenW2()
+    {
+        app->Views().SwitchView(ViewKind::Forms);
+        Pump();
+        const bool opened = app->Views().OpenForm({"FEDERAL", "USDW2", 0, false});
+        Pump();
+        return opened;
     }
 };
 
@@ -121,10 +135,7 @@ TEST_F(DetailsInProgram, ThreeLinesTypedInTheDialogBecomeTheWagesAndStayAfterReo
 // Enter never closes it. Nothing is saved.
 TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
 {
-    app->Views().SwitchView(ViewKind::Forms);
-    Pump();
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
-    Pump();
+    ASSERT_TRUE(OpenW2());
     ASSERT_TRUE(TabTo("FedWH"));
     TestSupport::PromptScript prompts;
     prompts.Expect("Are you sure you want to close this window?", platform::IDCANCEL);
@@ -141,23 +152,56 @@ TEST_F(DetailsInProgram, EscapeAsksBeforeTheTypedRowsAreDropped)
     EXPECT_EQ(W2Field("FedWH")->HasFlag(CalcModule::FieldFlag::HasDetails), 0);
 }
 
-TEST_F(DetailsInProgram, FormInstructionsSayTheyAreNotAvailableYet)
+// F2 in the W-2's window opens the help center on the W-2's instructions
+// (it once only said they were not available yet).
+TEST_F(DetailsInProgram, FormInstructionsOpenTheFormsInstructionsInTheHelpCenter)
 {
-    app->Views().SwitchView(ViewKind::Forms);
-    Pump();
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
-    Pump();
-    TestSupport::PromptScript prompts;
-    prompts.Expect("The instructions for Federal Form W-2 are not available yet.", platform::IDOK);
+    ASSERT_TRUE(OpenW2());
     Entry()->PassCommand(CMaskedEdit::kFormInstructions);
+    Pump();
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    const CHelpBrowserWnd& shown = *HelpCenter::Dialog()->HelpWindow();
+    EXPECT_EQ(shown.Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_TRUE(StrContainsNoCase(shown.CurrentPage(), "w2")) << shown.CurrentPage();
+    HelpCenter::Close();
+}
+
+// The details page's Help button opens the program help on the details
+// dialog's topic, as F1 over it does (it once only said help for the
+// details was not available yet); the dialog stays open.
+TEST_F(DetailsInProgram, TheDetailsPagesHelpButtonOpensTheDialogsProgramHelp)
+{
+    ASSERT_TRUE(OpenW2());
+    ASSERT_TRUE(TabTo("FedWH"));
+    std::string book;
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Are you sure you want to close this window?", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL, [&](CDetailsBrowserDlg& dialog) {
+        // In front of the main window, as the user has it.
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxBrowser& browser = *dialog.GetBrowser();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
+                       .toString() == "1";
+        }));
+        BrowserTest::RunScript(browser, "document.getElementById('btnHelp').click(); 1");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return HelpCenter::Dialog() != nullptr; }));
+        book = HelpCenter::Dialog()->HelpWindow()->Book();
+        EXPECT_EQ(dialog.Result(), -1) << "the details dialog stays";
+        HelpCenter::Close();
+    });
+    Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(book, "PROGRAM HELP");
+    EXPECT_EQ(app->Help().GetHelpMemory().programTopic, HelpContext::TopicForDialog("CDetailsBrowserDlg"));
 }
 
 TEST_F(DetailsInProgram, AProtectedFieldTakesNoDetails)
 {
-    app->Views().SwitchView(ViewKind::Forms);
-    Pump();
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
-    Pump();
+    ASSERT_TRUE(OpenW2());
     ASSERT_TRUE(TabTo("Wages"));
     W2Field("Wages")->SetFlags(CalcModule::FieldFlag::Protected, 1);
     TestSupport::PromptScript prompts;

@@ -41,6 +41,10 @@
 #include "forms/window/CDetailsWnd.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
 #include "print/view/CTaxPrinterDlg.h"
@@ -192,7 +196,8 @@ TEST_F(FormsViewCommands, TheEditMenuActsOnTheFieldBeingEdited)
 }
 
 // The commands with nothing behind them yet say so; Instructions goes to
-// the same help as the edit's menu.
+// the same help as the edit's menu: the help center on the form's
+// instructions.
 TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
 {
     OpenNewW2();
@@ -202,7 +207,6 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
     };
     const Case cases[] = {
         {CFormBar::kCalculator, Forms::kNoCalculatorText},
-        {CFormBar::kFormInstructions, "The instructions for Federal Form W-2 are not available yet."},
     };
     for (const Case& c : cases) {
         TestSupport::PromptScript prompts;
@@ -210,6 +214,13 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
         QTest::mouseClick(BarButton(c.command), Qt::LeftButton);
         Pump();
     }
+    QTest::mouseClick(BarButton(CFormBar::kFormInstructions), Qt::LeftButton);
+    Pump();
+    ASSERT_NE(HelpCenter::Dialog(), nullptr);
+    EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_TRUE(StrContainsNoCase(HelpCenter::Dialog()->HelpWindow()->CurrentPage(), "w2"))
+        << HelpCenter::Dialog()->HelpWindow()->CurrentPage();
+    HelpCenter::Close();
 }
 
 // Attach on the form toolbar of a new return: saved first, then the

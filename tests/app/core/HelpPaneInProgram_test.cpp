@@ -23,7 +23,10 @@
 #include "help/center/CHelpDialog.h"
 #include "help/center/HelpCenter.h"
 #include "help/navpane/CHelpNavView.h"
+#include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
 #include "modules/access/FormLocator.h"
 #include "modules/interface/ICalcField.h"
@@ -34,6 +37,7 @@
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
 #include "app/core/ProgramLearnMore.h"
 #include "help/learnmore/CLearnMoreWnd.h"
@@ -86,6 +90,10 @@ TEST_F(HelpPaneInTheProgram, TheFirstQuestionsLinksShowInThePaneWhichFollowsTheI
     EXPECT_EQ("PERSONAL INFORMATION/YOUR NAME",
               PaneScript("Array.from(document.querySelectorAll('a[href=\"topic:GUIDANCE/Default\"]'))"
                          ".map(function(a){return a.textContent;}).join('|').split('|')[1]"));
+    // Each FAQ link reads as a question, never as its address.
+    EXPECT_EQ("", PaneScript("Array.from(document.querySelectorAll('a[href^=\"topic:PROGRAM HELP/\"]'))"
+                             ".map(function(a){return a.textContent;}).filter(function(t){return t.indexOf('/') >= 0;})"
+                             ".join('|')"));
     EXPECT_EQ("IRS Form Instructions", PaneScript("document.getElementById('form_instructions').textContent"));
     EXPECT_EQ("Topics Assistant", PaneScript("document.querySelector('a[href=\"tools:Topics Assistant\"]').textContent"));
 
@@ -94,6 +102,49 @@ TEST_F(HelpPaneInTheProgram, TheFirstQuestionsLinksShowInThePaneWhichFollowsTheI
     PageScript("document.getElementById('CONTINUE').click();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }));
     EXPECT_TRUE(WaitForPaneAt("IV_USInterview_FILINGSTATUS")) << Pane()->PageText();
+}
+
+// The pane is narrow: its open panel shows no bullets or indents, wraps its
+// long texts inside the pane and leaves the answer search's box the width
+// its Go button does not take; the open panel's tab looks unlike a closed one.
+TEST_F(HelpPaneInTheProgram, TheOpenPanelFitsThePaneAndItsSearchBoxTakesTheWidth)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    const auto number = [&](const std::string& script) { return std::stod("0" + PaneScript("String(" + script + ")")); };
+    const double list = number("document.getElementById('help_content').getBoundingClientRect().width");
+    const double box = number("document.getElementById('txtSearchInput').getBoundingClientRect().width");
+    const double go = number("document.getElementById('askBtn').getBoundingClientRect().width");
+    ASSERT_GT(list, 100);
+    EXPECT_GT(box + go, list * 0.8) << "the search box is squeezed: " << box << " of " << list;
+    EXPECT_EQ("none", PaneScript("getComputedStyle(document.querySelector('#help_content > li')).listStyleType"));
+    EXPECT_LE(number("document.documentElement.scrollWidth"), number("document.documentElement.clientWidth"))
+        << "a text of the pane reaches past its edge";
+    EXPECT_NE(PaneScript("getComputedStyle(document.getElementById('help_tab')).backgroundColor"),
+              PaneScript("getComputedStyle(document.getElementById('tools_tab')).backgroundColor"));
+}
+
+// The pane's page asks for the title of the interview page on screen: the
+// question's title, unique among the return's bookmarks; none while the
+// forms view is on screen.
+TEST_F(HelpPaneInTheProgram, ThePanesTitleIsTheQuestionsUniqueAmongTheBookmarks)
+{
+    NewReturn();
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1"));
+    ASSERT_TRUE(WaitForPage(1));
+    EXPECT_EQ("Lets start with you", PaneScript("window.external.CTB_GetTitle()")) << "quotes removed";
+    CBookmarkMgr bookmarks(theModuleManager, theInterviewManager);
+    ASSERT_NE(0, bookmarks.AddBookmark("Lets start with you", "IV_USInterview_Step1", "", FormRec{}));
+    EXPECT_EQ("Lets start with you 2", PaneScript("window.external.CTB_GetTitle()"));
+
+    // The pane stays while the forms view is on screen.
+    CTaxBrowser& pane = *Pane()->Browser();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
+    EXPECT_EQ("", BrowserTest::RunScript(pane, "window.external.CTB_GetTitle()").toString().toStdString());
 }
 
 TEST_F(HelpPaneInTheProgram, ThePanesTopicsAssistantOpensTheTopicList)
@@ -253,9 +304,10 @@ TEST_F(HelpPaneInTheProgram, ThePanesGuidanceLinkOpensTheGuidanceInTheHelpCenter
     }, 10000));
     ASSERT_NE(HelpCenter::Dialog(), nullptr);
     EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "GUIDANCE");
+    HelpCenter::Close();
 }
 
-TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksOpenTheHelpCenter)
+TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksOpenTheHelpCenterAndNeverTheProgramsFiles)
 {
     // The answer center on its own page, whose script links reach the program.
     CHelpCenterDlg* center = CHelpCenterDlg::Open(Frame());
@@ -269,6 +321,16 @@ TEST_F(HelpPaneInTheProgram, TheAnswerCentersHelpLinksOpenTheHelpCenter)
     EXPECT_TRUE(BrowserTest::WaitFor([&] {
         return HelpCenter::Dialog() != nullptr && HelpCenter::Dialog()->HelpWindow()->CurrentPage() == "ACCURACY.HTM";
     }, 10000));
+    HelpCenter::Close();
+    Pump();
+    // The web site's page cannot have the program load a file of its own.
+    TestSupport::LogCapture log;
+    BrowserTest::RunScript(browser, "document.getElementById('help').href ="
+                                    " \"javascript:OnHelp('help_topic=file:/etc/passwd')\";"
+                                    " document.getElementById('help').click(); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return log.Contains(2, "refused a remote page's link"); }, 10000))
+        << log.Dump();
+    EXPECT_FALSE(HelpCenter::IsOpen());
     center->OnCloseRequest();
     Pump();
 }

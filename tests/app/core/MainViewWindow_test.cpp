@@ -23,6 +23,7 @@
 #include "forms/window/FormFieldEntry.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "help/center/HelpCenter.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -405,12 +406,11 @@ TEST_F(MainViewWindow, ChildrenAnswerToolTipsAndTheViewItsMessages)
     EXPECT_EQ(view->SendMessage(WindowMessage::CurrentModule, 0, 0), reinterpret_cast<platform::ui::LRESULT>(theModuleManager.GetFederalModule()));
     EXPECT_NE(view->SendMessage(WindowMessage::CurrentFormRec, 0, 0), 0);
     EXPECT_EQ(view->SendMessage(WindowMessage::FieldChanged, 0, 0), 0) << "no form window to forward to";
-    // A help link handed over is opened (help is not there yet: the user
-    // is told) and freed by the view.
-    TestSupport::PromptScript prompts;
-    prompts.Expect("The help link \"topic:program help\" is not available yet in this version of the program.",
-                   platform::IDOK);
-    EXPECT_EQ(view->SendMessage(WindowMessage::HelpLink, reinterpret_cast<platform::ui::WPARAM>(new std::string("topic:program help")), 0), 1);
+    // A help link handed over is opened in the help center and freed by
+    // the view.
+    EXPECT_EQ(view->SendMessage(WindowMessage::HelpLink, reinterpret_cast<platform::ui::WPARAM>(new std::string("topic:program help/default")), 0), 1);
+    EXPECT_TRUE(HelpCenter::IsOpen());
+    HelpCenter::Close();
     EXPECT_EQ(view->SendMessage(WindowMessage::HelpLink, 0, 0), 1);
     // The question shown again stays the question.
     const std::string shown = Shown();

@@ -15,6 +15,7 @@
 #include "forms/window/CFormWnd.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "help/center/HelpCenter.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/pages/navigation/InterviewSteps.h"
@@ -589,10 +590,8 @@ TEST_F(NavigationInTheProgram, TheContinueLinkChecksItsFieldThenContinues)
     Go("IV_USInterview", "Step3");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
     const std::string link = "CONTINUE FIELD=USTopicList.HasW2";
-    // Every link also goes to the help links, which the program cannot
-    // follow yet.
-    TestSupport::PromptScript prompts;
-    prompts.Expect("is not available yet", platform::IDOK);
+    // Every link also goes to the help links, for which this one names
+    // nothing: no message, no help center.
     Interview()->SendMessage(WindowMessage::PageLink, reinterpret_cast<platform::ui::WPARAM>(link.c_str()), 0);
     Pump();
     FormLocator topics(&theModuleManager, "USTopicList", 1, true);
@@ -601,6 +600,7 @@ TEST_F(NavigationInTheProgram, TheContinueLinkChecksItsFieldThenContinues)
     EXPECT_EQ(hasW2->GetInt(), 1);
     EXPECT_TRUE(hasW2->HasFlag(CalcModule::FieldFlag::UserEntry));
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2ENTRY") << "the checked answer leads to the W-2";
+    EXPECT_FALSE(HelpCenter::IsOpen());
 }
 
 // From the forms view: the interview comes back with its bars (the status

@@ -11,6 +11,9 @@
 #include "document/taxdoc/InterfaceStats.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -152,16 +155,22 @@ TEST_F(ViewCommands, TheDeviceIdentifierGoesIntoTheReturn)
     EXPECT_FALSE(stored.empty());
 }
 
-TEST_F(ViewCommands, FunctionsStillToComeSaySo)
+// F2 and the page's instructions button on the interview open the help
+// center on the instructions of the question's form (they once said the
+// form instructions were not available yet), each counted once.
+TEST_F(ViewCommands, FormInstructionsFromTheInterviewOpenTheHelpCenter)
 {
     NewReturn();
-    for (const int command : {ProgramCommand::FormInstructions}) {
+    for (const int command : {ProgramCommand::FormInstructions, ProgramCommand::FormInstructionsButton}) {
         SCOPED_TRACE(command);
-        TestSupport::PromptScript prompts;
-        prompts.Expect("not available yet", platform::IDOK);
+        const int counted = Counter(InterfaceStats::FormInstructions);
         Frame()->SendMessage(platform::ui::WM_COMMAND, command);
         Pump();
-        EXPECT_EQ(prompts.Pending(), 0u);
+        ASSERT_NE(HelpCenter::Dialog(), nullptr);
+        EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+        EXPECT_EQ(Counter(InterfaceStats::FormInstructions), counted + 1);
+        HelpCenter::Close();
+        Pump();
     }
 }
 

@@ -4,9 +4,11 @@
 // that page.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -223,6 +225,56 @@ TEST(BookWalk, InstructionsHoldTheGlossaryTermsAndTheWithholdingPages)
             EXPECT_TRUE(found) << book << " has no page on withholding";
         }
     }
+}
+
+// The help links of the interview's stand-in pages lead somewhere: a Learn
+// More page, a glossary term, an IRS publication's name, a form of the
+// return type's catalogue, a topic of a book.
+TEST(BookWalk, PageHelpLinksOfTheScriptsAndPagesResolve)
+{
+    const std::regex href("href=\"([^\"]*)\"", std::regex::icase);
+    std::map<std::string, int> kinds;
+    const auto walk = [&](const std::string& prefix, const std::filesystem::path& file) {
+        const std::string text = ReadFile(file);
+        const std::string catalogue = ReadFile(kSource / "taxmodules/catalog" / (prefix + "FEDERAL.json"));
+        for (std::sregex_iterator it(text.begin(), text.end(), href), end; it != end; ++it) {
+            const std::string link = (*it)[1];
+            SCOPED_TRACE(file.filename().string() + ": " + link);
+            const std::string lower = AsciiLower(link);
+            if (lower.starts_with("learn more/")) {
+                EXPECT_TRUE(HelpBooks::LoadDatPage(prefix, link, kFolder).has_value());
+                ++kinds["learn more"];
+            } else if (lower.starts_with("glossary:")) {
+                const auto glossary = HelpBooks::LoadDatPage(prefix, "federal instructions/glossary.htm", kFolder);
+                ASSERT_TRUE(glossary.has_value());
+                EXPECT_TRUE(StrContainsNoCase(glossary->text, "NAME=\"" + link.substr(9) + "\""));
+                ++kinds["glossary"];
+            } else if (lower.starts_with("irspub:")) {
+                EXPECT_FALSE(link.substr(7, link.find_first_of(".:", 7) - 7).empty()) << "no publication named";
+                ++kinds["irspub"];
+            } else if (lower.starts_with("taxform:")) {
+                const std::string form = link.substr(8, link.find(',') - 8);
+                EXPECT_TRUE(StrContains(catalogue, "\"name\": \"" + form + "\"")) << form << " is no form";
+                EXPECT_GT(std::atoi(link.substr(link.find(',') + 1).c_str()), 0) << "no copy named";
+                ++kinds["taxform"];
+            } else if (lower.starts_with("topic:")) {
+                const std::string address = link.substr(6);
+                const std::size_t slash = address.find('/');
+                ASSERT_NE(slash, std::string::npos);
+                ExpectTopic(prefix, address.substr(0, slash), address.substr(slash + 1));
+                ++kinds["topic"];
+            }
+        }
+    };
+    for (const std::string& prefix : kPrefixes) {
+        const std::filesystem::path scripts = kSource / "taxmodules/scripts" / prefix.substr(0, prefix.size() - 1);
+        for (const auto& entry : std::filesystem::directory_iterator(scripts))
+            if (entry.path().extension() == ".ivs") walk(prefix, entry.path());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(kSource / "taxmodules/pages"))
+        if (entry.path().extension() == ".htm") walk("1040_", entry.path());
+    for (const char* kind : {"learn more", "glossary", "irspub", "taxform"})
+        EXPECT_GT(kinds[kind], 0) << "the pages carry no " << kind << " link";
 }
 
 }  // namespace

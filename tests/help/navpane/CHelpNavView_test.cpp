@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QWebEngineView>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -44,8 +47,10 @@ public:
     void OpenTopicList() override { done.push_back("topics"); }
     void GotoQuestion(const std::string& location) override { done.push_back("question:" + location); }
     void OpenHelpTopic(const std::string& link) override { done.push_back("help:" + link); }
+    std::string CurrentPageTitle() override { return title; }
 
     std::vector<std::string> done;
+    std::string title;
 };
 
 class HelpNavPane : public ::testing::Test {
@@ -268,6 +273,66 @@ TEST_F(HelpNavPane, TheHelpButtonRebuildsThePageAndOtherButtonsGoToTheParent)
                        reinterpret_cast<platform::ui::LPARAM>(&script));
     ASSERT_EQ(1u, parent_->Count(WindowMessage::PageButton));
     EXPECT_EQ("IDC_SOMETHING", parent_->Received(WindowMessage::PageButton).front().first);
+}
+
+// A right click on the answer search's box offers Cut, Copy and Paste, the
+// first two grayed while nothing is selected; elsewhere on the page no menu
+// shows. The items act on the page without asking.
+TEST_F(HelpNavPane, ARightClickOnTheSearchBoxOffersTheEditMenuAndItsItemsActOnThePage)
+{
+    ASSERT_TRUE(Build());
+    // The search box of a question's page (this pane shows none).
+    RunScript(*pane_->Browser(), "var li = document.createElement('li'); li.innerHTML = '<input type=\"search\""
+                                 " id=\"txtSearchInput\" class=\"form-control\">';"
+                                 " document.getElementById('help_content').prepend(li); 1");
+    QWidget* engine = pane_->Browser()->View()->focusProxy();
+    ASSERT_NE(engine, nullptr);
+    const auto centre = [&](const char* selector) {
+        const QStringList at = RunScript(*pane_->Browser(), QString("var r = document.querySelector('%1')"
+                                                                    ".getBoundingClientRect(); (r.left + r.width / 2) +"
+                                                                    " ',' + (r.top + r.height / 2)")
+                                                                .arg(selector))
+                                   .toString()
+                                   .split(',');
+        return QPoint(int(at.value(0).toDouble()), int(at.value(1).toDouble()));
+    };
+    const auto menu = [&] { return pane_->Browser()->findChild<QMenu*>("EditMenu"); };
+
+    QTest::mouseClick(engine, Qt::RightButton, Qt::NoModifier, centre("#help_tab"));
+    QTest::qWait(300);
+    EXPECT_EQ(menu(), nullptr) << "a menu over a tab";
+
+    QTest::mouseClick(engine, Qt::RightButton, Qt::NoModifier, centre("#txtSearchInput"));
+    ASSERT_TRUE(WaitFor([&] { return menu() != nullptr; }));
+    ASSERT_EQ(menu()->actions().size(), 3);
+    EXPECT_FALSE(menu()->actions()[0]->isEnabled()) << "Cut with nothing selected";
+    EXPECT_FALSE(menu()->actions()[1]->isEnabled()) << "Copy with nothing selected";
+    menu()->close();
+    QTest::qWait(50);
+
+    // Copy and Paste through the pane's commands, as the menu sends them.
+    QGuiApplication::clipboard()->setText("before");
+    RunScript(*pane_->Browser(), "var b = document.getElementById('txtSearchInput'); b.value = 'wages';"
+                                 " b.focus(); b.select(); 1");
+    pane_->SendMessage(platform::ui::WM_COMMAND, 57634, 0);
+    EXPECT_TRUE(WaitFor([&] { return QGuiApplication::clipboard()->text() == "wages"; }, 5000))
+        << QGuiApplication::clipboard()->text().toStdString();
+    QGuiApplication::clipboard()->setText("tips");
+    RunScript(*pane_->Browser(), "document.getElementById('txtSearchInput').select(); 1");
+    pane_->SendMessage(platform::ui::WM_COMMAND, 57637, 0);
+    EXPECT_TRUE(WaitFor([&] {
+        return RunScript(*pane_->Browser(), "document.getElementById('txtSearchInput').value").toString() == "tips";
+    }, 5000));
+}
+
+// The page asks for the title of the interview page on screen; the pane's
+// actions answer it.
+TEST_F(HelpNavPane, ThePagesTitleCallIsAnsweredByThePanesActions)
+{
+    ASSERT_TRUE(Build());
+    EXPECT_EQ("", RunScript(*pane_->Browser(), "window.external.CTB_GetTitle()").toString().toStdString());
+    actions_.title = "Your W-2 2";
+    EXPECT_EQ("Your W-2 2", RunScript(*pane_->Browser(), "window.external.CTB_GetTitle()").toString().toStdString());
 }
 
 }  // namespace
