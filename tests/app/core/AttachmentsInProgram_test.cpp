@@ -20,7 +20,6 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +46,7 @@
 #include "platform/ui/StandardIds.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
+#include "platform/core/FileOps.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -60,8 +60,7 @@ using BrowserTest::WaitFor;
 
 std::string Bytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return platform::ReadWholeFile(path.string()).value_or("");
 }
 
 class AttachmentsInTheProgram : public InterviewProgramTest::InterviewProgram {
@@ -92,11 +91,40 @@ protected:
             },
             30000);
     }
+    // A picture of 3 by 3 pixels and a PDF to import.
+    void MakeSources()
+    {
+        const fs::path sources = TestSupport::MakeTempDir("scans");
+        scan = sources / "scan.png";
+        QImage picture(3, 3, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(QString::fromStdString(scan.string()), "PNG"));
+        w2 = sources / "w2.pdf";
+        std::ofstream(w2, std::ios::binary) << "%PDF-1.4\n%%EOF\n";
+    }
+    // A new return on the main window, saved as a file of that name through
+    // the program's picker.
+    fs::path NewSavedReturn(const std::string& name)
+    {
+        NewReturn();
+        app->GetMainWnd()->show();
+        Pump();
+        const fs::path file = ClientData() / name;
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {file.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+        EXPECT_EQ(app->GetActiveDocument()->GetPathName(), file.string());
+        return file;
+    }
     void Save()
     {
         Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
         Pump();
     }
+    fs::path scan;
+    fs::path w2;
+
     static fs::path ClientData()
     {
         std::string folder;
@@ -107,17 +135,9 @@ protected:
 
 TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
 {
-    const fs::path sources = TestSupport::MakeTempDir("scans");
-    const fs::path scan = sources / "scan.png";
-    QImage picture(3, 3, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    ASSERT_TRUE(picture.save(QString::fromStdString(scan.string()), "PNG"));
-    const fs::path w2 = sources / "w2.pdf";
-    std::ofstream(w2, std::ios::binary) << "%PDF-1.4\n%%EOF\n";
-
-    NewReturn();
-    app->GetMainWnd()->show();
-    Pump();
+    MakeSources();
+    // A new 1040 saved as a file.
+    const fs::path returnFile = NewSavedReturn("Scans.qa6");
     ASSERT_NE(Pane(), nullptr) << "the main view's help pane is the help navigation pane";
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -125,16 +145,6 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
                        .toInt() == 1;
         },
         30000));
-
-    // A new 1040 saved as a file.
-    const fs::path returnFile = ClientData() / "Scans.qa6";
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Save As", {returnFile.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
-        Pump();
-    }
-    ASSERT_EQ(app->GetActiveDocument()->GetPathName(), returnFile.string());
 
     // Import Images: the picker takes both files, the review keeps both.
     {
@@ -232,16 +242,10 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
 // save keeps it, with no other attachment work in between.
 TEST_F(AttachmentsInTheProgram, ARenameInTheDocumentPaneIsKeptByTheNextSave)
 {
-    const fs::path scan = TestSupport::MakeTempDir("scans") / "scan.png";
-    std::ofstream(scan, std::ios::binary) << "not really a picture";
-    NewReturn();
-    app->GetMainWnd()->show();
-    Pump();
-    const fs::path returnFile = ClientData() / "Renamed.qa6";
+    MakeSources();
+    const fs::path returnFile = NewSavedReturn("Renamed.qa6");
     {
         TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Save As", {returnFile.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
         prompts.ExpectFiles("Add Attachment", {scan.string()});
         ASSERT_TRUE(Documents().AddFromDialog(nullptr));
     }
@@ -264,24 +268,8 @@ TEST_F(AttachmentsInTheProgram, ARenameInTheDocumentPaneIsKeptByTheNextSave)
 // the list, the explorer and the temporary folder.
 TEST_F(AttachmentsInTheProgram, AttachOnTheFormBarListsViewsAndRemovesTheCopysDocuments)
 {
-    const fs::path sources = TestSupport::MakeTempDir("attached");
-    const fs::path scan = sources / "scan.png";
-    QImage picture(3, 3, QImage::Format_RGB32);
-    picture.fill(Qt::darkBlue);
-    ASSERT_TRUE(picture.save(QString::fromStdString(scan.string()), "PNG"));
-    const fs::path w2 = sources / "w2.pdf";
-    std::ofstream(w2, std::ios::binary) << "%PDF-1.4\n%%EOF\n";
-
-    NewReturn();
-    app->GetMainWnd()->show();
-    Pump();
-    const fs::path returnFile = ClientData() / "Attached.qa6";
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Save As", {returnFile.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
-        Pump();
-    }
+    MakeSources();
+    NewSavedReturn("Attached.qa6");
     FormRec form1040;
     form1040.moduleIndex = 1;
     form1040.formId = theModuleManager.GetFederalModule()->GetFormManager()->GetFormId("USF1040");
