@@ -76,6 +76,19 @@ protected:
             .toString()
             .toStdString();
     }
+    // Marks the help pane's page; the pane built again has no mark, and its
+    // calls are answered only then.
+    void MarkPane() { RunScript(*Pane()->Browser(), "window.paneMark = 1; 1"); }
+    bool PaneRebuilt()
+    {
+        return WaitFor(
+            [&] {
+                return RunScript(*Pane()->Browser(),
+                                 "document.getElementById('side_navigation') && window.external && !window.paneMark ? 1 : 0")
+                           .toInt() == 1;
+            },
+            30000);
+    }
     CImageImportBottomBrowser* DocumentPane() const { return Interview()->FormPane().DocumentBrowser(); }
     std::string DocumentScript(const std::string& script)
     {
@@ -165,6 +178,7 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
                                 "attMan.save(); true");
                 WaitFor([&] { return dialog.Result() == CImageImportBrowserDlg::kPosted; }, 30000);
             });
+        MarkPane();
         EXPECT_EQ("", PaneCall("DoImport", ""));
         ASSERT_TRUE(WaitFor([&] { return dialogs.Pending() == 0 && Documents().Count() == 2; }, 30000));
         EXPECT_TRUE(reviewed) << "the review listed both files";
@@ -183,6 +197,8 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
         file.Close(true);
     }
 
+    ASSERT_TRUE(PaneRebuilt()) << "the help pane is built again after an import";
+
     // The picture in the document pane, from a copy written afresh.
     EXPECT_EQ("", PaneCall("ShowImage", "DOCATTACH_SCAN"));
     ASSERT_TRUE(WaitFor([&] { return DocumentPane() != nullptr; }, 5000));
@@ -195,11 +211,13 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
     EXPECT_EQ("scan", DocumentScript("document.getElementById('titleSpan').textContent"));
     EXPECT_EQ(Bytes(scan), Bytes(Documents().GetTempPath("DOCATTACH_SCAN")));
 
-    // Renamed in place in its details.
+    // Renamed in place in its details; the help pane is built again.
+    MarkPane();
     EXPECT_EQ("Scan of W-2",
               DocumentScript("jQuery('#image-title').val('Scan of W-2'); hideTitle(); jQuery('#titleSpan').text()"));
     EXPECT_EQ("Scan of W-2", Documents().GetTitle("DOCATTACH_SCAN"));
     EXPECT_TRUE(app->GetActiveDocument()->IsModified());
+    ASSERT_TRUE(PaneRebuilt());
 
     // The PDF shown, then deleted from its pane: the pane goes back to the
     // documents overview and its copy leaves the temporary folder.
