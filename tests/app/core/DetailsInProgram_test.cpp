@@ -7,12 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <filesystem>
 
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
+#include "attachments/ui/CAttachments.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/details/FieldDetails.h"
 #include "forms/edit/CMaskedEdit.h"
+#include "forms/toolbar/CFormBar.h"
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "html/browser/CTaxBrowser.h"
@@ -156,6 +163,72 @@ TEST_F(DetailsInProgram, AProtectedFieldTakesNoDetails)
     TestSupport::PromptScript prompts;
     prompts.Expect("You may not attach details to a protected field", platform::IDOK);
     Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+}
+
+// The details of a Form 1040 amount show the return's attachments: after a
+// picture and a PDF were attached to the 1040, My Images shows "2016 Taxes
+// (2)", choosing "scan" shows its details with the Form 1040 link, and a
+// new title typed there is kept through save and reopen.
+TEST_F(DetailsInProgram, MyImagesShowsTheAttachmentsAndARenameThereIsKept)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    app->GetMainWnd()->resize(1600, 1000);
+    Pump();
+    ASSERT_EQ(Window()->GetLayoutName(), "USF1040");
+    const fs::path saved = fs::path(ClientData()) / "Scans.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        app->GetMainWnd()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    }
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Add Attachment", FormsProgramTest::WriteScans());
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CAttachments>(platform::IDCANCEL, [](CAttachments& dialog) {
+            dialog.Button(CAttachments::kAddButton)->click();
+            EXPECT_EQ(dialog.List()->count(), 2);
+        });
+        QTest::mouseClick(FormsView()->GetFormBar()->Button(CFormBar::kAttachFile), Qt::LeftButton);
+        Pump();
+    }
+
+    ASSERT_TRUE(TabTo("Wages"));
+    std::string panel;
+    std::string title;
+    std::string links;
+    TestSupport::PromptScript closing;
+    closing.Expect("Are you sure you want to close this window?", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL, [&](CDetailsBrowserDlg& dialog) {
+        CTaxBrowser& browser = *dialog.GetBrowser();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
+                       .toString() == "1";
+        }));
+        auto text = [&](const char* script) { return BrowserTest::RunScript(browser, script).toString().toStdString(); };
+        panel = text("document.getElementById('navArea').textContent");
+        BrowserTest::RunScript(browser, "showImage('DOCATTACH_SCAN'); 1");
+        title = text("document.getElementById('titleSpan').textContent");
+        links = text("document.getElementById('imageView-details-associations').textContent");
+        BrowserTest::RunScript(browser, "showTitle(); jQuery('#image-title').val('Scan of W-2'); hideTitle(); 1");
+    });
+    Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_NE(panel.find("2016 Taxes (2)"), std::string::npos) << panel;
+    EXPECT_EQ(title, "scan");
+    EXPECT_NE(links.find("Form 1040"), std::string::npos) << links;
+    EXPECT_EQ(Attachments::OpenReturnManager().GetTitle("DOCATTACH_SCAN"), "Scan of W-2");
+
+    app->GetMainWnd()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    Pump();
+    app->OnFileNew();
+    Pump();
+    EXPECT_EQ(Attachments::OpenReturnManager().Count(), 0u);
+    ASSERT_NE(app->OpenDocumentFile(saved.string()), nullptr);
+    Pump();
+    EXPECT_EQ(Attachments::OpenReturnManager().GetTitle("DOCATTACH_SCAN"), "Scan of W-2");
 }
 
 }  // namespace

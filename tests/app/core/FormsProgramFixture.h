@@ -13,8 +13,10 @@
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramAppServices.h"
@@ -167,5 +169,17 @@ protected:
     fs::path program;
     std::unique_ptr<CTaxApp> app;
 };
+
+// A picture "scan.png" and a PDF "w2.pdf" to attach, in a folder of their
+// own: their paths in that order.
+inline std::vector<std::string> WriteScans()
+{
+    const fs::path sources = TestSupport::MakeTempDir("scans");
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    EXPECT_TRUE(picture.save(QString::fromStdString((sources / "scan.png").string()), "PNG"));
+    std::ofstream((sources / "w2.pdf").string(), std::ios::binary) << "%PDF-1.4 w2";
+    return {(sources / "scan.png").string(), (sources / "w2.pdf").string()};
+}
 
 }  // namespace FormsProgramTest

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QToolBar>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
@@ -23,6 +25,9 @@
 #include <vector>
 
 #include "app/core/ProgramFrameServices.h"
+#include "attachments/manager/AttachmentHost.h"
+#include "attachments/manager/DocumentManager.h"
+#include "attachments/ui/CAttachments.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxBar.h"
 #include "forms/edit/CMaskedEdit.h"
@@ -205,6 +210,84 @@ TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
         QTest::mouseClick(BarButton(c.command), Qt::LeftButton);
         Pump();
     }
+}
+
+// Attach on the form toolbar of a new return: saved first, then the
+// Attachments dialog of Form 1040 keeps the files added, the explorer lists
+// them under Attachments with the copy's title, and the button's picture
+// shows the copy has attachments.
+TEST_F(FormsViewCommands, AttachOnTheToolbarKeepsDocumentsWithTheShownCopy)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    Pump();
+    ASSERT_EQ(Window()->GetLayoutName(), "USF1040");
+    EXPECT_EQ(FormsView()->GetFormBar()->AttachPicture(), CFormBar::kAttachPicture);
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("You must save your return before attaching a document to it.", platform::IDYES)
+        .ExpectFiles("", {(fs::path(ClientData()) / "Attached.qa6").string()})
+        .ExpectFiles("Add Attachment", FormsProgramTest::WriteScans());
+    std::vector<std::string> rows;
+    std::string caption;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CAttachments>(platform::IDCANCEL, [&](CAttachments& dialog) {
+        caption = dialog.windowTitle().toStdString();
+        dialog.Button(CAttachments::kAddButton)->click();
+        for (int i = 0; i < dialog.List()->count(); ++i)
+            rows.push_back(dialog.List()->item(i)->text().toStdString());
+    });
+    QTest::mouseClick(BarButton(CFormBar::kAttachFile), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(caption, "Attachments - Form 1040");
+    EXPECT_EQ(rows, (std::vector<std::string>{"scan", "w2"}));
+    EXPECT_TRUE(fs::exists(fs::path(ClientData()) / "Attached.qa6"));
+
+    QTreeWidgetItem* root = FormsView()->GetTreeView()->AttachmentsRoot();
+    ASSERT_NE(root, nullptr);
+    std::vector<std::string> entries;
+    for (int i = 0; i < root->childCount(); ++i)
+        entries.push_back(root->child(i)->text(0).toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"scan - Federal Form 1040 - Untitled copy",
+                                                 "w2 - Federal Form 1040 - Untitled copy", "New Attachment"}));
+    EXPECT_EQ(FormsView()->GetFormBar()->AttachPicture(), CFormBar::kAttachedPicture);
+
+    // Again: View on "scan" shows it in the viewer captioned "scan"; Remove on
+    // "w2" drops it from the list, the explorer and the temporary folder.
+    TestSupport::PromptScript again;
+    again.Expect(CAttachments::kRemoveQuestionText, platform::IDYES);
+    std::string viewerCaption;
+    std::string w2Copy;
+    TestSupport::DialogScript second;
+    second.ExpectType<CAttachments>(platform::IDCANCEL, [&](CAttachments& dialog) {
+        ASSERT_EQ(dialog.List()->count(), 2);
+        TestSupport::DialogScript viewer;
+        viewer.Expect("AttachmentViewer", platform::IDCANCEL,
+                      [&](platform::ui::Dialog& shown) { viewerCaption = shown.windowTitle().toStdString(); });
+        dialog.List()->setCurrentRow(0);
+        dialog.Button(CAttachments::kViewButton)->click();
+        w2Copy = Attachments::OpenReturnManager().GetTempPath(dialog.Keys()[1]);
+        ASSERT_TRUE(Attachments::OpenReturnManager().extractAttachment(dialog.Keys()[1]));
+        dialog.List()->setCurrentRow(1);
+        dialog.Button(CAttachments::kRemoveButton)->click();
+        rows.clear();
+        for (int i = 0; i < dialog.List()->count(); ++i)
+            rows.push_back(dialog.List()->item(i)->text().toStdString());
+    });
+    QTest::mouseClick(BarButton(CFormBar::kAttachFile), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(viewerCaption, "scan");
+    EXPECT_EQ(rows, (std::vector<std::string>{"scan"}));
+    EXPECT_FALSE(w2Copy.empty());
+    EXPECT_FALSE(fs::exists(w2Copy));
+    entries.clear();
+    // The save may have built the tree afresh.
+    root = FormsView()->GetTreeView()->AttachmentsRoot();
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < root->childCount(); ++i)
+        entries.push_back(root->child(i)->text(0).toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"scan - Federal Form 1040 - Untitled copy", "New Attachment"}));
 }
 
 // What a bar's button cannot do is drawn greyed, on every bar over the forms:

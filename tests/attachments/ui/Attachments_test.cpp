@@ -151,6 +151,19 @@ TEST_F(AttachmentsDialog, ViewShowsAPictureInTheViewerAndHandsOtherFilesToTheDes
         dialog.Button(CAttachments::kViewButton)->click();
         EXPECT_EQ("%PDF-1.4 w2", ReadAll(open.manager.GetTempPath("DOCATTACH_W2")));
     });
+
+    // A type the import filter does not name never reaches the desktop: it
+    // is offered Save As.
+    const std::string saved = (open.folder / "kept.sh").string();
+    Run([&](CAttachments& dialog) {
+        Add(dialog, {open.File("run.sh", "#!/bin/sh\necho hostile\n")});
+        ASSERT_EQ("run", dialog.List()->item(0)->text().toStdString());
+        dialog.List()->setCurrentRow(0);
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save Attachment As", {saved});
+        dialog.Button(CAttachments::kViewButton)->click();
+    });
+    EXPECT_EQ("#!/bin/sh\necho hostile\n", ReadAll(saved));
 }
 
 TEST_F(AttachmentsDialog, RemoveAsksThenDropsTheRowTheRecordAndTheTemporaryCopy)
