@@ -1,7 +1,10 @@
 // The Document Manager in the running program of the preparer edition: a
 // seeded practice keeps a client's attachment list, the client's return is a
 // password-protected file of its own, and the real main window's client
-// manager shows it in its Documents tab, driven by clicks and keys.
+// manager shows it in its Documents tab (Preparer > Document Manager),
+// driven by clicks and keys.
+#include <QApplication>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -15,6 +18,8 @@
 
 #include "app/core/ProgramDocManager.h"
 #include "app/frame/CClientManager.h"
+#include "foundation/constants/CommandIds.h"
+#include "platform/ui/MenuResources.h"
 #include "attachments/docmanager/CDocManagerWnd.h"
 #include "attachments/manager/DocumentManager.h"
 #include "document/passwords/CCheckPasswordDlg.h"
@@ -131,10 +136,17 @@ protected:
         clients.reset();
     }
 
-    // The client manager's Documents tab, its tree loaded.
+    // Preparer > Document Manager by its keys: the client manager's Documents
+    // tab, its tree loaded.
     CDocManagerWnd* OpenDocuments()
     {
-        app->Views().ShowClientManager(false, TaxApp::ClientManagerTab::Documents);
+        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::DocumentManager);
+        EXPECT_NE(item, nullptr) << "Preparer > Document Manager";
+        if (!item)
+            return nullptr;
+        EXPECT_EQ(item->text().toStdString(), "&Document Manager\tCtrl+Alt+D");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Frame(), Qt::Key_D,
+                        Qt::ControlModifier | Qt::AltModifier);
         Pump();
         auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());
         if (!manager || !manager->GetDocManager())

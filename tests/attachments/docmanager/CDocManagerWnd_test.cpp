@@ -341,6 +341,26 @@ TEST_F(DocManagerWindow, RebuildsKeepTheShownAttachmentAndOnlineFoldersFillWhenO
     EXPECT_EQ(Child("Adams", "w2"), window->Tree()->currentItem());
 }
 
+// Print writes the pane's page where the user picks; without the right to
+// print a client's documents nothing is asked.
+TEST_F(DocManagerWindow, PrintWritesThePaneOnlyWithTheRight)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Click(Child("Adams", "Scan of W-2"));
+    practice.deniedRights = {Attachments::kRightPrintClient};
+    window->PrintAttachment();
+    practice.deniedRights.clear();
+
+    const std::string pdf = (folder / "printed.pdf").string();
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Print", {pdf});
+    QSignalSpy printed(window->Pane(), &CTaxBrowser::printFinished);
+    window->PrintAttachment();
+    ASSERT_TRUE(printed.count() > 0 || printed.wait(20000));
+    EXPECT_TRUE(printed.front().at(1).toBool());
+    EXPECT_EQ("%PDF-", ReadAll(pdf).substr(0, 5));
+}
+
 TEST_F(DocManagerWindow, WithoutTheRightNothingIsOpened)
 {
     practice.deniedRights = {Attachments::kRightOpenReturn};
