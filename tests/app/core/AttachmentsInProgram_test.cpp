@@ -5,17 +5,9 @@
 // the PDF and shows the documents overview, and after save, quit and reopen
 // the renamed picture is listed and viewed byte for byte as it was. The
 // Preparer menu's Document Manager shows the client manager's Documents tab.
-// In the forms view the form bar's Attach opens the Attachments dialog of
-// Form 1040, which adds, views and removes its documents with the explorer
-// following.
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QImage>
-#include <QListWidget>
-#include <QPushButton>
-#include <QToolButton>
-#include <QTreeWidgetItem>
 #include <QMenuBar>
 #include <QTest>
 #include <filesystem>
@@ -25,19 +17,11 @@
 
 #include "app/core/StartupObjects.h"
 #include "app/frame/CClientManager.h"
-#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxView.h"
 #include "attachments/docmanager/CDocManagerWnd.h"
 #include "attachments/manager/DocumentManager.h"
 #include "attachments/pages/PageFragments.h"
 #include "attachments/review/ImageImport.h"
-#include "attachments/ui/CAttachments.h"
-#include "forms/explorer/CFormsTreeView.h"
-#include "forms/toolbar/CFormBar.h"
-#include "html/browser/CTaxBrowserDlg.h"
-#include "modules/host/CTaxModule.h"
-#include "modules/host/CTaxModuleManager.h"
-#include "modules/interface/IFormManager.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "help/navpane/CHelpNavView.h"
@@ -47,6 +31,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "platform/core/FileOps.h"
+#include "tests/app/core/FormsProgramFixture.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -104,16 +89,12 @@ protected:
             },
             30000);
     }
-    // A picture of 3 by 3 pixels and a PDF to import.
+    // A picture and a PDF to import.
     void MakeSources()
     {
-        const fs::path sources = TestSupport::MakeTempDir("scans");
-        scan = sources / "scan.png";
-        QImage picture(3, 3, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        ASSERT_TRUE(picture.save(QString::fromStdString(scan.string()), "PNG"));
-        w2 = sources / "w2.pdf";
-        std::ofstream(w2, std::ios::binary) << "%PDF-1.4\n%%EOF\n";
+        const std::vector<std::string> files = FormsProgramTest::WriteScans();
+        scan = files.at(0);
+        w2 = files.at(1);
     }
     // A new return on the main window, saved as a file of that name through
     // the program's picker.
@@ -204,7 +185,7 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
     ASSERT_TRUE(WaitFor([&] { return DocumentPane() != nullptr; }, 5000));
     ASSERT_TRUE(WaitFor([&] { return DocumentScript("document.getElementById('imageView-image') ? "
                                                     "document.getElementById('imageView-image').naturalWidth : 0") ==
-                                     "3"; },
+                                     "4"; },
                         30000))
         << DocumentScript("document.body ? document.body.innerHTML : ''");
     EXPECT_TRUE(Interview()->FormPane().DocumentPane()->isVisible());
@@ -277,99 +258,6 @@ TEST_F(AttachmentsInTheProgram, ARenameInTheDocumentPaneIsKeptByTheNextSave)
     SetUp();
     ASSERT_NE(app->OpenDocumentFile(returnFile.string()), nullptr);
     EXPECT_EQ("Scan of W-2", Documents().GetTitle("DOCATTACH_SCAN"));
-}
-
-// The form bar's Attach on Form 1040 in the forms view: the Attachments
-// dialog of that copy adds both files linked to it, views the picture in
-// the program's viewer captioned by its title, and the forms explorer lists
-// both under Attachments with the copy's title; Remove drops the PDF from
-// the list, the explorer and the temporary folder.
-TEST_F(AttachmentsInTheProgram, AttachOnTheFormBarListsViewsAndRemovesTheCopysDocuments)
-{
-    MakeSources();
-    NewSavedReturn("Attached.qa6");
-    FormRec form1040;
-    form1040.moduleIndex = 1;
-    form1040.formId = theModuleManager.GetFederalModule()->GetFormManager()->GetFormId("USF1040");
-    form1040.copyNumber = 1;
-    ASSERT_TRUE(app->Views().OpenForm(form1040, true, 0, true));
-    Pump();
-    auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
-    ASSERT_NE(forms, nullptr);
-    QToolButton* attach = forms->GetFormBar()->Button(CFormBar::kAttachFile);
-    ASSERT_NE(attach, nullptr);
-    ASSERT_TRUE(attach->isEnabled());
-
-    std::string caption;
-    std::vector<std::string> rows;
-    std::string viewerCaption;
-    std::string viewed;
-    {
-        TestSupport::DialogScript dialogs;
-        dialogs.ExpectType<CAttachments>(platform::IDCANCEL, [&](CAttachments& dialog) {
-            caption = dialog.windowTitle().toStdString();
-            {
-                TestSupport::PromptScript prompts;
-                prompts.ExpectFiles("Add Attachment", {scan.string(), w2.string()});
-                QTest::mouseClick(dialog.Button(CAttachments::kAddButton), Qt::LeftButton);
-            }
-            for (int i = 0; i < dialog.List()->count(); ++i)
-                rows.push_back(dialog.List()->item(i)->text().toStdString());
-            TestSupport::DialogScript viewer;
-            viewer.Expect("AttachmentViewer", platform::IDCANCEL, [&](platform::ui::Dialog& shown) {
-                auto& browser = dynamic_cast<CTaxBrowserDlg&>(shown);
-                viewerCaption = browser.windowTitle().toStdString();
-                viewed = Bytes(browser.m_strDocumentPath);
-            });
-            dialog.List()->setCurrentRow(0);
-            QTest::mouseClick(dialog.Button(CAttachments::kViewButton), Qt::LeftButton);
-        });
-        QTest::mouseClick(attach, Qt::LeftButton);
-        Pump();
-    }
-    EXPECT_EQ("Attachments - Form 1040", caption);
-    EXPECT_EQ((std::vector<std::string>{"scan", "w2"}), rows);
-    EXPECT_EQ("scan", viewerCaption);
-    EXPECT_EQ(Bytes(scan), viewed);
-
-    // The explorer lists both under Attachments with the copy's title.
-    QTreeWidgetItem* root = forms->GetTreeView()->AttachmentsRoot();
-    ASSERT_NE(root, nullptr);
-    const auto listed = [&] {
-        std::vector<std::string> under;
-        for (int i = 0; i < root->childCount(); ++i)
-            under.push_back(root->child(i)->text(0).toStdString());
-        return under;
-    };
-    const std::vector<std::string> both = listed();
-    ASSERT_EQ(3u, both.size()) << "two attachments and New Attachment";
-    EXPECT_TRUE(both[0].starts_with("scan - ") && both[0].find("Form 1040") != std::string::npos) << both[0];
-    EXPECT_TRUE(both[1].starts_with("w2 - ") && both[1].find("Form 1040") != std::string::npos) << both[1];
-
-    // Remove on the PDF: gone from the list, the explorer and the folder.
-    ASSERT_TRUE(Documents().extractAttachment("DOCATTACH_W2"));
-    const fs::path w2Copy = Documents().GetTempPath("DOCATTACH_W2");
-    ASSERT_TRUE(fs::exists(w2Copy));
-    rows.clear();
-    {
-        TestSupport::DialogScript dialogs;
-        dialogs.ExpectType<CAttachments>(platform::IDCANCEL, [&](CAttachments& dialog) {
-            TestSupport::PromptScript prompts;
-            prompts.Expect(CAttachments::kRemoveQuestionText, platform::IDYES);
-            dialog.List()->setCurrentRow(1);
-            QTest::mouseClick(dialog.Button(CAttachments::kRemoveButton), Qt::LeftButton);
-            for (int i = 0; i < dialog.List()->count(); ++i)
-                rows.push_back(dialog.List()->item(i)->text().toStdString());
-        });
-        QTest::mouseClick(attach, Qt::LeftButton);
-        Pump();
-    }
-    EXPECT_EQ((std::vector<std::string>{"scan"}), rows);
-    root = forms->GetTreeView()->AttachmentsRoot();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(2, root->childCount()) << "one attachment and New Attachment";
-    EXPECT_FALSE(fs::exists(w2Copy));
-    EXPECT_EQ(nullptr, Documents().FindAttachment("DOCATTACH_W2"));
 }
 
 // Preparer > Document Manager, from its menu and by its keys, shows the
