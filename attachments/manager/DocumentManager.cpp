@@ -187,6 +187,14 @@ void DocumentManager::DeleteTempFiles()
         Misc::ClearTempList(manifest);
 }
 
+bool DocumentManager::HasReturnFile() const
+{
+    if (!store)
+        return false;
+    const std::string path = store->GetPath();
+    return !path.empty() && !IsUntitledFileName(path);
+}
+
 void DocumentManager::LoadAttachments()
 {
     ClearList();

@@ -68,6 +68,9 @@ public:
     ~DocumentManager() override;
 
     Tax::DesktopDataManager* Store() const { return store; }
+    // Whether the store has a file of its own: a return never saved has
+    // none (or its first, untitled name).
+    bool HasReturnFile() const;
     const std::string& ManifestName() const { return manifest; }
 
     // The list afresh from the store's "DOCATTACH_" records; a record that

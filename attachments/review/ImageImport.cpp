@@ -4,9 +4,7 @@
 #include "attachments/manager/DocumentManager.h"
 #include "attachments/pages/PageFragments.h"
 #include "attachments/pages/PageProtocol.h"
-#include "foundation/misc/Misc.h"
 #include "platform/core/Prompt.h"
-#include "store/desktopdata/DesktopDataManager.h"
 
 CImageImportBrowser::CImageImportBrowser(CImageImportBrowserDlg& dialog, Attachments::DocumentManager& manager)
     : dialog_(dialog), manager_(manager)
@@ -93,31 +91,18 @@ int ShowImportReview(DocumentManager& manager, const std::vector<std::string>& k
     return dialog.DoModal();
 }
 
-namespace {
-
-bool OpenReturnHasFile()
-{
-    const Tax::DesktopDataManager* store = OpenReturnManager().Store();
-    if (store == nullptr)
-        return false;
-    const std::string path = store->GetPath();
-    return !path.empty() && !::IsUntitledFileName(path);
-}
-
-}  // namespace
-
 bool ImportIntoOpenReturn()
 {
     // The files go into the return file itself, which must exist first.
-    if (!OpenReturnHasFile()) {
+    DocumentManager& manager = OpenReturnManager();
+    if (!manager.HasReturnFile()) {
         AttachmentHost().SaveReturn();
-        if (!OpenReturnHasFile()) {
+        if (!manager.HasReturnFile()) {
             platform::MessageBox("You must save your return before you can add attachments.", "Quorin",
                                  platform::MB_OK);
             return false;
         }
     }
-    DocumentManager& manager = OpenReturnManager();
     std::vector<std::string> added;
     if (!manager.AddFromDialog(&added))
         return false;

@@ -31,11 +31,10 @@ constexpr const char* kFormatsText =
 constexpr const char* kNoCopyText = "Open a form copy in the forms view to attach documents to it.";
 constexpr const char* kNoReturnText = "Open or create a return to attach documents to it.";
 
-// A return never saved still has the store's first, untitled name.
+// A return never saved has no file of its own yet.
 bool ReturnIsUntitled(const Attachments::DocumentManager& manager)
 {
-    const Tax::DesktopDataManager* store = manager.Store();
-    return store != nullptr && IsUntitledFileName(store->GetPath());
+    return manager.Store() != nullptr && !manager.HasReturnFile();
 }
 
 std::string FormTitleOf(IFormManager& forms, std::uint16_t formId)

@@ -5,40 +5,23 @@
 // the PDF and shows the documents overview, and after save, quit and reopen
 // the renamed picture is listed and viewed byte for byte as it was. The
 // Preparer menu's Document Manager shows the client manager's Documents tab.
-// In the forms view the form bar's Attach opens the Attachments dialog of
-// Form 1040, which adds, views and removes its documents with the explorer
-// following.
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QImage>
-#include <QListWidget>
-#include <QPushButton>
-#include <QToolButton>
-#include <QTreeWidgetItem>
 #include <QMenuBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/core/StartupObjects.h"
 #include "app/frame/CClientManager.h"
-#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxView.h"
 #include "attachments/docmanager/CDocManagerWnd.h"
 #include "attachments/manager/DocumentManager.h"
 #include "attachments/pages/PageFragments.h"
 #include "attachments/review/ImageImport.h"
-#include "attachments/ui/CAttachments.h"
-#include "forms/explorer/CFormsTreeView.h"
-#include "forms/toolbar/CFormBar.h"
-#include "html/browser/CTaxBrowserDlg.h"
-#include "modules/host/CTaxModule.h"
-#include "modules/host/CTaxModuleManager.h"
-#include "modules/interface/IFormManager.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "help/navpane/CHelpNavView.h"
@@ -47,6 +30,8 @@
 #include "platform/ui/StandardIds.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
+#include "platform/core/FileOps.h"
+#include "tests/app/core/FormsProgramFixture.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -60,8 +45,7 @@ using BrowserTest::WaitFor;
 
 std::string Bytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return platform::ReadWholeFile(path.string()).value_or("");
 }
 
 class AttachmentsInTheProgram : public InterviewProgramTest::InterviewProgram {
@@ -76,6 +60,19 @@ protected:
                                                                     "', '" + argument + "')"))
             .toString()
             .toStdString();
+    }
+    // Marks the help pane's page; the pane built again has no mark, and its
+    // calls are answered only then.
+    void MarkPane() { RunScript(*Pane()->Browser(), "window.paneMark = 1; 1"); }
+    bool PaneRebuilt()
+    {
+        return WaitFor(
+            [&] {
+                return RunScript(*Pane()->Browser(),
+                                 "document.getElementById('side_navigation') && window.external && !window.paneMark ? 1 : 0")
+                           .toInt() == 1;
+            },
+            30000);
     }
     CImageImportBottomBrowser* DocumentPane() const { return Interview()->FormPane().DocumentBrowser(); }
     std::string DocumentScript(const std::string& script)
@@ -92,11 +89,36 @@ protected:
             },
             30000);
     }
+    // A picture and a PDF to import.
+    void MakeSources()
+    {
+        const std::vector<std::string> files = FormsProgramTest::WriteScans();
+        scan = files.at(0);
+        w2 = files.at(1);
+    }
+    // A new return on the main window, saved as a file of that name through
+    // the program's picker.
+    fs::path NewSavedReturn(const std::string& name)
+    {
+        NewReturn();
+        app->GetMainWnd()->show();
+        Pump();
+        const fs::path file = ClientData() / name;
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Save As", {file.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+        EXPECT_EQ(app->GetActiveDocument()->GetPathName(), file.string());
+        return file;
+    }
     void Save()
     {
         Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
         Pump();
     }
+    fs::path scan;
+    fs::path w2;
+
     static fs::path ClientData()
     {
         std::string folder;
@@ -107,17 +129,9 @@ protected:
 
 TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
 {
-    const fs::path sources = TestSupport::MakeTempDir("scans");
-    const fs::path scan = sources / "scan.png";
-    QImage picture(3, 3, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    ASSERT_TRUE(picture.save(QString::fromStdString(scan.string()), "PNG"));
-    const fs::path w2 = sources / "w2.pdf";
-    std::ofstream(w2, std::ios::binary) << "%PDF-1.4\n%%EOF\n";
-
-    NewReturn();
-    app->GetMainWnd()->show();
-    Pump();
+    MakeSources();
+    // A new 1040 saved as a file.
+    const fs::path returnFile = NewSavedReturn("Scans.qa6");
     ASSERT_NE(Pane(), nullptr) << "the main view's help pane is the help navigation pane";
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -125,16 +139,6 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
                        .toInt() == 1;
         },
         30000));
-
-    // A new 1040 saved as a file.
-    const fs::path returnFile = ClientData() / "Scans.qa6";
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Save As", {returnFile.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
-        Pump();
-    }
-    ASSERT_EQ(app->GetActiveDocument()->GetPathName(), returnFile.string());
 
     // Import Images: the picker takes both files, the review keeps both.
     {
@@ -155,6 +159,7 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
                                 "attMan.save(); true");
                 WaitFor([&] { return dialog.Result() == CImageImportBrowserDlg::kPosted; }, 30000);
             });
+        MarkPane();
         EXPECT_EQ("", PaneCall("DoImport", ""));
         ASSERT_TRUE(WaitFor([&] { return dialogs.Pending() == 0 && Documents().Count() == 2; }, 30000));
         EXPECT_TRUE(reviewed) << "the review listed both files";
@@ -173,23 +178,27 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
         file.Close(true);
     }
 
+    ASSERT_TRUE(PaneRebuilt()) << "the help pane is built again after an import";
+
     // The picture in the document pane, from a copy written afresh.
     EXPECT_EQ("", PaneCall("ShowImage", "DOCATTACH_SCAN"));
     ASSERT_TRUE(WaitFor([&] { return DocumentPane() != nullptr; }, 5000));
     ASSERT_TRUE(WaitFor([&] { return DocumentScript("document.getElementById('imageView-image') ? "
                                                     "document.getElementById('imageView-image').naturalWidth : 0") ==
-                                     "3"; },
+                                     "4"; },
                         30000))
         << DocumentScript("document.body ? document.body.innerHTML : ''");
     EXPECT_TRUE(Interview()->FormPane().DocumentPane()->isVisible());
     EXPECT_EQ("scan", DocumentScript("document.getElementById('titleSpan').textContent"));
     EXPECT_EQ(Bytes(scan), Bytes(Documents().GetTempPath("DOCATTACH_SCAN")));
 
-    // Renamed in place in its details.
+    // Renamed in place in its details; the help pane is built again.
+    MarkPane();
     EXPECT_EQ("Scan of W-2",
               DocumentScript("jQuery('#image-title').val('Scan of W-2'); hideTitle(); jQuery('#titleSpan').text()"));
     EXPECT_EQ("Scan of W-2", Documents().GetTitle("DOCATTACH_SCAN"));
     EXPECT_TRUE(app->GetActiveDocument()->IsModified());
+    ASSERT_TRUE(PaneRebuilt());
 
     // The PDF shown, then deleted from its pane: the pane goes back to the
     // documents overview and its copy leaves the temporary folder.
@@ -232,16 +241,10 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
 // save keeps it, with no other attachment work in between.
 TEST_F(AttachmentsInTheProgram, ARenameInTheDocumentPaneIsKeptByTheNextSave)
 {
-    const fs::path scan = TestSupport::MakeTempDir("scans") / "scan.png";
-    std::ofstream(scan, std::ios::binary) << "not really a picture";
-    NewReturn();
-    app->GetMainWnd()->show();
-    Pump();
-    const fs::path returnFile = ClientData() / "Renamed.qa6";
+    MakeSources();
+    const fs::path returnFile = NewSavedReturn("Renamed.qa6");
     {
         TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Save As", {returnFile.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
         prompts.ExpectFiles("Add Attachment", {scan.string()});
         ASSERT_TRUE(Documents().AddFromDialog(nullptr));
     }
@@ -255,115 +258,6 @@ TEST_F(AttachmentsInTheProgram, ARenameInTheDocumentPaneIsKeptByTheNextSave)
     SetUp();
     ASSERT_NE(app->OpenDocumentFile(returnFile.string()), nullptr);
     EXPECT_EQ("Scan of W-2", Documents().GetTitle("DOCATTACH_SCAN"));
-}
-
-// The form bar's Attach on Form 1040 in the forms view: the Attachments
-// dialog of that copy adds both files linked to it, views the picture in
-// the program's viewer captioned by its title, and the forms explorer lists
-// both under Attachments with the copy's title; Remove drops the PDF from
-// the list, the explorer and the temporary folder.
-TEST_F(AttachmentsInTheProgram, AttachOnTheFormBarListsViewsAndRemovesTheCopysDocuments)
-{
-    const fs::path sources = TestSupport::MakeTempDir("attached");
-    const fs::path scan = sources / "scan.png";
-    QImage picture(3, 3, QImage::Format_RGB32);
-    picture.fill(Qt::darkBlue);
-    ASSERT_TRUE(picture.save(QString::fromStdString(scan.string()), "PNG"));
-    const fs::path w2 = sources / "w2.pdf";
-    std::ofstream(w2, std::ios::binary) << "%PDF-1.4\n%%EOF\n";
-
-    NewReturn();
-    app->GetMainWnd()->show();
-    Pump();
-    const fs::path returnFile = ClientData() / "Attached.qa6";
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Save As", {returnFile.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
-        Pump();
-    }
-    FormRec form1040;
-    form1040.moduleIndex = 1;
-    form1040.formId = theModuleManager.GetFederalModule()->GetFormManager()->GetFormId("USF1040");
-    form1040.copyNumber = 1;
-    ASSERT_TRUE(app->Views().OpenForm(form1040, true, 0, true));
-    Pump();
-    auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
-    ASSERT_NE(forms, nullptr);
-    QToolButton* attach = forms->GetFormBar()->Button(CFormBar::kAttachFile);
-    ASSERT_NE(attach, nullptr);
-    ASSERT_TRUE(attach->isEnabled());
-
-    std::string caption;
-    std::vector<std::string> rows;
-    std::string viewerCaption;
-    std::string viewed;
-    {
-        TestSupport::DialogScript dialogs;
-        dialogs.ExpectType<CAttachments>(platform::IDCANCEL, [&](CAttachments& dialog) {
-            caption = dialog.windowTitle().toStdString();
-            {
-                TestSupport::PromptScript prompts;
-                prompts.ExpectFiles("Add Attachment", {scan.string(), w2.string()});
-                QTest::mouseClick(dialog.Button(CAttachments::kAddButton), Qt::LeftButton);
-            }
-            for (int i = 0; i < dialog.List()->count(); ++i)
-                rows.push_back(dialog.List()->item(i)->text().toStdString());
-            TestSupport::DialogScript viewer;
-            viewer.Expect("AttachmentViewer", platform::IDCANCEL, [&](platform::ui::Dialog& shown) {
-                auto& browser = dynamic_cast<CTaxBrowserDlg&>(shown);
-                viewerCaption = browser.windowTitle().toStdString();
-                viewed = Bytes(browser.m_strDocumentPath);
-            });
-            dialog.List()->setCurrentRow(0);
-            QTest::mouseClick(dialog.Button(CAttachments::kViewButton), Qt::LeftButton);
-        });
-        QTest::mouseClick(attach, Qt::LeftButton);
-        Pump();
-    }
-    EXPECT_EQ("Attachments - Form 1040", caption);
-    EXPECT_EQ((std::vector<std::string>{"scan", "w2"}), rows);
-    EXPECT_EQ("scan", viewerCaption);
-    EXPECT_EQ(Bytes(scan), viewed);
-
-    // The explorer lists both under Attachments with the copy's title.
-    QTreeWidgetItem* root = forms->GetTreeView()->AttachmentsRoot();
-    ASSERT_NE(root, nullptr);
-    const auto listed = [&] {
-        std::vector<std::string> under;
-        for (int i = 0; i < root->childCount(); ++i)
-            under.push_back(root->child(i)->text(0).toStdString());
-        return under;
-    };
-    const std::vector<std::string> both = listed();
-    ASSERT_EQ(3u, both.size()) << "two attachments and New Attachment";
-    EXPECT_TRUE(both[0].starts_with("scan - ") && both[0].find("Form 1040") != std::string::npos) << both[0];
-    EXPECT_TRUE(both[1].starts_with("w2 - ") && both[1].find("Form 1040") != std::string::npos) << both[1];
-
-    // Remove on the PDF: gone from the list, the explorer and the folder.
-    ASSERT_TRUE(Documents().extractAttachment("DOCATTACH_W2"));
-    const fs::path w2Copy = Documents().GetTempPath("DOCATTACH_W2");
-    ASSERT_TRUE(fs::exists(w2Copy));
-    rows.clear();
-    {
-        TestSupport::DialogScript dialogs;
-        dialogs.ExpectType<CAttachments>(platform::IDCANCEL, [&](CAttachments& dialog) {
-            TestSupport::PromptScript prompts;
-            prompts.Expect(CAttachments::kRemoveQuestionText, platform::IDYES);
-            dialog.List()->setCurrentRow(1);
-            QTest::mouseClick(dialog.Button(CAttachments::kRemoveButton), Qt::LeftButton);
-            for (int i = 0; i < dialog.List()->count(); ++i)
-                rows.push_back(dialog.List()->item(i)->text().toStdString());
-        });
-        QTest::mouseClick(attach, Qt::LeftButton);
-        Pump();
-    }
-    EXPECT_EQ((std::vector<std::string>{"scan"}), rows);
-    root = forms->GetTreeView()->AttachmentsRoot();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(2, root->childCount()) << "one attachment and New Attachment";
-    EXPECT_FALSE(fs::exists(w2Copy));
-    EXPECT_EQ(nullptr, Documents().FindAttachment("DOCATTACH_W2"));
 }
 
 // Preparer > Document Manager, from its menu and by its keys, shows the

@@ -5,8 +5,6 @@
 
 #include <QImage>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <QLabel>
 #include <QTextBrowser>
 
@@ -27,18 +25,13 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "platform/core/FileOps.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "view/controls/CDIBButton.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 using InterviewProgramTest::InterviewProgram;
 
@@ -318,7 +311,7 @@ TEST_F(MainViewWindow, TheDocumentTabShowsItsPaneAndTheFormTabComesBack)
     ASSERT_NE(documents, nullptr);
     EXPECT_EQ(documents->GetDlgCtrlID(), CImageImportBottomBrowser::kControlId);
     EXPECT_TRUE(documents->PdfViewerEnabled());
-    EXPECT_NE(ReadFile(documents->PageFilePath()).find("Documents kept with your return"), std::string::npos);
+    EXPECT_NE(platform::ReadWholeFile(documents->PageFilePath()).value_or("").find("Documents kept with your return"), std::string::npos);
     EXPECT_TRUE(Interview()->FormPane().Button(ProgramCommand::DocumentTitleTab)->GetCheck());
 
     QTest::mouseClick(Interview()->FormPane().Button(ProgramCommand::FormTitleTab), Qt::LeftButton);
