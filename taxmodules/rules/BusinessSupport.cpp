@@ -7,6 +7,7 @@
 
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/AssetWorksheets.h"
 #include "taxmodules/rules/Rounding.h"
 #include "taxmodules/rules/RuleSupport.h"
 
@@ -15,38 +16,22 @@ namespace TaxModules {
 using Engine::FormCopy;
 using Engine::Module;
 
-namespace {
-
-std::int64_t ChildTotal(Module& module, FormCopy& parent, std::string_view childForm, std::string_view field)
-{
-    const std::uint16_t childId = module.GetFormId(std::string(childForm).c_str());
-    if (childId == 0)
-        return 0;
-    std::int64_t total = 0;
-    const int count = module.GetChildCopiesOf(&parent, childId);
-    for (int i = 1; i <= count; ++i) {
-        if (FormCopy* child = module.FindOwnCopy(module.GetChildCopyOf(&parent, childId, i)))
-            total = AmountMath::Add(total, child->Amount(field));
-    }
-    return total;
-}
-
-}  // namespace
-
 BusinessSupport::Depreciation BusinessSupport::FormsOf4562(Module& module)
 {
     Depreciation out;
     for (FormCopy* form : module.Copies("USF4562")) {
-        const std::int64_t worksheets = RuleSupport::DollarLine(
-            *form, "MACRS",
-            AmountMath::Sum({ChildTotal(module, *form, "USWDEPR", "Depreciation"),
-                             ChildTotal(module, *form, "USWACRS", "Depreciation"),
-                             ChildTotal(module, *form, "USWAMORT", "Amortization")}));
+        // The activity the form names, else the entity's own name.
+        const AssetWorksheets::Totals sheets = AssetWorksheets::Calculate(module, *form, [&](FormCopy& copy) {
+            const std::string activity = copy.Text("Activity");
+            return activity.empty() ? module.Text("USWBASICINFO", "EntityName") : activity;
+        });
+        const std::int64_t worksheets = RuleSupport::DollarLine(*form, "MACRS", sheets.worksheets);
         const std::int64_t section179 = Rounding::ToWholeDollars(form->Amount("Section179"));
         RuleSupport::DollarLine(*form, "Total", AmountMath::Add(section179, worksheets));
         out.section179 = AmountMath::Add(out.section179, section179);
         out.worksheets = AmountMath::Add(out.worksheets, worksheets);
     }
+    AssetWorksheets::Sales(module);
     return out;
 }
 

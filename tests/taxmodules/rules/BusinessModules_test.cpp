@@ -32,7 +32,7 @@ TEST(BusinessModules, SCorporationScheduleKIncomeAndShares)
     LoadedReturn::SetAmount(form, "KInterest", Dollars(1200));
     ICalcForm* f4562 = LoadedReturn::AddCopy(fed, "USF4562", form);
     LoadedReturn::SetAmount(f4562, "Section179", Dollars(10000));
-    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "Depreciation", Dollars(7500));
+    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "DEPR", Dollars(7500));
     ICalcForm* holderA = LoadedReturn::AddCopy(fed, "USSCHK1");
     LoadedReturn::SetReal(holderA, "Percent", 60.0);
     ICalcForm* holderB = LoadedReturn::AddCopy(fed, "USSCHK1");
@@ -147,7 +147,7 @@ TEST(BusinessModules, ExemptOrganizationOwesNothing)
     LoadedReturn::SetAmount(form, "Salaries", Dollars(60000));
     // Form 4562 stands alone on a 990 return.
     ICalcForm* f4562 = LoadedReturn::AddCopy(fed, "USF4562");
-    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "Depreciation", Dollars(2500));
+    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "DEPR", Dollars(2500));
     EXPECT_EQ(LoadedReturn::Amount(form, "TotalRevenue"), Dollars(100000));
     EXPECT_EQ(LoadedReturn::Amount(form, "TotalExpenses"), Dollars(62500));
     EXPECT_EQ(LoadedReturn::Amount(form, "RevenueLessExpenses"), Dollars(37500));
