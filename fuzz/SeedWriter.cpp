@@ -708,6 +708,17 @@ void MasterFormsFlagsSeeds()
     Seed("master_forms_flags", "version-only", Bytes{1, 0, 0, 0});
 }
 
+// The links report pages hold and the data-file pages they name.
+void ReportLinkSeeds()
+{
+    Seed("report_links", "sort", FromText("sort:12"));
+    Seed("report_links", "sort-refund-changed", FromText("sortrefundchanged:3"));
+    Seed("report_links", "taxform", FromText("taxform:USDCAPGAIN,2"));
+    Seed("report_links", "script", FromText("javascript:window.print()"));
+    Seed("report_links", "data-page", FromText("Program Help/accuracy.htm#claim"));
+    Seed("report_links", "data-page-backslash", FromText("Federal Instructions\\my%20page.htm"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -735,5 +746,6 @@ int main(int argc, char** argv)
     OnlineUpdates();
     BenchmarkReaders();
     MasterFormsFlagsSeeds();
+    ReportLinkSeeds();
     return g_failures == 0 ? 0 : 1;
 }

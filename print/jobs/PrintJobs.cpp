@@ -428,6 +428,32 @@ bool PrintPrepReturnJob(PrintCenter::PrintPrepReturnSettings& settings, PrintCen
     return OutputPrintItems(options, "Tax Return", false, environment);
 }
 
+namespace {
+
+IReportPages* g_reportPages = nullptr;
+
+// The print center's names of the generated reports and their report ids.
+int GeneratedReportId(const std::string& name)
+{
+    struct Row {
+        const char* name;
+        int reportId;
+    };
+    static const Row rows[] = {
+        {"Depreciation Summary - Current", 1},
+        {"Depreciation Summary - Future", 2},
+        {"Depreciation Summary - Disposals", 7},
+        {"Depreciation Summary - State", 18},
+        {"Capital Gains - Short Term Summary", 16},
+        {"Capital Gains - Long Term Summary", 17},
+    };
+    for (const Row& row : rows)
+        if (StrEqualNoCase(name, row.name)) return row.reportId;
+    return 0;
+}
+
+}  // namespace
+
 void QueueNamedReport(CTaxModuleManager& host, CTaxModule* module, const std::string& name)
 {
     struct PageRow {
@@ -461,9 +487,18 @@ void QueueNamedReport(CTaxModuleManager& host, CTaxModule* module, const std::st
     else if (StrEqualNoCase(name, "Federal Carryover Report") && federal != nullptr &&
              federal->GetNamedInt("CarryoverReport") > 0)
         QueueFirstCopy(federal, "USWPrepCarry", false);
-    // The generated reports (depreciation, capital gains, partner lists)
-    // come from the report generator, which this program does not carry
-    // yet; they queue nothing.
+    else if (const int reportId = GeneratedReportId(name); reportId != 0 && g_reportPages != nullptr) {
+        const IReportPages::Page page = g_reportPages->PrintedReport(host, reportId);
+        if (!page.html.empty())
+            print->QueuePage(("string:" + page.html).c_str(), page.landscape ? CalcModule::PrintItemFlag::Landscape : 0);
+    }
+}
+
+IReportPages* SetReportPages(IReportPages* pages)
+{
+    IReportPages* previous = g_reportPages;
+    g_reportPages = pages;
+    return previous;
 }
 
 bool QueueInstructionItems(CTaxModuleManager& host, const PrintCenter::PrintInstructionsSettings& settings)

@@ -38,6 +38,22 @@ struct Environment {
     std::function<std::time_t()> now;
 };
 
+// The generated reports' pages (depreciation, disposals, capital gains),
+// built above printing by the report generator and installed by the program.
+class IReportPages {
+public:
+    struct Page {
+        std::string html;  // a whole page; empty when the report has none
+        bool landscape = false;
+    };
+    virtual ~IReportPages() = default;
+    // The page of a report id built for printing from the return's current values.
+    virtual Page PrintedReport(CTaxModuleManager& host, int reportId) = 0;
+};
+// Installs the source of report pages (null: none, the generated reports
+// queue nothing); returns the previous one.
+IReportPages* SetReportPages(IReportPages* pages);
+
 // Copies read from settings are honoured up to this many.
 inline constexpr int kMaxCopies = 16;
 

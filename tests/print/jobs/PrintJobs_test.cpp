@@ -295,6 +295,45 @@ TEST_F(PrintJobsTest, AnEmptyForm8949PrintsAsTheBlankFormsPagesUntilScheduleDHas
     EXPECT_EQ(Queued(), (Texts{"FEDERAL:USF8949", "FEDERAL:USF8949"}));
 }
 
+// The report generator's pages, as the program installs them: a page naming
+// the report id asked, the depreciation summaries wide.
+class NamedReportPages : public PrintJobs::IReportPages {
+public:
+    Page PrintedReport(CTaxModuleManager&, int reportId) override
+    {
+        asked.push_back(reportId);
+        if (reportId == 17) return {};
+        return {"<html><body><p>Report page " + std::to_string(reportId) + "</p></body></html>",
+                reportId == 1 || reportId == 7};
+    }
+    std::vector<int> asked;
+};
+
+TEST_F(PrintJobsTest, GeneratedReportsPrintThePagesOfTheReportGenerator)
+{
+    PrintCenter::PrintInstructionsSettings settings(&real.host);
+    settings.items = {"Depreciation Summary - Current", "Capital Gains - Short Term Summary",
+                      "CAPITAL GAINS - LONG TERM SUMMARY", "Depreciation Summary - Disposals"};
+    // Without the generator nothing is queued.
+    EXPECT_FALSE(PrintJobs::QueueInstructionItems(real.host, settings));
+
+    NamedReportPages pages;
+    PrintJobs::IReportPages* previous = PrintJobs::SetReportPages(&pages);
+    PrintCenter::PrintJobOptions options = PdfOptions("Reports.pdf");
+    const bool printed = PrintJobs::RunJob(settings, options, environment);
+    PrintJobs::SetReportPages(previous);
+    ASSERT_TRUE(printed);
+    // The long-term summary has no page: nothing queued for it.
+    EXPECT_EQ(pages.asked, (std::vector<int>{1, 16, 17, 7}));
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    const std::string file = (folder / "Reports.pdf").string();
+    EXPECT_EQ(TestSupport::PdfPageSizes(file), (Texts{"792x612", "612x792", "792x612"}));
+    const std::string text = TestSupport::PdfText(file);
+    for (const char* page : {"Report page 1", "Report page 16", "Report page 7"})
+        EXPECT_NE(text.find(page), std::string::npos) << text;
+}
+
 TEST_F(PrintJobsTest, AnHtmlTextPrintsThroughTheFederalPrintManagerAsItsCopiesAsked)
 {
     if (!TestSupport::HavePopplerTools())

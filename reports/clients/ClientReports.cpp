@@ -1,0 +1,10 @@
+#include "reports/core/ReportEntries.h"
+
+namespace Reports {
+
+std::string BuildClientSummaryReport(CTaxModuleManager&, int, int)
+{
+    return {};
+}
+
+}  // namespace Reports

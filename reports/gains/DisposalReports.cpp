@@ -1,0 +1,10 @@
+#include "reports/core/ReportEntries.h"
+
+namespace Reports {
+
+std::string BuildDisposalSummary(CTaxModuleManager&, int, int, bool)
+{
+    return {};
+}
+
+}  // namespace Reports
