@@ -1,0 +1,74 @@
+#include "reports/core/CopyFields.h"
+
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+
+namespace Reports {
+
+CopyFields::CopyFields(ICalcForm* copy_) : copy(copy_)
+{
+    if (copy != nullptr) {
+        forms = copy->GetFormManager();
+        formId = copy->GetFormId();
+    }
+}
+
+std::uint16_t CopyFields::Number() const
+{
+    return copy != nullptr ? copy->GetCopyNumber() : 0;
+}
+
+std::string CopyFields::FormName() const
+{
+    if (forms == nullptr)
+        return {};
+    char buffer[256] = {};
+    forms->GetFormName(buffer, sizeof buffer, formId);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+ICalcField* CopyFields::Field(const char* field, std::uint16_t row) const
+{
+    if (forms == nullptr)
+        return nullptr;
+    const std::uint16_t id = forms->GetFieldId(formId, field, row);
+    return id != 0 ? copy->GetField(id) : nullptr;
+}
+
+bool CopyFields::Has(const char* field, std::uint16_t row) const
+{
+    return forms != nullptr && forms->GetFieldId(formId, field, row) != 0;
+}
+
+std::string CopyFields::Text(const char* field, std::uint16_t row) const
+{
+    ICalcField* f = Field(field, row);
+    if (f == nullptr)
+        return {};
+    char buffer[128] = {};
+    f->GetText(buffer, sizeof buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+std::int64_t CopyFields::Amount(const char* field, std::uint16_t row) const
+{
+    ICalcField* f = Field(field, row);
+    return f != nullptr ? f->GetAmount() : 0;
+}
+
+std::int32_t CopyFields::Date(const char* field, std::uint16_t row) const
+{
+    ICalcField* f = Field(field, row);
+    return f != nullptr ? f->GetDate() : 0;
+}
+
+bool CopyFields::HasValue(const char* field, std::uint16_t row) const
+{
+    ICalcField* f = Field(field, row);
+    return f != nullptr && f->HasValue() > 0;
+}
+
+}  // namespace Reports
