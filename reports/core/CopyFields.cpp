@@ -1,5 +1,7 @@
 #include "reports/core/CopyFields.h"
 
+#include <vector>
+
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -42,15 +44,15 @@ bool CopyFields::Has(const char* field, std::uint16_t row) const
     return forms != nullptr && forms->GetFieldId(formId, field, row) != 0;
 }
 
-std::string CopyFields::Text(const char* field, std::uint16_t row) const
+std::string CopyFields::Text(const char* field, std::uint16_t row, std::size_t buffer) const
 {
     ICalcField* f = Field(field, row);
-    if (f == nullptr)
+    if (f == nullptr || buffer == 0)
         return {};
-    char buffer[128] = {};
-    f->GetText(buffer, sizeof buffer);
-    buffer[sizeof buffer - 1] = '\0';
-    return buffer;
+    std::vector<char> text(buffer, '\0');
+    f->GetText(text.data(), static_cast<std::uint32_t>(buffer));
+    text.back() = '\0';
+    return text.data();
 }
 
 std::int64_t CopyFields::Amount(const char* field, std::uint16_t row) const
@@ -63,6 +65,12 @@ std::int32_t CopyFields::Date(const char* field, std::uint16_t row) const
 {
     ICalcField* f = Field(field, row);
     return f != nullptr ? f->GetDate() : 0;
+}
+
+double CopyFields::Float(const char* field, std::uint16_t row) const
+{
+    ICalcField* f = Field(field, row);
+    return f != nullptr ? f->GetFloat() : 0.0;
 }
 
 bool CopyFields::HasValue(const char* field, std::uint16_t row) const

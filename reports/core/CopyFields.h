@@ -3,6 +3,7 @@
 // 0, and `Has` says so.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,10 +26,12 @@ public:
 
     // Whether the form has the field (at that row).
     bool Has(const char* field, std::uint16_t row = 0) const;
-    // At most 127 characters, as the reports' 128-character buffers hold.
-    std::string Text(const char* field, std::uint16_t row = 0) const;
+    // At most buffer - 1 characters, as the reports' buffers hold (128 for
+    // most, 255 for the K-1 and basis reports).
+    std::string Text(const char* field, std::uint16_t row = 0, std::size_t buffer = 128) const;
     std::int64_t Amount(const char* field, std::uint16_t row = 0) const;
     std::int32_t Date(const char* field, std::uint16_t row = 0) const;
+    double Float(const char* field, std::uint16_t row = 0) const;
     bool HasValue(const char* field, std::uint16_t row = 0) const;
 
 private:

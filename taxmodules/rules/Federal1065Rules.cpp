@@ -42,16 +42,22 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
         const std::int64_t longTerm = form->Amount("KNetLTCG");
         const std::int64_t analysis = RuleSupport::DollarLine(
             *form, "KIncome",
-            AmountMath::Sub(AmountMath::Sum({ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm}),
+            AmountMath::Sub(AmountMath::Sum({ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm,
+                                             BusinessSupport::ScheduleKEntries(module)}),
                             depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", analysis);
 
-        const int owners = BusinessSupport::ShareOut(module, {{"OrdIncome", ordinary},
-                                                              {"Interest", interest},
-                                                              {"Dividends", dividends},
-                                                              {"Royalties", royalties},
-                                                              {"STCG", shortTerm},
-                                                              {"LTCG", longTerm}});
+        BusinessSupport::ScheduleK figures;
+        figures.ordinary = ordinary;
+        figures.interest = interest;
+        figures.dividends = dividends;
+        figures.royalties = royalties;
+        figures.shortTerm = shortTerm;
+        figures.longTerm = longTerm;
+        figures.section179 = depreciation.section179;
+        figures.guaranteed = guaranteed;
+        figures.partnership = true;
+        const int owners = BusinessSupport::PassThrough(module, figures);
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Partners", owners);
     }

@@ -1,5 +1,7 @@
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,135 @@ TEST(DisposalSummary, WithoutSalesOnlyTheHeaderAndZeroTotals)
     EXPECT_EQ(Count(page, "SUBTOTALS"), 0u);
     EXPECT_EQ(Count(page, "<strong>TOTALS</strong>"), 1u);
     EXPECT_EQ(page.find("Assets Not Entered"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// An S corporation with three shareholders, and a partnership and an estate
+// with two owners each; names hold blanks, "&" and "<" where it matters.
+void Owner(ICalcForm* k1, const char* nameField, const char* name, const char* cityField, double percent)
+{
+    ReportReturn::Put(k1, nameField, name);
+    ReportReturn::Put(k1, "Street", "1 Main St");
+    ReportReturn::Put(k1, cityField, "Springfield, IL 62701");
+    ReportReturn::Put(k1, "StockOwnership", std::to_string(percent));
+}
+
+TEST(K1Reports, ShareholdersListAndDistributiveShares)
+{
+    ReportReturn r("1120S");
+    ASSERT_TRUE(r.Loaded());
+    ReportReturn::Put(r.At("USWBASICINFO"), "EntityName", "Acme & Sons <Inc>");
+    ICalcForm* form = r.At("USF1120S");
+    ReportReturn::PutCents(form, "GrossReceipts", Dollars(100000));
+    ReportReturn::PutCents(form, "KInterest", 123456);
+    ICalcForm* form4562 = r.Add("USF4562", form);
+    ReportReturn::PutCents(form4562, "Section179", Dollars(3000));
+    ReportReturn::PutCents(r.At("USSchK"), "RealEstate", -Dollars(2500));
+    Owner(r.Add("USSCHK1"), "Shareholder", "carter", "CityStZipShareholder", 33.3333);
+    Owner(r.Add("USSCHK1"), "Shareholder", "Adams", "CityStZipShareholder", 33.3333);
+    Owner(r.Add("USSCHK1"), "Shareholder", "baker john", "CityStZipShareholder", 33.3334);
+
+    const std::string list = Reports::BuildShareholderK1Report(r.host, 5);
+    const std::string shares = Reports::BuildShareholderK1Report(r.host, 6);
+    ExpectGolden("gains", "shareholder_list.html", list);
+    ExpectGolden("gains", "shareholder_distributive_share.html", shares);
+    EXPECT_NE(list.find("2016 Shareholder List for Acme &amp; Sons &lt;Inc&gt; </H2>"), std::string::npos);
+    EXPECT_LT(list.find(">Adams <br>"), list.find(">baker john <br>"));
+    EXPECT_LT(list.find(">baker john <br>"), list.find(">carter <br>"));
+    EXPECT_NE(list.find("33.3333%</TD>"), std::string::npos);
+    EXPECT_NE(list.find("100.0000 %</TD>"), std::string::npos);
+    EXPECT_NE(shares.find(">baker&nbsp;john</P>"), std::string::npos);
+    EXPECT_EQ(shares.find("Guaranteed"), std::string::npos);
+    // Each shareholder's third of the 1,234.56 of interest in whole dollars;
+    // the totals row holds Schedule K's own (whole-dollar) figure, and the
+    // section 179 total the sum of the rows.
+    EXPECT_EQ(Count(shares, "<TD ALIGN=\"right\">412</TD>"), 3u);
+    EXPECT_NE(shares.find("<TD ALIGN=\"right\">1,235</TD>"), std::string::npos);
+    EXPECT_NE(shares.find("<TD ALIGN=\"right\">-2,500</TD>"), std::string::npos);
+    EXPECT_NE(shares.find("<TD ALIGN=\"right\">3,000</TD><TD ALIGN=\"right\">0</TD></TR></TABLE>"), std::string::npos);
+}
+
+TEST(K1Reports, PartnersAndBeneficiaries)
+{
+    ReportReturn partnership("1065");
+    ASSERT_TRUE(partnership.Loaded());
+    ReportReturn::Put(partnership.At("USWBASICINFO"), "EntityName", "Smith Partners");
+    ICalcForm* first = partnership.Add("USSCHK1");
+    Owner(first, "Partner", "Zed", "CityStZipPartner", 60);
+    ReportReturn::PutCents(first, "EndCapital", Dollars(60000));
+    ReportReturn::PutCents(first, "Guaranteed", Dollars(1000));
+    ICalcForm* second = partnership.Add("USSCHK1");
+    Owner(second, "Partner", "Amy", "CityStZipPartner", 40);
+    ReportReturn::PutCents(second, "EndCapital", Dollars(40000));
+    const std::string list = Reports::BuildPartnerK1Report(partnership.host, 5);
+    ExpectGolden("gains", "partner_list.html", list);
+    ExpectGolden("gains", "partner_distributive_share.html", Reports::BuildPartnerK1Report(partnership.host, 6));
+    EXPECT_NE(list.find("<TD ALIGN=\"right\">100,000</TD></TR>"), std::string::npos);
+    EXPECT_LT(list.find(">Amy <br>"), list.find(">Zed <br>"));
+
+    ReportReturn estate("1041");
+    ASSERT_TRUE(estate.Loaded());
+    ReportReturn::Put(estate.At("USWBASICINFO"), "EntityName", "Estate of J. Doe");
+    ICalcForm* heir = estate.Add("USSCHK1");
+    ReportReturn::Put(heir, "BenComb", "Mary Doe");
+    ReportReturn::PutCents(heir, "TotDist", Dollars(2500));
+    ReportReturn::PutCents(heir, "Interest", Dollars(100));
+    ICalcForm* other = estate.Add("USSCHK1");
+    ReportReturn::Put(other, "BenComb", "Tom Doe");
+    ReportReturn::PutCents(other, "TotDist", Dollars(7500));
+    const std::string beneficiaries = Reports::BuildBeneficiaryK1Report(estate.host, 5);
+    ExpectGolden("gains", "beneficiary_list.html", beneficiaries);
+    ExpectGolden("gains", "beneficiary_distributive_share.html", Reports::BuildBeneficiaryK1Report(estate.host, 6));
+    EXPECT_NE(beneficiaries.find("<TD ALIGN=CENTER>$2,500</TD><TD ALIGN=CENTER>25.0000%</TD>"), std::string::npos);
+    EXPECT_EQ(beneficiaries.find("TOTALS"), std::string::npos);
+    EXPECT_NE(beneficiaries.find("</FONT>\r\n</CENTER>\r\n"), std::string::npos);
+}
+
+TEST(BasisReports, OwnersInNameOrderWithTheirBasis)
+{
+    ReportReturn r("1065");
+    ASSERT_TRUE(r.Loaded());
+    ReportReturn::Put(r.At("USWBASICINFO"), "EntityName", "Smith Partners");
+    ICalcForm* form = r.At("USF1065");
+    ReportReturn::PutCents(form, "GrossReceipts", Dollars(10000));
+    ReportReturn::PutCents(form, "Salaries", Dollars(40000));  // a 30,000 loss
+    for (const auto& [name, basis, distributions] :
+         std::vector<std::tuple<const char*, std::int64_t, std::int64_t>>{
+             {"Zeta Corp", 20000, 0}, {"alpha trust", 5000, 1000}, {"Beta LLC", 10000, 12000}}) {
+        ICalcForm* k1 = r.Add("USSCHK1");
+        ReportReturn::Put(k1, "Partner", name);
+        ReportReturn::Put(k1, "StockOwnership", "33.3333");
+        ICalcForm* sheet = r.Federal().GetFormCopyAt(r.Federal().GetFormId("USWBasis"),
+                                                     r.Federal().GetCopyCount(r.Federal().GetFormId("USWBasis")));
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->GetParentForm(), k1);
+        ReportReturn::PutCents(sheet, "BasisBOY", Dollars(basis));
+        ReportReturn::PutCents(sheet, "Distributions", Dollars(distributions));
+    }
+    const std::string page = Reports::BuildPartnerBasisReport(r.host, 40);
+    ExpectGolden("gains", "partner_basis.html", page);
+    EXPECT_LT(page.find(">alpha&nbsp;trust</P>"), page.find(">Beta&nbsp;LLC</P>"));
+    EXPECT_LT(page.find(">Beta&nbsp;LLC</P>"), page.find(">Zeta&nbsp;Corp</P>"));
+    EXPECT_NE(page.find("Partner Basis Summary Report<br>for <br>Smith Partners"), std::string::npos);
+    // Each partner's share of the 30,000 loss is 10,000 in whole dollars.
+    // Beta: 10,000 less 12,000 distributed: 2,000 in excess, then the whole
+    // loss disallowed. Alpha: 5,000 - 1,000 leaves 4,000 of the loss allowed.
+    ICalcForm* beta = r.At("USWBasis", 3);
+    EXPECT_EQ(ReportReturn::Amount(beta, "CapGain"), Dollars(2000));
+    EXPECT_EQ(ReportReturn::Amount(beta, "BasisEOY"), 0);
+    EXPECT_EQ(ReportReturn::Amount(beta, "LossCO"), Dollars(10000));
+    ICalcForm* alpha = r.At("USWBasis", 2);
+    EXPECT_EQ(ReportReturn::Amount(alpha, "BasisEOY"), 0);
+    EXPECT_EQ(ReportReturn::Amount(alpha, "LossCO"), Dollars(6000));
+
+    ReportReturn corporation("1120S");
+    ASSERT_TRUE(corporation.Loaded());
+    const std::string empty = Reports::BuildShareholderBasisReport(corporation.host, 40);
+    ExpectGolden("gains", "shareholder_basis_empty.html", empty);
+    EXPECT_NE(empty.find("Shareholder Basis Summary Report<br>for<br>"), std::string::npos);
 }
 
 }  // namespace

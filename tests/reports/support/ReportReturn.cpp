@@ -76,6 +76,13 @@ void ReportReturn::PutCents(ICalcForm* copy, const char* field, std::int64_t cen
     f->Commit();
 }
 
+std::int64_t ReportReturn::Amount(ICalcForm* copy, const char* field, std::uint16_t row)
+{
+    ICalcField* f = FieldOf(copy, field, row);
+    EXPECT_NE(f, nullptr) << field;
+    return f != nullptr ? f->GetAmount() : 0;
+}
+
 void ExpectGolden(const std::string& folder, const std::string& name, const std::string& page)
 {
     const std::string path = std::string(QUORIN_REPORTS_TEST_DIR) + "/" + folder + "/data/" + name;

@@ -25,6 +25,7 @@ public:
 
     static void Put(ICalcForm* copy, const char* field, const std::string& text, std::uint16_t row = 0);
     static void PutCents(ICalcForm* copy, const char* field, std::int64_t cents, std::uint16_t row = 0);
+    static std::int64_t Amount(ICalcForm* copy, const char* field, std::uint16_t row = 0);
 };
 
 // Compares a page with the golden file tests/reports/<folder>/data/<name>;

@@ -299,3 +299,52 @@ TEST(ReportStandIns, StateWorksheetStartsFromTheFederalAsset)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OwnerBasis, AShareholdersLossUsesStockThenDebtBasis)
+{
+    LoadedReturn r("1120S");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF1120S");
+    LoadedReturn::SetAmount(form, "Salaries", Dollars(30000));
+    ICalcForm* k1 = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetText(k1, "Shareholder", "Pat");
+    LoadedReturn::SetReal(k1, "StockOwnership", 100.0);
+    ICalcForm* basis = LoadedReturn::Copy(fed, "USWBasis");
+    ASSERT_NE(basis, nullptr);
+    EXPECT_EQ(basis->GetParentForm(), k1);
+    EXPECT_EQ(LoadedReturn::Text(basis, "Shareholder"), "Pat");
+    LoadedReturn::SetAmount(basis, "BasisBOY", Dollars(10000));
+    LoadedReturn::SetAmount(basis, "DebtBasisBOY", Dollars(15000));
+
+    EXPECT_EQ(LoadedReturn::Amount(k1, "Ordinary"), -Dollars(30000));
+    EXPECT_EQ(LoadedReturn::Amount(basis, "StkNetAdj"), -Dollars(10000));
+    EXPECT_EQ(LoadedReturn::Amount(basis, "StkBasisEOY"), 0);
+    EXPECT_EQ(LoadedReturn::Amount(basis, "DebtNetAdj"), -Dollars(15000));
+    EXPECT_EQ(LoadedReturn::Amount(basis, "DebtBasisEOY"), 0);
+    EXPECT_EQ(LoadedReturn::Amount(basis, "LossCO"), Dollars(5000));
+    EXPECT_EQ(LoadedReturn::Amount(LoadedReturn::Copy(fed, "USSchK"), "Ordinary"), -Dollars(30000));
+    EXPECT_EQ(LoadedReturn::Text(LoadedReturn::Copy(fed, "USSchK"), "EndK1CapPerc"), "100.0000");
+}
+
+TEST(OwnerBasis, ABeneficiarysShareOfTheDistributions)
+{
+    LoadedReturn r("1041");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* first = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetAmount(first, "TotDist", Dollars(2500));
+    LoadedReturn::SetAmount(first, "Interest", Dollars(40));
+    ICalcForm* second = LoadedReturn::AddCopy(fed, "USSCHK1");
+    LoadedReturn::SetAmount(second, "TotDist", Dollars(7500));
+    LoadedReturn::SetAmount(second, "Interest", Dollars(60));
+    LoadedReturn::SetAmount(second, "Realestate", Dollars(5));
+    EXPECT_EQ(LoadedReturn::Text(first, "Shares"), "0.250000");
+    ICalcForm* totals = LoadedReturn::Copy(fed, "USWK1TotalAllo");
+    EXPECT_EQ(LoadedReturn::Amount(totals, "USInterest"), Dollars(100));
+    EXPECT_EQ(LoadedReturn::Amount(totals, "RealEstate"), Dollars(5));
+}
+
+}  // namespace
