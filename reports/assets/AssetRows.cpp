@@ -9,24 +9,6 @@
 
 namespace Reports {
 
-namespace {
-
-// The shared start of the three comparisons; 0 when both share a group.
-int CompareGroups(const AssetRow& a, const AssetRow& b)
-{
-    if (a.grandparent == nullptr)
-        return 1;
-    if (b.grandparent == nullptr)
-        return -1;
-    if (a.groupFormId > b.groupFormId || (a.groupFormId == b.groupFormId && a.groupNumber > b.groupNumber))
-        return 1;
-    if (a.groupFormId == b.groupFormId && a.groupNumber == b.groupNumber)
-        return 0;
-    return -1;
-}
-
-}  // namespace
-
 std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const char*>& formNames)
 {
     std::vector<AssetRow> rows;
@@ -47,10 +29,6 @@ std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const
             row.formName = fields.FormName();
             row.parent = copy->GetParentForm();
             row.grandparent = row.parent != nullptr ? row.parent->GetParentForm() : nullptr;
-            if (row.grandparent != nullptr) {
-                row.groupFormId = row.grandparent->GetFormId();
-                row.groupNumber = row.grandparent->GetCopyNumber();
-            }
             row.name = fields.Text("ASSETNAME");
             row.date = fields.Date("DPIS");
             rows.push_back(std::move(row));
@@ -61,7 +39,7 @@ std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const
 
 int CompareAssetByName(const AssetRow& a, const AssetRow& b)
 {
-    if (const int group = CompareGroups(a, b); group != 0)
+    if (const int group = CompareGroupCopies(a.grandparent, b.grandparent); group != 0)
         return group;
     const int order = strcasecmp(a.name.c_str(), b.name.c_str());
     return order > 0 ? 1 : order < 0 ? -1 : 0;
@@ -69,14 +47,14 @@ int CompareAssetByName(const AssetRow& a, const AssetRow& b)
 
 int CompareAssetByDate(const AssetRow& a, const AssetRow& b)
 {
-    if (const int group = CompareGroups(a, b); group != 0)
+    if (const int group = CompareGroupCopies(a.grandparent, b.grandparent); group != 0)
         return group;
     return a.date > b.date ? 1 : -1;
 }
 
 int CompareAssetByEntry(const AssetRow& a, const AssetRow& b)
 {
-    if (const int group = CompareGroups(a, b); group != 0)
+    if (const int group = CompareGroupCopies(a.grandparent, b.grandparent); group != 0)
         return group;
     return a.formId > b.formId || (a.formId == b.formId && a.number > b.number) ? 1 : -1;
 }

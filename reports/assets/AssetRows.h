@@ -19,8 +19,6 @@ struct AssetRow {
     std::string formName;
     ICalcForm* parent = nullptr;
     ICalcForm* grandparent = nullptr;
-    std::uint16_t groupFormId = 0;
-    std::uint16_t groupNumber = 0;
     std::string name;   // ASSETNAME
     std::int32_t date = 0;  // DPIS
 };

@@ -79,4 +79,19 @@ bool CopyFields::HasValue(const char* field, std::uint16_t row) const
     return f != nullptr && f->HasValue() > 0;
 }
 
+int CompareGroupCopies(ICalcForm* first, ICalcForm* second)
+{
+    if (first == nullptr)
+        return 1;
+    if (second == nullptr)
+        return -1;
+    const std::uint16_t firstForm = first->GetFormId();
+    const std::uint16_t secondForm = second->GetFormId();
+    const std::uint16_t firstNumber = first->GetCopyNumber();
+    const std::uint16_t secondNumber = second->GetCopyNumber();
+    if (firstForm > secondForm || (firstForm == secondForm && firstNumber > secondNumber))
+        return 1;
+    return firstForm == secondForm && firstNumber == secondNumber ? 0 : -1;
+}
+
 }  // namespace Reports

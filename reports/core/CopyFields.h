@@ -42,4 +42,10 @@ private:
     std::uint16_t formId = 0;
 };
 
+// The reports' order of two rows by the copies they are grouped under: 1
+// when the first has none or comes after the second (greater form id, then
+// copy number), -1 when only the second has none or it comes before, 0 for
+// the same group copy.
+int CompareGroupCopies(ICalcForm* first, ICalcForm* second);
+
 }  // namespace Reports

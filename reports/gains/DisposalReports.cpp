@@ -26,8 +26,6 @@ struct Disposal {
     std::uint16_t number = 0;
     ICalcForm* parent = nullptr;
     ICalcForm* group = nullptr;
-    std::uint16_t groupFormId = 0;
-    std::uint16_t groupNumber = 0;
     std::string business;  // BUSNAME of the parent
     std::string property;
     std::string acquired;
@@ -41,15 +39,7 @@ int CompareGroups(const Disposal& a, const Disposal& b)
 {
     if (a.parent == nullptr && b.parent == nullptr)
         return 0;
-    if (a.group == nullptr)
-        return 1;
-    if (b.group == nullptr)
-        return -1;
-    if (a.groupFormId > b.groupFormId || (a.groupFormId == b.groupFormId && a.groupNumber > b.groupNumber))
-        return 1;
-    if (a.groupFormId == b.groupFormId && a.groupNumber == b.groupNumber)
-        return 0;
-    return -1;
+    return CompareGroupCopies(a.group, b.group);
 }
 
 int CompareDisposalByEntry(const Disposal& a, const Disposal& b)
@@ -130,10 +120,6 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
             d.number = copy.Number();
             d.parent = d.copy->GetParentForm();
             d.group = d.parent != nullptr ? d.parent->GetParentForm() : nullptr;
-            if (d.group != nullptr) {
-                d.groupFormId = d.group->GetFormId();
-                d.groupNumber = d.group->GetCopyNumber();
-            }
             d.business = CopyFields(d.parent).Text("BUSNAME");
             d.property = copy.Text("PROPERTY");
             d.acquired = copy.Text("ACQUIRED");

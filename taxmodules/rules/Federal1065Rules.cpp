@@ -47,17 +47,8 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
                             depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", analysis);
 
-        BusinessSupport::ScheduleK figures;
-        figures.ordinary = ordinary;
-        figures.interest = interest;
-        figures.dividends = dividends;
-        figures.royalties = royalties;
-        figures.shortTerm = shortTerm;
-        figures.longTerm = longTerm;
-        figures.section179 = depreciation.section179;
-        figures.guaranteed = guaranteed;
-        figures.partnership = true;
-        const int owners = BusinessSupport::PassThrough(module, figures);
+        const int owners = BusinessSupport::PassThrough(
+            module, {ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, true});
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Partners", owners);
     }

@@ -43,15 +43,8 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
                             depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", scheduleK);
 
-        BusinessSupport::ScheduleK figures;
-        figures.ordinary = ordinary;
-        figures.interest = interest;
-        figures.dividends = dividends;
-        figures.royalties = royalties;
-        figures.shortTerm = shortTerm;
-        figures.longTerm = longTerm;
-        figures.section179 = depreciation.section179;
-        const int owners = BusinessSupport::PassThrough(module, figures);
+        const int owners = BusinessSupport::PassThrough(
+            module, {ordinary, 0, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, false});
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Shareholders", owners);
     }

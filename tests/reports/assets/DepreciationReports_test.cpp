@@ -12,18 +12,11 @@
 
 namespace {
 
+using ReportsTest::Count;
 using ReportsTest::ExpectGolden;
 using ReportsTest::ReportReturn;
 
 constexpr std::int64_t Dollars(std::int64_t dollars) { return dollars * 100; }
-
-std::size_t Count(const std::string& text, const std::string& what)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 // A sole proprietor with two businesses: a bakery whose name holds "&" and
 // "<", with new and older equipment, an asset kept under another method, one

@@ -83,6 +83,14 @@ std::int64_t ReportReturn::Amount(ICalcForm* copy, const char* field, std::uint1
     return f != nullptr ? f->GetAmount() : 0;
 }
 
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 void ExpectGolden(const std::string& folder, const std::string& name, const std::string& page)
 {
     const std::string path = std::string(QUORIN_REPORTS_TEST_DIR) + "/" + folder + "/data/" + name;

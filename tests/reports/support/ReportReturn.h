@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     static void PutCents(ICalcForm* copy, const char* field, std::int64_t cents, std::uint16_t row = 0);
     static std::int64_t Amount(ICalcForm* copy, const char* field, std::uint16_t row = 0);
 };
+
+// How often `what` stands in `text`.
+std::size_t Count(const std::string& text, const std::string& what);
 
 // Compares a page with the golden file tests/reports/<folder>/data/<name>;
 // QUORIN_UPDATE_GOLDEN=1 writes the file from the page instead.
