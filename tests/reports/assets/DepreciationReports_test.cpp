@@ -125,6 +125,26 @@ TEST_F(SoleProprietor, RowsAreGroupedByBusinessEscapedOnceAndLimitedToTheirCost)
     EXPECT_NE(page.find(">0.01</font>"), std::string::npos);
 }
 
+TEST_F(SoleProprietor, FutureYearsOfAnAssetWithoutYearsLeft)
+{
+    // The sign has no recovery period: its report copy holds no years left,
+    // so its five years show blank and 0 years remain; the ACRS barn has no
+    // report copy and shows its (zero) amounts.
+    const std::string page = Reports::BuildDepreciationReport(r.host, 2, 2, false, false);
+    const auto row = [&](const char* name) {
+        const std::size_t at = page.find(name);
+        return at == std::string::npos ? std::string() : page.substr(at, page.find("</tr>", at) - at);
+    };
+    const std::string blank = "<td align=\"center\"><font face=\"Arial, Helvetica, Verdana, sans-serif\">&nbsp;</font></td>";
+    EXPECT_EQ(Count(row(">Sign<"), blank), 6u);  // the five years and its empty life
+    EXPECT_EQ(Count(row(">Barn<"), blank), 0u);
+    EXPECT_NE(row(">Barn<").find(">0</font></td><td align=\"center\">"), std::string::npos);
+    // The van's 2017 to 2020: 19.2, 11.52, 11.52 and 5.76 per cent of 24,000.
+    EXPECT_NE(row(">Van &lt;").find(">4,608</font></td><td align=\"right\"><font face=\"Arial, Helvetica, Verdana, "
+                                    "sans-serif\">2,764.80<"),
+              std::string::npos);
+}
+
 TEST_F(SoleProprietor, DatesOrderEachBusinessAndKeyZeroKeepsTheEntryOrder)
 {
     // Collected: Oven, Van, mixer, Sign, Laptop, then the ACRS Barn; by date
