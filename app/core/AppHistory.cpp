@@ -94,7 +94,7 @@ namespace {
 // entry.
 class ProgramHistoryTarget final : public IHistoryTarget {
 public:
-    explicit ProgramHistoryTarget(TaxApp::IViewsRole& views) : views_(views) {}
+    ProgramHistoryTarget(TaxApp::IViewsRole& views, TaxApp::IReturnPages& pages) : views_(views), pages_(pages) {}
 
     // A kind-64 entry makes its linked copy again under the same parent.
     void OpenForm(const FormRec& formRec, bool hasSelection, std::int32_t selection) override
@@ -110,14 +110,11 @@ public:
     }
     void NavigateInterview(const stQuestion& request, int flags) override { views_.NavigateInterview(request, flags); }
     void ShowClientManager() override { views_.ShowClientManager(true); }
-    void ShowReportView(std::uint8_t reportId) override
-    {
-        Tax::Log(2, ("AppHistory::MoveInHistory report " + std::to_string(reportId) + " has no view to reopen")
-                        .c_str());
-    }
+    void ShowReportView(std::uint8_t reportId) override { pages_.ShowReport(reportId, true); }
 
 private:
     TaxApp::IViewsRole& views_;
+    TaxApp::IReturnPages& pages_;
 };
 
 // The return's main form: the federal module's first required form.
@@ -150,7 +147,7 @@ bool AppHistory::MoveInHistory(bool forward)
     // reached, and with no earlier place left to the client manager (no new
     // entry, so Forward comes back).
     if (forward ? !move.usable || entry == nullptr : false) return false;
-    ProgramHistoryTarget opener(app_.Views());
+    ProgramHistoryTarget opener(app_.Views(), app_.Program().ReturnPages());
     if (entry == nullptr || !move.usable) {
         opener.ShowClientManager();
         return true;
@@ -216,7 +213,7 @@ void AppHistory::OnBackOutOfInterview()
                                : entry->kind != InterviewHistoryEntry::kQuestion;
         if (!place) continue;
         const CHistory target = CHistory::FromInterviewEntry(*entry);
-        ProgramHistoryTarget opener(app_.Views());
+        ProgramHistoryTarget opener(app_.Views(), app_.Program().ReturnPages());
         target.Reopen(true, opener);
         return;
     }
@@ -447,10 +444,7 @@ void AppHistory::ResumeLastPlace()
         return;
     }
     case CHistory::kClientManager: views.ShowClientManager(true); return;
-    case CHistory::kReport:
-        Tax::Log(2, ("AppHistory::ResumeLastPlace report " + std::to_string(entry->value) + " has no view to reopen")
-                        .c_str());
-        return;
+    case CHistory::kReport: app_.Program().ReturnPages().ShowReport(entry->value, true); return;
     case InterviewHistoryEntry::kFormWithFlags:
         if (!SameModule(entry->formRec, entry->moduleName)) {
             Tax::Log(2, "AppHistory::ResumeLastPlace the history names another module; it is dropped");

@@ -12,8 +12,8 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
-#include "app/frame/CReportView.h"
 #include "app/frame/CTaxView.h"
+#include "reports/ui/CReportView.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/supporting/FormDeletion.h"
 #include "efile/fraud/FraudRecord.h"
@@ -36,7 +36,8 @@
 
 using TaxApp::ViewKind;
 
-ProgramAppServices::ProgramAppServices(CTaxApp& application) : app(application), viewServices_(application)
+ProgramAppServices::ProgramAppServices(CTaxApp& application)
+    : app(application), viewServices_(application), reports_(application)
 {
     previousOpener = Forms::SetFormOpener(this);
     previousPrinter = Forms::SetFormPrinter(this);
@@ -215,7 +216,7 @@ platform::ui::View* ProgramAppServices::MakeView(ViewKind kind, QWidget* parent)
         forms->SetServices(this);
         return forms;
     }
-    case ViewKind::Report: return new CReportView(parent);
+    case ViewKind::Report: return new Reports::CReportView(reports_, parent);
     }
     return nullptr;
 }
@@ -226,7 +227,7 @@ bool ProgramAppServices::IsViewOf(ViewKind kind, const platform::ui::View& view)
     case ViewKind::ClientManager: return dynamic_cast<const CClientManager*>(&view) != nullptr;
     case ViewKind::Interview: return dynamic_cast<const CTaxView*>(&view) != nullptr;
     case ViewKind::Forms: return dynamic_cast<const CFormsSplitterView*>(&view) != nullptr;
-    case ViewKind::Report: return dynamic_cast<const CReportView*>(&view) != nullptr;
+    case ViewKind::Report: return dynamic_cast<const Reports::CReportView*>(&view) != nullptr;
     }
     return false;
 }
@@ -314,6 +315,16 @@ int ProgramAppServices::RunBackupRestoreWizard(bool backup)
 }
 
 // The summaries come with the tax assistants; until then the user is told.
+void ProgramAppServices::ShowReport(int reportId, bool noHistory)
+{
+    reports_.ShowReportView(reportId, noHistory);
+}
+
+void ProgramAppServices::RunReportCommand(int command)
+{
+    reports_.RunCommand(command);
+}
+
 void ProgramAppServices::ShowRefundSnapshot()
 {
     platform::MessageBox("The refund snapshot is not available yet.", "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);

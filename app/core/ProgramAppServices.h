@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ProgramReports.h"
 #include "app/core/ProgramViewServices.h"
 #include "app/core/TaxAppRoles.h"
 #include "app/frame/FormsViewServices.h"
@@ -67,7 +68,7 @@ public:
     bool IsViewShowing(TaxApp::ViewKind kind) override;
 
     // --- the views: CClientManager, CTaxView, CFormsSplitterView,
-    // CReportView ---
+    // Reports::CReportView ---
     platform::ui::View* MakeView(TaxApp::ViewKind kind, QWidget* parent) override;
     // The roles the interview view is made with (ProgramViewServices); a
     // test may put one of its own in.
@@ -99,6 +100,10 @@ public:
     // Until the interview manager keeps the history: back to the interview.
     // The program's state-module installation (ProgramUpdates).
     int RunStateInstall() override;
+    void ShowReport(int reportId, bool noHistory) override;
+    void RunReportCommand(int command) override;
+    // The reports' commands, windows and printed pages.
+    ProgramReports& Reports() { return reports_; }
 
     // --- the e-file device record: no online service and no e-file data
     // yet, so no network information and nothing recorded ---
@@ -126,6 +131,7 @@ private:
     // The start-up splash; it ends itself after four seconds.
     QPointer<CSplashDlg> splash_;
     ProgramViewServices viewServices_;
+    ProgramReports reports_;
     Forms::IFormOpener* previousOpener = nullptr;
     Forms::IFormPrinter* previousPrinter = nullptr;
 };

@@ -81,6 +81,7 @@ public:
     ProgramEfileButtons efileButtons;
     ProgramPartners partners;
     PageRequests::PageButtonRouter<CTaxView>& PageButtons() { return services->PageButtons(); }
+    ProgramReports& Reports() { return services->Reports(); }
 
 private:
     ProgramDocumentServices documentServices;
@@ -134,6 +135,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     buttons.Register(ButtonRole::PageSteps, &program->pageSteps);
     buttons.Register(ButtonRole::Efile, &program->efileButtons);
     buttons.Register(ButtonRole::Partners, &program->partners);
+    buttons.Register(ButtonRole::Reports, &program->Reports());
     ProgramPageRequests::InstallBrowserServices(app);
     app.Install(std::move(program));
     InstallModifiedHandler();

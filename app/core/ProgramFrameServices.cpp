@@ -1,5 +1,6 @@
 #include "app/core/ProgramFrameServices.h"
 
+#include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramUpdates.h"
 
@@ -217,9 +218,17 @@ void ProgramFrameServices::OpenStateChargeByForm(int position)
     app_.States().OpenStateChargeByForm(position);
 }
 
-void ProgramFrameServices::RunReportDialog(int, int)
+// The per-state e-file instructions of the Reports menu.
+void ProgramFrameServices::RunReportDialog(int moduleIndex, int report)
 {
-    LogMissing("CReportDlg");
+    auto* program = dynamic_cast<ProgramAppServices*>(&app_.Program().ReturnPages());
+    if (program == nullptr) {
+        LogMissing("CReportDlg");
+        return;
+    }
+    FormRec form;
+    form.moduleIndex = static_cast<std::uint8_t>(moduleIndex);
+    program->Reports().ShowReportDialog(report, form);
 }
 
 // Select State is a command of its own, carried along the frame's routing.
@@ -304,6 +313,11 @@ void ProgramFrameServices::CheckForUpdates(int flag)
 void ProgramFrameServices::ShowToolsCenter()
 {
     ProgramEfile::NotAvailableYet("The Tools Center");
+}
+
+void ProgramFrameServices::RunReportCommand(int command)
+{
+    app_.Program().ReturnPages().RunReportCommand(command);
 }
 
 int ProgramFrameServices::ServerMode()

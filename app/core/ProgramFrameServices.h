@@ -77,6 +77,7 @@ public:
     int RunAddStatesDialog() override;
     void CheckForUpdates(int flag) override;
     void ShowToolsCenter() override;
+    void RunReportCommand(int command) override;
     int ServerMode() override;
 
     // IPrepStartup: the frame's own, over the practice services.

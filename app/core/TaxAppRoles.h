@@ -121,6 +121,10 @@ public:
     virtual int ShowDonationImport() = 0;
     // The state-module installation dialog (Install State); its end code.
     virtual int RunStateInstall() = 0;
+    // A report in the report view; `noHistory` when a history entry is followed.
+    virtual void ShowReport(int reportId, bool noHistory) = 0;
+    // A command of the Reports menu or a calculator of the Tools menu.
+    virtual void RunReportCommand(int command) = 0;
 };
 
 // The e-file record of the computer a return is worked on.

@@ -561,6 +561,32 @@ const MessageMap& CMainFrame::GetMessageMap() const
             .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientManager, &CMainFrame::OnUpdateClientManager)
             .ON_COMMAND(ProgramCommand::ToolsCenter, &CMainFrame::OnToolsCenter)
             .ON_COMMAND(ProgramCommand::TaxSummary, &CMainFrame::OnTaxSummary)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportBasisSummary, ProgramCommand::ReportBasisSummary, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportDistributiveShare, ProgramCommand::ReportDistributiveShare, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportRecipientList, ProgramCommand::ReportRecipientList, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportDepreciation, ProgramCommand::ReportDepreciation, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportFutureDepreciation, ProgramCommand::ReportFutureDepreciation, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportDisposals, ProgramCommand::ReportDisposals, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportStateDepreciation, ProgramCommand::ReportStateDepreciation, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportLongTermGains, ProgramCommand::ReportLongTermGains, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportShortTermGains, ProgramCommand::ReportShortTermGains, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportPaperFilingInstructions, ProgramCommand::ReportPaperFilingInstructions, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportEfileInstructions, ProgramCommand::ReportEfileInstructions, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportCareScope, ProgramCommand::ReportCareScope, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportNationalAverages, ProgramCommand::ReportNationalAverages, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportLookahead, ProgramCommand::ReportLookahead, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportCarryover, ProgramCommand::ReportCarryover, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportFinancialAid, ProgramCommand::ReportFinancialAid, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportJointVersusSeparate, ProgramCommand::ReportJointVersusSeparate, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportPriorYear, ProgramCommand::ReportPriorYear, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::TaxCalculator, ProgramCommand::TaxCalculator, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportWithholdingSummary, ProgramCommand::ReportWithholdingSummary, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportUpdateW4, ProgramCommand::ReportUpdateW4, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::ReportStimulusReturn, ProgramCommand::ReportStimulusReturn, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::Calculator, ProgramCommand::Calculator, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::CalculatorAlternate, ProgramCommand::CalculatorAlternate, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::SavingsCalculator, ProgramCommand::SavingsCalculator, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::LoanCalculator, ProgramCommand::LoanCalculator, &CMainFrame::OnReportCommand)
             .ON_COMMAND_RANGE(ProgramCommand::PrintCenter, ProgramCommand::PrintCenter, &CMainFrame::OnStandIn)
             .ON_COMMAND_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnStandIn)
             .ON_COMMAND_RANGE(ProgramCommand::StateInterview, ProgramCommand::StateInterview, &CMainFrame::OnStandIn)
@@ -588,6 +614,11 @@ void CMainFrame::OnUpdateClientManager(CmdUI& ui)
 void CMainFrame::OnToolsCenter()
 {
     windows_.ShowToolsCenter();
+}
+
+void CMainFrame::OnReportCommand(CommandId id)
+{
+    windows_.RunReportCommand(id);
 }
 
 // The federal refund box and the meter's federal line: the return's own summary.

@@ -164,6 +164,8 @@ public:
     void OnToolsCenter();
     void OnTaxSummary();
     void OnStandIn(platform::ui::CommandId id);
+    // The Reports menu and the calculators of the Tools menu.
+    void OnReportCommand(platform::ui::CommandId id);
     void OnUpdateStandIn(platform::ui::CmdUI& ui);
 
     // The form message 0x850 opens: FORMSTREE ExpMod/ExpCat/ExpForm/ExpCopy/ExpField,

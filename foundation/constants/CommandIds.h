@@ -137,6 +137,36 @@ inline constexpr std::uint16_t StateChargeByFormLast = 59199;
 inline constexpr std::uint16_t StateEfileInstructionsFirst = 33130;
 inline constexpr std::uint16_t StateEfileInstructionsLast = 33173;
 
+// ---- Reports
+
+inline constexpr std::uint16_t ReportBasisSummary = 3704;
+inline constexpr std::uint16_t ReportDistributiveShare = 3354;
+inline constexpr std::uint16_t ReportRecipientList = 3353;
+inline constexpr std::uint16_t ReportDepreciation = 33023;
+inline constexpr std::uint16_t ReportFutureDepreciation = 33024;
+inline constexpr std::uint16_t ReportDisposals = 3362;
+inline constexpr std::uint16_t ReportStateDepreciation = 3406;
+inline constexpr std::uint16_t ReportLongTermGains = 3397;
+inline constexpr std::uint16_t ReportShortTermGains = 3396;
+inline constexpr std::uint16_t ReportPaperFilingInstructions = 32976;
+inline constexpr std::uint16_t ReportEfileInstructions = 3348;
+inline constexpr std::uint16_t ReportCareScope = 3697;
+inline constexpr std::uint16_t ReportNationalAverages = 3336;
+inline constexpr std::uint16_t ReportLookahead = 32981;
+inline constexpr std::uint16_t ReportCarryover = 3684;
+inline constexpr std::uint16_t ReportFinancialAid = 3466;
+inline constexpr std::uint16_t ReportJointVersusSeparate = 32958;
+inline constexpr std::uint16_t ReportPriorYear = 32977;
+inline constexpr std::uint16_t ReportWithholdingSummary = 3458;
+// "Update your W4" (no menu item sends it yet).
+inline constexpr std::uint16_t ReportUpdateW4 = 32790;
+// "Print economic stimulus return" (no menu item sends it yet).
+inline constexpr std::uint16_t ReportStimulusReturn = 3488;
+// The calculators of the Tools menu (Edit has Calculator with Ctrl+J).
+inline constexpr std::uint16_t CalculatorAlternate = 3385;
+inline constexpr std::uint16_t SavingsCalculator = 33026;
+inline constexpr std::uint16_t LoanCalculator = 33027;
+
 // ---- Tools
 
 inline constexpr std::uint16_t ViewToolbar = 3426;

@@ -126,6 +126,8 @@ public:
     void ShowTaxSummary(const std::string&) override {}
     int ShowDonationImport() override { return platform::IDCANCEL; }
     int RunStateInstall() override { return platform::IDCANCEL; }
+    void ShowReport(int, bool) override {}
+    void RunReportCommand(int) override {}
 
     std::string NetworkInfo() override { return {}; }
     void RecordDeviceInfo(const std::string&, const std::string&) override {}

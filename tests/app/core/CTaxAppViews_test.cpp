@@ -37,7 +37,7 @@
 #include "app/frame/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
-#include "app/frame/CReportView.h"
+#include "reports/ui/CReportView.h"
 #include "app/frame/CTaxView.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "forms/window/CFormWnd.h"
@@ -400,7 +400,7 @@ TEST_F(CTaxAppViews, TheActiveViewIsAnsweredByItsClassAndTheBarsFollowIt)
                                                              ? "Quorin 2016 Preparer Edition - Client Manager"
                                                              : returnTitle);
     }
-    EXPECT_NE(Active<CReportView>(), nullptr);
+    EXPECT_NE(Active<Reports::CReportView>(), nullptr);
 }
 
 TEST_F(CTaxAppViews, AViewThatCannotBeMadeLeavesTheOldOne)

@@ -33,6 +33,7 @@
 #include "platform/ui/MenuResources.h"
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PracticeStartup.h"
+#include "reports/ui/CReportDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -144,14 +145,7 @@ TEST_F(ProgramFrameServicesTest, WindowsOfSubsystemsNotBuiltAreLoggedAndCancelle
         const char* logged;
         int answer;
     };
-    const auto done = [](auto call) {
-        return [call](ProgramFrameServices& s) {
-            call(s);
-            return 0;
-        };
-    };
     const Case cases[] = {
-        {"e-file instructions report", done([](ProgramFrameServices& s) { s.RunReportDialog(3, 30); }), "CReportDlg", 0},
         {"reminder dialog", [](ProgramFrameServices& s) { return s.RunReminderDialog({"Smith"}, {"9:00am"}); },
          "CApptReminder", platform::IDCANCEL},
     };
@@ -163,6 +157,25 @@ TEST_F(ProgramFrameServicesTest, WindowsOfSubsystemsNotBuiltAreLoggedAndCancelle
             << log.Dump();
     }
     EXPECT_EQ(services->ServerMode(), 0) << "production";
+}
+
+// A state's e-file instructions of the Reports menu show in the report
+// dialog for that module.
+TEST_F(ProgramFrameServicesTest, EfileInstructionsOfAModuleShowInTheReportDialog)
+{
+    Start();
+    ASSERT_NE(theModuleManager.GetModuleAt(1), nullptr);
+    int shown = 0;
+    std::string page;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&](Reports::CReportDlg& dialog) {
+        shown = dialog.ReportId();
+        page = dialog.PageText();
+    });
+    services->RunReportDialog(1, 30);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(shown, 30);
+    EXPECT_NE(page.find("sign Form 8879"), std::string::npos) << page;
 }
 
 TEST_F(ProgramFrameServicesTest, TheProgramsFrameReachesTheseServices)

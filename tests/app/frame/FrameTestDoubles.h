@@ -133,6 +133,7 @@ public:
     }
     void CheckForUpdates(int) override { LogMissing("CheckForUpdates"); }
     void ShowToolsCenter() override { LogMissing("ShowToolsCenter"); }
+    void RunReportCommand(int) override { LogMissing("RunReportCommand"); }
     int ServerMode() override { return 0; }
 
     bool DoPrepStartup(CMainFrame& frame) override { return frame.DoPrepStartup(); }

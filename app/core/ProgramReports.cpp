@@ -1,0 +1,308 @@
+#include "app/core/ProgramReports.h"
+
+#include "app/core/CHistory.h"
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramEfile.h"
+#include "app/core/ProgramUpdates.h"
+#include "app/core/StartupObjects.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/misc/DesktopFiles.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/learnmore/HelpLinkSeam.h"
+#include "modules/features/DisabledFeatures.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
+#include "practice/services/PreparerData.h"
+#include "practice/services/ReturnRecords.h"
+#include "reports/core/ReportCatalogue.h"
+#include "reports/core/ReportDispatch.h"
+#include "reports/ui/CReportDlg.h"
+#include "reports/ui/CReportView.h"
+
+namespace {
+
+namespace Command = ProgramCommand;
+
+// The preparer right that lets a user print client data.
+constexpr int kPrintClientRight = 4;
+
+// A menu command that shows a report in the report view, behind a feature
+// switch where it has one.
+struct ViewRow {
+    int command;
+    int reportId;
+    const char* feature;  // null: always on
+};
+constexpr ViewRow kViewRows[] = {
+    {Command::ReportBasisSummary, 40, nullptr},
+    {Command::ReportDistributiveShare, 6, nullptr},
+    {Command::ReportRecipientList, 5, nullptr},
+    {Command::ReportDepreciation, 1, "DEPRREPORT"},
+    {Command::ReportFutureDepreciation, 2, "DEPRREPORT"},
+    {Command::ReportDisposals, 7, "DEPRREPORT"},
+    {Command::ReportStateDepreciation, 18, "DEPRREPORT"},
+    {Command::ReportLongTermGains, 17, "CGREPORT"},
+    {Command::ReportShortTermGains, 16, "CGREPORT"},
+};
+
+// A menu command that shows a page of the module's books in the report
+// dialog, for the federal form it stands for.
+struct DialogRow {
+    int command;
+    int reportId;
+    const char* form;
+    const char* feature;
+};
+constexpr DialogRow kDialogRows[] = {
+    {Command::ReportPaperFilingInstructions, 31, "USWFilingInst", nullptr},
+    {Command::ReportCareScope, 39, "uswcarescope", "CS"},
+    {Command::ReportNationalAverages, 28, "USWAverages", "NATAVG"},
+    {Command::ReportLookahead, 22, "USWEFQual", "LK"},
+};
+
+// A menu command that opens copy 1 of a federal form.
+struct FormRow {
+    int command;
+    const char* form;
+    const char* feature;
+};
+constexpr FormRow kFormRows[] = {
+    {Command::ReportCarryover, "USWPrepCarry", nullptr},
+    {Command::ReportFinancialAid, "USWFAFSAIntro", nullptr},
+    {Command::ReportJointVersusSeparate, "USWJtVsSep", "JTSEP"},
+    {Command::ReportPriorYear, "USWPriorYr", "PYCOMP"},
+    {Command::TaxCalculator, "USWTaxCalc", "TAXCALC"},
+    {Command::ReportWithholdingSummary, "USWPrepSumm", nullptr},
+    {Command::ReportUpdateW4, "USDW4", nullptr},
+};
+
+// The interview's report buttons: each opens the report dialog.
+struct ButtonRow {
+    const char* name;
+    int reportId;
+    bool withForm;  // the page's form record: the federal module
+};
+constexpr ButtonRow kButtonRows[] = {
+    {"IDC_VIEWNYDEPR", 2, false},        {"IDC_VIEWSTATEDEPR", 18, false},   {"IDC_VIEWDEPRSUM", 36, false},
+    {"IDC_VIEWDISPSUM", 7, false},       {"IDC_VIEWSTCAPGAINS", 16, false},  {"IDC_VIEWLTCAPGAINS", 17, false},
+    {"IDC_VIEWPARTNERLIST", 5, false},   {"IDC_VIEWPARTNERDETAILS", 6, false}, {"IDC_VIEWBASIS_SUMMARY", 40, false},
+    {"IDC_PRINTLOOKAHEAD", 22, true},    {"IDC_PRINTCARESCOPE", 39, true},   {"IDC_NATIONALAVERAGE", 28, true},
+    {"IDC_PRIORYRCOMP", 26, true},       {"IDC_JTVSSEP", 27, true},          {"IDC_PRINTFILINGINST", 31, true},
+    {"IDC_PRINTEFFILINGINST", 30, true},
+};
+
+// The calculators and what still stands for them.
+struct ToolRow {
+    int command;
+    const char* what;
+};
+constexpr ToolRow kToolRows[] = {
+    {Command::Calculator, "The calculator"},
+    {Command::CalculatorAlternate, "The calculator"},
+    {Command::LoanCalculator, "The loan calculator"},
+    {Command::SavingsCalculator, "The savings calculator"},
+    {Command::ReportStimulusReturn, "Printing the economic stimulus return"},
+};
+
+Reports::CReportView* ActiveReportView(CTaxApp& app)
+{
+    return dynamic_cast<Reports::CReportView*>(app.Views().GetActiveView());
+}
+
+}  // namespace
+
+ProgramReports::ProgramReports(CTaxApp& app) : app_(app)
+{
+    previousPages_ = PrintJobs::SetReportPages(this);
+}
+
+ProgramReports::~ProgramReports()
+{
+    PrintJobs::SetReportPages(previousPages_);
+}
+
+bool ProgramReports::IsReportCommand(int command)
+{
+    for (const ViewRow& row : kViewRows)
+        if (row.command == command) return true;
+    for (const DialogRow& row : kDialogRows)
+        if (row.command == command) return true;
+    for (const FormRow& row : kFormRows)
+        if (row.command == command) return true;
+    for (const ToolRow& row : kToolRows)
+        if (row.command == command) return true;
+    return command == Command::ReportEfileInstructions;
+}
+
+void ProgramReports::RunCommand(int command)
+{
+    for (const ViewRow& row : kViewRows)
+        if (row.command == command) {
+            if (row.feature == nullptr || FeatureOn(row.feature)) ShowReportView(row.reportId, false);
+            return;
+        }
+    for (const DialogRow& row : kDialogRows)
+        if (row.command == command) {
+            if (row.feature == nullptr || FeatureOn(row.feature)) ShowReportDialog(row.reportId, FederalForm(row.form));
+            return;
+        }
+    for (const FormRow& row : kFormRows)
+        if (row.command == command) {
+            if (row.feature == nullptr || FeatureOn(row.feature)) OpenFederalForm(row.form);
+            return;
+        }
+    for (const ToolRow& row : kToolRows)
+        if (row.command == command) {
+            ProgramEfile::NotAvailableYet(row.what);
+            return;
+        }
+    if (command == Command::ReportEfileInstructions) {
+        // A switched-off e-file instruction page says so and offers the update.
+        if (!app_.Online().FeatureAvailable("PRINTFEDEFINSTRUCTIONS")) return;
+        FormRec federal;
+        federal.moduleIndex = 1;
+        ShowReportDialog(30, federal);
+    }
+}
+
+bool ProgramReports::FeatureOn(const char* feature)
+{
+    const DisabledFeatures* features = theModuleManager.GetDisabledFeatures();
+    if (features == nullptr || features->isFeatureEnabled(feature)) return true;
+    ProgramUpdates::OfferProgramUpdate(app_);
+    return false;
+}
+
+FormRec ProgramReports::FederalForm(const char* formName)
+{
+    FormRec form;
+    form.moduleIndex = 1;
+    form.copyNumber = 1;
+    const CTaxModule* federal = theModuleManager.GetModuleAt(1);
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    form.formId = forms != nullptr ? forms->GetFormId(formName) : 0;
+    return form;
+}
+
+void ProgramReports::OpenFederalForm(const char* formName)
+{
+    if (theModuleManager.GetModuleAt(1) == nullptr) return;
+    const FormRec form = FederalForm(formName);
+    if (form.formId == 0) {
+        platform::MessageBox(kNoReportForm, "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    app_.Views().OpenForm(form, true, 0, false);
+}
+
+void ProgramReports::ShowReportView(int reportId, bool noHistory)
+{
+    app_.Program().MainWindow().DismissCalendar();
+    if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+        frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, false);
+    if (Reports::CReportView* shown = ActiveReportView(app_); shown != nullptr && shown->ReportId() == reportId)
+        return;
+    if (ActiveReportView(app_) == nullptr) app_.Views().SwitchView(TaxApp::ViewKind::Report);
+    Reports::CReportView* view = ActiveReportView(app_);
+    if (view == nullptr) return;
+    followingHistory_ = noHistory;
+    view->ShowReport(reportId);
+    followingHistory_ = false;
+}
+
+void ProgramReports::ShowReportDialog(int reportId, const FormRec& form)
+{
+    Reports::CReportDlg dialog(*this, app_.GetMainWnd());
+    dialog.SetReportId(reportId);
+    dialog.SetFormRec(form);
+    dialog.DoModal();
+}
+
+CTaxModuleManager& ProgramReports::Modules()
+{
+    return theModuleManager;
+}
+
+void ProgramReports::HandleLink(const std::string& address)
+{
+    if (StrStartsWithNoCase(address, "taxform:")) {
+        // "taxform:FORM,COPY": that copy of the federal module's form.
+        const std::string target = address.substr(8);
+        const std::size_t comma = target.find(',');
+        FormRec form = FederalForm(target.substr(0, comma).c_str());
+        form.copyNumber = static_cast<std::uint16_t>(
+            comma == std::string::npos ? 1 : Reports::ReadLeadingNumber(std::string_view(target).substr(comma + 1)));
+        if (form.formId != 0 && form.copyNumber != 0) app_.Views().OpenForm(form, true, 0, false);
+        return;
+    }
+    HelpLinks::Handler().Open(address);
+}
+
+bool ProgramReports::MayPrint()
+{
+    return Tax::PreparerData().CheckPrepUserRight(kPrintClientRight, true);
+}
+
+void ProgramReports::PrintPage(const std::string& html, const std::string& name, bool landscape)
+{
+    PrintJobs::Environment environment;
+    environment.parent = app_.GetMainWnd();
+    environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
+    environment.switchProduct = [this](int returnType) { return app_.SwitchProduct(returnType); };
+    PrintJobs::PrintHtmlText(theModuleManager, html, "", name, true, landscape, false,
+                             MiscDesktop::GetDataFolder(false), environment);
+}
+
+bool ProgramReports::PrintFormCopy(const std::string& formName)
+{
+    const FormRec form = FederalForm(formName.c_str());
+    const CTaxModule* federal = theModuleManager.GetModuleAt(1);
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    if (form.formId == 0 || forms == nullptr || forms->GetFormCopy(form.formId, 1) == nullptr) return false;
+    return app_.Printing().PrintFormCopy(form);
+}
+
+void ProgramReports::GoBack()
+{
+    app_.OnCmdMsg(Command::GoBack, platform::ui::CmdCode::Command, nullptr);
+}
+
+void ProgramReports::ReportShown(int reportId, const std::string&)
+{
+    if (followingHistory_) return;
+    const std::string title =
+        Reports::GetReportHistoryTitle(reportId, Reports::ReturnKindOf(theModuleManager));
+    app_.History().AddHistory(CHistory(CHistory::kReport, title, {}, static_cast<std::uint8_t>(reportId)));
+}
+
+PrintJobs::IReportPages::Page ProgramReports::PrintedReport(CTaxModuleManager& host, int reportId)
+{
+    const Reports::ReturnKind kind = Reports::ReturnKindOf(host);
+    const std::string body = Reports::BuildReportHtml(host, reportId, 1, 2, true);
+    if (body.empty()) return {};
+    return {Reports::ReportPageHead(reportId, kind) + body + Reports::ReportPageTail(),
+            Reports::ViewPrintStyle(reportId, kind).landscape};
+}
+
+void ProgramReports::OnPageButton(CTaxView&, const std::string& name, const std::string&)
+{
+    if (StrEqualNoCase(name, "IDC_VIEWLOANCALC")) {
+        RunCommand(Command::LoanCalculator);
+        return;
+    }
+    if (StrEqualNoCase(name, "IDC_VIEWSAVINGSCALC")) {
+        RunCommand(Command::SavingsCalculator);
+        return;
+    }
+    for (const ButtonRow& row : kButtonRows)
+        if (StrEqualNoCase(name, row.name)) {
+            FormRec form;
+            if (row.withForm) form.moduleIndex = 1;
+            ShowReportDialog(row.reportId, form);
+            return;
+        }
+}

@@ -1,0 +1,184 @@
+// The Reports menu on the real main window over the stand-in 1040 modules,
+// offscreen: reports in the report view with their captions and history
+// entries, Back through them, the instruction pages in the report dialog,
+// a switched-off report offering the program update, and the report buttons
+// of the interview.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/core/ProgramReports.h"
+#include "foundation/constants/CommandIds.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/features/FeatureSwitchTables.h"
+#include "platform/ui/MenuResources.h"
+#include "reports/ui/CReportDlg.h"
+#include "reports/ui/CReportView.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+
+class ReportsMenu : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    void Choose(platform::ui::CommandId id)
+    {
+        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        for (int i = 0; i < 3; ++i) Pump();
+    }
+    Reports::CReportView* ReportView() const
+    {
+        return Frame() ? dynamic_cast<Reports::CReportView*>(Frame()->GetActiveView()) : nullptr;
+    }
+    static int HistoryCount() { return theInterviewManager.GetHistoryCount(); }
+};
+
+TEST_F(ReportsMenu, ReportsShowInTheReportViewAndBackGoesThroughThem)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    const int start = HistoryCount();
+
+    Choose(ProgramCommand::ReportDepreciation);
+    Reports::CReportView* view = ReportView();
+    ASSERT_NE(view, nullptr) << "Reports > Depreciation > 2016 Depreciation Summary";
+    EXPECT_EQ(view->ReportId(), 1);
+    EXPECT_EQ(view->Caption(), "2016 Depreciation Summary");
+    EXPECT_NE(view->PageText().find("<title>2016 Depreciation Report</title>"), std::string::npos)
+        << view->PageText();
+    EXPECT_EQ(HistoryCount(), start + 1);
+    const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(HistoryCount() - 1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->kind, 32);
+    EXPECT_EQ(entry->value, 1);
+    EXPECT_EQ(entry->caption, "2016 Depreciation Summary");
+
+    // The report already shown: no new entry, the same view.
+    Choose(ProgramCommand::ReportDepreciation);
+    EXPECT_EQ(ReportView(), view);
+    EXPECT_EQ(HistoryCount(), start + 1);
+
+    Choose(ProgramCommand::ReportShortTermGains);
+    ASSERT_EQ(ReportView(), view) << "another report reuses the view";
+    EXPECT_EQ(view->ReportId(), 16);
+    EXPECT_EQ(view->Caption(), "2016 Short Term Capital Gains Summary");
+    EXPECT_EQ(HistoryCount(), start + 2);
+
+    // Back follows the depreciation summary's entry: shown again, no entry added.
+    auto* back = view->findChild<QPushButton*>("ReportBack");
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) Pump();
+    ASSERT_NE(ReportView(), nullptr);
+    EXPECT_EQ(ReportView()->ReportId(), 1);
+    EXPECT_EQ(HistoryCount(), start + 2);
+}
+
+TEST_F(ReportsMenu, InstructionPagesShowInTheReportDialog)
+{
+    NewReturn();
+    struct Case {
+        platform::ui::CommandId command;
+        int reportId;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ProgramCommand::ReportNationalAverages, 28, "Average deductions claimed"},
+        {ProgramCommand::ReportLookahead, 22, "What changes for 2017"},
+        {ProgramCommand::ReportPaperFilingInstructions, 31, "attach every Form W-2"},
+        {ProgramCommand::ReportEfileInstructions, 30, "sign Form 8879"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reportId);
+        std::string page;
+        int shown = 0;
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&](Reports::CReportDlg& dialog) {
+            shown = dialog.ReportId();
+            page = dialog.PageText();
+        });
+        Choose(c.command);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(shown, c.reportId);
+        EXPECT_NE(page.find(c.text), std::string::npos) << page;
+    }
+    EXPECT_NE(Interview(), nullptr) << "the dialog leaves the interview where it was";
+}
+
+TEST_F(ReportsMenu, ASwitchedOffReportOffersTheProgramUpdateInstead)
+{
+    NewReturn();
+    FeatureSwitchTable& table = ProgramFeatureSwitchTables()[0];
+    table.features["DEPRREPORT"].stopFeature = true;
+    table.features["NATAVG"].stopFeature = true;
+    TestSupport::PromptScript noMessage;
+    TestSupport::DialogScript dialogs;
+    const platform::ui::CommandId switchedOff[] = {
+        ProgramCommand::ReportDepreciation, ProgramCommand::ReportFutureDepreciation, ProgramCommand::ReportDisposals,
+        ProgramCommand::ReportStateDepreciation, ProgramCommand::ReportNationalAverages};
+    for (std::size_t i = 0; i < std::size(switchedOff); ++i) dialogs.Expect("CPlanningDlg", platform::IDCANCEL);
+    for (platform::ui::CommandId id : switchedOff) Choose(id);
+    table.features.erase("DEPRREPORT");
+    table.features.erase("NATAVG");
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(ReportView(), nullptr) << "no report was shown";
+    EXPECT_NE(Interview(), nullptr);
+}
+
+TEST_F(ReportsMenu, FormReportsTheReturnLacksSaySo)
+{
+    NewReturn();
+    TestSupport::PromptScript prompts;
+    prompts.Expect(ProgramReports::kNoReportForm, platform::IDOK);
+    Choose(ProgramCommand::ReportCarryover);
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+TEST_F(ReportsMenu, EveryReturnTypesReportsMenuHasItsReports)
+{
+    struct Case {
+        int menu;
+        std::vector<platform::ui::CommandId> ids;
+    };
+    const Case cases[] = {
+        {158, {33023, 33024, 3362, 3406, 3396, 3397, 32976, 3348, 3336, 32981, 3697, 32958, 32977, 32980}},
+        {837, {33023, 3353, 3354, 32976, 3348}},
+        {162, {33023, 3353, 3354, 3704, 32976, 3348}},
+        {161, {33023, 3353, 3354, 3704, 32976, 3348}},
+        {1052, {33023, 3396, 3397, 3353, 3354, 32976, 3348}},
+        {1906, {33023, 33024, 32976, 3348}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        const auto table = platform::ui::MenuResources::Find(c.menu);
+        ASSERT_TRUE(table.has_value());
+        std::vector<platform::ui::CommandId> found;
+        std::function<void(const std::vector<platform::ui::MenuItem>&)> walk =
+            [&](const std::vector<platform::ui::MenuItem>& items) {
+                for (const platform::ui::MenuItem& item : items) {
+                    if (item.id != 0) found.push_back(item.id);
+                    walk(item.items);
+                }
+            };
+        for (const platform::ui::MenuItem& top : *table)
+            if (top.text == "Report&s") walk(top.items);
+        for (platform::ui::CommandId id : c.ids)
+            EXPECT_NE(std::find(found.begin(), found.end(), id), found.end()) << id;
+        EXPECT_TRUE(std::all_of(found.begin(), found.end(),
+                                [](platform::ui::CommandId id) { return ProgramReports::IsReportCommand(id); }))
+            << "every item has its handler";
+    }
+}
+
+}  // namespace

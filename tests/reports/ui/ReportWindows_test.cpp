@@ -1,0 +1,223 @@
+// The report view and the report dialog over a host of the test's own and a
+// module host with no return: the page frame, links (sort, form, script,
+// help), printing under the catalogue's names, the dialog's size and its
+// refusals.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <string>
+#include <vector>
+
+#include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Prompt.h"
+#include "reports/ui/CReportDlg.h"
+#include "reports/ui/CReportView.h"
+#include "reports/ui/ReportHost.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+struct Printed {
+    std::string html;
+    std::string name;
+    bool landscape = false;
+};
+
+class RecordingHost : public Reports::IReportHost {
+public:
+    CTaxModuleManager& Modules() override { return modules; }
+    void HandleLink(const std::string& address) override { links.push_back(address); }
+    bool MayPrint() override { return mayPrint; }
+    void PrintPage(const std::string& html, const std::string& name, bool landscape) override
+    {
+        printed.push_back({html, name, landscape});
+    }
+    bool PrintFormCopy(const std::string& formName) override
+    {
+        forms.push_back(formName);
+        return true;
+    }
+    void GoBack() override { ++backs; }
+    void ReportShown(int, const std::string& caption) override { captions.push_back(caption); }
+
+    CTaxModuleManager modules;
+    bool mayPrint = true;
+    std::vector<std::string> links;
+    std::vector<Printed> printed;
+    std::vector<std::string> forms;
+    std::vector<std::string> captions;
+    int backs = 0;
+};
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// What the browser asks before it follows a link of the page; 1 keeps it
+// from navigating.
+platform::ui::LRESULT Follow(platform::ui::Window& window, const std::string& address)
+{
+    const platform::ui::LRESULT answer =
+        window.SendMessage(WindowMessage::BeforeNavigate, reinterpret_cast<platform::ui::WPARAM>(&address), 0);
+    Pump();
+    return answer;
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class ReportWindows : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    RecordingHost host;
+};
+
+TEST_F(ReportWindows, TheViewFramesItsPageAndTakesEveryLink)
+{
+    Reports::CReportView view(host);
+    view.ShowReport(16);
+    EXPECT_EQ(view.Caption(), "2016 Short Term Capital Gains Summary");
+    EXPECT_EQ(host.captions, std::vector<std::string>{"2016 Short Term Capital Gains Summary"});
+    EXPECT_TRUE(Contains(view.PageText(), "<title>2016 Short Term Capital Gains Summary</title>")) << view.PageText();
+    EXPECT_TRUE(Contains(view.PageText(), "a{color:#0000FF}"));
+
+    // A sort link rebuilds the body alone: no title, no link style.
+    EXPECT_EQ(Follow(view, "SORT:2"), 1);
+    EXPECT_FALSE(Contains(view.PageText(), "<title>")) << view.PageText();
+    EXPECT_FALSE(Contains(view.PageText(), "a{color:#0000FF}"));
+    EXPECT_TRUE(host.links.empty());
+
+    // Scripts never run in the view; other links go to the program.
+    EXPECT_EQ(Follow(view, "javascript:alert(1)"), 1);
+    EXPECT_EQ(Follow(view, "JavaScript:alert(1)"), 1);
+    EXPECT_TRUE(host.links.empty());
+    EXPECT_EQ(Follow(view, "taxform:USDCAPGAIN,2"), 1);
+    EXPECT_EQ(Follow(view, "Program Help/accuracy.htm"), 1);
+    EXPECT_EQ(host.links, (std::vector<std::string>{"taxform:USDCAPGAIN,2", "Program Help/accuracy.htm"}));
+    EXPECT_EQ(view.ReportId(), 16) << "links leave the report as it was";
+}
+
+TEST_F(ReportWindows, TheViewPrintsUnderTheCataloguesNames)
+{
+    Reports::CReportView view(host);
+    struct Case {
+        int reportId;
+        const char* name;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {1, "Depr_Report", true},
+        {7, "Disposal_Report", true},
+        {16, "ST_Capgain_Report", false},
+        {28, "Report", false},
+    };
+    for (const Case& c : cases) {
+        view.ShowReport(c.reportId);
+        host.printed.clear();
+        EXPECT_TRUE(view.OnCmdMsg(ProgramCommand::PrintReport, platform::ui::CmdCode::Command, nullptr));
+        ASSERT_EQ(host.printed.size(), 1u) << c.reportId;
+        EXPECT_EQ(host.printed[0].name, c.name);
+        EXPECT_EQ(host.printed[0].landscape, c.landscape) << c.reportId;
+        EXPECT_EQ(host.printed[0].html, view.PageText());
+    }
+    // Without the right to print client data nothing is printed.
+    host.mayPrint = false;
+    host.printed.clear();
+    view.OnPrintReport();
+    EXPECT_TRUE(host.printed.empty());
+    // Cancel goes back.
+    view.OnCmdMsg(platform::IDCANCEL, platform::ui::CmdCode::Command, nullptr);
+    EXPECT_EQ(host.backs, 1);
+}
+
+TEST(ReportDialogSize, FollowsTheMainWindow)
+{
+    struct Case {
+        QSize main;
+        QSize dialog;
+    };
+    const Case cases[] = {
+        // 0.8 x 1000 = 800 wide; 0.8 x 800 = 640 is above 0.9 x 600 = 540.
+        {{1000, 600}, {800, 540}},
+        {{1000, 1000}, {800, 640}},
+        {{1280, 1024}, {1024, 819}},
+        {{0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Reports::CReportDlg::SizeFor(c.main), c.dialog) << c.main.width();
+}
+
+TEST_F(ReportWindows, TheDialogRunsScriptsAndClosesOnAFormLink)
+{
+    Reports::CReportDlg dialog(host);
+    dialog.SetReportId(28);
+    dialog.OnInitDialog();
+    EXPECT_TRUE(Contains(dialog.PageText(), "<title>Quorin 2016 Reports</title>")) << dialog.PageText();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Quorin 2016 Reports");
+
+    EXPECT_EQ(Follow(dialog, "javascript:window.print()"), 0) << "the page runs its own script";
+    EXPECT_EQ(Follow(dialog, "JAVASCRIPT:window.print()"), 0);
+    EXPECT_EQ(dialog.Result(), -1) << "still open";
+    EXPECT_TRUE(host.links.empty());
+
+    EXPECT_EQ(Follow(dialog, "https://example.com/help"), 1);
+    EXPECT_EQ(dialog.Result(), -1);
+    EXPECT_EQ(Follow(dialog, "TaxForm:USDW2,1"), 1);
+    EXPECT_EQ(host.links, (std::vector<std::string>{"https://example.com/help", "TaxForm:USDW2,1"}));
+    EXPECT_EQ(dialog.Result(), platform::IDCANCEL) << "closed so the form is seen";
+}
+
+TEST_F(ReportWindows, TheDialogPrintsItsPageOrTheFormItStandsFor)
+{
+    struct Case {
+        int reportId;
+        const char* form;  // printed instead of the page
+        const char* name;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {26, "USWPRIORYR", "", false},
+        {27, "USWJTVSSEP", "", false},
+        {28, nullptr, "National_Avg", false},
+        {36, nullptr, "Depr_Next_Year_Report", true},
+        {1, nullptr, "Depr_Report", false},
+        {41, nullptr, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reportId);
+        host.printed.clear();
+        host.forms.clear();
+        Reports::CReportDlg dialog(host);
+        dialog.SetReportId(c.reportId);
+        dialog.OnInitDialog();
+        dialog.OnOK();
+        EXPECT_EQ(dialog.Result(), -1) << "printing leaves the dialog open";
+        if (c.form != nullptr) {
+            EXPECT_EQ(host.forms, std::vector<std::string>{c.form});
+            EXPECT_TRUE(host.printed.empty());
+            continue;
+        }
+        ASSERT_EQ(host.printed.size(), 1u);
+        EXPECT_EQ(host.printed[0].name, c.name);
+        EXPECT_EQ(host.printed[0].landscape, c.landscape);
+        EXPECT_EQ(host.printed[0].html, dialog.PageText());
+    }
+}
+
+TEST_F(ReportWindows, FilingInstructionsOfAModuleNotLoadedEndTheDialog)
+{
+    Reports::CReportDlg dialog(host);
+    dialog.SetReportId(31);
+    FormRec form;
+    form.moduleIndex = 1;
+    dialog.SetFormRec(form);
+    EXPECT_FALSE(dialog.OnInitDialog());
+    EXPECT_EQ(dialog.Result(), 0);
+    EXPECT_EQ(dialog.Browser(), nullptr);
+}
+
+}  // namespace
