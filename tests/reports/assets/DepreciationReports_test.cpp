@@ -252,3 +252,35 @@ TEST(StateDepreciationReport, OneSectionPerStateWithItsOwnAssets)
 }
 
 }  // namespace
+
+namespace {
+
+// The business types: a 990's Form 4562 stands alone and heads its own
+// assets; a 1120's amortization heading drops "No Parent Form - ".
+TEST(DepreciationReport, BusinessReturnsGroupTheirOwnWay)
+{
+    struct Case {
+        const char* type;
+        int view;
+        const char* heading;
+    };
+    for (const Case& c : {Case{"990", 1, "<a href=\"taxform:USF4562,1\">No Parent Form - Main</a>"},
+                          Case{"1120", 1, "<a HREF=\"taxform:USF1120,1\">Main</a>"},
+                          Case{"1120S", 1, "<a HREF=\"taxform:USF1120S,1\">No Parent Form - Main</a>"}}) {
+        SCOPED_TRACE(c.type);
+        ReportReturn r(c.type);
+        ASSERT_TRUE(r.Loaded());
+        const std::string returnForm = std::string("USF") + c.type;
+        ICalcForm* form4562 = r.Add("USF4562", std::string(c.type) == "990" ? nullptr : r.At(returnForm.c_str()));
+        ReportReturn::Put(form4562, "Activity", "No Parent Form - Main");
+        ICalcForm* asset = r.Add("USWDEPR", form4562);
+        ReportReturn::Put(asset, "ASSETNAME", "Truck");
+        ICalcForm* cost = r.Add("USWAMORT", form4562);
+        ReportReturn::Put(cost, "ASSETNAME", "Start-up");
+        const std::string page = Reports::BuildDepreciationReport(r.host, c.view, 2, false, false);
+        EXPECT_NE(page.find(c.heading), std::string::npos) << page;
+        EXPECT_NE(page.find(">Truck</a>"), std::string::npos);
+    }
+}
+
+}  // namespace
