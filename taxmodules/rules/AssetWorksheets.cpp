@@ -228,7 +228,7 @@ std::vector<std::int64_t> AssetWorksheets::RecoveryYears(const Schedule& schedul
     double used = 0.0;
     double cumulative = 0.0;
     std::int64_t written = 0;
-    for (int year = 1; remaining > 1e-12 && year <= 60; ++year) {
+    for (int year = 1; remaining > 1e-12 && year <= 120; ++year) {
         const double lifeLeft = schedule.life - used;
         const double portion = year == 1 ? schedule.firstYear : std::min(1.0, lifeLeft);
         double amount = remaining;

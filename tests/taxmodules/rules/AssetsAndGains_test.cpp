@@ -61,6 +61,11 @@ TEST(RecoveryYears, NothingWithoutALifeOrABasis)
     EXPECT_TRUE(AssetWorksheets::RecoveryYears(AssetWorksheets::ScheduleOf("", "200DB", "HY", 1), Dollars(10)).empty());
     EXPECT_TRUE(AssetWorksheets::RecoveryYears(AssetWorksheets::ScheduleOf("abc", "SL", "HY", 1), Dollars(10)).empty());
     EXPECT_TRUE(AssetWorksheets::RecoveryYears(AssetWorksheets::ScheduleOf("5", "SL", "HY", 1), 0).empty());
+    // The longest period a worksheet takes still recovers the whole basis.
+    const std::vector<std::int64_t> longest =
+        AssetWorksheets::RecoveryYears(AssetWorksheets::ScheduleOf("100", "SL", "MM", 12), Dollars(777));
+    EXPECT_EQ(longest.size(), 101u);
+    EXPECT_EQ(std::accumulate(longest.begin(), longest.end(), std::int64_t{0}), Dollars(777));
 }
 
 // A sole proprietor with one Schedule C, its Form 4562 and an asset of each
