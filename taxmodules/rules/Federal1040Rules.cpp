@@ -158,9 +158,17 @@ std::int64_t SelfEmploymentTax(std::int64_t profit)
 // One sale of a capital asset: its gain, and whether it is short-term, a
 // 28 per cent rate (collectible) or other long-term gain. Held more than one
 // year is long-term; without a date acquired the Form 8949 box decides.
-std::int64_t CapitalGains(Module& module)
+// Answers Schedule D's net short-term and long-term gains (the sales, and
+// the totals not reported on Form 8949, lines 1a and 8a).
+struct NetGains {
+    std::int64_t shortTerm = 0;
+    std::int64_t longTerm = 0;
+    std::int64_t collectibles = 0;
+};
+
+NetGains CapitalGains(Module& module)
 {
-    std::int64_t net = 0;
+    NetGains net;
     for (FormCopy* sale : module.Copies("USDCapGain")) {
         const std::int64_t gain = AmountMath::Sum({sale->Amount("SALES"), -sale->Amount("BASIS"), sale->Amount("ADJUSTMENT")});
         sale->SetCalcAmount("HTMLGAIN", gain);
@@ -179,9 +187,26 @@ std::int64_t CapitalGains(Module& module)
         sale->SetCalcAmount("STGAIN", longTerm ? 0 : gain);
         sale->SetCalcAmount("MIDLTGAIN", collectible ? gain : 0);
         sale->SetCalcAmount("LONGLTGAIN", longTerm && !collectible ? gain : 0);
-        net = AmountMath::Add(net, gain);
+        if (!longTerm)
+            net.shortTerm = AmountMath::Add(net.shortTerm, gain);
+        else
+            net.longTerm = AmountMath::Add(net.longTerm, gain);
+        if (collectible)
+            net.collectibles = AmountMath::Add(net.collectibles, gain);
     }
+    net.shortTerm = AmountMath::Add(net.shortTerm, module.Amount("USSCHD", "TOTSTNC"));
+    net.longTerm = AmountMath::Add(net.longTerm, module.Amount("USSCHD", "TOTLTNC"));
     return net;
+}
+
+// The net capital gain the lower rates apply to: the smaller of the net
+// long-term gain and the net gain, less the 28 per cent rate gain, which is
+// left at the ordinary rates.
+std::int64_t PreferentialGain(const NetGains& gains)
+{
+    const std::int64_t net = AmountMath::Add(gains.shortTerm, gains.longTerm);
+    const std::int64_t longTerm = std::min(gains.longTerm, net);
+    return std::max<std::int64_t>(0, AmountMath::Sub(longTerm, std::max<std::int64_t>(0, gains.collectibles)));
 }
 
 // The pages the Reports menu opens: figures of the return the module keeps on
@@ -314,9 +339,15 @@ void Federal1040Rules::Recalculate(Module& module)
     RuleSupport::DollarLine(*form, "TaxExInt", module.SumAmount("USD1099INT", "TotExempt"));
     const std::int64_t line10 = RuleSupport::DollarLine(*form, "StateRefund", stateRefund);
     const std::int64_t line12 = RuleSupport::DollarLine(*form, "BusinessInc", SoleProprietorships(module));
+    // A net capital loss counts up to $3,000 ($1,500 married filing separately).
+    const NetGains gains = CapitalGains(module);
+    const std::int64_t netCapitalGain = AmountMath::Add(gains.shortTerm, gains.longTerm);
+    const std::int64_t lossLimit = (status == FilingStatus::MarriedSeparately ? 1500 : 3000) * kDollar;
+    const std::int64_t line13 =
+        RuleSupport::DollarLine(*form, "CapitalGain", std::max<std::int64_t>(netCapitalGain, -lossLimit));
     const std::int64_t line21 = RuleSupport::DollarLine(*form, "OtherInc", otherIncome);
     const std::int64_t line22 =
-        RuleSupport::DollarLine(*form, "TotalInc", AmountMath::Sum({line7, line8a, line10, line12, line21}));
+        RuleSupport::DollarLine(*form, "TotalInc", AmountMath::Sum({line7, line8a, line10, line12, line13, line21}));
     const std::int64_t line57 = RuleSupport::DollarLine(*form, "SETax", SelfEmploymentTax(line12));
     const std::int64_t line27 = RuleSupport::DollarLine(*form, "HalfSETax", Rounding::Scale(line57, 1, 2));
     const std::int64_t line30 =
@@ -324,7 +355,6 @@ void Federal1040Rules::Recalculate(Module& module)
     const std::int64_t line36 = RuleSupport::DollarLine(*form, "TotalAdj", AmountMath::Add(line27, line30));
     // Earned income counts the self-employment earnings after the deduction.
     const std::int64_t earned = AmountMath::Add(line7, std::max<std::int64_t>(0, AmountMath::Sub(line12, line27)));
-    const std::int64_t netCapitalGain = CapitalGains(module);
     const std::int64_t agi = RuleSupport::DollarLine(*form, "AGI", AmountMath::Sub(line22, line36));
 
     // Schedule A and the deduction (line 40).
@@ -355,7 +385,7 @@ void Federal1040Rules::Recalculate(Module& module)
 
     // Tax and credits (lines 44-56).
     const std::int64_t line44 =
-        RuleSupport::DollarLine(*form, "Tax", FederalTaxTables::Form1040Tax(status, taxable));
+        RuleSupport::DollarLine(*form, "Tax", FederalTaxTables::Form1040TaxWithGains(status, taxable, PreferentialGain(gains)));
     const std::int64_t line47 = RuleSupport::DollarLine(*form, "TaxPlusAMT", line44);
     const ChildCredits childCredits = ChildTaxCredits(status, children, agi, line47, earned);
     const std::int64_t line52 = RuleSupport::DollarLine(*form, "ChildTaxCredit", childCredits.credit);

@@ -8,6 +8,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "taxmodules/rules/AssetWorksheets.h"
+#include "taxmodules/rules/FederalTaxTables.h"
 #include "tests/taxmodules/rules/LoadedReturn.h"
 
 namespace {
@@ -350,6 +351,69 @@ TEST(OwnerBasis, ABeneficiarysShareOfTheDistributions)
     ICalcForm* totals = LoadedReturn::Copy(fed, "USWK1TotalAllo");
     EXPECT_EQ(LoadedReturn::Amount(totals, "USInterest"), Dollars(100));
     EXPECT_EQ(LoadedReturn::Amount(totals, "RealEstate"), Dollars(5));
+}
+
+}  // namespace
+
+namespace {
+
+using TaxModules::FederalTaxTables;
+using TaxModules::FilingStatus;
+
+// The capital gain worksheet: the gain on top of the ordinary income, at
+// 0 per cent up to the status's threshold, then 15 and 20 per cent.
+TEST(CapitalGainTax, TheGainTakesTheLowerRatesOnTopOfTheOrdinaryIncome)
+{
+    struct Case {
+        FilingStatus status;
+        std::int64_t taxable;
+        std::int64_t gain;
+        std::int64_t ordinaryPart;
+        std::int64_t atFifteen;
+        std::int64_t atTwenty;
+    };
+    for (const Case& c : {Case{FilingStatus::Single, 30000, 10000, 20000, 0, 0},
+                          Case{FilingStatus::Single, 49650, 10000, 39650, 10000, 0},
+                          Case{FilingStatus::Single, 45000, 10000, 35000, 7350, 0},  // 2,650 at 0
+                          Case{FilingStatus::MarriedJointly, 500000, 100000, 400000, 66950, 33050},
+                          Case{FilingStatus::HeadOfHousehold, 60000, 80000, 0, 9600, 0}}) {  // 50,400 at 0
+        const std::int64_t expected = std::min(
+            FederalTaxTables::Form1040Tax(c.status, Dollars(c.taxable)),
+            (FederalTaxTables::Form1040Tax(c.status, Dollars(c.ordinaryPart)) + Dollars(c.atFifteen) * 15 / 100 +
+             Dollars(c.atTwenty) * 20 / 100 + 50) / 100 * 100);
+        EXPECT_EQ(FederalTaxTables::Form1040TaxWithGains(c.status, Dollars(c.taxable), Dollars(c.gain)), expected)
+            << c.taxable << " " << c.gain;
+    }
+    // Without a net gain the tax is the regular tax.
+    EXPECT_EQ(FederalTaxTables::Form1040TaxWithGains(FilingStatus::Single, Dollars(50000), -Dollars(100)),
+              FederalTaxTables::Form1040Tax(FilingStatus::Single, Dollars(50000)));
+}
+
+TEST(CapitalGainTax, SalesReachLine13WithTheLossLimited)
+{
+    LoadedReturn r("1040");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    LoadedReturn::SetText(LoadedReturn::Copy(fed, "USWTPINFO"), "FilingStatus", "1");
+    ICalcForm* w2 = LoadedReturn::AddCopy(fed, "USDW2");
+    LoadedReturn::SetAmount(w2, "Wages", Dollars(60000));
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF1040");
+    const std::int64_t taxWithoutSales = LoadedReturn::Amount(form, "Tax");
+    ICalcForm* sale = LoadedReturn::AddCopy(fed, "USDCapGain");
+    LoadedReturn::SetText(sale, "ACQUIRED", "01/01/2010");
+    LoadedReturn::SetText(sale, "SOLD", "06/01/2016");
+    LoadedReturn::SetAmount(sale, "SALES", Dollars(12000));
+    LoadedReturn::SetAmount(sale, "BASIS", Dollars(2000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "CapitalGain"), Dollars(10000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalInc"), Dollars(70000));
+    // The 10,000 long-term gain is taxed at 15 per cent.
+    EXPECT_EQ(LoadedReturn::Amount(form, "Tax"), taxWithoutSales + Dollars(1500));
+
+    LoadedReturn::SetAmount(sale, "SALES", 0);
+    EXPECT_EQ(LoadedReturn::Amount(form, "CapitalGain"), -Dollars(2000));
+    LoadedReturn::SetAmount(sale, "BASIS", Dollars(9000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "CapitalGain"), -Dollars(3000));
+    EXPECT_EQ(LoadedReturn::Amount(LoadedReturn::Copy(fed, "USWPrepCarry"), "CapLossCarry"), Dollars(6000));
 }
 
 }  // namespace
