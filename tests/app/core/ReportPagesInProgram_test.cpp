@@ -124,3 +124,30 @@ TEST_F(ReportPagesInProgram, CapitalGainsAndDepreciationFromTheReportsMenu)
 }
 
 }  // namespace
+
+namespace {
+
+// A report that is a form of the return opens that form also from the forms
+// view.
+TEST_F(ReportPagesInProgram, FormReportsOpenTheirFormFromTheFormsView)
+{
+    NewReturn();
+    TestSupport::PromptScript noMessage;
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Forms);
+    Pump();
+    auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
+    ASSERT_NE(forms, nullptr);
+    const struct {
+        platform::ui::CommandId command;
+        const char* form;
+    } cases[] = {{ProgramCommand::ReportCarryover, "USWPrepCarry"}, {ProgramCommand::ReportWithholdingSummary, "USWPrepSumm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        Choose(c.command);
+        forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
+        ASSERT_NE(forms, nullptr);
+        EXPECT_EQ(forms->ShownForm().formId, Federal().GetFormId(c.form));
+    }
+}
+
+}  // namespace
