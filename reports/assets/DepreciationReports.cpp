@@ -1,15 +1,488 @@
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "foundation/strings/StrHelpers.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/product/ProductInfo.h"
+#include "reports/assets/AssetRows.h"
+#include "reports/core/CopyFields.h"
+#include "reports/core/ReportCells.h"
 #include "reports/core/ReportEntries.h"
 
 namespace Reports {
 
-std::string BuildDepreciationReport(CTaxModuleManager&, int, int, bool, bool)
+namespace {
+
+constexpr const char* kFont = "<font face=\"Arial, Helvetica, Verdana, sans-serif\">";
+constexpr const char* kBlueFont = "<font color=\"#0f5b9a\" face=\"Arial, Helvetica, Verdana, sans-serif\">";
+constexpr int kFirstFutureYear = 2017;
+constexpr int kFutureYears = 5;
+
+std::string Title(const std::string& title)
 {
-    return {};
+    return "<center><h3 style=\"text-align: center; margin-bottom: 10px;\"><font color=\"#0f5b9a\" face=\"Arial, "
+           "Helvetica, sans-serif\">" +
+           title + "</font></h3></center>";
 }
 
-std::string BuildStateDepreciationReport(CTaxModuleManager&, int, const std::vector<std::string>&, bool)
+std::string DataTable(const char* cellpadding)
 {
-    return {};
+    return std::string("<table border=\"1\" bordercolor=\"#cccccc\" style=\"border-color:#cccccc;\" cellpadding=\"") +
+           cellpadding + "\" cellspacing=\"0\" width=\"100%\">";
+}
+
+std::string TextCell(const std::string& text) { return std::string("<td>") + kFont + text + "</font></td>"; }
+std::string CentredCell(const std::string& text)
+{
+    return std::string("<td align=\"center\">") + kFont + text + "</font></td>";
+}
+std::string AmountCell(const std::string& amount)
+{
+    return std::string("<td align=\"right\">") + kFont + amount + "</font></td>";
+}
+std::string OrBlank(const std::string& text) { return text.empty() ? std::string(kEmptyCell) : text; }
+
+// Column totals of one table: a group's and the report's.
+struct Sums {
+    explicit Sums(std::size_t columns) : group(columns, 0), total(columns, 0) {}
+    void Add(std::size_t column, std::int64_t cents)
+    {
+        group[column] += cents;
+        total[column] += cents;
+    }
+    void ClearGroup() { group.assign(group.size(), 0); }
+    std::vector<std::int64_t> group;
+    std::vector<std::int64_t> total;
+};
+
+std::string SumsRow(const char* label, const char* colspan, const std::vector<std::int64_t>& sums, bool trailingBlank)
+{
+    std::string row = std::string("<tr><td colspan=\"") + colspan + "\" align=\"center\" scope=\"row\">" + kBlueFont +
+                      "<strong>" + label + "</strong></font></td>";
+    for (std::int64_t cents : sums)
+        row += AmountCell(ReportAmount(cents));
+    if (trailingBlank)
+        row += AmountCell("&nbsp");
+    return row + "</tr>";
+}
+
+std::string GroupHeading(const char* colspan, const CopyFields& group, LinkSpelling spelling,
+                         const std::string& businessName)
+{
+    return std::string("<tr><td colspan=\"") + colspan + "\" align=\"center\">" + kFont + "<strong>" +
+           TaxFormLink(group.FormName(), group.Number(), spelling) + ReportText(businessName, "") +
+           "</a></strong></font></td></tr>";
+}
+
+// The whole-number part of a text such as "4.5".
+int WholeYears(const std::string& text) { return std::atoi(text.c_str()); }
+
+// The layout frame that heads the depreciation pages, and its end.
+const char* const kFrameOpen =
+    "<table cellpadding=\"5\" cellspacing=\"0\" border=\"0\" width=\"100%\"><tr><td>"
+    "<table cellpadding=\"0\" cellspacing=\"10\" border=\"0\" width=\"100%\"><tr><td>"
+    "<table cellpadding=\"0\" cellspacing=\"0\" border=\"0\"><tr><td>"
+    "<h2 style=\"font-size: 24px;\"><font color=\"#0f5b9a\" face=\"Arial, Helvetica, sans-serif\"></font></h2>"
+    "</td></tr></table></td><td width=\"15%\" align=\"right\"></td></tr></table>"
+    "<table cellpadding=\"3\" cellspacing=\"0\" border=\"0\" width=\"100%\"><tr><td>";
+const char* const kFrameClose = "</td></tr></table></td></tr></table>";
+const char* const kTableClose = "</tbody></table></td></tr></table>";
+
+std::string Holder(const char* width)
+{
+    return std::string("<table cellpadding=\"0\" cellspacing=\"0\" border=\"0\" width=\"") + width + "\"" +
+           (std::string(width) == "100%" ? " height=\"100%\"" : " align=\"center\"") + "><tr><td width=\"100%\">";
+}
+
+// ----- depreciation table -----
+
+struct Column {
+    const char* label;
+    int sortKey;  // 0: not sortable
+};
+
+std::string Heading(int view, const Column& column)
+{
+    const std::string label = column.label;
+    if (column.sortKey != 0) {
+        std::string inner;
+        if (view == 1)
+            inner = "<font style=font-size:18px; face=\"Arial, Helvetica, Verdana, sans-serif\"><strong>" + label +
+                    "</strong></font>";
+        else if (view == 2 && column.sortKey == 1)
+            inner = std::string(kFont) + label + "</font>";
+        else
+            inner = std::string(kFont) + "<strong>" + label + "</strong></font>";
+        return "<th scope=\"col\" align=\"center\">" + SortLink(column.sortKey, inner) + "</th>";
+    }
+    if (view == 1)
+        return "<th scope=\"col\" align=\"center\"><font style=font-size:18px; color=\"#0f5b9a\" face=\"Arial, "
+               "Helvetica, Verdana, sans-serif\"><strong>" +
+               label + "</strong></font></th>";
+    const bool unclosed = view == 18 && label != "Life" && label != "Conv";
+    return std::string("<th scope=\"col\" align=\"center\">") + kBlueFont + "<strong>" + label +
+           (unclosed ? "</th>" : "</strong></font></th>");
+}
+
+std::vector<std::string> YearLabels()
+{
+    std::vector<std::string> years;
+    const int base = std::atoi("2017");
+    for (int i = 0; i < kFutureYears; ++i)
+        years.push_back(std::to_string(base + i));
+    return years;
+}
+
+struct View {
+    int number;
+    const char* title;
+    const char* cellpadding;
+    const char* colspan;          // of a group heading
+    const char* sumsColspan;      // of the SUBTOTALS and TOTALS labels
+    std::size_t amountColumns;
+};
+
+View ViewOf(int view)
+{
+    if (view == 2)
+        return {2, "Future Years Depreciation Summary", "5", "12", "5", 1 + kFutureYears};
+    if (view == 18)
+        return {18, "2016 State Depreciation Summary", "5", "11", "6", 5};
+    return {1, "2016 Depreciation Summary", "3", "13", "6", 7};
+}
+
+std::string HeadingsOf(const View& view)
+{
+    std::vector<Column> columns = {{"Asset Name", 1}, {"Date Acquired", 2}, {"Life", 0}, {"Conv", 0}, {"Method", 0}};
+    std::vector<std::string> years;
+    if (view.number == 1) {
+        for (const char* label : {"Business Use Percentage", "Cost or Basis", "Prior Section 179", "Prior Bonus Depr",
+                                  "Prior Depr", "Current Section 179", "Current Bonus Depr", "Current Depr"})
+            columns.push_back({label, 0});
+    } else if (view.number == 2) {
+        columns.push_back({"Cost or Basis", 0});
+        years = YearLabels();
+        for (const std::string& year : years)
+            columns.push_back({year.c_str(), 0});
+        columns.push_back({"Remaining Life", 0});
+    } else {
+        for (const char* label : {"Business Use Percentage", "Cost or Basis", "Prior Section 179",
+                                  "State Prior Depr When Different", "Current Section 179", "Current Depr"})
+            columns.push_back({label, 0});
+    }
+    std::string out;
+    for (const Column& column : columns)
+        out += Heading(view.number, column);
+    return out;
+}
+
+// The amounts of a row that may not together exceed its cost: the current
+// depreciation once, or the five future years.
+class CostLimit {
+public:
+    explicit CostLimit(std::int64_t cost_) : cost(cost_) {}
+    std::int64_t Next(std::int64_t amount)
+    {
+        if (closed)
+            amount = 0;
+        else if (!limited && running + amount > cost) {
+            amount = cost - running;
+            limited = true;
+        }
+        running += amount;
+        if (limited && running + amount >= cost)
+            closed = true;
+        return amount;
+    }
+
+private:
+    std::int64_t cost;
+    std::int64_t running = 0;
+    bool limited = false;
+    bool closed = false;
+};
+
+std::string PercentCell(const CopyFields& asset)
+{
+    if (!asset.Has("VIEWPER"))
+        return CentredCell("100.000000%");
+    const std::string percent = asset.Text("VIEWPER");
+    return CentredCell(percent.empty() ? std::string(kEmptyCell) : percent + "%");
+}
+
+std::string DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey)
+{
+    IFormManager& forms = *host.GetFederalModule()->GetFormManager();
+    const bool is990 = host.GetProductInfo() != nullptr && host.GetProductInfo()->is990();
+    std::vector<const char*> sheets = {"USWDEPR"};
+    if (view.number != 18)
+        sheets.push_back("USWACRS");
+    std::vector<AssetRow> rows = CollectAssets(forms, sheets);
+    SortAssets(rows, sortKey);
+    const std::uint16_t reportForm = forms.GetFormId("USWDEPRREPORT");
+
+    std::string out = Title(view.title) + Holder("100%") + DataTable(view.cellpadding) + "<thead><tr>" +
+                      HeadingsOf(view) + "</tr></thead><tbody>";
+    Sums sums(view.amountColumns);
+    ICalcForm* currentGroup = nullptr;
+    const auto amount = [&](const CopyFields& copy, const char* field, std::size_t column) {
+        if (!copy.Has(field))
+            return AmountCell("0");
+        const std::int64_t cents = copy.Amount(field);
+        sums.Add(column, cents);
+        return AmountCell(ReportAmount(cents));
+    };
+    for (const AssetRow& row : rows) {
+        const CopyFields asset(row.copy);
+        const bool depreciationSheet = strcasecmp(row.formName.c_str(), "USWDEPR") == 0;
+        ICalcForm* reportCopy = nullptr;
+        if (view.number == 2 && depreciationSheet)
+            reportCopy = forms.GetReportCopy(reportForm, row.copy);
+        const CopyFields report(reportCopy);
+        const CopyFields& first = reportCopy != nullptr ? report : asset;
+
+        ICalcForm* group = is990 ? row.parent : row.grandparent;
+        if (row.parent == nullptr || group == nullptr)
+            continue;
+        if (group != currentGroup) {
+            if (currentGroup != nullptr)
+                out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == 2);
+            sums.ClearGroup();
+            currentGroup = group;
+            out += GroupHeading(view.colspan, CopyFields(group), LinkSpelling::Lower, first.Text("BUSNAME"));
+        }
+        const bool other =
+            strcasecmp(row.formName.c_str(), "USWACRS") == 0 && asset.Has("OTHDEPR") && asset.Amount("OTHDEPR") > 0;
+        const auto text = [&](const CopyFields& copy, const char* plain, const char* otherName) {
+            return OrBlank(copy.Text(other ? otherName : plain));
+        };
+
+        out += "<tr>";
+        out += TextCell(TaxFormLink(row.formName, row.number, LinkSpelling::Mixed) +
+                        ReportText(first.Text("ASSETNAME")) + "</a>");
+        out += CentredCell(OrBlank(first.Text("DPIS")));
+        out += CentredCell(text(first, "LIFE", "OTHLIFE"));
+        out += TextCell(text(first, "CONV", "OTHCONV"));
+        out += TextCell(text(first, "METHOD", "OTHMETH"));
+        if (view.number != 2)
+            out += PercentCell(asset);
+        std::int64_t cost = 0;
+        if (first.Has("BASIS")) {
+            cost = first.Amount("BASIS");
+            sums.Add(0, cost);
+            out += AmountCell(ReportAmount(cost));
+        } else {
+            out += AmountCell("0");
+        }
+        CostLimit limit(cost);
+        const auto limited = [&](const CopyFields& copy, const char* field, std::uint16_t fieldRow, std::size_t column) {
+            const std::int64_t cents = limit.Next(copy.Amount(field, fieldRow));
+            sums.Add(column, cents);
+            return AmountCell(ReportAmount(cents));
+        };
+        if (view.number == 1) {
+            out += amount(asset, "PRIORSEC179", 1);
+            out += amount(asset, "PRIORBONUS", 2);
+            out += amount(asset, other ? "OTHPRIOR" : "PRIOR", 3);
+            out += amount(asset, "CYSEC179REP", 4);
+            out += amount(asset, "BONUSDEPR", 5);
+            out += limited(asset, other ? "OTHDEPR" : "DEPR", 0, 6);
+        } else if (view.number == 18) {
+            out += amount(asset, "STATEPRIORSEC179", 1);
+            out += amount(CopyFields(forms.GetReportCopy(reportForm, row.copy)), "PRIORSTATEDEPRREP", 2);
+            out += amount(asset, "STATECYSEC179REP", 3);
+            out += limited(asset, "STATEDEPR", 0, 4);
+        } else {
+            const int years = WholeYears(first.Text("YRSREMAIN"));
+            for (int year = 0; year < kFutureYears; ++year) {
+                if (reportCopy != nullptr && years <= 0)
+                    out += CentredCell(kEmptyCell);
+                else
+                    out += limited(first, "NYDEPR", static_cast<std::uint16_t>(year), 1 + static_cast<std::size_t>(year));
+            }
+            out += CentredCell(std::to_string(years));
+        }
+        out += "</tr>";
+    }
+    if (!rows.empty())
+        out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == 2);
+    out += SumsRow("TOTALS", view.sumsColspan, sums.total, view.number == 2);
+    return out + kTableClose;
+}
+
+// ----- amortization table -----
+
+std::string AmortizationTable(CTaxModuleManager& host, int view, int sortKey)
+{
+    IFormManager& forms = *host.GetFederalModule()->GetFormManager();
+    std::vector<AssetRow> rows = CollectAssets(forms, {"USWAMORT"});
+    if (rows.empty())
+        return {};
+    SortAssets(rows, sortKey);
+    const Tax::QuorinProductInfo* product = host.GetProductInfo();
+    const bool is990 = product != nullptr && product->is990();
+    const bool is1120 = product != nullptr && product->is1120();
+    const bool future = view == 2;
+
+    std::string out = "<br />" + Title(std::string(future ? "Future Years" : "2016") + "  Amortization Summary") +
+                      Holder("100%") + DataTable("5") + "<thead><tr>";
+    const auto heading = [](const std::string& label, bool year) {
+        return std::string("<th scope=\"col\" align=\"center\"") + (year ? " align=\"center\"" : "") + ">" +
+               kBlueFont + "<strong>" + label + "</strong></font></th>";
+    };
+    for (const char* label : {"Asset Name", "Date Acquired", "Life(Years)", "Convention", "Method"})
+        out += heading(label, false);
+    if (future) {
+        out += heading("Cost or Basis", false);
+        for (const std::string& year : YearLabels())
+            out += heading(year, true);
+        out += heading("Remaining Life", false);
+    } else {
+        for (const char* label : {"Business Use Percentage", "Cost or Basis", "Prior Expenditure",
+                                  "Prior Amortization", "Current Expenditure", "Current Amortization"})
+            out += heading(label, false);
+    }
+    out += "</tr></thead><tbody>";
+
+    const char* colspan = future ? "12" : "11";
+    const char* sumsColspan = future ? "5" : "6";
+    Sums sums(future ? 1 + kFutureYears : 5);
+    ICalcForm* currentGroup = nullptr;
+    for (const AssetRow& row : rows) {
+        const CopyFields item(row.copy);
+        ICalcForm* group = is990 ? row.parent : row.grandparent;
+        if (row.parent == nullptr || group == nullptr)
+            continue;
+        if (group != currentGroup) {
+            if (currentGroup != nullptr)
+                out += SumsRow("SUBTOTALS", sumsColspan, sums.group, future);
+            sums.ClearGroup();
+            currentGroup = group;
+            std::string business = item.Text("BUSNAME");
+            if (is1120)
+                StrReplaceAll(business, "No Parent Form - ", "");
+            out += GroupHeading(colspan, CopyFields(group), LinkSpelling::Mixed, business);
+        }
+        out += "<tr>";
+        out += TextCell(TaxFormLink(row.formName, row.number, LinkSpelling::Mixed) +
+                        ReportText(item.Text("ASSETNAME")) + "</a>");
+        out += TextCell(OrBlank(item.Text("DPIS")));
+        const std::string life = item.Text("LIFE");
+        out += CentredCell(life.empty() ? std::string(kEmptyCell) : std::to_string(WholeYears(life)));
+        out += TextCell("Month");
+        out += TextCell("SL");
+        const auto amount = [&](const char* field, std::uint16_t fieldRow, std::size_t column) {
+            const std::int64_t cents = item.Amount(field, fieldRow);
+            sums.Add(column, cents);
+            return AmountCell(ReportAmount(cents));
+        };
+        if (future) {
+            out += amount("BASIS", 0, 0);
+            for (int year = 0; year < kFutureYears; ++year)
+                out += amount("NYAMORT", static_cast<std::uint16_t>(year), 1 + static_cast<std::size_t>(year));
+            out += CentredCell(std::to_string(WholeYears(item.Text("YRSREMAIN"))));
+        } else {
+            out += TextCell("100.000000%");
+            out += amount("BASIS", 0, 0);
+            out += amount("AMORTPRIOREXP", 0, 1);
+            out += amount("PRIOR", 0, 2);
+            out += amount("AMORTCYEXP", 0, 3);
+            out += amount("AMORT", 0, 4);
+        }
+        out += "</tr>";
+    }
+    out += SumsRow("SUBTOTALS", sumsColspan, sums.group, future);
+    out += SumsRow("TOTALS", sumsColspan, sums.total, future);
+    return out + kTableClose;
+}
+
+}  // namespace
+
+std::string BuildDepreciationReport(CTaxModuleManager& host, int view, int sortKey, bool printing, bool nextYear)
+{
+    if (host.GetFederalModule() == nullptr || host.GetFederalModule()->GetFormManager() == nullptr)
+        return {};
+    const View shown = ViewOf(view);
+    const bool frame = !(shown.number == 2 && nextYear);
+    std::string page;
+    if (frame)
+        page += kFrameOpen;
+    page += DepreciationTable(host, shown, sortKey);
+    if (shown.number != 18)
+        page += AmortizationTable(host, shown.number, sortKey);
+    if (frame)
+        page += kFrameClose;
+    if (!printing)
+        host.GetFederalModule()->GetFormManager()->FinishReport();
+    return page;
+}
+
+std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, const std::vector<std::string>& states,
+                                         bool printing)
+{
+    if (host.GetFederalModule() == nullptr || host.GetFederalModule()->GetFormManager() == nullptr)
+        return {};
+    IFormManager& forms = *host.GetFederalModule()->GetFormManager();
+    std::vector<AssetRow> rows = CollectAssets(forms, {"USWDEPRSTATE"});
+    SortAssets(rows, sortKey);
+    std::string page;
+    for (const std::string& state : states) {
+        page += Title(state + " 2016 State Depreciation Summary") + Holder("90%") + DataTable("5") + "<thead><tr>";
+        page += Heading(18, {"Asset Name", 1});
+        page += Heading(18, {"Date Acquired", 2});
+        for (const char* label : {"Life", "Conv"})
+            page += Heading(18, {label, 0});
+        for (const char* label : {"Method", "Business Use Percentage", "Cost or Basis", "Prior Section 179",
+                                  "State Prior Depr", "Current Section 179", "Current Depr"})
+            page += std::string("<th scope=\"col\" align=\"center\">") + kBlueFont + "<strong>" + label + "</th>";
+        page += "</tr></thead><tbody>";
+
+        std::vector<std::int64_t> totals(5, 0);
+        ICalcForm* currentGroup = nullptr;
+        const auto field = [&](const char* ending) { return state + ending; };
+        for (const AssetRow& row : rows) {
+            const CopyFields sheet(row.copy);
+            if (row.parent == nullptr || row.grandparent == nullptr)
+                continue;
+            if (row.grandparent != currentGroup) {
+                currentGroup = row.grandparent;
+                page += GroupHeading("11", CopyFields(currentGroup), LinkSpelling::Lower, sheet.Text("BUSNAME"));
+            }
+            if (sheet.Text(field("YES").c_str()).rfind('X', 0) != 0)
+                continue;
+            page += "<tr>";
+            page += TextCell(TaxFormLink(row.formName, row.number, LinkSpelling::Mixed) +
+                             ReportText(sheet.Text("ASSETNAME")) + "</a>");
+            page += CentredCell(OrBlank(sheet.Text("DPIS")));
+            page += CentredCell(OrBlank(sheet.Text(field("LIFE").c_str())));
+            page += TextCell(OrBlank(sheet.Text(field("CONV").c_str())));
+            page += TextCell(OrBlank(sheet.Text(field("METHOD").c_str())));
+            page += PercentCell(sheet);
+            const char* endings[] = {"BASIS", "STATEPRIORSEC179", "PRIORSTATEDEPRREP", "STATECYSEC179REP", "STATEDEPR"};
+            for (std::size_t column = 0; column < 5; ++column) {
+                const std::string name = field(endings[column]);
+                if (column > 0 && !sheet.Has(name.c_str())) {
+                    page += AmountCell("0");
+                    continue;
+                }
+                const std::int64_t cents = sheet.Amount(name.c_str());
+                totals[column] += cents;
+                page += AmountCell(ReportAmount(cents));
+            }
+            page += "</tr>";
+        }
+        page += SumsRow("TOTALS", "6", totals, false);
+        page += "</tbody></table></td></tr></table><br><br>";
+    }
+    if (!printing)
+        forms.FinishReport();
+    return page;
 }
 
 }  // namespace Reports

@@ -278,6 +278,16 @@ FormCopy* Module::EnsureCopy(std::string_view form)
     return def != nullptr ? NewCopy(*def, AddCopyMode::New, nullptr, false) : nullptr;
 }
 
+FormCopy* Module::EnsureChildCopy(FormCopy& parent, std::string_view form)
+{
+    const CatalogForm* def = FormDef(form);
+    if (def == nullptr)
+        return nullptr;
+    if (FormCopy* kept = FindOwnCopy(GetChildCopyOf(&parent, def->id, 1)))
+        return kept;
+    return NewCopy(*def, AddCopyMode::New, &parent, false);
+}
+
 Field* Module::FieldAt(std::string_view form, std::string_view field, int position, int row) const
 {
     FormCopy* copy = Copy(form, position);
@@ -1227,9 +1237,12 @@ std::int32_t Module::GetPrintListItem(std::int32_t list, std::int32_t index, Pri
     return 1;
 }
 
-ICalcForm* Module::GetReportCopy(std::uint16_t /*reportFormId*/, ICalcForm* /*assetCopy*/)
+ICalcForm* Module::GetReportCopy(std::uint16_t reportFormId, ICalcForm* assetCopy)
 {
-    return nullptr;
+    // The rules keep the report copy of an asset linked under it.
+    if (FindOwnCopy(assetCopy) == nullptr)
+        return nullptr;
+    return GetChildCopyOf(assetCopy, reportFormId, 1);
 }
 
 void Module::FinishReport()

@@ -45,6 +45,9 @@ public:
     // Copy 1 of the form, added (mode New, without recalculating) when the form
     // has none; null for an unknown form or when no copy may be added.
     FormCopy* EnsureCopy(std::string_view form);
+    // The first copy of the form linked under the parent, added the same way
+    // when there is none; null for an unknown form or when none may be added.
+    FormCopy* EnsureChildCopy(FormCopy& parent, std::string_view form);
 
     std::int64_t Amount(std::string_view form, std::string_view field, int position = 1, int row = 0) const;
     std::int32_t Int(std::string_view form, std::string_view field, int position = 1, int row = 0) const;

@@ -7,6 +7,7 @@
 
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/AssetWorksheets.h"
 #include "taxmodules/rules/Rounding.h"
 #include "taxmodules/rules/RuleSupport.h"
 
@@ -15,38 +16,22 @@ namespace TaxModules {
 using Engine::FormCopy;
 using Engine::Module;
 
-namespace {
-
-std::int64_t ChildTotal(Module& module, FormCopy& parent, std::string_view childForm, std::string_view field)
-{
-    const std::uint16_t childId = module.GetFormId(std::string(childForm).c_str());
-    if (childId == 0)
-        return 0;
-    std::int64_t total = 0;
-    const int count = module.GetChildCopiesOf(&parent, childId);
-    for (int i = 1; i <= count; ++i) {
-        if (FormCopy* child = module.FindOwnCopy(module.GetChildCopyOf(&parent, childId, i)))
-            total = AmountMath::Add(total, child->Amount(field));
-    }
-    return total;
-}
-
-}  // namespace
-
 BusinessSupport::Depreciation BusinessSupport::FormsOf4562(Module& module)
 {
     Depreciation out;
     for (FormCopy* form : module.Copies("USF4562")) {
-        const std::int64_t worksheets = RuleSupport::DollarLine(
-            *form, "MACRS",
-            AmountMath::Sum({ChildTotal(module, *form, "USWDEPR", "Depreciation"),
-                             ChildTotal(module, *form, "USWACRS", "Depreciation"),
-                             ChildTotal(module, *form, "USWAMORT", "Amortization")}));
+        // The activity the form names, else the entity's own name.
+        const AssetWorksheets::Totals sheets = AssetWorksheets::Calculate(module, *form, [&](FormCopy& copy) {
+            const std::string activity = copy.Text("Activity");
+            return activity.empty() ? module.Text("USWBASICINFO", "EntityName") : activity;
+        });
+        const std::int64_t worksheets = RuleSupport::DollarLine(*form, "MACRS", sheets.worksheets);
         const std::int64_t section179 = Rounding::ToWholeDollars(form->Amount("Section179"));
         RuleSupport::DollarLine(*form, "Total", AmountMath::Add(section179, worksheets));
         out.section179 = AmountMath::Add(out.section179, section179);
         out.worksheets = AmountMath::Add(out.worksheets, worksheets);
     }
+    AssetWorksheets::Sales(module);
     return out;
 }
 
@@ -56,12 +41,127 @@ int BusinessSupport::ShareOut(Module& module,
     const std::vector<FormCopy*> owners = module.Copies("USSCHK1");
     for (FormCopy* k1 : owners) {
         // Percentages carry up to four decimals: work in millionths.
-        const double percent = std::clamp(k1->Real("Percent"), 0.0, 100.0);
+        const double percent = std::clamp(k1->Real("StockOwnership"), 0.0, 100.0);
         const auto millionths = static_cast<std::int64_t>(std::llround(percent * 10000.0));
         for (const auto& [field, amount] : amounts)
             RuleSupport::DollarLine(*k1, field, Rounding::Scale(amount, millionths, 1000000));
     }
     return static_cast<int>(owners.size());
+}
+
+namespace {
+
+std::int64_t Positive(std::int64_t cents) { return std::max<std::int64_t>(0, cents); }
+std::int64_t Negative(std::int64_t cents) { return std::max<std::int64_t>(0, -cents); }
+
+// One owner's basis for the year.
+void OwnerBasis(FormCopy& k1, FormCopy& basis, bool partnership)
+{
+    const char* incomeItems[] = {"Ordinary", "RealEstate", "Rental", "Sec1231", "OtherInc", "STGain", "LTGain"};
+    std::int64_t increases = AmountMath::Sum({k1.Amount("Royalties"), k1.Amount("Interest"), k1.Amount("Dividends")});
+    std::int64_t losses = AmountMath::Add(k1.Amount("Sec179"), k1.Amount("OtherDed"));
+    for (const char* item : incomeItems) {
+        increases = AmountMath::Add(increases, Positive(k1.Amount(item)));
+        losses = AmountMath::Add(losses, Negative(k1.Amount(item)));
+    }
+    const std::int64_t afterIncreases = std::max<std::int64_t>(0, AmountMath::Add(basis.Amount("BasisBOY"), increases));
+    const std::int64_t distributions = Positive(basis.Amount("Distributions"));
+    const std::int64_t distributed = std::min(distributions, afterIncreases);
+    const std::int64_t afterDistributions = AmountMath::Sub(afterIncreases, distributed);
+    const std::int64_t allowed = std::min(losses, afterDistributions);
+    const std::int64_t end = AmountMath::Sub(afterDistributions, allowed);
+    basis.SetCalcAmount("CapGain", AmountMath::Sub(distributions, distributed));
+    if (partnership) {
+        basis.SetCalcAmount("TotIncrease", increases);
+        basis.SetCalcAmount("PrnTotDecreases", AmountMath::Add(distributed, allowed));
+        basis.SetCalcAmount("BasisEOY", end);
+        basis.SetCalcAmount("LossCO", AmountMath::Sub(losses, allowed));
+        return;
+    }
+    // What the stock basis could not absorb comes off the debt basis.
+    const std::int64_t debt = Positive(basis.Amount("DebtBasisBOY"));
+    const std::int64_t debtUsed = std::min(AmountMath::Sub(losses, allowed), debt);
+    basis.SetCalcAmount("StkNetAdj", AmountMath::Sub(increases, AmountMath::Add(distributed, allowed)));
+    basis.SetCalcAmount("StkBasisEOY", end);
+    basis.SetCalcAmount("DebtNetAdj", -debtUsed);
+    basis.SetCalcAmount("DebtBasisEOY", AmountMath::Sub(debt, debtUsed));
+    basis.SetCalcAmount("BasisEOY", AmountMath::Add(end, AmountMath::Sub(debt, debtUsed)));
+    basis.SetCalcAmount("LossCO", AmountMath::Sub(AmountMath::Sub(losses, allowed), debtUsed));
+}
+
+}  // namespace
+
+std::int64_t BusinessSupport::ScheduleKEntries(Module& module)
+{
+    FormCopy* k = module.Copy("USSchK");
+    if (k == nullptr)
+        return 0;
+    return AmountMath::Sub(AmountMath::Sum({k->Amount("RealEstate"), k->Amount("Rental"), k->Amount("Sec1231"),
+                                            k->Amount("OtherInc")}),
+                           k->Amount("RptOthDed"));
+}
+
+int BusinessSupport::PassThrough(Module& module, const ScheduleK& figures)
+{
+    FormCopy* k = module.Copy("USSchK");
+    if (k == nullptr)
+        return ShareOut(module, {});
+    const std::int64_t ordinary = RuleSupport::DollarLine(*k, "Ordinary", figures.ordinary);
+    if (figures.partnership)
+        RuleSupport::DollarLine(*k, "Guaranteed", figures.guaranteed);
+    const std::int64_t interest = RuleSupport::DollarLine(*k, "Interest", figures.interest);
+    const std::int64_t dividends = RuleSupport::DollarLine(*k, "Dividends", figures.dividends);
+    const std::int64_t royalties = RuleSupport::DollarLine(*k, "Royalties", figures.royalties);
+    const std::int64_t shortTerm = RuleSupport::DollarLine(*k, "STGain", figures.shortTerm);
+    const std::int64_t longTerm = RuleSupport::DollarLine(*k, "LTGain", figures.longTerm);
+    const int owners = ShareOut(module, {{"Ordinary", ordinary},
+                                         {"RealEstate", k->Amount("RealEstate")},
+                                         {"Rental", k->Amount("Rental")},
+                                         {"Royalties", royalties},
+                                         {"Interest", interest},
+                                         {"Dividends", dividends},
+                                         {"STGain", shortTerm},
+                                         {"LTGain", longTerm},
+                                         {"Sec1231", k->Amount("Sec1231")},
+                                         {"OtherInc", k->Amount("OtherInc")},
+                                         {"Sec179", figures.section179},
+                                         {"OtherDed", k->Amount("RptOthDed")}});
+    double percent = 0;
+    std::int64_t capital = 0;
+    for (FormCopy* k1 : module.Copies("USSCHK1")) {
+        percent += k1->Real("StockOwnership");
+        if (figures.partnership)
+            capital = AmountMath::Add(capital, k1->Amount("EndCapital"));
+        if (FormCopy* basis = module.EnsureChildCopy(*k1, "USWBasis")) {
+            basis->SetCalcText(figures.partnership ? "Partner" : "Shareholder",
+                               k1->Text(figures.partnership ? "Partner" : "Shareholder"));
+            OwnerBasis(*k1, *basis, figures.partnership);
+        }
+    }
+    k->SetCalcReal("EndK1CapPerc", percent);
+    if (figures.partnership)
+        k->SetCalcAmount("EndK1CapAmount", capital);
+    return owners;
+}
+
+void BusinessSupport::Beneficiaries(Module& module)
+{
+    const std::vector<FormCopy*> k1s = module.Copies("USSCHK1");
+    const std::int64_t distributed = module.SumAmount("USSCHK1", "TotDist");
+    for (FormCopy* k1 : k1s)
+        k1->SetCalcReal("Shares", distributed > 0 ? static_cast<double>(k1->Amount("TotDist")) /
+                                                        static_cast<double>(distributed)
+                                                  : 0.0);
+    FormCopy* totals = module.Copy("USWK1TotalAllo");
+    if (totals == nullptr)
+        return;
+    const std::pair<const char*, const char*> columns[] = {
+        {"USInterest", "Interest"},  {"Dividends", "Dividends"},   {"QualDividends", "QualDividends"},
+        {"STGain", "StGain"},        {"LTGain", "TotGain"},        {"LT28Gain", "LTGain"},
+        {"Unrecap1250", "Sec1250"},  {"OthPortInc", "OthPortInc"}, {"Ordinary", "Ordinary"},
+        {"RealEstate", "Realestate"}, {"Rental", "Rental"}};
+    for (const auto& [total, item] : columns)
+        totals->SetCalcAmount(total, module.SumAmount("USSCHK1", item));
 }
 
 void BusinessSupport::Extension(Module& module, std::string_view form, std::int64_t tax, std::int64_t payments)

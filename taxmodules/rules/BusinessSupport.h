@@ -32,6 +32,32 @@ public:
     static int ShareOut(Engine::Module& module,
                         std::initializer_list<std::pair<std::string_view, std::int64_t>> amounts);
 
+    // The figures of the return a pass-through entity's Schedule K carries;
+    // the rest of Schedule K (rental, real estate, section 1231, other income
+    // and other deductions) is entered on it.
+    struct ScheduleK {
+        std::int64_t ordinary = 0;
+        std::int64_t guaranteed = 0;
+        std::int64_t interest = 0;
+        std::int64_t dividends = 0;
+        std::int64_t royalties = 0;
+        std::int64_t shortTerm = 0;
+        std::int64_t longTerm = 0;
+        std::int64_t section179 = 0;
+        bool partnership = false;
+    };
+    // The entered items of Schedule K: income items less other deductions.
+    static std::int64_t ScheduleKEntries(Engine::Module& module);
+    // Fills Schedule K (USSchK), each owner's share of it on the K-1s, the
+    // owners' totals and each owner's basis worksheet (USWBasis, kept under
+    // the K-1): increases, then distributions, then losses and deductions up
+    // to the basis left (an S corporation's shareholder then uses his debt
+    // basis). Answers the number of K-1 copies.
+    static int PassThrough(Engine::Module& module, const ScheduleK& figures);
+    // A trust's or estate's allocations: each beneficiary's share of the
+    // distributions and the totals over the K-1s (USWK1TotalAllo).
+    static void Beneficiaries(Engine::Module& module);
+
     // Form 7004 or 8868: the tentative tax and payments default to the
     // return's figures; the balance due follows.
     static void Extension(Engine::Module& module, std::string_view form, std::int64_t tax, std::int64_t payments);

@@ -7,6 +7,7 @@
 #include "modules/interface/IFormManager.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/AssetWorksheets.h"
 #include "taxmodules/rules/EarnedIncomeCredit.h"
 #include "taxmodules/rules/EfileSubmissionRules.h"
 #include "taxmodules/rules/FederalTaxTables.h"
@@ -110,6 +111,156 @@ bool AgeAllowsNoChildCredit(Module& module, FilingStatus status)
     return inRange("TaxpayerDOB");
 }
 
+// Schedule C and the Forms 4562 under it, with their worksheets: answers the
+// net profit or loss of all the businesses.
+std::int64_t SoleProprietorships(Module& module)
+{
+    std::int64_t profit = 0;
+    const std::uint16_t form4562 = module.GetFormId("USF4562");
+    for (FormCopy* schedule : module.Copies("USSCHC")) {
+        std::int64_t depreciation = 0;
+        const int forms = form4562 != 0 ? module.GetChildCopiesOf(schedule, form4562) : 0;
+        for (int i = 1; i <= forms; ++i) {
+            FormCopy* form = module.FindOwnCopy(module.GetChildCopyOf(schedule, form4562, i));
+            if (form == nullptr)
+                continue;
+            form->SetCalcText("BUSNAME", schedule->Text("BUSNAME"));
+            const AssetWorksheets::Totals sheets =
+                AssetWorksheets::Calculate(module, *form, [](FormCopy& copy) { return copy.Text("BUSNAME"); });
+            const std::int64_t expensed = RuleSupport::DollarLine(*form, "Section179", sheets.section179);
+            const std::int64_t worksheets = RuleSupport::DollarLine(*form, "MACRS", sheets.worksheets);
+            depreciation =
+                AmountMath::Add(depreciation, RuleSupport::DollarLine(*form, "Total", AmountMath::Add(expensed, worksheets)));
+        }
+        depreciation = RuleSupport::DollarLine(*schedule, "Depreciation", depreciation);
+        const std::int64_t net = AmountMath::Sub(
+            AmountMath::Sub(Rounding::ToWholeDollars(schedule->Amount("GrossReceipts")),
+                            Rounding::ToWholeDollars(schedule->Amount("Expenses"))),
+            depreciation);
+        profit = AmountMath::Add(profit, RuleSupport::DollarLine(*schedule, "NetProfit", net));
+    }
+    AssetWorksheets::Sales(module);
+    return profit;
+}
+
+// Schedule SE (short): 92.35 per cent of the net profit, nothing under $400;
+// 12.4 per cent up to the 2016 wage base of $118,500 and 2.9 per cent on all.
+std::int64_t SelfEmploymentTax(std::int64_t profit)
+{
+    const std::int64_t earnings = Rounding::Scale(profit, 9235, 10000);
+    if (earnings < 400 * kDollar)
+        return 0;
+    const std::int64_t social = Rounding::Scale(std::min<std::int64_t>(earnings, 118500 * kDollar), 124, 1000);
+    const std::int64_t medicare = Rounding::Scale(earnings, 29, 1000);
+    return Rounding::ToWholeDollars(AmountMath::Add(social, medicare));
+}
+
+// One sale of a capital asset: its gain, and whether it is short-term, a
+// 28 per cent rate (collectible) or other long-term gain. Held more than one
+// year is long-term; without a date acquired the Form 8949 box decides.
+// Answers Schedule D's net short-term and long-term gains (the sales, and
+// the totals not reported on Form 8949, lines 1a and 8a).
+struct NetGains {
+    std::int64_t shortTerm = 0;
+    std::int64_t longTerm = 0;
+    std::int64_t collectibles = 0;
+};
+
+NetGains CapitalGains(Module& module)
+{
+    NetGains net;
+    for (FormCopy* sale : module.Copies("USDCapGain")) {
+        const std::int64_t gain = AmountMath::Sum({sale->Amount("SALES"), -sale->Amount("BASIS"), sale->Amount("ADJUSTMENT")});
+        sale->SetCalcAmount("HTMLGAIN", gain);
+        const std::string box = RuleSupport::Code(sale->Text("CHECKBOX"));
+        bool longTerm = box == "D" || box == "E" || box == "F";
+        const std::int32_t acquired = sale->Date("ACQUIRED");
+        const std::int32_t sold = sale->Date("SOLD");
+        if (acquired > 0 && sold > 0) {
+            const ::TaxDate bought(acquired);
+            int day = bought.GetDay();
+            while (day > 28 && !::TaxDate::IsValid(day, bought.GetMonth(), bought.GetYear() + 1))
+                --day;
+            longTerm = sold > ::TaxDate(day, bought.GetMonth(), bought.GetYear() + 1).GetDays();
+        }
+        const bool collectible = longTerm && sale->Checked("COLLECTIBLE");
+        sale->SetCalcAmount("STGAIN", longTerm ? 0 : gain);
+        sale->SetCalcAmount("MIDLTGAIN", collectible ? gain : 0);
+        sale->SetCalcAmount("LONGLTGAIN", longTerm && !collectible ? gain : 0);
+        if (!longTerm)
+            net.shortTerm = AmountMath::Add(net.shortTerm, gain);
+        else
+            net.longTerm = AmountMath::Add(net.longTerm, gain);
+        if (collectible)
+            net.collectibles = AmountMath::Add(net.collectibles, gain);
+    }
+    net.shortTerm = AmountMath::Add(net.shortTerm, module.Amount("USSCHD", "TOTSTNC"));
+    net.longTerm = AmountMath::Add(net.longTerm, module.Amount("USSCHD", "TOTLTNC"));
+    return net;
+}
+
+// The net capital gain the lower rates apply to: the smaller of the net
+// long-term gain and the net gain, less the 28 per cent rate gain, which is
+// left at the ordinary rates.
+std::int64_t PreferentialGain(const NetGains& gains)
+{
+    const std::int64_t net = AmountMath::Add(gains.shortTerm, gains.longTerm);
+    const std::int64_t longTerm = std::min(gains.longTerm, net);
+    return std::max<std::int64_t>(0, AmountMath::Sub(longTerm, std::max<std::int64_t>(0, gains.collectibles)));
+}
+
+// The pages the Reports menu opens: figures of the return the module keeps on
+// hidden worksheets.
+void ReportPages(Module& module, FormCopy& form, FilingStatus status, std::int64_t netCapitalGain)
+{
+    const auto copyLine = [&](const char* page, const char* field, std::int64_t cents) {
+        if (FormCopy* copy = module.Copy(page))
+            copy->SetCalcAmount(field, cents);
+    };
+    const std::int64_t agi = form.Amount("AGI");
+    const std::int64_t totalTax = form.Amount("TotalTax");
+    const std::int64_t taxable = form.Amount("TaxableInc");
+    if (FormCopy* mail = module.Copy("USWFilingInst")) {
+        mail->SetCalcText("MailTo", form.Amount("AmountOwed") > 0
+                                        ? "With a payment: Internal Revenue Service, P.O. Box 931000, Louisville, KY 40293-1000"
+                                        : "Department of the Treasury, Internal Revenue Service, Kansas City, MO 64999-0002");
+        mail->SetCalcAmount("BalanceDue", form.Amount("AmountOwed"));
+        mail->SetCalcAmount("Refund", form.Amount("Refund"));
+    }
+    if (FormCopy* care = module.Copy("uswcarescope"))
+        care->SetCalcInt("HouseholdSize", form.Int("ExemptionCount"));
+    copyLine("uswcarescope", "AGI", agi);
+    copyLine("USWAverages", "AGI", agi);
+    copyLine("USWAverages", "Itemized", module.Amount("USSCHA", "TotalItemized"));
+    copyLine("USWEFQual", "TaxableInc", taxable);
+    copyLine("USWEFQual", "TotalTax", totalTax);
+    copyLine("USWFAFSAIntro", "AGI", agi);
+    copyLine("USWFAFSAIntro", "TotalTax", totalTax);
+    copyLine("USWPriorYr", "AGI", agi);
+    copyLine("USWPriorYr", "TotalTax", totalTax);
+    copyLine("USWTaxCalc", "TaxableInc", taxable);
+    copyLine("USWTaxCalc", "Tax", form.Amount("Tax"));
+    copyLine("USWPrepSumm", "FedWH", form.Amount("FedWH"));
+    copyLine("USWPrepSumm", "EstPay", form.Amount("EstPay"));
+    copyLine("USWPrepSumm", "TotalTax", totalTax);
+    copyLine("USWPrepSumm", "Difference",
+             AmountMath::Sub(AmountMath::Add(form.Amount("FedWH"), form.Amount("EstPay")), totalTax));
+    // A net capital loss beyond $3,000 ($1,500 married filing separately)
+    // carries over to 2017.
+    const std::int64_t limit = (status == FilingStatus::MarriedSeparately ? 1500 : 3000) * kDollar;
+    copyLine("USWPrepCarry", "CapLossCarry", std::max<std::int64_t>(0, AmountMath::Sub(-netCapitalGain, limit)));
+    if (status == FilingStatus::MarriedJointly) {
+        const std::int64_t joint = form.Amount("Tax");
+        const std::int64_t separate = AmountMath::Mul(2, FederalTaxTables::Form1040Tax(FilingStatus::MarriedSeparately, taxable / 2));
+        copyLine("USWJtVsSep", "JointTax", joint);
+        copyLine("USWJtVsSep", "SeparateTax", separate);
+        copyLine("USWJtVsSep", "Difference", AmountMath::Sub(separate, joint));
+    } else {
+        for (const char* field : {"JointTax", "SeparateTax", "Difference"})
+            copyLine("USWJtVsSep", field, 0);
+    }
+}
+
 }  // namespace
 
 void Federal1040Rules::Recalculate(Module& module)
@@ -187,11 +338,23 @@ void Federal1040Rules::Recalculate(Module& module)
     const std::int64_t line8a = RuleSupport::DollarLine(*form, "TaxInt", interest);
     RuleSupport::DollarLine(*form, "TaxExInt", module.SumAmount("USD1099INT", "TotExempt"));
     const std::int64_t line10 = RuleSupport::DollarLine(*form, "StateRefund", stateRefund);
+    const std::int64_t line12 = RuleSupport::DollarLine(*form, "BusinessInc", SoleProprietorships(module));
+    // A net capital loss counts up to $3,000 ($1,500 married filing separately).
+    const NetGains gains = CapitalGains(module);
+    const std::int64_t netCapitalGain = AmountMath::Add(gains.shortTerm, gains.longTerm);
+    const std::int64_t lossLimit = (status == FilingStatus::MarriedSeparately ? 1500 : 3000) * kDollar;
+    const std::int64_t line13 =
+        RuleSupport::DollarLine(*form, "CapitalGain", std::max<std::int64_t>(netCapitalGain, -lossLimit));
     const std::int64_t line21 = RuleSupport::DollarLine(*form, "OtherInc", otherIncome);
-    const std::int64_t line22 = RuleSupport::DollarLine(*form, "TotalInc", AmountMath::Sum({line7, line8a, line10, line21}));
+    const std::int64_t line22 =
+        RuleSupport::DollarLine(*form, "TotalInc", AmountMath::Sum({line7, line8a, line10, line12, line13, line21}));
+    const std::int64_t line57 = RuleSupport::DollarLine(*form, "SETax", SelfEmploymentTax(line12));
+    const std::int64_t line27 = RuleSupport::DollarLine(*form, "HalfSETax", Rounding::Scale(line57, 1, 2));
     const std::int64_t line30 =
         RuleSupport::DollarLine(*form, "EarlyWithdrawal", module.SumAmount("USD1099INT", "EarlyPen"));
-    const std::int64_t line36 = RuleSupport::DollarLine(*form, "TotalAdj", line30);
+    const std::int64_t line36 = RuleSupport::DollarLine(*form, "TotalAdj", AmountMath::Add(line27, line30));
+    // Earned income counts the self-employment earnings after the deduction.
+    const std::int64_t earned = AmountMath::Add(line7, std::max<std::int64_t>(0, AmountMath::Sub(line12, line27)));
     const std::int64_t agi = RuleSupport::DollarLine(*form, "AGI", AmountMath::Sub(line22, line36));
 
     // Schedule A and the deduction (line 40).
@@ -222,14 +385,15 @@ void Federal1040Rules::Recalculate(Module& module)
 
     // Tax and credits (lines 44-56).
     const std::int64_t line44 =
-        RuleSupport::DollarLine(*form, "Tax", FederalTaxTables::Form1040Tax(status, taxable));
+        RuleSupport::DollarLine(*form, "Tax", FederalTaxTables::Form1040TaxWithGains(status, taxable, PreferentialGain(gains)));
     const std::int64_t line47 = RuleSupport::DollarLine(*form, "TaxPlusAMT", line44);
-    const ChildCredits childCredits = ChildTaxCredits(status, children, agi, line47, line7);
+    const ChildCredits childCredits = ChildTaxCredits(status, children, agi, line47, earned);
     const std::int64_t line52 = RuleSupport::DollarLine(*form, "ChildTaxCredit", childCredits.credit);
     const std::int64_t line55 = RuleSupport::DollarLine(*form, "TotalCredits", line52);
     const std::int64_t line56 =
         RuleSupport::DollarLine(*form, "TaxAfterCredits", std::max<std::int64_t>(0, AmountMath::Sub(line47, line55)));
-    const std::int64_t line63 = RuleSupport::DollarLine(*form, "TotalTax", line56);
+    const std::int64_t otherTaxes = RuleSupport::DollarLine(*form, "OtherTaxes", line57);
+    const std::int64_t line63 = RuleSupport::DollarLine(*form, "TotalTax", AmountMath::Add(line56, otherTaxes));
 
     // Payments (lines 64-74) and the result (lines 75-78).
     const std::int64_t line64 = RuleSupport::DollarLine(*form, "FedWH", withheld);
@@ -237,7 +401,7 @@ void Federal1040Rules::Recalculate(Module& module)
     EarnedIncomeCredit::Facts eic;
     eic.status = status;
     eic.qualifyingChildren = eicChildren;
-    eic.earnedIncome = line7;
+    eic.earnedIncome = earned;
     eic.agi = agi;
     eic.investmentIncome = AmountMath::Add(line8a, form->Amount("TaxExInt"));
     eic.ageAllowsNoChildCredit = AgeAllowsNoChildCredit(module, status);
@@ -249,6 +413,8 @@ void Federal1040Rules::Recalculate(Module& module)
     const std::int64_t line78 =
         RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, AmountMath::Sub(line63, line74)));
     RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(line76a, line78));
+
+    ReportPages(module, *form, status, netCapitalGain);
 
     // The extension's estimates start from the return's own figures.
     if (FormCopy* extension = module.Copy("USF4868")) {

@@ -58,6 +58,7 @@ void Federal1041Rules::Recalculate(Engine::Module& module)
             RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, AmountMath::Sub(payments, tax)));
         RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(over, due));
     }
+    BusinessSupport::Beneficiaries(module);
     BusinessSupport::Extension(module, "USF7004", tax, payments);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())

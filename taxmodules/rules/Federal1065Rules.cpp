@@ -42,16 +42,13 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
         const std::int64_t longTerm = form->Amount("KNetLTCG");
         const std::int64_t analysis = RuleSupport::DollarLine(
             *form, "KIncome",
-            AmountMath::Sub(AmountMath::Sum({ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm}),
+            AmountMath::Sub(AmountMath::Sum({ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm,
+                                             BusinessSupport::ScheduleKEntries(module)}),
                             depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", analysis);
 
-        const int owners = BusinessSupport::ShareOut(module, {{"OrdIncome", ordinary},
-                                                              {"Interest", interest},
-                                                              {"Dividends", dividends},
-                                                              {"Royalties", royalties},
-                                                              {"STCG", shortTerm},
-                                                              {"LTCG", longTerm}});
+        const int owners = BusinessSupport::PassThrough(
+            module, {ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, true});
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Partners", owners);
     }

@@ -38,16 +38,13 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
         const std::int64_t longTerm = form->Amount("KNetLTCG");
         const std::int64_t scheduleK = RuleSupport::DollarLine(
             *form, "KIncome",
-            AmountMath::Sub(AmountMath::Sum({ordinary, interest, dividends, royalties, shortTerm, longTerm}),
+            AmountMath::Sub(AmountMath::Sum({ordinary, interest, dividends, royalties, shortTerm, longTerm,
+                                             BusinessSupport::ScheduleKEntries(module)}),
                             depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", scheduleK);
 
-        const int owners = BusinessSupport::ShareOut(module, {{"OrdIncome", ordinary},
-                                                              {"Interest", interest},
-                                                              {"Dividends", dividends},
-                                                              {"Royalties", royalties},
-                                                              {"STCG", shortTerm},
-                                                              {"LTCG", longTerm}});
+        const int owners = BusinessSupport::PassThrough(
+            module, {ordinary, 0, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, false});
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Shareholders", owners);
     }

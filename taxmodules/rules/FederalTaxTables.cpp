@@ -145,6 +145,36 @@ std::int64_t FederalTaxTables::Form1040Tax(FilingStatus status, std::int64_t tax
     return taxableCents < kTaxTableEnd ? TaxTable(status, taxableCents) : IndividualTax(status, taxableCents);
 }
 
+std::int64_t FederalTaxTables::Form1040TaxWithGains(FilingStatus status, std::int64_t taxableCents,
+                                                    std::int64_t netCapitalGainCents)
+{
+    const std::int64_t regular = Form1040Tax(status, taxableCents);
+    if (taxableCents <= 0 || netCapitalGainCents <= 0)
+        return regular;
+    std::int64_t zeroTop = Dollars(37650);
+    std::int64_t fifteenTop = Dollars(415050);
+    if (status == FilingStatus::MarriedJointly || status == FilingStatus::QualifyingWidow) {
+        zeroTop = Dollars(75300);
+        fifteenTop = Dollars(466950);
+    } else if (status == FilingStatus::MarriedSeparately) {
+        fifteenTop = Dollars(233475);
+    } else if (status == FilingStatus::HeadOfHousehold) {
+        zeroTop = Dollars(50400);
+        fifteenTop = Dollars(441000);
+    }
+    // The worksheet's lines 6 to 27.
+    const std::int64_t gains = std::min(netCapitalGainCents, taxableCents);
+    const std::int64_t ordinary = taxableCents - gains;
+    const std::int64_t atZero = std::min(taxableCents, zeroTop) - std::min(ordinary, std::min(taxableCents, zeroTop));
+    const std::int64_t rest = gains - atZero;
+    const std::int64_t room = std::max<std::int64_t>(0, std::min(taxableCents, fifteenTop) - (ordinary + atZero));
+    const std::int64_t atFifteen = std::min(rest, room);
+    const std::int64_t atTwenty = gains - (atZero + atFifteen);
+    const std::int64_t split = Rounding::ToWholeDollars(AmountMath::Sum(
+        {Rounding::Scale(atFifteen, 15, 100), Rounding::Scale(atTwenty, 20, 100), Form1040Tax(status, ordinary)}));
+    return std::min(split, regular);
+}
+
 std::int64_t FederalTaxTables::StandardDeduction(FilingStatus status)
 {
     switch (status) {

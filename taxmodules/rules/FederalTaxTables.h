@@ -45,6 +45,15 @@ public:
     // $100,000 of taxable income, the rate schedules from $100,000 on.
     static std::int64_t Form1040Tax(FilingStatus status, std::int64_t taxableCents);
 
+    // Line 44 through the 2016 Qualified Dividends and Capital Gain Tax
+    // Worksheet: the part of taxable income that is net capital gain taxed at
+    // 0, 15 or 20 per cent by the status's thresholds (37,650 / 415,050
+    // single, 75,300 / 466,950 joint and widow(er), 37,650 / 233,475
+    // separate, 50,400 / 441,000 head of household), the rest as ordinary
+    // income; never more than the tax on all of it. Answers whole dollars.
+    static std::int64_t Form1040TaxWithGains(FilingStatus status, std::int64_t taxableCents,
+                                             std::int64_t netCapitalGainCents);
+
     // 2016 standard deduction without the additions for age or blindness.
     static std::int64_t StandardDeduction(FilingStatus status);
 

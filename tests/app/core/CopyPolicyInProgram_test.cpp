@@ -136,7 +136,7 @@ TEST_F(CopyPolicyInProgram, FormToolbarNewCopyFollowsThePolicy)
     ASSERT_NE(loose, nullptr);
     // Copies with an entry: an empty copy goes when the view leaves it.
     FormLocator(&theModuleManager, "USF4562", 1, true).SetText("Activity", 0, "Rentals");
-    FormLocator(&theModuleManager, "USWDEPR", 1, true).SetText("Description", 0, "Truck");
+    FormLocator(&theModuleManager, "USWDEPR", 1, true).SetText("ASSETNAME", 0, "Truck");
     const auto show = [&](ICalcForm* copy) -> QToolButton* {
         EXPECT_TRUE(app->Views().OpenForm(Rec(copy->GetFormId(), copy->GetCopyNumber()), false, 0, false));
         Pump();

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxView.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/strings/StrHelpers.h"
@@ -177,6 +178,8 @@ protected:
         std::set<QWidget*> windows;
         std::set<QWidget*> panes;
         int pages = 0;
+        // The copy the forms view shows (a form opened there acts).
+        FormRec form;
         bool operator==(const State&) const = default;
     };
 
@@ -188,6 +191,8 @@ protected:
             return state;
         state.title = frame->windowTitle().toStdString();
         state.view = frame->GetActiveView();
+        if (auto* forms = dynamic_cast<CFormsSplitterView*>(frame->GetActiveView()))
+            state.form = forms->ShownForm();
         state.question = Shown();
         if (platform::ui::Document* document = frame->GetActiveDocument()) {
             state.document = document->GetPathName();
@@ -343,6 +348,7 @@ protected:
                 if (after.bars != before.bars) what += " [bars]";
                 if (after.windows != before.windows) what += " [windows]";
                 if (after.panes != before.panes) what += " [panes]";
+                if (after.form != before.form) what += " [form]";
                 if (after.pages != before.pages) what += " [page]";
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
                 std::printf("WALK %s:%s %lld ms\n", item.Name().c_str(), what.c_str(), static_cast<long long>(ms.count()));

@@ -15,9 +15,12 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxBar.h"
 #include "forms/explorer/CExpBar.h"
+#include "app/frame/CFormsSplitterView.h"
 #include "foundation/constants/CommandIds.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/features/FeatureSwitchTables.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/IFormManager.h"
 #include "platform/ui/MenuResources.h"
 #include "reports/ui/CReportDlg.h"
 #include "reports/ui/CReportView.h"
@@ -151,13 +154,17 @@ TEST_F(ReportsMenu, ASwitchedOffReportOffersTheProgramUpdateInstead)
     EXPECT_NE(Interview(), nullptr);
 }
 
-TEST_F(ReportsMenu, FormReportsTheReturnLacksSaySo)
+// The 1040 module carries every form the Reports menu opens as its page.
+TEST_F(ReportsMenu, FormReportsOpenTheirPageOfTheReturn)
 {
     NewReturn();
-    TestSupport::PromptScript prompts;
-    prompts.Expect(ProgramReports::kNoReportForm, platform::IDOK);
+    TestSupport::PromptScript noMessage;
     Choose(ProgramCommand::ReportCarryover);
-    EXPECT_EQ(prompts.Pending(), 0u);
+    auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
+    ASSERT_NE(forms, nullptr) << "Reports > Federal Carryover Report opens a form";
+    IFormManager* federal = theModuleManager.GetFederalModule()->GetFormManager();
+    EXPECT_EQ(forms->ShownForm().formId, federal->GetFormId("USWPrepCarry"));
+    EXPECT_EQ(forms->ShownForm().copyNumber, 1);
 }
 
 TEST_F(ReportsMenu, EveryReturnTypesReportsMenuHasItsReports)

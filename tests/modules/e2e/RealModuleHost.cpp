@@ -23,7 +23,12 @@ std::vector<std::string> Files1040(bool withStates)
 
 std::vector<std::string> Files1120S()
 {
-    return {"1120S_FEDRULE.so", "1120S_FEDPAGES.so", "1120S_FEDERAL.DAT", "1120SPrepModuleInfo16.ini"};
+    return FederalFiles("1120S");
+}
+
+std::vector<std::string> FederalFiles(const std::string& type)
+{
+    return {type + "_FEDRULE.so", type + "_FEDPAGES.so", type + "_FEDERAL.DAT", type + "PrepModuleInfo16.ini"};
 }
 
 RealModuleHost::RealModuleHost(int returnType, const std::vector<std::string>& files)

@@ -15,6 +15,8 @@ namespace EndToEnd {
 // the build puts them into the program folder.
 std::vector<std::string> Files1040(bool withStates = true);
 std::vector<std::string> Files1120S();
+// The federal module files of any return type ("1065", "990", ...).
+std::vector<std::string> FederalFiles(const std::string& type);
 
 // A program folder holding copies of the named files of the built stand-in
 // modules, and the program's module host over it with a real return store

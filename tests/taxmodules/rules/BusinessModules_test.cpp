@@ -32,11 +32,11 @@ TEST(BusinessModules, SCorporationScheduleKIncomeAndShares)
     LoadedReturn::SetAmount(form, "KInterest", Dollars(1200));
     ICalcForm* f4562 = LoadedReturn::AddCopy(fed, "USF4562", form);
     LoadedReturn::SetAmount(f4562, "Section179", Dollars(10000));
-    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "Depreciation", Dollars(7500));
+    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "DEPR", Dollars(7500));
     ICalcForm* holderA = LoadedReturn::AddCopy(fed, "USSCHK1");
-    LoadedReturn::SetReal(holderA, "Percent", 60.0);
+    LoadedReturn::SetReal(holderA, "StockOwnership", 60.0);
     ICalcForm* holderB = LoadedReturn::AddCopy(fed, "USSCHK1");
-    LoadedReturn::SetReal(holderB, "Percent", 40.0);
+    LoadedReturn::SetReal(holderB, "StockOwnership", 40.0);
 
     // 490,000 net receipts - 200,000 = 290,000 gross profit = total income.
     // Deductions 80,000 + 60,000 + 24,000 + 8,000 + 5,000 + 7,500 depreciation
@@ -49,8 +49,8 @@ TEST(BusinessModules, SCorporationScheduleKIncomeAndShares)
     EXPECT_EQ(fed.GetNamedAmount("ScheduleKIncome"), Dollars(96700));
     EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), Dollars(96700));
     // 60% and 40% of 105,500 and of 1,200.
-    EXPECT_EQ(LoadedReturn::Amount(holderA, "OrdIncome"), Dollars(63300));
-    EXPECT_EQ(LoadedReturn::Amount(holderB, "OrdIncome"), Dollars(42200));
+    EXPECT_EQ(LoadedReturn::Amount(holderA, "Ordinary"), Dollars(63300));
+    EXPECT_EQ(LoadedReturn::Amount(holderB, "Ordinary"), Dollars(42200));
     EXPECT_EQ(LoadedReturn::Amount(holderA, "Interest"), Dollars(720));
     EXPECT_EQ(LoadedReturn::Int(LoadedReturn::Copy(fed, "USWBASICINFO"), "Shareholders"), 2);
 }
@@ -67,10 +67,10 @@ TEST(BusinessModules, PartnershipGuaranteedPaymentsAndAnalysis)
     LoadedReturn::SetAmount(form, "OtherDed", Dollars(10000));
     LoadedReturn::SetAmount(form, "KInterest", Dollars(1000));
     ICalcForm* partnerA = LoadedReturn::AddCopy(fed, "USSCHK1");
-    LoadedReturn::SetReal(partnerA, "Percent", 50.0);
+    LoadedReturn::SetReal(partnerA, "StockOwnership", 50.0);
     LoadedReturn::SetAmount(partnerA, "Guaranteed", Dollars(20000));
     ICalcForm* partnerB = LoadedReturn::AddCopy(fed, "USSCHK1");
-    LoadedReturn::SetReal(partnerB, "Percent", 50.0);
+    LoadedReturn::SetReal(partnerB, "StockOwnership", 50.0);
     LoadedReturn::SetAmount(partnerB, "Guaranteed", Dollars(10000));
     // A special allocation hangs under one partner's K-1.
     EXPECT_NE(LoadedReturn::AddCopy(fed, "USWK1SPECALLO", partnerA), nullptr);
@@ -81,7 +81,7 @@ TEST(BusinessModules, PartnershipGuaranteedPaymentsAndAnalysis)
     EXPECT_EQ(LoadedReturn::Amount(form, "GuaranteedPay"), Dollars(30000));
     EXPECT_EQ(LoadedReturn::Amount(form, "OrdIncome"), Dollars(110000));
     EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), Dollars(141000));
-    EXPECT_EQ(LoadedReturn::Amount(partnerA, "OrdIncome"), Dollars(55000));
+    EXPECT_EQ(LoadedReturn::Amount(partnerA, "Ordinary"), Dollars(55000));
     EXPECT_EQ(LoadedReturn::Int(LoadedReturn::Copy(fed, "USWBASICINFO"), "Partners"), 2);
 }
 
@@ -147,7 +147,7 @@ TEST(BusinessModules, ExemptOrganizationOwesNothing)
     LoadedReturn::SetAmount(form, "Salaries", Dollars(60000));
     // Form 4562 stands alone on a 990 return.
     ICalcForm* f4562 = LoadedReturn::AddCopy(fed, "USF4562");
-    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "Depreciation", Dollars(2500));
+    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "DEPR", Dollars(2500));
     EXPECT_EQ(LoadedReturn::Amount(form, "TotalRevenue"), Dollars(100000));
     EXPECT_EQ(LoadedReturn::Amount(form, "TotalExpenses"), Dollars(62500));
     EXPECT_EQ(LoadedReturn::Amount(form, "RevenueLessExpenses"), Dollars(37500));
@@ -202,15 +202,15 @@ TEST(BusinessModules, SharesOfAnAmountAtTheLimitAreExact)
     // engine's limit of 99,999,999,999.99.
     LoadedReturn::SetAmount(form, "GrossReceipts", 9999999999900);
     ICalcForm* whole = LoadedReturn::AddCopy(fed, "USSCHK1");
-    LoadedReturn::SetReal(whole, "Percent", 100.0);
+    LoadedReturn::SetReal(whole, "StockOwnership", 100.0);
     ICalcForm* half = LoadedReturn::AddCopy(fed, "USSCHK1");
-    LoadedReturn::SetReal(half, "Percent", 50.0);
+    LoadedReturn::SetReal(half, "StockOwnership", 50.0);
 
     EXPECT_EQ(LoadedReturn::Amount(form, "OrdIncome"), 9999999999900);
     // 100% of 99,999,999,999; 50% is 49,999,999,999.50, whole dollars
     // 50,000,000,000.
-    EXPECT_EQ(LoadedReturn::Amount(whole, "OrdIncome"), 9999999999900);
-    EXPECT_EQ(LoadedReturn::Amount(half, "OrdIncome"), 5000000000000);
+    EXPECT_EQ(LoadedReturn::Amount(whole, "Ordinary"), 9999999999900);
+    EXPECT_EQ(LoadedReturn::Amount(half, "Ordinary"), 5000000000000);
 }
 
 }  // namespace

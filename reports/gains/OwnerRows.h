@@ -1,0 +1,24 @@
+// The owners a K-1 or basis report lists: the copies of one form with each
+// owner's name read once, in the reports' exchange order by name, case
+// ignored (equal names never swap).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ICalcForm;
+class IFormManager;
+
+namespace Reports {
+
+struct OwnerRow {
+    ICalcForm* copy = nullptr;
+    std::string formName;
+    std::uint16_t number = 0;
+    std::string name;
+};
+
+std::vector<OwnerRow> CollectOwners(IFormManager& forms, const char* formName, const char* nameField);
+
+}  // namespace Reports
