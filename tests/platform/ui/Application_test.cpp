@@ -158,6 +158,34 @@ TEST_F(ApplicationTest, TheIdlePassFollowsWorkNotAnotherTimersTicks)
     EXPECT_EQ(passesAt[5], passesAt[4] + 1);
 }
 
+// A window drawing itself anew in another timer's ticks (as the web
+// engine's view does for every frame of a page) and the toolkit's own
+// bookkeeping of objects made and deleted in them are no work either.
+TEST_F(ApplicationTest, DrawingAndTheToolkitsBookkeepingStartNoIdlePass)
+{
+    TickingIdleApp app;
+    Ticker ticker;
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    std::vector<int> passesAt;
+    ticker.onTick = [&](int tick) {
+        if (tick == 1 || tick == 30) passesAt.push_back(app.passes);
+        // Drawn anew, a child made, laid out and deleted later, as a page's frame and its calls do.
+        window.update();
+        window.repaint();
+        auto* child = new QObject(&window);
+        child->deleteLater();
+        QCoreApplication::postEvent(&window, new QEvent(QEvent::LayoutRequest));
+        if (tick == 30) Application::PostQuitMessage(0);
+    };
+    QTimer::singleShot(0, qApp, [&] { ticker.Start(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
+    ASSERT_EQ(app.RunMessageLoop(), 0);
+    ASSERT_EQ(passesAt.size(), 2u);
+    EXPECT_EQ(passesAt[1], passesAt[0]);
+}
+
 class ModalIdleApp : public TestApp {
 public:
     int idleWhileModal = 0;
