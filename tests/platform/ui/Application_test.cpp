@@ -13,6 +13,7 @@
 
 #include "platform/core/FileOps.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/KeyLocks.h"
 #include "tests/platform/ui/FrameworkFixtures.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -340,6 +341,42 @@ TEST_F(DocumentAppTest, ExitCommandClosesTheMainWindow)
     frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
     EXPECT_TRUE(frame->IsBeingDestroyed());
     EXPECT_EQ(app_.GetMainWnd(), nullptr);
+}
+
+// The lock keys' state costs a round trip to the X server and is asked for
+// after every key: it is read again only after a lock key or the program's
+// activation, never for other keys.
+TEST_F(ApplicationTest, TheKeyLocksAreReadAgainOnlyAfterALockKey)
+{
+    int reads = 0;
+    bool caps = false;
+    const auto previous = SetKeyLockQuery([&](KeyLock lock) {
+        if (lock == KeyLock::Caps) ++reads;
+        return lock == KeyLock::Caps && caps;
+    });
+    QLineEdit edit;
+    const auto key = [&](Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &press);
+        QApplication::sendEvent(&edit, &release);
+    };
+    EXPECT_FALSE(ReadKeyLocks()[0]);
+    for (Qt::Key digit : {Qt::Key_6, Qt::Key_1, Qt::Key_0, Qt::Key_Tab}) {
+        key(digit);
+        EXPECT_FALSE(ReadKeyLocks()[0]);
+    }
+    EXPECT_EQ(reads, 1);
+    caps = true;
+    key(Qt::Key_CapsLock);
+    EXPECT_TRUE(ReadKeyLocks()[0]);
+    EXPECT_EQ(reads, 2);
+    caps = false;
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&edit, &activation);
+    EXPECT_FALSE(ReadKeyLocks()[0]);
+    EXPECT_EQ(reads, 3);
+    SetKeyLockQuery(previous);
 }
 
 }  // namespace
