@@ -86,7 +86,9 @@ constexpr std::string_view kScript = R"JS((function () {
     var done = function () { --inFlight; };
     try {
       x.onloadend = done;
-      x.open('GET', address(name, args, carry()) + (order ? '&o=' + encode(order) : ''), true);
+      // The latest report sent alone carries nothing more.
+      var carried = latest && order === latest.order ? null : carry();
+      x.open('GET', address(name, args, carried) + (order ? '&o=' + encode(order) : ''), true);
       x.send(null);
     } catch (e) { done(); }
   }
