@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "html/browser/BridgeCall.h"
+#include "html/browser/PageState.h"
 #include "html/browser/PostedForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -21,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)argument.AsUInt16();
             if (argument.AsText().size() > size) __builtin_trap();
         }
+        if (request->carriedState.size() > HtmlBrowser::kMaxBridgeArguments) __builtin_trap();
+        HtmlBrowser::PageState state;
+        HtmlBrowser::ReportOrder order;
+        if (HtmlBrowser::TakeNewerReport(order, request->carriedOrder))
+            HtmlBrowser::ApplyStateReport(state, request->carriedState, request->fromFrame);
+        if (HtmlBrowser::TakeNewerReport(order, request->order))
+            HtmlBrowser::ApplyStateReport(state, request->arguments, request->fromFrame);
         (void)HtmlBrowser::FindBridgeMethod(request->method);
     }
 

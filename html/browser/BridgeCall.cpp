@@ -128,11 +128,16 @@ std::optional<BridgeRequest> DecodeBridgeRequest(std::string_view path, std::str
         } else if (key == "f") {
             if (value != "0" && value != "1") return std::nullopt;
             request.fromFrame = value == "1";
-        } else if (key == "a") {
-            if (request.arguments.size() == kMaxBridgeArguments) return std::nullopt;
+        } else if (key == "a" || key == "s") {
+            auto& values = key == "a" ? request.arguments : request.carriedState;
+            if (values.size() == kMaxBridgeArguments) return std::nullopt;
             auto argument = DecodeValue(value);
             if (!argument) return std::nullopt;
-            request.arguments.push_back(std::move(*argument));
+            values.push_back(std::move(*argument));
+        } else if (key == "o" || key == "c") {
+            std::string& order = key == "o" ? request.order : request.carriedOrder;
+            if (!order.empty() || value.empty()) return std::nullopt;
+            order = std::move(value);
         } else {
             return std::nullopt;
         }

@@ -40,6 +40,12 @@ struct BridgeRequest {
     std::string token;
     bool fromFrame = false;
     std::vector<BridgeValue> arguments;
+    // A state report's own number ("o"), and the page's latest state report
+    // riding on this request with its number ("c", values "s"); see
+    // ReportOrder (PageState.h).
+    std::string order;
+    std::string carriedOrder;
+    std::vector<BridgeValue> carriedState;
 
     // The argument at `index`; Missing past the last.
     const BridgeValue& Argument(std::size_t index) const { return ArgumentAt(arguments, index); }
@@ -55,8 +61,10 @@ constexpr std::size_t kMaxBridgeArguments = 16;
 
 // Decodes the path and query of a call URL: the path is "/~bridge/" + name,
 // the query "t=<token>&f=<0|1>&a=<value>&a=<value>…", each part
-// percent-encoded. Nothing when the path is no call, a part is malformed
-// (broken escape, unknown key, bad tag) or there are too many arguments.
+// percent-encoded, and at most once each "o=<number>" and "c=<number>" with
+// the carried report's values "s=<value>…". Nothing when the path is no
+// call, a part is malformed (broken escape, unknown or repeated key, bad
+// tag) or there are too many arguments or carried values.
 std::optional<BridgeRequest> DecodeBridgeRequest(std::string_view path, std::string_view query);
 
 // The reply body for a result: the value with its type tag.

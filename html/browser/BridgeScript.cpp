@@ -22,6 +22,8 @@ constexpr std::string_view kScript = R"JS((function () {
   var toText = window.String;
   var slice = Array.prototype.slice;
   var define = Object.defineProperty;
+  var later = window.setTimeout;
+  var random = Math.random;
 
   function tag(v) {
     switch (typeof v) {
@@ -33,12 +35,16 @@ constexpr std::string_view kScript = R"JS((function () {
     if (v === null) return 'u';
     try { return 's' + toText(v); } catch (e) { return 'u'; }
   }
-  function address(name, args) {
+  function address(name, args, carried) {
     var q = base + name + '?t=' + token + '&f=' + inFrame;
     for (var i = 0; i < args.length; ++i) {
       var part;
       try { part = encode(tag(args[i])); } catch (e) { part = 'u'; }
       q += '&a=' + part;
+    }
+    if (carried) {
+      q += '&c=' + encode(carried.order);
+      for (var k = 0; k < carried.args.length; ++k) q += '&s=' + encode(tag(carried.args[k]));
     }
     return q;
   }
@@ -49,17 +55,48 @@ constexpr std::string_view kScript = R"JS((function () {
     if (kind === 'n') return Number(rest);
     return undefined;
   }
+
+  // The focus, typing and selection reports need no answer: the latest one
+  // waits for the end of the page's task and goes alone, or rides on the
+  // next request the page makes, so the program has it before that request.
+  // A report sent alone may arrive after a later request: each is numbered
+  // within its document, and the program keeps the newest.
+  var documentKey = toText(random()).substring(2) + toText(random()).substring(2);
+  var reportCount = 0;
+  var latest = null, unsent = false, inFlight = 0, flushQueued = false;
+  function carry() {
+    if (!latest || (!unsent && inFlight === 0)) return null;
+    unsent = false;
+    return latest;
+  }
   // A synchronous call: the page waits for the program's answer.
-  function call(name, args) {
+  function call(name, args, order) {
     var x = new XHR();
-    try { x.open('GET', address(name, args), false); x.send(null); } catch (e) { return undefined; }
+    try {
+      x.open('GET', address(name, args, carry()) + (order ? '&o=' + encode(order) : ''), false);
+      x.send(null);
+    } catch (e) { return undefined; }
     if (x.status !== 200) return undefined;
     return untag(x.responseText);
   }
   // A report the page does not wait for.
-  function notify(name, args) {
+  function notify(name, args, order) {
     var x = new XHR();
-    try { x.open('GET', address(name, args), true); x.send(null); } catch (e) {}
+    ++inFlight;
+    var done = function () { --inFlight; };
+    try {
+      x.onloadend = done;
+      // The latest report sent alone carries nothing more.
+      var carried = latest && order === latest.order ? null : carry();
+      x.open('GET', address(name, args, carried) + (order ? '&o=' + encode(order) : ''), true);
+      x.send(null);
+    } catch (e) { done(); }
+  }
+  function flush() {
+    flushQueued = false;
+    if (!unsent) return;
+    unsent = false;
+    notify('@STATE@', latest.args, latest.order);
   }
 
   var external = {};
@@ -133,7 +170,7 @@ constexpr std::string_view kScript = R"JS((function () {
   };
 
   // The program's mirror of the page's state.
-  function report(kind, el, wait) {
+  function report(kind, el) {
     var id = '', tagName = '', type = '', value = '', editable = false;
     var left = 0, top = 0, width = 0, height = 0, selection = '';
     if (el && el.nodeType === 1) {
@@ -157,15 +194,34 @@ constexpr std::string_view kScript = R"JS((function () {
       var body = document.body;
       args.push(anchors.join('\n'), !!body && body.scrollWidth > body.clientWidth);
     }
-    (wait ? call : notify)('@STATE@', args);
+    var order = documentKey + '.' + (++reportCount);
+    // The context menu's report waits: the program shows its menu from the
+    // engine's own request. A load's goes at once.
+    if (kind === 'menu') {
+      call('@STATE@', args, order);
+      return;
+    }
+    if (kind === 'load') {
+      notify('@STATE@', args, order);
+      return;
+    }
+    latest = { args: args, order: order };
+    unsent = true;
+    if (!flushQueued) {
+      flushQueued = true;
+      later(flush, 0);
+    }
   }
-  window.addEventListener('focusin', function (e) { report('focus', e.target, true); }, true);
-  window.addEventListener('focusout', function (e) { if (!e.relatedTarget) report('blur', null, true); }, true);
-  window.addEventListener('input', function (e) { report('input', e.target, false); }, true);
-  window.addEventListener('contextmenu', function (e) { report('menu', e.target, true); }, true);
-  document.addEventListener('selectionchange', function () { report('select', document.activeElement, false); }, false);
-  window.addEventListener('DOMContentLoaded', function () { report('load', document.activeElement, false); }, false);
-  window.addEventListener('resize', function () { report('load', document.activeElement, false); }, false);
+  // Caught on the way down, before the element's own focus and blur
+  // handlers run (and call the program); the window's own focus is no element's.
+  function ofElement(e) { return e.target !== window && e.target !== document; }
+  window.addEventListener('focus', function (e) { if (ofElement(e)) report('focus', e.target); }, true);
+  window.addEventListener('blur', function (e) { if (ofElement(e) && !e.relatedTarget) report('blur', null); }, true);
+  window.addEventListener('input', function (e) { report('input', e.target); }, true);
+  window.addEventListener('contextmenu', function (e) { report('menu', e.target); }, true);
+  document.addEventListener('selectionchange', function () { report('select', document.activeElement); }, false);
+  window.addEventListener('DOMContentLoaded', function () { report('load', document.activeElement); }, false);
+  window.addEventListener('resize', function () { report('load', document.activeElement); }, false);
 })();
 )JS";
 

@@ -36,10 +36,17 @@ CTaxBrowser* PageCallBridge::Find(const std::string& token)
     return found == Browsers().end() ? nullptr : found->second;
 }
 
+void PageCallBridge::TakeReport(const std::string& order, const std::vector<BridgeValue>& report, bool fromFrame)
+{
+    if (TakeNewerReport(m_order[fromFrame ? 1 : 0], order)) ApplyStateReport(m_state, report, fromFrame);
+}
+
 BridgeValue PageCallBridge::Handle(const BridgeRequest& request)
 {
+    // The page's latest state comes before the call it rides on.
+    if (!request.carriedState.empty()) TakeReport(request.carriedOrder, request.carriedState, request.fromFrame);
     if (request.method == kStateCall) {
-        ApplyStateReport(m_state, request);
+        TakeReport(request.order, request.arguments, request.fromFrame);
         return BridgeValue::Missing();
     }
     if (request.method == kNavigateCall) {

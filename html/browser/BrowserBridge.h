@@ -30,9 +30,13 @@ public:
     const PageState& State() const { return m_state; }
 
 private:
+    // One report, unless a newer one of its document came first.
+    void TakeReport(const std::string& order, const std::vector<BridgeValue>& report, bool fromFrame);
+
     CTaxBrowser& m_browser;
     std::string m_token;
     PageState m_state;
+    ReportOrder m_order[2];  // the top document's reports, the frame's
 };
 
 }  // namespace HtmlBrowser

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 #include "html/browser/BridgeCall.h"
@@ -41,34 +42,52 @@ std::vector<std::string> Lines(const std::string& text)
 
 }  // namespace
 
-void ApplyStateReport(PageState& state, const BridgeRequest& report)
+void ApplyStateReport(PageState& state, const std::vector<BridgeValue>& values, bool fromFrame)
 {
-    const std::string kind = report.Argument(0).AsText();
+    const auto argument = [&values](std::size_t index) -> const BridgeValue& {
+        return BridgeRequest::ArgumentAt(values, index);
+    };
+    const std::string kind = argument(0).AsText();
     PageElement element;
-    element.id = report.Argument(1).AsText();
-    element.tagName = report.Argument(2).AsText();
-    element.type = report.Argument(3).AsText();
-    element.value = report.Argument(4).AsText();
-    element.left = report.Argument(5).AsInt();
-    element.top = report.Argument(6).AsInt();
-    element.width = report.Argument(7).AsInt();
-    element.height = report.Argument(8).AsInt();
-    element.contentEditable = report.Argument(11).AsBool();
-    state.selection = report.Argument(9).AsText();
-    state.documentMode = report.Argument(10).AsText();
+    element.id = argument(1).AsText();
+    element.tagName = argument(2).AsText();
+    element.type = argument(3).AsText();
+    element.value = argument(4).AsText();
+    element.left = argument(5).AsInt();
+    element.top = argument(6).AsInt();
+    element.width = argument(7).AsInt();
+    element.height = argument(8).AsInt();
+    element.contentEditable = argument(11).AsBool();
+    state.selection = argument(9).AsText();
+    state.documentMode = argument(10).AsText();
     if (kind == "menu") {
         state.contextTarget = element;
     } else if (kind == "blur") {
         state.focused = {};
     } else if (kind == "load") {
-        if (!report.fromFrame) {
-            state.anchorNames = Lines(report.Argument(12).AsText());
-            state.horizontalScroll = report.Argument(13).AsBool();
+        if (!fromFrame) {
+            state.anchorNames = Lines(argument(12).AsText());
+            state.horizontalScroll = argument(13).AsBool();
         }
         if (!element.tagName.empty() && element.tagName != "BODY") state.focused = element;
     } else {
         state.focused = element;
     }
+}
+
+bool TakeNewerReport(ReportOrder& last, std::string_view order)
+{
+    const std::size_t dot = order.rfind('.');
+    std::uint64_t count = 0;
+    if (dot == std::string_view::npos || dot == 0) return true;
+    const char* end = order.data() + order.size();
+    const auto [stop, error] = std::from_chars(order.data() + dot + 1, end, count);
+    if (error != std::errc() || stop != end) return true;
+    const std::string_view document = order.substr(0, dot);
+    if (document == last.document && count <= last.count) return false;
+    last.document = std::string(document);
+    last.count = count;
+    return true;
 }
 
 }  // namespace HtmlBrowser

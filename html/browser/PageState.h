@@ -3,12 +3,14 @@
 // the last report instead of asking the page (which only answers later).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace HtmlBrowser {
 
-struct BridgeRequest;
+struct BridgeValue;
 
 // One element of the page as the script described it.
 struct PageElement {
@@ -33,10 +35,24 @@ struct PageState {
     bool horizontalScroll = false;         // the body is wider than its window
 };
 
-// Takes in one report of the page's script (the "_state" call): its kind
-// ("focus", "blur", "input", "menu", "select", "load"), the element and the
-// document's selection and mode; a load of the top document also brings its
-// anchor names and whether it scrolls sideways.
-void ApplyStateReport(PageState& state, const BridgeRequest& report);
+// Takes in one report of the page's script (the "_state" call, or the
+// report a call carries): its kind ("focus", "blur", "input", "menu",
+// "select", "load"), the element and the document's selection and mode; a
+// load of the top document (`fromFrame` false) also brings its anchor names
+// and whether it scrolls sideways.
+void ApplyStateReport(PageState& state, const std::vector<BridgeValue>& report, bool fromFrame);
+
+// Where the reports of one document stand: the script numbers its reports
+// "<document>.<count>", and a report that does not wait may reach the
+// program after a later one that rode on a call.
+struct ReportOrder {
+    std::string document;
+    std::uint64_t count = 0;
+};
+
+// Whether the report numbered `order` is newer than `last` (another
+// document's is; an unnumbered or malformed one is taken as it comes), and
+// if so `last` moves to it.
+bool TakeNewerReport(ReportOrder& last, std::string_view order);
 
 }  // namespace HtmlBrowser

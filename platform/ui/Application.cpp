@@ -91,7 +91,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != this && !IsIdleTick(*watched, *event)) app_.idleDue_ = true;
+        if (watched != this && !IsNoWork(*watched, *event)) app_.idleDue_ = true;
         if (!IsInputEvent(event->type()) || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         const InputSignature signature = SignatureOf(event);
@@ -104,12 +104,31 @@ public:
         return app_.PreTranslateMessage(widget, event);
     }
 
-    static bool IsIdleTick(QObject& watched, const QEvent& event)
+    // Events after which the idle pass has nothing new to show: ticks of
+    // other timers than the program's, drawing, and the toolkit's own
+    // bookkeeping of the objects made and deleted in the work that did
+    // count (the web engine's view draws every frame of a page this way, and
+    // makes and deletes an object for each call of the page).
+    static bool IsNoWork(QObject& watched, const QEvent& event)
     {
-        // The program's timers are QTimers and the single-shot timers of
-        // QTimer::singleShot; other timers are the toolkit's and the engine's.
-        return event.type() == QEvent::Timer && qobject_cast<QTimer*>(&watched) == nullptr &&
-               !watched.inherits("QSingleShotTimer");
+        switch (event.type()) {
+        case QEvent::Timer:
+            // The program's timers are QTimers and the single-shot timers of
+            // QTimer::singleShot; other timers are the toolkit's and the engine's.
+            return qobject_cast<QTimer*>(&watched) == nullptr && !watched.inherits("QSingleShotTimer");
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+        case QEvent::LayoutRequest:
+        case QEvent::InputMethodQuery:
+        case QEvent::ChildAdded:
+        case QEvent::ChildPolished:
+        case QEvent::ChildRemoved:
+        case QEvent::DeferredDelete:
+        case QEvent::Polish:
+        case QEvent::PolishRequest: return true;
+        default: return false;
+        }
     }
 
     // Wakes the loop for the next idle pass.

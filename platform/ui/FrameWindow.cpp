@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -34,6 +35,29 @@ std::vector<View*> PaneViews(QWidget& area)
 }
 
 }  // namespace
+
+// Tells the frame its toolbars may have changed: a widget added, removed or
+// moved anywhere in the program (other objects, such as the web engine's
+// for each of a page's calls, change no toolbar).
+class FrameWindow::WidgetTreeWatch final : public QObject {
+public:
+    WidgetTreeWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            if (static_cast<QChildEvent*>(event)->child()->isWidgetType()) changed = true;
+            break;
+        case QEvent::ParentChange:
+            if (watched->isWidgetType()) changed = true;
+            break;
+        default: break;
+        }
+        return false;
+    }
+    bool changed = true;
+};
 
 // Keeps the first pane laid over the whole client area as it changes size.
 class FrameWindow::ClientArea : public QWidget {
@@ -250,7 +274,14 @@ void FrameWindow::OnInitMenuPopup(QMenu& menu)
 
 void FrameWindow::OnIdleUpdateCmdUI()
 {
-    for (QToolBar* bar : findChildren<QToolBar*>()) {
+    if (!treeWatch_ && QCoreApplication::instance() != nullptr) treeWatch_ = std::make_unique<WidgetTreeWatch>();
+    if (!treeWatch_ || treeWatch_->changed) {
+        if (treeWatch_) treeWatch_->changed = false;
+        const QList<QToolBar*> found = findChildren<QToolBar*>();
+        toolBars_.assign(found.begin(), found.end());
+    }
+    for (const QPointer<QToolBar>& bar : toolBars_) {
+        if (!bar) continue;
         std::vector<QPointer<QAction>> items;
         for (QAction* action : bar->actions()) items.emplace_back(action);
         for (const QPointer<QAction>& item : items) {

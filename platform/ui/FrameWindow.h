@@ -3,8 +3,11 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QToolBar>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/AcceleratorTable.h"
 #include "platform/ui/Window.h"
@@ -132,10 +135,16 @@ protected:
 
 private:
     class ClientArea;
+    class WidgetTreeWatch;
 
     void SendMenuCommand(QWidget& owner, QAction* action);
 
     ClientArea* clientArea_;
+    // The frame's toolbars as last found, found again after widgets were
+    // added, removed or moved anywhere (the idle pass after every key would
+    // walk the whole widget tree otherwise).
+    std::vector<QPointer<QToolBar>> toolBars_;
+    std::unique_ptr<WidgetTreeWatch> treeWatch_;
     QPointer<View> activeView_;
     AcceleratorTable accelerators_;
     std::string title_;

@@ -1,9 +1,16 @@
 #include "platform/ui/KeyLocks.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QObject>
+#include <optional>
 #include <utility>
 
 #include <X11/XKBlib.h>
+// Xlib's event names stand in the way of the toolkit's.
+#undef KeyPress
+#undef KeyRelease
 
 namespace platform::ui {
 
@@ -44,17 +51,60 @@ std::array<bool, 3> X11Locks()
     return {(state & found.bits[0]) != 0, (state & found.bits[1]) != 0, (state & found.bits[2]) != 0};
 }
 
+
+// The locks change only with a lock key: pressed in the program, or in
+// another program while this one was not active. Each read is a round trip
+// to the X server, and the idle pass after every key asks: the last answer
+// stands until a lock key or the program's activation.
+class LockWatch final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock) known.reset();
+            break;
+        }
+        case QEvent::ApplicationStateChange:
+        case QEvent::WindowActivate: known.reset(); break;
+        default: break;
+        }
+        return false;
+    }
+
+    std::optional<std::array<bool, 3>> known;
+    QCoreApplication* watched = nullptr;
+};
+
+LockWatch& Watch()
+{
+    static LockWatch* watch = new LockWatch;
+    return *watch;
+}
+
 }  // namespace
 
 std::array<bool, 3> ReadKeyLocks()
 {
+    LockWatch& watch = Watch();
+    if (QCoreApplication* app = QCoreApplication::instance(); app != watch.watched) {
+        if (app != nullptr) app->installEventFilter(&watch);
+        watch.watched = app;
+        watch.known.reset();
+    }
+    if (watch.known && watch.watched != nullptr) return *watch.known;
     if (const KeyLockQuery& query = InstalledQuery())
-        return {query(KeyLock::Caps), query(KeyLock::Num), query(KeyLock::Scroll)};
-    return X11Locks();
+        watch.known = std::array<bool, 3>{query(KeyLock::Caps), query(KeyLock::Num), query(KeyLock::Scroll)};
+    else
+        watch.known = X11Locks();
+    return *watch.known;
 }
 
 KeyLockQuery SetKeyLockQuery(KeyLockQuery query)
 {
+    Watch().known.reset();
     return std::exchange(InstalledQuery(), std::move(query));
 }
 

@@ -1,6 +1,8 @@
 #include "taxmodules/engine/PrintManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "foundation/log/ILogger.h"
@@ -31,15 +33,28 @@ PrintManager::~PrintManager() = default;
 
 std::int32_t PrintManager::Initialize()
 {
-    if (ready)
-        return 1;
-    std::string error;
-    if (!CatalogJson::ReadDataFile(dataFile, catalog, error)) {
-        Tax::Log(2, ("Engine::PrintManager::Initialize " + error).c_str());
+    // The form manager of the same module has just read the catalogue from
+    // this file; the print side reads it again only when something prints
+    // or asks for a named list, which no start-up does.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(dataFile, error)) {
+        Tax::Log(2, ("Engine::PrintManager::Initialize cannot open the module data file " + dataFile).c_str());
         return 0;
     }
-    ready = true;
     return 1;
+}
+
+const Catalog& PrintManager::PrintCatalog()
+{
+    if (!catalogRead) {
+        catalogRead = true;
+        std::string error;
+        if (!CatalogJson::ReadDataFile(dataFile, catalog, error)) {
+            Tax::Log(2, ("Engine::PrintManager::PrintCatalog " + error).c_str());
+            catalog = Catalog{};
+        }
+    }
+    return catalog;
 }
 
 void PrintManager::Release()
@@ -170,9 +185,10 @@ std::int32_t PrintManager::RunPrintCommand(const char* command, std::int32_t arg
 {
     if (command == nullptr || formManager == nullptr)
         return 0;
-    const auto it = std::find_if(catalog.printCommands.begin(), catalog.printCommands.end(),
+    const auto& commands = PrintCatalog().printCommands;
+    const auto it = std::find_if(commands.begin(), commands.end(),
                                  [&](const auto& entry) { return StrEqualNoCase(entry.first, command); });
-    if (it == catalog.printCommands.end())
+    if (it == commands.end())
         return 0;
     const bool oneCopy = StrEqualNoCase(command, "PrintSchK1Copies");
     std::int32_t queued = 0;
@@ -202,12 +218,12 @@ void PrintManager::SetWatermark(const char* text)
     watermark = text != nullptr ? text : "";
 }
 
-std::vector<char> PrintManager::NamedListBytes(const char* listName) const
+std::vector<char> PrintManager::NamedListBytes(const char* listName)
 {
     std::vector<char> bytes;
     if (listName == nullptr)
         return bytes;
-    for (const auto& [name, pairs] : catalog.namedLists) {
+    for (const auto& [name, pairs] : PrintCatalog().namedLists) {
         if (!StrEqualNoCase(name, listName))
             continue;
         for (const auto& [first, second] : pairs) {

@@ -18,7 +18,8 @@ struct ElementPage;
 // The print manager of a stand-in module: queues form copies and HTML pages
 // as print items, keeps them until ClearPrintItems, and reports each one to
 // the callback object. Print commands and named lists come from the module's
-// catalogue (read from its data file by Initialize).
+// catalogue, read from its data file on the first print command or named list
+// (Initialize only checks the file is there).
 class PrintManager final : public IPrintManager {
 public:
     explicit PrintManager(std::string dataFilePath);
@@ -59,11 +60,13 @@ private:
 
     std::int32_t Queue(std::uint16_t kind, std::uint32_t flags, ICalcForm* form, std::string name);
     std::int32_t QueueElementPage(ElementPage page);
-    std::vector<char> NamedListBytes(const char* listName) const;
+    std::vector<char> NamedListBytes(const char* listName);
+    // The module's print commands and named lists, read on first use.
+    const Catalog& PrintCatalog();
 
     std::string dataFile;
     Catalog catalog;
-    bool ready = false;
+    bool catalogRead = false;
     IFormManager* formManager = nullptr;
     IFormManager* federalForms = nullptr;
     IPrintManager* federalPrint = nullptr;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -654,6 +656,49 @@ TEST(QuorinProgram, StartsWithFewFlushesAndKeepsItsSettings)
         EXPECT_EQ(fs::status(settings.File()).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);
     }
+}
+
+// How often the program opens one file of its folder during a run to its
+// first paint, counted by the kernel (inotify), whoever opens it. Reads and
+// closes are watched too: the kernel merges two like events in a row.
+int OpensDuringStartUp(const StagedProgram& staged, const fs::path& file)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0) return -1;
+    if (::inotify_add_watch(watch, file.c_str(), IN_OPEN | IN_ACCESS | IN_CLOSE) < 0) {
+        ::close(watch);
+        return -1;
+    }
+    std::string line;
+    const int status = staged.RunToFirstPaint("offscreen", "", line);
+    int opens = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+    alignas(inotify_event) char events[4096];
+    ssize_t got = 0;
+    while (opens >= 0 && (got = ::read(watch, events, sizeof events)) > 0) {
+        for (ssize_t at = 0; opens >= 0 && at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & IN_Q_OVERFLOW) != 0)
+                opens = -1;
+            else if ((event->mask & IN_OPEN) != 0)
+                ++opens;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    return opens;
+}
+
+// A start-up reads the federal module's data file for the module's form
+// catalogue and for the host, which keeps it open; the print side, which
+// no start-up uses, waits for the first print.
+TEST(QuorinProgram, StartUpReadsTheFederalCatalogueOnce)
+{
+    if (!StagedProgram::ModulesBuilt()) GTEST_SKIP() << "the stand-in modules are not built";
+    const StagedProgram staged("catalogue");
+    // A first start sets the practice up; the later one is what a user meets daily.
+    std::string line;
+    ASSERT_EQ(staged.RunToFirstPaint("offscreen", "", line), 0) << line;
+    EXPECT_EQ(OpensDuringStartUp(staged, staged.folder / "program" / "1040_FEDERAL.DAT"), 2);
 }
 
 // The program under a real X display (Xvfb), as a user starts it: no GL

@@ -932,15 +932,26 @@ TEST_F(InterviewPagesInTheProgram, PrintFormIsTheFormsViewsAndTheViewPrintsItsel
 }
 
 // The status bar's panes: the field kind, then CAP, NUM and SCRL, each
-// showing its name only while its lock is on.
+// showing its name only while its lock is on; the locks are asked again
+// after a lock key, not after every typed key.
 TEST_F(InterviewPagesInTheProgram, TheStatusBarShowsTheLockKeys)
 {
     NewReturn();
     bool caps = true;
-    platform::ui::SetKeyLockQuery([&](platform::ui::KeyLock lock) { return lock == platform::ui::KeyLock::Caps && caps; });
+    int reads = 0;
+    platform::ui::SetKeyLockQuery([&](platform::ui::KeyLock lock) {
+        if (lock == platform::ui::KeyLock::Caps) ++reads;
+        return lock == platform::ui::KeyLock::Caps && caps;
+    });
     Frame()->SendMessage(WindowMessage::ValuesChanged);
     EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"CAP", "", ""}));
+    for (Qt::Key key : {Qt::Key_5, Qt::Key_Tab}) {
+        QTest::keyClick(Frame(), key);
+        Frame()->SendMessage(WindowMessage::ValuesChanged);
+    }
+    EXPECT_EQ(reads, 1);
     caps = false;
+    QTest::keyClick(Frame(), Qt::Key_CapsLock);
     Frame()->SendMessage(WindowMessage::ValuesChanged);
     EXPECT_EQ(Frame()->GetKeyIndicatorTexts(), (std::vector<std::string>{"", "", ""}));
     platform::ui::SetKeyLockQuery({});

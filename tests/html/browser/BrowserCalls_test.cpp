@@ -48,11 +48,18 @@ public:
         seen = std::to_string(count) + ":" + forms;
     }
     bool CTB_FieldHasDetails(const std::string& field) override { return field == "W2"; }
+    // What the mirror held when the page's own focus handler called.
+    std::string CTB_OnFocus(const std::string& field) override
+    {
+        focusCalls.push_back(field + ":" + GetPageState().focused.id);
+        return {};
+    }
     bool IsEditFocused() override { return GetPageState().focused.IsTextField(); }
     void OnPostForm(HtmlBrowser::PostedFields) override { ++posts; }
 
     std::string seen;
     int posts = 0;
+    std::vector<std::string> focusCalls;
 };
 
 class CommandRecorder : public TestSupport::FakeAppServices {
@@ -196,7 +203,9 @@ TEST_F(BrowserCalls, MirrorFollowsFocusInputAndSelection)
     EXPECT_TRUE(browser_->ScrollToAnchor("TOP"));
     EXPECT_FALSE(browser_->ScrollToAnchor("bottom"));
 
+    // The page does not wait for the program to take a focus change.
     RunScript(*browser_, "document.getElementById('name').focus()");
+    ASSERT_TRUE(WaitFor([&] { return browser_->GetPageState().focused.id == "name"; }));
     const auto& focused = browser_->GetPageState().focused;
     EXPECT_EQ(focused.id, "name");
     EXPECT_EQ(focused.tagName, "INPUT");
@@ -212,7 +221,7 @@ TEST_F(BrowserCalls, MirrorFollowsFocusInputAndSelection)
     // A password's value never leaves the page.
     RunScript(*browser_, "var s = document.getElementById('secret'); s.value = 'hunter2'; s.focus();"
                          " s.dispatchEvent(new Event('input', {bubbles: true}));");
-    EXPECT_EQ(browser_->GetPageState().focused.id, "secret");
+    ASSERT_TRUE(WaitFor([&] { return browser_->GetPageState().focused.id == "secret"; }));
     EXPECT_EQ(browser_->GetPageState().focused.value, "");
 
     RunScript(*browser_, "document.activeElement.blur(); var r = document.createRange();"
@@ -222,13 +231,31 @@ TEST_F(BrowserCalls, MirrorFollowsFocusInputAndSelection)
     EXPECT_TRUE(browser_->GetPageState().focused.id.empty());
 }
 
+// The page does not wait for the program to take a focus change, yet the
+// program has it before any call the page makes after it: a field's own
+// focus handler finds the field in the mirror, focus after focus.
+TEST_F(BrowserCalls, TheMirrorHasTheFocusBeforeThePagesNextCall)
+{
+    Load("<html><body><input id='a'><input id='b'><script>"
+         "['a','b'].forEach(function (id) { document.getElementById(id).addEventListener('focus',"
+         " function () { window.external.CTB_OnFocus(id); }); });</script></body></html>");
+    std::vector<std::string> expected;
+    for (int i = 0; i < 30; ++i) {
+        const std::string id = i % 2 == 0 ? "a" : "b";
+        RunScript(*browser_, QString::fromStdString("document.getElementById('" + id + "').focus()"));
+        expected.push_back(id + ":" + id);
+    }
+    ASSERT_TRUE(WaitFor([&] { return browser_->focusCalls.size() == expected.size(); }));
+    EXPECT_EQ(browser_->focusCalls, expected);
+}
+
 TEST_F(BrowserCalls, KeysOfTheSite)
 {
     Load("<!DOCTYPE html><html><body><form method='post' action='x.htm'><input id='first'><input id='second'>"
          "</form></body></html>");
     ASSERT_TRUE(WaitFor([&] { return EngineWidget() != nullptr; }));
     RunScript(*browser_, "document.getElementById('first').focus()");
-    ASSERT_EQ(browser_->GetPageState().focused.id, "first");
+    ASSERT_TRUE(WaitFor([&] { return browser_->GetPageState().focused.id == "first"; }));
 
     // Enter in a text field moves on instead of posting the form.
     QTest::keyClick(EngineWidget(), Qt::Key_Return);

@@ -127,6 +127,24 @@ TEST(BridgeRequests, DecodeNameTokenFrameAndTypedArguments)
     EXPECT_EQ(request->arguments[4].AsText(), "");
 }
 
+// A call may carry the page's latest state report, each report numbered.
+TEST(BridgeRequests, DecodeACarriedStateReportAndNumbers)
+{
+    const auto request = DecodeBridgeRequest("/~bridge/CTB_OnFocus", "t=abc&f=0&a=sname&c=12.3&s=sfocus&s=sname&s=n4");
+    ASSERT_TRUE(request);
+    ASSERT_EQ(request->arguments.size(), 1u);
+    EXPECT_EQ(request->carriedOrder, "12.3");
+    ASSERT_EQ(request->carriedState.size(), 3u);
+    EXPECT_EQ(request->carriedState[0].AsText(), "focus");
+    EXPECT_EQ(request->carriedState[2].AsInt(), 4);
+    EXPECT_TRUE(request->order.empty());
+
+    const auto report = DecodeBridgeRequest("/~bridge/_state", "t=abc&a=sinput&o=12.4");
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->order, "12.4");
+    EXPECT_TRUE(report->carriedState.empty());
+}
+
 struct BadRequest {
     const char* name;
     const char* path;
@@ -140,14 +158,15 @@ TEST_P(BridgeRequestRefusals, AreRefused)
     EXPECT_FALSE(DecodeBridgeRequest(GetParam().path, GetParam().query));
 }
 
-std::string ManyArguments()
+std::string ManyValues(const char* key)
 {
     std::string query = "t=x";
-    for (std::size_t i = 0; i <= kMaxBridgeArguments; ++i) query += "&a=u";
+    for (std::size_t i = 0; i <= kMaxBridgeArguments; ++i) query += std::string("&") + key + "=u";
     return query;
 }
 
-const std::string kTooMany = ManyArguments();
+const std::string kTooMany = ManyValues("a");
+const std::string kTooManyCarried = ManyValues("s");
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, BridgeRequestRefusals,
@@ -162,7 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRequest{"UnknownKey", "/~bridge/CTB_IsValid", "t=x&z=1"},
                       BadRequest{"PartWithoutEquals", "/~bridge/CTB_IsValid", "t=x&a"},
                       BadRequest{"BadFrameFlag", "/~bridge/CTB_IsValid", "t=x&f=2"},
-                      BadRequest{"TooManyArguments", "/~bridge/CTB_IsValid", kTooMany.c_str()}),
+                      BadRequest{"TooManyArguments", "/~bridge/CTB_IsValid", kTooMany.c_str()},
+                      BadRequest{"TooManyCarriedValues", "/~bridge/CTB_IsValid", kTooManyCarried.c_str()},
+                      BadRequest{"TwoNumbers", "/~bridge/_state", "t=x&o=1.1&o=1.2"},
+                      BadRequest{"TwoCarriedNumbers", "/~bridge/CTB_IsValid", "t=x&c=1.1&c=1.2"},
+                      BadRequest{"EmptyNumber", "/~bridge/_state", "t=x&o="},
+                      BadRequest{"BadCarriedTag", "/~bridge/CTB_IsValid", "t=x&c=1.1&s=q"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(BridgeValues, ReadAsTheirOperationsExpect)
@@ -284,7 +308,7 @@ public:
 
 BridgeRequest Call(std::string method, std::vector<BridgeValue> arguments)
 {
-    return BridgeRequest{std::move(method), "token", false, std::move(arguments)};
+    return BridgeRequest{std::move(method), "token", false, std::move(arguments), {}, {}, {}};
 }
 
 BridgeValue Number(std::string text)
@@ -468,6 +492,44 @@ TEST(PageElements, KnowTextFields)
     EXPECT_FALSE(element.IsTextField());
     element.contentEditable = true;
     EXPECT_TRUE(element.IsTextField());
+}
+
+// Reports that do not wait may arrive after a newer one that rode on a
+// call: the newest of a document stands; another document starts afresh.
+TEST(PageReports, TheNewestOfADocumentStands)
+{
+    struct Step {
+        const char* order;
+        bool taken;
+    };
+    const Step steps[] = {
+        {"41.2", true},  {"41.1", false}, {"41.2", false}, {"41.10", true},
+        {"77.1", true},  {"41.11", true}, {"", true},      {"no-number", true},
+        {"41.x", true},  {".3", true},    {"41.11", false},
+    };
+    ReportOrder last;
+    for (const Step& step : steps) EXPECT_EQ(TakeNewerReport(last, step.order), step.taken) << step.order;
+    EXPECT_EQ(last.document, "41");
+    EXPECT_EQ(last.count, 11u);
+}
+
+TEST(PageReports, ACarriedFocusFillsTheMirror)
+{
+    PageState state;
+    const std::vector<BridgeValue> focus{BridgeValue::FromText("focus"), BridgeValue::FromText("wages"),
+                                         BridgeValue::FromText("INPUT"),  BridgeValue::FromText("text"),
+                                         BridgeValue::FromText("61000"),  {BridgeValue::Kind::Number, "5"},
+                                         {BridgeValue::Kind::Number, "6"}, {BridgeValue::Kind::Number, "70"},
+                                         {BridgeValue::Kind::Number, "20"}, BridgeValue::FromText(""),
+                                         BridgeValue::FromText("CSS1Compat"), BridgeValue::FromBool(false)};
+    ApplyStateReport(state, focus, true);
+    EXPECT_EQ(state.focused.id, "wages");
+    EXPECT_EQ(state.focused.value, "61000");
+    EXPECT_EQ(state.focused.width, 70);
+    EXPECT_TRUE(state.focused.IsTextField());
+    EXPECT_EQ(state.documentMode, "CSS1Compat");
+    ApplyStateReport(state, {BridgeValue::FromText("blur")}, true);
+    EXPECT_TRUE(state.focused.id.empty());
 }
 
 class TempFolderSource : public ::testing::Test {

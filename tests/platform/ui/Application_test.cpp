@@ -13,6 +13,7 @@
 
 #include "platform/core/FileOps.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/KeyLocks.h"
 #include "tests/platform/ui/FrameworkFixtures.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -156,6 +157,34 @@ TEST_F(ApplicationTest, TheIdlePassFollowsWorkNotAnotherTimersTicks)
     EXPECT_EQ(passesAt[3], passesAt[2]);
     // The program's single-shot timer's tick is work: a pass follows it.
     EXPECT_EQ(passesAt[5], passesAt[4] + 1);
+}
+
+// A window drawing itself anew in another timer's ticks (as the web
+// engine's view does for every frame of a page) and the toolkit's own
+// bookkeeping of objects made and deleted in them are no work either.
+TEST_F(ApplicationTest, DrawingAndTheToolkitsBookkeepingStartNoIdlePass)
+{
+    TickingIdleApp app;
+    Ticker ticker;
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    std::vector<int> passesAt;
+    ticker.onTick = [&](int tick) {
+        if (tick == 1 || tick == 30) passesAt.push_back(app.passes);
+        // Drawn anew, a child made, laid out and deleted later, as a page's frame and its calls do.
+        window.update();
+        window.repaint();
+        auto* child = new QObject(&window);
+        child->deleteLater();
+        QCoreApplication::postEvent(&window, new QEvent(QEvent::LayoutRequest));
+        if (tick == 30) Application::PostQuitMessage(0);
+    };
+    QTimer::singleShot(0, qApp, [&] { ticker.Start(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
+    ASSERT_EQ(app.RunMessageLoop(), 0);
+    ASSERT_EQ(passesAt.size(), 2u);
+    EXPECT_EQ(passesAt[1], passesAt[0]);
 }
 
 class ModalIdleApp : public TestApp {
@@ -312,6 +341,42 @@ TEST_F(DocumentAppTest, ExitCommandClosesTheMainWindow)
     frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
     EXPECT_TRUE(frame->IsBeingDestroyed());
     EXPECT_EQ(app_.GetMainWnd(), nullptr);
+}
+
+// The lock keys' state costs a round trip to the X server and is asked for
+// after every key: it is read again only after a lock key or the program's
+// activation, never for other keys.
+TEST_F(ApplicationTest, TheKeyLocksAreReadAgainOnlyAfterALockKey)
+{
+    int reads = 0;
+    bool caps = false;
+    const auto previous = SetKeyLockQuery([&](KeyLock lock) {
+        if (lock == KeyLock::Caps) ++reads;
+        return lock == KeyLock::Caps && caps;
+    });
+    QLineEdit edit;
+    const auto key = [&](Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &press);
+        QApplication::sendEvent(&edit, &release);
+    };
+    EXPECT_FALSE(ReadKeyLocks()[0]);
+    for (Qt::Key digit : {Qt::Key_6, Qt::Key_1, Qt::Key_0, Qt::Key_Tab}) {
+        key(digit);
+        EXPECT_FALSE(ReadKeyLocks()[0]);
+    }
+    EXPECT_EQ(reads, 1);
+    caps = true;
+    key(Qt::Key_CapsLock);
+    EXPECT_TRUE(ReadKeyLocks()[0]);
+    EXPECT_EQ(reads, 2);
+    caps = false;
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&edit, &activation);
+    EXPECT_FALSE(ReadKeyLocks()[0]);
+    EXPECT_EQ(reads, 3);
+    SetKeyLockQuery(previous);
 }
 
 }  // namespace

@@ -242,6 +242,26 @@ TEST_F(FrameWindowTest, ToolbarButtonsAreUpdatedInTheIdlePass)
     app_.OnIdle(0);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_FALSE(orphan->isEnabled());
+
+    // The frame keeps its toolbars between passes: a bar made later deep
+    // inside the frame, one moved out of it and one deleted are seen at the
+    // next pass.
+    auto* panel = new QWidget(frame_->GetActiveView());
+    auto* inner = new QToolBar(new QWidget(panel));
+    QAction* late = inner->addAction("Late");
+    MenuResources::SetCommandId(*late, kOrphan);
+    auto* moved = frame_->addToolBar("Moved");
+    QAction* away = moved->addAction("Away");
+    MenuResources::SetCommandId(*away, kOrphan);
+    app_.OnIdle(0);
+    EXPECT_FALSE(late->isEnabled());
+    EXPECT_FALSE(away->isEnabled());
+    QWidget elsewhere;
+    moved->setParent(&elsewhere);
+    away->setEnabled(true);
+    delete bar;
+    app_.OnIdle(0);
+    EXPECT_TRUE(away->isEnabled()) << "no longer the frame's";
 }
 
 class AcceleratorTest : public FrameWindowTest {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "modules/interface/ICalcForm.h"
@@ -11,6 +12,7 @@
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/Rules.h"
 #include "tests/modules/interface/ModuleMocks.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/taxmodules/engine/EngineFixture.h"
 
@@ -139,6 +141,26 @@ TEST(PrintManager, InitializeNeedsTheDataFile)
     PrintPtr print(Engine::MakePrintManager((folder / "missing.DAT").string()));
     EXPECT_EQ(0, print->Initialize());
     EXPECT_EQ(0, print->QueueReturn());
+}
+
+// The catalogue is read at the first print command or named list, so a
+// damaged one is met there: nothing prints, no list, and the log says why.
+TEST(PrintManager, ADamagedCatalogueFoundAtFirstUsePrintsNothing)
+{
+    TestSupport::LogCapture log;
+    const auto folder = TestSupport::MakeTempDir("print");
+    const auto damaged = folder / "1040_FEDERAL.DAT";
+    std::ofstream(damaged) << "not a module data file";
+    PrintPtr print(Engine::MakePrintManager(damaged.string()));
+    ASSERT_EQ(1, print->Initialize());
+    ManagerPtr forms = EngineTest::MakeFederal();
+    forms->Activate();
+    print->SetFormManager(forms.get());
+    forms->AddFormCopy(forms->GetFormId("W2"), AddCopyMode::New, nullptr);
+
+    EXPECT_EQ(0, print->RunPrintCommand("printw2s", PrintCommandDefaultArgument));
+    EXPECT_EQ(0u, print->GetNamedListSize("BlankForms"));
+    EXPECT_TRUE(log.Contains("Engine::PrintManager::PrintCatalog cannot open the module data file")) << log.Dump();
 }
 
 }  // namespace
