@@ -43,10 +43,10 @@ bool CHelpSearchDlg::MakeControls()
     helpType_->setGeometry(Dlu(13, 212, 141, 14));
     topicsOnly_ = new QRadioButton(QStringLiteral("Search topics only"), this);
     topicsOnly_->setObjectName("topicsOnly");
-    topicsOnly_->setGeometry(Dlu(231, 203, 73, 10));
+    HelpDialogLook::PlaceFitted(*topicsOnly_, Dlu(231, 203, 73, 10));
     allContent_ = new QRadioButton(QStringLiteral("Search all content"), this);
     allContent_->setObjectName("allContent");
-    allContent_->setGeometry(Dlu(231, 215, 73, 10));
+    HelpDialogLook::PlaceFitted(*allContent_, Dlu(231, 215, 73, 10));
     HelpDialogLook::MakeWhite(*phrase_);
     HelpDialogLook::MakeWhite(*results_);
 

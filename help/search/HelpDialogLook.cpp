@@ -1,5 +1,7 @@
 #include "help/search/HelpDialogLook.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QWidget>
 
@@ -16,6 +18,17 @@ QRect Dlu(int x, int y, int width, int height)
     const auto across = [](int units) { return units * 6 / 4; };
     const auto down = [](int units) { return units * 13 / 8; };
     return QRect(across(x), down(y), across(width), down(height));
+}
+
+void PlaceFitted(QWidget& control, const QRect& dialogUnits)
+{
+    QRect place = dialogUnits;
+    place.setWidth(std::max(place.width(), control.sizeHint().width()));
+    if (const QWidget* parent = control.parentWidget()) {
+        const int right = parent->width() - Dlu(0, 0, 4, 0).width();
+        if (place.right() > right) place.moveRight(std::max(right, place.width() - 1));
+    }
+    control.setGeometry(place);
 }
 
 CDIBButton* MakeButton(QWidget* parent, int id, const std::string& caption)

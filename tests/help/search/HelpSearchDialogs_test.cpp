@@ -107,6 +107,13 @@ TEST_F(HelpSearchDialogs, EnterSearchesAllContentAndTheChoiceOpensItsPage)
         auto* phrase = dialog.findChild<CSearchEdit*>("phrase");
         auto* results = dialog.findChild<QListWidget*>("results");
         EXPECT_TRUE(dialog.findChild<QRadioButton*>("allContent")->isChecked());
+        // The scope choices show their whole text inside the dialog, whatever
+        // the font is wider than the dialog units were measured for.
+        for (const char* name : {"topicsOnly", "allContent"}) {
+            const QRadioButton* choice = dialog.findChild<QRadioButton*>(name);
+            EXPECT_GE(choice->width(), choice->sizeHint().width()) << name;
+            EXPECT_LE(choice->geometry().right(), dialog.width()) << name;
+        }
         QTest::keyClicks(phrase, "withholding");
         QTest::keyClick(phrase, Qt::Key_Return);
         for (int i = 0; i < results->count(); ++i) shown.push_back(results->item(i)->text().toStdString());
