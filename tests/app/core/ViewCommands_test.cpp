@@ -1,6 +1,8 @@
 // The interview view's own commands and requests on the real main window:
 // which are enabled, clearing the estimates, the search topic and the
 // capital-gain review.
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +174,22 @@ TEST_F(ViewCommands, FormInstructionsFromTheInterviewOpenTheHelpCenter)
         HelpCenter::Close();
         Pump();
     }
+}
+
+// F2 is the program's key for the form instructions wherever the focus is
+// in the main window: on the interview's page as well as on a form.
+TEST_F(ViewCommands, F2OnTheInterviewOpensTheFormInstructions)
+{
+    NewReturn();
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F2);
+    Pump();
+    ASSERT_NE(HelpCenter::Dialog(), nullptr) << "F2 opened no instructions";
+    EXPECT_EQ(HelpCenter::Dialog()->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    HelpCenter::Close();
+    Pump();
 }
 
 // The meter's state line leads to the state's summary through the
