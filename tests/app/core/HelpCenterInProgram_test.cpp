@@ -244,4 +244,37 @@ TEST_F(HelpCenterInProgram, TheIndexTypesAheadAndOpensTheTopic)
     EXPECT_EQ(*center->History().Current(), "FEDERAL INSTRUCTIONS/GLOSSARY.HTM#WAGES");
 }
 
+// F2 on the W-2 in the forms view: the W-2 instructions open and the page
+// scrolls to the wages anchor once the engine has the document.
+TEST_F(HelpCenterInProgram, F2OnTheW2ScrollsTheInstructionsToTheWagesAnchor)
+{
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F2);
+    Pump();
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr) << "F2 opened no help center";
+    EXPECT_EQ(center->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "W2.HTM");
+    // A window lower than the page, so that reaching the anchor scrolls.
+    center->resize(center->width(), 160);
+    Pump();
+    CTaxBrowser& browser = *center->HelpWindow()->Browser();
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return StrEqualNoCase(center->HelpWindow()->CurrentAnchor(), "wages-w2");
+    })) << "anchor \"" << center->HelpWindow()->CurrentAnchor() << "\"";
+    // The anchor's text stands at the top of the window.
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return BrowserTest::RunScript(browser, "Math.abs(document.getElementsByName('wages-w2')[0]"
+                                               ".getBoundingClientRect().top) < 2 && window.scrollY > 0")
+            .toBool();
+    })) << "scrollY " << BrowserTest::RunScript(browser, "window.scrollY").toString().toStdString();
+}
+
 }  // namespace
