@@ -277,4 +277,51 @@ TEST_F(HelpCenterInProgram, F2OnTheW2ScrollsTheInstructionsToTheWagesAnchor)
     })) << "scrollY " << BrowserTest::RunScript(browser, "window.scrollY").toString().toStdString();
 }
 
+// Help > Guidance: the guidance page shows in its frame with the topics
+// drop-down of the guidance book; choosing a topic opens its page.
+TEST_F(HelpCenterInProgram, GuidancePagesShowTheTopicsDropDownAndAChosenTopicOpens)
+{
+    Choose(ProgramCommand::GuidanceHelp);
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr);
+    ASSERT_EQ(center->HelpWindow()->Book(), "GUIDANCE");
+    CTaxBrowser& browser = *center->HelpWindow()->Browser();
+    const auto labels = [&] {
+        return BrowserTest::RunScript(browser, "Array.from(document.querySelectorAll('#ComboTopics select option'))"
+                                               ".map(function (o) { return o.text; }).join('|')")
+            .toString()
+            .toStdString();
+    };
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return !labels().empty(); })) << center->HelpWindow()->PageText();
+    EXPECT_EQ(labels(), "|Guidance Home|Personal Information|Dependents|Wages and W-2s|Interest Income|"
+                        "Itemized Deductions|California Return|New York Return");
+    // The frame's scripts and style sheets reached the page.
+    EXPECT_EQ(BrowserTest::RunScript(browser, "typeof onComboTopicsChange + ' ' + typeof highlightNavigationAnchor +"
+                                              " ' ' + typeof jQuery")
+                  .toString()
+                  .toStdString(),
+              "function function function");
+    EXPECT_EQ(BrowserTest::RunScript(browser, "getComputedStyle(document.querySelector('.guide-bar')).display")
+                  .toString()
+                  .toStdString(),
+              "flex")
+        << "the guidance style sheet is not applied";
+    EXPECT_TRUE(BrowserTest::RunScript(browser, "document.title.indexOf('Brightpath Guidance') === 0").toBool())
+        << "the guidance page's own head";
+
+    // The user picks a topic: its page opens in the help window.
+    BrowserTest::RunScript(browser, "var s = document.querySelector('#ComboTopics select');"
+                                    " s.selectedIndex = Array.from(s.options).findIndex(function (o)"
+                                    " { return o.text === 'Wages and W-2s'; });"
+                                    " s.dispatchEvent(new Event('change')); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return center->HelpWindow()->CurrentPage() == "W2.HTM";
+    })) << center->HelpWindow()->CurrentPage();
+    EXPECT_EQ(center->HelpWindow()->Book(), "GUIDANCE");
+    EXPECT_TRUE(Shows(*center, "Enter every W-2 exactly as printed"));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return labels().find("Wages and W-2s") != std::string::npos; }))
+        << "the chosen page has the drop-down too";
+}
+
 }  // namespace
