@@ -59,6 +59,15 @@ protected:
         item->trigger();
         Pump();
     }
+    // A key pressed where the main window's keyboard focus is.
+    void PressKey(Qt::Key key)
+    {
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : Frame(), key);
+        Pump();
+    }
     // The help center's browser shows a page holding `words`.
     static bool Shows(CHelpDialog& center, const std::string& words)
     {
@@ -138,11 +147,7 @@ TEST_F(HelpCenterInProgram, HelpSearchRunsTheHelpSearchAndOpensTheChosenPageWith
 // page opens its page; Back and Forward walk the pages shown.
 TEST_F(HelpCenterInProgram, F1OpensTheProgramHelpAndTheContentsAndBackWalkThePages)
 {
-    Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F1);
-    Pump();
+    PressKey(Qt::Key_F1);
     CHelpDialog* center = HelpCenter::Dialog();
     ASSERT_NE(center, nullptr) << "F1 opened no help center";
     EXPECT_EQ(center->windowTitle().toStdString(), "Help Center - Program Help");
@@ -251,11 +256,7 @@ TEST_F(HelpCenterInProgram, F2OnTheW2ScrollsTheInstructionsToTheWagesAnchor)
     ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(app->Views().IsFormsViewActive());
-    Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F2);
-    Pump();
+    PressKey(Qt::Key_F2);
     CHelpDialog* center = HelpCenter::Dialog();
     ASSERT_NE(center, nullptr) << "F2 opened no help center";
     EXPECT_EQ(center->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
