@@ -8,6 +8,7 @@
 #include "attachments/manager/AttachmentHost.h"
 #include "attachments/manager/DocumentManager.h"
 #include "foundation/misc/Misc.h"
+#include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -81,11 +82,15 @@ CAttachments::CAttachments(Attachments::DocumentManager& manager, const FormRec&
     view_ = make(kViewButton, tr("&View"));
     remove_ = make(kRemoveButton, tr("&Remove"));
     QPushButton* close = make(platform::IDCANCEL, tr("&Close"));
+    help_ = make(kHelpButton, tr("&Help"));
     layout->addLayout(buttons);
     connect(add_, &QPushButton::clicked, this, &CAttachments::OnAdd);
     connect(view_, &QPushButton::clicked, this, &CAttachments::OnView);
     connect(remove_, &QPushButton::clicked, this, &CAttachments::OnRemove);
     connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    // The same topic F1 finds for this dialog.
+    connect(help_, &QPushButton::clicked, this,
+            [] { HtmlBrowser::BrowserServices().HandleHelpLink("topic:program help/Attachments"); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnView(); });
     resize(365, 360);
 }
@@ -96,6 +101,7 @@ QPushButton* CAttachments::Button(int id) const
     case kAddButton: return add_;
     case kViewButton: return view_;
     case kRemoveButton: return remove_;
+    case kHelpButton: return help_;
     default: return nullptr;
     }
 }

@@ -26,6 +26,7 @@ public:
     static constexpr int kAddButton = 1345;
     static constexpr int kViewButton = 1344;
     static constexpr int kRemoveButton = 3;
+    static constexpr int kHelpButton = 9;
 
     static constexpr const char* kSaveFirstText =
         "You must save your return before attaching a document to it. \r\n Would you like to save now?";
@@ -67,6 +68,7 @@ private:
     QPushButton* add_;
     QPushButton* view_;
     QPushButton* remove_;
+    QPushButton* help_;
 };
 
 namespace Attachments {

@@ -27,8 +27,11 @@ struct StyleSheet {
     int resource;
     const char* name;
 };
-constexpr StyleSheet kStyleSheets[] = {
-    {1730, "tax-guides.css"}, {1938, "quorin.min.css"}, {1856, "bootstrap.min.css"}, {1732, "print-tax-guides.css"}};
+constexpr int kBootstrapSheet = 1856;
+constexpr StyleSheet kStyleSheets[] = {{1730, "tax-guides.css"},
+                                       {1938, "quorin.min.css"},
+                                       {kBootstrapSheet, "bootstrap.min.css"},
+                                       {1732, "print-tax-guides.css"}};
 
 bool BookOpens(const std::string& file)
 {
@@ -125,6 +128,9 @@ std::string CHelpBrowserWnd::GuidancePage(const std::string& body)
         for (const StyleSheet& sheet : kStyleSheets) {
             auto file = std::make_unique<Html::HtmlPageFile>();
             file->LoadFromResource(sheet.resource);
+            // Bootstrap's sheet is taken as Debian installs it.
+            if (sheet.resource == kBootstrapSheet && file->GetText().empty())
+                file->Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
             if (file->GetText().empty()) continue;
             file->PrepareTemplate();
             if (file->WriteToTempFile(sheet.name)) styleSheets_.push_back(std::move(file));

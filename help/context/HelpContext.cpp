@@ -47,6 +47,7 @@ constexpr DialogTopic kDialogTopics[] = {
     {"CAddClientDlg", "Add Client"},
     {"CSendEFilesDlg", "Submit Efiles"},
     {"CClientListDlg", "Client List"},
+    {"CAttachments", "Attachments"},
 };
 
 struct FormTopic {

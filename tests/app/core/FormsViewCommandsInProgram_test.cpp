@@ -47,6 +47,7 @@
 #include "help/center/HelpCenter.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/DialogResponder.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/DialogScript.h"
@@ -549,6 +550,55 @@ TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
     EXPECT_FALSE(frame->GetExplorerBar()->isHidden());
     EXPECT_TRUE(strip->PrintButton()->isVisibleTo(strip));
     EXPECT_FALSE(strip->DeleteButton()->isVisibleTo(strip));
+}
+
+// Help in the Attachments dialog: F1 and the dialog's Help button open the
+// program help at the dialog's own topic, beside the dialog.
+TEST_F(FormsViewCommands, HelpInTheAttachmentsDialogOpensItsTopic)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    Pump();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("You must save your return before attaching a document to it.", platform::IDYES)
+        .ExpectFiles("", {(fs::path(ClientData()) / "Helped.qa6").string()});
+    std::vector<std::string> opened;
+    const auto record = [&](const char* how) {
+        CHelpDialog* center = HelpCenter::Dialog();
+        if (center == nullptr || center->History().Current() == nullptr) {
+            opened.push_back(std::string(how) + ": no help");
+            return;
+        }
+        opened.push_back(std::string(how) + ": " + *center->History().Current());
+        HelpCenter::Close();
+        Pump();
+    };
+    // The dialog runs modal as in the program, so that F1 finds it in front.
+    struct ShownModal {
+        platform::ui::DialogResponder* previous = platform::ui::SetDialogResponder(nullptr);
+        ~ShownModal() { platform::ui::SetDialogResponder(previous); }
+    } shown;
+    auto answer = TestSupport::AnswerModal<CAttachments>([&](CAttachments& dialog) {
+        QTest::keyClick(dialog.List(), Qt::Key_F1);
+        Pump();
+        record("F1");
+        QPushButton* help = dialog.Button(CAttachments::kHelpButton);
+        if (help != nullptr) {
+            EXPECT_EQ(help->text().toStdString(), "&Help");
+            QTest::mouseClick(help, Qt::LeftButton);
+            Pump();
+            record("Help");
+        } else {
+            ADD_FAILURE() << "the dialog has no Help button";
+        }
+        dialog.OnCancel();
+    });
+    QTest::mouseClick(BarButton(CFormBar::kAttachFile), Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(opened, (std::vector<std::string>{"F1: PROGRAM HELP/DIALOGS.HTM#ATTACHMENTS",
+                                                "Help: PROGRAM HELP/DIALOGS.HTM#ATTACHMENTS"}));
 }
 
 }  // namespace

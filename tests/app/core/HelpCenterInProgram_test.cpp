@@ -59,6 +59,15 @@ protected:
         item->trigger();
         Pump();
     }
+    // A key pressed where the main window's keyboard focus is.
+    void PressKey(Qt::Key key)
+    {
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : Frame(), key);
+        Pump();
+    }
     // The help center's browser shows a page holding `words`.
     static bool Shows(CHelpDialog& center, const std::string& words)
     {
@@ -138,11 +147,7 @@ TEST_F(HelpCenterInProgram, HelpSearchRunsTheHelpSearchAndOpensTheChosenPageWith
 // page opens its page; Back and Forward walk the pages shown.
 TEST_F(HelpCenterInProgram, F1OpensTheProgramHelpAndTheContentsAndBackWalkThePages)
 {
-    Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : Frame(), Qt::Key_F1);
-    Pump();
+    PressKey(Qt::Key_F1);
     CHelpDialog* center = HelpCenter::Dialog();
     ASSERT_NE(center, nullptr) << "F1 opened no help center";
     EXPECT_EQ(center->windowTitle().toStdString(), "Help Center - Program Help");
@@ -242,6 +247,82 @@ TEST_F(HelpCenterInProgram, TheIndexTypesAheadAndOpensTheTopic)
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return center->HelpWindow()->CurrentAnchor() == "WAGES"; }));
     ASSERT_NE(center->History().Current(), nullptr);
     EXPECT_EQ(*center->History().Current(), "FEDERAL INSTRUCTIONS/GLOSSARY.HTM#WAGES");
+}
+
+// F2 on the W-2 in the forms view: the W-2 instructions open and the page
+// scrolls to the wages anchor once the engine has the document.
+TEST_F(HelpCenterInProgram, F2OnTheW2ScrollsTheInstructionsToTheWagesAnchor)
+{
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(app->Views().IsFormsViewActive());
+    PressKey(Qt::Key_F2);
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr) << "F2 opened no help center";
+    EXPECT_EQ(center->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "W2.HTM");
+    // A window lower than the page, so that reaching the anchor scrolls.
+    center->resize(center->width(), 160);
+    Pump();
+    CTaxBrowser& browser = *center->HelpWindow()->Browser();
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return StrEqualNoCase(center->HelpWindow()->CurrentAnchor(), "wages-w2");
+    })) << "anchor \"" << center->HelpWindow()->CurrentAnchor() << "\"";
+    // The anchor's text stands at the top of the window.
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return BrowserTest::RunScript(browser, "Math.abs(document.getElementsByName('wages-w2')[0]"
+                                               ".getBoundingClientRect().top) < 2 && window.scrollY > 0")
+            .toBool();
+    })) << "scrollY " << BrowserTest::RunScript(browser, "window.scrollY").toString().toStdString();
+}
+
+// Help > Guidance: the guidance page shows in its frame with the topics
+// drop-down of the guidance book; choosing a topic opens its page.
+TEST_F(HelpCenterInProgram, GuidancePagesShowTheTopicsDropDownAndAChosenTopicOpens)
+{
+    Choose(ProgramCommand::GuidanceHelp);
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr);
+    ASSERT_EQ(center->HelpWindow()->Book(), "GUIDANCE");
+    CTaxBrowser& browser = *center->HelpWindow()->Browser();
+    const auto labels = [&] {
+        return BrowserTest::RunScript(browser, "Array.from(document.querySelectorAll('#ComboTopics select option'))"
+                                               ".map(function (o) { return o.text; }).join('|')")
+            .toString()
+            .toStdString();
+    };
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return !labels().empty(); })) << center->HelpWindow()->PageText();
+    EXPECT_EQ(labels(), "|Guidance Home|Personal Information|Dependents|Wages and W-2s|Interest Income|"
+                        "Itemized Deductions|California Return|New York Return");
+    // The frame's scripts and style sheets reached the page.
+    EXPECT_EQ(BrowserTest::RunScript(browser, "typeof onComboTopicsChange + ' ' + typeof highlightNavigationAnchor +"
+                                              " ' ' + typeof jQuery")
+                  .toString()
+                  .toStdString(),
+              "function function function");
+    EXPECT_EQ(BrowserTest::RunScript(browser, "getComputedStyle(document.querySelector('.guide-bar')).display")
+                  .toString()
+                  .toStdString(),
+              "flex")
+        << "the guidance style sheet is not applied";
+    EXPECT_TRUE(BrowserTest::RunScript(browser, "document.title.indexOf('Brightpath Guidance') === 0").toBool())
+        << "the guidance page's own head";
+
+    // The user picks a topic: its page opens in the help window.
+    BrowserTest::RunScript(browser, "var s = document.querySelector('#ComboTopics select');"
+                                    " s.selectedIndex = Array.from(s.options).findIndex(function (o)"
+                                    " { return o.text === 'Wages and W-2s'; });"
+                                    " s.dispatchEvent(new Event('change')); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return center->HelpWindow()->CurrentPage() == "W2.HTM";
+    })) << center->HelpWindow()->CurrentPage();
+    EXPECT_EQ(center->HelpWindow()->Book(), "GUIDANCE");
+    EXPECT_TRUE(Shows(*center, "Enter every W-2 exactly as printed"));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return labels().find("Wages and W-2s") != std::string::npos; }))
+        << "the chosen page has the drop-down too";
 }
 
 }  // namespace
