@@ -380,12 +380,13 @@ bool CTaxBrowser::ScrollToAnchor(const std::string& name)
     const auto& anchors = GetPageState().anchorNames;
     const bool found = std::any_of(anchors.begin(), anchors.end(),
                                    [&](const std::string& anchor) { return AsciiLower(anchor) == wanted; });
-    if (!found) return false;
+    // The page is asked either way: its mirror may still hold the page
+    // before, when the page just loaded has not yet reported its anchors.
     ExecScript("(function (n) { var a = document.getElementsByTagName('a');"
                " for (var i = 0; i < a.length; ++i) if (a[i].name && a[i].name.toLowerCase() === n)"
                " { a[i].scrollIntoView(); return; } })(" +
                HtmlBrowser::JsStringLiteral(wanted) + ".toLowerCase());");
-    return true;
+    return found;
 }
 
 void CTaxBrowser::HighlightNavigationAnchor(const std::string& name)

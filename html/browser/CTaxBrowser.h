@@ -119,7 +119,8 @@ public:
     QString Title() const;
     QUrl Url() const;
     // Scrolls to the first anchor whose name matches without regard to case;
-    // false when the page has none by that name.
+    // false when the page's last report lists none by that name (the page
+    // is asked anyway: a page just loaded may not have reported yet).
     bool ScrollToAnchor(const std::string& name);
     void HighlightNavigationAnchor(const std::string& name);
     bool HasHorizontalScroll() const;

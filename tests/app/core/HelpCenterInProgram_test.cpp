@@ -256,14 +256,17 @@ TEST_F(HelpCenterInProgram, F2OnTheW2ScrollsTheInstructionsToTheWagesAnchor)
     ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
     Pump();
     ASSERT_TRUE(app->Views().IsFormsViewActive());
+    // The help center first, lower than the page, so that reaching the
+    // anchor has to scroll whenever the page finishes loading.
+    PressKey(Qt::Key_F1);
+    ASSERT_NE(HelpCenter::Dialog(), nullptr) << "F1 opened no help center";
+    HelpCenter::Dialog()->resize(HelpCenter::Dialog()->width(), 160);
+    Pump();
     PressKey(Qt::Key_F2);
     CHelpDialog* center = HelpCenter::Dialog();
     ASSERT_NE(center, nullptr) << "F2 opened no help center";
     EXPECT_EQ(center->HelpWindow()->Book(), "FEDERAL INSTRUCTIONS");
     EXPECT_EQ(center->HelpWindow()->CurrentPage(), "W2.HTM");
-    // A window lower than the page, so that reaching the anchor scrolls.
-    center->resize(center->width(), 160);
-    Pump();
     CTaxBrowser& browser = *center->HelpWindow()->Browser();
     EXPECT_TRUE(BrowserTest::WaitFor([&] {
         Pump();
