@@ -43,6 +43,28 @@ TEST_F(ImportDocumentsTest, TwoSalesADividendAndABankAccountMakeFourCopies)
     EXPECT_EQ(20000, FormLocator(&host, "USF1040", 1, true).GetField("CapitalGain", 0)->GetAmount());
 }
 
+TEST_F(ImportDocumentsTest, AnImportAddsCopiesAndLeavesTypedOnesAlone)
+{
+    FormLocator typed(&host, "USD1099INT", forms->AddFormCopy(forms->GetFormId("USD1099INT"),
+                                                               CalcModule::AddCopyMode::New, nullptr)
+                                                   ->GetCopyNumber());
+    typed.SetText("PayerName", 0, "Typed Bank");
+    typed.SetText("Interest", 0, "40");
+
+    const std::string text = R"({"Tax1099IntDocuments": [{"PayerName": "Imported Bank", "InterestIncome": 10}]})";
+    Tax::ImportDocuments(&host, text);
+    Tax::ImportDocuments(&host, text);
+
+    // The same statement twice is two copies; the typed copy keeps its entries
+    // and carries no import mark.
+    EXPECT_EQ(3, Copies("USD1099INT"));
+    EXPECT_EQ("Typed Bank", typed.GetText("PayerName", 0));
+    EXPECT_EQ("40.00", typed.GetText("Interest", 0));
+    EXPECT_FALSE(typed.HasValue("OFXImport", 0));
+    EXPECT_EQ("Imported Bank", Last("USD1099INT").GetText("PayerName", 0));
+    EXPECT_EQ(6000, FormLocator(&host, "USF1040", 1, true).GetField("TaxInt", 0)->GetAmount());
+}
+
 TEST_F(ImportDocumentsTest, TextsThatWriteNothing)
 {
     struct Case {
