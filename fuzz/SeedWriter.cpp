@@ -734,6 +734,24 @@ void ReportLinkSeeds()
     Seed("report_links", "data-page-backslash", FromText("Federal Instructions\\my%20page.htm"));
 }
 
+// The hosted import page's documents: every list, and members of the wrong
+// type.
+void HostedDocumentSeeds()
+{
+    Seed("hosted_documents", "every-list", FromText(R"({"Tax1099BDocuments": [{"DescriptionOfProperty": "100 sh XYZ",
+"Proceeds": 1500, "CostOrOtherBasis": 1000.5, "WashSaleLossDisallowed": 3, "OrdinaryGain": "Y",
+"StateName": ["IA", "NE"], "StateTaxWithheld": ["20"]}],
+"Tax1099DivDocuments": [{"TotalOrdinaryDividends": 300, "PayerZip": 52402, "FATCAFilingRequirement": "Y"}],
+"Tax1099OidDocuments": [{"OriginalIssueDiscount": 40, "Description": "Zero 2030"}],
+"Tax1099IntDocuments": [{"InterestIncome": 250, "PayerRTN": "071000013"}],
+"Tax1099RDocuments": [{"GrossDistribution": 5000, "StateName": ["IA"], "LocalDistribution": ["25"]}],
+"DirectDepositInfo": [{"InstitutionName": "First Bank", "RoutingNumber": "071000013"}]})"));
+    Seed("hosted_documents", "wrong-types", FromText(R"({"Tax1099BDocuments": "x", "Tax1099DivDocuments": [7,
+{"TotalOrdinaryDividends": "lots", "StateName": {"a": 1}}], "Tax1099RDocuments": [{"GrossDistribution": 1e300,
+"StateName": [[1], {"b": 2}, true, null]}], "DirectDepositInfo": [{"InstitutionName": []}]})"));
+    Seed("hosted_documents", "cancel", FromText("Cancel"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -763,5 +781,6 @@ int main(int argc, char** argv)
     BenchmarkReaders();
     MasterFormsFlagsSeeds();
     ReportLinkSeeds();
+    HostedDocumentSeeds();
     return g_failures == 0 ? 0 : 1;
 }
