@@ -183,10 +183,7 @@ TEST_F(DetailsInProgram, TheDetailsPagesHelpButtonOpensTheDialogsProgramHelp)
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         CTaxBrowser& browser = *dialog.GetBrowser();
-        ASSERT_TRUE(BrowserTest::WaitFor([&] {
-            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
-                       .toString() == "1";
-        }));
+        ASSERT_TRUE(DetailsTest::WaitForPage(dialog));
         BrowserTest::RunScript(browser, "document.getElementById('btnHelp').click(); 1");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return HelpCenter::Dialog() != nullptr; }));
         book = HelpCenter::Dialog()->HelpWindow()->Book();
@@ -247,10 +244,7 @@ TEST_F(DetailsInProgram, MyImagesShowsTheAttachmentsAndARenameThereIsKept)
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL, [&](CDetailsBrowserDlg& dialog) {
         CTaxBrowser& browser = *dialog.GetBrowser();
-        ASSERT_TRUE(BrowserTest::WaitFor([&] {
-            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
-                       .toString() == "1";
-        }));
+        ASSERT_TRUE(DetailsTest::WaitForPage(dialog));
         auto text = [&](const char* script) { return BrowserTest::RunScript(browser, script).toString().toStdString(); };
         panel = text("document.getElementById('navArea').textContent");
         BrowserTest::RunScript(browser, "showImage('DOCATTACH_SCAN'); 1");
@@ -296,10 +290,7 @@ TEST_F(DetailsInProgram, ImportImagesSavesANewReturnFirstAndShowsTheReview)
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL, [&](CDetailsBrowserDlg& dialog) {
         CTaxBrowser& browser = *dialog.GetBrowser();
-        ASSERT_TRUE(BrowserTest::WaitFor([&] {
-            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
-                       .toString() == "1";
-        }));
+        ASSERT_TRUE(DetailsTest::WaitForPage(dialog));
         BrowserTest::RunScript(browser, "showImportImages(); 1");
         EXPECT_TRUE(BrowserTest::WaitFor([&] { return Attachments::OpenReturnManager().Count() == 2 && reviewed; }));
     });
