@@ -18,6 +18,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/filetypes/ReturnFileTypes.h"
 #include "app/core/StartupObjects.h"
+#include "attachments/docmanager/ViewerFolders.h"
 #include "document/passwords/CCheckPasswordDlg.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "document/taxdoc/ReturnFiles.h"
@@ -311,6 +312,11 @@ void AppStartupSteps::DeleteAttachmentTempFiles()
         // A file that could not go now is tried again at the next start.
         if (!fs::exists(fs::symlink_status(path, error))) app_.DeleteProfileValue("ATTACHMENTS", key);
     }
+    // The Document Manager's viewer folders of a program that ended without
+    // removing them.
+    std::string temp;
+    Misc::GetTempDirectory(temp);
+    Attachments::SweepViewerFolders(temp);
 }
 
 void AppStartupSteps::RemoveStaleTemporaries()

@@ -77,7 +77,8 @@ public:
     // The connection and the system in the new return's usage counters.
     void RecordStartupStats();
     // Removes the attachment temporary files listed under ATTACHMENTS
-    // DELETEFILES_0 to DELETEFILES_49; a value goes once its file is gone.
+    // DELETEFILES_0 to DELETEFILES_49 (a value goes once its file is gone)
+    // and the Document Manager's viewer folders programs left behind.
     void DeleteAttachmentTempFiles();
     // Temporaries of saves killed in an earlier run, in the program's folders.
     void RemoveStaleTemporaries();

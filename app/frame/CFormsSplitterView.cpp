@@ -120,7 +120,9 @@ void CFormsSplitterView::OnUpdate(platform::ui::View* sender, std::intptr_t hint
         request_ = FormRequest{};
         ShowMainForm();
     }
-    tree_->Reload();
+    // Hint 0 is a new return; the others (a save among them) leave the
+    // explorer as the user had it.
+    tree_->Reload(hint != 0);
 }
 
 void CFormsSplitterView::ShowMainForm()

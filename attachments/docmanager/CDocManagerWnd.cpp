@@ -1,6 +1,5 @@
 #include "attachments/docmanager/CDocManagerWnd.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include <thread>
 
 #include "attachments/docmanager/ClientReturns.h"
+#include "attachments/docmanager/ViewerFolders.h"
 #include "attachments/manager/DocumentManager.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
@@ -105,27 +105,6 @@ void RemoveFile(const std::string& path)
         std::filesystem::remove(path, error);
 }
 
-constexpr const char* kRootPrefix = "qr-docmgr-";
-
-// Removes the viewer folders of programs that ended without removing their
-// own ("qr-docmgr-<process>-..."); a running program's are left alone.
-void SweepLeftFolders(const std::string& temp)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(temp, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kRootPrefix, 0) != 0 || !entry.is_directory(error) || entry.is_symlink(error))
-            continue;
-        const long pid = std::strtol(name.c_str() + std::strlen(kRootPrefix), nullptr, 10);
-        if (pid <= 0 || pid == static_cast<long>(::getpid()))
-            continue;
-        const bool running = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-        if (running)
-            continue;
-        std::filesystem::remove_all(entry.path(), error);
-    }
-}
-
 }  // namespace
 
 CDocManagerWnd::CDocManagerWnd(QWidget* parent, std::shared_ptr<Attachments::IClientReturns> practice)
@@ -158,14 +137,11 @@ CDocManagerWnd::CDocManagerWnd(QWidget* parent, std::shared_ptr<Attachments::ICl
 
     // The viewer's copies of this window's clients, one private folder each,
     // all inside one private folder that goes with the window.
+    // (Those of a program that ended without removing its own go at the
+    // next start.)
     std::string temp;
     Misc::GetTempDirectory(temp);
-    SweepLeftFolders(temp);
-    std::string pattern = temp + kRootPrefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (::mkdtemp(pattern.data()))
-        rootFolder_ = pattern + "/";
-    else
-        Tax::Log(2, ("CDocManagerWnd::CDocManagerWnd - no folder for the viewer's copies in " + temp).c_str());
+    rootFolder_ = Attachments::MakeViewerFolder(temp);
 
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { OnClickTree(item); });
     connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { OnExpanding(item); });

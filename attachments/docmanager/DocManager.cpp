@@ -1,37 +1,10 @@
 #include "attachments/docmanager/DocManager.h"
 
-#include <QPointer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "attachments/docmanager/CDocManagerWnd.h"
 
 namespace Attachments {
-
-namespace {
-
-// The window that holds the manager when no client manager does.
-class DocManagerFrame : public QWidget {
-public:
-    explicit DocManagerFrame(QWidget* parent) : QWidget(parent, Qt::Window)
-    {
-        setObjectName(QStringLiteral("DocumentManagerFrame"));
-        setWindowTitle(QStringLiteral("Document Manager"));
-        setAttribute(Qt::WA_DeleteOnClose);
-        resize(900, 600);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        manager = new CDocManagerWnd(this);
-        layout->addWidget(MakeDocManagerToolbar(*manager, this));
-        layout->addWidget(manager, 1);
-    }
-
-    CDocManagerWnd* manager;
-};
-
-QPointer<DocManagerFrame> shownFrame;
-
-}  // namespace
 
 QToolBar* MakeDocManagerToolbar(CDocManagerWnd& manager, QWidget* parent)
 {
@@ -56,16 +29,6 @@ QToolBar* MakeDocManagerToolbar(CDocManagerWnd& manager, QWidget* parent)
     QObject::connect(target, &CDocManagerWnd::stateChanged, bar, update);
     update();
     return bar;
-}
-
-CDocManagerWnd* ShowDocumentManager(QWidget* parent)
-{
-    if (!shownFrame)
-        shownFrame = new DocManagerFrame(parent);
-    shownFrame->show();
-    shownFrame->raise();
-    shownFrame->activateWindow();
-    return shownFrame->manager;
 }
 
 }  // namespace Attachments

@@ -91,7 +91,7 @@ int ShowImportReview(DocumentManager& manager, const std::vector<std::string>& k
     return dialog.DoModal();
 }
 
-bool ImportIntoOpenReturn()
+bool ImportIntoOpenReturn(const ImportedFile& imported)
 {
     // The files go into the return file itself, which must exist first.
     DocumentManager& manager = OpenReturnManager();
@@ -106,6 +106,9 @@ bool ImportIntoOpenReturn()
     std::vector<std::string> added;
     if (!manager.AddFromDialog(&added))
         return false;
+    if (imported)
+        for (const std::string& key : added)
+            imported(manager, key);
     // The review's Save and Close saves what it changed with the imports.
     if (ShowImportReview(manager, added) == CImageImportBrowserDlg::kPosted)
         manager.SaveAll();

@@ -2,6 +2,7 @@
 // the review of newly imported files, and the main view's document pane.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,12 @@ int ShowImportReview(DocumentManager& manager, const std::vector<std::string>& k
 
 // The pages' import into the open return: a return without its file is
 // saved first (refused with a message while it still has none), then the
-// files the user picks are imported and saved, their review shown (and what
-// it changed saved too), and the views list the attachments again. True
-// when a file was imported.
-bool ImportIntoOpenReturn();
+// files the user picks are imported and saved, `imported` (when given) told
+// each new key before the review shows (so a link the caller adds is
+// reviewed and saved with it), the review shown (and what it changed saved
+// too), and the views list the attachments again. True when a file was
+// imported.
+using ImportedFile = std::function<void(DocumentManager& manager, const std::string& key)>;
+bool ImportIntoOpenReturn(const ImportedFile& imported = {});
 
 }  // namespace Attachments

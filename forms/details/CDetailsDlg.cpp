@@ -7,6 +7,7 @@
 #include "attachments/pages/PageFragments.h"
 #include "attachments/pages/PageProtocol.h"
 #include "attachments/pages/PageResourceIds.h"
+#include "attachments/review/ImageImport.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/ResourceReferences.h"
 #include "modules/host/CTaxModule.h"
@@ -258,13 +259,14 @@ std::string CDetailsBrowser::AttachmentCall(const std::string& function, const s
     if (function == "assocCount")
         return std::to_string(Forms::FieldAttachmentCount(manager, field));
     if (function == "DoImport") {
-        std::vector<std::string> keys;
+        // With a key, an attachment already kept is linked; without, the
+        // import is the help pane's, each new file linked to the field.
         if (!argument.empty())
-            keys.push_back(argument);
-        else if (!manager.AddFromDialog(&keys))
-            return {};
-        for (const std::string& key : keys)
-            Forms::LinkAttachmentToField(host_, manager, key, field);
+            Forms::LinkAttachmentToField(host_, manager, argument, field);
+        else
+            Attachments::ImportIntoOpenReturn([&](Attachments::DocumentManager& into, const std::string& key) {
+                Forms::LinkAttachmentToField(host_, into, key, field);
+            });
         return {};
     }
     if (function == "ShowImage") {

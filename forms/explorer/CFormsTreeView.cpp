@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <algorithm>
+#include <set>
 
 #include "attachments/manager/AttachmentHost.h"
 #include "attachments/manager/DocumentManager.h"
@@ -111,13 +112,13 @@ void CFormsTreeView::SetModuleHost(CTaxModuleManager* host)
     host_ = host;
 }
 
-void CFormsTreeView::Reload()
+void CFormsTreeView::Reload(bool sameReturn)
 {
     if (host_ == nullptr)
         return;
     bar_->FillFilters(*host_);
     bar_->ApplyFilter(false);
-    BuildTree(true);
+    BuildTree(true, sameReturn);
 }
 
 void CFormsTreeView::resizeEvent(QResizeEvent* event)
@@ -171,8 +172,36 @@ void CFormsTreeView::SetImage(QTreeWidgetItem* item, int image, int selectedImag
     item->setIcon(0, found->second);
 }
 
-void CFormsTreeView::BuildTree(bool expand)
+std::string CFormsTreeView::IdentityOf(const QTreeWidgetItem* item) const
 {
+    std::string identity = item->parent() != nullptr ? IdentityOf(item->parent()) + "\n" : std::string();
+    const EntryKind kind = KindOf(item);
+    identity += std::to_string(static_cast<int>(kind)) + ":";
+    if (const FormRec* record = RecordOf(item); record != nullptr && kind != EntryKind::Module &&
+                                                kind != EntryKind::Folder)
+        return identity + std::to_string(record->moduleIndex) + "/" + std::to_string(record->formId) + "/" +
+               std::to_string(record->copyNumber);
+    if (kind == EntryKind::Attachment)
+        return identity + AttachmentKeyOf(item);
+    return identity + item->text(0).toStdString();
+}
+
+void CFormsTreeView::BuildTree(bool expand, bool sameReturn)
+{
+    // What the user made of the tree, by names that outlive its items.
+    std::set<std::string> opened;
+    std::set<std::string> marked;
+    std::string caret;
+    if (sameReturn) {
+        for (QTreeWidgetItem* item = tree_->topLevelItem(0); item != nullptr; item = tree_->GetNextInOrder(item)) {
+            if (item->isExpanded())
+                opened.insert(IdentityOf(item));
+            if (CFormsTreeCtrl::IsMarked(item))
+                marked.insert(IdentityOf(item));
+        }
+        if (tree_->GetCaret() != nullptr)
+            caret = IdentityOf(tree_->GetCaret());
+    }
     tree_->ForgetAnchor();
     tree_->setUpdatesEnabled(false);
     {
@@ -187,9 +216,25 @@ void CFormsTreeView::BuildTree(bool expand)
         QTreeWidgetItem* parent = entry.parent >= 0 ? items[static_cast<std::size_t>(entry.parent)] : nullptr;
         items[i] = MakeItem(entry, parent);
     }
+    QTreeWidgetItem* keptCaret = nullptr;
+    if (sameReturn) {
+        for (QTreeWidgetItem* item : items) {
+            const std::string identity = IdentityOf(item);
+            if (opened.count(identity) != 0)
+                item->setExpanded(true);
+            if (marked.count(identity) != 0)
+                tree_->SetItemMark(item, true);
+            if (identity == caret)
+                keptCaret = item;
+        }
+    }
     tree_->setUpdatesEnabled(true);
-    if (expand)
+    if (keptCaret != nullptr) {
+        tree_->SetCaret(keptCaret);
+        tree_->scrollToItem(keptCaret);
+    } else if (expand) {
         ExpandToCurrentForm();
+    }
     UpdateCommandState();
 }
 

@@ -53,9 +53,12 @@ public:
     void SetExplorerHost(Explorer::IExplorerHost* host) { explorerHost_ = host; }
 
     // Refills the filters from the modules and rebuilds (initial update, a
-    // new return, states added or removed).
-    void Reload();
-    void BuildTree(bool expand);
+    // new return, states added or removed, a save). A rebuild of the same
+    // return keeps the entries the user opened, the marks and the caret
+    // where they still exist; another return's tree (and one whose caret
+    // went) shows the shown form when `expand` asks.
+    void Reload(bool sameReturn = false);
+    void BuildTree(bool expand, bool sameReturn = true);
     // Makes the form's entry exist (at its place in print order) and refills
     // its copies.
     void SelectForm(const FormRec& record);
@@ -115,6 +118,9 @@ private:
     void AttachmentsChangedHere();
     // Which copies of the form the tree lists against what the module holds.
     bool CopiesChanged(QTreeWidgetItem* formItem) const;
+    // An entry's name that outlives its item: its parent's, then its form
+    // copy's module, form and copy, its attachment key, or its kind and text.
+    std::string IdentityOf(const QTreeWidgetItem* item) const;
 
     CExpBar* bar_;
     CFormsTreeCtrl* tree_;

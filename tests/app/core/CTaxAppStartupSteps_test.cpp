@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "document/passwords/CChkProgPswdDlg.h"
 #include "document/passwords/MemoryPracticeSecurity.h"
 #include "document/taxdoc/InterfaceStats.h"
+#include "foundation/misc/Misc.h"
 #include "modules/features/FeatureSwitchTables.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CmdUI.h"
@@ -704,6 +706,66 @@ TEST(CTaxAppAttachmentFiles, AFileThatCannotGoStaysListedForTheNextStart)
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(app.GetProfileString("ATTACHMENTS", "DELETEFILES_3", ""), file.string());
+    platform::SetSettingsRoot({});
+}
+
+// The Document Manager's viewer folders left by a program that ended go at
+// the next start; nothing else in the temporary folder does, not even a
+// link named like one or the folder of a program still running.
+TEST(CTaxAppAttachmentFiles, ViewerFoldersOfEndedProgramsGoAtStartUp)
+{
+    platform::SetSettingsRoot(TestSupport::MakeTempDir("attachsettings"));
+    const fs::path temp = TestSupport::MakeTempDir("viewertemp");
+    const fs::path outside = TestSupport::MakeTempDir("viewertarget");
+    std::ofstream(outside / "scan.png") << "scan";
+    // A process that has ended.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child);
+    const std::string running = std::to_string(::getpid());
+
+    CTaxApp app;
+    app.WriteProfileString("MASTERFORM", "PrepTempPath", temp.string());
+    std::string chosen;
+    Misc::GetTempDirectory(chosen);
+    ASSERT_EQ(fs::path(chosen), temp / "");
+    struct Case {
+        std::string name;
+        bool folder;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"qr-docmgr-" + ended + "-a1B2c3", true, true},
+        {"qr-docmgr-" + running + "-a1B2c3", true, false},
+        {"qr-docmgr-" + ended + "-a1B2c", true, false},
+        {"qr-docmgr-" + ended + "-a1B2c3d", true, false},
+        {"qr-docmgr-" + ended + "-a1.2c3", true, false},
+        {"qr-docmgr-" + ended, true, false},
+        {"qr-docmgr--a1B2c3", true, false},
+        {"qr-docmgr-0-a1B2c3", true, false},
+        {"qr-docmgr-x" + ended + "-a1B2c3", true, false},
+        {"scans-" + ended + "-a1B2c3", true, false},
+        {"qr-docmgr-" + ended + "-zzzzzz", false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.folder) {
+            fs::create_directories(temp / c.name / "c0");
+            std::ofstream(temp / c.name / "c0" / "scan.png") << "scan";
+        } else {
+            std::ofstream(temp / c.name) << "not a folder";
+        }
+    }
+    const fs::path link = temp / ("qr-docmgr-" + ended + "-linked");
+    fs::create_directory_symlink(outside, link);
+
+    AppStartupSteps(app).DeleteAttachmentTempFiles();
+
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(temp / c.name)), !c.goes) << c.name;
+    EXPECT_TRUE(fs::is_symlink(link)) << "a link is never a viewer folder";
+    EXPECT_TRUE(fs::exists(outside / "scan.png")) << "nothing behind a link is touched";
     platform::SetSettingsRoot({});
 }
 

@@ -31,15 +31,23 @@ inline std::string Quoted(const std::string& text)
     return out + "'";
 }
 
+// Waits until the dialog's page has loaded and set itself up; false when it
+// never did.
+inline bool WaitForPage(CDetailsBrowserDlg& dialog)
+{
+    CTaxBrowser& browser = *dialog.GetBrowser();
+    return BrowserTest::WaitFor([&] {
+        return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
+                   .toString() == "1";
+    });
+}
+
 // Waits for the page, types the rows and the note; answers the page's
 // running total.
 inline std::string TypeRows(CDetailsBrowserDlg& dialog, const std::vector<Row>& rows, const std::string& note)
 {
     CTaxBrowser& browser = *dialog.GetBrowser();
-    EXPECT_TRUE(BrowserTest::WaitFor([&] {
-        return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
-                   .toString() == "1";
-    }));
+    EXPECT_TRUE(WaitForPage(dialog));
     std::string script =
         "var set = function(n, v) { var e = document.getElementsByName(n)[0]; e.value = v;"
         "  e.dispatchEvent(new Event('input', {bubbles: true})); };";

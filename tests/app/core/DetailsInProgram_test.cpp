@@ -15,6 +15,7 @@
 
 #include "attachments/manager/AttachmentHost.h"
 #include "attachments/manager/DocumentManager.h"
+#include "attachments/review/ImageImport.h"
 #include "attachments/ui/CAttachments.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/details/FieldDetails.h"
@@ -182,10 +183,7 @@ TEST_F(DetailsInProgram, TheDetailsPagesHelpButtonOpensTheDialogsProgramHelp)
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         CTaxBrowser& browser = *dialog.GetBrowser();
-        ASSERT_TRUE(BrowserTest::WaitFor([&] {
-            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
-                       .toString() == "1";
-        }));
+        ASSERT_TRUE(DetailsTest::WaitForPage(dialog));
         BrowserTest::RunScript(browser, "document.getElementById('btnHelp').click(); 1");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return HelpCenter::Dialog() != nullptr; }));
         book = HelpCenter::Dialog()->HelpWindow()->Book();
@@ -246,10 +244,7 @@ TEST_F(DetailsInProgram, MyImagesShowsTheAttachmentsAndARenameThereIsKept)
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL, [&](CDetailsBrowserDlg& dialog) {
         CTaxBrowser& browser = *dialog.GetBrowser();
-        ASSERT_TRUE(BrowserTest::WaitFor([&] {
-            return BrowserTest::RunScript(browser, "document.body && document.body.getAttribute('data-ready')")
-                       .toString() == "1";
-        }));
+        ASSERT_TRUE(DetailsTest::WaitForPage(dialog));
         auto text = [&](const char* script) { return BrowserTest::RunScript(browser, script).toString().toStdString(); };
         panel = text("document.getElementById('navArea').textContent");
         BrowserTest::RunScript(browser, "showImage('DOCATTACH_SCAN'); 1");
@@ -273,6 +268,52 @@ TEST_F(DetailsInProgram, MyImagesShowsTheAttachmentsAndARenameThereIsKept)
     ASSERT_NE(app->OpenDocumentFile(saved.string()), nullptr);
     Pump();
     EXPECT_EQ(Attachments::OpenReturnManager().GetTitle("DOCATTACH_SCAN"), "Scan of W-2");
+}
+
+// Import Images in the details of a Form 1040 amount takes the help pane's
+// road: a return never saved is saved as a file first, the picked files are
+// linked to the amount and shown in the Image Import review, and the links
+// are in the file.
+TEST_F(DetailsInProgram, ImportImagesSavesANewReturnFirstAndShowsTheReview)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    app->GetMainWnd()->resize(1600, 1000);
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+    ASSERT_FALSE(Attachments::OpenReturnManager().HasReturnFile());
+    const fs::path saved = fs::path(ClientData()) / "Imported.qa6";
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("", {saved.string()});
+    prompts.ExpectFiles("Add Attachment", FormsProgramTest::WriteScans());
+    prompts.Expect("Are you sure you want to close this window?", platform::IDOK);
+    bool reviewed = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDCANCEL, [&](CDetailsBrowserDlg& dialog) {
+        CTaxBrowser& browser = *dialog.GetBrowser();
+        ASSERT_TRUE(DetailsTest::WaitForPage(dialog));
+        BrowserTest::RunScript(browser, "showImportImages(); 1");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return Attachments::OpenReturnManager().Count() == 2 && reviewed; }));
+    });
+    dialogs.ExpectType<CImageImportBrowserDlg>(CImageImportBrowserDlg::kPosted,
+                                               [&](CImageImportBrowserDlg&) { reviewed = true; });
+    Entry()->PassCommand(CMaskedEdit::kAddLineItemDetails);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(reviewed) << "the imports were shown in the review";
+    EXPECT_EQ(Doc()->GetPathName(), saved.string());
+
+    app->OnFileNew();
+    Pump();
+    ASSERT_NE(app->OpenDocumentFile(saved.string()), nullptr);
+    Pump();
+    Attachments::DocumentManager& manager = Attachments::OpenReturnManager();
+    ASSERT_EQ(manager.Count(), 2u);
+    for (const char* key : {"DOCATTACH_SCAN", "DOCATTACH_W2"}) {
+        const Attachments::ImageAttachment* attachment = manager.FindAttachment(key);
+        ASSERT_NE(attachment, nullptr) << key;
+        ASSERT_EQ(attachment->Associations().size(), 1u) << key;
+        EXPECT_EQ(attachment->Associations()[0].fieldName, "Wages") << key;
+    }
 }
 
 }  // namespace

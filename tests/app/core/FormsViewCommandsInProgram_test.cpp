@@ -599,6 +599,94 @@ TEST_F(FormsViewCommands, HelpInTheAttachmentsDialogOpensItsTopic)
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(opened, (std::vector<std::string>{"F1: PROGRAM HELP/DIALOGS.HTM#ATTACHMENTS",
                                                 "Help: PROGRAM HELP/DIALOGS.HTM#ATTACHMENTS"}));
+// Saving the return leaves the explorer as the user had it: a folder and the
+// Attachments entry opened by the user stay open and the chosen attachment
+// stays the caret, through Save and Save As.
+TEST_F(FormsViewCommands, SavingKeepsTheExplorersOpenedEntriesAndCaret)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    app->GetMainWnd()->resize(1600, 1000);
+    app->GetMainWnd()->show();
+    Pump();
+    CFormsTreeView& explorer = *FormsView()->GetTreeView();
+    CFormsTreeCtrl& tree = *explorer.GetTreeCtrl();
+    // A folder of the return the shown form is not in, by its text.
+    QTreeWidgetItem* federal = tree.topLevelItem(0);
+    ASSERT_NE(federal, nullptr);
+    std::string folderText;
+    for (int i = 0; i < federal->childCount() && folderText.empty(); ++i)
+        if (!federal->child(i)->isExpanded() && federal->child(i)->childCount() > 0)
+            folderText = federal->child(i)->text(0).toStdString();
+    ASSERT_FALSE(folderText.empty());
+    const auto folder = [&] {
+        for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i)
+            if (tree.topLevelItem(0)->child(i)->text(0).toStdString() == folderText)
+                return tree.topLevelItem(0)->child(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    const auto scan = [&]() -> QTreeWidgetItem* {
+        QTreeWidgetItem* root = explorer.AttachmentsRoot();
+        for (int i = 0; root != nullptr && i < root->childCount(); ++i)
+            if (CFormsTreeView::AttachmentKeyOf(root->child(i)) == "DOCATTACH_SCAN")
+                return root->child(i);
+        return nullptr;
+    };
+    const auto openByClick = [&](QTreeWidgetItem* item) {
+        tree.scrollToItem(item);
+        const QRect row = tree.visualItemRect(item);
+        // The branch arrow left of the entry's text.
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree.indentation() / 2, row.center().y()));
+        Pump();
+    };
+    const auto savedAs = [&](const char* name) {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {(fs::path(ClientData()) / name).string()});
+        app->GetMainWnd()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+    };
+    const auto userChoices = [&] {
+        ASSERT_NE(folder(), nullptr);
+        if (!folder()->isExpanded())
+            openByClick(folder());
+        ASSERT_NE(explorer.AttachmentsRoot(), nullptr);
+        if (!explorer.AttachmentsRoot()->isExpanded())
+            openByClick(explorer.AttachmentsRoot());
+        ASSERT_TRUE(folder()->isExpanded());
+        ASSERT_TRUE(explorer.AttachmentsRoot()->isExpanded());
+        ASSERT_NE(scan(), nullptr);
+        tree.scrollToItem(scan());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(scan()).center());
+        Pump();
+        ASSERT_EQ(tree.GetCaret(), scan());
+    };
+    const auto kept = [&](const char* when) {
+        ASSERT_NE(folder(), nullptr) << when;
+        EXPECT_TRUE(folder()->isExpanded()) << when << ": " << folderText;
+        ASSERT_NE(explorer.AttachmentsRoot(), nullptr) << when;
+        EXPECT_TRUE(explorer.AttachmentsRoot()->isExpanded()) << when;
+        ASSERT_NE(scan(), nullptr) << when;
+        EXPECT_EQ(tree.GetCaret(), scan()) << when;
+        EXPECT_TRUE(CFormsTreeCtrl::IsMarked(scan())) << when;
+    };
+
+    savedAs("Explored.qa6");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Add Attachment", FormsProgramTest::WriteScans());
+        ASSERT_TRUE(Attachments::OpenReturnManager().AddFromDialog(nullptr));
+        explorer.RefreshAttachments();
+    }
+
+    userChoices();
+    Doc()->SetModifiedFlag(true);
+    app->GetMainWnd()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    Pump();
+    EXPECT_FALSE(Doc()->IsModified());
+    kept("after Save");
+
+    userChoices();
+    savedAs("Explored again.qa6");
+    kept("after Save As");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -287,20 +288,17 @@ TEST_F(DocManagerWindow, TheOpenLinkOpensTheShownCopyOnTheDesktop)
     EXPECT_EQ(0, window->WindowProc(WindowMessage::BeforeNavigate, reinterpret_cast<platform::ui::WPARAM>(&other), 0));
 }
 
-// The window's copies go with it; those a program left when it ended are
-// swept by the next window, a running program's are not.
+// The window's copies go with it, in a private folder of its own; another
+// program's folder is never touched (those a program left when it ended go
+// at the next start).
 TEST_F(DocManagerWindow, ViewerFoldersGoWithTheirWindow)
 {
     std::string temp;
     Misc::GetTempDirectory(temp);
-    const fs::path left = fs::path(temp) / "qr-docmgr-999999999-abc123";
     const fs::path running = fs::path(temp) / ("qr-docmgr-" + std::to_string(::getppid()) + "-abc123");
-    fs::create_directories(left / "c0");
-    WriteAll(left / "c0" / "scan.png", "old");
     fs::create_directories(running);
 
     ASSERT_NO_FATAL_FAILURE(Open());
-    EXPECT_FALSE(fs::exists(left));
     EXPECT_TRUE(fs::exists(running));
     Click(Child("Adams", "Scan of W-2"));
     const fs::path own = fs::path(window->CurrentTempPath()).parent_path().parent_path();
@@ -381,11 +379,15 @@ TEST_F(DocManagerWindow, ZoomFlipsAPictureBetweenItsSizeAndThePaneWidth)
     const fs::path widePath = folder / "sources" / "wide.png";
     ASSERT_TRUE(wide.save(QString::fromStdString(widePath.string()), "PNG"));
     AddClient("Dalton", {widePath.string()});
-    const std::shared_ptr<Attachments::IClientReturns> previous = Attachments::SetClientReturns(sharedPractice);
-    CDocManagerWnd* shown = Attachments::ShowDocumentManager(nullptr);
-    ASSERT_NE(nullptr, shown);
-    EXPECT_EQ(shown, Attachments::ShowDocumentManager(nullptr)) << "one window, raised again";
-    QWidget* frame = shown->window();
+    // The manager under its toolbar, as the client manager's Documents tab
+    // holds them.
+    const auto frame = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(frame.get());
+    auto* shown = new CDocManagerWnd(frame.get(), sharedPractice);
+    layout->addWidget(Attachments::MakeDocManagerToolbar(*shown, frame.get()));
+    layout->addWidget(shown, 1);
+    frame->resize(900, 600);
+    frame->show();
     auto* bar = frame->findChild<QToolBar*>("DocumentManagerToolbar");
     ASSERT_NE(nullptr, bar);
     QAction* zoomIn = bar->findChild<QAction*>("Zoom In");
@@ -415,8 +417,6 @@ TEST_F(DocManagerWindow, ZoomFlipsAPictureBetweenItsSizeAndThePaneWidth)
     shown->ZoomOut();
     EXPECT_FALSE(shown->Fitted());
 
-    delete frame;
-    Attachments::SetClientReturns(previous);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "attachments/review/ImageImport.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/details/FieldDetails.h"
 #include "html/browser/BrowserServices.h"
 #include "tests/attachments/ui/AttachmentsFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -51,11 +53,14 @@ protected:
     {
         return dialog().Browser()->CTB_DoAttachmentFunction(name, argument);
     }
-    // Imports through the page's Import Images, linked to the wages.
+    // Imports through the page's Import Images, linked to the wages; the
+    // import's review is saved as it came.
     void Import(std::vector<std::string> paths)
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Add Attachment", std::move(paths));
+        TestSupport::DialogScript review;
+        review.ExpectType<CImageImportBrowserDlg>(CImageImportBrowserDlg::kPosted);
         EXPECT_EQ("", Call("DoImport"));
     }
 
