@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/CompoundCondition.h"
@@ -170,6 +171,21 @@ TEST_F(EfilePredicates, AttachmentQuestionsReachTheInstalledAnswer)
     EXPECT_EQ(0u, asked[2].find("HAVEMEFOPTIONALATTACHMENTSALLMODULES("));
     EXPECT_EQ("HAVEMEFOPTIONALATTACHMENTS(", asked[3]);
     EXPECT_EQ(0u, asked[4].find("HAVEMEFORPHANEDATTACHMENTS("));
+}
+
+// The questions a rejection names load with their form and end on EFCorrect,
+// from where the return is submitted again.
+TEST_F(EfilePredicates, TheCorrectionQuestionsEndOnEFCorrect)
+{
+    ASSERT_EQ(AddCopy("USDW2"), 1);
+    for (const char* name : {"IV_USEF_W2Wages", "IV_USEF_TPInfo"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(manager.LoadQuestion(name, 1));
+        ShowCurrent();
+        EXPECT_EQ(AsciiUpper(name), CurrentName());
+        EXPECT_EQ("IV_USEF_EFCORRECT", AsciiUpper(Continue()));
+        EXPECT_EQ("IV_USSTEP7_SUBMIT", AsciiUpper(Continue()));
+    }
 }
 
 // The pre-filing predicates ask the e-file services about the return's
