@@ -5,12 +5,10 @@
 #include <string>
 
 #include "efile/status/EfileStatusReply.h"
-#include "interview/qrml/EfileStatusRequest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    (void)Quorin::EFileStatusRequest::ParseStatuses(reply);
     (void)Quorin::ParseStatusReply(reply);
     return 0;
 }

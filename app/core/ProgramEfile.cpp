@@ -23,7 +23,6 @@
 #include "efile/submit/TempEfile.h"
 #include "efile/transfer/EfileLog.h"
 #include "foundation/crypto/CipherKeys.h"
-#include "foundation/crypto/TextCipher.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
@@ -32,7 +31,7 @@
 #include "efile/misc/ProgramVersions.h"
 #include "efile/returnhelpers/ReturnHelpers.h"
 #include "efile/manager/QuorinTransactionManager.h"
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EfileStatusService.h"
 #include "html/browser/PageFileText.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/MarkupServices.h"
@@ -609,29 +608,16 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
 
 bool RefreshStatuses(CTaxModuleManager& host)
 {
-    CTaxModule* federal = host.GetFederalModule();
-    const Tax::QuorinProductInfo* product = host.GetProductInfo();
     Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&host);
-    if (federal == nullptr || product == nullptr || record == nullptr)
+    // Without a number there is nobody to ask about.
+    if (record == nullptr || !Quorin::StatusItemOf(&host))
         return false;
-    // Without a number there is nobody to ask about; the number travels
-    // enciphered in the body only.
-    const std::string digits =
-        Digits(federal->GetNamedTextString(product->isBusinessReturn() ? "EIN" : "TaxpayerSSN"));
-    Tax::xstring cipher;
-    if (digits.empty() || !Tax::EncryptDigitsKeyA(Tax::xstring(digits.c_str()), cipher) || cipher.IsEmpty())
-        return false;
-    Quorin::StatusRequestItem item;
-    item.tin = cipher.c_str();
-    item.efin = federal->GetNamedTextString("EFIN").c_str();
-    item.productType = product->getReturnType();
-    const std::optional<std::string> reply =
-        Quorin::MarkupServices().AskEfileStatus(Quorin::BuildStatusRequestXml({item}), kStatusTimeoutMs);
+    const std::optional<Quorin::EfileStatusReply> reply = Quorin::AskReturnStatus(&host, kStatusTimeoutMs);
     if (!reply) {
         Efile::AddEFLogEntry("ERROR: The e-file status service did not answer.");
         return false;
     }
-    if (Misc::ApplyStatusReply(&host, *record, Quorin::ParseStatusReply(*reply)) == 0)
+    if (Misc::ApplyStatusReply(&host, *record, *reply) == 0)
         return false;
     record->Save();
     return true;

@@ -11,6 +11,7 @@
 #include "efile/fraud/FraudRecord.h"
 #include "efile/manager/SubmissionEnvironment.h"
 #include "efile/submit/Submission.h"
+#include "efile/validation/TaxpayerQuery.h"
 
 class CTaxApp;
 class CTaxModuleManager;
@@ -100,7 +101,7 @@ void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const
 // module's status and rejection errors in the record and the return (the
 // status page shows them). False when the service gave nothing usable; the
 // return keeps what it had.
-inline constexpr std::uint32_t kStatusTimeoutMs = 60000;
+inline constexpr std::uint32_t kStatusTimeoutMs = Efile::kQueryTimeoutMs;
 bool RefreshStatuses(CTaxModuleManager& host);
 
 // The time the return was started (the e-file worksheet's

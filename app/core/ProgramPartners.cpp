@@ -53,10 +53,6 @@ public:
     std::string WebLinkAddress(const std::string& name) override { return inner_->WebLinkAddress(name); }
     bool IsTestMode() override { return inner_->IsTestMode(); }
     bool TestEfileConnection(std::uint32_t timeoutMs) override { return inner_->TestEfileConnection(timeoutMs); }
-    std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) override
-    {
-        return inner_->AskEfileStatus(requestXml, timeoutMs);
-    }
     int AskPriorCardAccount(const std::string& /*requestJson*/, std::uint32_t /*timeoutMs*/) override
     {
         return Quorin::DebitCardClient(&theModuleManager).AskExistingAccount();

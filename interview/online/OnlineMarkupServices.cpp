@@ -66,17 +66,6 @@ bool OnlineMarkupServices::TestEfileConnection(std::uint32_t timeoutMs)
     return Misc::TestSecureConnection(timeoutMs);
 }
 
-std::optional<std::string> OnlineMarkupServices::AskEfileStatus(const std::string& requestXml,
-                                                                 std::uint32_t timeoutMs)
-{
-    const ServerBuilder server(Service::ServerEFSimpleStatus);
-    Exchange exchange =
-        Post(server, server.getPath(), requestXml, "text/xml; charset=utf-8", timeoutMs);
-    if (!exchange.ok)
-        return std::nullopt;
-    return std::move(exchange.body);
-}
-
 int OnlineMarkupServices::AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs)
 {
     const ServerBuilder server(Service::ServerAmex);

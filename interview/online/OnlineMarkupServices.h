@@ -17,7 +17,6 @@ public:
     // page (service 38).
     bool TestEfileConnection(std::uint32_t timeoutMs) override;
     // A POST of the XML to the e-file simple-status page (service 34).
-    std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) override;
     // A POST of the JSON to the card service's existing-account page
     // ("s_efbilling_api/Amex/ExistingAccount", "Amex/ExistingAccount" in test
     // mode) on the host of service 41; a 503 is logged.

@@ -26,9 +26,6 @@ public:
 
     // The e-file service's connection test: true only for a 200 answer.
     virtual bool TestEfileConnection(std::uint32_t timeoutMs) = 0;
-    // The e-file status service's reply to the XML request list; nothing
-    // when it was not answered with success.
-    virtual std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) = 0;
     // The prepaid-card service's status for the JSON question whether the
     // taxpayer holds an account; 0 when no answer was read.
     virtual int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) = 0;
@@ -44,7 +41,6 @@ public:
     std::string WebLinkAddress(const std::string& name) override;
     bool IsTestMode() override;
     bool TestEfileConnection(std::uint32_t timeoutMs) override;
-    std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) override;
     int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) override;
     std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override;
 };

@@ -8,7 +8,8 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
-#include "interview/qrml/EfileStatusRequest.h"
+#include "efile/status/EfileStatusService.h"
+#include "interview/qrml/PageBuild.h"
 #include "interview/qrml/ParseQuorinMacros.h"
 #include "interview/qrml/PrepaidCardEnrollment.h"
 #include "interview/qrml/QRMLPageContext.h"
@@ -474,25 +475,15 @@ bool ParseQuorinConditions::handleIfOfferBankProdTag()
 
 bool ParseQuorinConditions::handleIfCorrectionCenterTag()
 {
-    CTaxModule* federal = moduleManager != nullptr ? moduleManager->GetModuleAt(1) : nullptr;
-    const Tax::QuorinProductInfo* info = moduleManager != nullptr ? moduleManager->GetProductInfo() : nullptr;
-    if (federal == nullptr || info == nullptr)
-        return false;
-    const std::string number(federal->GetNamedTextString(info->isBusinessReturn() ? "EIN" : "TaxpayerSSN"));
-    std::string digits;
-    for (char c : number) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-    }
-    // Without a number there is nobody to ask about.
-    Tax::xstring cipher;
-    if (digits.empty() || !Tax::EncryptDigitsKeyA(Tax::xstring(digits.c_str()), cipher) || cipher.IsEmpty())
-        return false;
-    EfileStatusEntry entry;
-    entry.tin = static_cast<const char*>(cipher);
-    entry.efin = static_cast<const char*>(federal->GetNamedTextString("EFIN"));
-    entry.returnType = info->getReturnType();
-    return EFileStatusRequest({entry}, 0, statusTimeoutMs).HasStatuses();
+    // Offered only for rejection errors to correct; the service is asked
+    // once per page build, however often the page names the keyword.
+    const std::uint64_t build = PageBuild::Current();
+    if (build != 0 && build == statusAskedInBuild)
+        return correctionErrorsFound;
+    const std::optional<EfileStatusReply> reply = AskReturnStatus(moduleManager, statusTimeoutMs);
+    statusAskedInBuild = build;
+    correctionErrorsFound = reply && !reply->errors.empty();
+    return correctionErrorsFound;
 }
 
 bool ParseQuorinConditions::handleIfHavePriorAmexCardTag()

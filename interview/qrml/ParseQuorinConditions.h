@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "efile/validation/TaxpayerQuery.h"
 #include "interview/qrml/ConditionProcessor.h"
 
 class CTaxModuleManager;
@@ -118,11 +119,14 @@ protected:
 public:
     // How long the e-file status service may take before the keyword
     // answers false.
-    std::uint32_t statusTimeoutMs = 60000;
+    std::uint32_t statusTimeoutMs = Efile::kQueryTimeoutMs;
     // Likewise the prepaid-card partner service.
     std::uint32_t cardTimeoutMs = 120000;
 
 protected:
+    // The page build whose status answer is kept, and that answer.
+    std::uint64_t statusAskedInBuild = 0;
+    bool correctionErrorsFound = false;
 
     CTaxModuleManager* moduleManager;
     IInterviewState* interviewManager;

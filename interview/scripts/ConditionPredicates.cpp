@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "foundation/misc/MiscTextEmail.h"
+#include "efile/manager/QuorinTransactionManager.h"
+#include "efile/queries/PreFilingQueries.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/CompoundCondition.h"
@@ -106,6 +108,33 @@ int AnswerNo(Call&)
 int NothingToFile(Call&)
 {
     return 0;
+}
+
+// The e-file services' pre-filing answers over the return's submission
+// record. Without a record they answer as an unanswered question does: the
+// filing goes on.
+int PreFilingError(Call& call)
+{
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(call.host);
+    return record != nullptr && Quorin::CheckEfPreFilingError(*record, false) ? 1 : 0;
+}
+
+int CanFileStateOnly(Call& call)
+{
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(call.host);
+    return record == nullptr || !Quorin::CheckEfPreFilingError(*record, true) ? 1 : 0;
+}
+
+int AllModulesAccepted(Call& call)
+{
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(call.host);
+    return record == nullptr || Quorin::IsAllModulesAccepted(*record) ? 1 : 0;
+}
+
+int FullYearStateError(Call& call)
+{
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(call.host);
+    return record != nullptr && Quorin::HasMoreThanTwoFullYearStates(*record) ? 1 : 0;
 }
 
 // No K-1 or W-2 import data reaches this program.

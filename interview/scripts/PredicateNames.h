@@ -38,8 +38,8 @@
     X("TESTFORMAXEFRETURNS", ClearMaxEfileReturns)                   \
     X("CHECKSTATEQNA", AnswerNo)                                     \
     X("CHECKBANKSTATEQUALIFIES", AnswerNo)                           \
-    X("CHECKEFPREFILINGERROR", NothingToFile)                        \
-    X("CHECKALLMODULESACCEPTED", NothingToFile)                      \
+    X("CHECKEFPREFILINGERROR", PreFilingError)                       \
+    X("CHECKALLMODULESACCEPTED", AllModulesAccepted)                 \
     X("ISLYSSN", AnswerNo)                                           \
     X("ISLYFILEDSSN", AnswerNo)                                      \
     X("ISLYUSER", AnswerNo)                                          \
@@ -68,8 +68,8 @@
     X("ISQUICKENTRYALLOWED", AnswerYes)                              \
     X("PASSESEFALERTS", PassesEfileAlerts)                           \
     X("CLEARSSPIN", ClearSelfSelectPin)                              \
-    X("CHECKFYRSTATEERROR", NothingToFile)                           \
-    X("CANFILESTATEONLY", NothingToFile)                             \
+    X("CHECKFYRSTATEERROR", FullYearStateError)                      \
+    X("CANFILESTATEONLY", CanFileStateOnly)                          \
     X("ISRETURNSAVED", SaveReturn)                                   \
     X("ISDUPLICATESSN", AnswerNo)                                    \
     X("IFALLOWW2IMPORT", NothingImported)                            \

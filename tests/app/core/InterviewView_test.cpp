@@ -347,6 +347,7 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
     ASSERT_NE(newYork, std::string::npos) << html;
     EXPECT_NE(html.find("Received Return", federal), std::string::npos) << html;
     EXPECT_NE(html.find("Received Return", newYork), std::string::npos) << html;
+    EXPECT_EQ(html.find("Fix My Return"), std::string::npos) << "nothing to correct: " << html;
     EXPECT_EQ(FederalInt("EFiledFinal"), 1);
     EXPECT_EQ(FederalInt("EFileISAPIOK"), 1);
 
@@ -363,8 +364,10 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
     EXPECT_EQ(std::string(fed->GetNamedTextString("SubmitReturnFinalIPPortNum")), "6100");
     EXPECT_NE(std::string(fed->GetNamedTextString("EFSubmissionHistory")).find("FED;0;;"), std::string::npos);
     EXPECT_EQ(availability.RequestCount(), 1u);
-    // The status service was asked about the return, its number enciphered.
-    ASSERT_EQ(statusService.RequestCount(), 1u);
+    // The status service was asked about the return, its number enciphered:
+    // once for the statuses the return keeps, once by the status page
+    // whether there is a rejection to correct.
+    ASSERT_EQ(statusService.RequestCount(), 2u);
     EXPECT_NE(statusService.LastRequest().body.find("<ProductType>1</ProductType>"), std::string::npos);
     EXPECT_EQ(statusService.LastRequest().body.find("123456789"), std::string::npos);
     EXPECT_EQ(statusService.LastRequest().target.find("123456789"), std::string::npos);
@@ -447,6 +450,7 @@ TEST_F(FilingInTheProgram, TheStatusPageShowsTheRejectionsErrors)
     EXPECT_LT(rejected, newYork) << html;
     EXPECT_NE(html.find("Received Return", newYork), std::string::npos) << html;
     EXPECT_NE(html.find("IND-031-04: The prior-year AGI &amp; PIN do not match."), std::string::npos) << html;
+    EXPECT_NE(html.find("Fix My Return"), std::string::npos) << "a rejection to correct: " << html;
     EXPECT_EQ(FederalInt("FedEFStatus"), 9);
     EXPECT_EQ(FederalInt("EFiledFinal"), 1) << "the return went out";
 

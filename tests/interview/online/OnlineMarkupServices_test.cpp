@@ -48,10 +48,6 @@ struct Question {
 const Question kQuestions[] = {
     {"connection test", "/s_efbilling_api/DesktopTest", "application/json; charset=UTF-8",
      [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.TestEfileConnection(t); }},
-    {"e-file status", "/secure_ef/16ef_simple_status.asp", "text/xml; charset=utf-8",
-     [](Quorin::OnlineMarkupServices& s, std::uint32_t t) {
-         return s.AskEfileStatus("<RequestList/>", t).has_value();
-     }},
     {"prior card", "/Amex/ExistingAccount", "application/json; charset=UTF-8",
      [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.AskPriorCardAccount("{}", t) == 200; }},
     {"W-2 employer", "/quorinapi/W2Import/IsEinValid", "application/json; charset=UTF-8",
@@ -99,12 +95,6 @@ TEST_F(OnlineMarkupServicesTest, EachQuestionIsOnePostAndEndsOnItsTimeOut)
 
 TEST_F(OnlineMarkupServicesTest, BodiesAndRepliesPassAsGiven)
 {
-    server.SetFallback(FakeReply::Text("<SimpleStatus><Module>Accepted</Module></SimpleStatus>"));
-    EXPECT_EQ("<SimpleStatus><Module>Accepted</Module></SimpleStatus>",
-              services.AskEfileStatus("<RequestList><TIN>AB12</TIN></RequestList>", 60000).value_or("none"));
-    EXPECT_EQ("<RequestList><TIN>AB12</TIN></RequestList>", server.LastRequest().body);
-    EXPECT_EQ("", server.LastRequest().query);
-
     server.SetFallback(FakeReply::Status(503));
     EXPECT_EQ(503, services.AskPriorCardAccount(R"({"TaxpayerSSN":"AB12"})", 60000));
     EXPECT_EQ(R"({"TaxpayerSSN":"AB12"})", server.LastRequest().body);

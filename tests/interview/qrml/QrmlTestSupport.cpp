@@ -282,12 +282,6 @@ bool FakeMarkupServices::TestEfileConnection(std::uint32_t timeoutMs)
     return connectionAnswers;
 }
 
-std::optional<std::string> FakeMarkupServices::AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs)
-{
-    calls.push_back({"status", requestXml, timeoutMs});
-    return statusReply;
-}
-
 int FakeMarkupServices::AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs)
 {
     calls.push_back({"card", requestJson, timeoutMs});

@@ -83,7 +83,6 @@ public:
     std::string WebLinkAddress(const std::string& name) override;
     bool IsTestMode() override { return testMode; }
     bool TestEfileConnection(std::uint32_t timeoutMs) override;
-    std::optional<std::string> AskEfileStatus(const std::string& requestXml, std::uint32_t timeoutMs) override;
     int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) override;
     std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override;
 
@@ -92,7 +91,6 @@ public:
 
     bool testMode = false;
     bool connectionAnswers = false;
-    std::optional<std::string> statusReply;
     int cardStatus = 0;
     std::optional<std::string> w2Reply;
     std::vector<Call> calls;

@@ -8,7 +8,10 @@
 
 #include "interview/scripts/PredicateNames.h"
 #include "modules/host/CTaxModule.h"
+#include "online/http/ServerMode.h"
 #include "tests/interview/scripts/InterviewFixture.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/FakeServer.h"
 
 namespace {
 
@@ -223,6 +226,15 @@ TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
 {
     real.host.FindModule("NY")->SetActive(1);
     manager.m_curFormRec = CopyAt("USDW2", 1);
+    // The pre-filing predicates ask the e-file services: here a fake on this
+    // machine that knows nothing, so the filing goes on.
+    TestSupport::FakeAppServices app;
+    TestSupport::FakeServer services(TestSupport::FakeServer::Https);
+    TestSupport::TrustFakeServers trust;
+    services.SetFallback(TestSupport::FakeReply::Status(404));
+    for (const char* service : {"11", "33", "45"})
+        app.Set("SERVICEADDRESS", service, services.BaseUrl());
+    ServerMode::instance().readAgain();
     int saves = 0;
     manager.SetSaveReturnHandler([&saves] {
         ++saves;
@@ -250,6 +262,8 @@ TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
         {"INVALIDDETAILS(USDW2.WAGES,1)", 1},
         {"ISSTOPVIEW(USDW2)", 0},
         {"HASK1IMPORTFILE1041(X)", 0},
+        {"CANFILESTATEONLY()", 1},
+        {"CHECKALLMODULESACCEPTED()", 1},
         // Unknown names and names not upper-cased answer FALSE.
         {"NOSUCHPREDICATE()", 0},
         {"havemodule(us)", 0},
@@ -270,6 +284,7 @@ TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
     for (const auto& [text, answer] : answers)
         EXPECT_EQ(solve(text), answer) << text;
     EXPECT_EQ(saves, 2) << "ISRETURNSAVED saves the return each time";
+    ServerMode::instance().readAgain();
 }
 
 // The predicate answers what the program's Save did: a refused or failed

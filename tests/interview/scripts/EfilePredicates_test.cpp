@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/CompoundCondition.h"
@@ -15,7 +16,10 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
+#include "online/http/ServerMode.h"
 #include "tests/interview/scripts/InterviewFixture.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/FakeServer.h"
 
 namespace {
 
@@ -167,6 +171,78 @@ TEST_F(EfilePredicates, AttachmentQuestionsReachTheInstalledAnswer)
     EXPECT_EQ(0u, asked[2].find("HAVEMEFOPTIONALATTACHMENTSALLMODULES("));
     EXPECT_EQ("HAVEMEFOPTIONALATTACHMENTS(", asked[3]);
     EXPECT_EQ(0u, asked[4].find("HAVEMEFORPHANEDATTACHMENTS("));
+}
+
+// The questions a rejection names load with their form and end on EFCorrect,
+// from where the return is submitted again.
+TEST_F(EfilePredicates, TheCorrectionQuestionsEndOnEFCorrect)
+{
+    ASSERT_EQ(AddCopy("USDW2"), 1);
+    for (const char* name : {"IV_USEF_W2Wages", "IV_USEF_TPInfo"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(manager.LoadQuestion(name, 1));
+        ShowCurrent();
+        EXPECT_EQ(AsciiUpper(name), CurrentName());
+        EXPECT_EQ("IV_USEF_EFCORRECT", AsciiUpper(Continue()));
+        EXPECT_EQ("IV_USSTEP7_SUBMIT", AsciiUpper(Continue()));
+    }
+}
+
+// The pre-filing predicates ask the e-file services about the return's
+// chosen returns, here a fake HTTPS server on this machine.
+class PreFilingPredicates : public EfilePredicates {
+public:
+    void SetUp() override
+    {
+        EfilePredicates::SetUp();
+        for (const char* service : {"11", "33", "45"})
+            app.Set("SERVICEADDRESS", service, server.BaseUrl());
+        ServerMode::instance().readAgain();
+        Enter("USWTPINFO", 1, "TaxpayerSSN", "123-45-6789");
+        Choose("Fed");
+        Choose("CA");
+    }
+    void TearDown() override { ServerMode::instance().readAgain(); }
+    void Reply(const char* path, const char* body)
+    {
+        server.Answer("POST", std::string("/s_state_download/") + path, TestSupport::FakeReply::Text(body));
+    }
+
+    TestSupport::FakeAppServices app;
+    TestSupport::FakeServer server{TestSupport::FakeServer::Https};
+    TestSupport::TrustFakeServers trust;
+};
+
+TEST_F(PreFilingPredicates, AnswerFromTheServices)
+{
+    Reply("isModuleAccepted.asp", "<r><hasAcceptedFed>1</hasAcceptedFed><modules><FED0><duplicateReturn>1"
+                                  "</duplicateReturn></FED0></modules></r>");
+    Reply("isAllModulesAccepted.asp", "false");
+    server.Answer("POST", "/quorinapi/EFValidation/GetFullYearResidentStates",
+                  TestSupport::FakeReply::Json(R"([{"Module":"NY"},{"Module":"PA"}])"));
+
+    EXPECT_TRUE(Predicate("CHECKEFPREFILINGERROR"));
+    EXPECT_EQ(1, Federal()->GetNamedInt("DuplicateReturn"));
+    EXPECT_NE(std::string::npos, server.LastRequest().body.find("<CA><name>CA</name>"));
+    EXPECT_TRUE(Predicate("CANFILESTATEONLY")) << "the federal return was accepted";
+    EXPECT_FALSE(Predicate("CHECKALLMODULESACCEPTED"));
+    EXPECT_FALSE(Predicate("CHECKFYRSTATEERROR")) << "CA is no full-year state: nothing to count";
+    SetNamed("CA", "FullYearState", "1");
+    EXPECT_TRUE(Predicate("CHECKFYRSTATEERROR")) << "CA, then NY and PA from the service";
+
+    Reply("isModuleAccepted.asp", "<r><hasAcceptedFed>0</hasAcceptedFed></r>");
+    Reply("isAllModulesAccepted.asp", "true");
+    EXPECT_FALSE(Predicate("CHECKEFPREFILINGERROR"));
+    EXPECT_EQ(0, Federal()->GetNamedInt("DuplicateReturn"));
+    EXPECT_FALSE(Predicate("CANFILESTATEONLY"));
+    EXPECT_TRUE(Predicate("CHECKALLMODULESACCEPTED"));
+
+    // Services that do not answer let the filing go on.
+    server.Stop();
+    EXPECT_FALSE(Predicate("CHECKEFPREFILINGERROR"));
+    EXPECT_TRUE(Predicate("CANFILESTATEONLY"));
+    EXPECT_TRUE(Predicate("CHECKALLMODULESACCEPTED"));
+    EXPECT_FALSE(Predicate("CHECKFYRSTATEERROR"));
 }
 
 }  // namespace
