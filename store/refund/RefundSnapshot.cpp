@@ -157,8 +157,11 @@ int RefundSnapshot::Save()
     Tax::DesktopDataManager* store = source_ != nullptr ? source_->GetReturnStore() : nullptr;
     if (store == nullptr)
         return 0;
-    if (store->SetData(kEventsKey, Serialize()) != 1)
+    if (store->SetData(kEventsKey, Serialize()) != 1) {
         Tax::Log(2, "RefundSnapshot::Save unable to store the refund history");
+        return 0;
+    }
+    source_->MarkReturnModified();
     return 0;
 }
 

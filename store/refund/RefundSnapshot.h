@@ -30,7 +30,8 @@ public:
     // saved (kind 9), or, without a saved history, every refund (kind 11).
     // True when a saved history was read.
     bool Load();
-    // Writes the blob into the store; 0 in every case.
+    // Writes the blob into the store and, when the store took it, marks the
+    // return modified; 0 in every case.
     int Save();
     // Empties the refunds and the history and deletes the saved history:
     // the deletion's result, 1 when there was nothing to delete.

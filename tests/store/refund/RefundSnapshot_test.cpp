@@ -22,8 +22,10 @@ class FakeSource : public IRefundSource {
 public:
     Tax::DesktopDataManager* GetReturnStore() override { return withStore ? &store : nullptr; }
     Refunds GetCurrentRefunds() override { return refunds; }
+    void MarkReturnModified() override { ++modifiedMarks; }
 
     Tax::DesktopDataManager store;
+    int modifiedMarks = 0;
     bool withStore = true;
     Refunds refunds{{"FEDERAL", 0}, {"CA", 0}, {"NY", 0}};
 };
@@ -56,6 +58,27 @@ TEST_F(RefundSnapshotTest, UnchangedRefundsRecordNothingAndSaveNothing)
     history.RecordChange(RefundSnapshot::MakeChange(RefundChangeAddState, "Add State - CA"));
     EXPECT_TRUE(history.GetHistory().empty());
     EXPECT_FALSE(source.store.KeyExists(RefundSnapshot::kEventsKey));
+}
+
+TEST_F(RefundSnapshotTest, EveryWrittenHistoryMarksTheReturnModified)
+{
+    RefundSnapshot& history = NewReturn();
+    ASSERT_EQ(source.modifiedMarks, 0);
+    source.refunds["FEDERAL"] = 100;
+    history.RecordChange(FormEvent(RefundChangeEditForm, "Edit Form - W-2", "USWW2", 1));
+    EXPECT_EQ(source.modifiedMarks, 1);
+    EXPECT_TRUE(source.store.KeyExists(RefundSnapshot::kEventsKey));
+    history.RecordChange(FormEvent(RefundChangeEditForm, "Edit Form - W-2", "USWW2", 1));
+    EXPECT_EQ(source.modifiedMarks, 1) << "nothing moved: nothing written, nothing marked";
+    history.Save();
+    EXPECT_EQ(source.modifiedMarks, 2);
+
+    FakeSource storeless;
+    storeless.withStore = false;
+    RefundSnapshot without(&storeless);
+    storeless.refunds["FEDERAL"] = 100;
+    without.RecordChange(FormEvent(RefundChangeEditForm, "Edit Form - W-2", "USWW2", 1));
+    EXPECT_EQ(storeless.modifiedMarks, 0) << "no store took the history";
 }
 
 TEST_F(RefundSnapshotTest, EventWithoutDescriptionIsIgnored)
