@@ -44,6 +44,14 @@ public:
     static RefundChangeEvent MakeFormChange(std::int32_t type, const Tax::xstring& description,
                                             const Tax::xstring& formName, std::uint16_t copyNumber);
 
+    // The event of an interview answer: kind 1, source "script_question",
+    // described as "Q&A: " + module title + " -> " + the question's
+    // sub-navigation in title case + " -> " (unless empty or "NONE") + the
+    // text of its <qr-title>, trimmed.
+    static RefundChangeEvent MakeQuestionChange(const std::string& scriptName, const std::string& questionName,
+                                                const std::string& moduleTitle, const std::string& subNav,
+                                                const std::string& questionText);
+
     // Measures every module's refund against the last one seen and records
     // the difference: merged into the last record when the action continues
     // it, else appended; the newest 100 are kept and the blob is saved.
