@@ -6,6 +6,7 @@
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/serial/JsonDocument.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "store/refund/RefundSnapshot.h"
@@ -21,12 +22,6 @@ std::string Dollars(std::int64_t cents, bool withCents)
     return "$" + text;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 std::string PostedValue(const RefundSnapshotPage::Posted& posted, const char* name, const char* otherwise)
 {
     const auto it = posted.find(name);
@@ -38,8 +33,8 @@ std::string PostedValue(const RefundSnapshotPage::Posted& posted, const char* na
 std::string RefundSnapshotPage::HiddenInput(std::string_view name, std::string_view value)
 {
     std::string escaped = Tax::HtmlEscape(value);
-    ReplaceAll(escaped, "\r\n", "\n");
-    ReplaceAll(escaped, "\n", "&#10;");
+    StrReplaceAll(escaped, "\r\n", "\n");
+    StrReplaceAll(escaped, "\n", "&#10;");
     std::string out = "<input type=\"hidden\" id=\"";
     out.append(name).append("\" name=\"").append(name).append("\" value=\"").append(escaped).append("\" />");
     return out;
