@@ -70,7 +70,8 @@ void RefundSnapshotBrowserDlg::Answer(const Reports::RefundSnapshotPage::Posted&
 void RefundSnapshotBrowserDlg::RequestClose()
 {
     CTaxBrowser* browser = GetBrowser();
-    if (browser == nullptr) {
+    // A dialog not on screen has no page to ask (a scripted run).
+    if (browser == nullptr || !isVisible()) {
         EndDialog(platform::IDOK);
         return;
     }
