@@ -496,6 +496,7 @@ public:
         ++calls;
         return {{"FEDERAL", 100000 + 2500 * calls}, {"CA", -3000 * calls}};
     }
+    void MarkReturnModified() override {}
 
 private:
     Tax::DesktopDataManager store;

@@ -24,6 +24,7 @@
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "reports/snapshot/RefundSnapshotBrowserDlg.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "online/http/QuorinApiClient.h"
@@ -327,7 +328,8 @@ void ProgramAppServices::RunReportCommand(int command)
 
 void ProgramAppServices::ShowRefundSnapshot()
 {
-    platform::MessageBox("The refund snapshot is not available yet.", "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+    RefundSnapshotBrowserDlg dialog(theModuleManager, app.GetMainWnd());
+    dialog.DoModal();
 }
 
 void ProgramAppServices::ShowTaxSummary(const std::string& stateName)

@@ -101,6 +101,8 @@ void InstallModifiedHandler()
         auto* live = dynamic_cast<CTaxApp*>(platform::ui::Application::Instance());
         return live ? live->SetModified(on) : ModuleAccess::MarkFederalModified(host, on);
     });
+    // The refund history's writes mark the return modified the same way.
+    theModuleManager.SetReturnModifiedHook([] { ModuleAccess::SetReturnModified(&theModuleManager, true); });
 }
 
 // The main frame of the application alive at the time; the dispatcher is

@@ -963,11 +963,13 @@ void InterviewManager::RebuildRefundEvent()
     m_refundEvent = RefundChangeEvent{};
     if (m_pCurQuestion == nullptr || m_pModuleManager == nullptr || m_pModuleManager->GetRefundSnapshot() == nullptr)
         return;
-    m_refundEvent.type = RefundChangeQnA;
-    m_refundEvent.description = Tax::xstring(m_pCurQuestion->m_strName);
-    m_refundEvent.sourceID = Tax::xstring(m_pCurQuestion->FullName());
     const FormRec& rec = m_pCurQuestion->m_formRec;
     CTaxModule* module = m_pModuleManager->GetModuleAt(rec.moduleIndex);
+    char title[256] = {};
+    if (module != nullptr && module->GetFormManager() != nullptr)
+        module->GetFormManager()->GetModuleTitle(title, sizeof title);
+    m_refundEvent = RefundSnapshot::MakeQuestionChange(m_pCurQuestion->m_strScript, m_pCurQuestion->m_strName, title,
+                                                       m_pCurQuestion->m_strSubNav, m_pCurQuestion->m_strText);
     if (module != nullptr && module->GetFormManager() != nullptr && rec.formId != 0) {
         char formName[64] = {};
         module->GetFormManager()->GetFormName(formName, sizeof formName, rec.formId);

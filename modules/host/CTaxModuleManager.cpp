@@ -192,6 +192,12 @@ void CTaxModuleManager::SetRefundSnapshot(RefundSnapshot* snapshot)
     refundSnapshot.reset(snapshot);
 }
 
+void CTaxModuleManager::MarkReturnModified()
+{
+    if (returnModifiedHook)
+        returnModifiedHook();
+}
+
 std::map<std::string, std::int64_t> CTaxModuleManager::GetCurrentRefunds()
 {
     auto refundOf = [](CTaxModule* module) -> std::int64_t {

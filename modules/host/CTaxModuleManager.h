@@ -111,6 +111,10 @@ public:
     // "FEDERAL" and every state of the product's state list with its
     // module's "RefundOwe"; 0 for a state not loaded or not active.
     std::map<std::string, std::int64_t> GetCurrentRefunds() override;
+    // The refund history marks the return modified through the step the
+    // program installs (the host sits below the layer that owns that step).
+    void MarkReturnModified() override;
+    void SetReturnModifiedHook(std::function<void()> hook) { returnModifiedHook = std::move(hook); }
 
     // --- the figures' generation ---
 
@@ -130,6 +134,7 @@ private:
     CTaxModule* federal = nullptr;
     Tax::DesktopDataManager* returnStore = nullptr;
     std::function<void(CTaxModuleManager&)> newReturnForms;
+    std::function<void()> returnModifiedHook;
     CW2Importer w2Importer;
     W2ProviderImportState w2ProviderState;
     MasterFormCache masterForms;

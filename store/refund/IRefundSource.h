@@ -19,6 +19,9 @@ public:
     // module's "RefundOwe" in cents (refund positive, amount owed negative);
     // 0 for a state that is not loaded or not active.
     virtual std::map<std::string, std::int64_t> GetCurrentRefunds() = 0;
+    // The application's "return modified" step, taken after the history
+    // was written into the store.
+    virtual void MarkReturnModified() = 0;
 
 protected:
     virtual ~IRefundSource() = default;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/AmountMath.h"
@@ -110,6 +111,30 @@ bool Continues(const RefundChangeRecord& last, const RefundChangeEvent& event)
     }
 }
 
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Every letter after a letter lowered: HEALTH INSURANCE -> Health Insurance,
+// 1099-MISC -> 1099-Misc.
+std::string TitleCase(const std::string& text)
+{
+    std::string out = text;
+    for (std::size_t i = 1; i < out.size(); ++i)
+        if (IsAsciiLetter(text[i - 1]) && out[i] >= 'A' && out[i] <= 'Z')
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    return out;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::int64_t ValueOf(const std::map<std::string, std::int64_t>& amounts, const std::string& name)
 {
     const auto it = amounts.find(name);
@@ -157,8 +182,11 @@ int RefundSnapshot::Save()
     Tax::DesktopDataManager* store = source_ != nullptr ? source_->GetReturnStore() : nullptr;
     if (store == nullptr)
         return 0;
-    if (store->SetData(kEventsKey, Serialize()) != 1)
+    if (store->SetData(kEventsKey, Serialize()) != 1) {
         Tax::Log(2, "RefundSnapshot::Save unable to store the refund history");
+        return 0;
+    }
+    source_->MarkReturnModified();
     return 0;
 }
 
@@ -186,6 +214,25 @@ RefundChangeEvent RefundSnapshot::MakeFormChange(std::int32_t type, const Tax::x
     RefundChangeEvent event = MakeChange(type, description);
     event.formName = formName;
     event.formCopyID = copyNumber;
+    return event;
+}
+
+RefundChangeEvent RefundSnapshot::MakeQuestionChange(const std::string& scriptName, const std::string& questionName,
+                                                     const std::string& moduleTitle, const std::string& subNav,
+                                                     const std::string& questionText)
+{
+    std::string description = "Q&A: ";
+    if (!moduleTitle.empty())
+        description += moduleTitle + " -> ";
+    if (!subNav.empty() && Tax::xstring(subNav.c_str()).CompareNoCase("NONE") != 0)
+        description += TitleCase(subNav) + " -> ";
+    static constexpr std::string_view kOpen = "<qr-title>", kClose = "</qr-title>";
+    const std::size_t open = questionText.find(kOpen);
+    const std::size_t close = questionText.find(kClose);
+    if (open != std::string::npos && close != std::string::npos && close >= open + kOpen.size())
+        description += Trimmed(questionText.substr(open + kOpen.size(), close - open - kOpen.size()));
+    RefundChangeEvent event = MakeChange(RefundChangeQnA, description);
+    event.sourceID = scriptName + "_" + questionName;
     return event;
 }
 

@@ -30,7 +30,8 @@ public:
     // saved (kind 9), or, without a saved history, every refund (kind 11).
     // True when a saved history was read.
     bool Load();
-    // Writes the blob into the store; 0 in every case.
+    // Writes the blob into the store and, when the store took it, marks the
+    // return modified; 0 in every case.
     int Save();
     // Empties the refunds and the history and deletes the saved history:
     // the deletion's result, 1 when there was nothing to delete.
@@ -42,6 +43,14 @@ public:
     // changes to different copies are kept apart.
     static RefundChangeEvent MakeFormChange(std::int32_t type, const Tax::xstring& description,
                                             const Tax::xstring& formName, std::uint16_t copyNumber);
+
+    // The event of an interview answer: kind 1, source "script_question",
+    // described as "Q&A: " + module title + " -> " + the question's
+    // sub-navigation in title case + " -> " (unless empty or "NONE") + the
+    // text of its <qr-title>, trimmed.
+    static RefundChangeEvent MakeQuestionChange(const std::string& scriptName, const std::string& questionName,
+                                                const std::string& moduleTitle, const std::string& subNav,
+                                                const std::string& questionText);
 
     // Measures every module's refund against the last one seen and records
     // the difference: merged into the last record when the action continues

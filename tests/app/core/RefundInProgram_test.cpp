@@ -113,8 +113,7 @@ TEST_F(RefundInTheProgram, TheNavigationBarCarriesItsButtonsAndStates)
 }
 
 // The refund box's federal button and the meter's links reach the tax
-// summary, which says it is still to come (on a 1040, its refund
-// snapshot); the state line while states cannot be added, the state
+// summary (on a 1040, the refund snapshot dialog); the state line while states cannot be added, the state
 // questions (with no state on the return, the offer of the installed ones).
 TEST_F(RefundInTheProgram, TheRefundBoxAndTheMetersLinksActOrSaySo)
 {
@@ -128,11 +127,11 @@ TEST_F(RefundInTheProgram, TheRefundBoxAndTheMetersLinksActOrSaySo)
     const struct {
         const char* name;
         std::function<void()> use;
-        const char* message;  // "" when the offer of the states comes instead
+        const char* message;  // "" when the offer of the states comes instead, "snapshot" for that dialog
     } uses[] = {
         {"federal refund box", [&] { QTest::mouseClick(Interview()->RefundBox()->FederalButton(), Qt::LeftButton); },
-         "The refund snapshot is not available yet."},
-        {"meter's federal line", [&] { bar->OnMeterLink("federal"); }, "The refund snapshot is not available yet."},
+         "snapshot"},
+        {"meter's federal line", [&] { bar->OnMeterLink("federal"); }, "snapshot"},
         {"state line without adding states",
          [&] { Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StateInterview, 0); }, ""},
     };
@@ -140,7 +139,9 @@ TEST_F(RefundInTheProgram, TheRefundBoxAndTheMetersLinksActOrSaySo)
         SCOPED_TRACE(use.name);
         TestSupport::PromptScript prompts;
         TestSupport::DialogScript dialogs;
-        if (*use.message != '\0')
+        if (std::string(use.message) == "snapshot")
+            dialogs.Expect("RefundSnapshotBrowserDlg", 1000);
+        else if (*use.message != '\0')
             prompts.Expect(use.message, platform::IDOK);
         else
             dialogs.Expect("CAddStates", platform::IDCANCEL);

@@ -36,6 +36,9 @@
 #include "modules/states/CAddStates.h"
 #include "modules/states/CResetStateDataDlg.h"
 #include "platform/ui/MenuResources.h"
+#include "reports/snapshot/RefundSnapshotBrowserDlg.h"
+#include "store/refund/RefundSnapshot.h"
+#include "tests/support/DialogScript.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -413,6 +416,40 @@ TEST_F(RefundRoads, KeysChangeOnlyTheInputAndTheTabShowsTheNewRefundAtOnce)
         [&] { return FormLocator(&theModuleManager, "USDW2", copy, true).GetText("Wages", 0) == "25000.00"; }));
     EXPECT_EQ(Box(), BoxOf1040("")) << "the box shows the stored amount's refund without an idle pass";
     EXPECT_NE(Box(), before);
+
+    // Tools > Tax Summary (Ctrl+U) on a 1040 opens the refund snapshot, the
+    // W-2 answer its newest change; the refund box's button opens it too.
+    const std::int64_t refund = theModuleManager.GetFederalModule()->GetNamedAmount("RefundOwe");
+    ASSERT_NE(refund, 0) << "the wages moved the return";
+    const std::size_t events = theModuleManager.GetRefundSnapshot()->GetHistory().size();
+    ASSERT_GE(events, 1u);
+    constexpr int kSeen = 1000;
+    std::string dataFrame;
+    TestSupport::DialogScript dialogs;
+    const auto read = [&](RefundSnapshotBrowserDlg& dialog) { dataFrame = dialog.DataFrameText(); };
+    dialogs.ExpectType<RefundSnapshotBrowserDlg>(kSeen, read);
+    QTest::keyClick(Frame(), Qt::Key_U, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    const std::string newest = "event_" + std::to_string(events - 1) + "_";
+    EXPECT_NE(dataFrame.find("id=\"" + newest + "type\" name=\"" + newest + "type\" value=\"Q&amp;A\""),
+              std::string::npos)
+        << dataFrame;
+    EXPECT_NE(dataFrame.find("value=\"Q&amp;A: Federal -&gt; Income -&gt; Enter your Form W-2\" /><input type=\"hidden\" "
+                             "id=\"" + newest + "amounts\""),
+              std::string::npos)
+        << dataFrame;
+    EXPECT_NE(dataFrame.find("id=\"totalEvents\" name=\"totalEvents\" value=\"" + std::to_string(events) + "\""),
+              std::string::npos)
+        << dataFrame;
+    EXPECT_NE(dataFrame.find("value=\"FEDERAL\" /><input type=\"hidden\" id=\"module_0_refund\""), std::string::npos);
+
+    dataFrame.clear();
+    dialogs.ExpectType<RefundSnapshotBrowserDlg>(kSeen, read);
+    QTest::mouseClick(Interview()->RefundBox()->FederalButton(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_NE(dataFrame.find("Enter your Form W-2"), std::string::npos) << dataFrame;
 }
 
 }  // namespace

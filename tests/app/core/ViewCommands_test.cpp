@@ -23,6 +23,7 @@
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -193,17 +194,16 @@ TEST_F(ViewCommands, F2OnTheInterviewOpensTheFormInstructions)
 }
 
 // The meter's state line leads to the state's summary through the
-// application (on an individual return its refund snapshot), which says it
-// is still to come rather than doing nothing.
+// application: on an individual return its refund snapshot.
 TEST_F(ViewCommands, TheRefundMetersStateLinkReachesTheApplication)
 {
     NewReturn();
     ASSERT_NE(Frame()->GetTaxBar(), nullptr);
-    TestSupport::PromptScript prompts;
-    prompts.Expect("The refund snapshot is not available yet.", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("RefundSnapshotBrowserDlg", 1000);
     Frame()->GetTaxBar()->OnMeterLink("state");
     Pump();
-    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(dialogs.Pending(), 0u);
 }
 
 }  // namespace

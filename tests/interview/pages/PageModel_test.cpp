@@ -201,7 +201,14 @@ TEST_F(PageModel, AMoneyAnswerRecalculatesTheReturnAndTellsTheRefundSnapshot)
     // The withholding is a payment of the 1040: the refund moved and the
     // snapshot recorded it.
     EXPECT_GT(real.FederalAmount("RefundOwe"), 0);
-    EXPECT_EQ(before + 1, real.host.GetRefundSnapshot()->GetHistory().size());
+    ASSERT_EQ(before + 1, real.host.GetRefundSnapshot()->GetHistory().size());
+    // The record names the answer as the user saw it: module, section, title.
+    const RefundChangeRecord& record = real.host.GetRefundSnapshot()->GetHistory().back();
+    EXPECT_EQ(RefundChangeQnA, record.type);
+    EXPECT_EQ("Q&A: Federal -> Income -> Enter your Form W-2", record.description);
+    EXPECT_EQ("IV_USInterview_W2Entry", record.sourceID);
+    EXPECT_EQ("USDW2", record.formName);
+    EXPECT_EQ(1, record.formCopyID);
 }
 
 // A key changes only the input's text: the view hears of the field once,

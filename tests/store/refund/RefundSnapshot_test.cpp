@@ -22,8 +22,10 @@ class FakeSource : public IRefundSource {
 public:
     Tax::DesktopDataManager* GetReturnStore() override { return withStore ? &store : nullptr; }
     Refunds GetCurrentRefunds() override { return refunds; }
+    void MarkReturnModified() override { ++modifiedMarks; }
 
     Tax::DesktopDataManager store;
+    int modifiedMarks = 0;
     bool withStore = true;
     Refunds refunds{{"FEDERAL", 0}, {"CA", 0}, {"NY", 0}};
 };
@@ -56,6 +58,57 @@ TEST_F(RefundSnapshotTest, UnchangedRefundsRecordNothingAndSaveNothing)
     history.RecordChange(RefundSnapshot::MakeChange(RefundChangeAddState, "Add State - CA"));
     EXPECT_TRUE(history.GetHistory().empty());
     EXPECT_FALSE(source.store.KeyExists(RefundSnapshot::kEventsKey));
+}
+
+TEST_F(RefundSnapshotTest, EveryWrittenHistoryMarksTheReturnModified)
+{
+    RefundSnapshot& history = NewReturn();
+    ASSERT_EQ(source.modifiedMarks, 0);
+    source.refunds["FEDERAL"] = 100;
+    history.RecordChange(FormEvent(RefundChangeEditForm, "Edit Form - W-2", "USWW2", 1));
+    EXPECT_EQ(source.modifiedMarks, 1);
+    EXPECT_TRUE(source.store.KeyExists(RefundSnapshot::kEventsKey));
+    history.RecordChange(FormEvent(RefundChangeEditForm, "Edit Form - W-2", "USWW2", 1));
+    EXPECT_EQ(source.modifiedMarks, 1) << "nothing moved: nothing written, nothing marked";
+    history.Save();
+    EXPECT_EQ(source.modifiedMarks, 2);
+
+    FakeSource storeless;
+    storeless.withStore = false;
+    RefundSnapshot without(&storeless);
+    storeless.refunds["FEDERAL"] = 100;
+    without.RecordChange(FormEvent(RefundChangeEditForm, "Edit Form - W-2", "USWW2", 1));
+    EXPECT_EQ(storeless.modifiedMarks, 0) << "no store took the history";
+}
+
+TEST(RefundQuestionChange, DescribesTheAnswerByModuleSubNavigationAndTitle)
+{
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* subNav;
+        const char* text;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"every part", "Federal", "HEALTH INSURANCE", "<p>x</p><qr-title>  Your W-2 \n</qr-title>",
+         "Q&A: Federal -> Health Insurance -> Your W-2"},
+        {"digits before letters", "California", "1099-MISC INCOME", "<qr-title>Income</qr-title>",
+         "Q&A: California -> 1099-Misc Income -> Income"},
+        {"NONE is no sub-navigation", "Federal", "none", "<qr-title>Wages</qr-title>", "Q&A: Federal -> Wages"},
+        {"no module", "", "", "<qr-title>Wages</qr-title>", "Q&A: Wages"},
+        {"no title tag", "Federal", "", "Just text", "Q&A: Federal -> "},
+        {"closing tag before the opening one", "Federal", "", "</qr-title><qr-title>Wages", "Q&A: Federal -> "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RefundChangeEvent event =
+            RefundSnapshot::MakeQuestionChange("IV_USW2", "WAGES", c.title, c.subNav, c.text);
+        EXPECT_EQ(event.type, RefundChangeQnA);
+        EXPECT_EQ(event.sourceID, "IV_USW2_WAGES");
+        EXPECT_EQ(event.description, c.description);
+        EXPECT_TRUE(event.formName.empty());
+    }
 }
 
 TEST_F(RefundSnapshotTest, EventWithoutDescriptionIsIgnored)
