@@ -12,19 +12,8 @@
 #include "attachments/manager/DocumentManager.h"
 #include "attachments/pages/PageFragments.h"
 #include "attachments/pages/PageProtocol.h"
+#include "fuzz/FuzzSupport.h"
 #include "html/browser/PostedForm.h"
-
-namespace {
-
-std::size_t Count(const std::string& text, std::string_view part)
-{
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++found;
-    return found;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -66,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     // The panel's own two scripts, none of the sender's.
-    if (Count(Attachments::BuildImagesPanel(manager, false), "<script") > 2)
+    if (FuzzSupport::CountOf(Attachments::BuildImagesPanel(manager, false), "<script") > 2)
         __builtin_trap();
     return 0;
 }

@@ -57,4 +57,12 @@ std::filesystem::path WriteInput(const std::string& name, const std::uint8_t* da
     return file;
 }
 
+std::size_t CountOf(std::string_view text, std::string_view part)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
 }  // namespace FuzzSupport

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace FuzzSupport {
 
@@ -18,5 +19,8 @@ const std::filesystem::path& PrivateFolder();
 
 // Writes the bytes to name inside PrivateFolder() and returns the path.
 std::filesystem::path WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size);
+
+// How often part occurs in text, overlapping occurrences counted.
+std::size_t CountOf(std::string_view text, std::string_view part);
 
 }  // namespace FuzzSupport

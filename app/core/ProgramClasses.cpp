@@ -14,6 +14,7 @@
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramPartners.h"
+#include "app/core/ProgramMefAttachments.h"
 #include "app/core/ProgramPrepSignIn.h"
 #include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
@@ -60,8 +61,8 @@ CMainFrame* MakeFrame(ProgramFrameServices& services, const FrameMaker& makeFram
 class Program final : public TaxApp::IProgram, public TaxApp::ITemplateClasses {
 public:
     Program(CTaxApp& app, std::unique_ptr<ProgramAppServices> appServices, FrameMaker frameMaker)
-        : pageSteps(app), efileButtons(app), documentServices(app), frameServices(app), services(std::move(appServices)),
-          makeFrame(std::move(frameMaker))
+        : pageSteps(app), efileButtons(app), mefAttachments(app), documentServices(app), frameServices(app),
+          services(std::move(appServices)), makeFrame(std::move(frameMaker))
     {
     }
 
@@ -82,6 +83,7 @@ public:
     ProgramPageSteps pageSteps;
     ProgramEfileButtons efileButtons;
     ProgramPartners partners;
+    ProgramMefAttachments mefAttachments;
     PageRequests::PageButtonRouter<CTaxView>& PageButtons() { return services->PageButtons(); }
     ProgramReports& Reports() { return services->Reports(); }
 
@@ -140,6 +142,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     buttons.Register(ButtonRole::Efile, &program->efileButtons);
     buttons.Register(ButtonRole::Partners, &program->partners);
     buttons.Register(ButtonRole::Reports, &program->Reports());
+    buttons.Register(ButtonRole::Attachments, &program->mefAttachments);
     ProgramPageRequests::InstallBrowserServices(app);
     app.Install(std::move(program));
     InstallModifiedHandler();

@@ -43,6 +43,15 @@ std::string ErrorText(int code)
     }
 }
 
+int CheckPdfBytes(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() >= kMaxAttachmentBytes)
+        return TooLarge;
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "%PDF", 4) != 0)
+        return NotPdf;
+    return Success;
+}
+
 // ----- descriptor -----
 
 namespace {
@@ -311,8 +320,8 @@ int MefDesktopAttachmentsMgr::AddFromFile(const std::string& module, const std::
     // A file cut short while it was read is a failed read, never an added attachment.
     if (static_cast<std::size_t>(in.gcount()) != bytes.size())
         return OpenFailed;
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "%PDF", 4) != 0)
-        return NotPdf;
+    if (const int code = CheckPdfBytes(bytes); code != Success)
+        return code;
     return AddFromBytes(module, definition, specialIndex, irsName, bytes, key, replace);
 }
 

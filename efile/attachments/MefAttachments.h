@@ -85,6 +85,10 @@ struct AttachmentDescriptor {
 inline constexpr std::size_t kMaxAttachmentBytes = 2097152;
 inline constexpr const char* kStoragePrefix = "EFATTACH_";
 
+// What may be kept as an attachment: smaller than kMaxAttachmentBytes and
+// beginning with "%PDF" (exact case). Success, TooLarge or NotPdf.
+int CheckPdfBytes(const std::vector<unsigned char>& bytes);
+
 // The attachment manager of the open return: built for one use (a dialog, a
 // condition, a button) and destroyed after it; the destructor brings every
 // module's "CurrentAttachments" back in line with the stored documents.
