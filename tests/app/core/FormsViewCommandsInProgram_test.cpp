@@ -599,6 +599,8 @@ TEST_F(FormsViewCommands, HelpInTheAttachmentsDialogOpensItsTopic)
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(opened, (std::vector<std::string>{"F1: PROGRAM HELP/DIALOGS.HTM#ATTACHMENTS",
                                                 "Help: PROGRAM HELP/DIALOGS.HTM#ATTACHMENTS"}));
+}
+
 // Saving the return leaves the explorer as the user had it: a folder and the
 // Attachments entry opened by the user stay open and the chosen attachment
 // stays the caret, through Save and Save As.
