@@ -340,13 +340,21 @@ void ProgramReports::RunToolsCenter()
     Reports::CToolsCenterDlg dialog(
         Reports::ToolsFor(product != nullptr && product->is990(), app_.Is1040Return()),
         [this] { app_.OnCmdMsg(platform::ui::ID_HELP, platform::ui::CmdCode::Command, nullptr); }, app_.GetMainWnd());
-    const int command = Reports::ToolCommand(dialog.DoModal());
+    const int code = dialog.DoModal();
+    const int command = Reports::ToolCommand(code);
     if (command == 0) return;
     // The tool starts once the launcher has closed, as its menu item would.
-    if (IsReportCommand(command))
+    if (IsReportCommand(command)) {
         RunCommand(command);
-    else
-        app_.OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::Command, nullptr);
+        return;
+    }
+    platform::ui::FrameWindow* frame = app_.GetMainWnd();
+    if (frame != nullptr &&
+        frame->OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::Command, nullptr))
+        return;
+    // A tool whose command nothing answers yet says so.
+    for (const Reports::ToolEntry& tool : dialog.Tools())
+        if (tool.code == code) ProgramEfile::NotAvailableYet(std::string("The ") + tool.name);
 }
 
 void ProgramReports::RunCalculator(Reports::CalculatorMode mode)
