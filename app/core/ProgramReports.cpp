@@ -1,7 +1,6 @@
 #include "app/core/ProgramReports.h"
 
 #include <QDate>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "app/core/CHistory.h"
@@ -113,6 +112,14 @@ constexpr const char* kCalculatorSection = "SETTINGS";
 constexpr const char* kCalculatorKey = "CALCULATOR";
 constexpr const char* kCalculatorPickerTitle = "Select a calculator application file";
 
+// Starts a program itself with no arguments, through the prompt seam: a
+// parameter line of one blank is split into no arguments, so no shell
+// reads the program's name.
+bool StartProgram(const std::string& program)
+{
+    return platform::ShellOpen(program, " ");
+}
+
 Reports::CReportView* ActiveReportView(CTaxApp& app)
 {
     return dynamic_cast<Reports::CReportView*>(app.Views().GetActiveView());
@@ -122,11 +129,6 @@ Reports::CReportView* ActiveReportView(CTaxApp& app)
 
 ProgramReports::ProgramReports(CTaxApp& app)
     : app_(app),
-      startProgram_([](const std::string& program, const std::vector<std::string>& arguments) {
-          QStringList list;
-          for (const std::string& argument : arguments) list << QString::fromStdString(argument);
-          return QProcess::startDetached(QString::fromStdString(program), list);
-      }),
       findProgram_([](const std::string& name) {
           return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
       })
@@ -363,24 +365,18 @@ void ProgramReports::RunCalculator(Reports::CalculatorMode mode)
     dialog.DoModal();
 }
 
-void ProgramReports::SetProgramStarter(ProgramStarter starter, ProgramFinder finder)
-{
-    startProgram_ = std::move(starter);
-    findProgram_ = std::move(finder);
-}
-
 void ProgramReports::RunDesktopCalculator()
 {
     const std::string setting = app_.GetProfileString(kCalculatorSection, kCalculatorKey, "");
     if (const auto program = Reports::FindDesktopCalculator(setting, findProgram_))
-        if (startProgram_(*program, {})) return;
+        if (StartProgram(*program)) return;
     platform::FileDialogRequest request;
     request.title = kCalculatorPickerTitle;
     request.filter = "All Files (*)|*||";
     const std::vector<std::string> chosen = platform::ChooseFiles(request);
     if (chosen.empty()) return;
     app_.WriteProfileString(kCalculatorSection, kCalculatorKey, chosen.front());
-    if (!startProgram_(chosen.front(), {}))
+    if (!StartProgram(chosen.front()))
         platform::MessageBox("The calculator " + chosen.front() + " could not be started.", "Quorin",
                              platform::MB_OK | platform::MB_ICONWARNING);
 }

@@ -63,10 +63,9 @@ public:
     // name and no shell between.
     void RunDesktopCalculator();
 
-    // How a program is started and found; tests put their own.
-    using ProgramStarter = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+    // How a program is found on the path; tests put their own.
     using ProgramFinder = std::function<std::string(const std::string& name)>;
-    void SetProgramStarter(ProgramStarter starter, ProgramFinder finder);
+    void SetProgramFinder(ProgramFinder finder) { findProgram_ = std::move(finder); }
 
     // Reports::ICalculatorHost
     bool HasReturn() override;
@@ -90,7 +89,6 @@ private:
     static FormRec FederalForm(const char* formName);
 
     CTaxApp& app_;
-    ProgramStarter startProgram_;
     ProgramFinder findProgram_;
     PrintJobs::IReportPages* previousPages_ = nullptr;
     // Set while a history entry is followed: the showing records none.

@@ -162,50 +162,50 @@ TEST_F(ToolsInProgram, TheCalculatorStartsTheSettingsProgramOrOneFoundOrOnePicke
     NewReturn();
     auto* services = dynamic_cast<ProgramAppServices*>(&app->Program().ReturnPages());
     ASSERT_NE(services, nullptr);
-    std::vector<std::pair<std::string, std::vector<std::string>>> started;
-    bool starts = true;
     std::map<std::string, std::string> onPath;
-    services->Reports().SetProgramStarter(
-        [&](const std::string& calculator, const std::vector<std::string>& arguments) {
-            started.emplace_back(calculator, arguments);
-            return starts;
-        },
+    services->Reports().SetProgramFinder(
         [&](const std::string& name) { return onPath.count(name) != 0 ? onPath[name] : std::string(); });
 
-    // The setting first, as it is: a program and no arguments, no shell.
-    app->WriteProfileString("SETTINGS", "CALCULATOR", "/opt/calc/bin/calc --help; rm -rf ~");
+    // The setting first, as it is: one program, no arguments, no shell.
+    app->WriteProfileString("SETTINGS", "CALCULATOR", "/opt/calc/bin/calc; rm -rf ~");
     onPath["kcalc"] = "/usr/bin/kcalc";
-    Choose(ProgramCommand::Calculator);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].first, "/opt/calc/bin/calc --help; rm -rf ~");
-    EXPECT_TRUE(started[0].second.empty());
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectOpen("/opt/calc/bin/calc; rm -rf ~");
+        Choose(ProgramCommand::Calculator);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, "/opt/calc/bin/calc; rm -rf ~");
+        EXPECT_EQ(prompts.Prompts()[0].caption, " ") << "a parameter line that splits into no arguments";
+    }
 
     // No setting: the first desktop calculator on the path (Ctrl+J's twin).
     app->WriteProfileString("SETTINGS", "CALCULATOR", "");
-    Choose(ProgramCommand::CalculatorAlternate);
-    ASSERT_EQ(started.size(), 2u);
-    EXPECT_EQ(started[1].first, "/usr/bin/kcalc");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectOpen("/usr/bin/kcalc");
+        Choose(ProgramCommand::CalculatorAlternate);
+    }
 
     // None: the user picks one, which is kept for the next time.
     onPath.clear();
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Select a calculator application file", {"/home/pat/bin/mycalc"});
+        prompts.ExpectOpen("/home/pat/bin/mycalc");
         Choose(ProgramCommand::Calculator);
     }
-    ASSERT_EQ(started.size(), 3u);
-    EXPECT_EQ(started[2].first, "/home/pat/bin/mycalc");
     EXPECT_EQ(app->GetProfileString("SETTINGS", "CALCULATOR", ""), "/home/pat/bin/mycalc");
 
     // A picked program that does not start says so; a cancelled pick is quiet.
-    starts = false;
     app->WriteProfileString("SETTINGS", "CALCULATOR", "");
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Select a calculator application file", {"/home/pat/bin/broken"});
+        prompts.ExpectOpen("/home/pat/bin/broken", false);
         prompts.Expect("could not be started", platform::IDOK);
         Choose(ProgramCommand::Calculator);
     }
+    app->WriteProfileString("SETTINGS", "CALCULATOR", "");
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Select a calculator application file", {});
