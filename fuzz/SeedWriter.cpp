@@ -65,6 +65,7 @@
 #include "taxmodules/gen/DatWriter.h"
 #include "taxmodules/gen/ModuleInfoWriter.h"
 #include "taxmodules/gen/ScriptCompiler.h"
+#include "reports/tools/Calculator.h"
 
 namespace {
 
@@ -753,6 +754,30 @@ void HostedDocumentSeeds()
     Seed("hosted_documents", "cancel", FromText("Cancel"));
 }
 
+// Saved loan and savings calculations: a loan and a savings plan, and one
+// record whose description fills its bytes without a NUL.
+void CalculatorRecordSeeds()
+{
+    Reports::CalculatorRecord loan;
+    loan.amount = 120000;
+    loan.annualRate = 0.12;
+    loan.termMonths = 12;
+    loan.frequency = 1;
+    loan.firstDate = 736330;
+    loan.description = "Car";
+    Reports::CalculatorRecord savings;
+    savings.beginningBalance = 100000;
+    savings.amount = 10000;
+    savings.annualRate = 0.06;
+    savings.termMonths = 12;
+    savings.frequency = 2;
+    savings.description = "College";
+    Seed("calculator_records", "loan-and-savings", Reports::WriteCalculatorRecords({loan, savings}));
+    Bytes unterminated = Reports::WriteCalculatorRecords({loan});
+    std::fill(unterminated.begin() + 32, unterminated.end(), 'x');
+    Seed("calculator_records", "description-without-nul", unterminated);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -783,5 +808,6 @@ int main(int argc, char** argv)
     MasterFormsFlagsSeeds();
     ReportLinkSeeds();
     HostedDocumentSeeds();
+    CalculatorRecordSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -308,11 +308,14 @@ void ProgramFrameServices::CheckForUpdates(int flag)
 }
 
 // The test and pre-production servers come with the online practice.
-// The tools are reached from the help pane's tool list until the tools
-// center comes.
 void ProgramFrameServices::ShowToolsCenter()
 {
-    ProgramEfile::NotAvailableYet("The Tools Center");
+    auto* program = dynamic_cast<ProgramAppServices*>(&app_.Program().ReturnPages());
+    if (program == nullptr) {
+        ProgramEfile::NotAvailableYet("The Tools Center");
+        return;
+    }
+    program->Reports().RunToolsCenter();
 }
 
 void ProgramFrameServices::RunReportCommand(int command)

@@ -1,6 +1,7 @@
 #include "app/core/ProgramReports.h"
 
 #include <QDate>
+#include <QStandardPaths>
 
 #include "app/core/CHistory.h"
 #include "app/core/CTaxApp.h"
@@ -22,8 +23,11 @@
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
+#include "store/desktopdata/DesktopDataManager.h"
 #include "reports/core/ReportCatalogue.h"
 #include "reports/core/ReportDispatch.h"
+#include "reports/tools/CToolsCenterDlg.h"
+#include "reports/tools/ToolsList.h"
 #include "reports/ui/CReportDlg.h"
 #include "reports/ui/CReportView.h"
 
@@ -99,18 +103,22 @@ constexpr ButtonRow kButtonRows[] = {
     {"IDC_PRINTEFFILINGINST", 30, true},
 };
 
-// The calculators and what still stands for them.
-struct ToolRow {
-    int command;
-    const char* what;
-};
-constexpr ToolRow kToolRows[] = {
-    {Command::Calculator, "The calculator"},
-    {Command::CalculatorAlternate, "The calculator"},
-    {Command::LoanCalculator, "The loan calculator"},
-    {Command::SavingsCalculator, "The savings calculator"},
-    {Command::ReportStimulusReturn, "Printing the economic stimulus return"},
-};
+// The calculators of the Tools menu.
+constexpr int kToolCommands[] = {Command::Calculator, Command::CalculatorAlternate, Command::LoanCalculator,
+                                 Command::SavingsCalculator};
+
+// The calculator setting and the picker that fills it.
+constexpr const char* kCalculatorSection = "SETTINGS";
+constexpr const char* kCalculatorKey = "CALCULATOR";
+constexpr const char* kCalculatorPickerTitle = "Select a calculator application file";
+
+// Starts a program itself with no arguments, through the prompt seam: a
+// parameter line of one blank is split into no arguments, so no shell
+// reads the program's name.
+bool StartProgram(const std::string& program)
+{
+    return platform::ShellOpen(program, " ");
+}
 
 Reports::CReportView* ActiveReportView(CTaxApp& app)
 {
@@ -119,7 +127,11 @@ Reports::CReportView* ActiveReportView(CTaxApp& app)
 
 }  // namespace
 
-ProgramReports::ProgramReports(CTaxApp& app) : app_(app)
+ProgramReports::ProgramReports(CTaxApp& app)
+    : app_(app),
+      findProgram_([](const std::string& name) {
+          return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
+      })
 {
     previousPages_ = PrintJobs::SetReportPages(this);
 }
@@ -137,9 +149,9 @@ bool ProgramReports::IsReportCommand(int command)
         if (row.command == command) return true;
     for (const FormRow& row : kFormRows)
         if (row.command == command) return true;
-    for (const ToolRow& row : kToolRows)
-        if (row.command == command) return true;
-    return command == Command::ReportEfileInstructions;
+    for (int tool : kToolCommands)
+        if (tool == command) return true;
+    return command == Command::ReportEfileInstructions || command == Command::ReportStimulusReturn;
 }
 
 void ProgramReports::RunCommand(int command)
@@ -159,11 +171,14 @@ void ProgramReports::RunCommand(int command)
             if (row.feature == nullptr || FeatureOn(row.feature)) OpenFederalForm(row.form);
             return;
         }
-    for (const ToolRow& row : kToolRows)
-        if (row.command == command) {
-            ProgramEfile::NotAvailableYet(row.what);
-            return;
-        }
+    switch (command) {
+    case Command::Calculator:
+    case Command::CalculatorAlternate: RunDesktopCalculator(); return;
+    case Command::LoanCalculator: RunCalculator(Reports::CalculatorMode::Loan); return;
+    case Command::SavingsCalculator: RunCalculator(Reports::CalculatorMode::Savings); return;
+    case Command::ReportStimulusReturn: ProgramEfile::NotAvailableYet("Printing the economic stimulus return"); return;
+    default: break;
+    }
     if (command == Command::ReportEfileInstructions) {
         // A switched-off e-file instruction page says so and offers the update.
         if (!app_.Online().FeatureAvailable("PRINTFEDEFINSTRUCTIONS")) return;
@@ -319,4 +334,77 @@ void ProgramReports::OnPageButton(CTaxView&, const std::string& name, const std:
             ShowReportDialog(row.reportId, form);
             return;
         }
+}
+
+void ProgramReports::RunToolsCenter()
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    Reports::CToolsCenterDlg dialog(
+        Reports::ToolsFor(product != nullptr && product->is990(), app_.Is1040Return()),
+        [this] { app_.OnCmdMsg(platform::ui::ID_HELP, platform::ui::CmdCode::Command, nullptr); }, app_.GetMainWnd());
+    const int code = dialog.DoModal();
+    const int command = Reports::ToolCommand(code);
+    if (command == 0) return;
+    // The tool starts once the launcher has closed, as its menu item would.
+    if (IsReportCommand(command)) {
+        RunCommand(command);
+        return;
+    }
+    platform::ui::FrameWindow* frame = app_.GetMainWnd();
+    if (frame != nullptr &&
+        frame->OnCmdMsg(static_cast<platform::ui::CommandId>(command), platform::ui::CmdCode::Command, nullptr))
+        return;
+    // A tool whose command nothing answers yet says so.
+    for (const Reports::ToolEntry& tool : dialog.Tools())
+        if (tool.code == code) ProgramEfile::NotAvailableYet(std::string("The ") + tool.name);
+}
+
+void ProgramReports::RunCalculator(Reports::CalculatorMode mode)
+{
+    Reports::CCalculatorDlg dialog(*this, mode, app_.GetMainWnd());
+    dialog.DoModal();
+}
+
+void ProgramReports::RunDesktopCalculator()
+{
+    const std::string setting = app_.GetProfileString(kCalculatorSection, kCalculatorKey, "");
+    if (const auto program = Reports::FindDesktopCalculator(setting, findProgram_))
+        if (StartProgram(*program)) return;
+    platform::FileDialogRequest request;
+    request.title = kCalculatorPickerTitle;
+    request.filter = "All Files (*)|*||";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty()) return;
+    app_.WriteProfileString(kCalculatorSection, kCalculatorKey, chosen.front());
+    if (!StartProgram(chosen.front()))
+        platform::MessageBox("The calculator " + chosen.front() + " could not be started.", "Quorin",
+                             platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+bool ProgramReports::HasReturn()
+{
+    return theModuleManager.GetDataManager() != nullptr;
+}
+
+std::vector<unsigned char> ProgramReports::LoadCalculations(const char* key)
+{
+    std::vector<unsigned char> blob;
+    if (Tax::DesktopDataManager* store = theModuleManager.GetDataManager()) store->GetData(key, blob);
+    return blob;
+}
+
+bool ProgramReports::SaveCalculations(const char* key, const std::vector<unsigned char>& blob)
+{
+    Tax::DesktopDataManager* store = theModuleManager.GetDataManager();
+    if (store == nullptr || store->SetData(key, blob) == 0) return false;
+    app_.SetModified(true);
+    return true;
+}
+
+void ProgramReports::ShowSchedule(int reportId, const std::string& page, const std::string& caption)
+{
+    Reports::CReportDlg dialog(*this, app_.GetMainWnd());
+    dialog.SetReportId(reportId);
+    dialog.SetPageText(page, caption);
+    dialog.DoModal();
 }

@@ -4,11 +4,14 @@
 // print jobs queue.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/pagerequests/PageButtonOwner.h"
 #include "modules/interface/FormRec.h"
 #include "print/jobs/PrintJobs.h"
+#include "reports/tools/CCalculatorDlg.h"
 #include "reports/ui/ReportHost.h"
 
 class CTaxApp;
@@ -16,6 +19,7 @@ class CTaxView;
 
 class ProgramReports final : public Reports::IReportHost,
                              public PrintJobs::IReportPages,
+                             public Reports::ICalculatorHost,
                              public PageRequests::IPageButtonOwner<CTaxView> {
 public:
     // The refusal of a command whose form the return does not have.
@@ -49,6 +53,26 @@ public:
     void GoBack() override;
     void ReportShown(int reportId, const std::string& caption) override;
 
+    // The Tools Center over the main window; the chosen tool starts after
+    // it has closed.
+    void RunToolsCenter();
+    // The loan or savings calculator, modal.
+    void RunCalculator(Reports::CalculatorMode mode);
+    // The desktop calculator: the setting's program, else one found on the
+    // path, else one the user picks (kept in the setting). Started with its
+    // name and no shell between.
+    void RunDesktopCalculator();
+
+    // How a program is found on the path; tests put their own.
+    using ProgramFinder = std::function<std::string(const std::string& name)>;
+    void SetProgramFinder(ProgramFinder finder) { findProgram_ = std::move(finder); }
+
+    // Reports::ICalculatorHost
+    bool HasReturn() override;
+    std::vector<unsigned char> LoadCalculations(const char* key) override;
+    bool SaveCalculations(const char* key, const std::vector<unsigned char>& blob) override;
+    void ShowSchedule(int reportId, const std::string& page, const std::string& caption) override;
+
     // PrintJobs::IReportPages
     Page PrintedReport(CTaxModuleManager& host, int reportId) override;
 
@@ -65,6 +89,7 @@ private:
     static FormRec FederalForm(const char* formName);
 
     CTaxApp& app_;
+    ProgramFinder findProgram_;
     PrintJobs::IReportPages* previousPages_ = nullptr;
     // Set while a history entry is followed: the showing records none.
     bool followingHistory_ = false;

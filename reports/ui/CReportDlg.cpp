@@ -70,8 +70,8 @@ bool CReportDlg::OnInitDialog()
     browser_->SetFieldRef(&form_);
     Layout();
     const ReturnKind kind = ReturnKindOf(modules);
-    if (reportId_ == 32) {
-        setWindowTitle(QStringLiteral("Client Custom Report"));
+    if (reportId_ == 32 || !caption_.empty()) {
+        setWindowTitle(reportId_ == 32 ? QStringLiteral("Client Custom Report") : QString::fromStdString(caption_));
         Load(pageText_);
     } else {
         setWindowTitle(QString::fromStdString(GetReportTitle(reportId_, kind)));

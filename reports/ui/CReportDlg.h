@@ -32,8 +32,13 @@ public:
     // The module of the filing instructions (30, 31) and the form the page
     // stands for; the browser's field reference.
     void SetFormRec(const FormRec& form) { form_ = form; }
-    // The page shown for the client custom report (32), unchanged.
-    void SetPageText(std::string page) { pageText_ = std::move(page); }
+    // The page shown unchanged: the client custom report (32), a
+    // calculator's schedule (23, 24) under its own caption.
+    void SetPageText(std::string page, std::string caption = {})
+    {
+        pageText_ = std::move(page);
+        caption_ = std::move(caption);
+    }
 
     // The dialog's size over a main window: 0.8 of its width wide, 0.8 of
     // that high but no more than 0.9 of the window's height.
@@ -61,6 +66,7 @@ private:
     int reportId_ = 0;
     FormRec form_{};
     std::string pageText_;
+    std::string caption_;
     std::string page_;
     CTaxBrowser* browser_ = nullptr;
     QPushButton* print_ = nullptr;

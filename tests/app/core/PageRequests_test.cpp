@@ -144,11 +144,18 @@ TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
     EXPECT_EQ(1, theModuleManager.GetFederalModule()->GetNamedInt("EFByPass"));
 
     // A button whose part of the program is not there says so.
-    for (const char* button : {"IDC_VIEWLOANCALC", "IDC_CSVIMPORT", "IDC_STOCKASSISTANT"}) {
+    for (const char* button : {"IDC_CSVIMPORT", "IDC_STOCKASSISTANT"}) {
         TestSupport::PromptScript prompts;
         prompts.Expect("is not available yet", platform::IDOK);
         Interview()->OnHtmlButton(button, "");
         EXPECT_EQ(0u, prompts.Pending()) << button;
+    }
+    // The loan calculator's button opens it.
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CCalculatorDlg", platform::IDCANCEL);
+        Interview()->OnHtmlButton("IDC_VIEWLOANCALC", "");
+        EXPECT_EQ(0u, dialogs.Pending());
     }
     // A name that is no button does nothing.
     TestSupport::PromptScript none;

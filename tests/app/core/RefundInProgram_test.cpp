@@ -18,6 +18,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "reports/tools/CToolsCenterDlg.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -227,6 +228,7 @@ TEST_P(EachBarButton, ActsOrSaysWhatIsNotThereYet)
     if (*c.message != '\0') prompts.Expect(c.message, platform::IDNO);
     if (*c.picker != '\0') prompts.ExpectFiles(c.picker, {});
     if (c.command == ProgramCommand::Bookmarks) dialogs.ExpectType<BookmarkDlg>(platform::IDCANCEL);
+    if (c.command == ProgramCommand::ToolsCenter) dialogs.ExpectType<Reports::CToolsCenterDlg>(platform::IDOK);
     ClickButton(c.command);
     EXPECT_EQ(prompts.Pending(), 0u) << "the message or picker was shown";
     EXPECT_EQ(dialogs.Pending(), 0u) << "the dialog was shown";
@@ -244,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarButtonCase{"Save", 57603, "", "Save As", nullptr, nullptr},
         BarButtonCase{"QuestionsAndAnswers", 32785, "", "", &EachBarButton::InInterview, &EachBarButton::OpenFormsView},
         BarButtonCase{"Alerts", 32854, "", "", &EachBarButton::InInterview, nullptr},
-        BarButtonCase{"Tools", 1558, "The Tools Center is not available yet", "", nullptr, nullptr},
+        BarButtonCase{"Tools", 1558, "", "", nullptr, nullptr},
         BarButtonCase{"Forms", 103, "", "", &EachBarButton::InFormsView, nullptr},
         BarButtonCase{"EFile", 294, "The E-File Center is not available yet", "", nullptr, nullptr},
         BarButtonCase{"Print", 1549, "(the print center) is not available yet", "", nullptr, nullptr},
