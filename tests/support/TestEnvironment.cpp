@@ -17,23 +17,10 @@ std::filesystem::path MakeRoot()
 }
 }  // namespace
 
-// The process's temporary folder goes with the process: a suite run starts
-// thousands of test programs, and folders left behind fill the disk.
-// QUORIN_KEEP_TEST_FILES=1 keeps them for a look after a failure.
-struct ProcessRoot {
-    std::filesystem::path path = MakeRoot();
-    ~ProcessRoot()
-    {
-        if (const char* keep = std::getenv("QUORIN_KEEP_TEST_FILES"); keep != nullptr && *keep == '1') return;
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 const std::filesystem::path& ProcessTempRoot()
 {
-    static const ProcessRoot root;
-    return root.path;
+    static const std::filesystem::path root = MakeRoot();
+    return root;
 }
 
 std::filesystem::path MakeTempDir(const char* hint)
