@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "modules/access/FormLocator.h"
 #include "modules/access/ModuleAccess.h"
@@ -291,22 +293,34 @@ void Submit(CTaxApp& app, CTaxView& view)
 // the same name.
 void AddAttachment(CTaxApp& app, CTaxView& view, const std::string& script)
 {
+    // Definition, special index and form name: without all three the
+    // button has nothing to attach, so no file is asked for.
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from <= script.size()) {
+        const std::size_t bar = std::min(script.find('|', from), script.size());
+        if (bar > from) parts.push_back(script.substr(from, bar - from));
+        from = bar + 1;
+    }
+    if (parts.size() < 3)
+        return;
     platform::FileDialogRequest request;
     request.title = "Attach E-File Document";
     request.filter = "E-File Attachment|*.pdf;|";
     const std::vector<std::string> chosen = platform::ChooseFiles(request);
     if (chosen.empty())
         return;
-    std::vector<Tax::xstring> parts;
-    Tax::xstring(script).Split("|", parts);
-    if (parts.size() < 3)
-        return;
     ProgramSubmissionHost road(app, theModuleManager);
     MefAttachments::MefDesktopAttachmentsMgr manager(&theModuleManager, &theDataManager,
                                                      MefAttachments::ModuleSource::SubmissionItems, &road.Record(),
                                                      [&app] { SaveDocument(app); });
-    CTaxModule* federal = Federal();
-    const std::string module = federal ? std::string(federal->GetName()) : std::string("FEDERAL");
+    // The module of the question on screen (a state's own statement goes
+    // with that state), the federal one when it names no loaded module.
+    std::string module = InterviewManager::GetModuleNameOfScript(view.GetShownQuestion());
+    if (module.empty() || theModuleManager.FindModule(module.c_str()) == nullptr) {
+        CTaxModule* federal = Federal();
+        module = federal ? std::string(federal->GetName()) : std::string("FEDERAL");
+    }
     std::string key;
     const int code = manager.AddFromFile(module, parts[0], parts[1], parts[2], chosen.front(), key, true);
     if (code == MefAttachments::Success)

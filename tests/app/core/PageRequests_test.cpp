@@ -164,6 +164,25 @@ TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
     EXPECT_TRUE(none.Prompts().empty());
 }
 
+// The e-file attachment button names its definition, special index and
+// form in three pieces: with fewer it asks for no file at all.
+TEST_F(PageRequestsInTheProgram, TheEfileAttachmentButtonAsksForAFileOnlyWithItsThreePieces)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    for (const char* argument : {"", "D1|0", "D1||Form8332", "|0|"}) {
+        TestSupport::PromptScript none;
+        Interview()->OnHtmlButton("IDC_ADDEFATTACHMENT", argument);
+        Pump();
+        EXPECT_TRUE(none.Prompts().empty()) << "\"" << argument << "\"";
+    }
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Attach E-File Document", {});
+    Interview()->OnHtmlButton("IDC_ADDEFATTACHMENT", "D1|0|Form8332");
+    Pump();
+    EXPECT_EQ(0u, prompts.Pending()) << "three pieces ask for the file";
+}
+
 TEST_F(PageRequestsInTheProgram, ThePagesButtonsAndLinksArriveFromThePage)
 {
     NewReturn();
