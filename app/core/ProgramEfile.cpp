@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -295,13 +294,7 @@ void AddAttachment(CTaxApp& app, CTaxView& view, const std::string& script)
 {
     // Definition, special index and form name: without all three the
     // button has nothing to attach, so no file is asked for.
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (from <= script.size()) {
-        const std::size_t bar = std::min(script.find('|', from), script.size());
-        if (bar > from) parts.push_back(script.substr(from, bar - from));
-        from = bar + 1;
-    }
+    const std::vector<std::string> parts = StrSplitNonEmpty(script, '|');
     if (parts.size() < 3)
         return;
     platform::FileDialogRequest request;

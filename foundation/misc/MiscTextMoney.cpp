@@ -6,6 +6,13 @@
 
 namespace Misc {
 
+std::string FormatCents(std::int64_t cents, std::uint16_t flags)
+{
+    std::string text;
+    FormatCents(flags, cents, text);
+    return text;
+}
+
 void FormatCents(std::uint16_t flags, std::int64_t cents, std::string& out)
 {
     // Unsigned so that the most negative amount has an absolute value too.

@@ -13,6 +13,8 @@ inline constexpr std::uint16_t kCentsZeroCents = 4;  // with kCentsDropCents: wr
 
 // "-1,234,567.89" style text of an amount; see the flags above.
 void FormatCents(std::uint16_t flags, std::int64_t cents, std::string& out);
+// The same text returned.
+std::string FormatCents(std::int64_t cents, std::uint16_t flags = 0);
 
 // Rebuilds an amount text: minus moved to the front, integer digits grouped
 // by commas, always a point and exactly two fraction digits (cut, not

@@ -75,13 +75,6 @@ std::string ContactName(const ClientRec& client)
     return TextCell(name + client.getLastName());
 }
 
-std::string Money(std::int64_t cents)
-{
-    std::string text;
-    Misc::FormatCents(0, cents, text);
-    return text;
-}
-
 std::string DateCell(const TaxDate& date)
 {
     const std::string text =
@@ -207,18 +200,18 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
         case 13:
         case 37:
         case 38:
-            out += right(std::to_string(client.getInvoiceNumber())) + right(Money(client.getCurrentYearGrossBilling())) +
-                   right(Money(client.getCurrentYearAmountPaid())) + "<TD ALIGN=CENTER>" +
+            out += right(std::to_string(client.getInvoiceNumber())) + right(Misc::FormatCents(client.getCurrentYearGrossBilling())) +
+                   right(Misc::FormatCents(client.getCurrentYearAmountPaid())) + "<TD ALIGN=CENTER>" +
                    DateCell(client.getDateInvoiceDelivered());
-            if (reportId != 37) out += right(Money(NetDue(client)));
+            if (reportId != 37) out += right(Misc::FormatCents(NetDue(client)));
             billed += client.getCurrentYearGrossBilling();
             paid += client.getCurrentYearAmountPaid();
             if (reportId != 37) due += NetDue(client);
             break;
         case 14:
             out += right(client.getPriorYearGrossBilling() == 0 ? std::string("N/A")
-                                                                : Money(client.getPriorYearGrossBilling())) +
-                   right(Money(client.getCurrentYearGrossBilling())) +
+                                                                : Misc::FormatCents(client.getPriorYearGrossBilling())) +
+                   right(Misc::FormatCents(client.getCurrentYearGrossBilling())) +
                    right(client.getPriorYearGrossBilling() <= 0 ? std::string("N/A") : Fixed(BillingChange(client), "%"));
             prior += client.getPriorYearGrossBilling();
             current += client.getCurrentYearGrossBilling();
@@ -231,14 +224,14 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
 
     const auto bold = [](const std::string& cell) { return "<TD ALIGN=RIGHT><b>" + cell + "</b>"; };
     if (reportId == 13 || reportId == 37 || reportId == 38) {
-        out += "<TR><TD><b>TOTALS</b><TD><b></b>" + bold(Money(billed)) + bold(Money(paid)) + "<TD ALIGN=CENTER><b> </b>";
-        if (reportId != 37) out += bold(Money(due));
+        out += "<TR><TD><b>TOTALS</b><TD><b></b>" + bold(Misc::FormatCents(billed)) + bold(Misc::FormatCents(paid)) + "<TD ALIGN=CENTER><b> </b>";
+        if (reportId != 37) out += bold(Misc::FormatCents(due));
     } else if (reportId == 14) {
         const auto average = [](std::int64_t sum, int count) {
             return count == 0 ? std::string("0.00")
                               : Fixed(static_cast<float>(sum) / static_cast<float>(count) / 100.0f);
         };
-        out += "<TR><TD><b>TOTAL BILLINGS</b>" + bold(Money(prior)) + bold(Money(current));
+        out += "<TR><TD><b>TOTAL BILLINGS</b>" + bold(Misc::FormatCents(prior)) + bold(Misc::FormatCents(current));
         out += "<TR><TD><b>AVERAGE BILLING</b>" + bold(average(prior, priorRows)) + bold(average(current, rows));
     }
     out += "</TABLE></TR></TABLE>\r\n</FONT>\r\n</CENTER>\r\n</CENTER>\r\n</CENTER>\r\n";

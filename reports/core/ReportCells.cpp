@@ -8,8 +8,7 @@ namespace Reports {
 
 std::string ReportAmount(std::int64_t cents)
 {
-    std::string text;
-    Misc::FormatCents(0, cents, text);
+    std::string text = Misc::FormatCents(cents);
     StrReplaceAll(text, ".00", "");
     return text;
 }

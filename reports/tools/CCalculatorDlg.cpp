@@ -18,13 +18,6 @@ namespace Reports {
 
 namespace {
 
-std::string Cents(std::int64_t cents)
-{
-    std::string text;
-    Misc::FormatCents(0, cents, text);
-    return text;
-}
-
 std::string Text(const QLineEdit* edit)
 {
     return edit != nullptr ? edit->text().toStdString() : std::string();
@@ -163,8 +156,8 @@ void CCalculatorDlg::LoadRecord(int index)
     const CalculatorRecord& record = records_[static_cast<std::size_t>(index)];
     loading_ = true;
     description_->setCurrentIndex(index);
-    if (balance_ != nullptr) balance_->setText(QString::fromStdString(Cents(record.beginningBalance)));
-    amount_->setText(QString::fromStdString(Cents(record.amount)));
+    if (balance_ != nullptr) balance_->setText(QString::fromStdString(Misc::FormatCents(record.beginningBalance)));
+    amount_->setText(QString::fromStdString(Misc::FormatCents(record.amount)));
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.4f", record.annualRate * 100);
     rate_->setText(QString::fromLatin1(rate));
@@ -207,7 +200,7 @@ void CCalculatorDlg::Recalculate()
     tip_->hide();
     const CalculatorRecord record = ReadRecord();
     const std::int64_t result = mode_ == CalculatorMode::Savings ? CalcFutureValue(record) : CalcLoanPayment(record);
-    result_->setText(QString::fromStdString(Cents(result)));
+    result_->setText(QString::fromStdString(Misc::FormatCents(result)));
 }
 
 void CCalculatorDlg::TidyEdit(QLineEdit* edit)
@@ -215,7 +208,7 @@ void CCalculatorDlg::TidyEdit(QLineEdit* edit)
     const std::string text = Text(edit);
     if (text.empty()) return;
     if (edit == amount_ || edit == balance_) {
-        edit->setText(QString::fromStdString(Cents(ParseMoneyToCents(text.c_str()))));
+        edit->setText(QString::fromStdString(Misc::FormatCents(ParseMoneyToCents(text.c_str()))));
     } else if (edit == rate_) {
         double percent = 0;
         if (!ReadRate(rate_, percent) || percent > 100 || percent < 0) {

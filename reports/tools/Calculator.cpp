@@ -77,13 +77,6 @@ Periods PeriodsOf(const CalculatorRecord& record)
     return {record.annualRate, record.termMonths / 12};
 }
 
-std::string Cents(std::int64_t cents)
-{
-    std::string text;
-    Misc::FormatCents(0, cents, text);
-    return text;
-}
-
 std::string RateText(double annualRate)
 {
     char buffer[64];
@@ -93,7 +86,7 @@ std::string RateText(double annualRate)
 
 std::string Cell(std::int64_t cents)
 {
-    return "<TD>$" + Cents(cents);
+    return "<TD>$" + Misc::FormatCents(cents);
 }
 
 std::string SubtotalRow(int year, const std::int64_t (&subtotals)[3])
@@ -242,7 +235,7 @@ std::string BuildSchedulePage(const CalculatorRecord& typed, CalculatorMode mode
     page += savings ? "%)</FONT><TH>Deposit +<BR>Interest<TH>Balance</TR>\r\n"
                     : "%)</FONT><TH>Principal<TH>Balance</TR>\r\n";
     page += dated ? "<TR ALIGN=RIGHT><TD COLSPAN=5>" : "<TR ALIGN=RIGHT><TD COLSPAN=4>";
-    page += "<I>Beginning Balance &nbsp;</I><TD>$" + Cents(balance) + "</TR>\r\n";
+    page += "<I>Beginning Balance &nbsp;</I><TD>$" + Misc::FormatCents(balance) + "</TR>\r\n";
 
     std::int64_t subtotals[3] = {0, 0, 0};
     std::int64_t totals[3] = {0, 0, 0};
