@@ -1,5 +1,6 @@
 // File > Import: the prior year's return of the same type imported into the
-// open return, its password asked when it has one.
+// open return, its password asked when it has one, then the summary of the
+// forms it brought in.
 #include "app/core/AppImport.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/constants/CommandIds.h"
+#include "imports/summary/CImportSummaryDlg.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/priorimport/PriorYearImport.h"
 #include "modules/product/ProductInfo.h"
@@ -84,6 +86,9 @@ void AppImport::ImportPriorYearReturn()
     std::string path;
     if (!SelectPriorYearReturn(path)) return;
     if (ImportPriorYearReturn(path, true) != 1) return;
+    // What came in, for the user to delete what this year does not need.
+    CImportSummaryDlg summary(theModuleManager);
+    summary.DoModal();
     if (app_.Is1040Return()) app_.Views().GotoMenuQuestion("IV_USStep1", "Q1");
 }
 
