@@ -55,6 +55,12 @@ void AppImport::OnImportPriorYearCommand()
     app_.Views().GotoMenuQuestion("IV_USStep1", "ImportDesktop");
 }
 
+void AppImport::OnImport1099Command()
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
+}
+
 bool AppImport::SelectPriorYearReturn(std::string& path)
 {
     const int type = app_.CurrentReturnType();
@@ -97,6 +103,7 @@ const platform::ui::MessageMap& AppImport::GetMessageMap() const
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<AppImport>(platform::ui::CmdTarget::GetMessageMap())
             .ON_COMMAND(ProgramCommand::ImportPriorYear, &AppImport::OnImportPriorYearCommand)
+            .ON_COMMAND(ProgramCommand::Import1099Information, &AppImport::OnImport1099Command)
             .Build();
     return map;
 }

@@ -1,7 +1,13 @@
 // The 1099 import's question on the real main window, offscreen, over the
-// stand-in 1040 modules: the Q&A search reaches it, its page offers the
-// Import 1099 button, and the button tells what it cannot do yet.
+// stand-in 1040 modules: File > Import > 1099 Information reaches it, its
+// page offers the Import 1099 button, and the button tells what it cannot
+// do yet.
+#include <QAction>
+#include <QMenuBar>
+
 #include "app/core/CTaxApp.h"
+#include "foundation/constants/CommandIds.h"
+#include "platform/ui/MenuResources.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -18,7 +24,10 @@ protected:
 TEST_F(InvestmentImportInProgram, TheImportQuestionOffersTheButtonWhichSaysWhatIsMissing)
 {
     NewReturn();
-    app->Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
+    QAction* item =
+        platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::Import1099Information);
+    ASSERT_NE(item, nullptr) << "File > Import > 1099 Information";
+    item->trigger();
     Pump();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_EQ(Shown(), "IV_USINVESTMENT_Q10AIMPORT");
