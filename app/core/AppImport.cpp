@@ -1,5 +1,6 @@
 // File > Import: the prior year's return of the same type imported into the
-// open return, its password asked when it has one.
+// open return, its password asked when it has one, then the summary of the
+// forms it brought in.
 #include "app/core/AppImport.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/constants/CommandIds.h"
+#include "imports/summary/CImportSummaryDlg.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/priorimport/PriorYearImport.h"
 #include "modules/product/ProductInfo.h"
@@ -53,6 +55,12 @@ void AppImport::OnImportPriorYearCommand()
     app_.Views().GotoMenuQuestion("IV_USStep1", "ImportDesktop");
 }
 
+void AppImport::OnImport1099Command()
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
+}
+
 bool AppImport::SelectPriorYearReturn(std::string& path)
 {
     const int type = app_.CurrentReturnType();
@@ -84,6 +92,9 @@ void AppImport::ImportPriorYearReturn()
     std::string path;
     if (!SelectPriorYearReturn(path)) return;
     if (ImportPriorYearReturn(path, true) != 1) return;
+    // What came in, for the user to delete what this year does not need.
+    CImportSummaryDlg summary(theModuleManager);
+    summary.DoModal();
     if (app_.Is1040Return()) app_.Views().GotoMenuQuestion("IV_USStep1", "Q1");
 }
 
@@ -92,6 +103,7 @@ const platform::ui::MessageMap& AppImport::GetMessageMap() const
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<AppImport>(platform::ui::CmdTarget::GetMessageMap())
             .ON_COMMAND(ProgramCommand::ImportPriorYear, &AppImport::OnImportPriorYearCommand)
+            .ON_COMMAND(ProgramCommand::Import1099Information, &AppImport::OnImport1099Command)
             .Build();
     return map;
 }

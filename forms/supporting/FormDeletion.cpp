@@ -129,7 +129,7 @@ bool IsShownFormUnderDeleted(CTaxModuleManager& host, const FormRecList& list)
     return false;
 }
 
-bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list)
+bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list, bool confirmed)
 {
     if (list.IsEmpty())
         return false;
@@ -153,8 +153,7 @@ bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list)
 
     CDeleteDlg dialog(host, list);
     const bool dependents = dialog.HasLinkedCopies();
-    bool confirmed = false;
-    if (list.GetSize() > 1 || dependents) {
+    if (!confirmed && (list.GetSize() > 1 || dependents)) {
         if (list.GetSize() == 1)
             dialog.m_note = FormatOne("You have elected to delete your %s. \n\n", title) +
                             "By doing so you will also delete all of the forms related to it. Please review the "
@@ -168,7 +167,7 @@ bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list)
             dialog.m_note = "You have elected to delete the following forms of type " + moduleTitle + " " +
                             formTitle + ".  Please review the forms in the list below before deleting.";
         confirmed = dialog.DoModal() == platform::IDOK;
-    } else {
+    } else if (!confirmed) {
         confirmed = platform::MessageBox(FormatOne("Do you wish to delete %s?", title), "Quorin",
                                          platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) ==
                     platform::IDYES;

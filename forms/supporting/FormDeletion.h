@@ -39,8 +39,10 @@ private:
 // view leaves a copy about to go; the copies go through the module host
 // with one refund-history event; the return is marked modified; when the
 // module brings the form back at once, the "Form Recreated" dialog says why.
-// True when the user confirmed and the copies were deleted.
-bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list);
+// True when the user confirmed and the copies were deleted. A caller that
+// has asked the user already (one question for several forms) passes
+// confirmed: the required-form refusal still holds, the question is not asked.
+bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list, bool confirmed = false);
 
 // True when a parent (at any depth, not the copy itself) of the copy the
 // forms view shows is listed.

@@ -311,4 +311,9 @@ inline constexpr std::uint16_t AttachFile = 319;
 // Preparer > Document Manager: the client manager's documents tab.
 inline constexpr std::uint16_t DocumentManager = 326;
 
+// ---- Imports
+
+// File > Import > 1099 Information: the interview's 1099 import question.
+inline constexpr std::uint16_t Import1099Information = 3698;
+
 }  // namespace ProgramCommand

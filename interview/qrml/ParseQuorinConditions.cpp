@@ -15,6 +15,7 @@
 #include "interview/qrml/QRMLPageContext.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/SubmissionRecord.h"
+#include "interview/qrml/W2ProviderDirectory.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -513,8 +514,8 @@ bool ParseQuorinConditions::handleIfHasNonEfStateTag()
 // fetched ahead of the import page's macros.
 bool ParseQuorinConditions::handleIfAllowW2ImportTag()
 {
-    LoadW2ProviderForPage(moduleManager, pageContext.formCopy);
-    return false;
+    return Misc::StartW2DownloadForCurrentW2(
+        moduleManager, pageContext.formCopy != nullptr ? pageContext.formCopy->GetCopyNumber() : 0);
 }
 
 bool ParseQuorinConditions::handleIfHasEfFilingFeeTag()

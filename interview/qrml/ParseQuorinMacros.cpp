@@ -337,25 +337,16 @@ const W2ProviderInfo* LoadW2ProviderForPage(CTaxModuleManager* host, ICalcForm* 
 {
     if (host == nullptr || pageCopy == nullptr)
         return nullptr;
-    // The switch document of the return type decides; the host's fixed
-    // "W2IMPORT" rule, which stops the import for every type once one is
-    // chosen, would leave these pages on their fallback texts for good.
-    if (host->GetDisabledFeatures() != nullptr &&
-        host->GetDisabledFeatures()->isSwitchedOffByDocument(Tax::xstring("W2IMPORT")))
+    // Only a page about a W-2 asks for its employer.
+    CTaxModule* federal = host->GetFederalModule();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const std::uint16_t w2 = forms != nullptr ? forms->GetFormId("USDW2") : 0;
+    if (w2 == 0 || forms->GetFormCopy(w2, pageCopy->GetCopyNumber()) != pageCopy)
         return nullptr;
-    // The employer of the W-2 copy the page is about.
-    ICalcForm* copy = nullptr;
-    ICalcField* field = nullptr;
-    if (!ResolveFieldReference(host, pageCopy, "USDW2.EIN", true, copy, field) || field == nullptr ||
-        copy != pageCopy)
-        return nullptr;
-    const std::string ein = FieldText(field, 100);
-    if (ein.empty())
-        return nullptr;
+    const std::string ein = Misc::W2ImportEin(host, pageCopy->GetCopyNumber());
+    Misc::StartW2DownloadForCurrentW2(host, pageCopy->GetCopyNumber());
     W2ProviderDirectory& directory = W2ProviderDirectory::Shared();
-    if (!directory.IsLoaded(ein))
-        directory.Load(ein);
-    return directory.IsLoaded(ein) ? directory.Info() : nullptr;
+    return !ein.empty() && directory.IsLoaded(ein) ? directory.Info() : nullptr;
 }
 
 const W2ProviderInfo* ParseQuorinMacros::W2Provider(bool load) const

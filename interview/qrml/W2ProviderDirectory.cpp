@@ -9,6 +9,12 @@
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/PageBuild.h"
 #include "foundation/strings/StrHelpers.h"
+#include "modules/features/DisabledFeatures.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 
 namespace Quorin {
 namespace {
@@ -133,3 +139,42 @@ void W2ProviderDirectory::Load(const std::string& ein)
 }
 
 }  // namespace Quorin
+
+namespace Misc {
+
+std::string W2ImportEin(CTaxModuleManager* host, std::uint16_t copyNumber)
+{
+    if (host == nullptr)
+        return {};
+    // The switch document of the return type decides; the host's fixed
+    // "W2IMPORT" rule, which stops the import for every type once one is
+    // chosen, would leave the import pages on their fallback texts for good.
+    if (host->GetDisabledFeatures() != nullptr &&
+        host->GetDisabledFeatures()->isSwitchedOffByDocument(Tax::xstring("W2IMPORT")))
+        return {};
+    CTaxModule* federal = host->GetFederalModule();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms != nullptr ? forms->GetFormId("USDW2") : 0;
+    ICalcForm* copy = formId != 0 && copyNumber != 0 ? forms->GetFormCopy(formId, copyNumber) : nullptr;
+    const std::uint16_t fieldId = copy != nullptr ? forms->GetFieldId(formId, "EIN", 0) : 0;
+    ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr;
+    if (field == nullptr)
+        return {};
+    constexpr std::size_t kMostEinCharacters = 50;
+    char text[kMostEinCharacters + 1] = {};
+    field->GetText(text, sizeof text);
+    return text;
+}
+
+bool StartW2DownloadForCurrentW2(CTaxModuleManager* host, std::uint16_t copyNumber)
+{
+    const std::string ein = W2ImportEin(host, copyNumber);
+    if (ein.empty())
+        return false;
+    Quorin::W2ProviderDirectory& directory = Quorin::W2ProviderDirectory::Shared();
+    if (!directory.IsLoaded(ein))
+        directory.Load(ein);
+    return false;
+}
+
+}  // namespace Misc

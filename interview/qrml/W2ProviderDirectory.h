@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class CTaxModuleManager;
+
 namespace Quorin {
 
 // One credential a payroll provider asks of the employee: the question shown
@@ -60,3 +62,17 @@ private:
 };
 
 }  // namespace Quorin
+
+namespace Misc {
+
+// The employer's EIN on copy `copyNumber` of the federal W-2 (at most 50
+// characters), for the W-2 import; empty when the return type's switches
+// stop the W-2 import or the copy or its EIN field is missing.
+std::string W2ImportEin(CTaxModuleManager* host, std::uint16_t copyNumber);
+
+// The interviews' IFALLOWW2IMPORT: always false. On the way it runs the
+// employer check of the W-2 of the current question (copy `copyNumber`),
+// whose answer the provider directory keeps for the import pages.
+bool StartW2DownloadForCurrentW2(CTaxModuleManager* host, std::uint16_t copyNumber);
+
+}  // namespace Misc

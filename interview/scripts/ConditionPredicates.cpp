@@ -8,6 +8,7 @@
 #include "efile/queries/PreFilingQueries.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ReturnSubmission.h"
+#include "interview/qrml/W2ProviderDirectory.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/PredicateNames.h"
@@ -137,10 +138,16 @@ int FullYearStateError(Call& call)
     return record != nullptr && Quorin::HasMoreThanTwoFullYearStates(*record) ? 1 : 0;
 }
 
-// No K-1 or W-2 import data reaches this program.
+// No K-1 import data reaches this program.
 int NothingImported(Call&)
 {
     return 0;
+}
+
+// False; runs the employer check of the question's W-2 on the way.
+int StartW2Download(Call& call)
+{
+    return Misc::StartW2DownloadForCurrentW2(call.host, static_cast<std::uint16_t>(call.CopyOfLine())) ? 1 : 0;
 }
 
 int HavePlanning(Call& call)

@@ -72,7 +72,7 @@
     X("CANFILESTATEONLY", CanFileStateOnly)                          \
     X("ISRETURNSAVED", SaveReturn)                                   \
     X("ISDUPLICATESSN", AnswerNo)                                    \
-    X("IFALLOWW2IMPORT", NothingImported)                            \
+    X("IFALLOWW2IMPORT", StartW2Download)                            \
     X("IFIRACOMMUNICATIONERROR", AnswerNo)                           \
     X("OFFERAMEXSPECIAL", AnswerNo)                                  \
     X("ISIRSPINNOTLIVE", AnswerNo)

@@ -1216,7 +1216,13 @@ std::int32_t Module::ImportFormData(const char* formName, std::int32_t /*savedDa
                                     std::span<const unsigned char> formMap, std::span<const unsigned char> formData,
                                     std::int32_t /*flags*/)
 {
-    return RebuildCopy(formName, formMap, formData, true) != nullptr ? 1 : 0;
+    ICalcForm* copy = RebuildCopy(formName, formMap, formData, true);
+    if (copy == nullptr)
+        return 0;
+    // The copy another return brought in: the summary after the import
+    // lists the copies so marked.
+    copy->SetFlags(CalcModule::CopyFlag::Imported, 1);
+    return 1;
 }
 
 // ----- IFormManager: print list and reports -----

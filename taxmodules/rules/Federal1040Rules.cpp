@@ -261,6 +261,18 @@ void ReportPages(Module& module, FormCopy& form, FilingStatus status, std::int64
     }
 }
 
+// The nonresident's Schedule A: its gifts and its total (a nonresident takes
+// no other deductions of the resident's Schedule A).
+void NonresidentScheduleA(Module& module)
+{
+    FormCopy* schedule = module.Copy("USSCHANR");
+    if (schedule == nullptr)
+        return;
+    const std::int64_t gifts = RuleSupport::DollarLine(
+        *schedule, "TotalGifts", AmountMath::Add(schedule->Amount("CASHCON"), schedule->Amount("NonCash")));
+    RuleSupport::DollarLine(*schedule, "TotalItemized", AmountMath::Add(schedule->Amount("StateLocalTax"), gifts));
+}
+
 }  // namespace
 
 void Federal1040Rules::Recalculate(Module& module)
@@ -439,6 +451,7 @@ void Federal1040Rules::Recalculate(Module& module)
     module.SetNamedText("CombNames", PrintNames::CombinedNames(module));
 
     PreparerForms::ApplyFederalDefaults(module);
+    NonresidentScheduleA(module);
 
     // The states read the federal figures; bring them up to date too.
     for (IFormManager* state : module.AttachedStates())

@@ -2,19 +2,27 @@
 // over the stand-in 1040 modules: the command starts a new client return on
 // the import question, whose button picks the 2015 return (written by the
 // stand-in module itself, its identification that of the prior year's final
-// version) and brings it in.
+// version) and brings it in, then shows the summary of what came in.
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/constants/CommandIds.h"
+#include "imports/summary/CImportSummaryDlg.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/IFormManager.h"
 #include "modules/access/FormLocator.h"
 #include "modules/returndata/ReturnData.h"
 #include "platform/ui/Document.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "platform/core/Folders.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
+#include "view/controls/DialogControls.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -39,6 +47,12 @@ protected:
         theModuleManager.SetDataManager(&prior);
         ReturnData::ResetReturn(theModuleManager);
         FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Pat");
+        // Last year's W-2 and 1099-INT, which this year may not need.
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        for (const char* form : {"USDW2", "USD1099INT"})
+            EXPECT_NE(forms->AddFormCopy(forms->GetFormId(form), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        FormLocator(&theModuleManager, "USDW2", 1, true).SetText("EmpName", 0, "Acme Tools");
+        FormLocator(&theModuleManager, "USD1099INT", 1, true).SetText("PayerName", 0, "First Bank");
         EXPECT_EQ(1, ReturnData::Save(theModuleManager));
         prior.SetData("APPDATA", "2015 DESKTOP FINAL 1040 ");
         const fs::path path = program / "Prior.qa5";
@@ -85,11 +99,35 @@ TEST_F(PriorYearImportInProgram, TheMenuLeadsToTheImportQuestionWhoseButtonBring
         EXPECT_TRUE(start == platform::DocumentsDirectory(false) || start == platform::HomeDirectory()) << start;
     }
 
+    // The summary of what came in shows before the interview goes on; the
+    // user ticks the 1099-INT and deletes it.
     TestSupport::PromptScript prompts;
     prompts.ExpectFiles("Select Quorin 2015 Return", {prior.string()});
+    prompts.Expect("Are you sure you want to delete the selected forms?", platform::IDYES);
+    TestSupport::DialogScript dialogs;
+    std::vector<std::string> listed;
+    dialogs.Expect("CImportSummaryDlg", platform::IDOK, [&](platform::ui::Dialog& d) {
+        auto& summary = dynamic_cast<CImportSummaryDlg&>(d);
+        EXPECT_EQ(FirstName(), "Pat") << "the summary follows the import";
+        QTreeWidgetItem* interest = nullptr;
+        for (QTreeWidgetItemIterator it(summary.Tree()); *it != nullptr; ++it) {
+            listed.push_back((*it)->text(0).toStdString());
+            if ((*it)->text(0).contains(QStringLiteral("First Bank"))) interest = *it;
+        }
+        ASSERT_NE(interest, nullptr);
+        interest->setCheckState(0, Qt::Checked);
+        Controls::FindControlAs<QPushButton>(&summary, CImportSummaryDlg::kDeleteSelected)->click();
+    });
     Interview()->OnHtmlButton("IDC_IMPORT", "");
     Pump();
     EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(dialogs.Pending(), 0u) << "the summary of the imported forms";
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Documents Received"), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Federal Form W-2 - Acme Tools"), listed.end())
+        << ::testing::PrintToString(listed);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    EXPECT_EQ(forms->GetCopyCount(forms->GetFormId("USD1099INT")), 0) << "the ticked copy is gone";
+    EXPECT_EQ(forms->GetCopyCount(forms->GetFormId("USDW2")), 1);
     EXPECT_EQ(FirstName(), "Pat");
     EXPECT_TRUE(app->GetActiveDocument()->IsModified());
     EXPECT_EQ(Shown(), "IV_USSTEP1_Q1") << "an individual return goes on to the personal information";

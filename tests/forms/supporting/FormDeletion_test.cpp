@@ -142,6 +142,30 @@ TEST_F(FormDeletion, ARequiredFirstCopyRefusesTheWholeDeletion)
     EXPECT_EQ(Modified(), 0);
 }
 
+// A caller that asked the user already: nothing more is asked, the
+// required-form refusal still holds, the deletion is recorded as usual.
+TEST_F(FormDeletion, AnAlreadyConfirmedDeletionAsksNothingMoreButStillRefusesARequiredForm)
+{
+    ICalcForm* acme = AddCopy("USDW2", "Acme Tools");
+    ICalcForm* bolt = AddCopy("USDW2", "Bolt Works");
+    AddCopy("USDW2", "Kept Inc");
+    ICalcForm* main = federal->GetFormCopyAt(federal->GetFormId("USF1040"), 1);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Federal Form 1040 is a required form and may not be deleted.", platform::IDOK);
+        EXPECT_FALSE(DeleteFormsWithDependents(r.host, List({main}), true));
+    }
+    TestSupport::PromptScript prompts;
+    TestSupport::DialogScript dialogs;
+    FormRecList list = List({acme});
+    list.Add(Rec(bolt));
+    EXPECT_TRUE(DeleteFormsWithDependents(r.host, list, true));
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(Copies("USDW2"), 1);
+    EXPECT_NE(Modified(), 0);
+}
+
 TEST_F(FormDeletion, LinkedCopiesAreListedUnderTheirParentAndGoWithIt)
 {
     ICalcForm* acme = AddCopy("USDW2", "Acme Tools");

@@ -135,4 +135,21 @@ TEST_F(ImportDocumentsTest, RecordsPastAFullFormAreCountedAsSkipped)
     EXPECT_EQ(1, Copies("USD1099R"));
 }
 
+// The sale worksheet's own limit (2,000 sales) stops a broker's sales too:
+// a return one sale short of it takes one more and skips the rest.
+TEST_F(ImportDocumentsTest, SalesPastTheSaleWorksheetsLimitAreSkipped)
+{
+    const std::uint16_t sales = forms->GetFormId("USDCapGain");
+    const int most = forms->GetMaxCopies(sales);
+    ASSERT_GT(most, 1);
+    while (Copies("USDCapGain") < most - 1)
+        ASSERT_NE(nullptr, forms->AddFormCopy(sales, CalcModule::AddCopyMode::New, nullptr));
+    const Tax::ImportDocumentsResult result = Tax::ImportDocuments(
+        &host, R"({"Tax1099BDocuments": [{"DescriptionOfProperty": "first"}, {"DescriptionOfProperty": "second"}]})");
+    EXPECT_EQ(1, result.copiesAdded);
+    EXPECT_EQ(1, result.recordsSkipped);
+    EXPECT_EQ(most, Copies("USDCapGain"));
+    EXPECT_EQ("first", Last("USDCapGain").GetText("PROPERTY", 0));
+}
+
 }  // namespace

@@ -213,4 +213,35 @@ TEST_F(W2ProviderMacros, AllowImportKeywordFetchesTheProviderAhead)
     EXPECT_EQ(1u, services.Count("w2"));
 }
 
+// The interview scripts' IFALLOWW2IMPORT: never true; it checks the
+// employer of the W-2 whose copy the current question is on, and nothing
+// when that copy is missing, has no EIN or the import is switched off.
+TEST_F(W2ProviderMacros, StartingTheW2DownloadChecksTheEmployerOfTheQuestionsCopy)
+{
+    services.w2Reply = Reply("Sign in", "Your SSN", "Ask HR");
+    EXPECT_FALSE(Misc::StartW2DownloadForCurrentW2(&r.host, 2)) << "no second W-2";
+    EXPECT_FALSE(Misc::StartW2DownloadForCurrentW2(&r.host, 0));
+    EXPECT_FALSE(Misc::StartW2DownloadForCurrentW2(nullptr, 1));
+    EXPECT_EQ(0u, services.Count("w2"));
+
+    EXPECT_FALSE(Misc::StartW2DownloadForCurrentW2(&r.host, w2->GetCopyNumber()));
+    ASSERT_EQ(1u, services.Count("w2"));
+    EXPECT_EQ("12-3456789", services.calls.back().carried);
+    EXPECT_TRUE(W2ProviderDirectory::Shared().IsLoaded("12-3456789")) << "held for the import pages";
+    EXPECT_EQ("Sign in", Page("<!W2INSTRUCTIONS>"));
+    EXPECT_EQ(1u, services.Count("w2"));
+
+    W2ProviderDirectory::Shared().Clear();
+    FeatureSwitchTable& table = ProgramFeatureSwitchTables()[0];
+    const FeatureSwitchTable saved = table;
+    table.features[Tax::xstring("W2IMPORT")].stopFeature = true;
+    r.host.GetDisabledFeatures()->setReturnType(1);
+    const bool started = Misc::StartW2DownloadForCurrentW2(&r.host, w2->GetCopyNumber());
+    const std::string ein = Misc::W2ImportEin(&r.host, w2->GetCopyNumber());
+    table = saved;
+    EXPECT_FALSE(started);
+    EXPECT_EQ("", ein);
+    EXPECT_EQ(1u, services.Count("w2")) << "switched off: nothing asked";
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "interview/qrml/MarkupServices.h"
+#include "interview/qrml/W2ProviderDirectory.h"
 #include "interview/scripts/PredicateNames.h"
 #include "modules/host/CTaxModule.h"
 #include "online/http/ServerMode.h"
@@ -285,6 +287,30 @@ TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
         EXPECT_EQ(solve(text), answer) << text;
     EXPECT_EQ(saves, 2) << "ISRETURNSAVED saves the return each time";
     ServerMode::instance().readAgain();
+}
+
+// IFALLOWW2IMPORT is never true; it asks the W-2 import service about the
+// employer of the question's own W-2 copy.
+TEST_F(ConditionLines, AllowW2ImportChecksTheEmployerOfTheQuestionsW2)
+{
+    struct Employers final : Quorin::NoMarkupServices {
+        Employers() : previous(Quorin::SetMarkupServices(this)) {}
+        ~Employers() override { Quorin::SetMarkupServices(previous); }
+        std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t) override
+        {
+            asked.push_back(ein);
+            return std::nullopt;
+        }
+        Quorin::IMarkupServices* previous;
+        std::vector<std::string> asked;
+    } employers;
+    Quorin::W2ProviderDirectory::Shared().Clear();
+    Enter("USDW2", 1, "EIN", "11-1111111");
+    Enter("USDW2", 2, "EIN", "22-2222222");
+    CCompoundCondition condition("TRUE", manager, &real.host, question, 0, false);
+    EXPECT_EQ(condition.SolveInterviewFunction("IFALLOWW2IMPORT()"), 0);
+    EXPECT_EQ(employers.asked, std::vector<std::string>{"22-2222222"});
+    Quorin::W2ProviderDirectory::Shared().Clear();
 }
 
 // The predicate answers what the program's Save did: a refused or failed

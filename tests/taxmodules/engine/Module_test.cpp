@@ -367,7 +367,11 @@ TEST(Module, ImportOldFormDataMovesValuesByName)
     // Box 2 became a text field: the amount moves over as its text.
     EXPECT_EQ("123.45", TextOf(FieldOf(current.get(), rebuiltW2, "Box2")));
 
+    EXPECT_EQ(0, rebuiltW2->HasFlag(CopyFlag::Imported)) << "a converted copy is the return's own";
     EXPECT_EQ(1, current->ImportFormData("W2", 736299, moduleMap, w2Map, w2Blob, 0));
+    // Another year's copy is marked as brought in.
+    const std::int32_t w2Copies = current->GetCopyCount(current->GetFormId("W2"));
+    EXPECT_EQ(1, current->GetFormCopyAt(current->GetFormId("W2"), w2Copies)->HasFlag(CopyFlag::Imported));
     EXPECT_EQ(nullptr, current->ImportOldFormData("USGone", 736299, moduleMap, {}, w2Map, w2Blob));
     EXPECT_EQ(nullptr, current->ImportOldFormData("USMain", 736299, moduleMap, {}, w2Map, mainBlob));
     auto damagedMap = mainMap;

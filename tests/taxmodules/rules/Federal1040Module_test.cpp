@@ -304,6 +304,17 @@ TEST_F(Federal1040Module, ScheduleAItemizesWhenLargerOrForced)
     EXPECT_EQ(LoadedReturn::Amount(form, "Deduction"), Dollars(4200));
 }
 
+TEST_F(Federal1040Module, NonresidentScheduleATotalsItsGiftsAndTaxes)
+{
+    ICalcForm* schedule = LoadedReturn::AddCopy(r.Federal(), "USSCHANR");
+    LoadedReturn::SetAmount(schedule, "StateLocalTax", Dollars(900));
+    LoadedReturn::SetAmount(schedule, "CASHCON", Dollars(250) + 40);
+    LoadedReturn::SetAmount(schedule, "NonCash", Dollars(100));
+    // Cents are rounded away as the line is entered: 250.40 is 250.
+    EXPECT_EQ(LoadedReturn::Amount(schedule, "TotalGifts"), Dollars(350));
+    EXPECT_EQ(LoadedReturn::Amount(schedule, "TotalItemized"), Dollars(1250));
+}
+
 TEST_F(Federal1040Module, DocumentsFeedTheirLines)
 {
     // A downloaded W-2 counts with its import figures until its wages are typed.
@@ -456,6 +467,9 @@ TEST_F(Federal1040Module, FormsOtherPartsOfTheProgramAddress)
         {"USWPREPMASTERINV", {}},
         {"USZCAMASTERCBF", {}},
         {"USF4868", {}},
+        {"USW8283Wks", {"DoneeName", "St", "ForeignCountry", "DateGave", "FMV", "CalculatedValue", "ItemID", "ItemImported"}},
+        {"USSCHANR", {"CASHCON", "NonCash"}},
+        {"USWSCHAPRINT", {"CkDonationImport"}},
     };
     for (const auto& [formName, fields] : forms) {
         const std::uint16_t id = fed.GetFormId(formName);
