@@ -23,6 +23,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerMode.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -398,6 +399,28 @@ TEST_F(FilingStepInProgram, TheSubmissionTextReachesThePage)
     ASSERT_EQ(transfer.RequestCount(), 1u);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("window.handedSubmission||''") == "SUB12345678"; }))
         << PageScript("String(window.handedSubmission)");
+}
+
+// The ready-to-file page's signature authorization button prints Form 8879
+// through the print dialog; as PDF the file carries the form.
+TEST_F(FilingStepInProgram, TheSignatureAuthorizationButtonPrintsForm8879)
+{
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    IFormManager* forms = Federal();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USF8879"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USF8879", "TaxpayerPIN", "24680");
+    ASSERT_TRUE(Open("IV_USSTEP7", "ReadyToFile"));
+    ASSERT_TRUE(HasPageButton("IDC_SIGAUTH")) << PageText();
+
+    const fs::path pdf = TestSupport::MakeTempDir("sigauth") / "Authorization.pdf";
+    const auto printed = AnswerPrintDialogWithPdf(pdf);
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_SIGAUTH"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && fs::exists(pdf); }, 30000));
+    const std::string text = TestSupport::PdfText(pdf.string());
+    EXPECT_NE(text.find("8879"), std::string::npos) << text;
+    EXPECT_NE(text.find("24680"), std::string::npos) << text;
 }
 
 }  // namespace
