@@ -10,6 +10,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "efile/bankapp/RepBankAppTracker.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "html/browser/CTaxBrowserDlg.h"
@@ -140,6 +141,7 @@ PrintJobs::DirectPrint ProgramDirectPrint(CTaxApp& app)
     context.environment.parent = app.GetMainWnd();
     context.environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
     context.printClientRight = [] { return PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true); };
+    context.bankApplicationPrinted = [](bool timeOnly) { Efile::RepBankAppTracker().RecordPrint(&theModuleManager, timeOnly); };
     return context;
 }
 
