@@ -154,6 +154,29 @@ TEST_F(DirectPrintTest, AuthorizationsQueueTheFirstCopyOfTheirFormAndNeverMakeOn
     EXPECT_FALSE(fs::exists(folder / "None.pdf"));
 }
 
+// Each return type prints its own signature authorization: Form 8879-F for
+// a 1041, 8879-EO for a 990, 8879 otherwise.
+TEST(DirectPrintReturnTypes, EachReturnTypeQueuesItsOwnSignatureAuthorization)
+{
+    TestSupport::EnsureQtApplication();
+    TestSupport::FakeAppServices services;
+    const struct {
+        int returnType;
+        const char* files;
+        const char* form;
+    } cases[] = {{1, "1040", "USF8879"}, {5, "1041", "USF8879F"}, {6, "990", "USF8879EO"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files);
+        EndToEnd::RealModuleHost real(c.returnType, std::string(c.files) == "1040" ? EndToEnd::Files1040(false)
+                                                                                   : EndToEnd::FederalFiles(c.files));
+        if (!real.Loaded())
+            GTEST_SKIP() << "the stand-in " << c.files << " modules are not built";
+        ASSERT_GT(real.AddFederalCopy(c.form), 0);
+        PrintJobs::QueueSignatureAuthorization(real.host, 1, false);
+        EXPECT_EQ(PrintQueue::QueuedItems(real.app), Texts{std::string("FEDERAL:") + c.form});
+    }
+}
+
 // The current form: the form's title without "/" in the dialog and the
 // activity log, the default file named after the module and title, the
 // copies and details chosen, the bank application record told of a print
