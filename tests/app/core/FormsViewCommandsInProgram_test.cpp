@@ -85,14 +85,19 @@ int ContrastingPixels(const QImage& one, const QImage& other)
 
 class FormsViewCommands : public FormsProgramTest::FormsProgram {
 protected:
-    void OpenNewW2()
+    // A new copy of the federal form, shown in the forms view.
+    void OpenNewForm(const char* form)
     {
         app->Views().SwitchView(ViewKind::Forms);
         Pump();
         app->GetMainWnd()->show();
         Pump();
-        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", form, 0, false}));
         Pump();
+    }
+    void OpenNewW2()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenNewForm("USDW2"));
         ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
     }
     QToolButton* BarButton(int command) const { return FormsView()->GetFormBar()->Button(command); }
@@ -171,12 +176,7 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
 // the first-print fields, the latest print's replace the latest-print ones.
 TEST_F(FormsViewCommands, TheBankApplicationKeepsItsFirstAndLatestPrint)
 {
-    app->Views().SwitchView(ViewKind::Forms);
-    Pump();
-    app->GetMainWnd()->show();
-    Pump();
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWRALAPP", 0, false}));
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(OpenNewForm("USWRALAPP"));
     const fs::path folder = TestSupport::MakeTempDir("bankapp");
     CTaxModule* federal = theModuleManager.GetFederalModule();
     const auto printWithFee = [&](const char* fee, const char* file) {

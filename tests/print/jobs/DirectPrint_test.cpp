@@ -54,8 +54,6 @@ protected:
             GTEST_SKIP() << "the stand-in 1040 modules are not built";
         context.environment.activityLog = [this](const std::string& entry) { log.push_back(entry); };
         context.bankApplicationPrinted = [this](bool timeOnly) { bankPrints.push_back(timeOnly); };
-        // Nothing is printed on a printer here: every test writes a file.
-        context.environment.parent = nullptr;
     }
 
     // Answers the next print dialog: PDF output to the file with the copies
