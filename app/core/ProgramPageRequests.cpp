@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/core/AppPrinting.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramLearnMore.h"
@@ -130,7 +131,11 @@ int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFr
             ShowPopup(view, UrlBuilder(step.service, step.address, false, false).url, step);
             break;
         case NavigationAction::WebBrowser: UrlBuilder(step.service, step.address, true, false); break;
-        case NavigationAction::PrintBankApp: NotAvailable("Printing the bank application", "bank products"); break;
+        case NavigationAction::PrintBankApp: {
+            PrintJobs::DirectPrint context = ProgramDirectPrint(app);
+            PrintJobs::PrintBankApplication(context);
+            break;
+        }
         case NavigationAction::DonationImport: NotAvailable("The donation import", "data imports"); break;
         case NavigationAction::Command: app.PostCommand(step.command); break;
         case NavigationAction::HelpTopic: ShowBookPage(view, step); break;
