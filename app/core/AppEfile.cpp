@@ -57,7 +57,8 @@ public:
     bool IsTransferServiceOffline() override { return !Misc::IsISAPIOnline(); }
     bool Transfer(const std::string& path, int returnType) override
     {
-        return EfileBatch::TransferEFile(path, returnType);
+        EfileBatch::WaitCursor wait;
+        return EfileBatch::TransferEFile(path, returnType, &wait);
     }
     bool Upload(const std::string& path, const std::string& remotePath,
                 const Misc::EFUploadSettings& settings) override

@@ -1,9 +1,8 @@
 #include "efileui/batch/CSendEFilesDlg.h"
 
-#include <QEvent>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -179,6 +178,16 @@ void CSendEFilesDlg::OnDelete()
     const std::vector<BatchLine> ticked = Ticked();
     if (DeleteLines(folder_, ticked) > 0 || !ticked.empty())
         LoadEFileList();
+}
+
+void WaitCursor::Show()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void WaitCursor::Hide()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 bool RunUploadDialog(QWidget* parent, const std::string& localPath, const std::string& remotePath,

@@ -118,14 +118,14 @@ int ReturnTypeOfLine(const std::string& text)
     return 0;
 }
 
-bool TransferEFile(const std::string& path, int returnType)
+bool TransferEFile(const std::string& path, int returnType, Efile::IWaitIndicator* wait)
 {
     Efile::EFTransferHeader header;
     std::vector<unsigned char> packet;
     if (Misc::BuildTransferPacket(header, packet, path, returnType) != 1)
         return false;
     std::string reply;
-    return Misc::EFTransferFile(packet, reply, nullptr) == 1 && reply.find("Transfer Successful") != std::string::npos;
+    return Misc::EFTransferFile(packet, reply, wait) == 1 && reply.find("Transfer Successful") != std::string::npos;
 }
 
 std::string NotFoundMessage(const std::string& path, const std::string& fileName)

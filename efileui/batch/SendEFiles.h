@@ -60,9 +60,10 @@ public:
 };
 
 // The transfer service's road for one e-file: the packet of the file and
-// its return type posted to service 22; true when the reply says "Transfer
-// Successful" (the reply is not otherwise read).
-bool TransferEFile(const std::string& path, int returnType);
+// its return type posted to service 22, the wait indicator (when given)
+// shown meanwhile; true when the reply says "Transfer Successful" (the reply
+// is not otherwise read).
+bool TransferEFile(const std::string& path, int returnType, Efile::IWaitIndicator* wait = nullptr);
 
 // The texts the batch shows.
 extern const char* const kSubmitQuestion;

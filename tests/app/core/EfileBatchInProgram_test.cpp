@@ -117,12 +117,13 @@ protected:
         InterfaceStats::Read(&theDataManager, stats);
         return stats.Get(InterfaceStats::EFileSubmissions);
     }
-    // True once the e-file log holds the text (its writer has a thread).
-    bool EFileLogHas(const std::string& text) const
+    // True once the e-file log holds the text (its writer has a thread;
+    // `tries` bounds the wait).
+    static bool EFileLogHas(const std::string& text, int tries = 2000)
     {
         const std::optional<std::string> log = Tax::ComprehensiveLogger::Instance().GetFileName(Tax::EFLoggerKey);
         if (!log) return false;
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < tries; ++i) {
             std::ifstream in(*log, std::ios::binary);
             std::stringstream content;
             content << in.rdbuf();
@@ -211,6 +212,7 @@ TEST_F(EfileBatchInProgram, TheEFileCentersBatchSendsOneAndDeletesTheOther)
     EXPECT_TRUE(Waiting().empty()) << "one sent, one deleted";
     EXPECT_EQ(SentCount(), counted + 1) << "the open return counts the e-file sent";
     EXPECT_TRUE(EFileLogHas("Successfully submitted efile in batch mode for file - " + ann + "."));
+    EXPECT_FALSE(EFileLogHas("123456789", 1)) << "no taxpayer number in the e-file log";
 }
 
 TEST_F(EfileBatchInProgram, ARefusedSendAskedAgainWithNoKeepsTheFile)
