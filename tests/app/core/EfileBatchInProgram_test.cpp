@@ -27,6 +27,7 @@
 #include "foundation/constants/GlobalConstants.h"
 #include "foundation/log/ComprehensiveLogger.h"
 #include "foundation/misc/Misc.h"
+#include "html/renderer/CHTMLWnd.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "online/updates/ui/CHTTPTransferDlg.h"
@@ -139,6 +140,17 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         Pump();
     }
+    // A link of the E-File Center's page, followed with Enter as from the
+    // keyboard.
+    static void PressLink(EfileCenter::CEFileCenterDlg& dialog, const std::string& href)
+    {
+        for (Render::CHTMLUrlWnd* link : dialog.Page()->LinkWindows())
+            if (link->Url() == href) {
+                QTest::keyClick(link, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no link " << href;
+    }
     static int RowOf(CSendEFilesDlg& dialog, const std::string& fileName)
     {
         for (std::size_t row = 0; row < dialog.Lines().size(); ++row)
@@ -184,7 +196,7 @@ TEST_F(EfileBatchInProgram, TheEFileCentersBatchSendsOneAndDeletesTheOther)
                                                      [](EfileCenter::CEFileCenterDlg& dialog) {
                                                          EXPECT_NE(dialog.PageText().find("Check IRS Refund Status"),
                                                                    std::string::npos);
-                                                         dialog.OnLink("Submit Batch Efiles");
+                                                         PressLink(dialog, "Submit Batch Efiles");
                                                      });
     dialogs.ExpectType<CSendEFilesDlg>(platform::IDOK, [&](CSendEFilesDlg& dialog) {
         listed = dialog.LineTexts();
