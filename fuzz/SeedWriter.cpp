@@ -66,6 +66,7 @@
 #include "taxmodules/gen/ModuleInfoWriter.h"
 #include "taxmodules/gen/ScriptCompiler.h"
 #include "reports/tools/Calculator.h"
+#include "efile/bankapp/RepBankApp.h"
 
 namespace {
 
@@ -778,6 +779,39 @@ void CalculatorRecordSeeds()
     Seed("calculator_records", "description-without-nul", unterminated);
 }
 
+// The bank application record: both prints at version 2, the older version
+// 1, a version no reader knows and a record cut inside its first sub-type.
+void BankAppRecordSeeds()
+{
+    Efile::RepBankApp record;
+    record.firstValid = 1;
+    record.lastValid = 1;
+    record.firstPrepFee = 15000;
+    record.firstQrdFee = 3995;
+    record.firstSubType = "RT";
+    record.firstTimeDate = "2017-02-01 09:30:00";
+    record.lastPrepFee = 17500;
+    record.lastSubType = "RAL";
+    record.lastTimeDate = "2017-02-03 14:05:09";
+    const Bytes current = Efile::WriteRepBankApp(record);
+    Seed("bank_app_record", "version_2", current);
+    Tax::BinaryOutArchive older;
+    older.saveInt(1);
+    older.saveInt64(record.firstPrepFee);
+    older.saveInt64(record.firstQrdFee);
+    older.saveString(record.firstTimeDate);
+    older.saveInt64(record.lastPrepFee);
+    older.saveInt64(record.lastQrdFee);
+    older.saveString(record.lastTimeDate);
+    older.saveInt(1);
+    older.saveInt(1);
+    Seed("bank_app_record", "version_1", Bytes(older.begin(), older.end()));
+    Bytes unknown = current;
+    unknown[0] = 3;
+    Seed("bank_app_record", "version_3", unknown);
+    Seed("bank_app_record", "cut_in_sub_type", Bytes(current.begin(), current.begin() + 29));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -809,5 +843,6 @@ int main(int argc, char** argv)
     ReportLinkSeeds();
     HostedDocumentSeeds();
     CalculatorRecordSeeds();
+    BankAppRecordSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 #include "efile/fraud/FraudRecord.h"
 #include "efile/submit/TempEfile.h"
 #include "efile/transfer/EfileLog.h"
+#include "efileui/batch/CSendEFilesDlg.h"
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/DesktopFiles.h"
@@ -49,7 +50,6 @@
 #include "online/http/UrlBuilder.h"
 #include "online/http/WebLinks.h"
 #include "online/http/mfcSendHttpRequest.h"
-#include "online/updates/ui/CHTTPTransferDlg.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
@@ -457,16 +457,7 @@ void ProgramSubmissionHost::ShowMessage(const std::string& text)
 int ProgramSubmissionHost::RunUpload(const std::string& localPath, const std::string& remotePath,
                                      const Misc::EFUploadSettings& settings)
 {
-    CHTTPTransferDlg dialog(app_.GetMainWnd());
-    dialog.m_localFile = localPath;
-    dialog.m_object = remotePath;
-    dialog.m_server = settings.host;
-    dialog.m_port = settings.port;
-    dialog.m_userName = settings.userName;
-    dialog.m_password = settings.password;
-    dialog.m_secure = settings.secure;
-    dialog.DoModal();
-    return dialog.m_result;
+    return EfileBatch::RunUploadDialog(app_.GetMainWnd(), localPath, remotePath, settings) ? 1 : 0;
 }
 
 void ProgramSubmissionHost::Pause(int milliseconds)

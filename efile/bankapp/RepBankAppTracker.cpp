@@ -104,29 +104,26 @@ bool RepBankAppTracker::RecordPrint(CTaxModuleManager* host, bool timeOnly)
     Tax::DynamicDataManager* store = host->GetDataManager();
     if (store == nullptr)
         return false;
+    // No record yet: this print is the first, and the latest too.
+    const bool first = !store->KeyExists(Tax::xstring(kRepBankAppKey));
     RepBankApp record;
-    if (!store->KeyExists(Tax::xstring(kRepBankAppKey))) {
-        timeDate = clock_();
-        record.firstPrepFee = prepFee;
-        record.firstQrdFee = qrdFee;
-        record.firstReserved = reserved;
-        record.firstSubType = subType;
-        record.firstTimeDate = timeDate;
-        record.firstValid = 1;
-        const bool stored = StoreRecord(*store, record);
-        return WriteFields(host, true) && stored;
-    }
-    if (!LoadRecord(*store, record))
+    if (!first && !LoadRecord(*store, record))
         return false;
     timeDate = clock_();
-    record.lastPrepFee = prepFee;
-    record.lastQrdFee = qrdFee;
-    record.lastReserved = reserved;
-    record.lastSubType = subType;
-    record.lastTimeDate = timeDate;
-    record.lastValid = 1;
+    std::int32_t& valid = first ? record.firstValid : record.lastValid;
+    std::int64_t& prep = first ? record.firstPrepFee : record.lastPrepFee;
+    std::int64_t& qrd = first ? record.firstQrdFee : record.lastQrdFee;
+    std::int64_t& other = first ? record.firstReserved : record.lastReserved;
+    std::string& sub = first ? record.firstSubType : record.lastSubType;
+    std::string& time = first ? record.firstTimeDate : record.lastTimeDate;
+    prep = prepFee;
+    qrd = qrdFee;
+    other = reserved;
+    sub = subType;
+    time = timeDate;
+    valid = 1;
     const bool stored = StoreRecord(*store, record);
-    return WriteFields(host, false) && stored;
+    return WriteFields(host, first) && stored;
 }
 
 }  // namespace Efile
