@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "html/browser/PageEnvironment.h"
 #include "interview/qrml/InterviewState.h"
 #include "modules/host/CTaxModule.h"
 #include "reports/snapshot/CTaxSummary.h"
 #include "reports/ui/ReportHost.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/reports/support/ProgramPages.h"
 
 namespace {
 
@@ -45,16 +45,11 @@ protected:
 
     void SetUp() override
     {
-        saved = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
         ASSERT_TRUE(ret.Loaded());
         ASSERT_NE(ret.host.InitModuleForms(), 0);
         ASSERT_NE(ret.host.FindModule("CA"), nullptr);
         ret.host.FindModule("CA")->SetActive(1);
     }
-    void TearDown() override { Html::SetEnvironment(saved); }
 
     EndToEnd::RealModuleHost ret{2, [] {
                                      std::vector<std::string> files = EndToEnd::Files1120S();
@@ -62,7 +57,7 @@ protected:
                                      return files;
                                  }()};
     SummaryHost host{ret.host};
-    Html::PageEnvironment saved;
+    ReportsTest::ProgramPages pages;
 };
 
 TEST_F(TaxSummaryDialog, PageButtonsCloseItOrOpenTheChosenModulesTopics)
