@@ -778,6 +778,13 @@ void CalculatorRecordSeeds()
     Seed("calculator_records", "description-without-nul", unterminated);
 }
 
+void ProReportSeeds()
+{
+    Seed("pro_report_addresses", "site-page", FromText("https://reports.example.com/tax_redirect.asp?firmid=4"));
+    Seed("pro_report_addresses", "user-before-host", FromText("https://reports.example.com@evil.net/"));
+    Seed("pro_report_addresses", "site-with-port", FromText("HTTPS://Reports.Example.com:8443/x\nreports.example.com:8443"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -809,5 +816,6 @@ int main(int argc, char** argv)
     ReportLinkSeeds();
     HostedDocumentSeeds();
     CalculatorRecordSeeds();
+    ProReportSeeds();
     return g_failures == 0 ? 0 : 1;
 }
