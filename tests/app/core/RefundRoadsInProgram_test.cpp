@@ -502,6 +502,19 @@ TEST_F(RefundRoads, CtrlUOnABusinessReturnShowsTheTaxSummaryWithItsStates)
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(selected, 1);
     EXPECT_NE(californiaPage.find("The California figures of this return."), std::string::npos);
+
+    // The refund box's state button opens the summary of the state it shows.
+    Idle();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_EQ(Interview()->RefundBox()->StateButton()->GetCaption(), "CA Owed:") << "nothing due shows as owed";
+    selected = -1;
+    dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
+        selected = dialog.Returns()->currentIndex();
+    });
+    QTest::mouseClick(Interview()->RefundBox()->StateButton(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(selected, 1);
 }
 
 }  // namespace
