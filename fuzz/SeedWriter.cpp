@@ -812,6 +812,13 @@ void BankAppRecordSeeds()
     Seed("bank_app_record", "cut_in_sub_type", Bytes(current.begin(), current.begin() + 29));
 }
 
+void ProReportSeeds()
+{
+    Seed("pro_report_addresses", "site-page", FromText("https://reports.example.com/tax_redirect.asp?firmid=4"));
+    Seed("pro_report_addresses", "user-before-host", FromText("https://reports.example.com@evil.net/"));
+    Seed("pro_report_addresses", "site-with-port", FromText("HTTPS://Reports.Example.com:8443/x\nreports.example.com:8443"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -844,5 +851,6 @@ int main(int argc, char** argv)
     HostedDocumentSeeds();
     CalculatorRecordSeeds();
     BankAppRecordSeeds();
+    ProReportSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -9,7 +9,9 @@
 #include "app/core/ProgramLearnMore.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/misc/MiscTextStates.h"
 #include "app/pagerequests/PageButtonRouter.h"
 #include "app/pagerequests/PageLinks.h"
 #include "app/pagerequests/PageNavigation.h"
@@ -185,10 +187,18 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
     case ProgramCommand::Privacy: UrlBuilder(1, "privacy-policy", true, false); return true;
     case ProgramCommand::FederalRefundBox: app.PostCommand(ProgramCommand::TaxSummary); return true;  // the federal refund box: the tax summary
     case ProgramCommand::StateRefundBox:                                       // the state refund box
-        if (theModuleManager.GetDisabledFeatures()->isFeatureDisabled("ADDSTATE"))
+        if (theModuleManager.GetDisabledFeatures()->isFeatureDisabled("ADDSTATE")) {
             app.PostCommand(ProgramCommand::StateInterview);
-        else
-            NotAvailable("The state tax summary", "the tax summaries");
+        } else {
+            // The tax summary of the state the box shows (on a 1040 the snapshot).
+            std::string state = view.RefundBox() != nullptr ? view.RefundBox()->StateName() : std::string();
+            if (state.size() != 2) {
+                std::string code;
+                Misc::StateNameToAbbreviation(code, state.c_str());
+                state = code;
+            }
+            app.Views().ShowTaxSummary(state);
+        }
         return true;
     case ProgramCommand::StaffKeyD:  // Ctrl+Shift+Alt+D
         ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 0);

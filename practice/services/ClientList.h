@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/records/ClientRec.h"
 #include "practice/services/PracticeRecords.h"
 
 namespace Tax {
@@ -37,6 +38,9 @@ public:
     virtual bool InsertClient(const std::string& caller, NewClientRecord& record) = 0;
     // Adds the record to the checked-out list.
     virtual bool InsertCheckedOutClient(const std::string& caller, const NewClientRecord& record) = 0;
+    // Every client of the practice, for the client reports; none while the
+    // practice keeps no client records of its own.
+    virtual std::vector<ClientRec> GetClientRecords() { return {}; }
 };
 
 // No client and no auto check-out record is found; checking out, in and
