@@ -104,9 +104,11 @@ public:
     // answer is not 200 or is too long; the reply's MESSAGE text.
     void RequestTax1099(std::string userId, std::string password, const std::string& owner, IFormManager* forms);
 
-    // The sales of a reply (see the .cpp for the paths). With no
-    // PROCDET_V100 the error is the reply's first MESSAGE text ("No sale
-    // details were found in the broker's reply." when it has none). When the
+    // The sales of a reply, one record per PROCDET_V100 in the order of
+    // its statements (see OfxReplyIndex.h); the owner goes into each.
+    // With no PROCDET_V100 the error is the reply's first MESSAGE text ("No
+    // sale details were found in the broker's reply." when it has none).
+    // Text values have their XML references undone. When the
     // capital-gain form cannot take one copy per sale, the records stay at
     // their defaults and CopyLimitExceeded is set (no error text: the review
     // page writes it).
@@ -143,8 +145,8 @@ public:
     // The directory's request body for a broker id (sent as given).
     static std::string BuildLookupRequest(const std::string& brokerId);
     // The directory's reply: /response/server, /response/uri,
-    // /response/errorMessage. A server that is not a plain host name
-    // becomes an error.
+    // /response/errorMessage. A server that is not a plain host name is
+    // dropped (the sign-on then fails with "Connection Error").
     static BrokerAddress ParseLookupReply(const std::string& reply);
 
 protected:
