@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "imports/ofx/Ofx.h"
-#include "tests/imports/ofxrecords/FederalReturn.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "tests/forms/window/FormTestHost.h"
 #include "tests/support/FakeOfxServer.h"
 
 namespace {
@@ -23,10 +27,13 @@ std::string Reply(int sales)
     return FakeOfxServer::SalesReply(std::vector<OfxStatement>{statement});
 }
 
-class OfxCopyLimitTest : public ImportTests::FederalReturnTest {};
-
-TEST_F(OfxCopyLimitTest, ExactlyTheRoomLeftIsAcceptedAndOneMoreIsNot)
+TEST(OfxCopyLimit, ExactlyTheRoomLeftIsAcceptedAndOneMoreIsNot)
 {
+    FormTest::FormTestHost built;
+    ASSERT_TRUE(built.Loaded());
+    CTaxModule* federal = built.host.GetFederalModule();
+    ASSERT_EQ(1, federal->ResetForReturn());
+    IFormManager* forms = federal->GetFormManager();
     const std::uint16_t id = forms->GetFormId("USDCapGain");
     ASSERT_NE(nullptr, forms->AddFormCopy(id, CalcModule::AddCopyMode::New, nullptr));
     const int room = forms->GetMaxCopies(id) - forms->GetCopyCount(id);
