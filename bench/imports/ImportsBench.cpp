@@ -11,22 +11,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "bench/support/StandInModules.h"
+#include "bench/support/StandInReturn.h"
 #include "imports/ofx/Ofx.h"
 #include "imports/ofxrecords/OfxRecords.h"
-#include "modules/host/CTaxModule.h"
-#include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "platform/core/Folders.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kStatements = 4;
 constexpr int kSalesPerStatement = 500;
@@ -97,32 +91,17 @@ bool Write(CTaxModuleManager& host, const Tax::OfxProceedsDetail& record)
     return sale.WriteToReturn(&host);
 }
 
-class ImportReturn {
+// The return the sales are written into, emptied before each run.
+class ImportReturn : public Bench::StandIn1040Return {
 public:
-    ImportReturn()
+    ImportReturn() : StandIn1040Return(QUORIN_MODULE_DIR)
     {
-        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
         if (!error.empty())
             return;
-        host.SetAppObject(&app);
-        if (host.LoadFederal(1, "") == 0) {
-            error = "the 1040 federal module did not load";
-            return;
-        }
-        forms = host.GetFederalModule()->GetFormManager();
-        app.federal = forms;
         const std::uint16_t id = forms->GetFormId("USDCapGain");
         if (forms->GetMaxCopies(id) > 0 && forms->GetMaxCopies(id) < kSales)
             error = "the capital-gain form takes only " + std::to_string(forms->GetMaxCopies(id)) + " copies";
     }
-    ~ImportReturn()
-    {
-        host.UnloadAll();
-        platform::SetProgramDirectory("");
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-    ImportReturn(const ImportReturn&) = delete;
 
     // An empty 1040 with its main form and taxpayer, as a new return has.
     void NewReturn()
@@ -132,13 +111,6 @@ public:
             if (forms->GetCopyCount(forms->GetFormId(form)) == 0)
                 forms->AddFormCopy(forms->GetFormId(form), CalcModule::AddCopyMode::New, nullptr);
     }
-    ImportReturn& operator=(const ImportReturn&) = delete;
-
-    Bench::QuietAppObject app;
-    CTaxModuleManager host;
-    fs::path folder;
-    IFormManager* forms = nullptr;
-    std::string error;
 };
 
 ImportReturn& TheReturn()

@@ -1,5 +1,6 @@
 #include "imports/ofx/Ofx.h"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -186,41 +187,43 @@ std::string Ofx::BuildRequestBody(std::string userId, std::string password)
 {
     EscapeCredentials(userId, password);
     std::string body;
-    auto line = [&body](int depth, std::string_view text) {
+    // Appended piece by piece into room made once, so no temporary or
+    // outgrown text holds the login.
+    body.reserve(1024 + userId.size() + password.size());
+    auto line = [&body](int depth, std::initializer_list<std::string_view> pieces) {
         body.append(static_cast<std::size_t>(depth) * 12, ' ');
-        body.append(text);
+        for (std::string_view piece : pieces)
+            body.append(piece);
         body.append("\r\n");
     };
-    auto element = [&body](int depth, std::string_view name, std::string_view value) {
-        body.append(static_cast<std::size_t>(depth) * 12, ' ');
-        body.append("<").append(name).append(">").append(value);
-        body.append("</").append(name).append(">\r\n");
+    auto element = [&line](int depth, std::string_view name, std::string_view value) {
+        line(depth, {"<", name, ">", value, "</", name, ">"});
     };
     // The credentials are put in place, never substituted into a template,
     // so a login holding a placeholder's text cannot move the other values.
-    line(0, R"(<?xml version="1.0" standalone="no"?>)");
-    line(0, R"(<?OFX OFXHEADER="200" VERSION="200" SECURITY="NONE" OLDFILEUID="NONE" NEWFILEUID="NONE" ?>)");
-    line(0, "<OFX>");
-    line(1, "<SIGNONMSGSRQV1>");
-    line(2, "<SONRQ>");
+    line(0, {R"(<?xml version="1.0" standalone="no"?>)"});
+    line(0, {R"(<?OFX OFXHEADER="200" VERSION="200" SECURITY="NONE" OLDFILEUID="NONE" NEWFILEUID="NONE" ?>)"});
+    line(0, {"<OFX>"});
+    line(1, {"<SIGNONMSGSRQV1>"});
+    line(2, {"<SONRQ>"});
     element(3, "DTCLIENT", "20161029103233");
     element(3, "USERID", userId);
     element(3, "USERPASS", password);
     element(3, "LANGUAGE", "ENG");
     element(3, "APPID", "QORIN");
     element(3, "APPVER", kTaxYear);
-    line(2, "</SONRQ>");
-    line(1, "</SIGNONMSGSRQV1>");
-    line(1, "<TAX1099MSGSRQV1>");
-    line(2, "<TAX1099TRNRQ>");
+    line(2, {"</SONRQ>"});
+    line(1, {"</SIGNONMSGSRQV1>"});
+    line(1, {"<TAX1099MSGSRQV1>"});
+    line(2, {"<TAX1099TRNRQ>"});
     element(3, "TRNUID", "46FBF110-7816-1000-AB0B-F721F52470B1");
-    line(3, "<TAX1099RQ>");
+    line(3, {"<TAX1099RQ>"});
     element(4, "RECID", "1");
     element(4, "TAXYEAR", kTaxYear);
-    line(3, "</TAX1099RQ>");
-    line(2, "</TAX1099TRNRQ>");
-    line(1, "</TAX1099MSGSRQV1>");
-    line(0, "</OFX>");
+    line(3, {"</TAX1099RQ>"});
+    line(2, {"</TAX1099TRNRQ>"});
+    line(1, {"</TAX1099MSGSRQV1>"});
+    line(0, {"</OFX>"});
     Wipe(userId);
     Wipe(password);
     return body;
