@@ -165,7 +165,8 @@ int DonationServiceImport::Import(int& count, std::int64_t& total)
         LogLine("DonationServiceImport::Import " + error);
         return kFailed;
     }
-    if (error = {}; FederalForms(host) == nullptr) {
+    error.clear();
+    if (FederalForms(host) == nullptr) {
         error = "No return is open to import donations into.";
         return kFailed;
     }
@@ -203,8 +204,15 @@ int DonationServiceImport::Import(int& count, std::int64_t& total)
         return kFailed;
 
     bool limitHit = false;
-    if (!eventsText.empty() && !itemsText.empty())
+    if (!eventsText.empty() && !itemsText.empty()) {
         limitHit = ImportEventsAndItems(events.records, items.records);
+        // The model refuses to store events it cannot hold whole; the cash
+        // line is then left alone too.
+        if (!error.empty()) {
+            LogLine("DonationServiceImport::Import " + error);
+            return kFailed;
+        }
+    }
     if (writesCash) {
         if (ICalcForm* copy = FirstCopy(host, kScheduleA)) {
             FormLocator scheduleA(host, kScheduleA, copy->GetCopyNumber());
@@ -404,6 +412,7 @@ bool DonationServiceImport::ImportEventsAndItems(const std::vector<Record>& even
         ++handled;
     }
     importedEvents = handled;
-    model->store();
+    if (!model->store())
+        error = "The donation events could not be stored in the return: an event has more items than it can hold.";
     return limitHit;
 }

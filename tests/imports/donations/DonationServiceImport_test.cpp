@@ -387,6 +387,11 @@ TEST_F(DonationImportTest, AFailureChangesNothing)
     for (int i = 0; i < 251; ++i)
         tooMany.cash += Gift("", "g", "1");
     tooMany.cash += "</B>";
+    Exports manyItems;
+    manyItems.items = "<A>";
+    for (int i = 0; i < 101; ++i)
+        manyItems.items += Item("1", "5", "item");
+    manyItems.items += "</A>";
     const Case cases[] = {
         {"items 500", FakeServer::Certificate::Valid, FakeReply::Text("<A/>", 500), {}},
         {"items slow", FakeServer::Certificate::Valid, slow, {}},
@@ -395,6 +400,8 @@ TEST_F(DonationImportTest, AFailureChangesNothing)
         {"events cut short", FakeServer::Certificate::Valid, FakeReply::Text("<A/>"), cut},
         {"total not an amount", FakeServer::Certificate::Valid, FakeReply::Text("<A/>"), badTotal},
         {"more gifts than a line holds", FakeServer::Certificate::Valid, FakeReply::Text("<A/>"), tooMany},
+        {"more items than a worksheet holds", FakeServer::Certificate::Valid, FakeReply::Text(manyItems.items),
+         manyItems},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(1, federal->ResetForReturn());
