@@ -110,7 +110,8 @@ protected:
     }
 
     ICalcField* CashLine(const char* form = "USSCHA") { return FormLocator(&host, form, 1, true).GetField("CASHCON", 0); }
-    std::vector<LineItemDetails::Record> CashRows(const char* form = "USSCHA")
+    // The cash line of the form's first copy as a field address.
+    FormRec CashLineAddress(const char* form = "USSCHA")
     {
         FormLocator copy(&host, form, 1, true);
         FormRec address;
@@ -118,7 +119,11 @@ protected:
         address.formId = copy.GetForm()->GetFormId();
         address.copyNumber = copy.GetForm()->GetCopyNumber();
         address.fieldId = copy.GetField("CASHCON", 0)->GetFieldId();
-        return Forms::FieldDetails(host, address).ReadLines();
+        return address;
+    }
+    std::vector<LineItemDetails::Record> CashRows(const char* form = "USSCHA")
+    {
+        return Forms::FieldDetails(host, CashLineAddress(form)).ReadLines();
     }
     std::int64_t RowsTotal(const char* form = "USSCHA")
     {
@@ -132,13 +137,7 @@ protected:
     {
         if (Copies("USSCHA") == 0)
             forms->AddFormCopy(forms->GetFormId("USSCHA"), CalcModule::AddCopyMode::New, nullptr);
-        FormLocator copy(&host, "USSCHA", 1, true);
-        FormRec address;
-        address.moduleIndex = 1;
-        address.formId = copy.GetForm()->GetFormId();
-        address.copyNumber = copy.GetForm()->GetCopyNumber();
-        address.fieldId = copy.GetField("CASHCON", 0)->GetFieldId();
-        Forms::FieldDetails details(host, address);
+        Forms::FieldDetails details(host, CashLineAddress());
         Forms::DetailsPost post;
         post.action = "/save";
         for (const auto& row : details.ReadLines())
