@@ -843,6 +843,24 @@ void BrokerDownloadSeeds()
                   "</response>"));
 }
 
+// The donation service's exports: events with their items, cash gifts, a
+// total, and one list cut inside a record.
+void DonationExportSeeds()
+{
+    Seed("donation_exports", "events", FromText("<ArrayOfvwExportEvent><vwExportEvent><CharityID>12</CharityID>"
+        "<EventID>1</EventID><InstanceID>5</InstanceID><doneeName>Goodwill &amp; Co</doneeName>"
+        "<doneeState>ia</doneeState><calculatedValue>125.50</calculatedValue><DateGave>3/1/2016</DateGave>"
+        "</vwExportEvent></ArrayOfvwExportEvent>"));
+    Seed("donation_exports", "items", FromText("<A><spExportItem_Result><EventID>1</EventID><InstanceID>5</InstanceID>"
+        "<ItemID>3</ItemID><goodQty>2</goodQty><otherValue>4.25</otherValue><otherDesc>Shirts</otherDesc>"
+        "</spExportItem_Result></A>"));
+    Seed("donation_exports", "cash", FromText("<B><vwExportCash><DateGave></DateGave><Description>Church</Description>"
+        "<Value>50.00</Value></vwExportCash></B>"));
+    Seed("donation_exports", "total", FromText("<decimal xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/\">"
+        "60.00</decimal>"));
+    Seed("donation_exports", "cut", FromText("<A><vwExportCash><Value>1</Value></vwExportCash><vwExportCash><Va"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -877,5 +895,6 @@ int main(int argc, char** argv)
     BankAppRecordSeeds();
     ProReportSeeds();
     BrokerDownloadSeeds();
+    DonationExportSeeds();
     return g_failures == 0 ? 0 : 1;
 }

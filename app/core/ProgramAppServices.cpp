@@ -6,6 +6,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/AppStartupSteps.h"
+#include "app/core/ProgramImports.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "app/dialogs/CSplashDlg.h"
@@ -348,7 +349,7 @@ void ProgramAppServices::ShowTaxSummary(const std::string& stateName)
 
 int ProgramAppServices::ShowDonationImport()
 {
-    return platform::IDCANCEL;
+    return ProgramImports::ShowDonationImport(app);
 }
 
 int ProgramAppServices::RunStateInstall()

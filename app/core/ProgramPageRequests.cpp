@@ -138,7 +138,7 @@ int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFr
             PrintJobs::PrintBankApplication(context);
             break;
         }
-        case NavigationAction::DonationImport: NotAvailable("The donation import", "data imports"); break;
+        case NavigationAction::DonationImport: app.Views().ShowDonationImport(); break;
         case NavigationAction::Command: app.PostCommand(step.command); break;
         case NavigationAction::HelpTopic: ShowBookPage(view, step); break;
         case NavigationAction::PostLink: view.PostPageLink(step.address); break;
