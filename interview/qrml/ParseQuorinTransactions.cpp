@@ -11,7 +11,6 @@ namespace Quorin {
 namespace {
 
 ISubmissionRecord* programSubmission = nullptr;
-bool correctionMode = false;
 
 constexpr int kMaxBookmarks = 20;
 constexpr std::int32_t kBookmarkRecordSize = 296;
@@ -28,16 +27,6 @@ ISubmissionRecord* SetProgramSubmission(ISubmissionRecord* record)
     ISubmissionRecord* previous = programSubmission;
     programSubmission = record;
     return previous;
-}
-
-bool CorrectionModeActive()
-{
-    return correctionMode;
-}
-
-void SetCorrectionModeActive(bool active)
-{
-    correctionMode = active;
 }
 
 int StoredBookmarkCount(CTaxModuleManager* host)
