@@ -42,7 +42,7 @@ constexpr const char* kRejected =
     "<ErrorDesc>Box 1 differs from what the employer reported.</ErrorDesc>"
     "<ErrorQuestion>IV_USEF_W2Wages</ErrorQuestion></CCError>"
     "<CCError><ErrorCode>IND-031</ErrorCode><ErrorFormCopy>1</ErrorFormCopy><ErrorTitle>Name%7Cnumber</ErrorTitle>"
-    "<ErrorDesc>The name and number do not match.</ErrorDesc>"
+    "<ErrorDesc>The name %26 number <do not> match.</ErrorDesc>"
     "<ErrorQuestion>IV_USEF_TPInfo</ErrorQuestion></CCError></Module>"
     "<Module><Name>NY</Name><Status>1</Status></Module></SimpleStatus>";
 
@@ -112,23 +112,6 @@ protected:
     {
         return BrowserTest::RunScript(browser, QString::fromStdString(script)).toString().toStdString();
     }
-    // A click with the mouse on the interview page's button, where it shows.
-    void ClickPageButton(const std::string& name)
-    {
-        CTaxBrowser& page = *Interview()->PageHost().Browser();
-        const std::string at = Script(page, "(function(){var b=document.getElementsByName('" + name +
-                                                "')[0];if(!b)return '';b.scrollIntoView();"
-                                                "var r=b.getBoundingClientRect();"
-                                                "return Math.round(r.left+r.width/2)+','+"
-                                                "Math.round(r.top+r.height/2);})()");
-        QWidget* input = nullptr;
-        for (QWidget* child : page.findChildren<QWidget*>())
-            if (child->focusProxy() != nullptr) input = child->focusProxy();
-        const std::size_t comma = at.find(',');
-        ASSERT_TRUE(input != nullptr && comma != std::string::npos) << name << " at " << at;
-        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1))));
-    }
-
     // The correction center's page, once it shows the step.
     static bool ShowsStep(CTaxBrowser& page, const std::string& step)
     {
@@ -181,6 +164,13 @@ TEST_F(CorrectionCenterInProgram, ARejectedReturnIsCorrectedPageByPageAndSentAga
         links = Script(page, "Array.prototype.map.call(document.querySelectorAll('#question-content "
                              "a[href^=\"topic:description\"]'),function(a){return a.getAttribute('href');}).join(',')");
 
+        // A description link shows the rejection's description beside the page.
+        Script(page, "document.querySelector('#question-content a[href=\"topic:description|2\"]').click();''");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] {
+            return Script(page, "document.getElementById('cc-description-text').innerText") ==
+                   "The name & number <do not> match.";
+        })) << Script(page, "document.getElementById('cc-description-text').innerHTML");
+
         ClickContinue(page);
         ASSERT_TRUE(ShowsStep(page, "Step 2 of 4")) << Content(page);
         wagesPage = Content(page);
@@ -210,7 +200,7 @@ TEST_F(CorrectionCenterInProgram, ARejectedReturnIsCorrectedPageByPageAndSentAga
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.ResubmitChosen(); }, 30000));
         dialog.hide();
     });
-    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_CORRECTIONCENTER"));
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000)) << "no correction center opened";
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USEF_EFCORRECT"; }, 30000)) << Shown();
 
@@ -260,7 +250,7 @@ TEST_F(CorrectionCenterInProgram, ResubmittingLaterClosesTheCenter)
         ended = true;
         dialog.hide();
     });
-    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_CORRECTIONCENTER"));
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000));
     Pump();
     EXPECT_TRUE(ended);
