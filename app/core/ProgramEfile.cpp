@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramCorrection.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
@@ -552,10 +553,7 @@ void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const
     } else if (button == "IDC_ASPUPLOAD") {
         OpenAlternateUpload(app);
     } else if (button == "IDC_CORRECTIONCENTER") {
-        // The statuses and rejection errors are kept in the return and shown
-        // on the status page; the correction center itself is not built.
-        RefreshStatuses(theModuleManager);
-        NotAvailableYet("The E-File Correction Center");
+        ProgramCorrection::OnCorrectionButton(app);
     } else if (button == "IDC_PREPEFILEWIZARD") {
         NotAvailableYet("The preparer's e-file wizard");
     } else if (button == "IDC_TESTFOREFMAX") {
@@ -604,7 +602,7 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
     Misc::RecordSubmitAddress(&host, address, std::time(nullptr));
 }
 
-bool RefreshStatuses(CTaxModuleManager& host)
+bool RefreshStatuses(CTaxModuleManager& host, std::optional<Quorin::EfileStatusReply>* answered)
 {
     Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&host);
     // Without a number there is nobody to ask about.
@@ -615,6 +613,8 @@ bool RefreshStatuses(CTaxModuleManager& host)
         Efile::AddEFLogEntry("ERROR: The e-file status service did not answer.");
         return false;
     }
+    if (answered != nullptr)
+        *answered = reply;
     if (Misc::ApplyStatusReply(&host, *record, *reply) == 0)
         return false;
     record->Save();

@@ -1,10 +1,12 @@
 #include "app/core/ProgramPageRequests.h"
 
+#include <QTimer>
 #include <optional>
 #include <string_view>
 
 #include "app/core/AppPrinting.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramCorrection.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramLearnMore.h"
 #include "app/core/ProgramPageSteps.h"
@@ -255,6 +257,12 @@ public:
     }
     void HandleHelpLink(const std::string& link) override { OpenHelpLink(link); }
     bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.Views().GetActiveView()) != nullptr; }
+    // A page's post of a correction text: the correction center opens once
+    // the post has returned, so the posting page is not held by its dialog.
+    void OpenCorrectionCenter(const std::string& body) override
+    {
+        QTimer::singleShot(0, [this, body] { ProgramCorrection::ShowCorrectionCenter(app_, body); });
+    }
 
 private:
     CTaxApp& app_;

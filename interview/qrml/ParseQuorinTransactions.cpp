@@ -12,7 +12,6 @@ namespace Quorin {
 namespace {
 
 ISubmissionRecord* programSubmission = nullptr;
-bool correctionMode = false;
 
 constexpr int kMaxBookmarks = 20;
 constexpr std::int32_t kBookmarkRecordSize = 296;
@@ -29,16 +28,6 @@ ISubmissionRecord* SetProgramSubmission(ISubmissionRecord* record)
     ISubmissionRecord* previous = programSubmission;
     programSubmission = record;
     return previous;
-}
-
-bool CorrectionModeActive()
-{
-    return correctionMode;
-}
-
-void SetCorrectionModeActive(bool active)
-{
-    correctionMode = active;
 }
 
 int StoredBookmarkCount(CTaxModuleManager* host)

@@ -507,7 +507,8 @@ TEST_F(FilingInTheProgram, SubmitLaterAndTheFunctionsNotBuiltYet)
     EXPECT_EQ(fs::status(send / sent.front()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
-    prompts.Expect("E-File Correction Center is not available yet", platform::IDOK);
+    // No status answer: nothing to correct, and the user is told so.
+    prompts.Expect("There are no rejection errors to correct for this return.", platform::IDOK);
     ProgramEfile::OnPageButton(*app, *Interview(), "IDC_CORRECTIONCENTER", "");
     EXPECT_EQ(prompts.Pending(), 0u) << "every message was shown";
     {
