@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,12 +72,38 @@ public:
     // Slots of the last read that did not decipher: skipped, never returned
     // or written back.
     int skippedSlots() const { return skippedSlots_; }
+    // The file did not hold together and its backup took its place (the
+    // user-interface thread was told what was lost).
+    bool restoredBackup() const { return restoredBackup_; }
+
+    // The file that takes the list's place when its header and index do
+    // not hold: pr16client.bak beside pr16client.dat.
+    static std::string BackupPathOf(const std::string& listPath);
 
 private:
+    class Session;
+
+    // The list file opened for one operation, checked, restored from its
+    // backup when damaged; null with lastError_ set when that fails.
+    std::unique_ptr<Session> open(bool forWriting, const char* caller);
+    // The file held with the share rule, waiting as the policy says; not
+    // checked.
+    std::unique_ptr<Session> acquire(bool forWriting, const char* caller);
+    bool restoreBackup(Session& session);
+    bool createClientData();
+    bool readAll(const std::function<void(ClientRec&&)>& take);
+    static bool writeRecord(Session& session, ClientRec record);
+    bool storeRecord(const ClientRec& record, const char* caller);
+    // Rewrites the file without its deleted clients, beside the old one and
+    // renamed over it, while `session` holds it.
+    bool purgeDeletedClients(Session& session);
+    bool fail(ClientListError error);
+
     std::string path_;
     LockWaitPolicy policy_;
     ClientListError lastError_ = ClientListError::None;
     int skippedSlots_ = 0;
+    bool restoredBackup_ = false;
 };
 
 }  // namespace Tax
