@@ -540,6 +540,27 @@ bool ClientListDataLocal::removeClientListFile()
     return true;
 }
 
+bool ClientListDataLocal::backUp()
+{
+    lastError_ = ClientListError::None;
+    if (!MiscDesktop::FileExists(path_)) return false;
+    // Read under a reader's hold, checked: the backup is only ever a sound list.
+    std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::backUp");
+    if (!session) return false;
+    const bool anyClient = std::any_of(session->entries.begin(), session->entries.end(),
+                                       [](const IndexEntry& entry) { return entry.deleted == 0; });
+    if (!anyClient) return false;
+    std::string bytes;
+    if (!ReadAt(session->file, 0, static_cast<std::size_t>(session->file.Size()), bytes) || !IsSoundFile(bytes))
+        return fail(ClientListError::Unreadable);
+    const platform::ReplaceResult result = platform::ReplaceFile(BackupPathOf(path_), bytes);
+    if (!result.ok) {
+        Log(2, ("ClientListDataLocal - backup not written: " + result.message).c_str());
+        return fail(ClientListError::Unreadable);
+    }
+    return true;
+}
+
 bool ClientListDataLocal::saveAllClients(const std::vector<ClientRec>& clients)
 {
     lastError_ = ClientListError::None;

@@ -68,6 +68,10 @@ public:
     // The file's change counter.
     virtual bool getLastUpdated(std::uint32_t& stamp);
 
+    // Copies the file over its backup when it holds together and keeps at
+    // least one client that is not deleted; false when nothing was copied.
+    bool backUp();
+
     const std::string& listFilePath() const { return path_; }
     // Slots of the last read that did not decipher: skipped, never returned
     // or written back.
