@@ -76,12 +76,17 @@ TEST_F(ClientRecordInProgram, SavingAReturnStoresItsClientAndASaveAfterAChangeUp
               fs::perms::owner_read | fs::perms::owner_write);
 
     Enter("USWTPINFO", "TaxpayerLName", "Smith-Jones");
+    Enter("USWTPINFO", "FilingStatus", "2");
+    Enter("USWTPINFO", "SpouseFName", "Jane");
+    Enter("USWTPINFO", "SpouseLName", "Smith-Jones");
     Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
     Pump();
     EXPECT_FALSE(app->GetActiveDocument()->IsModified());
     clients = ListOnDisk();
     ASSERT_EQ(clients.size(), 1u) << "the same client, refilled";
     EXPECT_EQ(clients[0].getLastName(), "Smith-Jones");
+    EXPECT_EQ(clients[0].getFilingStatus(), 2);
+    EXPECT_EQ(clients[0].getClientDisplayName(true), "Lee and Jane Smith-Jones") << "married filing jointly";
     EXPECT_EQ(clients[0].getFileName(), saved.string());
 }
 
