@@ -190,6 +190,20 @@ public:
         return WriteAt(file, 0, ClientListFile::WriteHeader(header)) && file.Flush();
     }
 
+    // Puts a new file with these bytes in place of the held one, renamed
+    // over it with the writer's hold moved to it, so no opener ever finds
+    // the list unheld or half written.
+    bool ReplaceHeld(const std::string& path, std::string_view bytes, const char* failure)
+    {
+        platform::ReplaceOptions options;
+        options.keepOpen = &file;
+        options.keepAccess = platform::FileAccess::ReadWrite;
+        options.keepShare = platform::ShareMode::DenyReadWrite;
+        const platform::ReplaceResult result = platform::ReplaceFile(path, bytes, options);
+        if (!result.ok) Log(2, ("ClientListDataLocal - " + std::string(failure) + ": " + result.message).c_str());
+        return result.ok;
+    }
+
     platform::SharedFile file;
     Header header;
     std::vector<IndexEntry> entries;
@@ -307,15 +321,7 @@ bool ClientListDataLocal::restoreBackup(Session& session)
     const std::string backupPath = BackupPathOf(path_);
     std::string bytes;
     if (!MiscDesktop::FileExists(backupPath) || !ReadWholeFile(backupPath, bytes) || !IsSoundFile(bytes)) return false;
-    platform::ReplaceOptions options;
-    options.keepOpen = &session.file;
-    options.keepAccess = platform::FileAccess::ReadWrite;
-    options.keepShare = platform::ShareMode::DenyReadWrite;
-    const platform::ReplaceResult result = platform::ReplaceFile(path_, bytes, options);
-    if (!result.ok) {
-        Log(2, ("ClientListDataLocal - unable to restore the backup: " + result.message).c_str());
-        return false;
-    }
+    if (!session.ReplaceHeld(path_, bytes, "unable to restore the backup")) return false;
     session.LogAccess("File was corrupt. Restoring backup.");
     restoredBackup_ = true;
     if (policy_.mayAsk && !AppServices().IsNoPromptMode())
@@ -514,15 +520,7 @@ bool ClientListDataLocal::purgeDeletedClients(Session& session)
     std::string bytes = ClientListFile::WriteHeader(header);
     for (const std::string& slot : slots) bytes += slot;
     bytes += ClientListFile::WriteIndex(entries);
-    platform::ReplaceOptions options;
-    options.keepOpen = &session.file;
-    options.keepAccess = platform::FileAccess::ReadWrite;
-    options.keepShare = platform::ShareMode::DenyReadWrite;
-    const platform::ReplaceResult result = platform::ReplaceFile(path_, bytes, options);
-    if (!result.ok) {
-        Log(2, ("ClientListDataLocal - purge not written: " + result.message).c_str());
-        return false;
-    }
+    if (!session.ReplaceHeld(path_, bytes, "purge not written")) return false;
     session.header = header;
     session.entries = std::move(entries);
     return true;

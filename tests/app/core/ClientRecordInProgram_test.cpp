@@ -26,12 +26,8 @@ protected:
 
     void BeforeStart() override
     {
-        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({"preparers": [{"FullName": "Ann B. Preparer",
-            "current": true}]})",
-                                                      false),
-                  "");
-        startTip = std::make_unique<TestSupport::DialogScript>();
-        startTip->Expect("CPrepTipDlg", platform::IDCANCEL);
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
     }
     // The practice's list as another workstation reads it, past the program.
     static std::vector<Tax::ClientRec> ListOnDisk()
