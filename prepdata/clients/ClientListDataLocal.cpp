@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -22,6 +21,7 @@
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListFile.h"
 #include "store/sessions/DataAccessLog.h"
+#include "store/sessions/DataFileSession.h"
 
 namespace Tax {
 
@@ -30,10 +30,10 @@ using ClientListFile::IndexEntry;
 
 namespace {
 
-constexpr const char* kCaption = "Quorin 2016";
-constexpr std::chrono::milliseconds kRetryWait{500};
+constexpr const char* kCaption = DataFileSession::kCaption;
+constexpr std::chrono::milliseconds kRetryWait = DataFileSession::kAttemptInterval;
 // The question comes with the 62nd failed open in a row, after about 31 s.
-constexpr int kFailuresBeforeQuestion = 62;
+constexpr int kFailuresBeforeQuestion = DataFileSession::kAttemptsBeforeQuestion;
 // An index entry holds a key of at most 260 characters (the record's
 // FileName), the token that may lengthen it, a zero byte and 9 bytes; an
 // index beyond this per slot is damage, never read into memory.
@@ -93,18 +93,6 @@ bool IsSoundFile(std::string_view bytes)
         return false;
     return ClientListFile::IsConsistent(header, bytes.substr(static_cast<std::size_t>(header.indexOffset)),
                                         static_cast<std::int64_t>(bytes.size()));
-}
-
-std::string FormatBackupTime(const std::string& path)
-{
-    platform::SharedFile file;
-    if (file.Open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) != platform::FileError::None) return {};
-    const std::time_t when = static_cast<std::time_t>(file.ModificationTime());
-    std::tm local{};
-    if (!localtime_r(&when, &local)) return {};
-    char buffer[128] = {};
-    const std::size_t length = std::strftime(buffer, sizeof buffer, "%x %I:%M %p", &local);
-    return std::string(buffer, length);
 }
 
 }  // namespace
@@ -285,7 +273,8 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
             fail(ClientListError::Held);
             return nullptr;
         }
-        const char* question = error == platform::FileError::AccessDenied ? kDeniedQuestion : kLockedQuestion;
+        const char* question = error == platform::FileError::AccessDenied ? DataFileSession::kDeniedQuestion
+                                                                          : DataFileSession::kLockedQuestion;
         if (platform::MessageBox(WithPath(question, path_), kCaption,
                                  platform::MB_YESNO | platform::MB_ICONEXCLAMATION) != platform::IDYES) {
             fail(ClientListError::Held);
@@ -325,10 +314,7 @@ bool ClientListDataLocal::restoreBackup(Session& session)
     session.LogAccess("File was corrupt. Restoring backup.");
     restoredBackup_ = true;
     if (policy_.mayAsk && !AppServices().IsNoPromptMode())
-        platform::MessageBox("Unable to open file " + path_ + ". Loading backup file from " +
-                                 FormatBackupTime(backupPath) +
-                                 ". Any data entered after this time will need to be re-entered.",
-                             kCaption, platform::MB_OK);
+        platform::MessageBox(DataFileSession::RestoredBackupMessage(path_, backupPath), kCaption, platform::MB_OK);
     return true;
 }
 
