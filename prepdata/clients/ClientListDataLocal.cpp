@@ -118,14 +118,16 @@ public:
     }
 
     // Reads the header and the index; false when they do not hold. A file
-    // shorter than its header (a creation cut short) is an empty list, whose
-    // header a writer puts in place.
-    bool Load(bool forWriting)
+    // shorter than its header is a creation cut short, an empty list whose
+    // header a writer puts in place, unless `shortIsDamage` (a backup says
+    // the list held clients).
+    bool Load(bool forWriting, bool shortIsDamage)
     {
         entries.clear();
         const std::int64_t size = file.Size();
         if (size < 0) return false;
         if (size < ClientListFile::kHeaderSize) {
+            if (shortIsDamage) return false;
             header = Header{};
             return !forWriting || WriteAt(file, 0, ClientListFile::WriteHeader(header));
         }
@@ -238,6 +240,7 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
     auto session = std::make_unique<Session>(caller);
     session->SetAccessMode(forWriting);
     int failures = 0;
+    int vanished = 0;
     for (;;) {
         const bool exists = MiscDesktop::FileExists(path_);
         // A missing file is made by its opener, who then holds it alone.
@@ -247,8 +250,8 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
             writes ? platform::ShareMode::DenyReadWrite : platform::ShareMode::DenyWrite,
             exists ? platform::OpenDisposition::OpenExisting : platform::OpenDisposition::OpenOrCreate);
         if (error == platform::FileError::None) break;
-        // Removed between the look and the open: look again.
-        if (error == platform::FileError::NotFound && exists) continue;
+        // Removed between the look and the open: look again, a few times.
+        if (error == platform::FileError::NotFound && exists && ++vanished < 3) continue;
         if (error != platform::FileError::SharingViolation && error != platform::FileError::AccessDenied) {
             Log(2, ("ClientListDataLocal - unable to open " + path_).c_str());
             fail(ClientListError::Unreadable);
@@ -290,19 +293,31 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::open(bool for
 {
     std::unique_ptr<Session> session = acquire(forWriting, caller);
     if (!session) return nullptr;
-    if (session->Load(forWriting)) return session;
+    // Only a short file needs the backup's word (read then, not on every open).
+    const std::int64_t size = session->file.Size();
+    const bool shortIsDamage = size >= 0 && size < ClientListFile::kHeaderSize && backupHoldsClients();
+    if (session->Load(forWriting, shortIsDamage)) return session;
     if (!forWriting) {
         // Only a writer may put the backup in place; another may have done
         // it meanwhile, which the writer's own check finds.
         session.reset();
         return open(true, caller);
     }
-    if (!restoreBackup(*session) || !session->Load(true)) {
+    if (!restoreBackup(*session) || !session->Load(true, true)) {
         Log(2, ("ClientListDataLocal - damaged and no sound backup: " + path_).c_str());
         fail(ClientListError::Damaged);
         return nullptr;
     }
     return session;
+}
+
+bool ClientListDataLocal::backupHoldsClients() const
+{
+    const std::string backupPath = BackupPathOf(path_);
+    std::string bytes;
+    ClientListFile::Header header;
+    return MiscDesktop::FileExists(backupPath) && ReadWholeFile(backupPath, bytes) && IsSoundFile(bytes) &&
+           ClientListFile::ReadHeader(bytes, header) && header.recordCount > header.deletedCount;
 }
 
 bool ClientListDataLocal::restoreBackup(Session& session)

@@ -85,6 +85,7 @@ private:
     // checked.
     std::unique_ptr<Session> acquire(bool forWriting, const char* caller);
     bool restoreBackup(Session& session);
+    bool backupHoldsClients() const;
     bool createClientData();
     bool readAll(const std::function<void(ClientRec&&)>& take);
     static bool writeRecord(Session& session, ClientRec record);

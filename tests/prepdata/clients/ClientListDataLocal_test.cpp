@@ -385,6 +385,22 @@ TEST_F(ClientListStoreTest, AFileCutShortInItsCreationReadsEmptyAndTheFirstStore
     EXPECT_EQ(Names(store), (std::vector<std::string>{"Adams"}));
 }
 
+TEST_F(ClientListStoreTest, AListCutBelowItsHeaderIsNoEmptyPracticeWhenItsBackupHeldClients)
+{
+    {
+        ClientListDataLocal store;
+        StoreThree(store);
+    }
+    std::filesystem::copy_file(ListPath(), PathOf("pr16client.bak"));
+    WriteBytes(std::string(7, '\x14'));
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Loading backup file from", platform::IDOK);
+    ClientListDataLocal store;
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Adams", "Baker", "Clark"}));
+    EXPECT_TRUE(store.restoredBackup());
+}
+
 TEST_F(ClientListStoreTest, UpdateIfJudgesTheStoredRecordAndWritesOnlyWhatItAccepts)
 {
     ClientListDataLocal store;
