@@ -129,6 +129,8 @@ public:
         if (size < ClientListFile::kHeaderSize) {
             if (shortIsDamage) return false;
             header = Header{};
+            loadedHeader = header;
+            loadedIndex.clear();
             return !forWriting || WriteAt(file, 0, ClientListFile::WriteHeader(header));
         }
         std::string bytes;
@@ -140,6 +142,8 @@ public:
         if (indexSize > kMaxEntryBytes * header.recordCount) return false;
         if (!ReadAt(file, header.indexOffset, static_cast<std::size_t>(indexSize), bytes)) return false;
         if (!ClientListFile::IsConsistent(header, bytes, size)) return false;
+        loadedHeader = header;
+        loadedIndex = bytes;
         return ClientListFile::ReadIndex(bytes, header.recordCount, entries);
     }
 
@@ -169,16 +173,69 @@ public:
     // header that makes them the list's, so a change cut short leaves a
     // file whose header and index disagree (found on the next open) rather
     // than a header pointing at a half-written index.
-    bool WriteChange(std::int32_t slot, const std::string& slotBytes)
+    // What the change overwrites goes to the journal first, on the disk,
+    // so a change killed at any point is put back by the next writer.
+    bool WriteChange(const std::string& listPath, std::int32_t slot, const std::string& slotBytes)
     {
+        const std::string journalPath = JournalPathOf(listPath);
+        ClientListFile::Journal journal{loadedHeader, -1, {}, loadedIndex};
+        if (journaled && slot < loadedHeader.recordCount) {
+            journal.slot = slot;
+            if (!ReadAt(file, ClientListFile::SlotOffset(slot), ClientListFile::kSlotSize, journal.slotBytes) ||
+                journal.slotBytes.size() != static_cast<std::size_t>(ClientListFile::kSlotSize))
+                return false;
+        }
+        if (journaled && !platform::ReplaceFile(journalPath, ClientListFile::WriteJournal(journal)).ok) return false;
+
         const std::string index = ClientListFile::WriteIndex(entries);
         const std::int64_t end = header.indexOffset + static_cast<std::int64_t>(index.size());
         if (!WriteAt(file, ClientListFile::SlotOffset(slot), slotBytes)) return false;
         if (!WriteAt(file, header.indexOffset, index)) return false;
         if (file.Size() > end && !file.SetLength(end)) return false;
         if (!file.Flush()) return false;
-        return WriteAt(file, 0, ClientListFile::WriteHeader(header)) && file.Flush();
+        if (!WriteAt(file, 0, ClientListFile::WriteHeader(header)) || !file.Flush()) return false;
+        if (journaled) ::unlink(journalPath.c_str());
+        loadedHeader = header;
+        loadedIndex = index;
+        return true;
     }
+
+    // Whether the list's header is still the one a journal beside it kept:
+    // a change was cut short.
+    bool ChangeCutShort(const std::string& listPath)
+    {
+        std::string journalHead;
+        std::string fileHead;
+        const std::string journalPath = JournalPathOf(listPath);
+        if (!MiscDesktop::FileExists(journalPath)) return false;
+        std::ifstream in(journalPath, std::ios::binary);
+        journalHead.assign(ClientListFile::kHeaderSize, '\0');
+        if (!in.read(journalHead.data(), ClientListFile::kHeaderSize)) return false;
+        ReadAt(file, 0, ClientListFile::kHeaderSize, fileHead);
+        // A file cut inside its creation has no header yet: the journal's
+        // is that of a new list.
+        if (fileHead.size() < static_cast<std::size_t>(ClientListFile::kHeaderSize))
+            fileHead = ClientListFile::WriteHeader(Header{});
+        return fileHead == journalHead;
+    }
+
+    // Puts back what the journal kept; the journal goes once the list is whole.
+    bool RollBack(const std::string& listPath)
+    {
+        const std::string journalPath = JournalPathOf(listPath);
+        std::string bytes;
+        ClientListFile::Journal journal;
+        if (!ReadWholeFile(journalPath, bytes) || !ClientListFile::ReadJournal(bytes, journal)) return false;
+        const std::int64_t end = journal.header.indexOffset + static_cast<std::int64_t>(journal.index.size());
+        if (journal.slot >= 0 && !WriteAt(file, ClientListFile::SlotOffset(journal.slot), journal.slotBytes)) return false;
+        if (!WriteAt(file, journal.header.indexOffset, journal.index) || !file.SetLength(end)) return false;
+        if (!WriteAt(file, 0, ClientListFile::WriteHeader(journal.header)) || !file.Flush()) return false;
+        LogAccess("Change cut short. Rolled back.");
+        ::unlink(journalPath.c_str());
+        return true;
+    }
+
+    static std::string JournalPathOf(const std::string& listPath) { return listPath + ".jnl"; }
 
     // Puts a new file with these bytes in place of the held one, renamed
     // over it with the writer's hold moved to it, so no opener ever finds
@@ -197,6 +254,12 @@ public:
     platform::SharedFile file;
     Header header;
     std::vector<IndexEntry> entries;
+    // The header and index bytes as the file holds them now.
+    Header loadedHeader;
+    std::string loadedIndex;
+    // Off only while a new list is written whole (a rebuild), which is made
+    // again from the return files if it is cut short.
+    bool journaled = true;
     std::string folder = ClientDataFolder();
 
 private:
@@ -293,6 +356,18 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::open(bool for
 {
     std::unique_ptr<Session> session = acquire(forWriting, caller);
     if (!session) return nullptr;
+    if (session->ChangeCutShort(path_)) {
+        // Only a writer puts the list back as it was before the change.
+        if (!forWriting) {
+            session.reset();
+            return open(true, caller);
+        }
+        if (!session->RollBack(path_)) Log(2, ("ClientListDataLocal - a change cut short stays in " + path_).c_str());
+    } else if (MiscDesktop::FileExists(Session::JournalPathOf(path_))) {
+        // The change it kept was whole (its header was written), and no
+        // writer can be at work while this open holds the file.
+        ::unlink(Session::JournalPathOf(path_).c_str());
+    }
     // Only a short file needs the backup's word (read then, not on every open).
     const std::int64_t size = session->file.Size();
     const bool shortIsDamage = size >= 0 && size < ClientListFile::kHeaderSize && backupHoldsClients();
@@ -308,7 +383,14 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::open(bool for
         fail(ClientListError::Damaged);
         return nullptr;
     }
-    return session;
+    if (!policy_.mayAsk || AppServices().IsNoPromptMode()) return session;
+    // The user reads what was lost with the file let go, so other
+    // workstations are not kept waiting on the message; then the operation
+    // opens the restored list afresh.
+    session.reset();
+    platform::MessageBox(DataFileSession::RestoredBackupMessage(path_, BackupPathOf(path_)), kCaption,
+                         platform::MB_OK);
+    return open(true, caller);
 }
 
 bool ClientListDataLocal::backupHoldsClients() const
@@ -328,8 +410,6 @@ bool ClientListDataLocal::restoreBackup(Session& session)
     if (!session.ReplaceHeld(path_, bytes, "unable to restore the backup")) return false;
     session.LogAccess("File was corrupt. Restoring backup.");
     restoredBackup_ = true;
-    if (policy_.mayAsk && !AppServices().IsNoPromptMode())
-        platform::MessageBox(DataFileSession::RestoredBackupMessage(path_, backupPath), kCaption, platform::MB_OK);
     return true;
 }
 
@@ -473,7 +553,7 @@ bool ClientListDataLocal::deleteClient(const std::string& key)
     session->header.changeCounter += 1;
     entry.deleted = 1;
     entry.stamp = session->header.changeCounter;
-    if (!session->WriteChange(entry.slot, slotBytes)) return fail(ClientListError::Unreadable);
+    if (!session->WriteChange(path_, entry.slot, slotBytes)) return fail(ClientListError::Unreadable);
     if (session->header.deletedCount >= kPurgeThreshold) purgeDeletedClients(*session);
     return true;
 }
@@ -566,6 +646,7 @@ bool ClientListDataLocal::saveAllClients(const std::vector<ClientRec>& clients)
     if (!createClientData()) return false;
     std::unique_ptr<Session> session = open(true, "Tax::ClientListDataLocal::saveAllClients");
     if (!session) return false;
+    session->journaled = session->header.recordCount > 0;
     for (const ClientRec& record : clients) {
         if (record.getFileName().empty() || !writeRecord(*session, record)) return fail(ClientListError::Unreadable);
     }
@@ -637,7 +718,7 @@ bool ClientListDataLocal::writeRecord(Session& session, ClientRec record)
     const std::int32_t slot = entry.slot;
     session.header = header;
     session.entries = std::move(entries);
-    return session.WriteChange(slot, slotBytes);
+    return session.WriteChange(path_, slot, slotBytes);
 }
 
 }  // namespace Tax

@@ -88,7 +88,7 @@ private:
     bool backupHoldsClients() const;
     bool createClientData();
     bool readAll(const std::function<void(ClientRec&&)>& take);
-    static bool writeRecord(Session& session, ClientRec record);
+    bool writeRecord(Session& session, ClientRec record);
     bool storeRecord(const ClientRec& record, const char* caller);
     // Rewrites the file without its deleted clients, beside the old one and
     // renamed over it, while `session` holds it.
