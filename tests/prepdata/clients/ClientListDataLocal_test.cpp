@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <json/json.h>
 
 #include "platform/core/FileOps.h"
+#include "platform/core/Prompt.h"
 #include "platform/core/SharedFile.h"
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListData.h"
@@ -643,6 +646,51 @@ TEST_F(TwoProcessTest, UpdateIfHoldsTheFileFromTheReadToTheWrite)
         return true;
     }));
     EXPECT_EQ(childOpen, platform::FileError::SharingViolation);
+}
+
+// Answers every question to keep waiting, in both processes.
+class KeepWaiting final : public platform::IPromptHandler {
+public:
+    KeepWaiting() : previous_(platform::SetPromptHandler(this)) {}
+    ~KeepWaiting() override { platform::SetPromptHandler(previous_); }
+    int MessageBox(const std::string&, const std::string&, unsigned int) override { return platform::IDYES; }
+    std::vector<std::string> ChooseFiles(const platform::FileDialogRequest&) override { return {}; }
+    std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
+    bool ShellOpen(const std::string&, const std::string&) override { return false; }
+
+private:
+    platform::IPromptHandler* previous_;
+};
+
+TEST_F(ClientListStoreTest, TwoProcessesStoringAtOnceLoseNoClient)
+{
+    KeepWaiting keepWaiting;
+    // Both wait a millisecond between tries instead of half a second.
+    const auto storeMany = [&](const char* prefix) {
+        LockWaitPolicy policy;
+        policy.sleep = [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+        ClientListDataLocal store(ListPath(), policy);
+        for (int n = 0; n < 40; ++n) {
+            ClientRec client = Client(ReturnPath(prefix + std::to_string(n)), prefix);
+            if (!store.insertClient(client)) return false;
+        }
+        return true;
+    };
+    std::uint32_t counter = 0;
+    ASSERT_TRUE(ClientListDataLocal(ListPath()).getLastUpdated(counter));
+    const pid_t child = fork();
+    if (child == 0) _exit(storeMany("Child") ? 0 : 1);
+    const bool parentStored = storeMany("Parent");
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(parentStored);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    ClientListDataLocal store;
+    std::vector<ClientRec> clients;
+    ASSERT_TRUE(store.accessAllClients(clients));
+    EXPECT_EQ(clients.size(), 80u);
+    EXPECT_EQ(HeaderOnDisk().changeCounter, 160u);
 }
 
 TEST_F(ClientListStoreTest, TheFactoriesPickTheStoreByTheStorageModeAtTheCall)
