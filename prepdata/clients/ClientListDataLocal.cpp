@@ -95,6 +95,40 @@ bool IsSoundFile(std::string_view bytes)
                                         static_cast<std::int64_t>(bytes.size()));
 }
 
+// Works one store out on the header and the entries: the slot it writes
+// and the slot's bytes. Nothing changes when the record does not pack.
+bool PlanStore(Header& header, std::vector<IndexEntry>& entries, const std::string& folder, ClientRec record,
+               std::int32_t& slot, std::string& slotBytes)
+{
+    if (record.getFileName().empty()) return false;
+    std::vector<std::size_t> matches;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (ClientListFile::KeyMatches(record.getFileName(), entries[i].key, folder)) matches.push_back(i);
+    // A later entry of the same key (never written by this store) wins.
+    const std::string key =
+        matches.empty() ? ClientListFile::ToDataPathToken(record.getFileName(), folder) : entries[matches.back()].key;
+    if (!matches.empty()) record.setDeleteFlag(false);
+    if (ClientListFile::HasDataPathToken(key))
+        record.setFileName(ClientListFile::ToDataPathToken(record.getFileName(), folder));
+    if (!ClientListFile::PackSlot(record, slotBytes)) return false;
+
+    header.changeCounter += 1;
+    for (std::size_t i : matches) {
+        if (entries[i].deleted == 1) header.deletedCount -= 1;
+        entries[i].deleted = 0;
+    }
+    if (matches.empty()) {
+        entries.push_back({key, header.recordCount, 0, 0});
+        header.indexOffset += ClientListFile::kSlotSize;
+        header.recordCount += 1;
+    }
+    header.changeCounter += 1;
+    IndexEntry& entry = matches.empty() ? entries.back() : entries[matches.back()];
+    entry.stamp = header.changeCounter;
+    slot = entry.slot;
+    return true;
+}
+
 }  // namespace
 
 // The list file opened for one operation, with its header and index read.
@@ -179,13 +213,13 @@ public:
     {
         const std::string journalPath = JournalPathOf(listPath);
         ClientListFile::Journal journal{loadedHeader, -1, {}, loadedIndex};
-        if (journaled && slot < loadedHeader.recordCount) {
+        if (slot < loadedHeader.recordCount) {
             journal.slot = slot;
             if (!ReadAt(file, ClientListFile::SlotOffset(slot), ClientListFile::kSlotSize, journal.slotBytes) ||
                 journal.slotBytes.size() != static_cast<std::size_t>(ClientListFile::kSlotSize))
                 return false;
         }
-        if (journaled && !platform::ReplaceFile(journalPath, ClientListFile::WriteJournal(journal)).ok) return false;
+        if (!platform::ReplaceFile(journalPath, ClientListFile::WriteJournal(journal)).ok) return false;
 
         const std::string index = ClientListFile::WriteIndex(entries);
         const std::int64_t end = header.indexOffset + static_cast<std::int64_t>(index.size());
@@ -194,7 +228,7 @@ public:
         if (file.Size() > end && !file.SetLength(end)) return false;
         if (!file.Flush()) return false;
         if (!WriteAt(file, 0, ClientListFile::WriteHeader(header)) || !file.Flush()) return false;
-        if (journaled) ::unlink(journalPath.c_str());
+        ::unlink(journalPath.c_str());
         loadedHeader = header;
         loadedIndex = index;
         return true;
@@ -257,9 +291,7 @@ public:
     // The header and index bytes as the file holds them now.
     Header loadedHeader;
     std::string loadedIndex;
-    // Off only while a new list is written whole (a rebuild), which is made
-    // again from the return files if it is cut short.
-    bool journaled = true;
+
     std::string folder = ClientDataFolder();
 
 private:
@@ -646,11 +678,27 @@ bool ClientListDataLocal::saveAllClients(const std::vector<ClientRec>& clients)
     if (!createClientData()) return false;
     std::unique_ptr<Session> session = open(true, "Tax::ClientListDataLocal::saveAllClients");
     if (!session) return false;
-    session->journaled = session->header.recordCount > 0;
+    if (clients.empty()) return true;
+    // The stores are worked out on the file's bytes in memory and the result
+    // renamed over the list at once: a batch is whole or not at all, and
+    // costs one index and one header, not one per client.
+    std::string image;
+    if (!ReadAt(session->file, 0, static_cast<std::size_t>(std::max<std::int64_t>(session->file.Size(), 0)), image))
+        return fail(ClientListError::Unreadable);
+    if (image.size() < static_cast<std::size_t>(ClientListFile::kHeaderSize)) image = ClientListFile::WriteHeader({});
     for (const ClientRec& record : clients) {
-        if (record.getFileName().empty() || !writeRecord(*session, record)) return fail(ClientListError::Unreadable);
+        std::int32_t slot = 0;
+        std::string slotBytes;
+        if (!PlanStore(session->header, session->entries, session->folder, record, slot, slotBytes))
+            return fail(ClientListError::Unreadable);
+        const std::size_t at = static_cast<std::size_t>(ClientListFile::SlotOffset(slot));
+        if (image.size() < at + slotBytes.size()) image.resize(at + slotBytes.size());
+        image.replace(at, slotBytes.size(), slotBytes);
     }
-    return true;
+    image.resize(static_cast<std::size_t>(session->header.indexOffset));
+    image += ClientListFile::WriteIndex(session->entries);
+    image.replace(0, ClientListFile::kHeaderSize, ClientListFile::WriteHeader(session->header));
+    return session->ReplaceHeld(path_, image, "the list not written") || fail(ClientListError::Unreadable);
 }
 
 bool ClientListDataLocal::getModifiedClients(std::vector<ClientRec>& clients, std::uint32_t& stamp)
@@ -687,38 +735,12 @@ bool ClientListDataLocal::getLastUpdated(std::uint32_t& stamp)
 
 // Brings a record into the open file: an existing client's slot (bringing
 // back a deleted one) or a new slot where the index began.
-bool ClientListDataLocal::writeRecord(Session& session, ClientRec record)
+bool ClientListDataLocal::writeRecord(Session& session, const ClientRec& record)
 {
-    if (record.getFileName().empty()) return false;
-    Header header = session.header;
-    std::vector<IndexEntry> entries = session.entries;
-    header.changeCounter += 1;
-    int match = -1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!ClientListFile::KeyMatches(record.getFileName(), entries[i].key, session.folder)) continue;
-        if (entries[i].deleted == 1) header.deletedCount -= 1;
-        entries[i].deleted = 0;
-        record.setDeleteFlag(false);
-        match = static_cast<int>(i);
-    }
-    if (match < 0) {
-        entries.push_back({ClientListFile::ToDataPathToken(record.getFileName(), session.folder), header.recordCount,
-                           0, 0});
-        header.indexOffset += ClientListFile::kSlotSize;
-        header.recordCount += 1;
-        match = static_cast<int>(entries.size()) - 1;
-    }
-    header.changeCounter += 1;
-    IndexEntry& entry = entries[static_cast<std::size_t>(match)];
-    entry.stamp = header.changeCounter;
-    if (ClientListFile::HasDataPathToken(entry.key))
-        record.setFileName(ClientListFile::ToDataPathToken(record.getFileName(), session.folder));
+    std::int32_t slot = 0;
     std::string slotBytes;
-    if (!ClientListFile::PackSlot(record, slotBytes)) return false;
-    const std::int32_t slot = entry.slot;
-    session.header = header;
-    session.entries = std::move(entries);
-    return session.WriteChange(path_, slot, slotBytes);
+    return PlanStore(session.header, session.entries, session.folder, record, slot, slotBytes) &&
+           session.WriteChange(path_, slot, slotBytes);
 }
 
 }  // namespace Tax

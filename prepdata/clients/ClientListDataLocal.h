@@ -49,8 +49,8 @@ public:
 
     // Deletes the file when it exists.
     virtual bool removeClientListFile();
-    // Stores each record in order under one exclusive open; after
-    // removeClientListFile it writes a new, compact file.
+    // Stores each record in order under one exclusive open, all or none;
+    // after removeClientListFile it writes a new, compact file.
     virtual bool saveAllClients(const std::vector<ClientRec>& clients);
     // Appends the clients changed after `stamp`, deleted ones with their
     // DeleteFlag set, and advances the stamp to the file's change counter. A
@@ -88,7 +88,7 @@ private:
     bool backupHoldsClients() const;
     bool createClientData();
     bool readAll(const std::function<void(ClientRec&&)>& take);
-    bool writeRecord(Session& session, ClientRec record);
+    bool writeRecord(Session& session, const ClientRec& record);
     bool storeRecord(const ClientRec& record, const char* caller);
     // Rewrites the file without its deleted clients, beside the old one and
     // renamed over it, while `session` holds it.

@@ -246,6 +246,20 @@ TEST_F(ClientListStoreTest, TheHundredthDeletionRewritesTheFileWithoutTheDeleted
     EXPECT_EQ(stamp, 200u);
 }
 
+TEST_F(ClientListStoreTest, ABatchIsStoredWholeOrNotAtAll)
+{
+    ClientListDataLocal store;
+    StoreThree(store);
+    const std::string before = Bytes();
+    EXPECT_FALSE(store.saveAllClients({Client(ReturnPath("Dunn"), "Dunn"), Client("", "Nameless")}));
+    EXPECT_EQ(Bytes(), before);
+
+    ASSERT_TRUE(store.saveAllClients({Client(ReturnPath("Dunn"), "Dunn"), Client(ReturnPath("baker"), "Baker-Jones")}));
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Adams", "Baker-Jones", "Clark", "Dunn"}));
+    EXPECT_EQ(HeaderOnDisk(), (Header{20 + 4 * kSlot, 4, 0, 116, 10}));
+    EXPECT_EQ(IndexOnDisk()[1], (IndexEntry{"<DataPath>Baker.qa6", 1, 0, 10}));
+}
+
 TEST_F(ClientListStoreTest, ModifiedClientsSinceAStampIncludeDeletions)
 {
     ClientListDataLocal store;
