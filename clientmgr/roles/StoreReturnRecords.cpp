@@ -83,8 +83,10 @@ void StoreReturnRecords::AddDesktopLog(const std::string& entry, const std::stri
     std::string errors;
     if (reader->parse(additionalInfo.data(), additionalInfo.data() + additionalInfo.size(), &object, &errors) &&
         object.isObject()) {
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "";
         for (const std::string& name : object.getMemberNames())
-            info[name] = object[name].isString() ? object[name].asString() : object[name].toStyledString();
+            info[name] = object[name].isString() ? object[name].asString() : Json::writeString(writer, object[name]);
     } else if (!additionalInfo.empty()) {
         info["Info"] = additionalInfo;
     }
