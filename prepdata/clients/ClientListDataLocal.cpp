@@ -1,10 +1,11 @@
 #include "prepdata/clients/ClientListDataLocal.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -356,10 +357,14 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
             fail(ClientListError::Held);
             return nullptr;
         }
-        if (policy_.sleep)
+        if (policy_.sleep) {
             policy_.sleep(kRetryWait);
-        else
-            std::this_thread::sleep_for(kRetryWait);
+        } else {
+            // Wakes at once when the stop is asked for.
+            std::mutex mutex;
+            std::unique_lock lock(mutex);
+            std::condition_variable_any().wait_for(lock, policy_.stop, kRetryWait, [] { return false; });
+        }
         if (policy_.stop.stop_requested()) {
             fail(ClientListError::Held);
             return nullptr;
