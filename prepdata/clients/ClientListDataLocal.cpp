@@ -204,12 +204,10 @@ public:
         return found;
     }
 
-    // One change: the slot, then the index, both on the disk before the
-    // header that makes them the list's, so a change cut short leaves a
-    // file whose header and index disagree (found on the next open) rather
-    // than a header pointing at a half-written index.
-    // What the change overwrites goes to the journal first, on the disk,
-    // so a change killed at any point is put back by the next writer.
+    // One change: what it overwrites goes to the journal first, then the
+    // slot and the index reach the disk before the header that makes them
+    // the list's, and the journal goes. A change killed at any point leaves
+    // the old header beside its journal, and the next writer puts it back.
     bool WriteChange(const std::string& listPath, std::int32_t slot, const std::string& slotBytes)
     {
         const std::string journalPath = JournalPathOf(listPath);
