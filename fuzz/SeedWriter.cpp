@@ -778,6 +778,30 @@ void CalculatorRecordSeeds()
     Seed("calculator_records", "description-without-nul", unterminated);
 }
 
+// A broker's 1099 reply with two statements of two sales and one that
+// refuses the sign-on; the broker directory's address and refusal.
+void BrokerDownloadSeeds()
+{
+    const std::string sale = "<PROCDET_V100><DTAQD>20150102</DTAQD><DTSALE>20160630120000.000[-5:EST]</DTSALE>"
+                             "<SECNAME>AT&amp;T</SECNAME><NUMSHRS>10</NUMSHRS><SALESPR>1,500.49</SALESPR>"
+                             "<COSTBASIS>1000</COSTBASIS><LONGSHORT>LONG</LONGSHORT><WASHSALE>Y</WASHSALE>"
+                             "<FORM8949CODE>D</FORM8949CODE><STATECODE>CA</STATECODE></PROCDET_V100>\r\n";
+    const std::string statement = "<TAX1099B_V100><EXTDBINFO_V100>\r\n" + sale + sale +
+                                  "</EXTDBINFO_V100></TAX1099B_V100>\r\n";
+    Seed("ofx_reply", "two-statements",
+         FromText("<?xml version=\"1.0\"?>\r\n<OFX><TAX1099MSGSRSV1><TAX1099TRNRS><TAX1099RS>\r\n" + statement +
+                  statement + "</TAX1099RS></TAX1099TRNRS></TAX1099MSGSRSV1></OFX>\r\n"));
+    Seed("ofx_reply", "refused",
+         FromText("<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>15500</CODE><SEVERITY>ERROR</SEVERITY>"
+                  "<MESSAGE>Invalid user ID or password</MESSAGE></STATUS></SONRS></SIGNONMSGSRSV1></OFX>"));
+    Seed("broker_directory", "address",
+         FromText("<?xml version=\"1.0\" encoding=\"UTF-8\"?><response><server>ofx.broker.example</server>"
+                  "<uri>/ofx/tax1099.ofx</uri><errorMessage></errorMessage></response>"));
+    Seed("broker_directory", "refused",
+         FromText("<response><server></server><uri></uri><errorMessage>Broker &amp; year unknown</errorMessage>"
+                  "</response>"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -809,5 +833,6 @@ int main(int argc, char** argv)
     ReportLinkSeeds();
     HostedDocumentSeeds();
     CalculatorRecordSeeds();
+    BrokerDownloadSeeds();
     return g_failures == 0 ? 0 : 1;
 }

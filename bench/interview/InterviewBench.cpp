@@ -12,10 +12,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
-#include "bench/support/StandInModules.h"
+#include "bench/support/StandInReturn.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/InterviewView.h"
 #include "modules/host/CTaxModule.h"
@@ -25,11 +24,8 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
-#include "platform/core/Folders.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kEachForm = 100;
 
@@ -42,21 +38,12 @@ public:
     void SetUpFormRec(stQuestion&) override {}
 };
 
-class Interview {
+class Interview : public Bench::StandIn1040Return {
 public:
-    Interview()
+    Interview() : StandIn1040Return(QUORIN_MODULE_DIR)
     {
-        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
         if (!error.empty())
             return;
-        host.SetAppObject(&app);
-        if (host.LoadFederal(1, "") == 0) {
-            error = "the 1040 federal module did not load";
-            return;
-        }
-        forms = host.GetFederalModule()->GetFormManager();
-        app.federal = forms;
-        host.GetFederalModule()->ResetForReturn();
         for (const char* form : {"USDW2", "USD1099INT"}) {
             const std::uint16_t formId = forms->GetFormId(form);
             for (int i = 0; i < kEachForm; ++i)
@@ -72,10 +59,6 @@ public:
     ~Interview()
     {
         manager.reset();
-        host.UnloadAll();
-        platform::SetProgramDirectory("");
-        if (!folder.empty())
-            fs::remove_all(folder);
     }
 
     // The W-2 at a position, as the view gives it to the question.
@@ -88,14 +71,9 @@ public:
         return rec;
     }
 
-    Bench::QuietAppObject app;
-    CTaxModuleManager host;
     SilentView view;
     std::unique_ptr<DesktopInterviewManager> manager;
-    fs::path folder;
-    IFormManager* forms = nullptr;
     int copies = 0;
-    std::string error;
 };
 
 Interview& TheInterview()

@@ -12,22 +12,18 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/support/StandInModules.h"
+#include "bench/support/StandInReturn.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
-#include "platform/core/Folders.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kCopies = 200;
 
@@ -47,21 +43,12 @@ void Write(ICalcField* field, std::int64_t cents)
 }
 
 // One loaded 1040 return with 200 copies, shared by the benchmarks.
-class Return1040 {
+class Return1040 : public Bench::StandIn1040Return {
 public:
-    Return1040()
+    Return1040() : StandIn1040Return(QUORIN_MODULE_DIR)
     {
-        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
         if (!error.empty())
             return;
-        host.SetAppObject(&app);
-        if (host.LoadFederal(1, "") == 0) {
-            error = "the 1040 federal module did not load";
-            return;
-        }
-        forms = host.GetFederalModule()->GetFormManager();
-        app.federal = forms;
-        host.GetFederalModule()->ResetForReturn();
 
         // W-2s first, then every other form in id order, each up to what the
         // module allows, until the return holds 200 copies.
@@ -91,22 +78,9 @@ public:
         if (wages == nullptr)
             error = "no W-2 copy with wages could be added";
     }
-    ~Return1040()
-    {
-        host.UnloadAll();
-        platform::SetProgramDirectory("");
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-
-    Bench::QuietAppObject app;
-    CTaxModuleManager host;
-    fs::path folder;
-    IFormManager* forms = nullptr;
     ICalcForm* firstW2 = nullptr;
     ICalcField* wages = nullptr;
     int copies = 0;
-    std::string error;
 };
 
 Return1040& TheReturn()

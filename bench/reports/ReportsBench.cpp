@@ -14,25 +14,21 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/support/StandInModules.h"
+#include "bench/support/StandInReturn.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
-#include "platform/core/Folders.h"
 #include "reports/assets/AssetRows.h"
 #include "reports/core/ReportCells.h"
 #include "reports/core/ReportEntries.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kAssets = 500;
 constexpr int kBusinesses = 5;
@@ -55,21 +51,12 @@ std::string Date(int dayOfYear)
     return text;
 }
 
-class ReportReturn {
+class ReportReturn : public Bench::StandIn1040Return {
 public:
-    ReportReturn()
+    ReportReturn() : StandIn1040Return(QUORIN_MODULE_DIR)
     {
-        error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
         if (!error.empty())
             return;
-        host.SetAppObject(&app);
-        if (host.LoadFederal(1, "") == 0) {
-            error = "the 1040 federal module did not load";
-            return;
-        }
-        forms = host.GetFederalModule()->GetFormManager();
-        app.federal = forms;
-        host.GetFederalModule()->ResetForReturn();
         const auto add = [&](const char* form, ICalcForm* parent) {
             return forms->AddFormCopy(forms->GetFormId(form), CalcModule::AddCopyMode::ForData, parent);
         };
@@ -108,21 +95,8 @@ public:
         if (assets != kAssets || sales != kSales)
             error = "the return holds " + std::to_string(assets) + " assets and " + std::to_string(sales) + " sales";
     }
-    ~ReportReturn()
-    {
-        host.UnloadAll();
-        platform::SetProgramDirectory("");
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-
-    Bench::QuietAppObject app;
-    CTaxModuleManager host;
-    fs::path folder;
-    IFormManager* forms = nullptr;
     int assets = 0;
     int sales = 0;
-    std::string error;
 };
 
 ReportReturn& TheReturn()

@@ -55,6 +55,9 @@ enum ServiceId : int {
     urlUnknown = 52,
     // The partner's lead form (its page comes from service 35's reply).
     ServerLeadForm = 53,
+    // A broker's OFX server: its host is the broker directory's answer and
+    // no setting; an address override of this id gives only the port (tests).
+    ServerBrokerOfx = 54,
 };
 }  // namespace Service
 
