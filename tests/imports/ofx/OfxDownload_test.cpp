@@ -59,12 +59,16 @@ protected:
         brokers.PointServices(app);
     }
 
-    // Short time-outs: the slow fakes answer long after them.
-    static Tax::OfxLimits Short()
+    // The limits of a case: short time-outs for a slow fake, which answers
+    // long after them; the program's own for the rest, so a loaded machine
+    // cannot turn a prompt answer into a time-out.
+    static Tax::OfxLimits LimitsFor(const TestSupport::FakeReply& reply)
     {
         Tax::OfxLimits limits;
-        limits.receiveTimeoutMs = 300;
-        limits.deadlineMs = 2000;
+        if (reply.delay.count() > 0) {
+            limits.receiveTimeoutMs = 300;
+            limits.deadlineMs = 2000;
+        }
         return limits;
     }
 
@@ -197,7 +201,7 @@ TEST_F(OfxDownloadTest, DirectoryFailuresSendNothingToTheBroker)
     for (const Case& c : cases) {
         brokers.DirectoryReply(c.reply);
         Tax::OfxUbs ubs;
-        ubs.SetLimits(Short());
+        ubs.SetLimits(LimitsFor(c.reply));
         ubs.RequestTax1099("user", "pw", "", nullptr);
         EXPECT_TRUE(ubs.HasError()) << c.name;
         EXPECT_EQ(ubs.ErrorText(), c.error) << c.name;
@@ -226,7 +230,7 @@ TEST_F(OfxDownloadTest, BrokerFailuresAreConnectionErrorsOrTheStatusMessage)
     for (const Case& c : cases) {
         brokers.OfxReply(c.reply);
         Tax::OfxTD td;
-        Tax::OfxLimits limits = Short();
+        Tax::OfxLimits limits = LimitsFor(c.reply);
         limits.maxReplyBytes = FourSales().size() + 100;
         td.SetLimits(limits);
         td.RequestTax1099("user", "pw", "", nullptr);
