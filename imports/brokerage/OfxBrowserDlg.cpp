@@ -9,6 +9,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Dialog.h"
+#include "view/controls/WaitCursor.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void OfxBrowser::Login(const HtmlBrowser::PostedFields& fields)
     std::string result;
     Tax::BrokerLogin login = Tax::MakeBrokerAdapter(Tax::PostedText(fields, "brokerage"));
     if (login.adapter) {
+        // The sign-on blocks until the broker answers or its time-outs end.
+        const Controls::WaitCursor waiting;
         login.adapter->SetLimits(limits_);
         IFormManager* forms = FederalForms(host_);
         login.adapter->RequestTax1099(Tax::PostedText(fields, login.userIdField), Tax::PostedText(fields, login.passwordField),

@@ -193,11 +193,22 @@ bool RoomForOneMore(IFormManager& forms, std::uint16_t formId)
     return most <= 0 || forms.GetCopyCount(formId) < most;
 }
 
-// "OFXCount" as a count of sales: digits only, at most the form's limit.
+// The most sales one post may name, whatever the form allows: a page's
+// count alone cannot make the import run on (the stand-in form takes 2,000).
+constexpr std::size_t kMostPostedSales = 10000;
+
+// "OFXCount" as a count of sales: digits only, else 0; at most kMostPostedSales.
 std::size_t PostedCount(const std::string& text)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return static_cast<std::size_t>(std::strtoul(text.c_str(), nullptr, 10));
+    const auto count = static_cast<std::size_t>(std::strtoul(text.c_str(), nullptr, 10));
+    if (count > kMostPostedSales) {
+        Tax::Log(2, ("Tax::ImportReviewed: a post of " + text + " sales was cut to " +
+                     std::to_string(kMostPostedSales))
+                        .c_str());
+        return kMostPostedSales;
+    }
+    return count;
 }
 
 }  // namespace

@@ -49,11 +49,11 @@ struct ReviewedImportResult {
     int salesSkipped = 0;
 };
 
-// Writes the posted sales ("OFXCount" of them, 0 when it is not a number)
-// onto new marked copies of the capital-gain form, every field as a user
-// entry; an input the post lacks reads as empty, a field the form lacks is
-// skipped, an amount that does not parse is 0, a date that does not is
-// blank. Then records "OFX Stock Import" (kind 10) in the refund history,
+// Writes the posted sales ("OFXCount" of them, 0 when it is not a number,
+// at most 10,000) onto new marked copies of the capital-gain form, every
+// field as a user entry; an input the post lacks reads as empty, a field
+// the form lacks is skipped, an amount that does not parse is 0, a date that
+// does not is blank. Then records "OFX Stock Import" (kind 10) in the refund history,
 // also when nothing was added.
 ReviewedImportResult ImportReviewed(const ReviewedFields& fields, CTaxModuleManager* host);
 
