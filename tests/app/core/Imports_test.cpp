@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <string>
+#include <vector>
 
 #include "app/core/ProgramImports.h"
 #include "foundation/constants/CommandIds.h"
@@ -246,6 +247,27 @@ TEST_F(ImportsInProgram, ThePageHearsOfTheCopyLimitAndOfAnUnknownBrokerage)
         EXPECT_EQ(given, c.expected);
         EXPECT_EQ(Copies("USDCapGain"), most - 3);
     }
+}
+
+// A preparer without the right to import is refused before anything opens.
+TEST_F(ImportsInProgram, WithoutTheImportRightTheButtonOpensNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+    class WithoutImportRight : public InterviewProgramTest::InterviewFirst {
+    public:
+        bool CheckPrepUserRight(int right, bool) override
+        {
+            asked.push_back(right);
+            return right != 5;
+        }
+        std::vector<int> asked;
+    } practice;
+    TestSupport::DialogScript dialogs;  // any dialog would fail the test
+    Interview()->OnHtmlButton("IDC_IMPORTOFX", "");
+    Pump();
+    EXPECT_EQ(practice.asked, std::vector<int>{5});
+    EXPECT_EQ(hosted.RequestCount(), 0u);
+    EXPECT_EQ(Shown(), "IV_USINVESTMENT_Q10AIMPORT");
 }
 
 }  // namespace
