@@ -1,6 +1,6 @@
 // The brokerage (1099) import on the real main window, offscreen, with the
 // web engine: File > Import > 1099 Information, the page's Import 1099
-// button, and the import dialog on a hosted page of our own served over TLS
+// button pressed on the page, and the import dialog on a hosted page of our own served over TLS
 // by a fake on 127.0.0.1; its documents' hand-back, and a broker sign-on
 // through the fake directory and OFX server, reviewed and imported.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "html/browser/EngineInterface.h"
 #include "platform/core/FileOps.h"
 #include "imports/brokerage/OfxBrowserDlg.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
@@ -77,16 +78,29 @@ protected:
 
     using FakeReply = TestSupport::FakeReply;
 
-    // File > Import > 1099 Information on a new 1040, at the import question.
+    // File > Import > 1099 Information on a new 1040, at the import question
+    // with its page loaded.
     void AtTheImportQuestion()
     {
         NewReturn();
         QAction* item =
             platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::Import1099Information);
         ASSERT_NE(item, nullptr);
+        const int before = Interview()->PageHost().Browser()->PagesLoaded();
         item->trigger();
         Pump();
         ASSERT_EQ(Shown(), "IV_USINVESTMENT_Q10AIMPORT");
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] { return Interview()->PageHost().Browser()->PagesLoaded() > before; }, 30000));
+    }
+    // The page's Import 1099 button pressed on the page.
+    void PressImport1099()
+    {
+        CTaxBrowser& page = *Interview()->PageHost().Browser();
+        ASSERT_EQ(Script(page, "(function(){var b=document.getElementsByName('IDC_IMPORTOFX')[0];"
+                               "if(!b)return 'no button';b.click();return '';})()"),
+                  "");
+        Pump();
     }
 
     static std::string Script(CTaxBrowser& page, const std::string& script)
@@ -146,10 +160,8 @@ TEST_F(ImportsInProgram, TheImportButtonOpensTheHostedPageWhoseDocumentsComeIn)
     TestSupport::PromptScript prompts;
     prompts.Expect(ProgramImports::kImportSuccessful, platform::IDOK);
     const std::int64_t gainBefore = CapitalGain();
-    Interview()->OnHtmlButton("IDC_IMPORTOFX", "");
-    Pump();
-    EXPECT_EQ(dialogs.Pending(), 0u);
-    EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_NO_FATAL_FAILURE(PressImport1099());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
 
     EXPECT_EQ(address, "/ofxweb/StockTransaction?isDesktop=true&form1099bCount=0&form1099divCount=0"
                        "&form1099intCount=0&form1099oidCount=0&form1099rCount=0&bankInfoCount=0"
@@ -186,10 +198,8 @@ TEST_F(ImportsInProgram, ABrokersSalesAreDownloadedReviewedAndImported)
     });
     TestSupport::PromptScript prompts;
     prompts.Expect(ProgramImports::kImportSuccessful, platform::IDOK);
-    Interview()->OnHtmlButton("IDC_IMPORTOFX", "");
-    Pump();
-    EXPECT_EQ(dialogs.Pending(), 0u);
-    EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_NO_FATAL_FAILURE(PressImport1099());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
 
     // The review: four rows in whole dollars, the description escaped.
     EXPECT_NE(review.find("name=\"OFXCount\" value=\"4\""), std::string::npos) << review;
@@ -241,9 +251,8 @@ TEST_F(ImportsInProgram, ThePageHearsOfTheCopyLimitAndOfAnUnknownBrokerage)
             given = LogIn(*dialog.GetBrowser(), c.brokerage);
             dialog.hide();
         });
-        Interview()->OnHtmlButton("IDC_IMPORTOFX", "");
-        Pump();
-        EXPECT_EQ(dialogs.Pending(), 0u);
+        ASSERT_NO_FATAL_FAILURE(PressImport1099());
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000));
         EXPECT_EQ(given, c.expected);
         EXPECT_EQ(Copies("USDCapGain"), most - 3);
     }
@@ -263,7 +272,8 @@ TEST_F(ImportsInProgram, WithoutTheImportRightTheButtonOpensNothing)
         std::vector<int> asked;
     } practice;
     TestSupport::DialogScript dialogs;  // any dialog would fail the test
-    Interview()->OnHtmlButton("IDC_IMPORTOFX", "");
+    ASSERT_NO_FATAL_FAILURE(PressImport1099());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return !practice.asked.empty(); }));
     Pump();
     EXPECT_EQ(practice.asked, std::vector<int>{5});
     EXPECT_EQ(hosted.RequestCount(), 0u);
