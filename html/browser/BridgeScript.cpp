@@ -269,7 +269,8 @@ std::string BridgeScriptSource(std::string_view scheme, std::string_view origin,
     };
     const std::string names = quoted(BridgeMethodNames());
     std::string script(kScript);
-    // Letters, digits and ".:/-" only (TrustedOriginText): safe inside the quotes.
+    // "https://" and a host of letters, digits, dots and hyphens, with a port
+    // (CTaxBrowser::TrustOrigin): safe inside the script's quotes.
     StrReplaceAll(script, "@TRUSTED@", trustedOrigin);
     StrReplaceAll(script, "@REMOTE_NAMES@", quoted(kRemoteCalls));
     StrReplaceAll(script, "@REMOTE_ACTIONS@", quoted(kRemotePostActions));
