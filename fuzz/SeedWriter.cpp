@@ -66,6 +66,7 @@
 #include "taxmodules/gen/ModuleInfoWriter.h"
 #include "taxmodules/gen/ScriptCompiler.h"
 #include "reports/tools/Calculator.h"
+#include "efile/bankapp/RepBankApp.h"
 
 namespace {
 
@@ -778,6 +779,46 @@ void CalculatorRecordSeeds()
     Seed("calculator_records", "description-without-nul", unterminated);
 }
 
+// The bank application record: both prints at version 2, the older version
+// 1, a version no reader knows and a record cut inside its first sub-type.
+void BankAppRecordSeeds()
+{
+    Efile::RepBankApp record;
+    record.firstValid = 1;
+    record.lastValid = 1;
+    record.firstPrepFee = 15000;
+    record.firstQrdFee = 3995;
+    record.firstSubType = "RT";
+    record.firstTimeDate = "2017-02-01 09:30:00";
+    record.lastPrepFee = 17500;
+    record.lastSubType = "RAL";
+    record.lastTimeDate = "2017-02-03 14:05:09";
+    const Bytes current = Efile::WriteRepBankApp(record);
+    Seed("bank_app_record", "version_2", current);
+    Tax::BinaryOutArchive older;
+    older.saveInt(1);
+    older.saveInt64(record.firstPrepFee);
+    older.saveInt64(record.firstQrdFee);
+    older.saveString(record.firstTimeDate);
+    older.saveInt64(record.lastPrepFee);
+    older.saveInt64(record.lastQrdFee);
+    older.saveString(record.lastTimeDate);
+    older.saveInt(1);
+    older.saveInt(1);
+    Seed("bank_app_record", "version_1", Bytes(older.begin(), older.end()));
+    Bytes unknown = current;
+    unknown[0] = 3;
+    Seed("bank_app_record", "version_3", unknown);
+    Seed("bank_app_record", "cut_in_sub_type", Bytes(current.begin(), current.begin() + 29));
+}
+
+void ProReportSeeds()
+{
+    Seed("pro_report_addresses", "site-page", FromText("https://reports.example.com/tax_redirect.asp?firmid=4"));
+    Seed("pro_report_addresses", "user-before-host", FromText("https://reports.example.com@evil.net/"));
+    Seed("pro_report_addresses", "site-with-port", FromText("HTTPS://Reports.Example.com:8443/x\nreports.example.com:8443"));
+}
+
 // A broker's 1099 reply with two statements of two sales and one that
 // refuses the sign-on; the broker directory's address and refusal.
 void BrokerDownloadSeeds()
@@ -814,6 +855,24 @@ void ReviewPostSeeds()
          FromText("OFXCount=99999&name0=%22%3E%3Cinput+name%3Dx%3E&form8949Code0=%3C%2Fform%3E&saleCode0=&&=&OFXCount=x"));
 }
 
+// The donation service's exports: events with their items, cash gifts, a
+// total, and one list cut inside a record.
+void DonationExportSeeds()
+{
+    Seed("donation_exports", "events", FromText("<ArrayOfvwExportEvent><vwExportEvent><CharityID>12</CharityID>"
+        "<EventID>1</EventID><InstanceID>5</InstanceID><doneeName>Goodwill &amp; Co</doneeName>"
+        "<doneeState>ia</doneeState><calculatedValue>125.50</calculatedValue><DateGave>3/1/2016</DateGave>"
+        "</vwExportEvent></ArrayOfvwExportEvent>"));
+    Seed("donation_exports", "items", FromText("<A><spExportItem_Result><EventID>1</EventID><InstanceID>5</InstanceID>"
+        "<ItemID>3</ItemID><goodQty>2</goodQty><otherValue>4.25</otherValue><otherDesc>Shirts</otherDesc>"
+        "</spExportItem_Result></A>"));
+    Seed("donation_exports", "cash", FromText("<B><vwExportCash><DateGave></DateGave><Description>Church</Description>"
+        "<Value>50.00</Value></vwExportCash></B>"));
+    Seed("donation_exports", "total", FromText("<decimal xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/\">"
+        "60.00</decimal>"));
+    Seed("donation_exports", "cut", FromText("<A><vwExportCash><Value>1</Value></vwExportCash><vwExportCash><Va"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -845,7 +904,10 @@ int main(int argc, char** argv)
     ReportLinkSeeds();
     HostedDocumentSeeds();
     CalculatorRecordSeeds();
+    BankAppRecordSeeds();
+    ProReportSeeds();
     BrokerDownloadSeeds();
     ReviewPostSeeds();
+    DonationExportSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -8,7 +8,13 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "efile/transfer/EfileTransfer.h"
+#include "efileui/batch/CSendEFilesDlg.h"
+#include "efileui/center/CEFileCenterDlg.h"
+#include "foundation/misc/DesktopFiles.h"
+#include "practice/services/PreparerData.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -24,16 +30,46 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
+#include "platform/ui/StandardIds.h"
+#include "store/desktopdata/DesktopDataManager.h"
 
 namespace {
 
-bool EfileSwitchedOff()
+bool FeatureSwitchedOff(const char* feature)
 {
-    if (!theModuleManager.GetDisabledFeatures()->isFeatureDisabled("EFILE"))
+    if (!theModuleManager.GetDisabledFeatures()->isFeatureDisabled(feature))
         return false;
     platform::MessageBox("Feature Not Available", "Quorin", platform::MB_OK);
     return true;
 }
+
+bool EfileSwitchedOff()
+{
+    return FeatureSwitchedOff("EFILE");
+}
+
+// The batch's road in the program: the e-file services, the upload dialog
+// over the main window, the open return's usage record.
+class ProgramBatchRoad final : public EfileBatch::IBatchRoad {
+public:
+    explicit ProgramBatchRoad(QWidget* parent) : parent_(parent) {}
+    bool HasFederalReturn() override { return theModuleManager.GetFederalModule() != nullptr; }
+    bool IsTransferServiceOffline() override { return !Misc::IsISAPIOnline(); }
+    bool Transfer(const std::string& path, int returnType) override
+    {
+        EfileBatch::WaitCursor wait;
+        return EfileBatch::TransferEFile(path, returnType, &wait);
+    }
+    bool Upload(const std::string& path, const std::string& remotePath,
+                const Misc::EFUploadSettings& settings) override
+    {
+        return EfileBatch::RunUploadDialog(parent_, path, remotePath, settings);
+    }
+    void CountSent() override { InterfaceStats::Increment(&theDataManager, InterfaceStats::EFileSubmissions); }
+
+private:
+    QWidget* parent_;
+};
 
 // A JSON string's content: the status lookup reads JSON, so quotes,
 // backslashes and control characters are escaped.
@@ -141,10 +177,57 @@ void AppEfile::OnFileStateElectronically()
 
 void AppEfile::OnEfileCenter()
 {
-    platform::MessageBox("The E-File Center is not available yet in this version of the program. Use Return, File "
-                         "Return, File Electronically to file your return, and Check E-file Return Status for its "
-                         "status.",
-                         "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+    EfileCenter::CEFileCenterDlg dialog(
+        app_.Is1040Return(), [this] { app_.OnCmdMsg(platform::ui::ID_HELP, platform::ui::CmdCode::Command, nullptr); },
+        app_.GetMainWnd());
+    switch (dialog.DoModal()) {
+    case ProgramCommand::FileElectronically:
+        OnFileElectronically();
+        break;
+    case ProgramCommand::SubmitClientEfiles:
+        OnSubmitClientEfiles();
+        break;
+    case ProgramCommand::ClientEfileStatusesOnline:
+        OnClientEfileStatusesOnline();
+        break;
+    case ProgramCommand::IrsRefundStatusOnline:
+        OnIrsRefundStatusOnline();
+        break;
+    case ProgramCommand::Preparers:
+        platform::MessageBox("Updating the preparers' electronic filing information is not available yet in this "
+                             "version of the program.",
+                             "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+        break;
+    case ProgramCommand::ProfessionalReports:
+        platform::MessageBox("Professional Reports is not available yet in this version of the program. Use "
+                             "Preparer > Check Client E-file Statuses Online for the e-file statuses.",
+                             "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+        break;
+    default:
+        break;
+    }
+}
+
+void AppEfile::OnSubmitClientEfiles()
+{
+    if (EfileSwitchedOff() || !Tax::PreparerData().CheckPrepUserRight(7, true) ||
+        !app_.Views().ShowClientManager())
+        return;
+    ProgramBatchRoad road(app_.GetMainWnd());
+    EfileBatch::CSendEFilesDlg dialog(MiscDesktop::GetSendFolder(true), road, app_.GetMainWnd());
+    dialog.DoModal();
+}
+
+void AppEfile::OnClientEfileStatusesOnline()
+{
+    if (!EfileSwitchedOff())
+        OpenWebLink(11, "");
+}
+
+void AppEfile::OnIrsRefundStatusOnline()
+{
+    if (!FeatureSwitchedOff("FEDREFUNDSTATUS"))
+        OpenWebLink(31, "");
 }
 
 void AppEfile::OnClientEfileStatuses()
@@ -265,6 +348,9 @@ const platform::ui::MessageMap& AppEfile::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::EfileCenterButton, &AppEfile::OnEfileCenter)
             .ON_COMMAND(ProgramCommand::ClientEfileStatusesButton, &AppEfile::OnClientEfileStatuses)
             .ON_COMMAND(ProgramCommand::StateEfileLink, &AppEfile::OnStateEfileLink)
+            .ON_COMMAND(ProgramCommand::SubmitClientEfiles, &AppEfile::OnSubmitClientEfiles)
+            .ON_COMMAND(ProgramCommand::ClientEfileStatusesOnline, &AppEfile::OnClientEfileStatusesOnline)
+            .ON_COMMAND(ProgramCommand::IrsRefundStatusOnline, &AppEfile::OnIrsRefundStatusOnline)
             .Build();
     return map;
 }

@@ -13,7 +13,8 @@ class CTaxModule;
 // Commands: File Electronically (the menu item and the page button), File
 // Paper, Check E-file Return Status (online and here), File State
 // Electronically, the E-File Center and client statuses buttons, the state
-// e-file link.
+// e-file link; the Preparer menu's Submit Client E-files and its two status
+// pages.
 class AppEfile final : public TaxApp::IEfileRole, public platform::ui::CmdTarget {
 public:
     explicit AppEfile(CTaxApp& app) : app_(app) {}
@@ -32,9 +33,16 @@ private:
     // The state e-file: the entry committed, then the e-file step of the
     // interview; a return without states says so.
     void OnFileStateElectronically();
-    // The E-File Center dialog is not part of this program yet: the user is
-    // told so.
+    // The E-File Center; the command of its chosen link runs once it closed.
     void OnEfileCenter();
+    // Preparer > Submit Client E-files: the batch of e-files Submit Later
+    // left in the send folder (the preparer's right 7, the client manager
+    // brought forward first).
+    void OnSubmitClientEfiles();
+    // The web pages of the clients' e-file statuses and the IRS refund
+    // status.
+    void OnClientEfileStatusesOnline();
+    void OnIrsRefundStatusOnline();
     // The client manager on its reports tab, from a return's view.
     void OnClientEfileStatuses();
     // A return without states says so; else the state e-file web page.

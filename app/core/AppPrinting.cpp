@@ -1,7 +1,7 @@
 // File > Print Return, Print Preview and Print to PDF: the open return's
 // federal and state returns through the print dialog and the print job of
-// the return page; one form copy through the print job of chosen forms;
-// Custom Print and Print Setup.
+// the return page; one form copy and the interview's print buttons through
+// the direct print commands; Custom Print and Print Setup.
 
 #include "app/core/AppPrinting.h"
 
@@ -10,6 +10,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "efile/bankapp/RepBankAppTracker.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "html/browser/CTaxBrowserDlg.h"
@@ -28,6 +29,8 @@
 #include "practice/services/ReturnRecords.h"
 #include "print/center/PrintSettings.h"
 #include "print/center/PrintSettingsSerializer.h"
+#include "prepdata/helpers/UserSecurity.h"
+#include "print/jobs/DirectPrint.h"
 #include "print/jobs/PrintJobs.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
@@ -132,6 +135,16 @@ void AppPrinting::OnPrintSetup()
     PrintView::PrinterPort().SelectPrinter(app_.GetMainWnd());
 }
 
+PrintJobs::DirectPrint ProgramDirectPrint(CTaxApp& app)
+{
+    PrintJobs::DirectPrint context{theModuleManager, {}, PdfFolder(), {}, {}};
+    context.environment.parent = app.GetMainWnd();
+    context.environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
+    context.printClientRight = [] { return PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true); };
+    context.bankApplicationPrinted = [](bool timeOnly) { Efile::RepBankAppTracker().RecordPrint(&theModuleManager, timeOnly); };
+    return context;
+}
+
 bool AppPrinting::PrintFormCopy(const FormRec& copy)
 {
     CTaxModule* module = theModuleManager.GetModuleAt(copy.moduleIndex);
@@ -139,30 +152,9 @@ bool AppPrinting::PrintFormCopy(const FormRec& copy)
     ICalcForm* form = forms != nullptr ? forms->GetFormCopy(copy.formId, copy.copyNumber) : nullptr;
     if (form == nullptr)
         return false;
-    char title[256] = {};
-    forms->GetFormTitle(title, sizeof title, copy.formId);
-
-    PrintCenter::PrintCustomReportSettings settings(&theModuleManager);
-    PrintCenter::PrintFormRef ref;
-    ref.moduleName = module->GetName();
-    ref.formId = copy.formId;
-    ref.copyNumber = copy.copyNumber;
-    settings.forms.push_back(ref);
-
-    PrintCenter::PrintJobOptions options(&theModuleManager, &theAppObject);
-    QWidget* parent = app_.GetMainWnd();
-    CTaxPrinterDlg dialog(parent);
-    dialog.setTitle(std::string("Print ") + title);
-    dialog.setCopies(1);
-    dialog.setPdfPath(PrintView::DefaultPdfPath(&theModuleManager, PdfFolder(), title));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    dialog.BuildJobOptions(options);
-    settings.copies = options.copies;
-    PrintJobs::Environment environment;
-    environment.parent = parent;
-    environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
-    return PrintJobs::PrintCustomFormsJob(settings, options, environment);
+    PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
+    PrintJobs::PrintCurrentForm(context, form, true);
+    return true;
 }
 
 const platform::ui::MessageMap& AppPrinting::GetMessageMap() const

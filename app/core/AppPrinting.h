@@ -1,10 +1,11 @@
 // The application's printing of the open return: File > Print Return, Print
-// Preview and Print to PDF, one form copy through the print dialog, Custom
-// Print and Print Setup.
+// Preview and Print to PDF, the direct print commands (one form copy, the
+// interview's print buttons), Custom Print and Print Setup.
 #pragma once
 
 #include "app/core/AppRoles.h"
 #include "platform/ui/CmdTarget.h"
+#include "print/jobs/DirectPrint.h"
 
 class CTaxApp;
 
@@ -17,6 +18,8 @@ public:
     // The open return through the print dialog, the preview, or the dialog
     // set to PDF output.
     bool PrintOpenReturn(TaxApp::PrintRoad road) override;
+    // The copy as the current form (the direct print command); false when
+    // the return has no such copy.
     bool PrintFormCopy(const FormRec& copy) override;
 
     // Custom Print's notice while the print center is not built.
@@ -37,3 +40,8 @@ private:
 
     CTaxApp& app_;
 };
+
+// What the direct print commands ask of the program: the main window, the
+// activity log, the PDF folder, the preparer's PrintClient right and the
+// return's bank application record.
+PrintJobs::DirectPrint ProgramDirectPrint(CTaxApp& app);

@@ -6,6 +6,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/AppStartupSteps.h"
+#include "app/core/ProgramImports.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "app/dialogs/CSplashDlg.h"
@@ -24,6 +25,7 @@
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "reports/snapshot/CTaxSummary.h"
 #include "reports/snapshot/RefundSnapshotBrowserDlg.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -315,7 +317,6 @@ int ProgramAppServices::RunBackupRestoreWizard(bool backup)
     return ProgramBackupWizard::Run(app, backup);
 }
 
-// The summaries come with the tax assistants; until then the user is told.
 void ProgramAppServices::ShowReport(int reportId, bool noHistory)
 {
     reports_.ShowReportView(reportId, noHistory);
@@ -332,16 +333,23 @@ void ProgramAppServices::ShowRefundSnapshot()
     dialog.DoModal();
 }
 
+// A named state is shown first; without one the federal summary is.
 void ProgramAppServices::ShowTaxSummary(const std::string& stateName)
 {
-    platform::MessageBox("The tax summary" + (stateName.empty() ? std::string() : " of " + stateName) +
-                             " is not available yet.",
-                         "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+    Reports::CTaxSummary dialog(
+        reports_,
+        [this](const std::string& script, const std::string& question) {
+            app.Views().GotoInterviewQuestion(script, question, 0);
+        },
+        app.GetMainWnd());
+    dialog.SetSelectFirst(stateName.empty());
+    dialog.SetState(stateName);
+    dialog.DoModal();
 }
 
 int ProgramAppServices::ShowDonationImport()
 {
-    return platform::IDCANCEL;
+    return ProgramImports::ShowDonationImport(app);
 }
 
 int ProgramAppServices::RunStateInstall()

@@ -17,6 +17,7 @@
 #include "app/core/ProgramMefAttachments.h"
 #include "app/core/ProgramImports.h"
 #include "app/core/ProgramPrepSignIn.h"
+#include "app/core/ProgramPrintButtons.h"
 #include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
@@ -62,8 +63,8 @@ CMainFrame* MakeFrame(ProgramFrameServices& services, const FrameMaker& makeFram
 class Program final : public TaxApp::IProgram, public TaxApp::ITemplateClasses {
 public:
     Program(CTaxApp& app, std::unique_ptr<ProgramAppServices> appServices, FrameMaker frameMaker)
-        : pageSteps(app), efileButtons(app), mefAttachments(app), imports(app), documentServices(app),
-          frameServices(app),
+        : pageSteps(app), efileButtons(app), mefAttachments(app), printButtons(app), imports(app),
+          documentServices(app), frameServices(app),
           services(std::move(appServices)), makeFrame(std::move(frameMaker))
     {
     }
@@ -86,6 +87,7 @@ public:
     ProgramEfileButtons efileButtons;
     ProgramPartners partners;
     ProgramMefAttachments mefAttachments;
+    ProgramPrintButtons printButtons;
     ProgramImports imports;
     PageRequests::PageButtonRouter<CTaxView>& PageButtons() { return services->PageButtons(); }
     ProgramReports& Reports() { return services->Reports(); }
@@ -146,6 +148,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     buttons.Register(ButtonRole::Partners, &program->partners);
     buttons.Register(ButtonRole::Reports, &program->Reports());
     buttons.Register(ButtonRole::Attachments, &program->mefAttachments);
+    buttons.Register(ButtonRole::Printing, &program->printButtons);
     buttons.Register(ButtonRole::Imports, &program->imports);
     ProgramPageRequests::InstallBrowserServices(app);
     app.Install(std::move(program));

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramCorrection.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
@@ -22,6 +23,7 @@
 #include "efile/fraud/FraudRecord.h"
 #include "efile/submit/TempEfile.h"
 #include "efile/transfer/EfileLog.h"
+#include "efileui/batch/CSendEFilesDlg.h"
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/DesktopFiles.h"
@@ -49,7 +51,6 @@
 #include "online/http/UrlBuilder.h"
 #include "online/http/WebLinks.h"
 #include "online/http/mfcSendHttpRequest.h"
-#include "online/updates/ui/CHTTPTransferDlg.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
@@ -457,16 +458,7 @@ void ProgramSubmissionHost::ShowMessage(const std::string& text)
 int ProgramSubmissionHost::RunUpload(const std::string& localPath, const std::string& remotePath,
                                      const Misc::EFUploadSettings& settings)
 {
-    CHTTPTransferDlg dialog(app_.GetMainWnd());
-    dialog.m_localFile = localPath;
-    dialog.m_object = remotePath;
-    dialog.m_server = settings.host;
-    dialog.m_port = settings.port;
-    dialog.m_userName = settings.userName;
-    dialog.m_password = settings.password;
-    dialog.m_secure = settings.secure;
-    dialog.DoModal();
-    return dialog.m_result;
+    return EfileBatch::RunUploadDialog(app_.GetMainWnd(), localPath, remotePath, settings) ? 1 : 0;
 }
 
 void ProgramSubmissionHost::Pause(int milliseconds)
@@ -561,10 +553,7 @@ void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const
     } else if (button == "IDC_ASPUPLOAD") {
         OpenAlternateUpload(app);
     } else if (button == "IDC_CORRECTIONCENTER") {
-        // The statuses and rejection errors are kept in the return and shown
-        // on the status page; the correction center itself is not built.
-        RefreshStatuses(theModuleManager);
-        NotAvailableYet("The E-File Correction Center");
+        ProgramCorrection::OnCorrectionButton(app);
     } else if (button == "IDC_PREPEFILEWIZARD") {
         NotAvailableYet("The preparer's e-file wizard");
     } else if (button == "IDC_TESTFOREFMAX") {
@@ -613,7 +602,7 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
     Misc::RecordSubmitAddress(&host, address, std::time(nullptr));
 }
 
-bool RefreshStatuses(CTaxModuleManager& host)
+bool RefreshStatuses(CTaxModuleManager& host, std::optional<Quorin::EfileStatusReply>* answered)
 {
     Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&host);
     // Without a number there is nobody to ask about.
@@ -624,6 +613,8 @@ bool RefreshStatuses(CTaxModuleManager& host)
         Efile::AddEFLogEntry("ERROR: The e-file status service did not answer.");
         return false;
     }
+    if (answered != nullptr)
+        *answered = reply;
     if (Misc::ApplyStatusReply(&host, *record, *reply) == 0)
         return false;
     record->Save();

@@ -6,11 +6,13 @@
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
+#include "app/frame/MainViewPageHost.h"
 #include "app/pagerequests/PageButtons.h"
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/log/ILogger.h"
 #include "imports/brokerage/BrokeragePage.h"
 #include "imports/brokerage/OfxBrowserDlg.h"
+#include "imports/donations/CDonationImportDlg.h"
 #include "imports/ofxrecords/ImportDocuments.h"
 #include "imports/ofxrecords/ImportSourceFields.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -19,22 +21,44 @@
 #include "online/http/ServerInfo.h"
 #include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
 #include "practice/services/PreparerData.h"
 
 void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const std::string& /*script*/)
 {
-    if (name != "IDC_IMPORTOFX") {
-        const PageRequests::ButtonMatch match = PageRequests::FindButton(name);
-        ProgramPageRequests::NotAvailable(match.row != nullptr ? match.row->function : name,
-                                          PageRequests::ButtonRoleName(PageRequests::ButtonRole::Imports));
+    if (name == "IDC_DAIMPORT") {
+        if (app_.Views().ShowDonationImport() == platform::IDOK)
+            view.PageHost().RefreshValues();
+        view.Continue();
         return;
     }
+    if (name == "IDC_IMPORTOFX") {
+        ImportBrokerage(view);
+        return;
+    }
+    // The other imports of these rows come with their own work.
+    const PageRequests::ButtonMatch match = PageRequests::FindButton(name);
+    ProgramPageRequests::NotAvailable(match.row != nullptr ? match.row->function : name,
+                                      PageRequests::ButtonRoleName(PageRequests::ButtonRole::Imports));
+}
+
+void ProgramImports::ImportBrokerage(CTaxView& view)
+{
     if (!ProgramPageRequests::FeatureOn(app_, "OFX") || !Tax::PreparerData().CheckPrepUserRight(5, true)) return;
     OfxBrowserDlg dialog(theModuleManager, BrokeragePageAddress(), limits_, app_.GetMainWnd());
     if (dialog.DoModal() != platform::IDOK) return;
     view.update();
     platform::MessageBox(kImportSuccessful, "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
     view.ShowQuestionAgain();
+}
+
+int ProgramImports::ShowDonationImport(CTaxApp& app)
+{
+    CDonationImportDlg dialog(&theModuleManager, app.GetMainWnd());
+    if (dialog.exec() != QDialog::Accepted)
+        return platform::IDCANCEL;
+    app.SetModified(true);
+    return platform::IDOK;
 }
 
 void ProgramImports::ImportOfxResponse(const std::string& response)

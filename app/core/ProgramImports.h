@@ -1,7 +1,7 @@
-// The data imports in the running program: the owner of the interview
-// page's import buttons (the R::Imports rows of
-// app/pagerequests/PageButtons.cpp) and the hosted import page's hand-back
-// of documents.
+// The data imports in the running program: the owner of the page buttons
+// that start them (the R::Imports rows of app/pagerequests/PageButtons.cpp),
+// the donation import's sign-in dialog and the hosted 1099 import page's
+// hand-back of documents.
 #pragma once
 
 #include <string>
@@ -16,11 +16,17 @@ class ProgramImports final : public PageRequests::IPageButtonOwner<CTaxView> {
 public:
     explicit ProgramImports(CTaxApp& app) : app_(app) {}
 
+    // IDC_DAIMPORT: the donation import, then the interview goes on.
     // IDC_IMPORTOFX: with the feature "OFX" on and the preparer's import
     // right (5), the brokerage import dialog on the hosted page; after an
     // import "1099 Import Successful!" and the question shown again. The
     // other import rows say they are not available yet.
     void OnPageButton(CTaxView& view, const std::string& name, const std::string& script) override;
+
+    // Signs in to the donation service and imports; IDOK once something was
+    // imported (the return is then marked modified), IDCANCEL when the user
+    // closed the dialog.
+    static int ShowDonationImport(CTaxApp& app);
 
     // The hosted page's documents into the open return. Only the brokerage
     // dialog's page can hand them over (its browser alone trusts the page).
@@ -36,6 +42,9 @@ public:
     static constexpr const char* kImportSuccessful = "1099 Import Successful!";
 
 private:
+    // The brokerage import dialog, after its checks.
+    void ImportBrokerage(CTaxView& view);
+
     CTaxApp& app_;
     Tax::OfxLimits limits_;
 };

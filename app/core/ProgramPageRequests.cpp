@@ -1,15 +1,20 @@
 #include "app/core/ProgramPageRequests.h"
 
+#include <QTimer>
 #include <optional>
 #include <string_view>
 
+#include "app/core/AppPrinting.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramCorrection.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramImports.h"
 #include "app/core/ProgramLearnMore.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"
+#include "foundation/misc/MiscTextStates.h"
 #include "app/pagerequests/PageButtonRouter.h"
 #include "app/pagerequests/PageLinks.h"
 #include "app/pagerequests/PageNavigation.h"
@@ -131,8 +136,12 @@ int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFr
             ShowPopup(view, UrlBuilder(step.service, step.address, false, false).url, step);
             break;
         case NavigationAction::WebBrowser: UrlBuilder(step.service, step.address, true, false); break;
-        case NavigationAction::PrintBankApp: NotAvailable("Printing the bank application", "bank products"); break;
-        case NavigationAction::DonationImport: NotAvailable("The donation import", "data imports"); break;
+        case NavigationAction::PrintBankApp: {
+            PrintJobs::DirectPrint context = ProgramDirectPrint(app);
+            PrintJobs::PrintBankApplication(context);
+            break;
+        }
+        case NavigationAction::DonationImport: app.Views().ShowDonationImport(); break;
         case NavigationAction::Command: app.PostCommand(step.command); break;
         case NavigationAction::HelpTopic: ShowBookPage(view, step); break;
         case NavigationAction::PostLink: view.PostPageLink(step.address); break;
@@ -181,10 +190,18 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
     case ProgramCommand::Privacy: UrlBuilder(1, "privacy-policy", true, false); return true;
     case ProgramCommand::FederalRefundBox: app.PostCommand(ProgramCommand::TaxSummary); return true;  // the federal refund box: the tax summary
     case ProgramCommand::StateRefundBox:                                       // the state refund box
-        if (theModuleManager.GetDisabledFeatures()->isFeatureDisabled("ADDSTATE"))
+        if (theModuleManager.GetDisabledFeatures()->isFeatureDisabled("ADDSTATE")) {
             app.PostCommand(ProgramCommand::StateInterview);
-        else
-            NotAvailable("The state tax summary", "the tax summaries");
+        } else {
+            // The tax summary of the state the box shows (on a 1040 the snapshot).
+            std::string state = view.RefundBox() != nullptr ? view.RefundBox()->StateName() : std::string();
+            if (state.size() != 2) {
+                std::string code;
+                Misc::StateNameToAbbreviation(code, state.c_str());
+                state = code;
+            }
+            app.Views().ShowTaxSummary(state);
+        }
         return true;
     case ProgramCommand::StaffKeyD:  // Ctrl+Shift+Alt+D
         ModuleAccess::SetFieldValue(federal, "EFAlerted", 0, 0);
@@ -242,6 +259,12 @@ public:
     }
     void HandleHelpLink(const std::string& link) override { OpenHelpLink(link); }
     bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.Views().GetActiveView()) != nullptr; }
+    // A page's post of a correction text: the correction center opens once
+    // the post has returned, so the posting page is not held by its dialog.
+    void OpenCorrectionCenter(const std::string& body) override
+    {
+        QTimer::singleShot(0, [this, body] { ProgramCorrection::ShowCorrectionCenter(app_, body); });
+    }
 
 private:
     CTaxApp& app_;

@@ -32,6 +32,9 @@ public:
 
     CDIBButton* FederalButton() const { return federal_; }
     CDIBButton* StateButton() const { return state_; }
+    // The module the state button shows ("CA"), "total" for the states'
+    // sum; empty while it shows none.
+    const std::string& StateName() const { return box_.StateName(); }
 
 signals:
     void command(int id);

@@ -316,4 +316,15 @@ inline constexpr std::uint16_t DocumentManager = 326;
 // File > Import > 1099 Information: the interview's 1099 import question.
 inline constexpr std::uint16_t Import1099Information = 3698;
 
+// ---- The preparer's e-file commands
+
+// Preparer > Submit Client E-files: the batch of prepared e-files.
+inline constexpr std::uint16_t SubmitClientEfiles = 3349;
+// Preparer > Check Client E-file Statuses Online.
+inline constexpr std::uint16_t ClientEfileStatusesOnline = 3335;
+// Preparer > Check IRS Refund Statuses Online.
+inline constexpr std::uint16_t IrsRefundStatusOnline = 3408;
+// Preparer > Professional Reports (the E-File Center's status link).
+inline constexpr std::uint16_t ProfessionalReports = 308;
+
 }  // namespace ProgramCommand

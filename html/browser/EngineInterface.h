@@ -121,6 +121,11 @@ public:
     // loaded (its history goes once the first page is shown).
     virtual IEngineView* MakeView(IEngineHost* host, QWidget* parent, const std::string& pageScript,
                                   bool scrollBars) = 0;
+    // A view of outside web pages: a profile of its own that keeps nothing
+    // on disk and shares nothing with the program's pages, no page script,
+    // none of the program's schemes, no window a page opens; the host
+    // decides every navigation.
+    virtual IEngineView* MakeSiteView(IEngineHost* host, QWidget* parent) = 0;
     // Makes a page ahead, off-screen, for the next view to take; from then on
     // each view that takes one has the next made once its page has loaded.
     virtual void WarmUp() = 0;

@@ -257,6 +257,7 @@ public:
 
     IEngineView* MakeView(IEngineHost* host, QWidget* parent, const std::string& pageScript,
                           bool scrollBars) override;
+    IEngineView* MakeSiteView(IEngineHost* host, QWidget* parent) override;
     void WarmUp() override;
     bool WarmPageReady() const override { return m_warm && m_warm->Ready(); }
     void EndWarmUp() override
@@ -273,6 +274,9 @@ public:
     // the application: its children go after the engine has stopped, too
     // late for a profile (ShutDown deletes it).
     QWebEngineProfile* Profile();
+    // The profile of the outside sites' views: in memory only, without the
+    // program's schemes, opening no windows (ShutDown deletes it).
+    QWebEngineProfile* SiteProfile();
     // Windows a page's script opened (and the page made ahead), for ShutDown.
     void Keep(QObject* window)
     {
@@ -301,6 +305,7 @@ public:
 
 private:
     QPointer<QWebEngineProfile> m_profile;
+    QPointer<QWebEngineProfile> m_siteProfile;
     std::vector<QPointer<QObject>> m_windows;
     QPointer<BrowserPage> m_warm;
     bool m_warmWanted = false;
@@ -317,12 +322,41 @@ QWebEngineScript BridgeScript(const std::string& pageScript)
     return script;
 }
 
+// A page of an outside site: every navigation asks the host; a window the
+// page asks for is never opened (nobody takes the request).
+class SitePage final : public QWebEnginePage {
+public:
+    SitePage(QWebEngineProfile* profile, IEngineHost* host, QObject* parent)
+        : QWebEnginePage(profile, parent), m_host(host)
+    {
+        connect(this, &QWebEnginePage::loadStarted, parent, [host] { host->EngineLoadStarted(); });
+        connect(this, &QWebEnginePage::loadFinished, parent, [host](bool ok) { host->EngineLoadFinished(ok); });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return m_host->EngineNavigationRequest(url, isMainFrame);
+    }
+
+private:
+    IEngineHost* m_host;
+};
+
 class EngineView final : public IEngineView {
 public:
+    EngineView(IEngineHost* host, QWidget* parent, QWebEngineProfile* siteProfile)
+    {
+        m_page = new SitePage(siteProfile, host, parent);
+        m_view = new BrowserView(host, parent);
+        m_view->setPage(m_page);
+    }
+
     EngineView(IEngineHost* host, QWidget* parent, const std::string& pageScript, bool scrollBars)
     {
         BrowserPage* warm = theEngine->TakeWarmPage();
-        m_page = warm ? warm : new BrowserPage(theEngine->Profile(), parent);
+        auto* page = warm ? warm : new BrowserPage(theEngine->Profile(), parent);
+        m_page = page;
         // The page made ahead had a document of its own: going back never
         // shows it. Before the host hears of the load, so that it sees the
         // history as it stays.
@@ -331,8 +365,9 @@ public:
             if (std::exchange(m_forgetHistory, false)) m_page->history()->clear();
             theEngine->PageShown();
         });
-        m_page->Attach(host, parent);
+        page->Attach(host, parent);
         m_page->scripts().insert(BridgeScript(pageScript));
+        m_bridged = true;
         if (!scrollBars) m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
         m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
         m_view = new BrowserView(host, parent);
@@ -390,6 +425,8 @@ public:
     void SetPdfViewer(bool on) override { m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, on); }
     void SetPageScript(const std::string& pageScript) override
     {
+        // A site view has no bridge and gets none.
+        if (!m_bridged) return;
         QWebEngineScriptCollection& scripts = m_page->scripts();
         for (const QWebEngineScript& old : scripts.find(QStringLiteral("program-bridge")))
             scripts.remove(old);
@@ -411,7 +448,9 @@ private:
         return QWebEnginePage::NoWebAction;
     }
 
-    QPointer<BrowserPage> m_page;
+    QPointer<QWebEnginePage> m_page;
+    // Made with the program's page script (not a site view).
+    bool m_bridged = false;
     QPointer<BrowserView> m_view;
     bool m_forgetHistory = false;
 };
@@ -419,6 +458,11 @@ private:
 IEngineView* WebEngine::MakeView(IEngineHost* host, QWidget* parent, const std::string& pageScript, bool scrollBars)
 {
     return new EngineView(host, parent, pageScript, scrollBars);
+}
+
+IEngineView* WebEngine::MakeSiteView(IEngineHost* host, QWidget* parent)
+{
+    return new EngineView(host, parent, SiteProfile());
 }
 
 void WebEngine::WarmUp()
@@ -457,6 +501,7 @@ void WebEngine::ShutDown()
     // Windows closed but not yet deleted still hold pages of the profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_profile.data();
+    delete m_siteProfile.data();
 }
 
 QWebEngineProfile* WebEngine::Profile()
@@ -481,6 +526,21 @@ QWebEngineProfile* WebEngine::Profile()
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     if (theTestAuthority) made->setUrlRequestInterceptor(new LocalOnlyInterceptor(made));
     m_profile = made;
+    return made;
+}
+
+QWebEngineProfile* WebEngine::SiteProfile()
+{
+    if (m_siteProfile) return m_siteProfile;
+    auto* made = new QWebEngineProfile();
+    made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    QWebEngineSettings* settings = made->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    if (theTestAuthority) made->setUrlRequestInterceptor(new LocalOnlyInterceptor(made));
+    m_siteProfile = made;
     return made;
 }
 

@@ -30,8 +30,35 @@ public:
     // list is not kept yet, so no question may be bookmarked.
     virtual bool CanBookmark(const PageQuestion& /*question*/) { return false; }
     virtual int FindBookmark(const PageQuestion& /*question*/) { return 0; }
-    // Whether the tax summary dialog is open (alert titles then get no icon).
-    virtual bool TaxSummaryOpen() { return false; }
+    // Whether the tax summary dialog is open (alert titles then get no icon);
+    // the program-wide flag a TaxSummaryOpenScope holds.
+    virtual bool TaxSummaryOpen();
+};
+
+namespace detail {
+inline bool& TaxSummaryOpenFlag()
+{
+    static bool open = false;
+    return open;
+}
+}  // namespace detail
+
+inline bool IInterviewState::TaxSummaryOpen()
+{
+    return detail::TaxSummaryOpenFlag();
+}
+
+// Marks the tax summary dialog open for the scope's life (user-interface
+// thread only); the flag before it comes back at the end.
+class TaxSummaryOpenScope {
+public:
+    TaxSummaryOpenScope() : before_(detail::TaxSummaryOpenFlag()) { detail::TaxSummaryOpenFlag() = true; }
+    ~TaxSummaryOpenScope() { detail::TaxSummaryOpenFlag() = before_; }
+    TaxSummaryOpenScope(const TaxSummaryOpenScope&) = delete;
+    TaxSummaryOpenScope& operator=(const TaxSummaryOpenScope&) = delete;
+
+private:
+    bool before_;
 };
 
 }  // namespace Quorin

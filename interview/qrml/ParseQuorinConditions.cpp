@@ -8,6 +8,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
+#include "efile/correction/CorrectionPages.h"
 #include "efile/status/EfileStatusService.h"
 #include "interview/qrml/PageBuild.h"
 #include "interview/qrml/ParseQuorinMacros.h"
@@ -548,7 +549,7 @@ bool ParseQuorinConditions::handleIfPrepOnlineTag() { return false; }
 
 bool ParseDesktopConditions::handleIfCorrectionTag()
 {
-    return CorrectionModeActive();
+    return Efile::InCorrection();
 }
 
 bool ParseDesktopConditions::handleIfPrepOnlineTag()

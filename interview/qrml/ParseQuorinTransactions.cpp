@@ -1,6 +1,7 @@
 #include "interview/qrml/ParseQuorinTransactions.h"
 
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/SubmissionRecord.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -11,7 +12,6 @@ namespace Quorin {
 namespace {
 
 ISubmissionRecord* programSubmission = nullptr;
-bool correctionMode = false;
 
 constexpr int kMaxBookmarks = 20;
 constexpr std::int32_t kBookmarkRecordSize = 296;
@@ -28,16 +28,6 @@ ISubmissionRecord* SetProgramSubmission(ISubmissionRecord* record)
     ISubmissionRecord* previous = programSubmission;
     programSubmission = record;
     return previous;
-}
-
-bool CorrectionModeActive()
-{
-    return correctionMode;
-}
-
-void SetCorrectionModeActive(bool active)
-{
-    correctionMode = active;
 }
 
 int StoredBookmarkCount(CTaxModuleManager* host)
@@ -119,8 +109,18 @@ bool ParseQuorinTransactions::ModuleErrorText()
     parser.SkipTag(false);
     ISubmissionModule* module = transactions != nullptr ? transactions->GetCurrentModule() : nullptr;
     if (module != nullptr)
-        Emit(Tax::HtmlEscape(module->GetErrorText()));
+        Emit(ErrorTextMarkup(module->GetErrorText()));
     return true;
+}
+
+std::string ErrorTextMarkup(const std::string& text)
+{
+    // The texts come from the e-file services too: all is escaped, and only
+    // the interview's line break, which the program's own texts carry, is
+    // given back as mark-up.
+    std::string escaped = Tax::HtmlEscape(text);
+    StrReplaceAll(escaped, Tax::HtmlEscape("<qr-break></qr-break>"), "<qr-break></qr-break>");
+    return escaped;
 }
 
 bool ParseQuorinTransactions::ModuleEfStatusLink()

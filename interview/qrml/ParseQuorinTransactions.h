@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "interview/qrml/TransactionProcessor.h"
@@ -10,6 +11,10 @@ class FilterOutputBuffer;
 namespace Quorin {
 
 class ISubmissionRecord;
+
+// A module's e-file error text as page mark-up: escaped, the interview's
+// line breaks (<qr-break></qr-break>) kept as breaks.
+std::string ErrorTextMarkup(const std::string& text);
 
 // The e-file transaction tags over the submission record: a loop repeats its
 // body by moving the shared cursor back to the body's start at its end tag,

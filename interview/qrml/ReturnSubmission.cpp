@@ -199,6 +199,9 @@ void ReturnSubmission::Rebuild()
         module.price = item->IsNoCharge() ? 0 : item->GetPrice();
         module.productCode = product != nullptr ? product->getProductCode() : 0;
         module.name = item->GetName();
+        // What the e-file services said of the item this run (the pre-filing
+        // check, the status reply); else what the return keeps.
+        module.error = item->GetServerMessage();
         CTaxModule* source = item->GetCalcModule();
         module.included = item->IsSelected() && (source == nullptr ? !item->IsFederal() && !item->IsState()
                                                                     : source->IsFederal() || source->IsActive());
@@ -206,7 +209,8 @@ void ReturnSubmission::Rebuild()
             module.name = source->GetName().c_str();
             if (module.status == 0)
                 module.status = source->GetNamedInt(source->IsFederal() ? "FedEFStatus" : "EFStatus");
-            module.error = source->GetNamedTextString("EFErrorText").c_str();
+            if (module.error.empty())
+                module.error = source->GetNamedTextString("EFErrorText").c_str();
             module.fee = source->GetNamedAmount("EFFee");
             module.feePaid = source->GetNamedInt("EFFeePaid") != 0;
         }

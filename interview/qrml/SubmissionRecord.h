@@ -60,11 +60,6 @@ ISubmissionRecord* SubmissionRecordFor(CTaxModuleManager* host);
 
 namespace Quorin {
 
-// Whether the e-file correction dialogs are open: the e-file layer sets it
-// while either is shown.
-bool CorrectionModeActive();
-void SetCorrectionModeActive(bool active);
-
 // The interview bookmarks stored in the return: entries "BM_1" to "BM_20"
 // of the bookmark record's size (296 bytes); others are no bookmarks.
 int StoredBookmarkCount(CTaxModuleManager* host);

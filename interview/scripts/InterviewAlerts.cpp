@@ -176,7 +176,7 @@ bool InterviewManager::PassesEFAlerts(const std::string& argument)
     } else {
         std::string script;
         std::string question;
-        SplitAtLastUnderscore(argument, script, question);
+        SplitQualifiedName(argument, script, question);
         passes = RunEFAlertList(script, question);
     }
     m_curFormRec = saved;
@@ -255,7 +255,7 @@ InterviewManager::EFListStep InterviewManager::EFAlertStep(stQuestion& alert, CT
     } else if (!alert.m_strNextAudit.empty() && alert.m_strNextAudit.compare(0, 2, "//") != 0) {
         std::string nextScript;
         std::string nextQuestion;
-        SplitAtLastUnderscore(alert.m_strNextAudit, nextScript, nextQuestion);
+        SplitQualifiedName(alert.m_strNextAudit, nextScript, nextQuestion);
         question = nextQuestion;
         if (!nextScript.empty())
             script = nextScript;
@@ -263,7 +263,7 @@ InterviewManager::EFListStep InterviewManager::EFAlertStep(stQuestion& alert, CT
         return EFListStep::kPasses;
     } else {
         std::string back;
-        SplitAtLastUnderscore(returnPoint, back, question);
+        SplitQualifiedName(returnPoint, back, question);
         if (!back.empty())
             script = back;
         returnPoint.clear();
@@ -308,7 +308,7 @@ InterviewManager::EFListStep InterviewManager::FollowEFTarget(const std::string&
     }
     std::string listScript;
     std::string listQuestion;
-    SplitAtLastUnderscore(target, listScript, listQuestion);
+    SplitQualifiedName(target, listScript, listQuestion);
     return RunEFAlertList(listScript, listQuestion) ? EFListStep::kPasses : EFListStep::kFails;
 }
 

@@ -66,9 +66,11 @@ bool InterviewManager::IsWelcomeBack(const std::string& name)
     return StrEqualNoCase(name, "WELCOMEBACK") || StrEqualNoCase(name, "WELCOMEBACKDESKTOP");
 }
 
-void InterviewManager::SplitAtLastUnderscore(const std::string& target, std::string& script, std::string& question)
+void InterviewManager::SplitQualifiedName(const std::string& target, std::string& script, std::string& question)
 {
-    const std::size_t at = target.rfind('_');
+    const bool prefixed = target.compare(0, 3, "IV_") == 0 || target.compare(0, 3, "AD_") == 0;
+    const std::size_t second = prefixed ? target.find('_', 3) : std::string::npos;
+    const std::size_t at = second != std::string::npos ? second : target.rfind('_');
     if (at == std::string::npos) {
         script.clear();
         question = target;
@@ -91,8 +93,7 @@ void InterviewManager::SplitName(const std::string& name, std::string& script, s
     }
     const bool prefixed = name.compare(0, 3, "IV_") == 0 || name.compare(0, 3, "AD_") == 0;
     if (prefixed && fields.size() >= 3) {
-        script = fields[0] + "_" + fields[1];
-        question = fields[2];
+        SplitQualifiedName(name, script, question);
     } else if (fields.size() >= 2) {
         script = fields[0];
         question = fields[1];
@@ -456,7 +457,7 @@ std::unique_ptr<stQuestion> InterviewManager::WalkAlertChain(AlertScriptReader& 
             wanted = options.upperCaseNextName ? AsciiUpper(next) : next;
             continue;
         }
-        SplitAtLastUnderscore(AsciiUpper(next), script, wanted);
+        SplitQualifiedName(AsciiUpper(next), script, wanted);
         KeepAlertForBack(std::move(alert));
         std::string place;
         if (!reader.Open(script, place)) {
@@ -491,7 +492,7 @@ std::unique_ptr<stQuestion> InterviewManager::ApplyAlert(std::unique_ptr<stQuest
         }
         std::string jumpScript;
         std::string jumpName;
-        SplitAtLastUnderscore(line, jumpScript, jumpName);
+        SplitQualifiedName(line, jumpScript, jumpName);
         const std::unique_ptr<AlertScriptReader> target = reader.Another();
         std::string place;
         if (!target->Open(jumpScript, place)) {

@@ -202,7 +202,10 @@ public:
 protected:
     // Script name and question name of a name as LoadQuestion reads it.
     void SplitName(const std::string& name, std::string& script, std::string& question) const;
-    static void SplitAtLastUnderscore(const std::string& target, std::string& script, std::string& question);
+    // A jump's target: an "IV_" or "AD_" name is script up to its second
+    // "_" and question after it (the question's name may hold "_"); another
+    // name splits at its last "_"; without one the script is empty.
+    static void SplitQualifiedName(const std::string& target, std::string& script, std::string& question);
     CTaxModule* FindScriptModule(const std::string& script) const;
     bool ModuleHasScript(CTaxModule* module, const std::string& script) const;
     bool ReadScriptBlob(CTaxModule* module, const std::string& script, std::vector<unsigned char>& blob) const;

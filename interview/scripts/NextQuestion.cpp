@@ -91,10 +91,11 @@ bool InterviewManager::LeaveByConditions(stQuestion* held, const std::string& su
         bool release = !(held->m_nextConditions && !held->m_nextConditions->empty()) && held->m_bKeep == 0;
         if (!glue && m_bCopyLoop)
             AdvanceCopyLoop(*held, false);
-        const std::size_t underscore = line.rfind('_');
-        if (underscore == std::string::npos) {
+        std::string lineScript, lineQuestion;
+        SplitQualifiedName(line, lineScript, lineQuestion);
+        if (lineScript.empty()) {
             held->m_bDone = 1;
-        } else if (line.substr(0, underscore) != held->m_strScript) {
+        } else if (lineScript != held->m_strScript) {
             release = false;
             held->m_bDone = 0;
             held->m_bBranch = 1;
@@ -120,10 +121,11 @@ bool InterviewManager::LeaveByConditions(stQuestion* held, const std::string& su
 
 bool InterviewManager::LeaveAlert(stQuestion& held)
 {
-    const std::size_t underscore = held.m_strNextAudit.rfind('_');
-    if (underscore == std::string::npos) {
+    std::string nextScript, nextQuestion;
+    SplitQualifiedName(held.m_strNextAudit, nextScript, nextQuestion);
+    if (nextScript.empty()) {
         held.m_bDone = 1;
-    } else if (held.m_strNextAudit.substr(0, underscore) != held.m_strScript) {
+    } else if (nextScript != held.m_strScript) {
         held.m_bDone = 0;
         held.m_bBranch = 1;
     }

@@ -16,6 +16,7 @@ std::vector<PracticeClient> LocalClientList::GetCheckedOutClients(const std::str
 {
     return {};
 }
+std::vector<ClientIdentity> LocalClientList::GetAllClients(const std::string&) { return {}; }
 bool LocalClientList::CheckOutReturn(const PracticeClient&, bool) { return true; }
 bool LocalClientList::CheckInReturn(const PracticeClient&) { return true; }
 bool LocalClientList::SetClientCheckedIn(const PracticeClient&) { return true; }

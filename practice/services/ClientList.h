@@ -2,13 +2,14 @@
 // client, the returns checked out, checking out and in, each preparer's auto
 // check-out record and the new clients of an online practice. Until the
 // client manager installs its own, a practice kept on this computer: no
-// client listed, every check-out and check-in succeeds.
+// client listed (GetAllClients answers none), every check-out and check-in succeeds.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "practice/records/ClientRec.h"
 #include "practice/services/PracticeRecords.h"
 
 namespace Tax {
@@ -21,6 +22,8 @@ public:
     virtual std::optional<PracticeClient> FindClientByFileTitle(const std::string& caller,
                                                                 const std::string& fileTitle) = 0;
     virtual std::vector<PracticeClient> GetCheckedOutClients(const std::string& caller, const std::string& year) = 0;
+    // Every client of the practice with its name, number and return type.
+    virtual std::vector<ClientIdentity> GetAllClients(const std::string& caller) = 0;
     // Checks the return out to this preparer; `revert` fetches the last
     // stored version. False on failure.
     virtual bool CheckOutReturn(const PracticeClient& client, bool revert) = 0;
@@ -35,6 +38,9 @@ public:
     virtual bool InsertClient(const std::string& caller, NewClientRecord& record) = 0;
     // Adds the record to the checked-out list.
     virtual bool InsertCheckedOutClient(const std::string& caller, const NewClientRecord& record) = 0;
+    // Every client of the practice, for the client reports; none while the
+    // practice keeps no client records of its own.
+    virtual std::vector<ClientRec> GetClientRecords() { return {}; }
 };
 
 // No client and no auto check-out record is found; checking out, in and
@@ -46,6 +52,7 @@ public:
     std::optional<PracticeClient> FindClientByFileTitle(const std::string& caller,
                                                         const std::string& fileTitle) override;
     std::vector<PracticeClient> GetCheckedOutClients(const std::string& caller, const std::string& year) override;
+    std::vector<ClientIdentity> GetAllClients(const std::string& caller) override;
     bool CheckOutReturn(const PracticeClient& client, bool revert) override;
     bool CheckInReturn(const PracticeClient& client) override;
     bool SetClientCheckedIn(const PracticeClient& client) override;

@@ -27,6 +27,16 @@ struct PracticeClient {
     int checkOutStatus = 0;
 };
 
+// A client of the practice as the preparer's batch of e-files matches it:
+// the display name, the taxpayer identification number as typed (dashes
+// allowed) and the return type (1 1040, 2 1120S, 3 1120, 4 1065, 5 1041,
+// 6 990).
+struct ClientIdentity {
+    std::string displayName;
+    std::string taxpayerId;
+    int returnType = 0;
+};
+
 // The return that opening a client return checked out last, per preparer.
 struct AutoCheckout {
     int preparerId = -1;

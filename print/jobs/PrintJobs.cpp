@@ -1,4 +1,5 @@
 #include "print/jobs/PrintJobs.h"
+#include "print/jobs/DirectPrint.h"
 
 #include <algorithm>
 #include <ctime>
@@ -58,23 +59,9 @@ int ReturnTypeOf(CTaxModuleManager& host)
     return host.GetProductInfo() != nullptr ? host.GetProductInfo()->getReturnType() : 0;
 }
 
-// The first copy of the named form, made when missing (unless the module
-// refuses); null when the module has no such form.
-ICalcForm* FirstCopy(CTaxModule* module, const char* formName, bool make)
-{
-    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    const std::uint16_t formId = forms != nullptr ? forms->GetFormId(formName) : 0;
-    if (formId == 0)
-        return nullptr;
-    ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
-    if (copy == nullptr && make)
-        copy = AddNewFormCopy(module->GetHost(), forms, formId);
-    return copy;
-}
-
 void QueueFirstCopy(CTaxModule* module, const char* formName, bool make = true)
 {
-    if (ICalcForm* copy = FirstCopy(module, formName, make))
+    if (ICalcForm* copy = FirstFormCopy(module, formName, make))
         PrintOf(module)->QueueFormCopy(copy);
 }
 
@@ -105,6 +92,18 @@ bool IsStateInstructions(const std::string& upper)
 }
 
 }  // namespace
+
+ICalcForm* FirstFormCopy(CTaxModule* module, const char* formName, bool make)
+{
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms != nullptr ? forms->GetFormId(formName) : 0;
+    if (formId == 0)
+        return nullptr;
+    ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
+    if (copy == nullptr && make)
+        copy = AddNewFormCopy(module->GetHost(), forms, formId);
+    return copy;
+}
 
 bool TexasFormsOutdated(std::time_t now)
 {
@@ -333,17 +332,9 @@ void QueueOfficeCopy(CTaxModuleManager& host, PrintCenter::PrintPrepReturnSettin
         return;
     const int cbf = federal->GetNamedInt("PrintStateCBF");
     for (int copy = 0; copy < Capped(settings.invoice); ++copy) {
-        for (int m = 1; m <= host.GetModuleCount(); ++m) {
-            CTaxModule* module = host.GetModuleAt(m);
-            if (module == nullptr || !module->IsActive())
-                continue;
-            if (module->IsFederal()) {
-                QueueFirstCopy(module, "USWPREPBINV");
-            } else if (cbf != 0) {
-                const std::string form = std::string(Tax::StateAbbreviation(Tax::StateName(module->GetName().c_str()).c_str())) + "WPREPCBF";
-                QueueFirstCopy(module, form.c_str());
-            }
-        }
+        QueueFirstCopy(federal, "USWPREPBINV");
+        if (cbf != 0)
+            QueueStateBillingForms(host);
     }
     for (int copy = 0; copy < Capped(settings.instructionLetter); ++copy)
         federalPrint->QueuePage("Federal Instructions/prepletter.htm", 0);
@@ -360,9 +351,7 @@ void QueueOfficeCopy(CTaxModuleManager& host, PrintCenter::PrintPrepReturnSettin
             federalPrint->QueueReturnDetails();
     }
     const int type = ReturnTypeOf(host);
-    const char* form8879 = type == Tax::ReturnType::Form1041 ? "USF8879F"
-                           : type == Tax::ReturnType::Form990 ? "USF8879EO"
-                                                              : "USF8879";
+    const char* form8879 = SignatureAuthorizationForm(type);
     for (int copy = 0; copy < Capped(settings.form8879); ++copy)
         QueueFirstCopy(federal, form8879);
     for (int copy = 0; copy < Capped(settings.state); ++copy)

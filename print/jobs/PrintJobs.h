@@ -9,6 +9,7 @@
 
 class CTaxModule;
 class CTaxModuleManager;
+class ICalcForm;
 class ITaxAppObject;
 class QWidget;
 
@@ -53,6 +54,10 @@ public:
 // Installs the source of report pages (null: none, the generated reports
 // queue nothing); returns the previous one.
 IReportPages* SetReportPages(IReportPages* pages);
+
+// The first copy of the named form, made when missing (unless the module
+// refuses) and asked to; null when the module has no such form.
+ICalcForm* FirstFormCopy(CTaxModule* module, const char* formName, bool make);
 
 // Copies read from settings are honoured up to this many.
 inline constexpr int kMaxCopies = 16;

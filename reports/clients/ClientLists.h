@@ -3,6 +3,7 @@
 // report has them. The client records come from the caller.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,15 @@ bool ClientSortLess(const Tax::ClientRec& first, const Tax::ClientRec& second, i
 
 // The body of client report 8 to 14, 37 or 38; empty for any other id.
 std::string BuildClientListReport(int reportId, int sortKey, const std::vector<Tax::ClientRec>& clients);
+
+// A preparer's name by id, first name first; empty for an unknown id.
+using PrepNames = std::function<std::string(int preparerId)>;
+
+// Report 15, the practice summary: the individual returns among the clients
+// counted by filing status, form, refund or balance due, age, bracket and
+// preparer (only when there are several, in the order the sort key meets
+// them), with the overview's counts and credit totals.
+std::string BuildPracticeSummaryReport(int sortKey, const std::vector<Tax::ClientRec>& clients,
+                                       const PrepNames& prepName);
 
 }  // namespace Reports

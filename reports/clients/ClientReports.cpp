@@ -1,10 +1,18 @@
+#include "reports/clients/ClientLists.h"
 #include "reports/core/ReportEntries.h"
+
+#include "practice/services/ClientList.h"
+#include "prepdata/helpers/PreparerHelpers.h"
 
 namespace Reports {
 
-std::string BuildClientSummaryReport(CTaxModuleManager&, int, int)
+// The practice's clients as its installed client list keeps them.
+std::string BuildClientSummaryReport(CTaxModuleManager&, int reportId, int sortKey)
 {
-    return {};
+    const std::vector<Tax::ClientRec> clients = Tax::ClientList().GetClientRecords();
+    if (reportId == 15)
+        return BuildPracticeSummaryReport(sortKey, clients, [](int id) { return PrepHelpers::GetPrepName(id, true); });
+    return BuildClientListReport(reportId, sortKey, clients);
 }
 
 }  // namespace Reports

@@ -3,12 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/serial/JsonDocument.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
+#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "reports/snapshot/SummaryQuestion.h"
 #include "store/refund/RefundSnapshot.h"
 
 namespace Reports {
@@ -53,6 +59,8 @@ bool RefundSnapshotPage::Dispatch(const Posted& posted, std::string& out) const
         WriteDataFrame(out);
         return true;
     }
+    if (action == "loadModule")
+        return WriteModuleSummary(posted, out);
     if (action == "loadIllustrated")
         return WriteIllustrated(posted, out);
     return false;
@@ -118,6 +126,33 @@ bool RefundSnapshotPage::WriteIllustrated(const Posted& posted, std::string& out
     for (const auto& [input, amount] : kFigures)
         out += HiddenInput(input, Dollars(module->GetNamedAmount(amount), true));
     return true;
+}
+
+bool RefundSnapshotPage::WriteModuleSummary(const Posted& posted, std::string& out) const
+{
+    const std::string name = PostedValue(posted, "moduleID", "FEDERAL");
+    CTaxModule* module = host_.FindModule(name.c_str());
+    if (module == nullptr) return false;
+    DesktopInterviewManager loader(&host_);
+    const std::unique_ptr<stQuestion> question =
+        LoadSummaryQuestion(loader, *module, SummaryScriptFor(module->GetName().c_str()), false);
+    if (!question) return false;
+    // The page stands over the copy its form names ("USWSUMMARY,1").
+    FormRec page{};
+    page.moduleIndex = static_cast<std::uint8_t>(host_.GetModuleIndex(module->GetName().c_str()));
+    std::string formName;
+    std::string copy;
+    Misc::GetDelimitedField(formName, question->m_strForm.c_str(), 1, ',');
+    Misc::GetDelimitedField(copy, question->m_strForm.c_str(), 2, ',');
+    if (IFormManager* forms = module->GetFormManager(); forms != nullptr && !formName.empty()) {
+        page.formId = forms->GetFormId(formName.c_str());
+        page.copyNumber = static_cast<std::uint16_t>(std::atoi(copy.c_str()));
+        if (page.copyNumber != 0 && forms->GetFormCopy(page.formId, page.copyNumber) == nullptr) page.copyNumber = 0;
+    }
+    QRMLInterview model(host_, nullptr);
+    const std::string text = model.ShowQuestion(question->m_strText.c_str(), &page, question.get());
+    out += text;
+    return !text.empty();
 }
 
 }  // namespace Reports

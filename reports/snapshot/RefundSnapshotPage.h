@@ -25,10 +25,9 @@ public:
     // The data frame file around an answer ("<div>Empty</div>" for none).
     static std::string DataFrameFile(const std::string& answer);
 
-    // Runs the posted "action": "initDataFrame" or "loadIllustrated". False
-    // for a missing or unknown action or when the action found nothing to
-    // write. ("loadModule", a module's summary question, is not rendered
-    // yet: its frame stays empty.)
+    // Runs the posted "action": "initDataFrame", "loadModule" or
+    // "loadIllustrated". False for a missing or unknown action or when the
+    // action found nothing to write.
     bool Dispatch(const Posted& posted, std::string& out) const;
     // Every active module with its refund, then the listed history (kinds 0
     // and 9 left out), numbered without gaps.
@@ -36,6 +35,10 @@ public:
     // The nine figures of the posted module (FEDERAL when none is posted);
     // false, nothing written, for a module not loaded.
     bool WriteIllustrated(const Posted& posted, std::string& out) const;
+    // The posted module's (FEDERAL when none is posted) summary question from
+    // its data file, as an interview page over the copy its form names; false,
+    // nothing written, for a module not loaded or without the question.
+    bool WriteModuleSummary(const Posted& posted, std::string& out) const;
 
 private:
     CTaxModuleManager& host_;

@@ -145,8 +145,10 @@ bool ScriptParser::ReadQuestion(CompiledQuestion& question, std::string& error)
     const int nameLine = lines.Number();
     std::string& name = question.texts[ScriptGrammar::Name];
     name = NextTrimmed(lines);
-    if (name.empty() || name.find('_') != std::string::npos) {
-        error = "line " + std::to_string(nameLine) + ": a question needs a name without \"_\"";
+    // A name may hold "_": the script is always the part before the second
+    // "_" of a full question name.
+    if (name.empty()) {
+        error = "line " + std::to_string(nameLine) + ": a question needs a name";
         return false;
     }
     if (!names.insert(AsciiUpper(name)).second) {

@@ -44,6 +44,8 @@
 #include "efile/device/DeviceIdentifier.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "help/center/CHelpBrowserWnd.h"
+#include "imports/donations/CDonationImportDlg.h"
+#include "tests/support/ModalAnswer.h"
 #include "help/center/CHelpDialog.h"
 #include "help/center/HelpCenter.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -848,7 +850,13 @@ TEST_F(CTaxAppViews, TheFormsTreeIsRefreshedOnlyInTheFormsView)
 TEST_F(CTaxAppViews, TheDonationAssistantRunsAgainAfterTheImportPage)
 {
     Start();
-    EXPECT_FALSE(app->Views().RunDonationAssistantAgain()) << "no import page yet";
+    {
+        // The program's import page is the donation sign-in; closing it
+        // imports nothing and the assistant does not run again.
+        auto closed = TestSupport::AnswerModal<CDonationImportDlg>([](CDonationImportDlg& dialog) { dialog.reject(); });
+        EXPECT_FALSE(app->Views().RunDonationAssistantAgain());
+        EXPECT_TRUE(closed.Answered());
+    }
     services->donationImport = platform::IDCANCEL;
     EXPECT_FALSE(app->Views().RunDonationAssistantAgain());
     EXPECT_EQ(Frame()->Commands(ProgramCommand::DonationAssistant), 0);

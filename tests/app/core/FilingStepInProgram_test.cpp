@@ -23,6 +23,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerMode.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -49,6 +50,10 @@ protected:
         // The card, payment, marketplace and retirement-plan services, and
         // the client address a card application asks first.
         for (const char* service : {"35", "41", "42", "43", "45", "53"})
+            app->WriteProfileString("SERVICEADDRESS", service, server.BaseUrl());
+        // The e-file services the filing interview asks before filing: the
+        // pre-filing check and the all-accepted question.
+        for (const char* service : {"11", "33"})
             app->WriteProfileString("SERVICEADDRESS", service, server.BaseUrl());
         // The filing pages' connection test.
         app->WriteProfileString("SERVICEADDRESS", "38", connectionTest.BaseUrl());
@@ -398,6 +403,78 @@ TEST_F(FilingStepInProgram, TheSubmissionTextReachesThePage)
     ASSERT_EQ(transfer.RequestCount(), 1u);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("window.handedSubmission||''") == "SUB12345678"; }))
         << PageScript("String(window.handedSubmission)");
+}
+
+// The ready-to-file page's signature authorization button prints Form 8879
+// through the print dialog; as PDF the file carries the form.
+TEST_F(FilingStepInProgram, TheSignatureAuthorizationButtonPrintsForm8879)
+{
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    IFormManager* forms = Federal();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USF8879"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USF8879", "TaxpayerPIN", "24680");
+    ASSERT_TRUE(Open("IV_USSTEP7", "ReadyToFile"));
+    ASSERT_TRUE(HasPageButton("IDC_SIGAUTH")) << PageText();
+
+    const fs::path pdf = TestSupport::MakeTempDir("sigauth") / "Authorization.pdf";
+    const auto printed = AnswerPrintDialogWithPdf(pdf);
+    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_SIGAUTH"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && fs::exists(pdf); }, 30000));
+    const std::string text = TestSupport::PdfText(pdf.string());
+    EXPECT_NE(text.find("8879"), std::string::npos) << text;
+    EXPECT_NE(text.find("24680"), std::string::npos) << text;
+}
+
+// The e-file service's pre-filing answer reaches the filing interview: a
+// duplicate federal return and a New York return that may no longer be
+// filed alone stop the road before the ready-to-file page, which shows each
+// return's text as the program composed it.
+TEST_F(FilingStepInProgram, PreFilingProblemsOfTheServiceShowOnTheirOwnPage)
+{
+    server.Answer("POST", "/s_state_download/isModuleAccepted.asp",
+                  FakeReply::Text("<Response><modules>"
+                                  "<FED0><duplicateReturn>1</duplicateReturn><requiredFedError>0</requiredFedError></FED0>"
+                                  "<NY0><duplicateReturn>0</duplicateReturn><requiredFedError>1</requiredFedError></NY0>"
+                                  "</modules></Response>"));
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    theModuleManager.FindModule("NY")->SetActive(1);
+    IFormManager* forms = Federal();
+    if (forms->GetFormCopyAt(forms->GetFormId("USWEFOPTIONS"), 1) == nullptr) {
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    Enter("USWEFOPTIONS", "Fed", "X");
+    Enter("USWEFOPTIONS", "NY", "X");
+    forms->RecalculateAll();
+    ASSERT_TRUE(Open("IV_USSTEP7", "EFileCheck"));
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_EQ(Shown(), "IV_USSTEP7_PREFILINGPROBLEMS") << PageText();
+    ASSERT_TRUE(Asked("/s_state_download/isModuleAccepted.asp"));
+    EXPECT_NE(server.LastRequest().body.find("<FED><name>FED</name>"), std::string::npos) << server.LastRequest().body;
+    EXPECT_NE(server.LastRequest().body.find("<NY><name>NY</name>"), std::string::npos) << server.LastRequest().body;
+
+    // The texts as they stand, blanks included ("verified  your"); their
+    // breaks are the page's line breaks, not text.
+    const std::string text = PageScript("(function(){var c=document.getElementById('question-content');"
+                                        "return c?c.textContent:'';})()");
+    for (const char* part :
+         {"The Taxpayer Identification Number for the primary taxpayer on this return has already been used on a "
+          "return filed with the IRS for the current year.",
+          "the IRS has security measures in place to ensure the accuracy of your return (OR the return submitted "
+          "under your Taxpayer Identification Number).You are entitled to file your return correctly. If you have "
+          "verified  your taxpayer identification number and found no errors, you need to file your return on paper. "
+          "You should also contact the IRS at 1-800-829-1040 (or through the IRS Identity Protection Specialized Unit "
+          "at 1-800-908-4490).",
+          "If you are filing just a STATE return, you can repeat the Filing step and choose the state(s) you wish to "
+          "file (except AR) and resubmit your return.",
+          "The state no longer allows the electronic filing of state only returns. You will need to repeat the Filing "
+          "Step to file your Federal and State return together.  If you do not wish to file a Federal return, or you "
+          "cannot electronically file your Federal return, you will need to file a PAPER state return."})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n---\n" << text;
+    EXPECT_EQ(text.find("qr-break"), std::string::npos) << text;
+    EXPECT_EQ(1, theModuleManager.GetFederalModule()->GetNamedInt("DuplicateReturn"));
+    EXPECT_EQ(1, theModuleManager.FindModule("NY")->GetNamedInt("StReqFedAccept"));
 }
 
 }  // namespace

@@ -45,6 +45,8 @@
 #include "help/center/CHelpBrowserWnd.h"
 #include "help/center/CHelpDialog.h"
 #include "help/center/HelpCenter.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DialogResponder.h"
@@ -83,14 +85,19 @@ int ContrastingPixels(const QImage& one, const QImage& other)
 
 class FormsViewCommands : public FormsProgramTest::FormsProgram {
 protected:
-    void OpenNewW2()
+    // A new copy of the federal form, shown in the forms view.
+    void OpenNewForm(const char* form)
     {
         app->Views().SwitchView(ViewKind::Forms);
         Pump();
         app->GetMainWnd()->show();
         Pump();
-        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", form, 0, false}));
         Pump();
+    }
+    void OpenNewW2()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenNewForm("USDW2"));
         ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
     }
     QToolButton* BarButton(int command) const { return FormsView()->GetFormBar()->Button(command); }
@@ -163,6 +170,37 @@ TEST_F(FormsViewCommands, PrintFormInTheFileMenuPrintsTheShownCopy)
     frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_PRINT);
     Pump();
     EXPECT_NE(title.find("W-2"), std::string::npos) << "the print dialog of the copy shown: " << title;
+}
+
+// The bank application form printed twice: the first print's fees stay in
+// the first-print fields, the latest print's replace the latest-print ones.
+TEST_F(FormsViewCommands, TheBankApplicationKeepsItsFirstAndLatestPrint)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenNewForm("USWRALAPP"));
+    const fs::path folder = TestSupport::MakeTempDir("bankapp");
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    const auto printWithFee = [&](const char* fee, const char* file) {
+        FormLocator(&theModuleManager, "USWRALAPP", 1, true).SetText("RepPrepFee", 0, fee);
+        const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"))
+                pdf->setChecked(true);
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString((folder / file).string()));
+            dialog.accept();
+        });
+        QTest::mouseClick(BarButton(CFormBar::kPrintCopy), Qt::LeftButton);
+        Pump();
+        EXPECT_TRUE(printer.Answered());
+    };
+    printWithFee("100", "First.pdf");
+    EXPECT_EQ(federal->GetNamedAmount("RepFPrepFee"), 10000);
+    EXPECT_EQ(federal->GetNamedAmount("RepLPrepFee"), 10000);
+    const std::string firstTime = federal->GetNamedTextString("RepFTimeDate").c_str();
+    EXPECT_FALSE(firstTime.empty());
+
+    printWithFee("150", "Second.pdf");
+    EXPECT_EQ(federal->GetNamedAmount("RepFPrepFee"), 10000) << "the first print is kept";
+    EXPECT_EQ(federal->GetNamedAmount("RepLPrepFee"), 15000);
+    EXPECT_EQ(std::string(federal->GetNamedTextString("RepFTimeDate").c_str()), firstTime);
 }
 
 // The Edit menu acts on the field being edited in the forms view, as the

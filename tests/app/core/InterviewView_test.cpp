@@ -22,6 +22,7 @@
 #include "app/frame/CTaxView.h"
 #include "efile/attachments/MefAttachments.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "efileui/center/CEFileCenterDlg.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "interview/qrml/W2ProviderDirectory.h"
@@ -506,11 +507,17 @@ TEST_F(FilingInTheProgram, SubmitLaterAndTheFunctionsNotBuiltYet)
     EXPECT_EQ(fs::status(send / sent.front()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
-    prompts.Expect("E-File Correction Center is not available yet", platform::IDOK);
+    // No status answer: nothing to correct, and the user is told so.
+    prompts.Expect("There are no rejection errors to correct for this return.", platform::IDOK);
     ProgramEfile::OnPageButton(*app, *Interview(), "IDC_CORRECTIONCENTER", "");
-    prompts.Expect("E-File Center is not available yet", platform::IDOK);
-    app->OnCmdMsg(ProgramCommand::EfileCenterButton, platform::ui::CmdCode::Command, nullptr);
     EXPECT_EQ(prompts.Pending(), 0u) << "every message was shown";
+    {
+        // The E-File Center opens; closed, it runs nothing.
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<EfileCenter::CEFileCenterDlg>(platform::IDOK);
+        app->OnCmdMsg(ProgramCommand::EfileCenterButton, platform::ui::CmdCode::Command, nullptr);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
 
     // The alternate upload site learns where the e-file is, by its name.
     prompts.ExpectOpen("ASPUPLOAD");

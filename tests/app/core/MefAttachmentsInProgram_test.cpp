@@ -53,22 +53,6 @@ protected:
     {
         return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
     }
-    // A click on the page's button with the mouse, where it shows.
-    void ClickPageButton(const std::string& name)
-    {
-        CTaxBrowser& page = *Interview()->PageHost().Browser();
-        const std::string at = PageScript(page, "(function(){var b=document.getElementsByName('" + name +
-                                                    "')[0];if(!b)return '';b.scrollIntoView();"
-                                                    "var r=b.getBoundingClientRect();"
-                                                    "return Math.round(r.left+r.width/2)+','+"
-                                                    "Math.round(r.top+r.height/2);})()");
-        QWidget* input = nullptr;
-        for (QWidget* child : page.findChildren<QWidget*>())
-            if (child->focusProxy() != nullptr) input = child->focusProxy();
-        const std::size_t comma = at.find(',');
-        ASSERT_TRUE(input != nullptr && comma != std::string::npos) << name << " at " << at;
-        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1))));
-    }
     // The text of a frame of the attachment manager's page.
     std::string FrameText(CTaxBrowser& browser, const char* frame)
     {
@@ -136,7 +120,7 @@ TEST_F(MefAttachmentsInProgram, TheReadyToFileButtonOpensTheManagerWhereAnAddedP
         afterAdd = FrameText(page, "Initial");
         dialog.hide();
     });
-    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_SHOWATTACHMENTSMANAGER"));
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_SHOWATTACHMENTSMANAGER"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000)) << "no attachment manager opened";
     Pump();
 

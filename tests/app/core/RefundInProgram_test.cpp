@@ -10,6 +10,7 @@
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/RefundDisplay.h"
+#include "efileui/center/CEFileCenterDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "help/center/HelpCenter.h"
@@ -229,6 +230,7 @@ TEST_P(EachBarButton, ActsOrSaysWhatIsNotThereYet)
     if (*c.picker != '\0') prompts.ExpectFiles(c.picker, {});
     if (c.command == ProgramCommand::Bookmarks) dialogs.ExpectType<BookmarkDlg>(platform::IDCANCEL);
     if (c.command == ProgramCommand::ToolsCenter) dialogs.ExpectType<Reports::CToolsCenterDlg>(platform::IDOK);
+    if (c.command == ProgramCommand::EfileCenterButton) dialogs.ExpectType<EfileCenter::CEFileCenterDlg>(platform::IDOK);
     ClickButton(c.command);
     EXPECT_EQ(prompts.Pending(), 0u) << "the message or picker was shown";
     EXPECT_EQ(dialogs.Pending(), 0u) << "the dialog was shown";
@@ -248,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarButtonCase{"Alerts", 32854, "", "", &EachBarButton::InInterview, nullptr},
         BarButtonCase{"Tools", 1558, "", "", nullptr, nullptr},
         BarButtonCase{"Forms", 103, "", "", &EachBarButton::InFormsView, nullptr},
-        BarButtonCase{"EFile", 294, "The E-File Center is not available yet", "", nullptr, nullptr},
+        BarButtonCase{"EFile", 294, "", "", nullptr, nullptr},
         BarButtonCase{"Print", 1549, "(the print center) is not available yet", "", nullptr, nullptr},
         BarButtonCase{"Bookmarks", 478, "", "", nullptr, nullptr},
         BarButtonCase{"Help", 57670, "", "", &EachBarButton::HelpShown, nullptr}),

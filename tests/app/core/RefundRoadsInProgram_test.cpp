@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
@@ -36,6 +37,8 @@
 #include "modules/states/CAddStates.h"
 #include "modules/states/CResetStateDataDlg.h"
 #include "platform/ui/MenuResources.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "reports/snapshot/CTaxSummary.h"
 #include "reports/snapshot/RefundSnapshotBrowserDlg.h"
 #include "store/refund/RefundSnapshot.h"
 #include "tests/support/DialogScript.h"
@@ -450,6 +453,68 @@ TEST_F(RefundRoads, KeysChangeOnlyTheInputAndTheTabShowsTheNewRefundAtOnce)
     for (int i = 0; i < 3; ++i) Pump();
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_NE(dataFrame.find("Enter your Form W-2"), std::string::npos) << dataFrame;
+}
+
+// Tools > Tax Summary (Ctrl+U) on an S corporation's return with California
+// shows the tax summary: the federal return first, California selectable,
+// each its own summary page; while it is open the interview's alert titles
+// carry no alert icon, and closing ends that. The meter's state line opens it
+// on California.
+TEST_F(RefundRoads, CtrlUOnABusinessReturnShowsTheTaxSummaryWithItsStates)
+{
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120S));
+    Frame()->show();
+    NewReturn();
+    SelectState("California", true);
+    ASSERT_NE(theModuleManager.FindModule("CA"), nullptr);
+    ASSERT_NE(theModuleManager.FindModule("CA")->IsActive(), 0);
+
+    constexpr int kSeen = 1000;
+    std::vector<std::string> entries;
+    std::string federalPage;
+    std::string californiaPage;
+    bool openWhileShown = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
+        for (int i = 0; i < dialog.Returns()->count(); ++i) entries.push_back(dialog.Returns()->itemText(i).toStdString());
+        EXPECT_EQ(dialog.Returns()->currentIndex(), 0);
+        federalPage = dialog.PageText();
+        openWhileShown = theInterviewManager.TaxSummaryOpen();
+        dialog.Returns()->setCurrentIndex(1);
+        californiaPage = dialog.PageText();
+    });
+    QTest::keyClick(Frame(), Qt::Key_U, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Federal Return", "California Return"}));
+    EXPECT_NE(federalPage.find("The federal figures of this return."), std::string::npos) << federalPage;
+    EXPECT_NE(californiaPage.find("The California figures of this return."), std::string::npos) << californiaPage;
+    EXPECT_TRUE(openWhileShown);
+    EXPECT_FALSE(theInterviewManager.TaxSummaryOpen());
+
+    int selected = -1;
+    dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
+        selected = dialog.Returns()->currentIndex();
+        californiaPage = dialog.PageText();
+    });
+    emit Bar()->stateSummary("California");
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(selected, 1);
+    EXPECT_NE(californiaPage.find("The California figures of this return."), std::string::npos);
+
+    // The refund box's state button opens the summary of the state it shows.
+    Idle();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_EQ(Interview()->RefundBox()->StateButton()->GetCaption(), "CA Owed:") << "nothing due shows as owed";
+    selected = -1;
+    dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
+        selected = dialog.Returns()->currentIndex();
+    });
+    QTest::mouseClick(Interview()->RefundBox()->StateButton(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(selected, 1);
 }
 
 }  // namespace

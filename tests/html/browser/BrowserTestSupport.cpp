@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <cstdlib>
 #include <memory>
 
@@ -69,6 +70,25 @@ QVariant RunScript(CTaxBrowser& browser, const QString& script, int timeoutMs)
     });
     if (!WaitFor([&] { return state->first; }, timeoutMs)) ADD_FAILURE() << "No answer to " << script.toStdString();
     return state->second;
+}
+
+bool ClickElementByName(CTaxBrowser& browser, const std::string& name)
+{
+    const std::string at =
+        RunScript(browser, QString::fromStdString("(function(){var b=document.getElementsByName('" + name +
+                                                  "')[0];if(!b)return '';b.scrollIntoView();"
+                                                  "var r=b.getBoundingClientRect();"
+                                                  "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()"))
+            .toString()
+            .toStdString();
+    // The engine's widget that takes the page's mouse.
+    QWidget* input = nullptr;
+    for (QWidget* child : browser.findChildren<QWidget*>())
+        if (child->focusProxy() != nullptr) input = child->focusProxy();
+    const std::size_t comma = at.find(',');
+    if (input == nullptr || comma == std::string::npos) return false;
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1))));
+    return true;
 }
 
 MemoryPages::MemoryPages() : previous_(HtmlBrowser::SetPageSource(this)) {}

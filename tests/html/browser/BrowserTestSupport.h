@@ -32,6 +32,10 @@ bool LoadPage(CTaxBrowser& browser, const std::string& html, int timeoutMs = 200
 // Runs script in the browser's top document and waits for its result.
 QVariant RunScript(CTaxBrowser& browser, const QString& script, int timeoutMs = 20000);
 
+// A click with the mouse, as the user's, on the middle of the page's first
+// element of that name, scrolled into view; false when the page has none.
+bool ClickElementByName(CTaxBrowser& browser, const std::string& name);
+
 // Pages served from memory by name while the object lives; other names go
 // to the source that was installed before.
 class MemoryPages : public HtmlBrowser::PageSource {

@@ -252,6 +252,13 @@ TEST(TransactionTags, ErrorLoopEscapesTheErrorTexts)
                           {"NY", true, 1, "Bad ZIP"}};
     EXPECT_EQ("<p>CA Return: Missing &lt;W-2&gt; &amp; &quot;1099&quot;</p><p>NY Return: Bad ZIP</p>",
               Filtered("<!ForEachEfError><p><!ModuleName>: <!ModuleErrorText></p></!ForEachEfError>"));
+    // The program's own texts break their lines with the interview's break
+    // element, which stays mark-up; nothing else of a text does.
+    submission.modules[2].error = "Duplicate.<qr-break></qr-break><qr-break></qr-break>Call <qr-break>us</qr-break>";
+    EXPECT_EQ("<p>CA Return: Missing &lt;W-2&gt; &amp; &quot;1099&quot;</p>"
+              "<p>NY Return: Duplicate.<qr-break></qr-break><qr-break></qr-break>Call "
+              "&lt;qr-break&gt;us&lt;/qr-break&gt;</p>",
+              Filtered("<!ForEachEfError><p><!ModuleName>: <!ModuleErrorText></p></!ForEachEfError>"));
     // An error loop nested in a module loop leaves the cursor past the last
     // module: the outer body runs once.
     EXPECT_EQ("(ee).", Filtered("<!ForEachEfModule>(<!ForEachEfError>e</!ForEachEfError>)</!ForEachEfModule>."));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "efile/correction/CorrectionPages.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/SubmissionRecord.h"
@@ -32,9 +33,9 @@ public:
     void SetUp() override
     {
         NewReturn();
-        Quorin::SetCorrectionModeActive(false);
+        Efile::SetInCorrection(false);
     }
-    void TearDown() override { Quorin::SetCorrectionModeActive(false); }
+    void TearDown() override { Efile::SetInCorrection(false); }
 
     // A new empty return with its e-file options.
     void NewReturn()
@@ -146,8 +147,8 @@ TEST_F(EfileRecord, KeywordsOverTheReturnTrueAndFalse)
              t.StoreBookmark(1, 295);  // another size is no bookmark
              t.StoreBookmark(21, 296);  // nor a slot past the last
          }},
-        {"!IFCORRECTION", [](EfileRecord&) { Quorin::SetCorrectionModeActive(true); },
-         [](EfileRecord&) { Quorin::SetCorrectionModeActive(false); }},
+        {"!IFCORRECTION", [](EfileRecord&) { Efile::SetInCorrection(true); },
+         [](EfileRecord&) { Efile::SetInCorrection(false); }},
         {"!IFPREPONLINE", [](EfileRecord& t) { t.app.SetPrepOnline(true); },
          [](EfileRecord& t) { t.app.SetPrepOnline(false); }},
         {"!IFVALIDEFILESTATUSES", [](EfileRecord& t) { t.Choose("Fed"); t.SetNamed("FEDERAL", "FedEFStatus", "8"); },

@@ -50,6 +50,21 @@ TEST_F(InterviewManagerTest, AQuestionIsNamedInFullByTwoFieldsOrBareInTheCurrent
     EXPECT_EQ(manager.GetRollbackCount(), 2);
 }
 
+// A question's name may hold "_": a full name is its script up to the second
+// "_" and the question after it, when loaded and when jumped to.
+TEST_F(InterviewManagerTest, AQuestionNameWithUnderscoresIsReadWhole)
+{
+    WriteScript("IV_USFix", "<NAME>\nW2_Wages\n<CONDITIONS>\nGOTO IV_USOther_R1\n\n</QUESTION>\n"
+                            "<NAME>\nStart\n<CONDITIONS>\nGOTO IV_USFix_W2_Wages\n\n</QUESTION>\n");
+    ASSERT_TRUE(manager.LoadQuestion("IV_USFix_W2_Wages", 1));
+    EXPECT_EQ(CurrentName(), "IV_USFIX_W2_WAGES");
+    EXPECT_EQ(manager.GetCurrentQuestion()->m_strName, "W2_WAGES");
+    ASSERT_TRUE(manager.LoadQuestion("IV_USFix_Start", 1));
+    ShowCurrent();
+    EXPECT_EQ(AsciiUpper(Continue()), "IV_USFIX_W2_WAGES");
+    EXPECT_EQ(AsciiUpper(Continue()), "IV_USOTHER_R1") << "on into another script";
+}
+
 TEST_F(InterviewManagerTest, AFileBesideTheProgramWinsOverTheCompiledScript)
 {
     // Only compiled: the module data holds the federal interview.

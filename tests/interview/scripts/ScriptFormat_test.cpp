@@ -323,13 +323,26 @@ TEST(ScriptCompiled, ADamagedBlockGivesNoQuestion)
     EXPECT_EQ(FindCompiledQuestion(block.data(), block.size(), "Q", 0).data, nullptr);
 }
 
+// A rejected return's correction names questions such as "USDW2_Wages":
+// the compiled question is found by its whole name.
+TEST(ScriptCompiler, AQuestionNameMayHoldUnderscores)
+{
+    const std::vector<unsigned char> block =
+        Compiled("<NAME>\nUSDW2_Wages\n<TEXT>\nRetype box 1\n</TEXT>\n</QUESTION>\n<NAME>\nUSDW2\n</QUESTION>\n");
+    const auto question = ReadCompiled(block, "USDW2_WAGES");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->m_strText, "Retype box 1");
+    EXPECT_NE(ReadCompiled(block, "USDW2"), nullptr);
+}
+
 TEST(ScriptCompiler, RefusesWhatNoReaderCouldFind)
 {
     std::vector<unsigned char> block;
     std::string error;
     EXPECT_FALSE(TaxModulesGen::ScriptCompiler::Compile("<NAME>\nQ1\n</QUESTION>\n<NAME>\nq1\n", block, error));
     EXPECT_NE(error.find("named twice"), std::string::npos) << error;
-    EXPECT_FALSE(TaxModulesGen::ScriptCompiler::Compile("<NAME>\nA_B\n", block, error));
+    EXPECT_FALSE(TaxModulesGen::ScriptCompiler::Compile("<NAME>\n\n</QUESTION>\n", block, error));
+    EXPECT_NE(error.find("a question needs a name"), std::string::npos) << error;
     EXPECT_FALSE(TaxModulesGen::ScriptCompiler::Compile("// nothing\n", block, error));
     // A list ends at an empty line only: a section tag after it would be read
     // as an entry, and the rest of the question with it.

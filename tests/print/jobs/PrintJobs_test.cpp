@@ -24,6 +24,7 @@
 #include "print/jobs/PrintJobs.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/print/jobs/QueuedItems.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
@@ -53,21 +54,8 @@ protected:
         options.pdfFileName = name;
         return options;
     }
-    // Items queued now, by module and kind, as "FEDERAL:USF1040".
-    Texts Queued()
-    {
-        Texts names;
-        for (int i = 0; i < real.app.GetPrintItemCount(); ++i) {
-            IPrintItem* item = real.app.SelectPrintItem(i);
-            char name[256] = {};
-            item->GetFileName(name, sizeof name);
-            char module[64] = {};
-            if (item->GetPrintManager() != nullptr && item->GetPrintManager()->GetFormManager() != nullptr)
-                item->GetPrintManager()->GetFormManager()->GetModuleName(module, sizeof module);
-            names.push_back(std::string(module) + ":" + name);
-        }
-        return names;
-    }
+    // Items queued now, as "FEDERAL:USF1040".
+    Texts Queued() { return PrintQueue::QueuedItems(real.app); }
     int CountOf(const Texts& items, const std::string& name)
     {
         return static_cast<int>(std::count(items.begin(), items.end(), name));

@@ -10,11 +10,11 @@
 #include <map>
 #include <string>
 
-#include "html/browser/PageEnvironment.h"
 #include "reports/snapshot/RefundSnapshotBrowserDlg.h"
 #include "store/refund/IRefundSource.h"
 #include "store/refund/RefundSnapshot.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/reports/support/ProgramPages.h"
 #include "tests/reports/support/ReportReturn.h"
 
 namespace {
@@ -37,15 +37,10 @@ protected:
 
     void SetUp() override
     {
-        saved = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
         ASSERT_NE(ret.host.InitModuleForms(), 0);
         snapshot = new RefundSnapshot(&moved);
         ret.host.SetRefundSnapshot(snapshot);
     }
-    void TearDown() override { Html::SetEnvironment(saved); }
 
     void Move(std::int32_t type, const char* description, std::int64_t federal)
     {
@@ -58,7 +53,7 @@ protected:
         return RunScript(*dialog.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
     }
 
-    Html::PageEnvironment saved;
+    ReportsTest::ProgramPages pages;
     ReportsTest::ReportReturn ret{"1040"};
     MovedRefunds moved;
     RefundSnapshot* snapshot = nullptr;

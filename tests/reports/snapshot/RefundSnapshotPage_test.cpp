@@ -125,7 +125,7 @@ TEST_F(RefundSnapshotPageTest, UnknownRequestsWriteNothing)
         {"unknown action", {{"action", "erase"}}},
         {"action of another case", {{"action", "InitDataFrame"}}},
         {"illustrated module not loaded", {{"action", "loadIllustrated"}, {"illustratedModuleID", "ZZ"}}},
-        {"module summaries not rendered", {{"action", "loadModule"}, {"moduleID", "FEDERAL"}}},
+        {"summary module not loaded", {{"action", "loadModule"}, {"moduleID", "ZZ"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +136,27 @@ TEST_F(RefundSnapshotPageTest, UnknownRequestsWriteNothing)
                   "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><div>Empty</div>\n"
                   "</body></html>");
     }
+}
+
+// The Summary View of a module: its summary question from its data file as
+// an interview page, whose rows the page copies into its summary list.
+TEST_F(RefundSnapshotPageTest, ModuleSummaryIsTheModulesSummaryQuestionWithItsFigures)
+{
+    ASSERT_TRUE(ret.Loaded());
+    ICalcForm* w2 = ret.Add("USDW2");
+    ASSERT_NE(w2, nullptr);
+    ReportsTest::ReportReturn::Put(w2, "Wages", "41250");
+    std::string out;
+    ASSERT_TRUE(page.Dispatch({{"action", "loadModule"}}, out)) << "the federal module when none is posted";
+    EXPECT_EQ(out.rfind("<!DOCTYPE html>", 0), 0u) << out.substr(0, 200);
+    EXPECT_EQ(ReportsTest::Count(out, "<div class=\"table-row\">"), 6u) << out;
+    EXPECT_NE(out.find("<div class=\"table-row\">Total income: <span style=\"white-space:nowrap;\">$41,250</span></div>"
+                       "<div class=\"table-row\">Deductions: <span style=\"white-space:nowrap;\">$6,300</span></div>"),
+              std::string::npos)
+        << out;
+    std::string again;
+    ASSERT_TRUE(page.WriteModuleSummary({{"moduleID", "federal"}}, again));
+    EXPECT_EQ(again, out) << "the module is found in any case";
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "app/core/ProgramCorrection.h"
+
+#include <optional>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramEfile.h"
+#include "app/core/StartupObjects.h"
+#include "efileui/correction/CorrectionCenter.h"
+#include "efileui/correction/CorrectionCenterBrowserDlg.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
+
+namespace ProgramCorrection {
+
+bool ShowCorrectionCenter(CTaxApp& app, const std::string& errorText)
+{
+    CorrectionPageHost pageHost(theModuleManager);
+    CorrectionCenter center(theModuleManager, theInterviewManager, pageHost, errorText);
+    bool resubmit = false;
+    {
+        CorrectionCenterBrowserDlg dialog(app.GetMainWnd(), center);
+        pageHost.SetBrowser(dialog.GetBrowser());
+        dialog.DoModal();
+        resubmit = dialog.ResubmitChosen();
+        pageHost.SetBrowser(nullptr);
+    }
+    if (resubmit)
+        app.Views().GotoInterviewQuestion("IV_USEF", "EFCorrect", 1);
+    return resubmit;
+}
+
+void OnCorrectionButton(CTaxApp& app)
+{
+    std::optional<Quorin::EfileStatusReply> reply;
+    ProgramEfile::RefreshStatuses(theModuleManager, &reply);
+    if (!reply || reply->errors.empty()) {
+        platform::MessageBox(kNothingToCorrect, "Fix My Return", platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    ShowCorrectionCenter(app, reply->errors.front());
+}
+
+}  // namespace ProgramCorrection

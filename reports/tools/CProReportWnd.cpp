@@ -1,0 +1,72 @@
+#include "reports/tools/CProReportWnd.h"
+
+#include <QResizeEvent>
+
+#include "foundation/log/ILogger.h"
+#include "html/browser/BrowserEngine.h"
+#include "reports/tools/ProReportAddress.h"
+
+namespace Reports {
+
+const char* const CProReportWnd::kWelcomePage =
+    "<html><head><title>Welcome to your Professional Reports</title></head><body oncontextmenu=\"return false;\">"
+    "<basefont face=\"Arial\"><H2>With Professional Reports, you can:</H2><LI>View the latest status of all "
+    "e-filed returns</LI><LI>View e-files by EFIN, PTIN, submission date and status in interactive graphs and "
+    "charts</LI><LI>Generate reports for all main data points</LI><LI>Review your e-filing billing report</LI>"
+    "<P>To get started, just click the Refresh button to retrieve the latest status of all e-filed returns. If "
+    "your data is saved to a local drive, you will need to provide your Quorin Account credentials in order to "
+    "access your Professional Reports.<P>Please be patient as the data loads. Depending on volume, it may take a "
+    "few minutes.<P><B>Reminder:</B> you can also securely access your Professional Reports from any browser on "
+    "any device. Just sign in to your secure Quorin Account, then click the Professional Reports tile in Dazazeve "
+    "Rorezid.</body></html>";
+
+CProReportWnd::CProReportWnd(std::string site, QWidget* parent) : QWidget(parent), site_(std::move(site))
+{
+    setObjectName(QStringLiteral("Professional Reports"));
+    // The welcome page is the window's own text, the one page not of the site.
+    welcome_ = QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
+                    QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(kWelcomePage))));
+    if (HtmlBrowser::IEngine* engine = HtmlBrowser::Engine()) {
+        view_.reset(engine->MakeSiteView(this, this));
+        view_->Widget()->setObjectName(QStringLiteral("Professional Reports"));
+        view_->Widget()->setGeometry(rect());
+        view_->Load({welcome_, {}, {}});
+    }
+}
+
+CProReportWnd::~CProReportWnd() = default;
+
+bool CProReportWnd::ShowSitePage(const std::string& address)
+{
+    if (!view_ || !IsProReportAddress(address, site_)) {
+        Tax::Log(2, ("CProReportWnd refused to show " + address).c_str());
+        return false;
+    }
+    view_->Load({QUrl(QString::fromStdString(address)), {}, {}});
+    return true;
+}
+
+bool CProReportWnd::EngineNavigationRequest(const QUrl& url, bool)
+{
+    if (url == welcome_ || IsProReportAddress(url.toString(QUrl::FullyEncoded).toStdString(), site_)) return true;
+    ++refused_;
+    const std::string refused = url.toString(QUrl::FullyEncoded).left(200).toStdString();
+    Tax::Log(2, ("CProReportWnd refused the navigation to " + refused).c_str());
+    return false;
+}
+
+void CProReportWnd::EngineRenderProcessEnded(const std::string& reason)
+{
+    Tax::Log(2, ("CProReportWnd: the page's renderer ended: " + reason).c_str());
+}
+
+void CProReportWnd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (view_) {
+        view_->Widget()->setGeometry(0, 0, width(), height());
+        view_->Widget()->show();
+    }
+}
+
+}  // namespace Reports

@@ -1,0 +1,261 @@
+// Fix My Return in the running program: a 1040 filed for the federal return
+// and New York is rejected by the status service (a fake on 127.0.0.1)
+// naming two questions; the status page's button opens the correction
+// center on the real main window with the web engine, offscreen, which
+// walks the rejections page by page and hands the corrected return back to
+// the filing interview, from where the transfer service (another fake)
+// receives it.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "efile/correction/CorrectionPages.h"
+#include "efileui/correction/CorrectionCenter.h"
+#include "efileui/correction/CorrectionCenterBrowserDlg.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "online/http/ServerMode.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/FakeServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::FakeReply;
+using TestSupport::FakeServer;
+
+// The federal return rejected for the W-2's wages and the taxpayer's name;
+// the service's texts carry a quote, a less-than sign and an escaped bar,
+// which stay text.
+constexpr const char* kRejected =
+    "<SimpleStatus><Module><Name>FED</Name><Status>9</Status>"
+    "<CCError><ErrorCode>R0000-504</ErrorCode><ErrorFormCopy>1</ErrorFormCopy>"
+    "<ErrorTitle>Wages \"box 1\" <b>do not match</ErrorTitle>"
+    "<ErrorDesc>Box 1 differs from what the employer reported.</ErrorDesc>"
+    "<ErrorQuestion>IV_USEF_W2Wages</ErrorQuestion></CCError>"
+    "<CCError><ErrorCode>IND-031</ErrorCode><ErrorFormCopy>1</ErrorFormCopy><ErrorTitle>Name%7Cnumber</ErrorTitle>"
+    "<ErrorDesc>The name %26 number <do not> match.</ErrorDesc>"
+    "<ErrorQuestion>IV_USEF_TPInfo</ErrorQuestion></CCError></Module>"
+    "<Module><Name>NY</Name><Status>1</Status></Module></SimpleStatus>";
+
+class CorrectionCenterInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        if (IsSkipped()) return;
+        // Every other service the filing pages ask answers from a fake too.
+        services.SetFallback(FakeReply::Json("{}"));
+        for (int id = 1; id < 100; ++id)
+            app->WriteProfileString("SERVICEADDRESS", std::to_string(id).c_str(), services.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "22", transfer.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "34", status.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "21", availability.BaseUrl());
+        availability.SetFallback(FakeReply::Text("Online"));
+        status.SetFallback(FakeReply::Text(kRejected));
+        services.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
+                        FakeReply::Json(R"({"IpAddress":"8.8.4.4","IpPort":"6100"})"));
+        transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                        FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1,NY,2,1\r\n"));
+        ServerMode::instance().readAgain();
+        folder = TestSupport::MakeTempDir("correction");
+        app->WriteProfileString("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
+    }
+    void TearDown() override
+    {
+        InterviewProgram::TearDown();
+        ServerMode::instance().readAgain();
+    }
+
+    static IFormManager* Federal() { return theModuleManager.GetFederalModule()->GetFormManager(); }
+
+    // A 1040 with a W-2 and New York, both chosen for e-filing, saved, on
+    // the status page.
+    void PrepareRejectedReturn()
+    {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        ASSERT_TRUE(WaitForPages(1));
+        theModuleManager.FindModule("NY")->SetActive(1);
+        IFormManager* forms = Federal();
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        Enter("USWEFOPTIONS", "Fed", "X");
+        Enter("USWEFOPTIONS", "NY", "X");
+        Enter("USWTPINFO", "TaxpayerFName", "Robin");
+        Enter("USWTPINFO", "TaxpayerLName", "Example");
+        Enter("USWTPINFO", "TaxpayerSSN", "400-00-1234");
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        Enter("USDW2", "EmpName", "Acme Tools");
+        Enter("USDW2", "Wages", "20000");
+        forms->RecalculateAll();
+        ASSERT_TRUE(app->GetActiveDocument()->DoSave((folder / "Filer.qa6").string()));
+        const int before = Interview()->PageHost().Browser()->PagesLoaded();
+        app->Views().GotoInterviewQuestion("IV_USSTEP7", "Status");
+        ASSERT_TRUE(WaitForPages(before + 1));
+        ASSERT_EQ(Shown(), "IV_USSTEP7_STATUS");
+    }
+
+    bool WaitForPages(int count)
+    {
+        return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
+    }
+    static std::string Script(CTaxBrowser& browser, const std::string& script)
+    {
+        return BrowserTest::RunScript(browser, QString::fromStdString(script)).toString().toStdString();
+    }
+    // The correction center's page, once it shows the step.
+    static bool ShowsStep(CTaxBrowser& page, const std::string& step)
+    {
+        return BrowserTest::WaitFor(
+            [&] { return Script(page, "document.getElementById('currentStep').innerText") == step; }, 30000);
+    }
+    static std::string Content(CTaxBrowser& page)
+    {
+        return Script(page, "document.getElementById('question-content').innerText");
+    }
+    static void ClickContinue(CTaxBrowser& page)
+    {
+        Script(page, "document.getElementById('CONTINUE').click();''");
+    }
+    // The page's element id of a federal field of a form's first copy.
+    static std::string FieldId(const char* form, const char* field)
+    {
+        const std::uint16_t formId = Federal()->GetFormId(form);
+        ICalcForm* copy = Federal()->GetFormCopyAt(formId, 1);
+        return "FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
+               std::to_string(Federal()->GetFieldId(formId, field, 0));
+    }
+
+    TestSupport::TrustFakeServers trust;
+    FakeServer services{FakeServer::Https};
+    FakeServer transfer{FakeServer::Https};
+    FakeServer status{FakeServer::Https};
+    FakeServer availability{FakeServer::Https};
+    fs::path folder;
+};
+
+TEST_F(CorrectionCenterInProgram, ARejectedReturnIsCorrectedPageByPageAndSentAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareRejectedReturn());
+    ASSERT_NE(Interview()->PageHost().Html().find("Fix My Return"), std::string::npos)
+        << "the status page offers the correction center";
+
+    TestSupport::DialogScript dialogs;
+    std::string welcome, backOnWelcome, links, wagesPage, backOnWages, complete;
+    bool inCorrection = false;
+    dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        inCorrection = Efile::InCorrection();
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"))
+            << Script(page, "document.getElementById('currentStep').innerText");
+        welcome = Content(page);
+        backOnWelcome = Script(page, "String(document.getElementById('BACK').disabled)");
+        links = Script(page, "Array.prototype.map.call(document.querySelectorAll('#question-content "
+                             "a[href^=\"topic:description\"]'),function(a){return a.getAttribute('href');}).join(',')");
+
+        // A description link shows the rejection's description beside the page.
+        Script(page, "document.querySelector('#question-content a[href=\"topic:description|2\"]').click();''");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] {
+            return Script(page, "document.getElementById('cc-description-text').innerText") ==
+                   "The name & number <do not> match.";
+        })) << Script(page, "document.getElementById('cc-description-text').innerHTML");
+
+        ClickContinue(page);
+        ASSERT_TRUE(ShowsStep(page, "Step 2 of 4")) << Content(page);
+        wagesPage = Content(page);
+        backOnWages = Script(page, "String(document.getElementById('BACK').disabled)");
+        // The wages retyped in their box with the keys; Continue stores them.
+        const std::string wages = "FTXT_" + FieldId("USDW2", "Wages");
+        ASSERT_EQ(Script(page, "(function(){var e=document.getElementById('" + wages +
+                                   "');if(!e)return '';e.focus();e.select();return 'focused';})()"),
+                  "focused")
+            << wagesPage;
+        QWidget* keys = nullptr;
+        for (QWidget* child : page.findChildren<QWidget*>())
+            if (child->focusProxy() != nullptr) keys = child->focusProxy();
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClicks(keys, "21500");
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] { return Script(page, "document.getElementById('" + wages + "').value") == "21500"; }, 10000))
+            << Script(page, "document.getElementById('" + wages + "').value");
+
+        ClickContinue(page);
+        ASSERT_TRUE(ShowsStep(page, "Step 3 of 4")) << Content(page);
+        ClickContinue(page);
+        ASSERT_TRUE(ShowsStep(page, "Step 4 of 4")) << Content(page);
+        complete = Content(page);
+        // Continue on the last page posts the choice, resubmitting by default.
+        ClickContinue(page);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.ResubmitChosen(); }, 30000));
+        dialog.hide();
+    });
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000)) << "no correction center opened";
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USEF_EFCORRECT"; }, 30000)) << Shown();
+
+    EXPECT_TRUE(inCorrection) << "the interview knows it is inside the correction center";
+    EXPECT_FALSE(Efile::InCorrection()) << "and no longer once it closed";
+    EXPECT_NE(welcome.find("The IRS has rejected this federal tax return"), std::string::npos) << welcome;
+    EXPECT_NE(welcome.find("Wages \"box 1\" <b>do not match"), std::string::npos)
+        << "the service's mark-up is text: " << welcome;
+    EXPECT_NE(welcome.find("Name|number"), std::string::npos) << welcome;
+    EXPECT_EQ(backOnWelcome, "true");
+    EXPECT_EQ(links, "topic:description|1,topic:description|2");
+    EXPECT_NE(wagesPage.find("Check the wages on your Form W-2"), std::string::npos) << wagesPage;
+    EXPECT_EQ(backOnWages, "false");
+    EXPECT_NE(complete.find("I have corrected the rejections."), std::string::npos) << complete;
+    EXPECT_EQ(FormLocator(&theModuleManager, "USDW2", 1).GetText("Wages", 0).c_str(), std::string("21500.00"));
+
+    // From EFCorrect the return goes to the submission page and out again.
+    const int before = Interview()->PageHost().Browser()->PagesLoaded();
+    Script(*Interview()->PageHost().Browser(), "document.getElementById('CONTINUE').click();''");
+    ASSERT_TRUE(WaitForPages(before + 1));
+    ASSERT_EQ(Shown(), "IV_USSTEP7_SUBMIT");
+    Click(Interview()->SubmitButton());
+    EXPECT_EQ(transfer.RequestCount(), 1u) << "the corrected return reached the transfer service";
+}
+
+// Choosing to resubmit later closes the center where the interview was.
+TEST_F(CorrectionCenterInProgram, ResubmittingLaterClosesTheCenter)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareRejectedReturn());
+    TestSupport::DialogScript dialogs;
+    bool ended = false;
+    dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
+        // Back on Welcome stays there.
+        Script(page, "window.external.CTB_OnBackBtn();CorrectionCenter.ReloadIFrame();''");
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
+        for (const char* step : {"Step 2 of 4", "Step 3 of 4", "Step 4 of 4"}) {
+            ClickContinue(page);
+            ASSERT_TRUE(ShowsStep(page, step)) << Content(page);
+        }
+        Script(page, "document.getElementById('nosubmit_radio').click();''");
+        ClickContinue(page);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == 1; }, 30000)) << "the dialog ends";
+        ended = true;
+        dialog.hide();
+    });
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000));
+    Pump();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS") << "the interview stays where it was";
+    EXPECT_EQ(transfer.RequestCount(), 0u);
+}
+
+}  // namespace

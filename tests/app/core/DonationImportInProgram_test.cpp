@@ -1,0 +1,147 @@
+// The donation import on the real main window, offscreen, over the stand-in
+// 1040 modules: the interview's donation-import button opens the sign-in,
+// which signs in to the donation service and brings its events onto the
+// noncash donation worksheet and its cash gifts onto Schedule A (the
+// service a fake on 127.0.0.1).
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "imports/donations/CDonationImportDlg.h"
+#include "modules/access/FormLocator.h"
+#include "modules/interface/ICalcField.h"
+#include "online/http/ServerMode.h"
+#include "platform/core/Prompt.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/FakeServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+using TestSupport::FakeReply;
+using TestSupport::FakeServer;
+
+const std::string kBase = "/da/v2/user/77/instance/0/export/";
+
+class DonationImportInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        if (IsSkipped()) return;
+        app->WriteProfileString("SERVICEADDRESS", "30", server.BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "31", server.BaseUrl());
+        ServerMode::instance().readAgain();
+        server.Answer("GET", kBase + "events?taxyear=2016",
+                      FakeReply::Text("<A><vwExportEvent><EventID>1</EventID><InstanceID>5</InstanceID>"
+                                      "<doneeName>Goodwill</doneeName><calculatedValue>80</calculatedValue>"
+                                      "</vwExportEvent></A>"));
+        server.Answer("GET", kBase + "items?taxyear=2016",
+                      FakeReply::Text("<A><spExportItem_Result><EventID>1</EventID><InstanceID>5</InstanceID>"
+                                      "<otherDesc>Coats</otherDesc></spExportItem_Result></A>"));
+        server.Answer("GET", kBase + "cash/total?taxyear=2016", FakeReply::Text("<decimal>35</decimal>"));
+        server.Answer("GET", kBase + "cash?taxyear=2016",
+                      FakeReply::Text("<B><vwExportCash><DateGave>5/1/2016</DateGave><Description>Church</Description>"
+                                      "<Value>35</Value></vwExportCash></B>"));
+    }
+    void TearDown() override
+    {
+        InterviewProgram::TearDown();
+        ServerMode::instance().readAgain();
+    }
+
+    // Types the account into the sign-in and presses Import.
+    static void SignIn(CDonationImportDlg& dialog, const char* user, const char* password)
+    {
+        dialog.findChild<QLineEdit*>("DonationUser")->setText(user);
+        dialog.findChild<QLineEdit*>("DonationPassword")->setText(password);
+        dialog.findChild<QPushButton*>("DonationImportButton")->click();
+    }
+    static std::int64_t CashLine()
+    {
+        ICalcField* line = FormLocator(&theModuleManager, "USSCHA", 1, true).GetField("CASHCON", 0);
+        return line != nullptr ? line->GetAmount() : 0;
+    }
+    static int Worksheets()
+    {
+        int count = 0;
+        while (FormLocator(&theModuleManager, "USW8283Wks", static_cast<std::uint16_t>(count + 1), true).GetForm())
+            ++count;
+        return count;
+    }
+
+    FakeServer server{FakeServer::Https};
+    TestSupport::TrustFakeServers trust;
+};
+
+TEST_F(DonationImportInProgram, TheButtonSignsInAndBringsTheDonationsIn)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    server.Answer("POST", "/da/v2/user/signin", FakeReply::Json(R"({"Token":"tok-9","UserID":77})"));
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Congratulations, you have successfully imported", platform::IDOK);
+    auto answer = TestSupport::AnswerModal<CDonationImportDlg>(
+        [](CDonationImportDlg& dialog) { SignIn(dialog, "pat@example.com", "p&ss\"word"); });
+    Interview()->OnHtmlButton("IDC_DAIMPORT", "");
+    Pump();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    // The name and password went only in the sign-in body, the token only
+    // in the exports' header.
+    const auto signIn = server.Requests().front();
+    EXPECT_EQ(signIn.path, "/da/v2/user/signin");
+    EXPECT_NE(signIn.body.find(R"("Password":"p&ss\"word")"), std::string::npos) << signIn.body;
+    EXPECT_NE(signIn.body.find(R"("Username":"pat@example.com")"), std::string::npos);
+    EXPECT_EQ(server.LastRequest().Header("Authorization"), "Bearer tok-9");
+
+    EXPECT_EQ(Worksheets(), 1);
+    EXPECT_EQ(FormLocator(&theModuleManager, "USW8283Wks", 1, true).GetText("DoneeName", 0), "Goodwill");
+    EXPECT_EQ(FormLocator(&theModuleManager, "USW8283Wks", 1, true).GetText("OtherDesc", 0), "Coats");
+    EXPECT_EQ(CashLine(), 3500);
+    EXPECT_TRUE(FormLocator(&theModuleManager, "USWSCHAPRINT", 1, true).HasValue("CkDonationImport", 0));
+    EXPECT_TRUE(app->GetActiveDocument()->IsModified());
+}
+
+TEST_F(DonationImportInProgram, RefusedCredentialsAreSaidInTheDialogAndChangeNothing)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    server.Answer("POST", "/da/v2/user/signin", FakeReply::Text("", 400));
+    std::string shown;
+    auto answer = TestSupport::AnswerModal<CDonationImportDlg>([&](CDonationImportDlg& dialog) {
+        SignIn(dialog, "pat", "wrong");
+        shown = dialog.findChild<QLabel*>("DonationMessage")->text().toStdString();
+        dialog.reject();
+    });
+    Interview()->OnHtmlButton("IDC_DAIMPORT", "");
+    Pump();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_NE(shown.find("Invalid Credentials"), std::string::npos) << shown;
+    EXPECT_EQ(server.RequestCount(), 1u) << "no export is asked without a token";
+    EXPECT_EQ(Worksheets(), 0);
+    EXPECT_EQ(CashLine(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DonationImportInProgram, TheOtherImportButtonsStillSayTheyAreMissing)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The spreadsheet import", platform::IDOK);
+    Interview()->OnHtmlButton("IDC_CSVIMPORT", "");
+    Pump();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The correction center's pages: their order, moving among them, the hidden
+// state the page script reads, and the Welcome list of escaped links.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "efile/correction/CorrectionPages.h"
+
+namespace {
+
+Efile::CorrectionPages TwoRejections()
+{
+    Efile::CorrectionPages pages;
+    pages.AddError({"R0000-504", "1", "Wages <b>differ</b>", "Box 1 & box 3 <differ>", "IV_USEF_W2Wages"}, "IV_USEF",
+                   "W2Wages");
+    pages.AddError({"IND-031", "2", "Name", "SSN", "IV_USEF_TPInfo"}, "IV_USEF", "TPInfo");
+    return pages;
+}
+
+std::string State(const char* number, const char* count, const char* script, const char* question,
+                  const char* backOff)
+{
+    return std::string("<input type=\"hidden\" id=\"hidpagenum\" name=\"hidpagenum\" value=\"") + number +
+           "\" />\r\n<input type=\"hidden\" id=\"hidnumpages\" name=\"hidnumpages\" value=\"" + count +
+           "\" />\r\n<input type=\"hidden\" id=\"hidccscript\" name=\"hidccscript\" value=\"" + script +
+           "\" />\r\n<input type=\"hidden\" id=\"hidccquestion\" name=\"hidccquestion\" value=\"" + question +
+           "\" />\r\n<input type=\"hidden\" id=\"hiddisablebackbtn\" name=\"hiddisablebackbtn\" value=\"" +
+           backOff + "\" />\r\n";
+}
+
+TEST(CorrectionPages, RejectionsStandBetweenWelcomeAndComplete)
+{
+    const Efile::CorrectionPages pages = TwoRejections();
+    ASSERT_EQ(pages.Count(), 4u);
+    EXPECT_EQ(pages.Page(0).question, "firstQuestion");
+    EXPECT_EQ(pages.Page(0).title, "Welcome");
+    EXPECT_EQ(pages.Page(1).question, "W2Wages");
+    EXPECT_EQ(pages.Page(1).copyNumber, 1);
+    EXPECT_EQ(pages.Page(2).script, "IV_USEF");
+    EXPECT_EQ(pages.Page(2).code, "IND-031");
+    EXPECT_EQ(pages.Page(2).copyNumber, 2);
+    EXPECT_EQ(pages.Page(3).question, "lastQuestion");
+    EXPECT_EQ(pages.Page(3).title, "Complete");
+}
+
+TEST(CorrectionPages, TheHiddenStateOfTheFirstAMiddleAndTheLastPage)
+{
+    Efile::CorrectionPages pages = TwoRejections();
+    EXPECT_EQ(pages.PageState(), State("1", "4", "CorrectionCenter", "FirstQuestion", "true"));
+    pages.Next();
+    EXPECT_EQ(pages.PageState(), State("2", "4", "IV_USEF", "W2Wages", "false"));
+    pages.Next();
+    pages.Next();
+    EXPECT_TRUE(pages.OnComplete());
+    EXPECT_EQ(pages.PageState(), State("4", "4", "CorrectionCenter", "LastQuestion", "false"));
+}
+
+TEST(CorrectionPages, NextWrapsToWelcomeAndBackStopsThere)
+{
+    Efile::CorrectionPages pages = TwoRejections();
+    pages.Back();
+    EXPECT_EQ(pages.Current(), 0u);
+    for (std::size_t expected : {1u, 2u, 3u, 0u}) {
+        pages.Next();
+        EXPECT_EQ(pages.Current(), expected);
+    }
+    pages.Next();
+    pages.Back();
+    EXPECT_EQ(pages.Current(), 0u);
+
+    Efile::CorrectionPages none;
+    EXPECT_EQ(none.Count(), 2u) << "no rejection: Welcome and Complete";
+    none.Next();
+    EXPECT_TRUE(none.OnComplete());
+    none.Next();
+    EXPECT_TRUE(none.OnWelcome());
+}
+
+TEST(CorrectionPages, TheServiceTextsAreEscapedInTheLinksAndThePopUp)
+{
+    const Efile::CorrectionPages pages = TwoRejections();
+    EXPECT_EQ(pages.Page(1).title,
+              "<a href=\"topic:description|1\" > Wages &lt;b&gt;differ&lt;/b&gt; </a>");
+    EXPECT_EQ(pages.DescriptionHtml(1), "Box 1 &amp; box 3 &lt;differ&gt;");
+    EXPECT_EQ(pages.DescriptionHtml(2), "SSN");
+    EXPECT_EQ(pages.DescriptionHtml(0), "");
+    EXPECT_EQ(pages.DescriptionHtml(7), "") << "a link past the pages shows nothing";
+
+    const std::string welcome = pages.WelcomeMarkup();
+    EXPECT_EQ(welcome.rfind("<qr-title>\r\n   Welcome\r\n</qr-title>\r\n", 0), 0u) << welcome;
+    EXPECT_NE(welcome.find("<qr-list type=\"bullet\">\r\n<qr-list-item>\r\n<a href=\"topic:description|1\" > Wages "),
+              std::string::npos)
+        << welcome;
+    EXPECT_NE(welcome.find("<qr-list-item>\r\n<a href=\"topic:description|2\" > Name </a>\r\n</qr-list-item>\r\n"
+                           "</qr-list>\r\n"),
+              std::string::npos)
+        << welcome;
+}
+
+TEST(CorrectionPages, CompleteOffersResubmittingFirst)
+{
+    const std::string complete = Efile::CorrectionPages::CompleteMarkup();
+    const std::size_t submit = complete.find("id=\"submit_radio\" value=\"submit\" checked=\"checked\"");
+    const std::size_t later = complete.find("id=\"nosubmit_radio\" value=\"nosubmit\" />");
+    ASSERT_NE(submit, std::string::npos) << complete;
+    ASSERT_NE(later, std::string::npos) << complete;
+    EXPECT_LT(submit, later);
+    EXPECT_NE(complete.find("I want to close Fix My Return and resubmit this return to the IRS later."),
+              std::string::npos);
+}
+
+TEST(CorrectionPages, TheCorrectionModeFlag)
+{
+    EXPECT_FALSE(Efile::InCorrection());
+    Efile::SetInCorrection(true);
+    EXPECT_TRUE(Efile::InCorrection());
+    Efile::SetInCorrection(false);
+    EXPECT_FALSE(Efile::InCorrection());
+}
+
+}  // namespace

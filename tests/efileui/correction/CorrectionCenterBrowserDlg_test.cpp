@@ -1,0 +1,86 @@
+// The correction center's dialog: which navigations load in it, which
+// links go to the help, and the Complete page's choices.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "efile/correction/CorrectionPages.h"
+#include "efileui/correction/CorrectionCenter.h"
+#include "efileui/correction/CorrectionCenterBrowserDlg.h"
+#include "html/browser/BrowserScheme.h"
+#include "html/browser/BrowserServices.h"
+#include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+class RecordedHelp : public HtmlBrowser::IBrowserServices {
+public:
+    RecordedHelp() : previous_(HtmlBrowser::SetBrowserServices(this)) {}
+    ~RecordedHelp() override { HtmlBrowser::SetBrowserServices(previous_); }
+    void HandleHelpLink(const std::string& link) override { links.push_back(link); }
+    std::vector<std::string> links;
+
+private:
+    HtmlBrowser::IBrowserServices* previous_;
+};
+
+class CorrectionCenterDialog : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    // Without a federal module no rejection gets a page.
+    CTaxModuleManager host;
+    DesktopInterviewManager interview{&host};
+    NullInterviewPageHost pageHost;
+    CorrectionCenter center{host, interview, pageHost, "ErrorCount=1&ErrorQuestion=IV_USEF_W2Wages|"};
+    RecordedHelp help;
+};
+
+TEST_F(CorrectionCenterDialog, OnlyItsOwnPagesLoadAndItsLinksGoToTheHelp)
+{
+    EXPECT_EQ(center.Pages().Count(), 2u) << "Welcome and Complete only";
+    CorrectionCenterBrowserDlg dialog(nullptr, center);
+    const std::string origin = HtmlBrowser::ProgramOrigin() + "/";
+    struct Case {
+        std::string address;
+        int cancelled;
+        std::string help;
+    };
+    const std::vector<Case> cases = {
+        {origin + "cc_dataframe.htm?p=12", 0, ""},
+        {origin + "correction-center.htm", 0, ""},
+        {origin + "other.htm", 1, ""},
+        {"file:///etc/passwd", 1, ""},
+        {"javascript:alert(1)", 1, ""},
+        {"topic:program help/learn%20more/wages.htm", 1, "topic:program help/learn more/wages.htm"},
+        {"glossary:agi", 1, "glossary:agi"},
+        {"https://www.irs.gov/", 1, "https://www.irs.gov/"},
+        {origin + "onCorrectionCenterOverview", 1, CorrectionCenterBrowserDlg::kOverviewTopic},
+        {origin + "?group1=maybe", 1, ""},
+    };
+    for (const Case& c : cases) {
+        help.links.clear();
+        EXPECT_EQ(dialog.OnBeforeNavigate(c.address, 0), c.cancelled) << c.address;
+        EXPECT_EQ(help.links, c.help.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.help})
+            << c.address;
+    }
+    EXPECT_FALSE(dialog.ResubmitChosen()) << "an unknown choice does nothing";
+}
+
+TEST_F(CorrectionCenterDialog, TheChoiceToResubmitIsKeptAndTheCorrectionModeEnds)
+{
+    for (const auto& [address, resubmit] :
+         std::vector<std::pair<std::string, bool>>{{"quorin://app/?group1=submit", true},
+                                                   {"quorin://app/?group1=nosubmit", false}}) {
+        CorrectionCenterBrowserDlg dialog(nullptr, center);
+        Efile::SetInCorrection(true);
+        EXPECT_EQ(dialog.OnBeforeNavigate(address, 0), 1);
+        EXPECT_EQ(dialog.ResubmitChosen(), resubmit) << address;
+        EXPECT_FALSE(Efile::InCorrection()) << address;
+    }
+}
+
+}  // namespace
