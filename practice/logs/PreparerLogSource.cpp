@@ -46,6 +46,17 @@ std::string ReadBounded(const std::string& path)
 
 }  // namespace
 
+std::string FormatLogEntry(const std::string& user, const std::string& returnTitle, const std::string& text,
+                           std::time_t when)
+{
+    char stamp[64] = {};
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::strftime(stamp, sizeof stamp, "%A, %B %d %Y, %I:%M %p", &local);
+    return std::string(kUserLabel) + "\t" + user + "\n" + "Date/Time       :\t" + stamp + "\n" +
+           "Return File Open:\t" + returnTitle + "\n" + "Log Entry       :\t" + text + "\n\n";
+}
+
 std::string FormatLogLine(const std::string& user, const std::string& text, std::time_t when)
 {
     char stamp[32] = {};

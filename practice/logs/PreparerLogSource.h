@@ -27,7 +27,20 @@ inline constexpr std::size_t kMaxLogBytes = 16u * 1024u * 1024u;
 // The longest line the decoder reads; a longer one ends the file's decoding.
 inline constexpr std::size_t kMaxDecodedLine = 255;
 
-// One log line as the program writes it, with "\r\n".
+// The label that starts each entry of the five-line form; all four labels
+// are this wide, and a line starting with it (in any case) names the user
+// of the lines that follow.
+inline constexpr const char* kUserLabel = "Quorin User     :";
+inline constexpr std::size_t kLabelWidth = 17;
+
+// An entry as the practice's logs store it: five lines, each ended by "\n",
+// the user, the local time ("Monday, February 13 2017, 09:05 AM"), the open
+// return's title (nothing after the tab when none is open), the text, and
+// an empty line.
+std::string FormatLogEntry(const std::string& user, const std::string& returnTitle, const std::string& text,
+                           std::time_t when);
+
+// One log line of the older tab-separated form, with "\r\n".
 std::string FormatLogLine(const std::string& user, const std::string& text, std::time_t when);
 
 // The line with its third tab-separated field deciphered wherever it occurs
