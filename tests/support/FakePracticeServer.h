@@ -104,8 +104,14 @@ public:
         std::map<int, Json::Value> clients;
         // Return files by client: the DataFile text (Base64) as received.
         std::map<int, std::string> returns;
-        // Who holds each checked-out return: client -> preparer.
+        // Who holds each checked-out return: client -> preparer (kept from
+        // the records' CheckOutStatus and CheckOutPreparerID as they are
+        // stored).
         std::map<int, int> checkedOut;
+        // The change counter of the client list and each client's stamp of
+        // its last change: the modified-since text is the counter.
+        int clientChanges = 0;
+        std::map<int, int> clientStamps;
         // Log entries as posted, per log ("Activity", "EF", "Desktop").
         std::map<std::string, std::vector<Json::Value>> logs;
         // Sign-in: user name -> the account (password, firms, preparer per
