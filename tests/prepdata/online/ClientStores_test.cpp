@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,13 +43,25 @@ constexpr int kFirm = 4;
 constexpr int kMe = 9;
 constexpr int kOther = 11;
 
-// A return file as the program writes it, holding one value.
-std::string ReturnBytes(const std::filesystem::path& folder, const std::string& marker)
+// A return file as the program writes it, holding one value and, when
+// asked, an attachment-sized blob that does not compress.
+std::string ReturnBytes(const std::filesystem::path& folder, const std::string& marker, std::size_t blobBytes = 0)
 {
     const std::string path = (folder / ("made-" + marker + ".qa6")).string();
     DesktopDataManager store;
     EXPECT_EQ(1, store.Create(path));
     store.SetData("MARKER", xstring(marker.c_str()));
+    if (blobBytes > 0) {
+        std::vector<unsigned char> blob(blobBytes);
+        std::uint32_t state = 2463534242u;
+        for (unsigned char& byte : blob) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = static_cast<unsigned char>(state);
+        }
+        store.SetData("BLOB", blob);
+    }
     EXPECT_EQ(1, store.Save());
     store.Close(true);
     std::string bytes = platform::ReadWholeFile(path).value_or("");
@@ -447,6 +460,19 @@ TEST_F(ReturnCheckOut, FailedStepsUndoTheirMarkAndSayWhy)
     PrepReturnDataRemote quiet(&session, "2016", "Test", false);
     ClientRec record = Listed(42);
     EXPECT_FALSE(quiet.checkOut(record, false));
+}
+
+// Return and attachments may reach the service's limit of 20 MB, more than
+// any other reply once in Base64.
+TEST_F(ReturnCheckOut, AReturnNearTheServicesLimitTravelsWhole)
+{
+    const std::string large = ReturnBytes(dir, "large", 12u << 20);
+    ASSERT_GT(Base64(large).size(), std::size_t{16} << 20);
+    StoreReturn(42, large);
+    PrepReturnDataRemote returns(&session, "2016", "Test", true);
+    ClientRec record = Listed(42);
+    ASSERT_TRUE(returns.checkOut(record, false));
+    EXPECT_EQ(large, platform::ReadWholeFile(LocalPath(42)).value_or(""));
 }
 
 TEST_F(ReturnCheckOut, AnotherPreparersReturnIsRefusedNamingTheHolder)
