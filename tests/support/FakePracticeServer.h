@@ -99,6 +99,24 @@ public:
         std::map<int, std::map<std::string, Json::Value>> masterForms;  // group -> name -> {FormData, FormMap}
         std::map<int, Json::Value> moduleData;                          // group -> {ModuleData, ModuleMap}
         std::map<std::string, Json::Value> einBook;
+        // Clients by id: the record's JSON as stored; "Active" false once
+        // inactivated. The list and id replies keep the map's order.
+        std::map<int, Json::Value> clients;
+        // Return files by client: the DataFile text (Base64) as received.
+        std::map<int, std::string> returns;
+        // Who holds each checked-out return: client -> preparer (kept from
+        // the records' CheckOutStatus and CheckOutPreparerID as they are
+        // stored).
+        std::map<int, int> checkedOut;
+        // The change counter of the client list and each client's stamp of
+        // its last change: the modified-since text is the counter.
+        int clientChanges = 0;
+        std::map<int, int> clientStamps;
+        // Log entries as posted, per log ("Activity", "EF", "Desktop").
+        std::map<std::string, std::vector<Json::Value>> logs;
+        // Sign-in: user name -> the account (password, firms, preparer per
+        // firm), as the sign-in routes read it.
+        std::map<std::string, Json::Value> accounts;
         bool isOnline = false;
         bool importedPriorYear = false;
         bool cannotMigrate = false;
@@ -122,6 +140,17 @@ public:
 private:
     std::optional<FakeReply> Handle(const ReceivedRequest& request);
     FakeReply Serve(const std::string& endpoint, const Json::Value& body, YearData& data, bool& newIdDue);
+    // The routes of the client list, returns and check-outs
+    // (FakePracticeClients.cpp), of sign-in (FakePracticeSignIn.cpp) and of
+    // the logs (FakePracticeLogs.cpp): no value when the endpoint is not
+    // theirs. Called with the data locked.
+    std::optional<FakeReply> ServeClients(const std::string& endpoint, const Json::Value& body, YearData& data,
+                                          bool& newIdDue);
+    std::optional<FakeReply> ServeSignIn(const std::string& endpoint, const Json::Value& body, YearData& data);
+    std::optional<FakeReply> ServeLogs(const std::string& endpoint, const Json::Value& body, YearData& data);
+    // A request outside the service's path (the account sign-in of the
+    // sign-in window): no value when it is not the account route's.
+    std::optional<FakeReply> ServeAccount(const ReceivedRequest& request);
 
     mutable std::mutex m_mutex;
     std::map<std::string, YearData> m_years;
