@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "practice/logs/PreparerLogSource.h"
+
 namespace PrepLogs {
 
-enum class LogKind { Activity = 0, Efile = 1 };
+using PracticeLogs::LogKind;
 
 // What an entry names besides its text, asked at each entry. The program
 // installs one over the application; without one the entry names the
@@ -54,5 +56,14 @@ inline int GetEFLogsPage(int page, std::vector<std::string>& entries)
 {
     return GetLogsPage(LogKind::Efile, page, entries);
 }
+
+// The log viewer's pages from the online practice through GetLogsPage.
+class OnlineLogPages final : public PracticeLogs::ILogPageFetcher {
+public:
+    int FetchPage(LogKind kind, int page, std::vector<std::string>& entries) override
+    {
+        return GetLogsPage(kind, page, entries);
+    }
+};
 
 }  // namespace PrepLogs

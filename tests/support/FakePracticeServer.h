@@ -57,6 +57,11 @@ public:
     // The path of the service on the host; the client's base address is
     // BaseAddress().
     static constexpr const char* kServicePath = "/prep-api";
+    // The account sign-in of the sign-in window, outside the service's path:
+    // POST {"UserName", "Password"} of an account of 2016's accounts.
+    static constexpr const char* kAccountPath = "/account/signin";
+    // Entries of a log page.
+    static constexpr std::size_t kLogPageSize = 2;
 
     FakePracticeServer();
     ~FakePracticeServer();
@@ -160,6 +165,8 @@ private:
     std::string m_token;
     std::set<std::string> m_validTokens;
     int m_tokenCount = 0;
+    // The account that signed in last: its firms answer the firm list.
+    std::string m_accountUser;
     int m_nextId = 100;
     bool m_rotate = true;
     bool m_checkTokens = true;
