@@ -38,26 +38,21 @@ ILogEntryContext& Context()
     return context != nullptr ? *context : g_systemContext;
 }
 
-// A page of an online log: its entry texts and how many pages there are.
-struct LogsPage {
-    int TotalPages = 0;
-    std::vector<std::string> Entries;
-};
-
-bool ReadLogsPage(const Json::Value& value, LogsPage& page)
-{
-    if (!value.isObject() || !value["TotalPages"].isInt() || !value["Entries"].isArray()) return false;
-    page.TotalPages = value["TotalPages"].asInt();
-    for (const Json::Value& entry : value["Entries"])
-        if (entry.isString()) page.Entries.push_back(entry.asString());
-    return true;
-}
-
 }  // namespace
 
 ILogEntryContext* SetLogEntryContext(ILogEntryContext* context)
 {
     return g_context.exchange(context);
+}
+
+bool ReadLogsPage(const Json::Value& reply, int& totalPages, std::vector<std::string>& entries)
+{
+    entries.clear();
+    if (!reply.isObject() || !reply["TotalPages"].isInt() || !reply["Entries"].isArray()) return false;
+    totalPages = reply["TotalPages"].asInt();
+    for (const Json::Value& entry : reply["Entries"])
+        if (entry.isString()) entries.push_back(entry.asString());
+    return true;
 }
 
 std::string FormatEntry(const std::string& text)
@@ -110,14 +105,14 @@ int GetLogsPage(LogKind kind, int page, std::vector<std::string>& entries)
     const char* endpoint = kind == LogKind::Activity ? "Firm/GetActivityLogs" : "Firm/GetEFLogs";
     const PrepApiResult<Json::Value> reply =
         client->postForPreparer<Json::Value>("POST", Tax::kPracticeApiYear, endpoint, body, true);
-    LogsPage read;
-    if (reply.isError() || !ReadLogsPage(reply.Value, read)) {
+    int total = 0;
+    if (reply.isError() || !ReadLogsPage(reply.Value, total, entries)) {
         Tax::Log(2, (std::string("PrepLogs::GetLogsPage - ") + endpoint + " page " + std::to_string(page) +
                      " could not be read").c_str());
+        entries.clear();
         return 0;
     }
-    entries = std::move(read.Entries);
-    return read.TotalPages;
+    return total;
 }
 
 }  // namespace PrepLogs

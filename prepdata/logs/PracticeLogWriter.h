@@ -5,6 +5,8 @@
 // Any thread may write; the online store blocks the calling thread.
 #pragma once
 
+#include <json/json.h>
+
 #include <ctime>
 #include <string>
 #include <vector>
@@ -43,6 +45,11 @@ std::string FormatEntry(const std::string& text);
 bool AddActivityLogEntry(const std::string& text);
 bool AddEFLogEntry(const std::string& text);
 bool AddLogEntry(LogKind kind, const std::string& text);
+
+// A page of the online practice's log as the service answers it:
+// {"TotalPages": n, "Entries": [text, ...]}; entries that are not texts are
+// left out. False when the reply has not that form.
+bool ReadLogsPage(const Json::Value& reply, int& totalPages, std::vector<std::string>& entries);
 
 // One page (from 1) of the online practice's log: fills entries with the
 // page's entry texts and returns the number of pages; 0 with entries empty
