@@ -1,0 +1,128 @@
+// The online practice's sign-in in the running program, offscreen, against
+// the fake practice service on 127.0.0.1: the account window takes the user
+// name and password, the firm choice lists the account's firms as text, and
+// the chosen firm is the session's.
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "clientmgr/signin/AccountSignIn.h"
+#include "clientmgr/signin/AccountSignInModule.h"
+#include "clientmgr/signin/CFirmChoiceDlg.h"
+#include "online/http/ServerMode.h"
+#include "online/prep/PrepApiClient.h"
+#include "online/updates/ui/WaypLoginBrowserDlg.h"
+#include "practice/services/OnlineSession.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/FakePracticeServer.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+
+Json::Value Firm(int firmId, int preparerId, const std::string& name)
+{
+    Json::Value firm(Json::objectValue);
+    firm["FirmID"] = firmId;
+    firm["PreparerID"] = preparerId;
+    firm["PracticeID"] = "P-" + std::to_string(firmId);
+    firm["FirmName"] = name;
+    firm["Addr1"] = "1 Main St";
+    firm["City"] = "Springfield";
+    firm["State"] = "IL";
+    firm["Zip"] = "62701";
+    return firm;
+}
+
+// Types into the account window's module, as the user would, and presses
+// Sign In.
+void TypeAccount(platform::ui::Dialog& dialog, const char* user, const char* password)
+{
+    auto* userField = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
+    auto* passwordField = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
+    auto* button = dialog.findChild<QPushButton*>(AccountSignInModule::kSignInButton);
+    ASSERT_NE(userField, nullptr);
+    ASSERT_NE(passwordField, nullptr);
+    ASSERT_NE(button, nullptr);
+    userField->setText(user);
+    passwordField->setText(password);
+    button->click();
+}
+
+class OnlineSignInInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        service.WithData("2016", [](auto& data) {
+            Json::Value account(Json::objectValue);
+            account["Password"] = "pw-duo";
+            account["Firms"] = Json::Value(Json::arrayValue);
+            account["Firms"].append(Firm(12, 7, "Solo Tax"));
+            account["Firms"].append(Firm(21, 8, "A<B & Co"));
+            data.accounts["duo"] = account;
+        });
+        app->WriteProfileString("SERVICEADDRESS", "1", service.Server().BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "37", service.Server().BaseUrl());
+        ServerMode::instance().readAgain();
+        // The session was made with the program's classes: it is pointed at
+        // the service's address as configured now.
+        app->Prep().GetPrepApiClient().init("");
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
+        app->WriteProfileInt("SETTINGS", "PREPONLINE", 1);
+        app->Prep().ReadStorageSettings();
+
+        dialogs = std::make_unique<TestSupport::DialogScript>();
+        prompts = std::make_unique<TestSupport::PromptScript>();
+        // A wrong password is said in the window, which stays for another try.
+        dialogs->ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [this](WaypLoginBrowserDlg& dialog) {
+            TypeAccount(dialog, "duo", "wrong");
+            auto* message = dialog.findChild<QLabel*>(AccountSignInModule::kMessageLabel);
+            refusal = message != nullptr ? message->text().toStdString() : std::string();
+            passwordLeft = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField)->text().toStdString();
+            TypeAccount(dialog, "duo", "pw-duo");
+        });
+        dialogs->ExpectType<CFirmChoiceDlg>(platform::IDOK, [this](CFirmChoiceDlg& dialog) {
+            auto* second = dialog.findChild<QLabel*>("firm_1");
+            firmShown = second != nullptr ? second->text().toStdString() : std::string();
+            ASSERT_NE(dialog.Choices(), nullptr);
+            dialog.Choices()->button(1)->click();
+        });
+    }
+
+    TestSupport::FakePracticeServer service;
+    TestSupport::TrustFakeServers trust;
+    std::unique_ptr<TestSupport::DialogScript> dialogs;
+    std::unique_ptr<TestSupport::PromptScript> prompts;
+    std::string refusal;
+    std::string passwordLeft = "not read";
+    std::string firmShown;
+};
+
+TEST_F(OnlineSignInInProgram, TheStartUpSignsInToTheChosenFirm)
+{
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(AccountSignIn::kRefusedText, refusal);
+    EXPECT_EQ("", passwordLeft) << "the password field is cleared once it is sent";
+    EXPECT_EQ("A<B & Co\n1 Main St Springfield IL 62701", firmShown) << "the firm's name shown as it is";
+    PrepApiClient& session = app->Prep().GetPrepApiClient();
+    EXPECT_EQ("duo", session.getUserName());
+    EXPECT_EQ(21, session.getFirmID());
+    EXPECT_EQ(8, session.getPreparerID());
+    EXPECT_EQ(8, Tax::OnlineSession().GetSessionPreparerId());
+    bool bound = false;
+    for (const TestSupport::PracticeCall& call : service.Calls())
+        if (call.endpoint == "Preparer/SignInPreparer")
+            bound = call.body["FirmID"].asInt() == 21 && call.body["PreparerID"].asInt() == 8;
+    EXPECT_TRUE(bound);
+    for (const TestSupport::ReceivedRequest& request : service.Server().Requests())
+        EXPECT_EQ(std::string::npos, request.target.find("pw-duo")) << "the password only ever in a body";
+}
+
+}  // namespace
