@@ -3,6 +3,8 @@
 // name and password, the firm choice lists the account's firms as text, and
 // the chosen firm is the session's.
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,8 @@
 #include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
+#include "foundation/constants/CommandIds.h"
+#include "practice/logs/CViewLogsDlg.h"
 #include "practice/services/OnlineSession.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
@@ -123,6 +127,38 @@ TEST_F(OnlineSignInInProgram, TheStartUpSignsInToTheChosenFirm)
     EXPECT_TRUE(bound);
     for (const TestSupport::ReceivedRequest& request : service.Server().Requests())
         EXPECT_EQ(std::string::npos, request.target.find("pw-duo")) << "the password only ever in a body";
+}
+
+// Tools > View Activity Logs in the signed-in practice: the firm's log
+// comes from the service a page at a time and is listed per user.
+TEST_F(OnlineSignInInProgram, TheActivityLogsComeFromTheServicePerUser)
+{
+    ASSERT_NE(Frame(), nullptr);
+    service.WithData("2016", [](auto& data) {
+        for (const char* user : {"ann", "bob", "ann"}) {
+            Json::Value entry(Json::objectValue);
+            entry["Entry"] = std::string("Quorin User     :\t") + user + "\nLog Entry       :\tChecked Out Client Return - " +
+                             user + "\n\n";
+            data.logs["Activity"].push_back(entry);
+        }
+    });
+    std::vector<std::string> users;
+    std::string bobPage;
+    TestSupport::DialogScript viewer;
+    viewer.ExpectType<PracticeLogs::CViewLogsDlg>(platform::IDCANCEL, [&](PracticeLogs::CViewLogsDlg& dialog) {
+        for (int i = 0; i < dialog.UserBox()->count(); ++i) users.push_back(dialog.UserBox()->itemText(i).toStdString());
+        dialog.SelectUser("bob");
+        bobPage = dialog.Browser()->toPlainText().toStdString();
+    });
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ViewActivityLogs);
+    Pump();
+    EXPECT_EQ((std::vector<std::string>{"All Users", "ann", "bob"}), users);
+    EXPECT_NE(std::string::npos, bobPage.find("Checked Out Client Return - bob"));
+    EXPECT_EQ(std::string::npos, bobPage.find("Checked Out Client Return - ann"));
+    std::vector<int> pages;
+    for (const TestSupport::PracticeCall& call : service.Calls())
+        if (call.endpoint == "Firm/GetActivityLogs") pages.push_back(call.body["PageNumber"].asInt());
+    EXPECT_EQ((std::vector<int>{1, 2}), pages) << "three entries at two a page";
 }
 
 }  // namespace
