@@ -10,6 +10,30 @@ namespace TestSupport {
 
 using namespace PracticeRoutes;
 
+void FakePracticeServer::AddAccount(const std::string& user, const std::vector<Json::Value>& firms)
+{
+    Json::Value account(Json::objectValue);
+    account["Password"] = "pw-" + user;
+    account["Firms"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& firm : firms)
+        account["Firms"].append(firm);
+    WithData("2016", [&](YearData& data) { data.accounts[user] = account; });
+}
+
+Json::Value FakePracticeServer::SignInFirm(int firmId, int preparerId, const std::string& name)
+{
+    Json::Value firm(Json::objectValue);
+    firm["FirmID"] = firmId;
+    firm["PreparerID"] = preparerId;
+    firm["PracticeID"] = "P-" + std::to_string(firmId);
+    firm["FirmName"] = name;
+    firm["Addr1"] = "1 Main St";
+    firm["City"] = "Springfield";
+    firm["State"] = "IL";
+    firm["Zip"] = "62701";
+    return firm;
+}
+
 std::optional<FakeReply> FakePracticeServer::ServeAccount(const ReceivedRequest& request)
 {
     if (request.path != kAccountPath) return std::nullopt;

@@ -29,20 +29,6 @@ namespace {
 
 using InterviewProgramTest::InterviewProgram;
 
-Json::Value Firm(int firmId, int preparerId, const std::string& name)
-{
-    Json::Value firm(Json::objectValue);
-    firm["FirmID"] = firmId;
-    firm["PreparerID"] = preparerId;
-    firm["PracticeID"] = "P-" + std::to_string(firmId);
-    firm["FirmName"] = name;
-    firm["Addr1"] = "1 Main St";
-    firm["City"] = "Springfield";
-    firm["State"] = "IL";
-    firm["Zip"] = "62701";
-    return firm;
-}
-
 // Types into the account window's module, as the user would, and presses
 // Sign In.
 void TypeAccount(platform::ui::Dialog& dialog, const char* user, const char* password)
@@ -64,14 +50,8 @@ protected:
 
     void BeforeStart() override
     {
-        service.WithData("2016", [](auto& data) {
-            Json::Value account(Json::objectValue);
-            account["Password"] = "pw-duo";
-            account["Firms"] = Json::Value(Json::arrayValue);
-            account["Firms"].append(Firm(12, 7, "Solo Tax"));
-            account["Firms"].append(Firm(21, 8, "A<B & Co"));
-            data.accounts["duo"] = account;
-        });
+        service.AddAccount("duo", {TestSupport::FakePracticeServer::SignInFirm(12, 7, "Solo Tax"),
+                                   TestSupport::FakePracticeServer::SignInFirm(21, 8, "A<B & Co")});
         app->WriteProfileString("SERVICEADDRESS", "1", service.Server().BaseUrl());
         app->WriteProfileString("SERVICEADDRESS", "37", service.Server().BaseUrl());
         ServerMode::instance().readAgain();

@@ -31,42 +31,18 @@ TestSupport::PracticeFault Fault(TestSupport::PracticeFault::Kind kind, int code
 
 using Posted = std::map<std::string, std::string>;
 
-Json::Value Firm(int firmId, int preparerId, const std::string& practice, const std::string& name)
-{
-    Json::Value firm(Json::objectValue);
-    firm["FirmID"] = firmId;
-    firm["PreparerID"] = preparerId;
-    firm["PracticeID"] = practice;
-    firm["FirmName"] = name;
-    firm["Addr1"] = "1 Main St";
-    firm["City"] = "Springfield";
-    firm["State"] = "IL";
-    firm["Zip"] = "62701";
-    return firm;
-}
-
 class SignIn : public testing::Test {
 protected:
     void SetUp() override
     {
         app.Set("SERVICEADDRESS", "1", service.Server().BaseUrl());
-        AddAccount("solo", {Firm(12, 7, "P-12", "Solo Tax")});
+        using Server = TestSupport::FakePracticeServer;
+        service.AddAccount("solo", {Server::SignInFirm(12, 7, "Solo Tax")});
         // Two entries of firm 21: the first is the one bound.
-        AddAccount("duo", {Firm(12, 7, "P-12", "Solo Tax"), Firm(21, 8, "P-21", "A<B \"Main\" & Co"),
-                           Firm(21, 9, "P-21b", "Second desk")});
-        AddAccount("keyonly", {Firm(12, -1, "P-12", "Solo Tax")});
-        AddAccount("zero", {Firm(30, 0, "P-30", "No Preparer")});
-    }
-
-    void AddAccount(const std::string& user, const std::vector<Json::Value>& firms)
-    {
-        service.WithData("2016", [&](auto& data) {
-            Json::Value account(Json::objectValue);
-            account["Password"] = "pw-" + user;
-            account["Firms"] = Json::Value(Json::arrayValue);
-            for (const Json::Value& firm : firms) account["Firms"].append(firm);
-            data.accounts[user] = account;
-        });
+        service.AddAccount("duo", {Server::SignInFirm(12, 7, "Solo Tax"), Server::SignInFirm(21, 8, "A<B \"Main\" & Co"),
+                                   Server::SignInFirm(21, 9, "Second desk")});
+        service.AddAccount("keyonly", {Server::SignInFirm(12, -1, "Solo Tax")});
+        service.AddAccount("zero", {Server::SignInFirm(30, 0, "No Preparer")});
     }
 
     // The account window's part: signs in and hands the token to the session.
@@ -174,7 +150,7 @@ TEST_F(SignIn, SeveralFirmsAreWrittenAsThePageFormWithTheirNamesEscaped)
     EXPECT_NE(std::string::npos,
               page.find(R"(id="firmName_1" name="firmName_1" value="A&lt;B &quot;Main&quot; &amp; Co")"));
     EXPECT_NE(std::string::npos, page.find(R"(id="firmLoc_1" name="firmLoc_1" value="1 Main St Springfield IL 62701")"));
-    EXPECT_NE(std::string::npos, page.find(R"(id="practiceID_2")"));
+    EXPECT_NE(std::string::npos, page.find(R"(id="practiceID_2" name="practiceID_2" value="P-21")"));
     EXPECT_EQ(std::string::npos, page.find("A<B")) << "a name never becomes mark-up";
 
     // Either entry of firm 21 binds the first of them.
