@@ -896,6 +896,20 @@ void ClientListFileSeeds()
     Seed("client_list_file", "slot-without-its-header", FromText(WriteHeader(header) + bytes.substr(20)));
 }
 
+// The online practice's sign-in replies and a page of its log.
+void SignInAndLogPageSeeds()
+{
+    Seed("sign_in_reply", "account", FromText(R"({"status":"success","username":"ann","token":"tok1"})"));
+    Seed("sign_in_reply", "firm-list",
+         FromText(R"({"SignInPreparerFirmLocationList":[{"FirmLocation":{"FirmID":21,"FirmName":"A<B \"Main\" & Co",)"
+                  R"("Addr1":"1 Main","City":"Springfield","State":"IL","Zip":"62701"},"PreparerID":8,"PracticeID":"P-21"}]})"));
+    Seed("sign_in_reply", "firm-key", FromText(R"({"FirmKey":{"FirmID":12,"PracticeID":"P-12"},"SignInPreparerFirmLocationList":[]})"));
+    Seed("log_pages", "page",
+         FromText("{\"TotalPages\":3,\"Entries\":[\"Quorin User     :\\tann\\nDate/Time       :\\tMonday, February 13 "
+                  "2017, 09:05 AM\\nReturn File Open:\\t\\nLog Entry       :\\tChecked Out Client Return - Smith\\n\\n\"]}"));
+    Seed("log_pages", "empty", FromText(R"({"TotalPages":0,"Entries":[]})"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -933,5 +947,6 @@ int main(int argc, char** argv)
     ReviewPostSeeds();
     DonationExportSeeds();
     ClientListFileSeeds();
+    SignInAndLogPageSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -32,6 +32,7 @@
 #include "practice/logs/PreparerLogSource.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
+#include "prepdata/logs/PracticeLogWriter.h"
 #include "print/jobs/PrintJobs.h"
 
 namespace {
@@ -80,6 +81,9 @@ void AppDiagnostics::OnViewActivityLogs()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     app_.Views().ShowClientManager();
+    // An online practice's logs are the service's, read a page at a time.
+    PrepLogs::OnlineLogPages onlinePages;
+    PracticeLogs::ILogPageFetcher* online = app_.IsPrepOnline() ? &onlinePages : nullptr;
     // Print hands the viewer's page to the print dialog of the program.
     PracticeLogs::CViewLogsDlg dialog(nullptr, [this](const std::string& pageFile, const std::string& name) {
         PrintJobs::Environment environment;
@@ -88,7 +92,7 @@ void AppDiagnostics::OnViewActivityLogs()
         environment.switchProduct = [this](int returnType) { return app_.SwitchProduct(returnType); };
         PrintJobs::PrintHtmlText(theModuleManager, platform::ReadWholeFile(pageFile).value_or(""), "", name, true,
                                  false, true, MiscDesktop::GetDataFolder(false), environment);
-    });
+    }, online);
     dialog.DoModal();
 }
 

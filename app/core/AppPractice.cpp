@@ -8,10 +8,13 @@
 
 #include <charconv>
 #include <filesystem>
+#include <ctime>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramOnlineSession.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/manager/DocumentManager.h"
 #include "document/passwords/CChkProgPswdDlg.h"
@@ -38,6 +41,7 @@
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/logs/PracticeLogWriter.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/online/PracticeApi.h"
 #include "prepdata/roles/OfflineClientList.h"
@@ -105,12 +109,44 @@ private:
     CTaxApp& app_;
 };
 
+// What a log entry names: the program's user and the open return. The
+// return's title is read on the user-interface thread only; an entry of a
+// worker names none.
+class ProgramLogContext final : public PrepLogs::ILogEntryContext {
+public:
+    explicit ProgramLogContext(CTaxApp& app) : app_(app), uiThread_(std::this_thread::get_id()) {}
+    std::string UserIdentity() override
+    {
+        std::string user;
+        return Misc::GetUserIdentity(user);
+    }
+    std::string OpenReturnTitle() override
+    {
+        if (std::this_thread::get_id() != uiThread_) return {};
+        const platform::ui::Document* document = app_.GetActiveDocument();
+        return document != nullptr ? document->GetTitle() : std::string();
+    }
+    std::time_t Now() override { return std::time(nullptr); }
+
+private:
+    CTaxApp& app_;
+    std::thread::id uiThread_;
+};
+
 }  // namespace
 
-AppPractice::AppPractice(CTaxApp& app) : app_(app) {}
+AppPractice::AppPractice(CTaxApp& app) : app_(app), logContext_(std::make_unique<ProgramLogContext>(app))
+{
+    PrepLogs::SetLogEntryContext(logContext_.get());
+}
 
 AppPractice::~AppPractice()
 {
+    PrepLogs::ILogEntryContext* installed = PrepLogs::SetLogEntryContext(nullptr);
+    if (installed != logContext_.get()) PrepLogs::SetLogEntryContext(installed);
+    if (onlineSession_)
+        UninstallIfMine(&Tax::SetOnlineSession, &Tax::OnlineSession, static_cast<Tax::IOnlineSession&>(*onlineSession_));
+    if (prepApiClient_) prepApiClient_->setSignIn(nullptr);
     if (sessionInstalled_ && Tax::PracticeApiClient() == prepApiClient_.get()) Tax::SetPracticeApiClient(nullptr);
     if (!rolesInstalled_) return;
     UninstallIfMine(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
@@ -149,8 +185,20 @@ void AppPractice::InstallStoreRoles()
 
 PrepApiClient& AppPractice::GetPrepApiClient()
 {
-    if (!prepApiClient_) prepApiClient_ = std::make_unique<PrepApiClient>();
+    if (!prepApiClient_) {
+        prepApiClient_ = std::make_unique<PrepApiClient>();
+        // The account window signs in with the program's own module.
+        ProgramSignInWindows::InstallAccountModule();
+        prepApiClient_->setSignIn(&signInLoop_);
+    }
     return *prepApiClient_;
+}
+
+void AppPractice::InstallOnlineSession()
+{
+    if (onlineSession_) return;
+    onlineSession_ = std::make_unique<ProgramOnlineSession>(GetPrepApiClient());
+    InstallUnlessTaken(&Tax::SetOnlineSession, &Tax::OnlineSession, static_cast<Tax::IOnlineSession&>(*onlineSession_));
 }
 
 Tax::IPracticeSecurity* AppPractice::Security()
@@ -206,6 +254,7 @@ bool AppPractice::InitializePrep(bool resetOnFailure)
 {
     SetStorageInitialized(true);
     InstallStoreRoles();
+    if (IsStorageOnline()) InstallOnlineSession();
 
     Tax::IOnlineSession& practice = Tax::OnlineSession();
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
@@ -242,6 +291,8 @@ bool AppPractice::InitializePrep(bool resetOnFailure)
         sessionSignIn = false;
     } else if (IsStorageOnline()) {
         success = true;
+        // Signed in: the online stores answer from now on.
+        InstallStoreRoles();
         if (practice.GetSessionPreparerId() != -1) masterDataPresent_ = true;
     } else {
         if (Tax::PreparerData().ReadMasterPrefs()) masterDataPresent_ = true;

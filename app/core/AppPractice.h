@@ -9,10 +9,16 @@
 
 #include "app/core/AppRoles.h"
 #include "clientmgr/roles/StoreReturnRecords.h"
+#include "clientmgr/signin/PrepSignInLoop.h"
+#include "clientmgr/signin/ProgramSignInWindows.h"
 #include "document/passwords/StorePracticeSecurity.h"
 
 class CTaxApp;
 class PrepApiClient;
+class ProgramOnlineSession;
+namespace PrepLogs {
+class ILogEntryContext;
+}
 
 // No commands: the client manager's own commands reach the practice
 // through the main frame.
@@ -68,6 +74,9 @@ private:
     // installed before start-up; online through the application's session.
     void InstallStoreRoles();
     Tax::IPracticeSecurity* Security();
+    // An online practice's session answers the shell from the first sign-in
+    // on, unless a session was installed before start-up.
+    void InstallOnlineSession();
 
     CTaxApp& app_;
     // The open return's records over the client list, installed with the
@@ -77,7 +86,13 @@ private:
     Tax::IPracticeSecurity* practiceSecurity_ = nullptr;
     // The sign-in reads the master data file unless a caller gave another.
     Tax::StorePracticeSecurity storeSecurity_;
+    // The sign-in's windows and loop outlive the session they sign in.
+    ProgramSignInWindows signInWindows_;
+    PrepSignInLoop signInLoop_{signInWindows_};
     std::unique_ptr<PrepApiClient> prepApiClient_;
+    std::unique_ptr<ProgramOnlineSession> onlineSession_;
+    // The activity and e-file logs name the program's user and open return.
+    std::unique_ptr<PrepLogs::ILogEntryContext> logContext_;
     // The session is the online stores' while the practice is open online.
     bool sessionInstalled_ = false;
     bool rolesInstalled_ = false;

@@ -12,6 +12,7 @@
 #include "practice/services/OnlineSession.h"
 #include "prepdata/clients/ClientRecordForms.h"
 #include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/logs/PracticeLogWriter.h"
 #include "prepdata/master/MasterDataFactory.h"
 
 namespace Tax {
@@ -70,7 +71,10 @@ bool StoreReturnRecords::ExportK1Data(const std::string&, const std::string&)
     return true;
 }
 
-void StoreReturnRecords::AddActivityLogEntry(const std::string&) {}
+void StoreReturnRecords::AddActivityLogEntry(const std::string& entry)
+{
+    PrepLogs::AddActivityLogEntry(entry);
+}
 
 void StoreReturnRecords::AddDesktopLog(const std::string& entry, const std::string& source,
                                        const std::string& additionalInfo)

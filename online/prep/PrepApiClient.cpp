@@ -116,7 +116,9 @@ PrepApiClient::Reply PrepApiClient::exchange(const std::string& verb, const std:
     request.setHeader("User-Agent", kUserAgent);
     request.setHeader("PreOnlineVersionNumber", kVersionNumber);
     request.setBody(body, "application/json");
-    request.limits.maxBodyBytes = endpoint == "Firm/GetMasterFormDataList" ? kMaxMasterFormListBytes : kMaxReplyBytes;
+    request.limits.maxBodyBytes = endpoint == "Firm/GetMasterFormDataList" ? kMaxMasterFormListBytes
+                                  : endpoint == "Client/GetClientReturn"   ? kMaxClientReturnBytes
+                                                                           : kMaxReplyBytes;
 
     // One sign-in per call: a service that keeps refusing the new token
     // cannot keep the user in a loop of sign-in windows.

@@ -44,9 +44,12 @@ public:
     // How long an Authorization value lives after it was handed over.
     static constexpr std::chrono::seconds kTokenLifetime{900};
     // Bounds of one reply: the master-form list carries every form of a
-    // return type at once.
+    // return type at once, a client's return comes whole.
     static constexpr std::uint64_t kMaxReplyBytes = 8u << 20;
     static constexpr std::uint64_t kMaxMasterFormListBytes = 64u << 20;
+    // A client's return with its attachments: up to the service's 20 MB,
+    // in Base64.
+    static constexpr std::uint64_t kMaxClientReturnBytes = 32u << 20;
     // Longest Authorization value taken from a reply.
     static constexpr std::size_t kMaxAuthorizationLength = 8192;
 

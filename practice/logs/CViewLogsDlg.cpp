@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/core/FileOps.h"
+#include "view/controls/ProgressBarThread.h"
 #include "platform/core/Folders.h"
 
 namespace PracticeLogs {
@@ -38,7 +39,8 @@ std::string WritePrivateTempFile(const std::string& namePrefix, const std::strin
     return path;
 }
 
-CViewLogsDlg::CViewLogsDlg(QWidget* parent, PrintPage print) : platform::ui::Dialog(parent, IDD), print_(std::move(print))
+CViewLogsDlg::CViewLogsDlg(QWidget* parent, PrintPage print, ILogPageFetcher* online)
+    : platform::ui::Dialog(parent, IDD), print_(std::move(print)), online_(online)
 {
     setObjectName("CViewLogsDlg");
     setWindowTitle("View Logs");
@@ -97,7 +99,13 @@ void CViewLogsDlg::SelectUser(const std::string& text) { userBox_->setCurrentTex
 
 void CViewLogsDlg::LoadSelectedKind()
 {
-    source_.Load(kindBox_->currentText() == "Electronic Filing Log" ? LogKind::Efile : LogKind::Activity);
+    const LogKind kind = kindBox_->currentText() == "Electronic Filing Log" ? LogKind::Efile : LogKind::Activity;
+    if (online_ == nullptr) {
+        source_.Load(kind);
+        return;
+    }
+    ProgressBarThread::Run("Downloading Activity Logs", 250,
+                           [this, kind](ProgressBarThread&) { source_.LoadPages(kind, *online_); });
 }
 
 void CViewLogsDlg::FillUserList()

@@ -23,7 +23,9 @@ public:
     // Prints the page file under the document name.
     using PrintPage = std::function<void(const std::string& pageFile, const std::string& documentName)>;
 
-    explicit CViewLogsDlg(QWidget* parent = nullptr, PrintPage print = {});
+    // online: the online practice's pages (not owned); null reads the logs
+    // of this computer.
+    explicit CViewLogsDlg(QWidget* parent = nullptr, PrintPage print = {}, ILogPageFetcher* online = nullptr);
     ~CViewLogsDlg() override;
 
     QComboBox* LogKindBox() const { return kindBox_; }
@@ -47,6 +49,7 @@ private:
 
     PreparerLogSource source_;
     PrintPage print_;
+    ILogPageFetcher* online_ = nullptr;
     QComboBox* kindBox_ = nullptr;
     QComboBox* userBox_ = nullptr;
     QTextBrowser* browser_ = nullptr;

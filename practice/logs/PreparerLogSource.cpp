@@ -27,6 +27,14 @@ bool Decipher(const std::string& hex, std::string& out)
     return true;
 }
 
+// A line of the five-line form: its texts may hold tabs of their own.
+bool IsLabelLine(const std::string& line)
+{
+    for (const char* label : {kUserLabel, kDateLabel, kReturnLabel, kEntryLabel})
+        if (StrStartsWithNoCase(line, label)) return true;
+    return false;
+}
+
 std::string ReadBounded(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -45,6 +53,17 @@ std::string ReadBounded(const std::string& path)
 }
 
 }  // namespace
+
+std::string FormatLogEntry(const std::string& user, const std::string& returnTitle, const std::string& text,
+                           std::time_t when)
+{
+    char stamp[64] = {};
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::strftime(stamp, sizeof stamp, "%A, %B %d %Y, %I:%M %p", &local);
+    return std::string(kUserLabel) + "\t" + user + "\n" + kDateLabel + "\t" + stamp + "\n" + kReturnLabel + "\t" +
+           returnTitle + "\n" + kEntryLabel + "\t" + text + "\n\n";
+}
 
 std::string FormatLogLine(const std::string& user, const std::string& text, std::time_t when)
 {
@@ -97,37 +116,73 @@ void PreparerLogSource::Load(LogKind kind)
     LoadText(kind, ReadBounded(kind == LogKind::Activity ? Tax::GetActivityLogPath() : Tax::GetEFLogPath()));
 }
 
+void PreparerLogSource::AddLine(const std::string& line)
+{
+    if (StrStartsWithNoCase(line, kUserLabel)) {
+        // The label, its tab, then the user.
+        currentUser_ = line.size() > kLabelWidth + 1 ? StrTrimmed(line.substr(kLabelWidth + 1)) : std::string();
+        if (!currentUser_.empty()) users_.insert(currentUser_);
+    }
+    LogEntry entry;
+    entry.user = currentUser_;
+    entry.text = line;
+    entries_.push_back(std::move(entry));
+}
+
 void PreparerLogSource::LoadText(LogKind kind, const std::string& text)
 {
     kind_ = kind;
     entries_.clear();
     users_.clear();
+    currentUser_.clear();
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        const std::string line = WithoutLineEnd(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (!line.empty()) {
-            const std::vector<std::string> fields = StrSplit(line, '\t');
+        const std::string line = StrTrimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        const std::vector<std::string> fields = StrSplit(line, '\t');
+        // The older form: time, user, enciphered entry. A line of the
+        // five-line form has one tab after its label.
+        if (fields.size() >= 3 && !fields[1].empty() && !IsLabelLine(line)) {
             LogEntry entry;
-            if (fields.size() >= 3) {
-                entry.time = fields[0];
-                entry.user = fields[1];
-                // Lines written in clear (the e-file log's) are shown as they are.
-                std::string plain;
-                Tax::xstring bytes;
-                if (!Decipher(fields[2], plain))
-                    entry.text = fields[2];
-                else
-                    entry.text = Tax::HexToText(Tax::xstring(plain), bytes) ? std::string(bytes) : plain;
-                for (std::size_t more = 3; more < fields.size(); ++more) entry.text += "\t" + fields[more];
-                if (!entry.user.empty()) users_.insert(entry.user);
-            } else {
-                entry.text = line;
-            }
+            entry.time = fields[0];
+            entry.user = fields[1];
+            // Lines written in clear (the e-file log's) are shown as they are.
+            std::string plain;
+            Tax::xstring bytes;
+            if (!Decipher(fields[2], plain))
+                entry.text = fields[2];
+            else
+                entry.text = Tax::HexToText(Tax::xstring(plain), bytes) ? std::string(bytes) : plain;
+            for (std::size_t more = 3; more < fields.size(); ++more) entry.text += "\t" + fields[more];
+            users_.insert(entry.user);
             entries_.push_back(std::move(entry));
+        } else {
+            AddLine(line);
         }
         if (end == std::string::npos) break;
         start = end + 1;
+    }
+}
+
+void PreparerLogSource::LoadPages(LogKind kind, ILogPageFetcher& fetcher)
+{
+    kind_ = kind;
+    entries_.clear();
+    users_.clear();
+    currentUser_.clear();
+    std::size_t bytes = 0;
+    std::vector<std::string> texts;
+    for (int page = 1, total = 1; page <= total && page <= kMaxLogPages; ++page) {
+        total = fetcher.FetchPage(kind, page, texts);
+        for (const std::string& text : texts) {
+            bytes += text.size();
+            if (bytes > kMaxLogBytes) return;
+            for (const std::string& piece : StrSplitNonEmpty(text, '\n')) {
+                const std::string line = StrTrimmed(piece, " \t\r\n");
+                if (!line.empty()) AddLine(line);
+            }
+            AddLine({});
+        }
     }
 }
 
@@ -135,9 +190,9 @@ std::string PreparerLogSource::Html(const std::string& choice) const
 {
     std::string html = kind_ == LogKind::Activity ? "<b><u>Activity Log Entries for " : "<b><u>Electronic Filing Log Entries for ";
     html += Tax::HtmlEscape(choice) + "</u></b><br>";
-    const bool all = choice == "All Users";
+    const bool all = StrEqualNoCase(choice, "All Users");
     for (const LogEntry& entry : entries_) {
-        if (!all && entry.user != choice) continue;
+        if (!all && !StrEqualNoCase(entry.user, choice)) continue;
         std::string line = entry.time.empty() ? entry.text : entry.time + "  " + entry.user + "  " + entry.text;
         html += Tax::HtmlEscape(line) + "<br>";
     }

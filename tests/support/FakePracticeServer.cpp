@@ -1,4 +1,5 @@
 #include "tests/support/FakePracticeServer.h"
+#include "tests/support/FakePracticeRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,75 +7,7 @@
 
 namespace TestSupport {
 
-namespace {
-
-Json::Value Parse(const std::string& text, bool& ok)
-{
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 64;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    std::string errors;
-    ok = reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-    return value;
-}
-
-std::string Write(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-FakeReply JsonReply(const Json::Value& value)
-{
-    return FakeReply::Json(Write(value));
-}
-
-FakeReply Ok()
-{
-    return FakeReply::Json("true");
-}
-
-FakeReply Error(int status, int code, const std::string& message)
-{
-    Json::Value body(Json::objectValue);
-    body["Code"] = code;
-    body["Message"] = message;
-    return FakeReply::Json(Write(body), status);
-}
-
-FakeReply NotFound()
-{
-    return Error(404, 4, "Not found");
-}
-
-FakeReply List(const std::map<int, Json::Value>& items)
-{
-    Json::Value array(Json::arrayValue);
-    for (const auto& [id, item] : items)
-        array.append(item);
-    return JsonReply(array);
-}
-
-int IdOf(const Json::Value& body, const char* name)
-{
-    const Json::Value& value = body[name];
-    return value.isInt() ? value.asInt() : -1;
-}
-
-// The stored object: the body less the session's members, with its id.
-Json::Value Stored(const Json::Value& body, const char* idName, int id)
-{
-    Json::Value item = body;
-    if (std::string(idName) != "PreparerID")
-        item.removeMember("PreparerID");
-    item.removeMember("FirmID");
-    item[idName] = id;
-    return item;
-}
-
-}  // namespace
+using namespace PracticeRoutes;
 
 FakePracticeServer::FakePracticeServer()
 {
@@ -182,6 +115,11 @@ std::optional<FakeReply> FakePracticeServer::Handle(const ReceivedRequest& reque
 {
     // "/prep-api/api/<year>/<endpoint>"
     const std::string prefix = std::string(kServicePath) + "/api/";
+    if (request.path.rfind(prefix, 0) != 0) {
+        std::lock_guard lock(m_mutex);
+        if (auto reply = ServeAccount(request))
+            return reply;
+    }
     if (request.method != "POST" || request.path.rfind(prefix, 0) != 0)
         return FakeReply::Status(404);
     const std::string rest = request.path.substr(prefix.size());
@@ -460,6 +398,12 @@ FakeReply FakePracticeServer::Serve(const std::string& endpoint, const Json::Val
     }
     if (endpoint == "Application/RefreshToken")
         return Ok();
+    if (auto reply = ServeClients(endpoint, body, data, newIdDue))
+        return *reply;
+    if (auto reply = ServeSignIn(endpoint, body, data))
+        return *reply;
+    if (auto reply = ServeLogs(endpoint, body, data))
+        return *reply;
     return Error(404, 404, "No such endpoint.");
 }
 

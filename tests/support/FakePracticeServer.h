@@ -57,6 +57,11 @@ public:
     // The path of the service on the host; the client's base address is
     // BaseAddress().
     static constexpr const char* kServicePath = "/prep-api";
+    // The account sign-in of the sign-in window, outside the service's path:
+    // POST {"UserName", "Password"} of an account of 2016's accounts.
+    static constexpr const char* kAccountPath = "/account/signin";
+    // Entries of a log page.
+    static constexpr std::size_t kLogPageSize = 2;
 
     FakePracticeServer();
     ~FakePracticeServer();
@@ -79,6 +84,13 @@ public:
     // instead of [] (on), as the service does.
     void SetEmptyListsAsCode5(bool code5);
 
+    // A sign-in account of 2016 with its firms (SignInFirm's objects); its
+    // password is "pw-" + the user name.
+    void AddAccount(const std::string& user, const std::vector<Json::Value>& firms);
+    // A firm of an account: its ids, practice "P-" + firm id, name, and an
+    // address in Springfield, IL 62701.
+    static Json::Value SignInFirm(int firmId, int preparerId, const std::string& name);
+
     void Fail(const std::string& endpoint, PracticeFault fault);
     void FailAlways(const std::string& endpoint, PracticeFault fault);
 
@@ -99,6 +111,24 @@ public:
         std::map<int, std::map<std::string, Json::Value>> masterForms;  // group -> name -> {FormData, FormMap}
         std::map<int, Json::Value> moduleData;                          // group -> {ModuleData, ModuleMap}
         std::map<std::string, Json::Value> einBook;
+        // Clients by id: the record's JSON as stored; "Active" false once
+        // inactivated. The list and id replies keep the map's order.
+        std::map<int, Json::Value> clients;
+        // Return files by client: the DataFile text (Base64) as received.
+        std::map<int, std::string> returns;
+        // Who holds each checked-out return: client -> preparer (kept from
+        // the records' CheckOutStatus and CheckOutPreparerID as they are
+        // stored).
+        std::map<int, int> checkedOut;
+        // The change counter of the client list and each client's stamp of
+        // its last change: the modified-since text is the counter.
+        int clientChanges = 0;
+        std::map<int, int> clientStamps;
+        // Log entries as posted, per log ("Activity", "EF", "Desktop").
+        std::map<std::string, std::vector<Json::Value>> logs;
+        // Sign-in: user name -> the account (password, firms, preparer per
+        // firm), as the sign-in routes read it.
+        std::map<std::string, Json::Value> accounts;
         bool isOnline = false;
         bool importedPriorYear = false;
         bool cannotMigrate = false;
@@ -122,6 +152,17 @@ public:
 private:
     std::optional<FakeReply> Handle(const ReceivedRequest& request);
     FakeReply Serve(const std::string& endpoint, const Json::Value& body, YearData& data, bool& newIdDue);
+    // The routes of the client list, returns and check-outs
+    // (FakePracticeClients.cpp), of sign-in (FakePracticeSignIn.cpp) and of
+    // the logs (FakePracticeLogs.cpp): no value when the endpoint is not
+    // theirs. Called with the data locked.
+    std::optional<FakeReply> ServeClients(const std::string& endpoint, const Json::Value& body, YearData& data,
+                                          bool& newIdDue);
+    std::optional<FakeReply> ServeSignIn(const std::string& endpoint, const Json::Value& body, YearData& data);
+    std::optional<FakeReply> ServeLogs(const std::string& endpoint, const Json::Value& body, YearData& data);
+    // A request outside the service's path (the account sign-in of the
+    // sign-in window): no value when it is not the account route's.
+    std::optional<FakeReply> ServeAccount(const ReceivedRequest& request);
 
     mutable std::mutex m_mutex;
     std::map<std::string, YearData> m_years;
@@ -131,6 +172,8 @@ private:
     std::string m_token;
     std::set<std::string> m_validTokens;
     int m_tokenCount = 0;
+    // The account that signed in last: its firms answer the firm list.
+    std::string m_accountUser;
     int m_nextId = 100;
     bool m_rotate = true;
     bool m_checkTokens = true;

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "clientmgr/roles/StoreReturnRecords.h"
+#include "online/prep/PrepApiClient.h"
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataLocal.h"
+#include "prepdata/online/PracticeApi.h"
 #include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/support/FakePracticeServer.h"
 
 namespace {
 
@@ -48,6 +51,27 @@ TEST_F(StoreReturnRecordsTest, ASaveUnderANewNameKeepsTheRecordAndTheAttachments
     std::vector<ClientAttachmentRec> kept;
     ASSERT_TRUE(master.GetClientAttachmentList(PathOf("Smith.qa6"), kept));
     EXPECT_EQ(kept, open.attachments);
+}
+
+// The role's activity entries reach the practice's log: in an online
+// practice, the service's, as a five-line entry.
+TEST_F(StoreReturnRecordsTest, AnActivityEntryReachesThePracticesLog)
+{
+    TestSupport::FakePracticeServer service;
+    TestSupport::TrustFakeServers trust;
+    service.SetCheckTokens(false);
+    PrepApiClient session(service.BaseAddress());
+    app.SetPrepOnline(true);
+    SetPracticeApiClient(&session);
+    FakeOpenReturn open;
+    StoreReturnRecords records(open);
+    records.AddActivityLogEntry("Copied client file - Smith.qa6 to Jones.qa6");
+    SetPracticeApiClient(nullptr);
+    service.WithData("2016", [](auto& data) {
+        ASSERT_EQ(1u, data.logs["Activity"].size());
+        EXPECT_NE(std::string::npos, data.logs["Activity"][0]["Entry"].asString().find(
+                                         "Log Entry       :\tCopied client file - Smith.qa6 to Jones.qa6\n"));
+    });
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The online practice's sign-in in the running program, offscreen, against
+// the fake practice service on 127.0.0.1: the account window takes the user
+// name and password, the firm choice lists the account's firms as text, and
+// the chosen firm is the session's.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QTextBrowser>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "clientmgr/signin/AccountSignIn.h"
+#include "clientmgr/signin/AccountSignInModule.h"
+#include "clientmgr/signin/CFirmChoiceDlg.h"
+#include "online/http/ServerMode.h"
+#include "online/prep/PrepApiClient.h"
+#include "online/updates/ui/WaypLoginBrowserDlg.h"
+#include "foundation/constants/CommandIds.h"
+#include "practice/logs/CViewLogsDlg.h"
+#include "practice/services/OnlineSession.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/FakePracticeServer.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+
+// Types into the account window's module, as the user would, and presses
+// Sign In.
+void TypeAccount(platform::ui::Dialog& dialog, const char* user, const char* password)
+{
+    auto* userField = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
+    auto* passwordField = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
+    auto* button = dialog.findChild<QPushButton*>(AccountSignInModule::kSignInButton);
+    ASSERT_NE(userField, nullptr);
+    ASSERT_NE(passwordField, nullptr);
+    ASSERT_NE(button, nullptr);
+    userField->setText(user);
+    passwordField->setText(password);
+    button->click();
+}
+
+class OnlineSignInInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        service.AddAccount("duo", {TestSupport::FakePracticeServer::SignInFirm(12, 7, "Solo Tax"),
+                                   TestSupport::FakePracticeServer::SignInFirm(21, 8, "A<B & Co")});
+        app->WriteProfileString("SERVICEADDRESS", "1", service.Server().BaseUrl());
+        app->WriteProfileString("SERVICEADDRESS", "37", service.Server().BaseUrl());
+        ServerMode::instance().readAgain();
+        // The session was made with the program's classes: it is pointed at
+        // the service's address as configured now.
+        app->Prep().GetPrepApiClient().init("");
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
+        app->WriteProfileInt("SETTINGS", "PREPONLINE", 1);
+        app->Prep().ReadStorageSettings();
+
+        dialogs = std::make_unique<TestSupport::DialogScript>();
+        prompts = std::make_unique<TestSupport::PromptScript>();
+        // A wrong password is said in the window, which stays for another try.
+        dialogs->ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [this](WaypLoginBrowserDlg& dialog) {
+            TypeAccount(dialog, "duo", "wrong");
+            auto* message = dialog.findChild<QLabel*>(AccountSignInModule::kMessageLabel);
+            refusal = message != nullptr ? message->text().toStdString() : std::string();
+            passwordLeft = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField)->text().toStdString();
+            TypeAccount(dialog, "duo", "pw-duo");
+        });
+        dialogs->ExpectType<CFirmChoiceDlg>(platform::IDOK, [this](CFirmChoiceDlg& dialog) {
+            auto* second = dialog.findChild<QLabel*>("firm_1");
+            firmShown = second != nullptr ? second->text().toStdString() : std::string();
+            ASSERT_NE(dialog.Choices(), nullptr);
+            dialog.Choices()->button(1)->click();
+        });
+    }
+
+    TestSupport::FakePracticeServer service;
+    TestSupport::TrustFakeServers trust;
+    std::unique_ptr<TestSupport::DialogScript> dialogs;
+    std::unique_ptr<TestSupport::PromptScript> prompts;
+    std::string refusal;
+    std::string passwordLeft = "not read";
+    std::string firmShown;
+};
+
+TEST_F(OnlineSignInInProgram, TheStartUpSignsInToTheChosenFirm)
+{
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(AccountSignIn::kRefusedText, refusal);
+    EXPECT_EQ("", passwordLeft) << "the password field is cleared once it is sent";
+    EXPECT_EQ("A<B & Co\n1 Main St Springfield IL 62701", firmShown) << "the firm's name shown as it is";
+    PrepApiClient& session = app->Prep().GetPrepApiClient();
+    EXPECT_EQ("duo", session.getUserName());
+    EXPECT_EQ(21, session.getFirmID());
+    EXPECT_EQ(8, session.getPreparerID());
+    EXPECT_EQ(8, Tax::OnlineSession().GetSessionPreparerId());
+    bool bound = false;
+    for (const TestSupport::PracticeCall& call : service.Calls())
+        if (call.endpoint == "Preparer/SignInPreparer")
+            bound = call.body["FirmID"].asInt() == 21 && call.body["PreparerID"].asInt() == 8;
+    EXPECT_TRUE(bound);
+    for (const TestSupport::ReceivedRequest& request : service.Server().Requests())
+        EXPECT_EQ(std::string::npos, request.target.find("pw-duo")) << "the password only ever in a body";
+}
+
+// Tools > View Activity Logs in the signed-in practice: the firm's log
+// comes from the service a page at a time and is listed per user.
+TEST_F(OnlineSignInInProgram, TheActivityLogsComeFromTheServicePerUser)
+{
+    ASSERT_NE(Frame(), nullptr);
+    service.WithData("2016", [](auto& data) {
+        for (const char* user : {"ann", "bob", "ann"}) {
+            Json::Value entry(Json::objectValue);
+            entry["Entry"] = std::string("Quorin User     :\t") + user + "\nLog Entry       :\tChecked Out Client Return - " +
+                             user + "\n\n";
+            data.logs["Activity"].push_back(entry);
+        }
+    });
+    std::vector<std::string> users;
+    std::string bobPage;
+    TestSupport::DialogScript viewer;
+    viewer.ExpectType<PracticeLogs::CViewLogsDlg>(platform::IDCANCEL, [&](PracticeLogs::CViewLogsDlg& dialog) {
+        for (int i = 0; i < dialog.UserBox()->count(); ++i) users.push_back(dialog.UserBox()->itemText(i).toStdString());
+        dialog.SelectUser("bob");
+        bobPage = dialog.Browser()->toPlainText().toStdString();
+    });
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ViewActivityLogs);
+    Pump();
+    EXPECT_EQ((std::vector<std::string>{"All Users", "ann", "bob"}), users);
+    EXPECT_NE(std::string::npos, bobPage.find("Checked Out Client Return - bob"));
+    EXPECT_EQ(std::string::npos, bobPage.find("Checked Out Client Return - ann"));
+    std::vector<int> pages;
+    for (const TestSupport::PracticeCall& call : service.Calls())
+        if (call.endpoint == "Firm/GetActivityLogs") pages.push_back(call.body["PageNumber"].asInt());
+    EXPECT_EQ((std::vector<int>{1, 2}), pages) << "three entries at two a page";
+}
+
+}  // namespace
