@@ -317,15 +317,11 @@ void ClientListController::refreshOrder()
     if (status.state == ListState::Ok) requested_.assign(static_cast<std::size_t>(count), false);
     orderComputed_ = true;
 
-    std::function<void(const ListStatus&)> statusCallback;
-    std::function<void(int)> countCallback;
-    {
-        std::lock_guard lock(callbackMutex_);
-        statusCallback = statusCallback_;
-        countCallback = countCallback_;
-    }
-    if (statusCallback) statusCallback(status);
-    if (countCallback) countCallback(count);
+    // Under the callbacks' lock, so a setter never returns while the
+    // callback it replaces runs.
+    std::lock_guard lock(callbackMutex_);
+    if (statusCallback_) statusCallback_(status);
+    if (countCallback_) countCallback_(count);
 }
 
 bool ClientListController::loadLocalClients(ClientListDataLocal& store, bool online, ListStatus& status)
@@ -525,12 +521,10 @@ std::vector<RowTexts> ClientListController::rowsOf(const std::vector<std::pair<i
 
 void ClientListController::refreshVisibleRows()
 {
-    std::function<void(const std::vector<RowTexts>&)> rowsCallback;
     {
         std::lock_guard lock(callbackMutex_);
-        rowsCallback = rowsCallback_;
+        if (!rowsCallback_) return;
     }
-    if (!rowsCallback) return;
     const ClientListSettings settings = this->settings();
     if (settings.visibleFirst == settings.visibleEnd || reloadPending_) return;
 
@@ -555,7 +549,9 @@ void ClientListController::refreshVisibleRows()
     }
     const std::map<std::string, ColumnTexts> computed = computeTexts(missing);
     for (const auto& [row, key] : rows) requested_[static_cast<std::size_t>(row)] = true;
-    rowsCallback(rowsOf(rows, computed));
+    const std::vector<RowTexts> ready = rowsOf(rows, computed);
+    std::lock_guard lock(callbackMutex_);
+    if (rowsCallback_) rowsCallback_(ready);
 }
 
 void ClientListController::serveAllTexts()

@@ -165,6 +165,9 @@ public:
     ClientListController(const ClientListController&) = delete;
     ClientListController& operator=(const ClientListController&) = delete;
 
+    // A setter returns only once the callback it replaces has finished, and
+    // that one is not called again (the view clears them before it goes).
+    //
     // Called on the thread that calls reload, before anything is cleared
     // (the view saves its selection).
     void setBeforeReloadCallback(std::function<void()> callback);
