@@ -9,6 +9,7 @@
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/product/ProductInfo.h"
+#include "online/http/CancelScope.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/PreferenceRecords.h"
 #include "prepdata/helpers/PreparerHelpers.h"
@@ -273,6 +274,8 @@ void ClientListController::wake()
 
 void ClientListController::run(std::stop_token stop)
 {
+    // The controller's end stops a request the worker has in flight.
+    const OnlineHttp::CancelScope requests(stop);
     while (!stop.stop_requested()) {
         runPass();
         std::unique_lock lock(wakeMutex_);

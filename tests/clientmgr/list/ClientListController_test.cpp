@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,11 +19,13 @@
 
 #include "clientmgr/list/ClientListController.h"
 #include "clientmgr/list/ListClientRows.h"
+#include "online/http/HttpClient.h"
 #include "platform/core/SharedFile.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/support/FakeServer.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -491,6 +495,26 @@ TEST_F(ClientListControllerTest, TheWholeListFollowsThePreferencesFilterAndOrder
     EXPECT_EQ(status.state, ListState::Failed);
 }
 
+TEST_F(ClientListControllerTest, TheWorkerThreadAnswersAReloadWithTheVisibleRows)
+{
+    StoreMany(3);
+    auto controller = std::make_unique<ClientListController>(Sources(), ClientListController::Worker::Thread);
+    std::promise<std::vector<RowTexts>> first;
+    std::atomic<bool> answered{false};
+    controller->setRowsCallback([&](const std::vector<RowTexts>& rows) {
+        if (!answered.exchange(true)) first.set_value(rows);
+    });
+    controller->setVisibleRange(0, 10);
+    controller->reload(true);
+    std::future<std::vector<RowTexts>> rows = first.get_future();
+    ASSERT_EQ(rows.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const std::vector<RowTexts> shown = rows.get();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].texts.at("Client"), "Ann c000") << "descending until told otherwise";
+    controller->setRowsCallback({});
+    controller.reset();
+}
+
 class OnlineListTest : public ClientListControllerTest {
 protected:
     void SetUp() override
@@ -588,6 +612,48 @@ TEST_F(OnlineListTest, ARefusedSessionAndAnUnreachablePracticeAreReportedNotEmpt
     EXPECT_EQ(statuses.back().state, ListState::Failed);
     EXPECT_FALSE(statuses.back().text.empty());
     EXPECT_EQ(counts, (std::vector<int>{3, 3, 3, 3}));
+}
+
+// The online practice over HTTP, answering the list's ids after a long wait.
+class SlowService : public ServiceHandle {
+public:
+    SlowService(FakeService& fake, const std::string& url, HttpResponse& answer)
+        : ServiceHandle(fake), url_(url), answer_(answer)
+    {
+    }
+    ServiceAnswer clientIds(const ClientListQuery&, std::vector<std::string>&) override
+    {
+        HttpClient client(url_);
+        HttpRequest request;
+        request.method = "POST";
+        request.path = "/api/2016/Client/GetClientIDsForClientManager";
+        answer_ = client.send(request);
+        return ServiceAnswer::Failed;
+    }
+
+private:
+    std::string url_;
+    HttpResponse& answer_;
+};
+
+TEST_F(OnlineListTest, ClosingTheListEndsTheRequestItsWorkerWaitsFor)
+{
+    TestSupport::FakeServer server;
+    TestSupport::FakeReply late = TestSupport::FakeReply::Json("[]");
+    late.delay = std::chrono::seconds(60);
+    server.Answer("POST", "/api/2016/Client/GetClientIDsForClientManager", late);
+    HttpResponse answer;
+    ClientListSources sources = Sources();
+    sources.service = [&](const std::string&) -> std::unique_ptr<ClientListService> {
+        return std::make_unique<SlowService>(service, server.BaseUrl(), answer);
+    };
+    auto controller = std::make_unique<ClientListController>(sources, ClientListController::Worker::Thread);
+    controller->reload(true);
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(30)));
+    controller.reset();
+    // Ended by the close, not by the server's answer or its stop.
+    EXPECT_EQ(answer.getStatusCode(), -1);
+    EXPECT_EQ(answer.getStatusText(), "The exchange was cancelled");
 }
 
 }  // namespace
