@@ -141,7 +141,8 @@ protected:
         sources.online = [this] { return online; };
         sources.localList = [this](ClientListDataLocal::ListFile which, Tax::LockWaitPolicy policy) {
             ++opens;
-            if (onOpen) onOpen();
+            // A copy runs: the hook may put another in its place.
+            if (const std::function<void()> hook = onOpen) hook();
             // The worker's wait, without its half-second sleeps.
             policy.sleep = [this](std::chrono::milliseconds) { ++waits; };
             return std::make_unique<ClientListDataLocal>(
@@ -513,6 +514,48 @@ TEST_F(ClientListControllerTest, TheWorkerThreadAnswersAReloadWithTheVisibleRows
     EXPECT_EQ(shown[2].texts.at("Client"), "Ann c000") << "descending until told otherwise";
     controller->setRowsCallback({});
     controller.reset();
+}
+
+TEST_F(ClientListControllerTest, NoCallerWaitsWhileTheWorkerReads)
+{
+    StoreMany(3);
+    auto controller = std::make_unique<ClientListController>(Sources(), ClientListController::Worker::Thread);
+    std::promise<void> firstRows;
+    std::atomic<bool> answered{false};
+    controller->setRowsCallback([&](const std::vector<RowTexts>&) {
+        if (!answered.exchange(true)) firstRows.set_value();
+    });
+    controller->setVisibleRange(0, 10);
+    controller->reload(true);
+    ASSERT_EQ(firstRows.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+    // The next read stops inside the worker until this thread has asked
+    // everything it may ask meanwhile.
+    std::promise<void> reading;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> waitedInVain{false};
+    onOpen = [&] {
+        onOpen = nullptr;
+        reading.set_value();
+        if (released.wait_for(std::chrono::seconds(30)) != std::future_status::ready) waitedInVain = true;
+    };
+    controller->reload(false);
+    ASSERT_EQ(reading.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(controller->countRows(), 3);
+    EXPECT_EQ(controller->getCellText(ReturnPath("c001"), "Client"), "Ann c001");
+    EXPECT_EQ(controller->findRow(ReturnPath("c001")), 1);
+    EXPECT_FALSE(controller->isCheckedOutToMe(ReturnPath("c001")));
+    EXPECT_EQ(controller->status(), ListStatus{});
+    controller->setSortColumn("Filename");
+    controller->setVisibleRange(0, 20);
+    controller->requestAllTexts([](std::vector<RowTexts>) {});
+    controller->reload(true);
+    EXPECT_EQ(controller->getCellText(ReturnPath("c001"), "Client"), "") << "a clearing reload drops the texts at once";
+    release.set_value();
+    controller->setRowsCallback({});
+    controller.reset();
+    EXPECT_FALSE(waitedInVain);
 }
 
 class OnlineListTest : public ClientListControllerTest {
