@@ -13,6 +13,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "attachments/manager/DocumentManager.h"
 #include "document/passwords/CChkProgPswdDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
@@ -98,6 +99,7 @@ public:
         return document ? std::string(document->GetPathName()) : std::string();
     }
     CTaxModuleManager* ModuleHost() override { return &theModuleManager; }
+    std::vector<Tax::ClientAttachmentRec> AttachmentList() override { return theDocumentManager.ClientAttachmentList(); }
 
 private:
     CTaxApp& app_;
@@ -130,9 +132,15 @@ void AppPractice::InstallStoreRoles()
     rolesInstalled_ = true;
     InstallUnlessTaken(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
     InstallUnlessTaken(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
-    openReturn_ = std::make_unique<AppOpenReturn>(app_);
-    returnRecords_ = std::make_unique<Tax::StoreReturnRecords>(*openReturn_);
-    InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords, static_cast<Tax::IReturnRecords&>(*returnRecords_));
+    // Online the client's record lives in the online client list store,
+    // which is not installed yet: until it is, an online save keeps the
+    // default records (nothing recorded) rather than failing every save.
+    if (!IsStorageOnline()) {
+        openReturn_ = std::make_unique<AppOpenReturn>(app_);
+        returnRecords_ = std::make_unique<Tax::StoreReturnRecords>(*openReturn_);
+        InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords,
+                           static_cast<Tax::IReturnRecords&>(*returnRecords_));
+    }
     if (IsStorageOnline()) {
         Tax::SetPracticeApiClient(&GetPrepApiClient());
         sessionInstalled_ = true;

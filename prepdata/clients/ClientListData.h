@@ -59,7 +59,8 @@ enum class ClientListError {
 struct LockWaitPolicy {
     // One wait between tries; empty sleeps the thread. Tests record the steps.
     std::function<void(std::chrono::milliseconds)> sleep;
-    // A requested stop ends the wait with Held before the next try.
+    // A requested stop ends the wait with Held at once (the thread's own
+    // sleep wakes for it), never later than the next try.
     std::stop_token stop;
     bool mayAsk = true;
 

@@ -1,11 +1,11 @@
 #include "prepdata/clients/ClientListDataLocal.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -22,6 +22,7 @@
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListFile.h"
 #include "store/sessions/DataAccessLog.h"
+#include "store/sessions/DataFileSession.h"
 
 namespace Tax {
 
@@ -30,10 +31,10 @@ using ClientListFile::IndexEntry;
 
 namespace {
 
-constexpr const char* kCaption = "Quorin 2016";
-constexpr std::chrono::milliseconds kRetryWait{500};
+constexpr const char* kCaption = DataFileSession::kCaption;
+constexpr std::chrono::milliseconds kRetryWait = DataFileSession::kAttemptInterval;
 // The question comes with the 62nd failed open in a row, after about 31 s.
-constexpr int kFailuresBeforeQuestion = 62;
+constexpr int kFailuresBeforeQuestion = DataFileSession::kAttemptsBeforeQuestion;
 // An index entry holds a key of at most 260 characters (the record's
 // FileName), the token that may lengthen it, a zero byte and 9 bytes; an
 // index beyond this per slot is damage, never read into memory.
@@ -95,16 +96,38 @@ bool IsSoundFile(std::string_view bytes)
                                         static_cast<std::int64_t>(bytes.size()));
 }
 
-std::string FormatBackupTime(const std::string& path)
+// Works one store out on the header and the entries: the slot it writes
+// and the slot's bytes. Nothing changes when the record does not pack.
+bool PlanStore(Header& header, std::vector<IndexEntry>& entries, const std::string& folder, ClientRec record,
+               std::int32_t& slot, std::string& slotBytes)
 {
-    platform::SharedFile file;
-    if (file.Open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) != platform::FileError::None) return {};
-    const std::time_t when = static_cast<std::time_t>(file.ModificationTime());
-    std::tm local{};
-    if (!localtime_r(&when, &local)) return {};
-    char buffer[128] = {};
-    const std::size_t length = std::strftime(buffer, sizeof buffer, "%x %I:%M %p", &local);
-    return std::string(buffer, length);
+    if (record.getFileName().empty()) return false;
+    std::vector<std::size_t> matches;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (ClientListFile::KeyMatches(record.getFileName(), entries[i].key, folder)) matches.push_back(i);
+    // A later entry of the same key (never written by this store) wins.
+    const std::string key =
+        matches.empty() ? ClientListFile::ToDataPathToken(record.getFileName(), folder) : entries[matches.back()].key;
+    if (!matches.empty()) record.setDeleteFlag(false);
+    if (ClientListFile::HasDataPathToken(key))
+        record.setFileName(ClientListFile::ToDataPathToken(record.getFileName(), folder));
+    if (!ClientListFile::PackSlot(record, slotBytes)) return false;
+
+    header.changeCounter += 1;
+    for (std::size_t i : matches) {
+        if (entries[i].deleted == 1) header.deletedCount -= 1;
+        entries[i].deleted = 0;
+    }
+    if (matches.empty()) {
+        entries.push_back({key, header.recordCount, 0, 0});
+        header.indexOffset += ClientListFile::kSlotSize;
+        header.recordCount += 1;
+    }
+    header.changeCounter += 1;
+    IndexEntry& entry = matches.empty() ? entries.back() : entries[matches.back()];
+    entry.stamp = header.changeCounter;
+    slot = entry.slot;
+    return true;
 }
 
 }  // namespace
@@ -130,15 +153,19 @@ public:
     }
 
     // Reads the header and the index; false when they do not hold. A file
-    // shorter than its header (a creation cut short) is an empty list, whose
-    // header a writer puts in place.
-    bool Load(bool forWriting)
+    // shorter than its header is a creation cut short, an empty list whose
+    // header a writer puts in place, unless `shortIsDamage` (a backup says
+    // the list held clients).
+    bool Load(bool forWriting, bool shortIsDamage)
     {
         entries.clear();
         const std::int64_t size = file.Size();
         if (size < 0) return false;
         if (size < ClientListFile::kHeaderSize) {
+            if (shortIsDamage) return false;
             header = Header{};
+            loadedHeader = header;
+            loadedIndex.clear();
             return !forWriting || WriteAt(file, 0, ClientListFile::WriteHeader(header));
         }
         std::string bytes;
@@ -150,6 +177,8 @@ public:
         if (indexSize > kMaxEntryBytes * header.recordCount) return false;
         if (!ReadAt(file, header.indexOffset, static_cast<std::size_t>(indexSize), bytes)) return false;
         if (!ClientListFile::IsConsistent(header, bytes, size)) return false;
+        loadedHeader = header;
+        loadedIndex = bytes;
         return ClientListFile::ReadIndex(bytes, header.recordCount, entries);
     }
 
@@ -175,24 +204,93 @@ public:
         return found;
     }
 
-    // One change: the slot, then the index, both on the disk before the
-    // header that makes them the list's, so a change cut short leaves a
-    // file whose header and index disagree (found on the next open) rather
-    // than a header pointing at a half-written index.
-    bool WriteChange(std::int32_t slot, const std::string& slotBytes)
+    // One change: what it overwrites goes to the journal first, then the
+    // slot and the index reach the disk before the header that makes them
+    // the list's, and the journal goes. A change killed at any point leaves
+    // the old header beside its journal, and the next writer puts it back.
+    bool WriteChange(const std::string& listPath, std::int32_t slot, const std::string& slotBytes)
     {
+        const std::string journalPath = JournalPathOf(listPath);
+        ClientListFile::Journal journal{loadedHeader, -1, {}, loadedIndex};
+        if (slot < loadedHeader.recordCount) {
+            journal.slot = slot;
+            if (!ReadAt(file, ClientListFile::SlotOffset(slot), ClientListFile::kSlotSize, journal.slotBytes) ||
+                journal.slotBytes.size() != static_cast<std::size_t>(ClientListFile::kSlotSize))
+                return false;
+        }
+        if (!platform::ReplaceFile(journalPath, ClientListFile::WriteJournal(journal)).ok) return false;
+
         const std::string index = ClientListFile::WriteIndex(entries);
         const std::int64_t end = header.indexOffset + static_cast<std::int64_t>(index.size());
         if (!WriteAt(file, ClientListFile::SlotOffset(slot), slotBytes)) return false;
         if (!WriteAt(file, header.indexOffset, index)) return false;
         if (file.Size() > end && !file.SetLength(end)) return false;
         if (!file.Flush()) return false;
-        return WriteAt(file, 0, ClientListFile::WriteHeader(header)) && file.Flush();
+        if (!WriteAt(file, 0, ClientListFile::WriteHeader(header)) || !file.Flush()) return false;
+        ::unlink(journalPath.c_str());
+        loadedHeader = header;
+        loadedIndex = index;
+        return true;
+    }
+
+    // Whether the list's header is still the one a journal beside it kept:
+    // a change was cut short.
+    bool ChangeCutShort(const std::string& listPath)
+    {
+        std::string journalHead;
+        std::string fileHead;
+        const std::string journalPath = JournalPathOf(listPath);
+        if (!MiscDesktop::FileExists(journalPath)) return false;
+        std::ifstream in(journalPath, std::ios::binary);
+        journalHead.assign(ClientListFile::kHeaderSize, '\0');
+        if (!in.read(journalHead.data(), ClientListFile::kHeaderSize)) return false;
+        ReadAt(file, 0, ClientListFile::kHeaderSize, fileHead);
+        // A file cut inside its creation has no header yet: the journal's
+        // is that of a new list.
+        if (fileHead.size() < static_cast<std::size_t>(ClientListFile::kHeaderSize))
+            fileHead = ClientListFile::WriteHeader(Header{});
+        return fileHead == journalHead;
+    }
+
+    // Puts back what the journal kept; the journal goes once the list is whole.
+    bool RollBack(const std::string& listPath)
+    {
+        const std::string journalPath = JournalPathOf(listPath);
+        std::string bytes;
+        ClientListFile::Journal journal;
+        if (!ReadWholeFile(journalPath, bytes) || !ClientListFile::ReadJournal(bytes, journal)) return false;
+        const std::int64_t end = journal.header.indexOffset + static_cast<std::int64_t>(journal.index.size());
+        if (journal.slot >= 0 && !WriteAt(file, ClientListFile::SlotOffset(journal.slot), journal.slotBytes)) return false;
+        if (!WriteAt(file, journal.header.indexOffset, journal.index) || !file.SetLength(end)) return false;
+        if (!WriteAt(file, 0, ClientListFile::WriteHeader(journal.header)) || !file.Flush()) return false;
+        LogAccess("Change cut short. Rolled back.");
+        ::unlink(journalPath.c_str());
+        return true;
+    }
+
+    static std::string JournalPathOf(const std::string& listPath) { return listPath + ".jnl"; }
+
+    // Puts a new file with these bytes in place of the held one, renamed
+    // over it with the writer's hold moved to it, so no opener ever finds
+    // the list unheld or half written.
+    bool ReplaceHeld(const std::string& path, std::string_view bytes, const char* failure)
+    {
+        platform::ReplaceOptions options;
+        options.keepOpen = &file;
+        options.keepAccess = platform::FileAccess::ReadWrite;
+        options.keepShare = platform::ShareMode::DenyReadWrite;
+        const platform::ReplaceResult result = platform::ReplaceFile(path, bytes, options);
+        if (!result.ok) Log(2, ("ClientListDataLocal - " + std::string(failure) + ": " + result.message).c_str());
+        return result.ok;
     }
 
     platform::SharedFile file;
     Header header;
     std::vector<IndexEntry> entries;
+    // The header and index bytes as the file holds them now.
+    Header loadedHeader;
+    std::string loadedIndex;
+
     std::string folder = ClientDataFolder();
 
 private:
@@ -236,6 +334,7 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
     auto session = std::make_unique<Session>(caller);
     session->SetAccessMode(forWriting);
     int failures = 0;
+    int vanished = 0;
     for (;;) {
         const bool exists = MiscDesktop::FileExists(path_);
         // A missing file is made by its opener, who then holds it alone.
@@ -245,8 +344,8 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
             writes ? platform::ShareMode::DenyReadWrite : platform::ShareMode::DenyWrite,
             exists ? platform::OpenDisposition::OpenExisting : platform::OpenDisposition::OpenOrCreate);
         if (error == platform::FileError::None) break;
-        // Removed between the look and the open: look again.
-        if (error == platform::FileError::NotFound && exists) continue;
+        // Removed between the look and the open: look again, a few times.
+        if (error == platform::FileError::NotFound && exists && ++vanished < 3) continue;
         if (error != platform::FileError::SharingViolation && error != platform::FileError::AccessDenied) {
             Log(2, ("ClientListDataLocal - unable to open " + path_).c_str());
             fail(ClientListError::Unreadable);
@@ -256,10 +355,14 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
             fail(ClientListError::Held);
             return nullptr;
         }
-        if (policy_.sleep)
+        if (policy_.sleep) {
             policy_.sleep(kRetryWait);
-        else
-            std::this_thread::sleep_for(kRetryWait);
+        } else {
+            // Wakes at once when the stop is asked for.
+            std::mutex mutex;
+            std::unique_lock lock(mutex);
+            std::condition_variable_any().wait_for(lock, policy_.stop, kRetryWait, [] { return false; });
+        }
         if (policy_.stop.stop_requested()) {
             fail(ClientListError::Held);
             return nullptr;
@@ -271,7 +374,8 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
             fail(ClientListError::Held);
             return nullptr;
         }
-        const char* question = error == platform::FileError::AccessDenied ? kDeniedQuestion : kLockedQuestion;
+        const char* question = error == platform::FileError::AccessDenied ? DataFileSession::kDeniedQuestion
+                                                                          : DataFileSession::kLockedQuestion;
         if (platform::MessageBox(WithPath(question, path_), kCaption,
                                  platform::MB_YESNO | platform::MB_ICONEXCLAMATION) != platform::IDYES) {
             fail(ClientListError::Held);
@@ -287,19 +391,50 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::open(bool for
 {
     std::unique_ptr<Session> session = acquire(forWriting, caller);
     if (!session) return nullptr;
-    if (session->Load(forWriting)) return session;
+    if (session->ChangeCutShort(path_)) {
+        // Only a writer puts the list back as it was before the change.
+        if (!forWriting) {
+            session.reset();
+            return open(true, caller);
+        }
+        if (!session->RollBack(path_)) Log(2, ("ClientListDataLocal - a change cut short stays in " + path_).c_str());
+    } else if (MiscDesktop::FileExists(Session::JournalPathOf(path_))) {
+        // The change it kept was whole (its header was written), and no
+        // writer can be at work while this open holds the file.
+        ::unlink(Session::JournalPathOf(path_).c_str());
+    }
+    // Only a short file needs the backup's word (read then, not on every open).
+    const std::int64_t size = session->file.Size();
+    const bool shortIsDamage = size >= 0 && size < ClientListFile::kHeaderSize && backupHoldsClients();
+    if (session->Load(forWriting, shortIsDamage)) return session;
     if (!forWriting) {
         // Only a writer may put the backup in place; another may have done
         // it meanwhile, which the writer's own check finds.
         session.reset();
         return open(true, caller);
     }
-    if (!restoreBackup(*session) || !session->Load(true)) {
+    if (!restoreBackup(*session) || !session->Load(true, true)) {
         Log(2, ("ClientListDataLocal - damaged and no sound backup: " + path_).c_str());
         fail(ClientListError::Damaged);
         return nullptr;
     }
-    return session;
+    if (!policy_.mayAsk || AppServices().IsNoPromptMode()) return session;
+    // The user reads what was lost with the file let go, so other
+    // workstations are not kept waiting on the message; then the operation
+    // opens the restored list afresh.
+    session.reset();
+    platform::MessageBox(DataFileSession::RestoredBackupMessage(path_, BackupPathOf(path_)), kCaption,
+                         platform::MB_OK);
+    return open(true, caller);
+}
+
+bool ClientListDataLocal::backupHoldsClients() const
+{
+    const std::string backupPath = BackupPathOf(path_);
+    std::string bytes;
+    ClientListFile::Header header;
+    return MiscDesktop::FileExists(backupPath) && ReadWholeFile(backupPath, bytes) && IsSoundFile(bytes) &&
+           ClientListFile::ReadHeader(bytes, header) && header.recordCount > header.deletedCount;
 }
 
 bool ClientListDataLocal::restoreBackup(Session& session)
@@ -307,22 +442,9 @@ bool ClientListDataLocal::restoreBackup(Session& session)
     const std::string backupPath = BackupPathOf(path_);
     std::string bytes;
     if (!MiscDesktop::FileExists(backupPath) || !ReadWholeFile(backupPath, bytes) || !IsSoundFile(bytes)) return false;
-    platform::ReplaceOptions options;
-    options.keepOpen = &session.file;
-    options.keepAccess = platform::FileAccess::ReadWrite;
-    options.keepShare = platform::ShareMode::DenyReadWrite;
-    const platform::ReplaceResult result = platform::ReplaceFile(path_, bytes, options);
-    if (!result.ok) {
-        Log(2, ("ClientListDataLocal - unable to restore the backup: " + result.message).c_str());
-        return false;
-    }
+    if (!session.ReplaceHeld(path_, bytes, "unable to restore the backup")) return false;
     session.LogAccess("File was corrupt. Restoring backup.");
     restoredBackup_ = true;
-    if (policy_.mayAsk && !AppServices().IsNoPromptMode())
-        platform::MessageBox("Unable to open file " + path_ + ". Loading backup file from " +
-                                 FormatBackupTime(backupPath) +
-                                 ". Any data entered after this time will need to be re-entered.",
-                             kCaption, platform::MB_OK);
     return true;
 }
 
@@ -466,7 +588,7 @@ bool ClientListDataLocal::deleteClient(const std::string& key)
     session->header.changeCounter += 1;
     entry.deleted = 1;
     entry.stamp = session->header.changeCounter;
-    if (!session->WriteChange(entry.slot, slotBytes)) return fail(ClientListError::Unreadable);
+    if (!session->WriteChange(path_, entry.slot, slotBytes)) return fail(ClientListError::Unreadable);
     if (session->header.deletedCount >= kPurgeThreshold) purgeDeletedClients(*session);
     return true;
 }
@@ -514,15 +636,7 @@ bool ClientListDataLocal::purgeDeletedClients(Session& session)
     std::string bytes = ClientListFile::WriteHeader(header);
     for (const std::string& slot : slots) bytes += slot;
     bytes += ClientListFile::WriteIndex(entries);
-    platform::ReplaceOptions options;
-    options.keepOpen = &session.file;
-    options.keepAccess = platform::FileAccess::ReadWrite;
-    options.keepShare = platform::ShareMode::DenyReadWrite;
-    const platform::ReplaceResult result = platform::ReplaceFile(path_, bytes, options);
-    if (!result.ok) {
-        Log(2, ("ClientListDataLocal - purge not written: " + result.message).c_str());
-        return false;
-    }
+    if (!session.ReplaceHeld(path_, bytes, "purge not written")) return false;
     session.header = header;
     session.entries = std::move(entries);
     return true;
@@ -567,10 +681,27 @@ bool ClientListDataLocal::saveAllClients(const std::vector<ClientRec>& clients)
     if (!createClientData()) return false;
     std::unique_ptr<Session> session = open(true, "Tax::ClientListDataLocal::saveAllClients");
     if (!session) return false;
+    if (clients.empty()) return true;
+    // The stores are worked out on the file's bytes in memory and the result
+    // renamed over the list at once: a batch is whole or not at all, and
+    // costs one index and one header, not one per client.
+    std::string image;
+    if (!ReadAt(session->file, 0, static_cast<std::size_t>(std::max<std::int64_t>(session->file.Size(), 0)), image))
+        return fail(ClientListError::Unreadable);
+    if (image.size() < static_cast<std::size_t>(ClientListFile::kHeaderSize)) image = ClientListFile::WriteHeader({});
     for (const ClientRec& record : clients) {
-        if (record.getFileName().empty() || !writeRecord(*session, record)) return fail(ClientListError::Unreadable);
+        std::int32_t slot = 0;
+        std::string slotBytes;
+        if (!PlanStore(session->header, session->entries, session->folder, record, slot, slotBytes))
+            return fail(ClientListError::Unreadable);
+        const std::size_t at = static_cast<std::size_t>(ClientListFile::SlotOffset(slot));
+        if (image.size() < at + slotBytes.size()) image.resize(at + slotBytes.size());
+        image.replace(at, slotBytes.size(), slotBytes);
     }
-    return true;
+    image.resize(static_cast<std::size_t>(session->header.indexOffset));
+    image += ClientListFile::WriteIndex(session->entries);
+    image.replace(0, ClientListFile::kHeaderSize, ClientListFile::WriteHeader(session->header));
+    return session->ReplaceHeld(path_, image, "the list not written") || fail(ClientListError::Unreadable);
 }
 
 bool ClientListDataLocal::getModifiedClients(std::vector<ClientRec>& clients, std::uint32_t& stamp)
@@ -607,38 +738,12 @@ bool ClientListDataLocal::getLastUpdated(std::uint32_t& stamp)
 
 // Brings a record into the open file: an existing client's slot (bringing
 // back a deleted one) or a new slot where the index began.
-bool ClientListDataLocal::writeRecord(Session& session, ClientRec record)
+bool ClientListDataLocal::writeRecord(Session& session, const ClientRec& record)
 {
-    if (record.getFileName().empty()) return false;
-    Header header = session.header;
-    std::vector<IndexEntry> entries = session.entries;
-    header.changeCounter += 1;
-    int match = -1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!ClientListFile::KeyMatches(record.getFileName(), entries[i].key, session.folder)) continue;
-        if (entries[i].deleted == 1) header.deletedCount -= 1;
-        entries[i].deleted = 0;
-        record.setDeleteFlag(false);
-        match = static_cast<int>(i);
-    }
-    if (match < 0) {
-        entries.push_back({ClientListFile::ToDataPathToken(record.getFileName(), session.folder), header.recordCount,
-                           0, 0});
-        header.indexOffset += ClientListFile::kSlotSize;
-        header.recordCount += 1;
-        match = static_cast<int>(entries.size()) - 1;
-    }
-    header.changeCounter += 1;
-    IndexEntry& entry = entries[static_cast<std::size_t>(match)];
-    entry.stamp = header.changeCounter;
-    if (ClientListFile::HasDataPathToken(entry.key))
-        record.setFileName(ClientListFile::ToDataPathToken(record.getFileName(), session.folder));
+    std::int32_t slot = 0;
     std::string slotBytes;
-    if (!ClientListFile::PackSlot(record, slotBytes)) return false;
-    const std::int32_t slot = entry.slot;
-    session.header = header;
-    session.entries = std::move(entries);
-    return session.WriteChange(slot, slotBytes);
+    return PlanStore(session.header, session.entries, session.folder, record, slot, slotBytes) &&
+           session.WriteChange(path_, slot, slotBytes);
 }
 
 }  // namespace Tax
