@@ -1,5 +1,6 @@
 // The client list's cell texts per column, SSN masking, the online
-// practice's texts finished for the list, and the client manager's filter.
+// practice's texts finished for the list, the preferences and master lists
+// read from the practice, and the client manager's filter.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,11 @@
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
 #include "practice/records/ClientRec.h"
+#include "practice/records/PreferenceRecords.h"
 #include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/master/MasterDataLocal.h"
+#include "prepdata/prefs/LocalDataFactory.h"
+#include "tests/prepdata/support/SignedInFolder.h"
 #include "tests/support/FakeAppServices.h"
 
 namespace {
@@ -200,6 +205,36 @@ TEST(ClientMatchesFilterTest, TypePreparerAndEfinEachNarrowTheList)
     orphan.setPreparerID(42);
     EXPECT_TRUE(PrepHelpers::ClientMatchesFilter(orphan, -1, 0, "", preparers));
     EXPECT_FALSE(PrepHelpers::ClientMatchesFilter(orphan, -1, 0, "123456", preparers));
+}
+
+class PracticeDisplayTest : public PrepDataTest::SignedInFolder {};
+
+TEST_F(PracticeDisplayTest, ThePracticesPreferencesAndListsNameTheCells)
+{
+    {
+        Tax::MasterDataLocal store(2, "ClientDisplayTest", false);
+        Tax::PreparerRec pat;
+        pat.FullName = "Pat Preparer";
+        ASSERT_TRUE(store.AddPreparer(pat));
+        std::vector<Tax::ReturnStatusRec> statuses = {{4, "Waiting"}};
+        ASSERT_TRUE(store.ReplaceReturnStatusList(statuses));
+        ClientRec smith = Smith();
+        smith.setPreparerID(pat.PreparerID);
+        smith.setReturnStatusID(4);
+        const ClientDisplay display(true);
+        EXPECT_EQ(display.GetItemText(smith, "Preparer"), "Pat Preparer");
+        EXPECT_EQ(display.GetItemText(smith, "Return Status"), "Waiting");
+        EXPECT_EQ(display.GetItemText(smith, "SSN/EIN"), "***-**-6789") << "masked by default";
+        EXPECT_EQ(ClientDisplay(false).GetItemText(smith, "SSN/EIN"), "123-45-6789") << "masking not allowed";
+    }
+    Tax::ClientMgrPrefsRec prefs;
+    prefs.ClientMgrMaskSSN = 0;
+    prefs.ClientMgrFirstNameFirst = 0;
+    ASSERT_TRUE(Tax::CreateLocalDataMan(2, "ClientDisplayTest", false)->SaveClientMgrPrefs(prefs));
+    const DisplayPractice practice = DisplayPractice::Read(true, "ClientDisplayTest");
+    EXPECT_FALSE(practice.maskSsns);
+    EXPECT_FALSE(practice.firstNameFirst);
+    EXPECT_EQ(ClientDisplay(practice).GetItemText(Smith(), "Client"), "Smith, John");
 }
 
 }  // namespace
