@@ -171,9 +171,10 @@ public:
     // Called on the thread that calls reload, before anything is cleared
     // (the view saves its selection).
     void setBeforeReloadCallback(std::function<void()> callback);
-    // Called on the worker, after its locks are released, each time an
-    // order is installed: first the status, then the row count. They must
-    // not block nor call back into the controller; posting is their work.
+    // Called on the worker, holding none of the list's locks, each time an
+    // order was computed: first the status, then the row count (an order
+    // that could not be read keeps the rows it had). They must not block
+    // nor wait for the controller; posting is their work.
     void setStatusCallback(std::function<void(const ListStatus&)> callback);
     void setCountCallback(std::function<void(int)> callback);
     // Called on the worker with rows of the installed order whose texts are
@@ -213,7 +214,7 @@ public:
     bool isCheckedOutToMe(const std::string& key) const;
     // The preference columns that have a name.
     int countColumns() const;
-    // The status of the last installed order.
+    // How the last computation of the order went.
     ListStatus status() const;
 
     // Once the order asked for last is installed, the worker computes the
