@@ -30,7 +30,6 @@
 #include "platform/core/SettingsStore.h"
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListDataLocal.h"
-#include "prepdata/clients/ClientListFile.h"
 
 namespace {
 
@@ -57,21 +56,13 @@ public:
         Tax::AppServices().WriteProfileString("MASTERFORM", "PREPDATAPATH", (folder / "data").string() + "/");
         listPath = (folder / "data" / Tax::ClientListDataLocal::kListFileName).string();
 
-        // The file in one write, laid out as the store lays it out (the
-        // store's own writes flush per client).
-        const std::string dataFolder = (folder / "data").string() + "/";
-        using namespace Tax::ClientListFile;
-        Header header;
-        header.recordCount = kClients;
-        header.indexOffset = static_cast<std::int32_t>(SlotOffset(kClients));
-        header.changeCounter = kClients;
-        std::string bytes = WriteHeader(header);
-        std::vector<IndexEntry> index;
+        std::vector<Tax::ClientRec> clients;
+        clients.reserve(kClients);
         for (int i = 0; i < kClients; ++i) {
             Tax::ClientRec record;
             char title[32];
             std::snprintf(title, sizeof title, "client%05d.qa6", i);
-            record.setFileName(ToDataPathToken(dataFolder + title, dataFolder));
+            record.setFileName((folder / "data" / title).string());
             record.setFirstName("First" + std::to_string((i * 7919) % kClients));
             record.setLastName(kLastNames[i % 8]);
             record.setEinSsn(std::to_string(100000000 + i));
@@ -81,25 +72,14 @@ public:
             record.setRefund(std::to_string(i % 5000) + ".00");
             record.setCurrentYearGrossBilling(15000 + i);
             record.setNotes("Notes of client " + std::to_string(i));
-            std::string slot;
-            if (!PackSlot(record, slot)) {
-                error = "a client does not fit its slot";
-                return;
-            }
-            bytes += slot;
-            index.push_back({record.getFileName(), i, 0, static_cast<std::uint32_t>(i + 1)});
+            clients.push_back(std::move(record));
         }
-        bytes += WriteIndex(index);
-        std::ofstream out(listPath, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        out.close();
-        if (!out) error = "the list file could not be written";
+        Tax::ClientListDataLocal store(listPath);
+        if (!store.saveAllClients(clients))
+            error = "the list file could not be written (reason " + std::to_string(static_cast<int>(store.lastError())) +
+                    ")";
         std::error_code failure;
         fileBytes = fs::file_size(listPath, failure);
-        std::vector<Tax::ClientRec> check;
-        if (error.empty() && (!Tax::ClientListDataLocal(listPath).accessAllClients(check) ||
-                              check.size() != static_cast<std::size_t>(kClients)))
-            error = "the store does not read the list file";
     }
     ~Practice()
     {
