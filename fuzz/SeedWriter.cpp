@@ -843,6 +843,18 @@ void BrokerDownloadSeeds()
                   "</response>"));
 }
 
+// The broker download's posted review: two sales as the review form posts
+// them, and a post whose count runs past its inputs with values that try to
+// add fields and markup.
+void ReviewPostSeeds()
+{
+    Seed("review_post", "two-sales",
+         FromText("action=submitOFX&OFXCount=2&name0=Acme+%3CA%3E&dateAquired0=03%2F07%2F2015&basis0=1%2C000"
+                  "&sales0=12%2C346&washSale0=1&various0=Y&name1=Beta&sales1=-1&owner1=spouse"));
+    Seed("review_post", "odd-values",
+         FromText("OFXCount=99999&name0=%22%3E%3Cinput+name%3Dx%3E&form8949Code0=%3C%2Fform%3E&saleCode0=&&=&OFXCount=x"));
+}
+
 // The donation service's exports: events with their items, cash gifts, a
 // total, and one list cut inside a record.
 void DonationExportSeeds()
@@ -895,6 +907,7 @@ int main(int argc, char** argv)
     BankAppRecordSeeds();
     ProReportSeeds();
     BrokerDownloadSeeds();
+    ReviewPostSeeds();
     DonationExportSeeds();
     return g_failures == 0 ? 0 : 1;
 }

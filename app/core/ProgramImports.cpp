@@ -1,15 +1,28 @@
 #include "app/core/ProgramImports.h"
 
+#include <optional>
+
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
 #include "app/pagerequests/PageButtons.h"
+#include "foundation/constants/ReturnTypeTexts.h"
+#include "foundation/log/ILogger.h"
+#include "imports/brokerage/BrokeragePage.h"
+#include "imports/brokerage/OfxBrowserDlg.h"
 #include "imports/donations/CDonationImportDlg.h"
+#include "imports/ofxrecords/ImportDocuments.h"
+#include "imports/ofxrecords/ImportSourceFields.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "online/http/ServerBuilder.h"
+#include "online/http/ServerInfo.h"
+#include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
+#include "practice/services/PreparerData.h"
 
 void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const std::string& /*script*/)
 {
@@ -19,9 +32,24 @@ void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const
         view.Continue();
         return;
     }
+    if (name == "IDC_IMPORTOFX") {
+        ImportBrokerage(view);
+        return;
+    }
     // The other imports of these rows come with their own work.
     const PageRequests::ButtonMatch match = PageRequests::FindButton(name);
-    ProgramPageRequests::NotAvailable(match.row != nullptr ? match.row->function : name, "data imports");
+    ProgramPageRequests::NotAvailable(match.row != nullptr ? match.row->function : name,
+                                      PageRequests::ButtonRoleName(PageRequests::ButtonRole::Imports));
+}
+
+void ProgramImports::ImportBrokerage(CTaxView& view)
+{
+    if (!ProgramPageRequests::FeatureOn(app_, "OFX") || !Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    OfxBrowserDlg dialog(theModuleManager, BrokeragePageAddress(), limits_, app_.GetMainWnd());
+    if (dialog.DoModal() != platform::IDOK) return;
+    view.update();
+    platform::MessageBox(kImportSuccessful, "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+    view.ShowQuestionAgain();
 }
 
 int ProgramImports::ShowDonationImport(CTaxApp& app)
@@ -31,4 +59,24 @@ int ProgramImports::ShowDonationImport(CTaxApp& app)
         return platform::IDCANCEL;
     app.SetModified(true);
     return platform::IDOK;
+}
+
+void ProgramImports::ImportOfxResponse(const std::string& response)
+{
+    const Tax::ImportDocumentsResult result = Tax::ImportDocuments(&theModuleManager, response);
+    if (result.refused) Tax::Log(2, ("ProgramImports::ImportOfxResponse: " + result.error).c_str());
+}
+
+std::string ProgramImports::BrokeragePageAddress() const
+{
+    const ServerBuilder server(Service::ServerOfxImport);
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const char* type = product != nullptr ? Tax::ReturnTypeName(product->getReturnType()) : nullptr;
+    std::optional<Tax::BrokeragePreparer> preparer;
+    if (product != nullptr && product->isPreparer()) {
+        const PrepApiClient& online = app_.Prep().GetPrepApiClient();
+        if (online.isTokenValid()) preparer = Tax::BrokeragePreparer{online.getFirmID(), online.getPreparerID()};
+    }
+    return Tax::BrokeragePageAddress(server.secureAddress(), Misc::GetImportFormCounts(&theModuleManager),
+                                     type != nullptr ? type : "1040", preparer);
 }

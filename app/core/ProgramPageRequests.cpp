@@ -8,6 +8,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramCorrection.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramImports.h"
 #include "app/core/ProgramLearnMore.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/StartupObjects.h"
@@ -241,6 +242,7 @@ namespace {
 class BrowserServices : public HtmlBrowser::IBrowserServices {
 public:
     explicit BrowserServices(CTaxApp& app) : app_(app) {}
+    void ImportOfxResponse(const std::string& response) override { ProgramImports::ImportOfxResponse(response); }
     void SetCustomBool(const std::string& module, const std::string& field, bool value) override
     {
         if (CTaxModule* target = theModuleManager.FindModule(module.c_str()))

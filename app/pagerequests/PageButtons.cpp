@@ -219,15 +219,8 @@ const std::vector<ButtonRow>& ButtonRows()
                   return Next(a);
               }),
 
-        // Imports the page checks first: the feature and the preparer's
-        // import right are asked before the import, as they will be before
-        // its dialog.
-        Steps({"IDC_IMPORTOFX"}, "The brokerage (1099) import",
-              [](IPageButtonActions& a, const std::string&) {
-                  if (a.FeatureEnabled("OFX") && a.PrepUserRight(5))
-                      a.NotAvailable("The brokerage (1099) import", ButtonRoleName(R::Imports));
-                  return 1;
-              }),
+        // Imports the page checks first: the preparer's import right and
+        // the feature are asked before the import.
         Steps({"IDC_IMPORT"}, "The prior-year import",
               [](IPageButtonActions& a, const std::string&) {
                   if (!a.PrepUserRight(5)) return 1;
@@ -294,6 +287,7 @@ const std::vector<ButtonRow>& ButtonRows()
         Owned({"IDC_PRINTDEBITCARDINFO"}, R::Printing, "Printing the prepaid card information"),
 
         // Data imports.
+        Owned({"IDC_IMPORTOFX"}, R::Imports, "The brokerage (1099) import"),
         Owned({"IDC_VIEWZIDERERUDAZE"}, R::Imports, "The prior-year PDF import"),
         Owned({"IDC_W2IMPORT_DATA"}, R::Imports, "The W-2 service import"),
         Owned({"IDC_CSVIMPORT", "IDC_BUSINESSCSVIMPORT"}, R::Imports, "The spreadsheet import"),

@@ -2,6 +2,7 @@
 // injected script to the program: bytes of the page, decoded here without Qt.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,5 +85,11 @@ const std::vector<std::string_view>& BridgeMethodNames();
 inline constexpr std::string_view kNavigateCall = "_navigate";  // (url): a pseudo-link was clicked
 inline constexpr std::string_view kPostCall = "_post";          // (action, raw action, body)
 inline constexpr std::string_view kStateCall = "_state";        // the page-state mirror
+
+// What a document of a browser's trusted web origin may ask of the program
+// (CTaxBrowser::TrustOrigin): these calls of `external`, and posts whose
+// "action" field is one of these; nothing else, and no state reports.
+inline constexpr std::array<std::string_view, 1> kRemoteCalls = {"CTB_SubmitOfxResponse"};
+inline constexpr std::array<std::string_view, 2> kRemotePostActions = {"Login", "submitOFX"};
 
 }  // namespace HtmlBrowser

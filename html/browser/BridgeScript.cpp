@@ -12,11 +12,15 @@ namespace {
 // that moment, so a page replacing them later changes nothing here.
 constexpr std::string_view kScript = R"JS((function () {
   'use strict';
-  if (window.location.protocol !== '@SCHEME@:') return;
+  // A remote document gets nothing, unless its browser trusts its origin;
+  // then only the calls and posts the browser takes from it.
+  var trusted = '@TRUSTED@';
+  var remote = window.location.protocol !== '@SCHEME@:';
+  if (remote && (trusted === '' || window.location.origin !== trusted)) return;
   var base = '@ORIGIN@/~bridge/';
   var token = '@TOKEN@';
   var inFrame = window !== window.top ? '1' : '0';
-  var names = [@NAMES@];
+  var names = remote ? [@REMOTE_NAMES@] : [@NAMES@];
   var XHR = window.XMLHttpRequest;
   var encode = window.encodeURIComponent;
   var toText = window.String;
@@ -108,6 +112,29 @@ constexpr std::string_view kScript = R"JS((function () {
     define(window, 'external', { value: external, writable: false, configurable: false, enumerable: true });
   } catch (e) {
     window.external = external;
+  }
+
+  if (remote) {
+    // Only the posts the program takes from a trusted page reach it (and
+    // stay on the page, which hears back by script); any other form goes
+    // its own way.
+    var takes = [@REMOTE_ACTIONS@];
+    var remoteSubmit = function (form, submitter) {
+      if (toText(form.method).toLowerCase() !== 'post') return true;
+      var field = form.elements.namedItem('action');
+      var action = field && typeof field.value === 'string' ? field.value : '';
+      if (takes.indexOf(action) < 0) return true;
+      call('@POST@', [toText(form.action), toText(form.getAttribute('action') || ''), formBody(form, submitter)]);
+      return false;
+    };
+    window.addEventListener('submit', function (e) {
+      if (!e.defaultPrevented && !remoteSubmit(e.target, e.submitter)) e.preventDefault();
+    }, false);
+    var remoteNativeSubmit = HTMLFormElement.prototype.submit;
+    HTMLFormElement.prototype.submit = function () {
+      if (remoteSubmit(this, null)) remoteNativeSubmit.call(this);
+    };
+    return;
   }
 
   // Page-button and local-page links are the program's to follow.
@@ -227,16 +254,26 @@ constexpr std::string_view kScript = R"JS((function () {
 
 }  // namespace
 
-std::string BridgeScriptSource(std::string_view scheme, std::string_view origin, std::string_view token)
+std::string BridgeScriptSource(std::string_view scheme, std::string_view origin, std::string_view token,
+                               std::string_view trustedOrigin)
 {
-    std::string names;
-    for (const auto name : BridgeMethodNames()) {
-        if (!names.empty()) names += ',';
-        names += '\'';
-        names += name;
-        names += '\'';
-    }
+    const auto quoted = [](const auto& list) {
+        std::string out;
+        for (const std::string_view name : list) {
+            if (!out.empty()) out += ',';
+            out += '\'';
+            out += name;
+            out += '\'';
+        }
+        return out;
+    };
+    const std::string names = quoted(BridgeMethodNames());
     std::string script(kScript);
+    // "https://" and a host of letters, digits, dots and hyphens, with a port
+    // (CTaxBrowser::TrustOrigin): safe inside the script's quotes.
+    StrReplaceAll(script, "@TRUSTED@", trustedOrigin);
+    StrReplaceAll(script, "@REMOTE_NAMES@", quoted(kRemoteCalls));
+    StrReplaceAll(script, "@REMOTE_ACTIONS@", quoted(kRemotePostActions));
     StrReplaceAll(script, "@SCHEME@", scheme);
     StrReplaceAll(script, "@ORIGIN@", origin);
     StrReplaceAll(script, "@TOKEN@", token);

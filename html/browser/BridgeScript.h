@@ -11,7 +11,11 @@ namespace HtmlBrowser {
 
 // The script for one browser. `origin` is "scheme://host" of the program's
 // pages (the script acts only in documents of that scheme); `token` names
-// the browser in each call (letters and digits only).
-std::string BridgeScriptSource(std::string_view scheme, std::string_view origin, std::string_view token);
+// the browser in each call (letters and digits only). In documents of
+// `trustedOrigin` (a web origin as the page writes it, "https://host[:port]";
+// empty: none) it defines only the remote calls and catches only the remote
+// posts of BridgeCall.h.
+std::string BridgeScriptSource(std::string_view scheme, std::string_view origin, std::string_view token,
+                               std::string_view trustedOrigin = {});
 
 }  // namespace HtmlBrowser

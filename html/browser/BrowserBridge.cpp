@@ -1,5 +1,6 @@
 #include "html/browser/BrowserBridge.h"
 
+#include <algorithm>
 #include <map>
 
 #include "html/browser/BridgeMethods.h"
@@ -60,6 +61,24 @@ BridgeValue PageCallBridge::Handle(const BridgeRequest& request)
         if (!IsAsyncPostUrl(action) && IsAsyncPostUrl(written)) action = written;
         return BridgeValue::FromBool(m_browser.OnPostedForm(action, request.Argument(2).AsText(), request.fromFrame));
     }
+    return DispatchBridgeMethod(m_browser, request);
+}
+
+std::optional<BridgeValue> PageCallBridge::HandleRemote(const BridgeRequest& request)
+{
+    if (request.method == kPostCall) {
+        const std::string body = request.Argument(2).AsText();
+        const PostedFields fields = ParsePostedForm(body);
+        const auto action = fields.find("action");
+        if (action == fields.end() ||
+            std::find(kRemotePostActions.begin(), kRemotePostActions.end(), action->second) == kRemotePostActions.end())
+            return std::nullopt;
+        m_browser.OnRemotePost(body);
+        // The page stays; the program answers it by script.
+        return BridgeValue::FromBool(false);
+    }
+    if (std::find(kRemoteCalls.begin(), kRemoteCalls.end(), request.method) == kRemoteCalls.end())
+        return std::nullopt;
     return DispatchBridgeMethod(m_browser, request);
 }
 

@@ -4,6 +4,7 @@
 // the page-state reports).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "html/browser/BridgeCall.h"
@@ -26,6 +27,9 @@ public:
 
     // The answer to one call of the page's script.
     BridgeValue Handle(const BridgeRequest& request);
+    // The answer to a call of a trusted web page's script: only the remote
+    // calls and posts (BridgeCall.h); nothing for any other.
+    std::optional<BridgeValue> HandleRemote(const BridgeRequest& request);
     // The mirror of the page's state, as its script last reported it.
     const PageState& State() const { return m_state; }
 

@@ -41,11 +41,20 @@ std::optional<EngineReply> ServeResource(const std::string& url)
     return EngineReply{std::move(reply->mimeType), std::move(reply->bytes)};
 }
 
-std::optional<std::string> BridgeCall(const std::string& encodedPath, const std::string& query)
+std::optional<std::string> BridgeCall(const std::string& encodedPath, const std::string& query,
+                                      const std::string& remoteOrigin)
 {
     const auto request = DecodeBridgeRequest(encodedPath, query);
     if (!request) return std::nullopt;
     CTaxBrowser* browser = CTaxBrowser::FromBridgeToken(request->token);
+    if (!remoteOrigin.empty()) {
+        // A web page's call: only its browser's trusted origin, only what it may ask.
+        if (browser == nullptr) return std::nullopt;
+        platform::ui::Application::IdleAfterThis();
+        const auto answer = browser->HandleRemoteCall(*request, remoteOrigin);
+        if (!answer) return std::nullopt;
+        return EncodeBridgeResult(*answer);
+    }
     // The call may change what the idle pass shows (the refund box, the
     // toolbar); the engine delivers it in a tick of its own.
     platform::ui::Application::IdleAfterThis();

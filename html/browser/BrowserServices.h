@@ -18,7 +18,9 @@ public:
     // unknown module does nothing.
     virtual void SetCustomBool(const std::string& module, const std::string& field, bool value);
     virtual void SetCustomText(const std::string& module, const std::string& field, const std::string& value);
-    // Imports an OFX reply into the open return.
+    // Imports the hosted import page's documents (one JSON text) into the
+    // open return; only a browser that trusts that page's origin takes them
+    // from a web page (CTaxBrowser::TrustOrigin).
     virtual void ImportOfxResponse(const std::string& response);
     // Gives the current federal e-file submission the processing status.
     virtual void SetFederalProcessingStatus(int status);

@@ -158,7 +158,8 @@ bool CTaxBrowser::Create(QWidget* parent, int controlId, const QRect& rect)
     if (HtmlBrowser::IEngine* engine = HtmlBrowser::Engine()) {
         m_engineView.reset(engine->MakeView(
             m_host.get(), this,
-            HtmlBrowser::BridgeScriptSource(HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), BridgeToken()),
+            HtmlBrowser::BridgeScriptSource(HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), BridgeToken(),
+                                            m_trustedOrigin),
             controlId != kNoScrollBarsId));
         m_loads.SetView(m_engineView.get());
         if (m_pdfViewer) m_engineView->SetPdfViewer(true);
@@ -491,6 +492,30 @@ bool CTaxBrowser::OnPostedForm(const std::string& action, const std::string& bod
     if (BeforeNavigate(action, inFrame) == Decision::Cancel) return false;
     m_decidedUrl = action;
     return true;
+}
+
+void CTaxBrowser::OnRemotePost(const std::string& body)
+{
+    HtmlBrowser::PostedFields fields = HtmlBrowser::ParsePostedForm(body);
+    m_postForms.Run([&] { RunPostFormCallback(std::move(fields), platform::ui::WindowHandle::None, nullptr); });
+}
+
+bool CTaxBrowser::TrustOrigin(const std::string& scheme, const std::string& host, int port)
+{
+    m_trustedOrigin.clear();
+    const bool plainHost = !host.empty() && host.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") ==
+                                                std::string::npos;
+    if (AsciiLower(scheme) != "https" || !plainHost || port < 0 || port > 65535) {
+        Tax::Log(2, ("CTaxBrowser::TrustOrigin refused " + scheme + "://" + host).c_str());
+    } else {
+        m_trustedOrigin = "https://" + AsciiLower(host);
+        if (port != 0 && port != 443) m_trustedOrigin += ":" + std::to_string(port);
+    }
+    if (m_engineView)
+        m_engineView->SetPageScript(HtmlBrowser::BridgeScriptSource(
+            HtmlBrowser::kSchemeName, HtmlBrowser::ProgramOrigin(), BridgeToken(), m_trustedOrigin));
+    return !m_trustedOrigin.empty();
 }
 
 void CTaxBrowser::RunPostFormCallback(HtmlBrowser::PostedFields fields, platform::ui::WindowHandle parent,

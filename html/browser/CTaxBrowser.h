@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "html/browser/AppointmentCalendar.h"
@@ -159,6 +160,21 @@ public:
 
     // The page's call, decoded by the scheme handler; the result to return.
     HtmlBrowser::BridgeValue HandleBridgeCall(const HtmlBrowser::BridgeRequest& request);
+    // The call of a remote document of `origin` ("https://host[:port]");
+    // nothing (refused, logged) unless the browser trusts that origin and
+    // the call is one a trusted page may make (BridgeCall.h).
+    std::optional<HtmlBrowser::BridgeValue> HandleRemoteCall(const HtmlBrowser::BridgeRequest& request,
+                                                             const std::string& origin);
+
+    // Lets documents of one web origin reach the program, and only with the
+    // OFX hand-back and the "Login" and "submitOFX" posts; every other remote
+    // document still gets no `external`. Only https (the engine refuses any
+    // certificate error, so the page's certificate was verified); port 0 is
+    // the default 443. False, and nothing trusted, for another scheme, an
+    // empty host or a host with other than letters, digits, '.' and '-'.
+    bool TrustOrigin(const std::string& scheme, const std::string& host, int port);
+    // The trusted origin as a page's script reads it; empty when none.
+    const std::string& TrustedOrigin() const { return m_trustedOrigin; }
     // The browser a page's call names; null when none (or it is going).
     static CTaxBrowser* FromBridgeToken(const std::string& token);
     // The random name the browser's page script calls it by.
@@ -272,6 +288,9 @@ private:
     // A posted form, before its navigation is decided; true lets the
     // browser go on with the post.
     bool OnPostedForm(const std::string& action, const std::string& body, bool inFrame);
+    // A trusted web page's post of one of the remote actions: the form's
+    // callback runs; the page stays and hears back by script.
+    void OnRemotePost(const std::string& body);
     void OnLoadFinished(bool ok);
     bool OnKey(QKeyEvent* event, QObject* target);
     void PostToParent(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
@@ -298,6 +317,7 @@ private:
     std::string m_buttonScript;
     bool m_acceptDrops = false;
     bool m_pdfViewer = false;
+    std::string m_trustedOrigin;
     // A URL the browser has decided on already (a post that goes on, a
     // local page it loads itself): its navigation goes ahead unasked.
     std::string m_decidedUrl;

@@ -1,6 +1,7 @@
 // The page's calls as a browser answers them that overrides none (the
 // defaults of the virtual operations), and the entry of every call the
 // page's script makes.
+#include "foundation/log/ILogger.h"
 #include "foundation/misc/MiscTextFields.h"
 #include "html/browser/BrowserPrinting.h"
 #include "html/browser/BrowserServices.h"
@@ -12,6 +13,17 @@ HtmlBrowser::BridgeValue CTaxBrowser::HandleBridgeCall(const HtmlBrowser::Bridge
 {
     if (IsBeingDestroyed() || !m_engineView) return {};
     return m_bridge->Handle(request);
+}
+
+std::optional<HtmlBrowser::BridgeValue> CTaxBrowser::HandleRemoteCall(const HtmlBrowser::BridgeRequest& request,
+                                                                      const std::string& origin)
+{
+    if (IsBeingDestroyed() || !m_engineView) return std::nullopt;
+    if (m_trustedOrigin.empty() || origin != m_trustedOrigin) {
+        Tax::Log(2, ("CTaxBrowser: a call of " + origin + ", which the browser does not trust, was refused").c_str());
+        return std::nullopt;
+    }
+    return m_bridge->HandleRemote(request);
 }
 
 // Defaults of the virtual operations -----------------------------------------

@@ -46,7 +46,14 @@ struct EngineServices {
     std::function<std::optional<EngineReply>(const std::string& url)> serveResource;
     // A page's call (path under the bridge prefix and query); the encoded
     // result, or nullopt when the call is malformed and is refused.
-    std::function<std::optional<std::string>(const std::string& encodedPath, const std::string& query)> bridgeCall;
+    // `remoteOrigin` is empty for a call of the program's own pages, else
+    // the web origin ("https://host[:port]", no default port) of the https
+    // document that made it, which the program refuses unless the browser
+    // trusts it. The engine never accepts a certificate error, so such a
+    // document's certificate was verified.
+    std::function<std::optional<std::string>(const std::string& encodedPath, const std::string& query,
+                                             const std::string& remoteOrigin)>
+        bridgeCall;
     std::function<void(int level, const std::string& text)> log;
 };
 
@@ -102,6 +109,9 @@ public:
     virtual void SetAcceptDrops(bool accept) = 0;
     // The engine's own viewer for PDF documents; off unless a browser asks.
     virtual void SetPdfViewer(bool on) = 0;
+    // Replaces the script injected into the page's documents (from the next
+    // document on).
+    virtual void SetPageScript(const std::string& pageScript) = 0;
 };
 
 class IEngine {

@@ -57,6 +57,14 @@ bool IsProgramOrigin(const EngineServices& services, const QUrl& initiator)
            initiator.host().toStdString() == services.schemeHost && initiator.port() == -1;
 }
 
+// "scheme://host[:port]" as a page's script reads its origin: the default port left out.
+std::string WebOrigin(const QUrl& url)
+{
+    std::string origin = url.scheme().toLower().toStdString() + "://" + url.host().toLower().toStdString();
+    if (url.port() != -1) origin += ":" + std::to_string(url.port());
+    return origin;
+}
+
 class WebEngine;
 WebEngine* theEngine = nullptr;
 
@@ -125,11 +133,15 @@ public:
         const std::string path = url.path(QUrl::FullyEncoded).toStdString();
 
         if (path.rfind(m_services.bridgePathPrefix, 0) == 0) {
-            if (!fromProgramPage || job->requestMethod() != "GET") {
+            // Besides the program's pages, only an https document may ask,
+            // and the program answers it only when its browser trusts it.
+            const bool fromWebPage = initiator.scheme() == QStringLiteral("https") && !initiator.host().isEmpty();
+            if ((!fromProgramPage && !fromWebPage) || job->requestMethod() != "GET") {
                 job->fail(QWebEngineUrlRequestJob::RequestDenied);
                 return;
             }
-            const auto result = m_services.bridgeCall(path, url.query(QUrl::FullyEncoded).toStdString());
+            const auto result = m_services.bridgeCall(path, url.query(QUrl::FullyEncoded).toStdString(),
+                                                      fromProgramPage ? std::string() : WebOrigin(initiator));
             if (!result) {
                 job->fail(QWebEngineUrlRequestJob::RequestDenied);
                 return;
@@ -225,7 +237,9 @@ void RegisterSchemes(const EngineServices& services)
         QWebEngineUrlScheme scheme(SchemeBytes(services));
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
         scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
-        scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+        // CORS-enabled so that a trusted web page's calls reach the handler,
+        // which refuses every request of another origin but those calls.
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
         QWebEngineUrlScheme::registerScheme(scheme);
     }
     if (QWebEngineUrlScheme::schemeByName(kResourceSchemeName).name().isEmpty()) {
@@ -297,6 +311,17 @@ private:
     bool m_warmWanted = false;
 };
 
+QWebEngineScript BridgeScript(const std::string& pageScript)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("program-bridge"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QString::fromStdString(pageScript));
+    return script;
+}
+
 // A page of an outside site: every navigation asks the host; a window the
 // page asks for is never opened (nobody takes the request).
 class SitePage final : public QWebEnginePage {
@@ -341,13 +366,8 @@ public:
             theEngine->PageShown();
         });
         page->Attach(host, parent);
-        QWebEngineScript script;
-        script.setName(QStringLiteral("program-bridge"));
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(true);
-        script.setSourceCode(QString::fromStdString(pageScript));
-        m_page->scripts().insert(script);
+        m_page->scripts().insert(BridgeScript(pageScript));
+        m_bridged = true;
         if (!scrollBars) m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
         m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
         m_view = new BrowserView(host, parent);
@@ -403,6 +423,15 @@ public:
 
     void SetAcceptDrops(bool accept) override { m_view->setAcceptDrops(accept); }
     void SetPdfViewer(bool on) override { m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, on); }
+    void SetPageScript(const std::string& pageScript) override
+    {
+        // A site view has no bridge and gets none.
+        if (!m_bridged) return;
+        QWebEngineScriptCollection& scripts = m_page->scripts();
+        for (const QWebEngineScript& old : scripts.find(QStringLiteral("program-bridge")))
+            scripts.remove(old);
+        scripts.insert(BridgeScript(pageScript));
+    }
 
 private:
     static QWebEnginePage::WebAction WebAction(EngineAction action)
@@ -420,6 +449,8 @@ private:
     }
 
     QPointer<QWebEnginePage> m_page;
+    // Made with the program's page script (not a site view).
+    bool m_bridged = false;
     QPointer<BrowserView> m_view;
     bool m_forgetHistory = false;
 };

@@ -1,7 +1,6 @@
 // The 1099 import's question on the real main window, offscreen, over the
-// stand-in 1040 modules: File > Import > 1099 Information reaches it, its
-// page offers the Import 1099 button, and the button tells what it cannot
-// do yet.
+// stand-in 1040 modules: File > Import > 1099 Information reaches it and its
+// page offers the Import 1099 button (which Imports_test.cpp presses).
 #include <QAction>
 #include <QMenuBar>
 
@@ -9,7 +8,6 @@
 #include "foundation/constants/CommandIds.h"
 #include "platform/ui/MenuResources.h"
 #include "tests/app/core/InterviewProgram.h"
-#include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -21,7 +19,7 @@ protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
 };
 
-TEST_F(InvestmentImportInProgram, TheImportQuestionOffersTheButtonWhichSaysWhatIsMissing)
+TEST_F(InvestmentImportInProgram, TheImportQuestionOffersTheButton)
 {
     NewReturn();
     QAction* item =
@@ -34,13 +32,6 @@ TEST_F(InvestmentImportInProgram, TheImportQuestionOffersTheButtonWhichSaysWhatI
     const std::string page = Interview()->PageHost().Html();
     EXPECT_NE(page.find("IDC_IMPORTOFX"), std::string::npos) << "the page offers the 1099 import";
     EXPECT_NE(page.find("Import 1099"), std::string::npos);
-
-    TestSupport::PromptScript prompts;
-    prompts.Expect("not available yet", platform::IDOK);
-    Interview()->OnHtmlButton("IDC_IMPORTOFX", "");
-    Pump();
-    EXPECT_EQ(prompts.Pending(), 0u) << "the button says what is missing";
-    EXPECT_EQ(Shown(), "IV_USINVESTMENT_Q10AIMPORT");
 }
 
 }  // namespace

@@ -143,12 +143,12 @@ TEST(PageButtons, EachPageStepsButtonRunsItsSteps)
         {"ID_CLEAR_OVERRIDE", "", {"ClearOverride", "Next"}},
         {"ID_CLEAR_ESTIMATE", "", {"ClearEstimate", "Next"}},
         {"IDC_DELETEFORM", "", {"DeleteCopy"}},
-        {"IDC_IMPORTOFX", "", {"Feature OFX", "Right 5", "NotAvailable The brokerage (1099) import"}},
         {"IDC_IMPORT", "", {"Right 5", "ImportPriorYear"}},
         // Buttons of other owners run no steps here.
         {"IDC_CREATEEFFILE", "", {}},
         {"IDC_ACAPRICING", "", {}},
         {"IDC_VIEWLOANCALC", "", {}},
+        {"IDC_IMPORTOFX", "", {}},
         {"NoSuchButton", "", {}},
     };
     for (const ButtonCase& c : cases) {
@@ -162,8 +162,8 @@ TEST(PageButtons, RefusalsStopTheButton)
 {
     RecordingActions off;
     off.featureOn = false;
-    RunPageSteps(off, "IDC_IMPORTOFX", "");
-    EXPECT_EQ(Calls{"Feature OFX"}, off.calls) << "a feature switched off shows only its message";
+    RunPageSteps(off, "IDC_IMPORT_W2", "");
+    EXPECT_EQ((Calls{"Right 5", "Feature W2IMPORT"}), off.calls) << "a feature switched off shows only its message";
     off.calls.clear();
     RunPageSteps(off, "IDC_INSTALLSTATE", "");
     EXPECT_EQ(Calls{"Feature ADDSTATE"}, off.calls);
