@@ -11,12 +11,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bench/support/StandInReturn.h"
 #include "imports/ofx/Ofx.h"
 #include "imports/ofxrecords/OfxRecords.h"
+#include "modules/access/BulkWrite.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 
@@ -73,8 +75,7 @@ std::int64_t WholeDollars(std::int64_t cents)
     return static_cast<std::int64_t>(std::llround(static_cast<double>(cents) / 100.0));
 }
 
-// One sale onto a new capital-gain copy through the 1099-B writer, which
-// commits every field it writes.
+// One sale onto a new capital-gain copy through the 1099-B writer.
 bool Write(CTaxModuleManager& host, const Tax::OfxProceedsDetail& record)
 {
     Tax::Ofx1099B sale;
@@ -136,7 +137,10 @@ void BM_ParseReply2000Sales(benchmark::State& state)
 }
 BENCHMARK(BM_ParseReply2000Sales)->Unit(benchmark::kMillisecond);
 
-void BM_ParseAndWrite2000Sales(benchmark::State& state)
+// Reads the reply and writes every sale, the whole import one bulk write as
+// the broker import holds it, or (oneScopePerSale) each sale in the writer's
+// own, so the module recalculates once per sale.
+void ParseAndWrite(benchmark::State& state, bool oneScopePerSale)
 {
     ImportReturn& r = TheReturn();
     if (!r.error.empty()) {
@@ -144,23 +148,43 @@ void BM_ParseAndWrite2000Sales(benchmark::State& state)
         return;
     }
     const std::string& reply = TheReply();
+    std::int32_t recalculations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         r.NewReturn();
+        const std::int32_t before = r.forms->GetNamedInt("EngineRecalculations");
         state.ResumeTiming();
         Tax::Ofx ofx;
         ofx.ParseTax1099Reply(reply, "T", r.forms);
         int written = 0;
-        for (const Tax::OfxProceedsDetail& record : ofx.Records())
-            written += Write(r.host, record) ? 1 : 0;
+        {
+            std::optional<ModuleAccess::BulkWrite> bulk;
+            if (!oneScopePerSale)
+                bulk.emplace(&r.host);
+            for (const Tax::OfxProceedsDetail& record : ofx.Records())
+                written += Write(r.host, record) ? 1 : 0;
+        }
         if (written != kSales) {
             state.SkipWithError(("only " + std::to_string(written) + " sales were written").c_str());
             return;
         }
+        recalculations = r.forms->GetNamedInt("EngineRecalculations") - before;
     }
     state.counters["copies"] = kSales;
+    state.counters["recalculations"] = recalculations;
 }
-BENCHMARK(BM_ParseAndWrite2000Sales)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ParseAndWrite2000Sales(benchmark::State& state)
+{
+    ParseAndWrite(state, false);
+}
+BENCHMARK(BM_ParseAndWrite2000Sales)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndWrite2000SalesOneRecalculationPerSale(benchmark::State& state)
+{
+    ParseAndWrite(state, true);
+}
+BENCHMARK(BM_ParseAndWrite2000SalesOneRecalculationPerSale)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The floor: one pass over the same bytes, finding every sale tag.
 void BM_SingleScan2000Sales(benchmark::State& state)

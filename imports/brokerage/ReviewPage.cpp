@@ -11,6 +11,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "imports/ofx/Ofx.h"
 #include "imports/ofxrecords/ImportSourceFields.h"
+#include "modules/access/BulkWrite.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -278,6 +279,8 @@ ReviewedImportResult ImportReviewed(const ReviewedFields& fields, CTaxModuleMana
     const std::uint16_t formId = forms != nullptr ? forms->GetFormId(kSaleForm) : 0;
     const QuorinProductInfo* product = host != nullptr ? host->GetProductInfo() : nullptr;
     const bool businessReturn = product != nullptr && product->isBusinessReturn();
+    // Every sale's fields, then one recalculation of the return.
+    std::optional<ModuleAccess::BulkWrite> bulk(std::in_place, host);
     for (std::size_t i = 0; i < count; ++i) {
         // The form may have filled since the review was built: each copy is checked.
         std::optional<FormLocator> copy;
@@ -293,6 +296,7 @@ ReviewedImportResult ImportReviewed(const ReviewedFields& fields, CTaxModuleMana
         WriteSale(*copy, fields, std::to_string(i), businessReturn);
         ++result.copiesAdded;
     }
+    bulk.reset();
     if (RefundSnapshot* history = host != nullptr ? host->GetRefundSnapshot() : nullptr)
         history->RecordChange(RefundSnapshot::MakeChange(RefundChangeStockImport, "OFX Stock Import"));
     return result;

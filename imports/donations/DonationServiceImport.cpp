@@ -11,6 +11,7 @@
 #include "html/browser/PostedForm.h"
 #include "imports/donations/DonationExports.h"
 #include "imports/donations/DonationStore.h"
+#include "modules/access/BulkWrite.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -203,6 +204,9 @@ int DonationServiceImport::Import(int& count, std::int64_t& total)
     if (writesCash && !PrepareCash(gifts.records, serviceTotal.cents.value_or(0), cashRows))
         return kFailed;
 
+    // Events, items, cash rows and the mark are one bulk write: the module
+    // recalculates once when the import ends, however it ends.
+    ModuleAccess::BulkWrite bulk(host);
     bool limitHit = false;
     if (!eventsText.empty() && !itemsText.empty()) {
         limitHit = ImportEventsAndItems(events.records, items.records);

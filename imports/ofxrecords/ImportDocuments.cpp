@@ -5,6 +5,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/serial/JsonDocument.h"
 #include "imports/ofxrecords/OfxRecords.h"
+#include "modules/access/BulkWrite.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
 
@@ -61,6 +62,8 @@ ImportDocumentsResult ImportDocuments(CTaxModuleManager* host, const std::string
         return Refuse("the documents are not a JSON object; nothing was imported");
 
     ImportDocumentsResult result;
+    // One recalculation for the whole import, whatever it holds.
+    ModuleAccess::BulkWrite bulk(host);
     ImportList<Ofx1099B>(host, root, "Tax1099BDocuments", result);
     ImportList<Ofx1099DIV>(host, root, "Tax1099DivDocuments", result);
     ImportList<Ofx1099OID>(host, root, "Tax1099OidDocuments", result);

@@ -6,6 +6,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "imports/ofxrecords/ImportSourceFields.h"
+#include "modules/access/BulkWrite.h"
 
 namespace Tax {
 
@@ -270,10 +271,13 @@ const Json::Value& operator>>(const Json::Value& o, OfxBankInfo& r)
 }
 
 // The writers: one new copy each, the import mark first, then the fields in
-// the record's order; amounts are written zero or not.
+// the record's order; amounts are written zero or not. Each is one bulk
+// write, so the module recalculates once per copy (or once per import when
+// the caller holds a wider one), not once per field.
 
 bool Ofx1099B::WriteToReturn(CTaxModuleManager* host) const
 {
+    ModuleAccess::BulkWrite bulk(host);
     std::optional<FormLocator> copy = Misc::AddImportedCopy(host, "USDCapGain", "OFXImport");
     if (!copy)
         return false;
@@ -305,6 +309,7 @@ bool Ofx1099B::WriteToReturn(CTaxModuleManager* host) const
 
 bool Ofx1099DIV::WriteToReturn(CTaxModuleManager* host) const
 {
+    ModuleAccess::BulkWrite bulk(host);
     std::optional<FormLocator> copy = Misc::AddImportedCopy(host, "USD1099DIV", "OFXImport");
     if (!copy)
         return false;
@@ -331,6 +336,7 @@ bool Ofx1099DIV::WriteToReturn(CTaxModuleManager* host) const
 
 bool Ofx1099INT::WriteToReturn(CTaxModuleManager* host) const
 {
+    ModuleAccess::BulkWrite bulk(host);
     std::optional<FormLocator> copy = Misc::AddImportedCopy(host, "USD1099INT", "OFXImport");
     if (!copy)
         return false;
@@ -363,6 +369,7 @@ bool Ofx1099INT::WriteToReturn(CTaxModuleManager* host) const
 
 bool Ofx1099OID::WriteToReturn(CTaxModuleManager* host) const
 {
+    ModuleAccess::BulkWrite bulk(host);
     std::optional<FormLocator> copy = Misc::AddImportedCopy(host, "USD1099OID", "OFXImport");
     if (!copy)
         return false;
@@ -386,6 +393,7 @@ bool Ofx1099OID::WriteToReturn(CTaxModuleManager* host) const
 
 bool Ofx1099R::WriteToReturn(CTaxModuleManager* host) const
 {
+    ModuleAccess::BulkWrite bulk(host);
     std::optional<FormLocator> copy = Misc::AddImportedCopy(host, "USD1099R", "OFXImport");
     if (!copy)
         return false;
@@ -442,6 +450,7 @@ bool Ofx1099R::WriteToReturn(CTaxModuleManager* host) const
 
 bool OfxBankInfo::WriteToReturn(CTaxModuleManager* host) const
 {
+    ModuleAccess::BulkWrite bulk(host);
     std::optional<FormLocator> copy = Misc::AddImportedCopy(host, "USWBankAcct", "Text1");
     if (!copy)
         return false;

@@ -9,6 +9,7 @@
 
 #include "forms/supporting/FormDeletion.h"
 #include "forms/supporting/SupportingForms.h"
+#include "modules/access/BulkWrite.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
 #include "view/controls/DialogControls.h"
@@ -128,6 +129,10 @@ void CImportSummaryDlg::OnDeleteSelected()
         if (byForm.find(copy.formId) == byForm.end()) order.push_back(copy.formId);
         byForm[copy.formId].Add(copy);
     }
-    for (std::uint16_t formId : order) Forms::DeleteFormsWithDependents(host_, byForm[formId], true);
+    {
+        // One recalculation for every form deleted, not one per form.
+        ModuleAccess::BulkWrite bulk(&host_);
+        for (std::uint16_t formId : order) Forms::DeleteFormsWithDependents(host_, byForm[formId], true);
+    }
     FillTree();
 }

@@ -41,6 +41,13 @@ public:
     virtual void Reset() = 0;
     // Recalculates every copy of the module.
     virtual void RecalculateAll() = 0;
+    // A bulk write: between Begin and End a commit (and a copy added or
+    // deleted) stores without recalculating, and the module recalculates once
+    // at the outermost End. Pairs nest; an End without a Begin does nothing.
+    // Inside, reading a calculated field or a named value recalculates first,
+    // so a reader never sees a figure older than the values written.
+    virtual void BeginBulkWrite() = 0;
+    virtual void EndBulkWrite() = 0;
     // Ends the form manager and frees everything it made; the pointer and all
     // copies and fields reached through it are invalid afterwards.
     virtual void Release() = 0;

@@ -8,6 +8,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/StrHelpers.h"
+#include "modules/access/BulkWrite.h"
 #include "modules/access/FormLocator.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/host/CTaxModule.h"
@@ -114,6 +115,9 @@ int ImportData(CTaxModuleManager& host, Tax::DesktopDataManager& other, const Se
     bool found = false;
     const std::string federalData = ShortText(other, Keys::ModuleData("FEDERAL").c_str(), found);
     if (!found || forms == nullptr || open == nullptr) return 0;
+    // Every copy brought in, then one recalculation, also when the import
+    // stops part way.
+    ModuleAccess::BulkWrite bulk(&host);
     const std::int32_t savedDate = TaxDate(Keys::Word(federalData.c_str(), 1).c_str()).GetDays();
 
     // The keys first: the walk changes nothing in the other store, but the

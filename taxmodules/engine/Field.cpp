@@ -103,6 +103,14 @@ void Field::SetFlags(std::uint32_t bits, std::int32_t on)
         flags &= ~bits;
 }
 
+void Field::Current()
+{
+    // Inside a bulk write the figures wait for its end; a value the rules
+    // compute, read meanwhile, is brought up to date first.
+    if (computed || (flags & FieldFlag::Calculated) != 0)
+        copy.Owner().RecalcIfDue();
+}
+
 std::int32_t Field::Commit()
 {
     copy.Owner().Recalc();
@@ -111,6 +119,7 @@ std::int32_t Field::Commit()
 
 std::int32_t Field::HasValue()
 {
+    Current();
     if (IsNumberKind())
         return number != 0 ? 1 : 0;
     if (IsRealKind())
@@ -120,11 +129,13 @@ std::int32_t Field::HasValue()
 
 std::int32_t Field::HasEntry()
 {
+    Current();
     return HasValue() > 0 || (flags & FieldFlag::Entered) != 0 ? 1 : 0;
 }
 
 std::int32_t Field::GetInt()
 {
+    Current();
     if (def.kind == FieldKind::Amount)
         return ClampInt(Text::RoundToDollars(number) / 100);
     if (IsNumberKind())
@@ -137,6 +148,7 @@ std::int32_t Field::GetInt()
 
 std::int64_t Field::GetAmount()
 {
+    Current();
     if (def.kind == FieldKind::Amount)
         return number;
     if (def.kind == FieldKind::Integer)
@@ -152,6 +164,7 @@ std::int64_t Field::GetAmount()
 
 double Field::GetFloat()
 {
+    Current();
     if (IsRealKind())
         return real;
     if (def.kind == FieldKind::Amount)
@@ -164,6 +177,7 @@ double Field::GetFloat()
 
 std::int32_t Field::GetDate()
 {
+    Current();
     if (def.kind == FieldKind::Date)
         return static_cast<std::int32_t>(number);
     if (IsTextKind()) {
@@ -194,11 +208,13 @@ std::string Field::AsText() const
 
 std::int32_t Field::GetText(char* buffer, std::uint32_t size)
 {
+    Current();
     return Text::CopyOut(AsText(), buffer, size);
 }
 
 std::int32_t Field::GetTextLength()
 {
+    Current();
     return static_cast<std::int32_t>(AsText().size());
 }
 
@@ -368,6 +384,7 @@ std::int32_t Field::SetText(const char* value)
 
 bool Field::CalcNumber(std::int64_t value)
 {
+    computed = true;
     if (Overridden())
         return false;
     if (def.kind == FieldKind::Amount && (flags & FieldFlag::WholeDollars) != 0)
@@ -389,6 +406,7 @@ bool Field::CalcNumber(std::int64_t value)
 
 bool Field::CalcReal(double value)
 {
+    computed = true;
     if (Overridden() || !std::isfinite(value))
         return false;
     if (IsRealKind())
@@ -404,6 +422,7 @@ bool Field::CalcReal(double value)
 
 bool Field::CalcText(std::string_view value)
 {
+    computed = true;
     if (Overridden())
         return false;
     if (IsTextKind()) {
@@ -460,6 +479,7 @@ std::int32_t Field::GetListCount()
 
 std::int32_t Field::GetListIndex()
 {
+    Current();
     if (text.empty())
         return -1;
     const std::vector<CatalogListItem> items = ListItems();

@@ -98,6 +98,9 @@ public:
     std::int32_t IsDetailsExempt() override { return def.detailsExempt ? 1 : 0; }
 
 private:
+    // Recalculates first when a bulk write left this field behind: one the
+    // catalogue marks calculated or the rules have written.
+    void Current();
     // The list's items: the catalogue's, or one per copy of the source form
     // (DynamicListItems.cpp).
     std::vector<CatalogListItem> ListItems() const;
@@ -110,6 +113,7 @@ private:
     std::uint16_t fieldId;
     std::uint16_t row;
     std::uint32_t flags = 0;
+    bool computed = false;  // the rules have written it
     std::int64_t number = 0;
     double real = 0.0;
     std::string text;

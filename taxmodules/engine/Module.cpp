@@ -25,6 +25,9 @@ using namespace CalcModule;
 // the rest come from the catalogue.
 constexpr std::uint32_t kRunTimeFlags = 0xFF000000u;
 
+// The named integer the engine answers itself: its recalculations so far.
+constexpr const char* kRecalculationsName = "EngineRecalculations";
+
 std::string ModuleNameOf(IFormManager* manager)
 {
     char buffer[64] = {};
@@ -185,8 +188,11 @@ FormCopy* Module::NewCopy(const CatalogForm& form, std::int32_t mode, ICalcForm*
     list.push_back(std::move(copy));
     if (mode == AddCopyMode::New) {
         added->ApplyDefaults();
-        if (rules != nullptr)
+        if (rules != nullptr) {
+            ++rulesDepth;
             rules->NewCopy(*this, *added);
+            --rulesDepth;
+        }
         if (recalc)
             Recalc();
     }
@@ -496,8 +502,27 @@ std::int32_t Module::FederalNamedInt(std::string_view name) const
 
 void Module::Recalc()
 {
-    if (!ready || recalcDepth > 0)
+    if (!ready)
         return;
+    if (bulkDepth > 0) {
+        recalcDue = true;
+        return;
+    }
+    if (recalcDepth > 0)
+        return;
+    RunRules();
+}
+
+void Module::RecalcIfDue()
+{
+    if (recalcDue && ready && recalcDepth == 0 && rulesDepth == 0)
+        RunRules();
+}
+
+void Module::RunRules()
+{
+    recalcDue = false;
+    ++recalculations;
     ++recalcDepth;
     if (rules != nullptr)
         rules->Recalculate(*this);
@@ -580,6 +605,19 @@ void Module::RecalculateAll()
         for (const auto& copy : list)
             copy->ResolvePendingParent(true);
     Recalc();
+}
+
+void Module::BeginBulkWrite()
+{
+    ++bulkDepth;
+}
+
+void Module::EndBulkWrite()
+{
+    if (bulkDepth == 0)
+        return;
+    if (--bulkDepth == 0 && recalcDue)
+        Recalc();
 }
 
 void Module::Release()
@@ -1063,18 +1101,23 @@ std::uint16_t Module::GetFederalRecreatingFormAt(std::uint16_t formId, std::int3
 
 std::int32_t Module::GetNamedInt(const char* name)
 {
+    if (name != nullptr && StrEqualNoCase(name, kRecalculationsName))
+        return static_cast<std::int32_t>(std::min<std::uint64_t>(recalculations, 0x7FFFFFFF));
+    RecalcIfDue();
     Field* f = name != nullptr ? NamedField(name, 1) : nullptr;
     return f != nullptr ? f->GetInt() : 0;
 }
 
 std::int64_t Module::GetNamedAmount(const char* name)
 {
+    RecalcIfDue();
     Field* f = name != nullptr ? NamedField(name, 1) : nullptr;
     return f != nullptr ? f->GetAmount() : 0;
 }
 
 std::int32_t Module::GetNamedDate(const char* name)
 {
+    RecalcIfDue();
     Field* f = name != nullptr ? NamedField(name, 1) : nullptr;
     return f != nullptr ? f->GetDate() : 0;
 }
@@ -1091,6 +1134,7 @@ ICalcField* Module::GetNamedFieldAt(const char* name, std::uint16_t row)
 
 std::int32_t Module::GetCopyNamedInt(const char* name, std::int32_t copyPosition)
 {
+    RecalcIfDue();
     if (name == nullptr)
         return 0;
     if (FindNamed(name) != nullptr) {

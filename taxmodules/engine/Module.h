@@ -96,8 +96,16 @@ public:
     const CatalogForm* FormDef(std::string_view name) const;
     // (field, row) of a field id of a form, or null.
     const CatalogField* FieldDefOf(const CatalogForm& form, std::uint16_t fieldId, std::uint16_t* row) const;
-    // Runs the rules, then recalculates the attached states.
+    // Runs the rules, then recalculates the attached states; inside a bulk
+    // write only notes that a recalculation is due.
     void Recalc();
+    // A read from outside the rules: runs a recalculation a bulk write left
+    // due, so the value read is current.
+    void RecalcIfDue();
+    // Recalculations run since the module was made (the rules' passes), for
+    // the tests' and benchmarks' counts; also the named integer
+    // "EngineRecalculations".
+    std::uint64_t Recalculations() const { return recalculations; }
     std::uint32_t FormSignature(std::uint16_t formId) const;
     // Copy of another module (by name) or of this one, for saved parent links.
     ICalcForm* ResolveCopy(const std::string& moduleName, const std::string& formName, std::uint16_t copyNumber);
@@ -115,6 +123,8 @@ public:
     void DetachState(IFormManager* state) override;
     void Reset() override;
     void RecalculateAll() override;
+    void BeginBulkWrite() override;
+    void EndBulkWrite() override;
     void Release() override;
 
     std::int32_t GetModuleName(char* buffer, std::uint32_t size) override;
@@ -217,6 +227,7 @@ private:
     // After a deletion: a form listed with recreating forms that hold a
     // copy gets its copy back.
     void RecreateForms();
+    void RunRules();
     void UnlinkForeignChildren(ICalcForm* parent);
     ICalcForm* RebuildCopy(const char* formName, std::span<const unsigned char> formMap,
                            std::span<const unsigned char> formData,
@@ -233,6 +244,12 @@ private:
     std::vector<std::vector<std::unique_ptr<FormCopy>>> copies;
     // Above 0 while the rules run: a commit made meanwhile does not recurse.
     int recalcDepth = 0;
+    // Above 0 while the rules add a copy: their reads need no recalculation.
+    int rulesDepth = 0;
+    // Open bulk writes, and whether one of them skipped a recalculation.
+    int bulkDepth = 0;
+    bool recalcDue = false;
+    std::uint64_t recalculations = 0;
 };
 
 }  // namespace Engine

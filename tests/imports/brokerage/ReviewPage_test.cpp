@@ -208,7 +208,9 @@ TEST_F(ReviewImportTest, PostedSalesAreWrittenOntoNewMarkedCopies)
         {"name2", "not counted"}, {"sales2", "999"}, {"unknownInput0", "x"},
     };
     const int before = Copies("USDCapGain");
+    const std::int32_t recalculations = forms->GetNamedInt("EngineRecalculations");
     const Tax::ReviewedImportResult result = Tax::ImportReviewed(posted, &host);
+    EXPECT_EQ(forms->GetNamedInt("EngineRecalculations"), recalculations + 1) << "one for every sale and field";
     EXPECT_EQ(result.copiesAdded, 2);
     EXPECT_EQ(result.salesSkipped, 0);
     ASSERT_EQ(Copies("USDCapGain"), before + 2);

@@ -193,9 +193,12 @@ TEST_F(DonationImportTest, EventsGoOnTheWorksheetAndCashGiftsBecomeTheLinesRows)
 {
     FakeServer server(FakeServer::Https);
     Serve(server, Exports{});
+    const std::int32_t before = forms->GetNamedInt("EngineRecalculations");
     const Outcome outcome = Run();
     ASSERT_EQ(0, outcome.result) << outcome.error;
     EXPECT_EQ(4, outcome.count);  // two events, two cash gifts
+    // Events, items, cash rows and the mark, then one recalculation.
+    EXPECT_EQ(before + 1, forms->GetNamedInt("EngineRecalculations"));
 
     ASSERT_EQ(2, Copies("USW8283Wks"));
     FormLocator first(&host, "USW8283Wks", 1, true);

@@ -219,7 +219,9 @@ TEST_F(ImportSummaryDialog, DeleteRemovesExactlyTheTickedCopiesAndRebuildsTheTre
 
         TestSupport::PromptScript prompts;
         prompts.Expect(ImportSummaryModel::kConfirmText, platform::IDYES);
+        const std::int32_t before = forms->GetNamedInt("EngineRecalculations");
         Press(dialog, CImportSummaryDlg::kDeleteSelected);
+        EXPECT_EQ(forms->GetNamedInt("EngineRecalculations"), before + 1) << "one recalculation for both forms";
         EXPECT_EQ(prompts.Pending(), 0u) << "one question for all the ticked copies";
         EXPECT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(ItemOf(dialog, secondW2) != nullptr, true) << "the tree is built again from the return";

@@ -110,6 +110,8 @@ public:
     MOCK_METHOD(void, DetachState, (IFormManager* state), (override));
     MOCK_METHOD(void, Reset, (), (override));
     MOCK_METHOD(void, RecalculateAll, (), (override));
+    MOCK_METHOD(void, BeginBulkWrite, (), (override));
+    MOCK_METHOD(void, EndBulkWrite, (), (override));
     MOCK_METHOD(void, Release, (), (override));
     MOCK_METHOD(std::int32_t, GetModuleName, (char* buffer, std::uint32_t size), (override));
     MOCK_METHOD(std::int32_t, GetModuleId, (char* buffer, std::uint32_t size), (override));

@@ -40,6 +40,8 @@ public:
     void DetachState(IFormManager*) override {}
     void Reset() override {}
     void RecalculateAll() override {}
+    void BeginBulkWrite() override {}
+    void EndBulkWrite() override {}
     void Release() override { delete this; }
 
     std::int32_t GetModuleName(char* b, std::uint32_t n) override { return CopyText("FEDERAL", b, n); }

@@ -149,8 +149,11 @@ TEST_F(PriorYearImportTest, NotesStayWhenThePreparerKeepsThem)
 {
     keepNotes = true;
     const fs::path path = WritePriorYearReturn();
+    const std::int32_t before = forms->GetNamedInt("EngineRecalculations");
     EXPECT_EQ(1, PriorYearImport::ImportReturnFile(host, path.string(), false, services));
     EXPECT_EQ(Text("USWPrepMnNm", 1, "Notes"), "Call in May");
+    // Every copy came in before the one recalculation of the import.
+    EXPECT_EQ(before + 1, forms->GetNamedInt("EngineRecalculations"));
 }
 
 TEST_F(PriorYearImportTest, RefusedFiles)

@@ -523,3 +523,100 @@ TEST_F(FederalAndState, ResetLeavesNoLinkToADeletedCopy)
 }
 
 }  // namespace
+
+namespace {
+
+// A bulk write on the federal module with the test rules counting their runs.
+class BulkWrite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        federal = EngineTest::MakeFederal("federal_v1.json", &runs);
+        federal->Activate();
+        w2 = federal->GetFormId("W2");
+        main = federal->GetFormCopyAt(federal->GetFormId("USMain"), 1);
+        ASSERT_NE(nullptr, main);
+    }
+    std::int64_t Wages() { return FieldOf(federal.get(), main, "Wages")->GetAmount(); }
+
+    int runs = 0;
+    ManagerPtr federal;
+    std::uint16_t w2 = 0;
+    ICalcForm* main = nullptr;
+};
+
+TEST_F(BulkWrite, CommitsCopiesAndDeletionsInsideRecalculateOnceAtTheOutermostEnd)
+{
+    const int before = runs;
+    federal->BeginBulkWrite();
+    ICalcForm* first = federal->AddFormCopy(w2, AddCopyMode::New, nullptr);
+    ICalcForm* second = federal->AddFormCopy(w2, AddCopyMode::New, nullptr);
+    Enter(federal.get(), first, "Box1", "100");
+    federal->BeginBulkWrite();  // a writer's own scope inside the import's
+    Enter(federal.get(), second, "Box1", "50");
+    Enter(federal.get(), second, "Box2", "7");
+    federal->EndBulkWrite();
+    federal->RecalculateAll();
+    EXPECT_EQ(1, federal->DeleteFormCopy(first, 0));
+    EXPECT_EQ(before, runs);
+    federal->EndBulkWrite();
+    EXPECT_EQ(before + 1, runs);
+    EXPECT_EQ(5000, FieldOf(federal.get(), main, "Wages")->GetAmount());
+    EXPECT_EQ(before + 1, runs);
+
+    // An end without a begin, and a scope that wrote nothing, do nothing.
+    federal->EndBulkWrite();
+    federal->BeginBulkWrite();
+    federal->EndBulkWrite();
+    EXPECT_EQ(before + 1, runs);
+    // Past the scope every commit recalculates again.
+    Enter(federal.get(), second, "Box1", "60");
+    EXPECT_EQ(before + 2, runs);
+}
+
+TEST_F(BulkWrite, AComputedValueReadInsideIsBroughtUpToDateFirst)
+{
+    ICalcForm* copy = federal->AddFormCopy(w2, AddCopyMode::New, nullptr);
+    federal->BeginBulkWrite();
+    Enter(federal.get(), copy, "Box1", "300");
+    const int before = runs;
+    // The entry read back needs no recalculation; the wages the rules
+    // compute from it do, once, and the named value then needs none.
+    EXPECT_EQ(30000, FieldOf(federal.get(), copy, "Box1")->GetAmount());
+    EXPECT_EQ(before, runs);
+    EXPECT_EQ(30000, Wages());
+    EXPECT_EQ(before + 1, runs);
+    Enter(federal.get(), copy, "Box2", "40");
+    EXPECT_EQ(4000 - 3000, federal->GetNamedAmount("RefundChangeIndicator"));
+    EXPECT_EQ(before + 2, runs);
+    federal->EndBulkWrite();
+    EXPECT_EQ(before + 2, runs);  // nothing was left due
+}
+
+TEST_F(BulkWrite, TheRecalculationCountIsANamedInteger)
+{
+    const std::int32_t before = federal->GetNamedInt("EngineRecalculations");
+    federal->RecalculateAll();
+    federal->RecalculateAll();
+    EXPECT_EQ(before + 2, federal->GetNamedInt("engineRECALCULATIONS"));
+    EXPECT_EQ(static_cast<std::uint64_t>(before + 2), EngineTest::AsModule(federal.get()).Recalculations());
+}
+
+TEST_F(FederalAndState, ABulkWriteOnBothRecalculatesEachOnceFederalFirst)
+{
+    ICalcForm* copy = federal->AddFormCopy(w2, AddCopyMode::New, nullptr);
+    const std::int32_t federalBefore = federal->GetNamedInt("EngineRecalculations");
+    const std::int32_t stateBefore = state->GetNamedInt("EngineRecalculations");
+    federal->BeginBulkWrite();
+    state->BeginBulkWrite();
+    Enter(federal.get(), copy, "Box1", "60000");
+    Enter(federal.get(), copy, "Box2", "2000");
+    federal->EndBulkWrite();
+    state->EndBulkWrite();
+    EXPECT_EQ(federalBefore + 1, federal->GetNamedInt("EngineRecalculations"));
+    EXPECT_EQ(stateBefore + 1, state->GetNamedInt("EngineRecalculations"));
+    // The state computed from the federal figures of the end, not older ones.
+    EXPECT_EQ(-100000, state->GetNamedAmount("RefundOwe"));
+}
+
+}  // namespace
