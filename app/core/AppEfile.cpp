@@ -199,9 +199,9 @@ void AppEfile::OnEfileCenter()
                              "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
         break;
     case ProgramCommand::ProfessionalReports:
-        platform::MessageBox("Professional Reports is not available yet in this version of the program. Use "
-                             "Preparer > Check Client E-file Statuses Online for the e-file statuses.",
-                             "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+        // The preparers' e-file statuses are the client manager's
+        // professional reports.
+        app_.Views().ShowClientManager(false, TaxApp::ClientManagerTab::Reports);
         break;
     default:
         break;

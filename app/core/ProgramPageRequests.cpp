@@ -40,6 +40,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
+#include "print/jobs/DirectPrint.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CPlanningDlg.h"
 
@@ -258,6 +259,25 @@ public:
             Tax::Log(2, ("A page set a field of the unknown module " + module).c_str());
     }
     void HandleHelpLink(const std::string& link) override { OpenHelpLink(link); }
+    // A page's print request and its blank-form request take the direct
+    // print commands, as every other print does: the print dialog, the
+    // modules' queue, one exit of the output.
+    bool PrintDocument(const std::string& html, const std::string& name) override
+    {
+        PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
+        PrintJobs::PrintDocument(context, "string:" + html, name, true, false);
+        return true;
+    }
+    bool PrintBlankForm(const std::string& form, const std::string& title, bool outsideDialog) override
+    {
+        // The module the form name's first two letters name; else federal.
+        CTaxModule* module = form.size() >= 2 ? theModuleManager.FindModule(form.substr(0, 2).c_str()) : nullptr;
+        if (module == nullptr)
+            module = theModuleManager.GetFederalModule();
+        PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
+        PrintJobs::PrintBlankForm(context, module, form, title, outsideDialog);
+        return true;
+    }
     bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.Views().GetActiveView()) != nullptr; }
     // A page's post of a correction text: the correction center opens once
     // the post has returned, so the posting page is not held by its dialog.

@@ -61,8 +61,11 @@ void ProgramPrintButtons::OnPageButton(CTaxView& view, const std::string& name, 
         PrintJobs::Print4868SignatureAuthorization(context, true);
     else if (StrEqualNoCase(name, "IDC_PRINTBANKAPP"))
         PrintJobs::PrintBankApplication(context);
+    else if (StrEqualNoCase(name, "IDC_PRINTREPUBLICESIGN"))
+        PrintJobs::PrintBankApplication(context, PrintJobs::BankDocument::ESignature);
+    else if (StrEqualNoCase(name, "IDC_PRINTDEBITCARDINFO"))
+        PrintJobs::PrintBankApplication(context, PrintJobs::BankDocument::CardInformation);
     else if (const PageRequests::ButtonMatch match = PageRequests::FindButton(name); match.row != nullptr)
-        // The K-1 copies, the bank's e-signature document and the prepaid
-        // card's information wait for their own parts of the program.
+        // The K-1 copies wait for the print center's K-1 page.
         ProgramEfile::NotAvailableYet(match.row->function);
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStandardPaths>
 
+#include "app/core/AppPrinting.h"
 #include "app/core/CHistory.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
+#include "print/jobs/DirectPrint.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -176,7 +178,7 @@ void ProgramReports::RunCommand(int command)
     case Command::CalculatorAlternate: RunDesktopCalculator(); return;
     case Command::LoanCalculator: RunCalculator(Reports::CalculatorMode::Loan); return;
     case Command::SavingsCalculator: RunCalculator(Reports::CalculatorMode::Savings); return;
-    case Command::ReportStimulusReturn: ProgramEfile::NotAvailableYet("Printing the economic stimulus return"); return;
+    case Command::ReportStimulusReturn: PrintStimulusReturn(); return;
     default: break;
     }
     if (command == Command::ReportEfileInstructions) {
@@ -186,6 +188,16 @@ void ProgramReports::RunCommand(int command)
         federal.moduleIndex = 1;
         ShowReportDialog(30, federal);
     }
+}
+
+void ProgramReports::PrintStimulusReturn()
+{
+    // A return filed only for the economic stimulus payment is a 1040's.
+    if (!app_.Is1040Return())
+        return;
+    PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
+    PrintJobs::PrintNamedCommand(context, theModuleManager.GetFederalModule(), "PrintESPReturn",
+                                 "Print Economic Stimulus Payment Return", true, false);
 }
 
 bool ProgramReports::FeatureOn(const char* feature)

@@ -82,6 +82,8 @@ public:
 private:
     // The feature switch is on; otherwise the program-update offer.
     bool FeatureOn(const char* feature);
+    // The federal print command of the economic stimulus return, on a 1040.
+    void PrintStimulusReturn();
     // Copy 1 of a federal form in the forms view; says so when there is none.
     void OpenFederalForm(const char* formName);
     // A form record of the federal module for a form name (form id 0 when

@@ -182,11 +182,21 @@ void Queue4868SignatureAuthorization(CTaxModuleManager& host, int count, bool de
     QueueAuthorization(host, "PrintPrep4868SigAuth", "USF8878", count, details);
 }
 
-void QueueBankApplication(CTaxModuleManager& host, int count)
+const char* BankDocumentCommand(BankDocument document)
+{
+    switch (document) {
+    case BankDocument::ESignature: return "PrintBankESignDoc";
+    case BankDocument::CardInformation: return "PrintDebitCardInfo";
+    case BankDocument::Application: break;
+    }
+    return "PrintBankConsumerApp";
+}
+
+void QueueBankApplication(CTaxModuleManager& host, int count, BankDocument document)
 {
     IPrintManager* print = PrintOf(host.GetFederalModule());
     for (int n = 0; n < count && print != nullptr; ++n)
-        print->RunPrintCommand("PrintBankConsumerApp", kDirectCommandArgument);
+        print->RunPrintCommand(BankDocumentCommand(document), kDirectCommandArgument);
 }
 
 void PrintCurrentForm(DirectPrint& context, ICalcForm* copy, bool allowPreview)
@@ -293,7 +303,7 @@ int Print4868SignatureAuthorization(DirectPrint& context, bool allowPreview)
                               "Print Extension Signature Authorization");
 }
 
-int PrintBankApplication(DirectPrint& context)
+int PrintBankApplication(DirectPrint& context, BankDocument document)
 {
     if (context.bankApplicationPrinted)
         context.bankApplicationPrinted(true);
@@ -306,7 +316,7 @@ int PrintBankApplication(DirectPrint& context)
     PrintCenter::PrintJobOptions options;
     if (!AskOptions(context, dialog, options))
         return 0;
-    QueueBankApplication(context.host, options.copies);
+    QueueBankApplication(context.host, options.copies, document);
     if (!AnythingQueued(options)) {
         Inform(kNoFormsText);
         return 1;

@@ -58,15 +58,22 @@ void PrintNamedCommand(DirectPrint& context, CTaxModule* module, const std::stri
 // dialog was cancelled, else 1.
 int PrintSignatureAuthorization(DirectPrint& context, bool allowPreview);
 int Print4868SignatureAuthorization(DirectPrint& context, bool allowPreview);
-// The bank application: 0 when cancelled, else the output's result (1 when
-// nothing was queued).
-int PrintBankApplication(DirectPrint& context);
+// The bank product's documents, each one named print command of the
+// federal module: the application ("PrintBankConsumerApp"), the bank's
+// e-signature document ("PrintBankESignDoc") and the prepaid card's
+// information ("PrintDebitCardInfo").
+enum class BankDocument { Application, ESignature, CardInformation };
+const char* BankDocumentCommand(BankDocument document);
+
+// A bank product document: 0 when cancelled, else the output's result (1
+// when nothing was queued).
+int PrintBankApplication(DirectPrint& context, BankDocument document = BankDocument::Application);
 
 // The queue steps of the direct commands; counts are not capped.
 void QueueFormCopies(CTaxModuleManager& host, ICalcForm* copy, int count, bool details);
 void QueueSignatureAuthorization(CTaxModuleManager& host, int count, bool details);
 void Queue4868SignatureAuthorization(CTaxModuleManager& host, int count, bool details);
-void QueueBankApplication(CTaxModuleManager& host, int count);
+void QueueBankApplication(CTaxModuleManager& host, int count, BankDocument document = BankDocument::Application);
 
 // The signature authorization form of the return type: "USF8879F" for a
 // 1041, "USF8879EO" for a 990, else "USF8879".

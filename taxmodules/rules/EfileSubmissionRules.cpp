@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
 
 namespace TaxModules {
@@ -33,6 +34,17 @@ void ComputeEfileSubmission(Engine::Module& federal)
     if (chosen("NYSLLC"))
         add("NY;1;0;" + link + ";LLC;0");
     federal.SetNamedText("EFSubmission", entries);
+}
+
+void MarkEfileCopies(Engine::Module& federal)
+{
+    for (Engine::FormCopy* info : federal.Copies("USWTPINFO"))
+        info->SetCalcInt("eftrigger", 1);
+    for (Engine::FormCopy* w2 : federal.Copies("USDW2")) {
+        const bool filed = !w2->Text("EmpName").empty() || !w2->Text("EIN").empty() || w2->Amount("Wages") != 0 ||
+                           w2->Amount("FedWH") != 0;
+        w2->SetCalcInt("eftrigger", filed ? 1 : 0);
+    }
 }
 
 }  // namespace TaxModules

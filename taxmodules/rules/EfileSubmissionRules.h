@@ -14,4 +14,10 @@ namespace TaxModules {
 // are linked to the federal return (FedLinkType 1) when it is filed too.
 void ComputeEfileSubmission(Engine::Module& federal);
 
+// Marks the copies that go into the e-file ("eftrigger" 1), so a rejection
+// that names the n-th copy it received is found among the return's copies:
+// the taxpayer information always; a W-2 when it names its employer or
+// carries wages or withholding (an empty W-2 is left out of the e-file).
+void MarkEfileCopies(Engine::Module& federal);
+
 }  // namespace TaxModules

@@ -447,6 +447,7 @@ void Federal1040Rules::Recalculate(Module& module)
         attachState = RuleSupport::Code(module.Text("USDW2", "St", 1, 0));
     module.SetNamedText("AutoAttachState", attachState);
     ComputeEfileSubmission(module);
+    MarkEfileCopies(module);
     // The filer's names as PDF copies of the return are named.
     module.SetNamedText("CombNames", PrintNames::CombinedNames(module));
 

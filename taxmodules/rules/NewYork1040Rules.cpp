@@ -21,6 +21,11 @@ void NewYork1040Rules::Recalculate(Module& module)
         return;
     const FilingStatus status = RuleSupport::FederalStatus(module);
     const std::int64_t federalAgi = RuleSupport::DollarLine(*form, "FedAGI", module.FederalNamedAmount("AGI"));
+    // The federal figures printed with the New York return.
+    if (FormCopy* federalForms = module.Copy("NYWFEDFORMS")) {
+        RuleSupport::DollarLine(*federalForms, "FedWages", module.FederalSumAmount("USDW2", "Wages"));
+        RuleSupport::DollarLine(*federalForms, "FedAGI", federalAgi);
+    }
     // Interest on U.S. obligations (1099-INT box 3) is exempt in New York.
     const std::int64_t governmentInterest = module.FederalSumAmount("USD1099INT", "UsInt");
     const std::int64_t subtractions =

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CorrectionCenter.h"
@@ -78,9 +79,15 @@ protected:
 
     static IFormManager* Federal() { return theModuleManager.GetFederalModule()->GetFormManager(); }
 
-    // A 1040 with a W-2 and New York, both chosen for e-filing, saved, on
+    // A W-2 as the user entered it: its employer and wages, either blank.
+    struct W2 {
+        const char* employer;
+        const char* wages;
+    };
+
+    // A 1040 with its W-2s and New York, both chosen for e-filing, saved, on
     // the status page.
-    void PrepareRejectedReturn()
+    void PrepareRejectedReturn(const std::vector<W2>& w2s = {{"Acme Tools", "20000"}})
     {
         NewReturn();
         ASSERT_NE(Interview(), nullptr);
@@ -93,9 +100,12 @@ protected:
         Enter("USWTPINFO", "TaxpayerFName", "Robin");
         Enter("USWTPINFO", "TaxpayerLName", "Example");
         Enter("USWTPINFO", "TaxpayerSSN", "400-00-1234");
-        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
-        Enter("USDW2", "EmpName", "Acme Tools");
-        Enter("USDW2", "Wages", "20000");
+        for (std::size_t n = 0; n < w2s.size(); ++n) {
+            ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USDW2"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+            FormLocator copy(&theModuleManager, "USDW2", static_cast<std::uint16_t>(n + 1), true);
+            copy.SetText("EmpName", 0, w2s[n].employer);
+            copy.SetText("Wages", 0, w2s[n].wages);
+        }
         forms->RecalculateAll();
         ASSERT_TRUE(app->GetActiveDocument()->DoSave((folder / "Filer.qa6").string()));
         const int before = Interview()->PageHost().Browser()->PagesLoaded();
@@ -126,11 +136,12 @@ protected:
     {
         Script(page, "document.getElementById('CONTINUE').click();''");
     }
-    // The page's element id of a federal field of a form's first copy.
-    static std::string FieldId(const char* form, const char* field)
+    // The page's element id of a federal field of a form's copy at a
+    // position.
+    static std::string FieldId(const char* form, const char* field, int position = 1)
     {
         const std::uint16_t formId = Federal()->GetFormId(form);
-        ICalcForm* copy = Federal()->GetFormCopyAt(formId, 1);
+        ICalcForm* copy = Federal()->GetFormCopyAt(formId, position);
         return "FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
                std::to_string(Federal()->GetFieldId(formId, field, 0));
     }
@@ -256,6 +267,42 @@ TEST_F(CorrectionCenterInProgram, ResubmittingLaterClosesTheCenter)
     EXPECT_TRUE(ended);
     EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS") << "the interview stays where it was";
     EXPECT_EQ(transfer.RequestCount(), 0u);
+}
+
+// A rejection names the n-th copy of a form the e-file carried: an empty
+// W-2 never went into it, so the second W-2 rejected is the return's third.
+TEST_F(CorrectionCenterInProgram, ARejectedCopyIsCountedAmongTheCopiesTheEfileCarried)
+{
+    status.SetFallback(FakeReply::Text(
+        "<SimpleStatus><Module><Name>FED</Name><Status>9</Status>"
+        "<CCError><ErrorCode>R0000-504</ErrorCode><ErrorFormCopy>2</ErrorFormCopy>"
+        "<ErrorTitle>Wages do not match</ErrorTitle><ErrorDesc>Box 1 differs.</ErrorDesc>"
+        "<ErrorQuestion>IV_USEF_W2Wages</ErrorQuestion></CCError></Module></SimpleStatus>"));
+    ASSERT_NO_FATAL_FAILURE(PrepareRejectedReturn({{"", ""}, {"Acme Tools", "20000"}, {"Birch Mills", "5000"}}));
+    const std::uint16_t w2 = Federal()->GetFormId("USDW2");
+    EXPECT_EQ(Federal()->GetCopyNamedInt("USDW2_eftrigger", 1), 0) << "the empty W-2 stays out of the e-file";
+    EXPECT_EQ(Federal()->GetCopyNamedInt("USDW2_eftrigger", 3), 1);
+    EXPECT_EQ(Federal()->GetCopyNamedInt("USWTPINFO_eftrigger", 1), 1);
+    ASSERT_EQ(Federal()->GetCopyCount(w2), 3);
+
+    TestSupport::DialogScript dialogs;
+    std::string wagesPage;
+    dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 3")) << Content(page);
+        ClickContinue(page);
+        ASSERT_TRUE(ShowsStep(page, "Step 2 of 3")) << Content(page);
+        wagesPage = Script(page, "document.getElementById('question-content').innerHTML");
+        dialog.hide();
+    });
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000)) << "no correction center opened";
+
+    EXPECT_NE(wagesPage.find("FTXT_" + FieldId("USDW2", "Wages", 3)), std::string::npos)
+        << "the page shows Birch Mills' W-2: " << wagesPage;
+    EXPECT_EQ(wagesPage.find("FTXT_" + FieldId("USDW2", "Wages", 2)), std::string::npos) << wagesPage;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
+#include "app/frame/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxBar.h"
 #include "document/taxdoc/InterfaceStats.h"
@@ -225,6 +226,25 @@ TEST_F(EfileBatchInProgram, TheEFileCentersBatchSendsOneAndDeletesTheOther)
     EXPECT_EQ(SentCount(), counted + 1) << "the open return counts the e-file sent";
     EXPECT_TRUE(EFileLogHas("Successfully submitted efile in batch mode for file - " + ann + "."));
     EXPECT_FALSE(EFileLogHas("123456789", 1)) << "no taxpayer number in the e-file log";
+}
+
+// The E-File Center's preparer status link opens the client manager on its
+// professional reports.
+TEST_F(EfileBatchInProgram, TheEFileCentersPrepStatusLinkShowsTheProfessionalReports)
+{
+    NewReturn();
+    ASSERT_EQ(app->Views().IsClientManagerActive(), false);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<EfileCenter::CEFileCenterDlg>(ProgramCommand::ProfessionalReports,
+                                                     [](EfileCenter::CEFileCenterDlg& dialog) {
+                                                         PressLink(dialog, "Check Prep Electronic Filing Status");
+                                                     });
+    ClickEfileCenterButton();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    ASSERT_TRUE(app->Views().IsClientManagerActive());
+    auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetSubView(), CClientManager::kReports);
 }
 
 TEST_F(EfileBatchInProgram, ARefusedSendAskedAgainWithNoKeepsTheFile)

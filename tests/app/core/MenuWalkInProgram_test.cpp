@@ -467,6 +467,37 @@ TEST_F(MenuWalk, NoTwoItemsOfAMenuBarShareTheirLetter)
     }
 }
 
+// A 1040's Return menu checks the IRS refund status online: the refund
+// status page opens in the user's browser. Business returns' Return menus
+// have no refund status.
+TEST_F(MenuWalk, A1040sReturnMenuChecksTheIrsRefundStatusOnline)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    Observer observer;
+    QAction* action = Find({{"Return", "Check IRS Refund Status Online"}, ProgramCommand::IrsRefundStatusOnline});
+    ASSERT_NE(action, nullptr) << "Return > Check IRS Refund Status Online";
+    EXPECT_EQ(platform::ui::MenuResources::CommandIdOf(*action), ProgramCommand::IrsRefundStatusOnline);
+    observer.Take();
+    action->trigger();
+    Pump();
+    const std::vector<std::string> shown = observer.Take();
+    ASSERT_EQ(shown.size(), 1u) << Lines(shown);
+    EXPECT_EQ(shown.front().rfind("opened http", 0), 0u) << shown.front();
+
+    for (const int menu : {837, 162, 161, 1052, 1906}) {
+        const auto items = platform::ui::MenuResources::Find(menu);
+        ASSERT_TRUE(items.has_value()) << "menu " << menu;
+        for (const platform::ui::MenuItem& popup : *items) {
+            if (popup.text != "&Return")
+                continue;
+            for (const platform::ui::MenuItem& item : popup.items) {
+                EXPECT_NE(item.id, ProgramCommand::IrsRefundStatusOnline) << "menu " << menu;
+            }
+        }
+    }
+}
+
 TEST_F(MenuWalk, EveryItemOfTheClientManagersMenusActsOrSaysItIsNotAvailable)
 {
     ExpectNoSilentItem([this] { BackToClientManager(); });

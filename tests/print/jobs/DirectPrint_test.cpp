@@ -280,4 +280,27 @@ TEST_F(DirectPrintTest, ABlankFormPrintsTheModulesBlankPages)
     EXPECT_TRUE(fs::exists(file));
 }
 
+// Each bank product document is one federal print command of its own:
+// the application, the bank's e-signature document (the application with
+// the consents) and the prepaid card's information.
+TEST_F(DirectPrintTest, EachBankDocumentQueuesItsOwnCommandsForms)
+{
+    for (const char* form : {"USWRALAPP", "USWBANKPROD", "USWDEBITCARD"})
+        ASSERT_NE(FederalCopy(form), nullptr) << form;
+    const struct {
+        PrintJobs::BankDocument document;
+        Texts queued;
+    } cases[] = {
+        {PrintJobs::BankDocument::Application, {"FEDERAL:USWRALAPP", "FEDERAL:USWRALAPP"}},
+        {PrintJobs::BankDocument::ESignature,
+         {"FEDERAL:USWRALAPP", "FEDERAL:USWBANKPROD", "FEDERAL:USWRALAPP", "FEDERAL:USWBANKPROD"}},
+        {PrintJobs::BankDocument::CardInformation, {"FEDERAL:USWDEBITCARD", "FEDERAL:USWDEBITCARD"}},
+    };
+    for (const auto& c : cases) {
+        PrintJobs::QueueBankApplication(real.host, 2, c.document);
+        EXPECT_EQ(Queued(), c.queued) << PrintJobs::BankDocumentCommand(c.document);
+        real.app.ClearPrintItems();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,180 @@
+// What interview pages print, in the running program: the real main window
+// with the web engine, offscreen. A page's own print request and its
+// blank-form request, and the pages' print buttons, all show the program's
+// print dialog and write what the modules queued.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <filesystem>
+#include <string>
+
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CTaxView.h"
+#include "foundation/constants/CommandIds.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
+#include "platform/ui/FrameWindow.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PagePrintingInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    void StartReturn()
+    {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        ASSERT_TRUE(WaitForPages(1));
+        Enter("USWTPINFO", "TaxpayerFName", "Robin");
+        Enter("USWTPINFO", "TaxpayerLName", "Example");
+        Federal()->RecalculateAll();
+    }
+    static IFormManager* Federal() { return theModuleManager.GetFederalModule()->GetFormManager(); }
+    bool WaitForPages(int count)
+    {
+        return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
+    }
+    std::string PageScript(const std::string& script)
+    {
+        return BrowserTest::RunScript(*Interview()->PageHost().Browser(), QString::fromStdString(script))
+            .toString()
+            .toStdString();
+    }
+
+    // The print dialog as the user leaves it: PDF output to the file; what
+    // it offered is kept.
+    struct DialogSeen {
+        std::string title;
+        bool previewOffered = false;
+    };
+    static TestSupport::ModalAnswer AnswerPrintDialogWithPdf(const fs::path& file, DialogSeen& seen)
+    {
+        return TestSupport::AnswerModal<CTaxPrinterDlg>([file, &seen](CTaxPrinterDlg& dialog) {
+            seen.title = dialog.windowTitle().toStdString();
+            seen.previewOffered = !dialog.options().noPreview;
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog.accept();
+        });
+    }
+    // Runs a page call and waits for the PDF it prints.
+    std::string PrintedByPage(const std::string& call, DialogSeen& seen)
+    {
+        const fs::path pdf = TestSupport::MakeTempDir("page-print") / "Printed.pdf";
+        const auto printed = AnswerPrintDialogWithPdf(pdf, seen);
+        PageScript(call + ";''");
+        if (!BrowserTest::WaitFor([&] { return printed.Answered() && fs::exists(pdf); }, 30000))
+            return {};
+        return TestSupport::PdfText(pdf.string());
+    }
+};
+
+// A page's print request and its blank-form request go through the print
+// dialog and the modules' queue: the document's HTML and the blank form are
+// what the PDF holds, under the dialog titles the commands give.
+TEST_F(PagePrintingInProgram, APagesPrintAndBlankFormRequestsTakeThePrintDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn());
+    struct Case {
+        const char* call;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"window.external.CTB_PrintHTML('Savings Plan', '<html><body><p>Put aside 4711 a month</p></body></html>')",
+         "Print Savings Plan", "Put aside 4711 a month"},
+        {"window.external.CTB_PrintBlankForm('usf8879', 'Form 8879')", "Print Form 8879", "8879"},
+    };
+    for (const Case& c : cases) {
+        DialogSeen seen;
+        const std::string text = PrintedByPage(c.call, seen);
+        EXPECT_EQ(seen.title, c.title) << c.call;
+        EXPECT_TRUE(seen.previewOffered) << "the interview page is no dialog: " << c.call;
+        EXPECT_NE(text.find(c.text), std::string::npos) << c.call << ": " << text;
+    }
+}
+
+// The print buttons of the filing, refund, bank and New York pages print
+// what their modules' commands queue: each shows the print dialog with its
+// title and writes the forms it names, the page's own module for the e-file
+// forms of New York.
+TEST_F(PagePrintingInProgram, ThePagesPrintButtonsPrintTheirModulesForms)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn());
+    theModuleManager.FindModule("NY")->SetActive(1);
+    const auto add = [](const char* module, const char* form, const char* field, const char* text) {
+        CTaxModule* owner = theModuleManager.FindModule(module);
+        IFormManager* forms = owner->GetFormManager();
+        const std::uint16_t formId = forms->GetFormId(form);
+        if (forms->GetFormCopyAt(formId, 1) == nullptr) {
+            ASSERT_NE(forms->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr), nullptr) << form;
+        }
+        if (field != nullptr)
+            FormLocator(&theModuleManager, form, 1, true).SetText(field, 0, text);
+    };
+    ASSERT_NO_FATAL_FAILURE(add("FEDERAL", "USF8879", "TaxpayerPIN", "24680"));
+    ASSERT_NO_FATAL_FAILURE(add("FEDERAL", "USWDEBITCARD", nullptr, nullptr));
+    ASSERT_NO_FATAL_FAILURE(add("FEDERAL", "USWBANKPROD", nullptr, nullptr));
+    ASSERT_NO_FATAL_FAILURE(add("NY", "NYIT201X", "AmendReason", "Missed a W-2"));
+    ASSERT_NO_FATAL_FAILURE(add("NY", "NYTR579", "TaxpayerPIN", "13579"));
+    Federal()->RecalculateAll();
+
+    struct Case {
+        const char* script;
+        const char* question;
+        const char* button;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"IV_USSTEP7", "ReadyToFile", "IDC_PRINT8453", "Print Electronic Filing Forms", "24680"},
+        {"IV_USSTEP7", "ReadyToFile", "IDC_PrintPPAgreement", "Print Audit Agreement", "Audit Assistance Agreement"},
+        {"IV_USSTEP7", "ReadyToFile", "IDC_PrintPPUserAgreement", "Print Audit Agreement",
+         "Audit Assistance User Agreement"},
+        {"IV_USStep6", "Refund", "IDC_PRINTDEBITCARDINFO", "Print Bank Application", "Bank Card Application"},
+        {"IV_USStep6", "ConsumerIntro", "IDC_PRINTREPUBLICESIGN", "Print Bank Application", "Consents to Use"},
+        {"IV_NYInterview", "Summary", "IDC_PRINT8453", "Print Electronic Filing Forms", "13579"},
+        {"IV_NYInterview", "Summary", "IDC_PRINTNYAMENDED", "Print New York Amended Income Tax Return",
+         "Missed a W-2"},
+        {"IV_NYInterview", "Summary", "IDC_PRINTNYFEDFORMS", "Print Federal Forms for New York Income Tax Return",
+         "Federal Forms for New York"},
+    };
+    for (const Case& c : cases) {
+        const int before = Interview()->PageHost().Browser()->PagesLoaded();
+        app->Views().GotoInterviewQuestion(c.script, c.question);
+        ASSERT_TRUE(WaitForPages(before + 1)) << c.question;
+        DialogSeen seen;
+        const std::string text = PrintedByPage(
+            "document.getElementsByName('" + std::string(c.button) + "')[0].click()", seen);
+        EXPECT_EQ(seen.title, c.title) << c.button;
+        EXPECT_NE(text.find(c.text), std::string::npos) << c.question << " " << c.button << ": " << text;
+    }
+}
+
+// The command that prints the economic stimulus return prints the federal
+// Form 1040 through its dialog.
+TEST_F(PagePrintingInProgram, TheEconomicStimulusReturnPrintsForm1040)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn());
+    const fs::path pdf = TestSupport::MakeTempDir("stimulus") / "Stimulus.pdf";
+    DialogSeen seen;
+    const auto printed = AnswerPrintDialogWithPdf(pdf, seen);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ReportStimulusReturn);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && fs::exists(pdf); }, 30000));
+    EXPECT_EQ(seen.title, "Print Economic Stimulus Payment Return");
+    const std::string text = TestSupport::PdfText(pdf.string());
+    EXPECT_NE(text.find("Robin Example"), std::string::npos) << text;
+}
+
+}  // namespace
