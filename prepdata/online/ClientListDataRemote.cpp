@@ -30,8 +30,9 @@ Json::Value IdMember(const std::string& key)
     return body;
 }
 
-// A record read from the service; false when a member has the wrong kind.
-bool ReadRecord(const Json::Value& object, ClientRec& record)
+}  // namespace
+
+bool ReadClientRecord(const Json::Value& object, ClientRec& record)
 {
     if (!object.isObject())
         return false;
@@ -44,6 +45,8 @@ bool ReadRecord(const Json::Value& object, ClientRec& record)
         return false;
     }
 }
+
+namespace {
 
 // The text the client manager shows for a member of the service's reply.
 std::string MemberText(const Json::Value& value)
@@ -156,7 +159,7 @@ bool ClientListDataRemote::accessSingleClient(const std::string& key, ClientRec&
     Json::Value object;
     if (!call("Client/GetClient", IdMember(key), object))
         return false;
-    if (!ReadRecord(object, record))
+    if (!ReadClientRecord(object, record))
         return fail(ClientListError::Unreadable);
     syncCheckedOutCopy(record);
     return true;
@@ -172,7 +175,7 @@ bool ClientListDataRemote::accessAllClients(std::vector<ClientRec>& clients)
     for (const Json::Value& object : objects) {
         ClientRec record;
         // A record the service sends damaged is left out, not shown empty.
-        if (!ReadRecord(object, record))
+        if (!ReadClientRecord(object, record))
             continue;
         syncCheckedOutCopy(record);
         read.push_back(std::move(record));
@@ -195,7 +198,8 @@ bool ClientListDataRemote::accessAllClients(std::map<std::string, ClientRec>& cl
 
 bool ClientListDataRemote::insertClient(ClientRec& record)
 {
-    if (IsUntitledFileName(record.getFileName()) || record.getFileName().empty())
+    // A new client may come without a key: the service gives it one.
+    if (IsUntitledFileName(record.getFileName()))
         return fail(ClientListError::Unreadable);
     Json::Value body(Json::objectValue);
     record.writeJson(body);
