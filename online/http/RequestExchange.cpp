@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "online/http/CancelScope.h"
+
 namespace OnlineHttp {
 
 namespace {
@@ -61,6 +63,8 @@ ExchangeResult Exchange(platform::InternetSession& session, const ExchangeReques
     std::unique_ptr<platform::HttpConnection> connection;
     std::unique_ptr<platform::HttpFile> file;
     try {
+        // The thread's cancel scope reaches the connection made next.
+        session.Options().cancel = CurrentCancel();
         connection = session.GetHttpConnection(request.host, request.port);
         if (!connection)
             Fail(result, ExchangeStage::NoConnection, static_cast<int>(platform::LastError()), {});

@@ -69,7 +69,7 @@ inline constexpr int kMaxSendAttempts = 3;
 
 // Connects, sends (again at most kMaxSendAttempts times while the status is
 // ForceRetry) and reads the whole body. Never throws; the session's options
-// are the caller's.
+// are the caller's, but for the cancel token, the thread's (CancelScope).
 ExchangeResult Exchange(platform::InternetSession& session, const ExchangeRequest& request);
 
 }  // namespace OnlineHttp

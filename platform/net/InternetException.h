@@ -13,6 +13,7 @@ constexpr int Timeout = 12002;               // a connect, send or receive time-
 constexpr int InternalError = 12004;         // the exchange could not be set up
 constexpr int InvalidUrl = 12005;            // host or object path not usable in a request
 constexpr int NameNotResolved = 12007;       // the host name is unknown
+constexpr int OperationCancelled = 12017;    // the caller stopped the exchange
 constexpr int CannotConnect = 12029;         // no connection could be opened
 constexpr int ConnectionAborted = 12030;     // the server closed the connection early
 constexpr int ForceRetry = 12032;            // the request is to be sent again

@@ -97,6 +97,7 @@ struct Exchange {
     curl_off_t lastDown = 0;
     bool timedOut = false;
     bool tooLarge = false;
+    bool cancelled = false;
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user)
@@ -140,6 +141,10 @@ int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
 {
     (void)downTotal;
     auto* exchange = static_cast<Exchange*>(user);
+    if (exchange->options.cancel.stop_requested()) {
+        exchange->cancelled = true;
+        return 1;
+    }
     Clock::time_point now = Clock::now();
     if (upNow != exchange->lastUp || downNow != exchange->lastDown) {
         exchange->lastUp = upNow;
@@ -162,6 +167,8 @@ InternetException TranslateFailure(CURL* curl, CURLcode code, const char* detail
                                    bool pastDeadline)
 {
     std::string extra = detail && *detail ? std::string(" (") + detail + ")" : std::string();
+    if (exchange.cancelled)
+        return {InternetError::OperationCancelled, "The exchange was cancelled"};
     if (exchange.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         return {InternetError::InvalidServerResponse, "The server's answer is larger than the " +
                                                           std::to_string(exchange.options.maxBodyBytes) +
@@ -380,6 +387,8 @@ void CurlHttpFile::SendRequest(const std::string& headers, const void* body, std
 
     const auto start = Clock::now();
     for (int attempt = 1;; ++attempt) {
+        if (options_.cancel.stop_requested())
+            throw InternetException(InternetError::OperationCancelled, "The exchange was cancelled");
         CURL* curl = Curl()->easy_init();
         if (!curl)
             throw InternetException(InternetError::InternalError, "The exchange could not be set up");

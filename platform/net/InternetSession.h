@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,9 @@ struct SessionOptions {
     long deadlineMs = kDefaultDeadlineMs;
     // An answer whose body would pass this is cut off as soon as it does.
     std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // A stop requested here ends the exchange (OperationCancelled) at the
+    // transfer's next progress call, and no send of it starts after.
+    std::stop_token cancel;
 };
 
 // The agent name sent with every request.

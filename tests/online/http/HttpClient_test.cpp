@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <memory>
+#include <stop_token>
+#include <thread>
 
 #include "foundation/serial/JsonDocument.h"
+#include "online/http/CancelScope.h"
 #include "platform/net/InternetSession.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/LogCapture.h"
@@ -226,6 +229,51 @@ TEST_F(HttpClientTest, EachRequestsLimitAndDeadlineEndTheTransfer)
     EXPECT_EQ(late.getStatusCode(), -1);
     EXPECT_NE(late.getStatusText().find("did not end within the 500 ms allowed"), std::string::npos)
         << late.getStatusText();
+}
+
+TEST_F(HttpClientTest, AThreadsCancelScopeEndsItsRequestsAndOnlyItsOwn)
+{
+    FakeServer server;
+    FakeReply late = FakeReply::Text("too late");
+    late.delay = std::chrono::seconds(30);
+    server.Answer("GET", "/late", late);
+    server.Answer("GET", "/now", FakeReply::Text("now"));
+    HttpRequest request;
+    request.method = "GET";
+    request.path = "/late";
+
+    std::stop_source stop;
+    HttpResponse cancelled;
+    std::thread worker([&] {
+        const OnlineHttp::CancelScope scope(stop.get_token());
+        HttpClient client(server.BaseUrl());
+        cancelled = client.send(request);
+    });
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(20)));
+    // This thread has no scope: the worker's stop does not reach its request.
+    HttpClient mine(server.BaseUrl());
+    HttpRequest now = request;
+    now.path = "/now";
+    stop.request_stop();
+    worker.join();
+    EXPECT_EQ(cancelled.getStatusCode(), -1);
+    EXPECT_EQ(cancelled.getStatusText(), "The exchange was cancelled");
+    EXPECT_EQ(mine.send(now).body(), "now");
+
+    {
+        std::stop_source already;
+        already.request_stop();
+        const OnlineHttp::CancelScope scope(already.get_token());
+        EXPECT_EQ(mine.send(now).getStatusCode(), -1);
+        {
+            std::stop_source inner;
+            const OnlineHttp::CancelScope nested(inner.get_token());
+            EXPECT_EQ(mine.send(now).getStatusCode(), 200) << "the innermost scope counts";
+        }
+        EXPECT_EQ(mine.send(now).getStatusCode(), -1) << "the outer scope is back";
+    }
+    EXPECT_EQ(mine.send(now).getStatusCode(), 200);
+    EXPECT_EQ(server.RequestCount(), 4u);
 }
 
 }  // namespace

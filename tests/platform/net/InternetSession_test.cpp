@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stop_token>
 #include <thread>
 #include <vector>
 #include <string>
@@ -302,6 +303,46 @@ TEST_F(InternetSessionTest, BodyPastTheLimitOrTheDeadlineEndsTheExchange)
             EXPECT_LE(body.size(), 1024u);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     }
+}
+
+TEST_F(InternetSessionTest, AStopRequestedOnTheCancelTokenEndsTheExchange)
+{
+    FakeServer server;
+    FakeReply late = FakeReply::Text("too late");
+    late.delay = std::chrono::seconds(30);
+    server.Answer("GET", "/late", late);
+    server.Answer("GET", "/now", FakeReply::Text("now"));
+
+    const auto send = [&](const char* path, std::stop_token cancel) {
+        auto session = platform::OpenInternetSession();
+        session->Options().cancel = std::move(cancel);
+        auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
+        auto file = connection->OpenRequest("GET", path, 0);
+        try {
+            file->SendRequest({}, nullptr, 0);
+            return file->QueryStatusCode();
+        } catch (const platform::InternetException& e) {
+            EXPECT_EQ(e.Message(), "The exchange was cancelled");
+            return e.ErrorCode();
+        }
+    };
+    std::stop_source untouched;
+    EXPECT_EQ(send("/now", untouched.get_token()), 200);
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(send("/now", stopped.get_token()), platform::InternetError::OperationCancelled);
+    EXPECT_EQ(server.RequestCount(), 1u) << "a stopped exchange does not start";
+
+    // Stopped while the server holds the answer back: the exchange ends
+    // long before the answer would come (the server's stop would end it
+    // otherwise, with another error).
+    std::stop_source midway;
+    std::thread stopper([&] {
+        if (server.WaitForRequests(2, std::chrono::seconds(20))) midway.request_stop();
+    });
+    EXPECT_EQ(send("/late", midway.get_token()), platform::InternetError::OperationCancelled);
+    stopper.join();
 }
 
 TEST_F(InternetSessionTest, LineReaderDropsCarriageReturnsAndLineEnds)
