@@ -146,6 +146,17 @@ bool ClientListDataRemote::call(const char* endpoint, const Payload& payload, T&
     return true;
 }
 
+bool ClientListDataRemote::callArray(const char* endpoint, const Json::Value& body, Json::Value& array)
+{
+    std::vector<Json::Value> elements;
+    if (!call(endpoint, body, elements))
+        return false;
+    array = Json::Value(Json::arrayValue);
+    for (Json::Value& element : elements)
+        array.append(std::move(element));
+    return true;
+}
+
 bool ClientListDataRemote::fail(ClientListError error)
 {
     lastError_ = error;
@@ -167,8 +178,8 @@ bool ClientListDataRemote::accessSingleClient(const std::string& key, ClientRec&
 
 bool ClientListDataRemote::accessAllClients(std::vector<ClientRec>& clients)
 {
-    std::vector<Json::Value> objects;
-    if (!call("Client/GetClientList", Json::Value(Json::objectValue), objects))
+    Json::Value objects;
+    if (!callArray("Client/GetClientList", Json::Value(Json::objectValue), objects))
         return false;
     std::vector<ClientRec> read;
     read.reserve(objects.size());
@@ -288,12 +299,9 @@ bool ClientListDataRemote::summaries(const char* endpoint, const char* caller, c
     body["FirstNameFirst"] = firstNameFirst(caller);
     if (!preparer.isNull() || std::string(endpoint) == "Client/GetCheckedOutReturnList")
         body["PreparerID"] = preparer;
-    std::vector<Json::Value> objects;
-    if (!call(endpoint, body, objects))
+    Json::Value array;
+    if (!callArray(endpoint, body, array))
         return false;
-    Json::Value array(Json::arrayValue);
-    for (Json::Value& object : objects)
-        array.append(std::move(object));
     ReadClientSummaries(array, out);
     return true;
 }
@@ -324,13 +332,9 @@ bool ClientListDataRemote::getClientIDsForClientManager(const ClientManagerQuery
     keys.clear();
     if (session_.getPreparerID() < 1)
         return fail(ClientListError::Unreadable);
-    std::vector<Json::Value> ids;
-    if (!call("Preparer/GetClientIDsForClientManager", ClientManagerQueryJson(query), ids))
-        return false;
-    Json::Value array(Json::arrayValue);
-    for (Json::Value& id : ids)
-        array.append(std::move(id));
-    return ReadClientIdList(array, keys);
+    Json::Value array;
+    return callArray("Preparer/GetClientIDsForClientManager", ClientManagerQueryJson(query), array) &&
+           ReadClientIdList(array, keys);
 }
 
 bool ClientListDataRemote::getClientsForClientManager(const ClientManagerQuery& query,
@@ -339,13 +343,9 @@ bool ClientListDataRemote::getClientsForClientManager(const ClientManagerQuery& 
     texts.clear();
     if (session_.getPreparerID() < 1)
         return fail(ClientListError::Unreadable);
-    std::vector<Json::Value> objects;
-    if (!call("Preparer/GetClientsForClientManager", ClientManagerQueryJson(query), objects))
-        return false;
-    Json::Value array(Json::arrayValue);
-    for (Json::Value& object : objects)
-        array.append(std::move(object));
-    return ReadClientManagerTexts(array, texts);
+    Json::Value array;
+    return callArray("Preparer/GetClientsForClientManager", ClientManagerQueryJson(query), array) &&
+           ReadClientManagerTexts(array, texts);
 }
 
 bool ClientListDataRemote::getModifiedClientIDs(std::vector<std::string>& keys, std::string& modifiedSince)

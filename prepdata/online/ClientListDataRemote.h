@@ -105,6 +105,8 @@ public:
 private:
     template <typename T, typename Payload>
     bool call(const char* endpoint, const Payload& payload, T& value);
+    // A call whose reply is an array.
+    bool callArray(const char* endpoint, const Json::Value& body, Json::Value& array);
     bool fail(ClientListError error);
     bool firstNameFirst(const char* caller) const;
     bool summaries(const char* endpoint, const char* caller, const Json::Value& preparer,

@@ -376,10 +376,19 @@ protected:
 
 TEST_F(ReturnCheckOut, CheckOutFetchesTheReturnAndCheckInSendsItBack)
 {
+    service.WithData("2016", [](auto& data) {
+        Json::Value scan(Json::objectValue);
+        scan["Name"] = "W-2 scan";
+        scan["FileName"] = "w2";
+        scan["Extension"] = "png";
+        data.attachments[42] = Json::Value(Json::arrayValue);
+        data.attachments[42].append(scan);
+    });
     PrepReturnDataRemote returns(&session, "2016", "Test", true);
     ClientRec record = Listed(42);
     ASSERT_TRUE(returns.checkOut(record, false));
     EXPECT_EQ(LocalPath(42), record.getFileName());
+
     EXPECT_EQ(bytes, platform::ReadWholeFile(LocalPath(42)).value_or(""));
     EXPECT_EQ(1, Server(42).getCheckOutStatus());
     EXPECT_EQ(kMe, Server(42).getCheckOutPreparerID());
@@ -395,6 +404,15 @@ TEST_F(ReturnCheckOut, CheckOutFetchesTheReturnAndCheckInSendsItBack)
     // Forced: fetched again over what is here.
     ASSERT_TRUE(returns.checkOut(record, true));
     EXPECT_EQ(bytes, platform::ReadWholeFile(LocalPath(42)).value_or(""));
+
+    // The attachment list came with it; while checked out it changes here.
+    std::vector<ClientAttachmentRec> attachments;
+    ASSERT_TRUE(returns.getAttachmentCache("Online Storage - Client ID 42", attachments));
+    ASSERT_EQ(1u, attachments.size());
+    EXPECT_EQ("W-2 scan", attachments[0].Name);
+    attachments.push_back({"Receipt", "r1", "pdf"});
+    ASSERT_TRUE(returns.setAttachmentCache("Online Storage - Client ID 42", attachments));
+    service.WithData("2016", [](auto& data) { EXPECT_EQ(1u, data.attachments[42].size()); });
 
     // The working copy changes here; check-in keeping it checked out sends
     // record and return but leaves everything here.
@@ -415,6 +433,10 @@ TEST_F(ReturnCheckOut, CheckOutFetchesTheReturnAndCheckInSendsItBack)
     EXPECT_EQ(0, Server(42).getCheckOutStatus());
     EXPECT_EQ(-1, Server(42).getCheckOutPreparerID());
     EXPECT_EQ("Baker-Renamed", Server(42).getLastName());
+    service.WithData("2016", [](auto& data) {
+        ASSERT_EQ(2u, data.attachments[42].size());
+        EXPECT_EQ("Receipt", data.attachments[42][1]["Name"].asString());
+    });
 }
 
 // What a failed step leaves, and what the user is told.
