@@ -12,12 +12,7 @@
 #include "clientmgr/list/ClientListController.h"
 #include "online/prep/PrepApiClient.h"
 #include "practice/records/ClientRec.h"
-#include "prepdata/online/ClientStoreCreators.h"
-#include "prepdata/online/PracticeApi.h"
-#include "prepdata/online/RemoteStoreCreators.h"
-#include "prepdata/prefs/LocalDataCache.h"
-#include "tests/prepdata/support/PrepDataTest.h"
-#include "tests/support/FakePracticeServer.h"
+#include "tests/prepdata/support/OnlinePracticeFolder.h"
 
 namespace {
 
@@ -34,18 +29,12 @@ Json::Value Client(int id, const std::string& last, int returnType)
     return object;
 }
 
-class OnlineClientListWiring : public PrepDataTest::PrepDataFolder {
+class OnlineClientListWiring : public PrepDataTest::OnlinePracticeFolder {
 protected:
     void SetUp() override
     {
-        PrepDataFolder::SetUp();
-        service.SetCheckTokens(false);
-        session.setSessionIds(4, 9);
-        app.SetPrepOnline(true);
-        Tax::InstallRemoteStoreCreators();
+        OnlinePracticeFolder::SetUp();
         ProgramClientLists::Install();
-        Tax::SetPracticeApiClient(&session);
-        Tax::ResetLocalDataCache();
         service.WithData("2016", [](auto& data) {
             data.clients[43] = Client(43, "Young", 1);
             data.clients[41] = Client(41, "Zeller", 1);
@@ -54,11 +43,8 @@ protected:
     }
     void TearDown() override
     {
-        Tax::SetPracticeApiClient(nullptr);
         ClientMgr::ClientListServiceCreator().Set({});
-        Tax::RemoveClientStoreCreators();
-        Tax::RemoveRemoteStoreCreators();
-        Tax::ResetLocalDataCache();
+        OnlinePracticeFolder::TearDown();
     }
 
     std::vector<ClientMgr::RowTexts> Load(ClientMgr::ClientListController& list)
@@ -73,10 +59,6 @@ protected:
         list.runPass();
         return rows;
     }
-
-    TestSupport::FakePracticeServer service;
-    TestSupport::TrustFakeServers trust;
-    PrepApiClient session{service.BaseAddress()};
 };
 
 TEST_F(OnlineClientListWiring, TheListShowsTheServicesClientsInItsOrder)

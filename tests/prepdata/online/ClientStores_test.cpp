@@ -25,13 +25,9 @@
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/online/CheckoutStatus.h"
 #include "prepdata/online/ClientListDataRemote.h"
-#include "prepdata/online/ClientStoreCreators.h"
-#include "prepdata/online/PracticeApi.h"
 #include "prepdata/online/PrepReturnData.h"
-#include "prepdata/online/RemoteStoreCreators.h"
-#include "prepdata/prefs/LocalDataCache.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/prepdata/support/OnlinePracticeFolder.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/PromptScript.h"
 
@@ -39,8 +35,9 @@ namespace {
 
 using namespace Tax;
 
-constexpr int kFirm = 4;
-constexpr int kMe = 9;
+using PrepDataTest::OnlinePracticeFolder;
+constexpr int kMe = OnlinePracticeFolder::kMe;
+constexpr int kFirm = OnlinePracticeFolder::kFirm;
 constexpr int kOther = 11;
 
 // A return file as the program writes it, holding one value and, when
@@ -107,30 +104,16 @@ Json::Value ClientJson(int id, const std::string& first, const std::string& last
     return object;
 }
 
-class OnlineClients : public PrepDataTest::PrepDataFolder {
+class OnlineClients : public PrepDataTest::OnlinePracticeFolder {
 protected:
     void SetUp() override
     {
-        PrepDataFolder::SetUp();
-        service.SetCheckTokens(false);
-        session.setSessionIds(kFirm, kMe);
-        app.SetPrepOnline(true);
-        InstallRemoteStoreCreators();
-        InstallClientStoreCreators();
-        SetPracticeApiClient(&session);
-        ResetLocalDataCache();
+        OnlinePracticeFolder::SetUp();
         service.WithData("2016", [](auto& data) {
             PreparerRecordsJson(data);
             data.clients[41] = ClientJson(41, "Ann", "Adams");
             data.clients[42] = ClientJson(42, "Bob", "Baker");
         });
-    }
-    void TearDown() override
-    {
-        SetPracticeApiClient(nullptr);
-        RemoveClientStoreCreators();
-        RemoveRemoteStoreCreators();
-        ResetLocalDataCache();
     }
 
     static void PreparerRecordsJson(TestSupport::FakePracticeServer::YearData& data)
@@ -176,10 +159,6 @@ protected:
             keys.push_back(client.getFileName());
         return keys;
     }
-
-    TestSupport::FakePracticeServer service;
-    TestSupport::TrustFakeServers trust;
-    PrepApiClient session{service.BaseAddress()};
 };
 
 TEST_F(OnlineClients, RequestsCarryIdsAsNumbersAndEmptyFiltersAsNull)

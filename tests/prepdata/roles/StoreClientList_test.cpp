@@ -10,19 +10,14 @@
 #include <string>
 
 #include "foundation/misc/Misc.h"
-#include "online/prep/PrepApiClient.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/clients/ClientRecordForms.h"
-#include "prepdata/online/ClientStoreCreators.h"
-#include "prepdata/online/PracticeApi.h"
-#include "prepdata/online/RemoteStoreCreators.h"
-#include "prepdata/prefs/LocalDataCache.h"
 #include "prepdata/roles/StoreClientList.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/prepdata/support/OnlinePracticeFolder.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/PromptScript.h"
 
@@ -89,30 +84,8 @@ TEST_F(LocalClientListRole, AReturnAnotherUserHasOpenIsAskedAboutBeforeItOpens)
     EXPECT_TRUE(clients.SetCheckoutStatus("Test", dir.string() + "/Other.qa6", 2));
 }
 
-class OnlineClientListRole : public PrepDataTest::PrepDataFolder {
+class OnlineClientListRole : public PrepDataTest::OnlinePracticeFolder {
 protected:
-    void SetUp() override
-    {
-        PrepDataFolder::SetUp();
-        service.SetCheckTokens(false);
-        session.setSessionIds(4, 9);
-        app.SetPrepOnline(true);
-        InstallRemoteStoreCreators();
-        InstallClientStoreCreators();
-        SetPracticeApiClient(&session);
-        ResetLocalDataCache();
-    }
-    void TearDown() override
-    {
-        SetPracticeApiClient(nullptr);
-        RemoveClientStoreCreators();
-        RemoveRemoteStoreCreators();
-        ResetLocalDataCache();
-    }
-
-    TestSupport::FakePracticeServer service;
-    TestSupport::TrustFakeServers trust;
-    PrepApiClient session{service.BaseAddress()};
     PrepRoles::StoreClientList clients;
 };
 
