@@ -44,7 +44,7 @@
 #include "prepdata/logs/PracticeLogWriter.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/online/PracticeApi.h"
-#include "prepdata/roles/OfflineClientList.h"
+#include "prepdata/roles/StoreClientList.h"
 #include "prepdata/roles/StorePreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CDoNotShowAgain.h"
@@ -70,9 +70,9 @@ PrepRoles::StorePreparerData& StorePreparer()
     return role;
 }
 
-PrepRoles::OfflineClientList& StoreClients()
+PrepRoles::StoreClientList& StoreClients()
 {
-    static PrepRoles::OfflineClientList role;
+    static PrepRoles::StoreClientList role;
     return role;
 }
 

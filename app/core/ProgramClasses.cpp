@@ -9,6 +9,7 @@
 #include "app/core/ProgramAttachments.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramDocManager.h"
+#include "app/core/ProgramClientLists.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramEfileButtons.h"
 #include "app/core/ProgramPageRequests.h"
@@ -197,6 +198,9 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     ProgramAttachments::Install();
     // The Document Manager reaches the practice's clients through the program.
     ProgramDocManager::Install();
+    // An online practice's client list and the client manager's list go
+    // through the application's session.
+    ProgramClientLists::Install();
 }
 
 void Install(CTaxApp& app, FrameMaker makeFrame)

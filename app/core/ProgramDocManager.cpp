@@ -4,20 +4,19 @@
 #include <optional>
 
 #include "app/core/StartupObjects.h"
+#include "clientmgr/list/ListClientRows.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/services/AppServices.h"
 #include "modules/product/ProductInfo.h"
+#include "practice/clients/ClientKeys.h"
 #include "practice/records/AttachmentRecords.h"
 #include "practice/services/ClientList.h"
 #include "prepdata/helpers/UserSecurity.h"
-#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/online/PrepReturnData.h"
 
 namespace ProgramDocManager {
 
 namespace {
-
-constexpr int kReadOnly = 1;
-constexpr int kReadWrite = 2;
 
 std::optional<Tax::PracticeClient> Find(const std::string& key)
 {
@@ -33,7 +32,17 @@ bool ProgramClientReturns::IsOnline()
 
 std::vector<Attachments::ClientRow> ProgramClientReturns::ListClients()
 {
-    return {};
+    // The client manager's order and filter; each client named by its
+    // "Client" text, else its key's title.
+    std::vector<Attachments::ClientRow> rows;
+    for (const ClientMgr::RowTexts& row : ClientMgr::ListClientRows()) {
+        const auto client = row.texts.find("Client");
+        std::string text = client == row.texts.end() ? std::string() : client->second;
+        if (text.empty())
+            text = Tax::FileTitleOf(row.key);
+        rows.push_back({row.key, std::move(text)});
+    }
+    return rows;
 }
 
 std::optional<Attachments::ClientReturnInfo> ProgramClientReturns::FindClient(const std::string& key)
@@ -60,15 +69,17 @@ bool ProgramClientReturns::CheckIn(const std::string& key)
     return client && Tax::ClientList().CheckInReturn(*client);
 }
 
+// The return store keeps a client's list where its working copy is: the
+// master data, or this computer's offline file while the return is checked
+// out here. Browsing shows no store messages.
 bool ProgramClientReturns::GetAttachmentList(const std::string& key, std::vector<Tax::ClientAttachmentRec>& list)
 {
-    return Tax::CreateMasterDataMan(kReadOnly, "CDocManagerWnd::OnDisplayClients", false)
-        ->GetClientAttachmentList(key, list);
+    return Tax::CreatePrepReturnData("CDocManagerWnd::OnDisplayClients", false)->getAttachmentCache(key, list);
 }
 
 bool ProgramClientReturns::SetAttachmentList(const std::string& key, const std::vector<Tax::ClientAttachmentRec>& list)
 {
-    return Tax::CreateMasterDataMan(kReadWrite, "TransferAttachments", false)->SaveClientAttachmentList(key, list);
+    return Tax::CreatePrepReturnData("TransferAttachments", false)->setAttachmentCache(key, list);
 }
 
 bool ProgramClientReturns::CheckPassword(const std::string& key, const std::string& prompt,

@@ -30,8 +30,9 @@ Json::Value IdMember(const std::string& key)
     return body;
 }
 
-// A record read from the service; false when a member has the wrong kind.
-bool ReadRecord(const Json::Value& object, ClientRec& record)
+}  // namespace
+
+bool ReadClientRecord(const Json::Value& object, ClientRec& record)
 {
     if (!object.isObject())
         return false;
@@ -44,6 +45,8 @@ bool ReadRecord(const Json::Value& object, ClientRec& record)
         return false;
     }
 }
+
+namespace {
 
 // The text the client manager shows for a member of the service's reply.
 std::string MemberText(const Json::Value& value)
@@ -143,6 +146,17 @@ bool ClientListDataRemote::call(const char* endpoint, const Payload& payload, T&
     return true;
 }
 
+bool ClientListDataRemote::callArray(const char* endpoint, const Json::Value& body, Json::Value& array)
+{
+    std::vector<Json::Value> elements;
+    if (!call(endpoint, body, elements))
+        return false;
+    array = Json::Value(Json::arrayValue);
+    for (Json::Value& element : elements)
+        array.append(std::move(element));
+    return true;
+}
+
 bool ClientListDataRemote::fail(ClientListError error)
 {
     lastError_ = error;
@@ -156,7 +170,7 @@ bool ClientListDataRemote::accessSingleClient(const std::string& key, ClientRec&
     Json::Value object;
     if (!call("Client/GetClient", IdMember(key), object))
         return false;
-    if (!ReadRecord(object, record))
+    if (!ReadClientRecord(object, record))
         return fail(ClientListError::Unreadable);
     syncCheckedOutCopy(record);
     return true;
@@ -164,15 +178,15 @@ bool ClientListDataRemote::accessSingleClient(const std::string& key, ClientRec&
 
 bool ClientListDataRemote::accessAllClients(std::vector<ClientRec>& clients)
 {
-    std::vector<Json::Value> objects;
-    if (!call("Client/GetClientList", Json::Value(Json::objectValue), objects))
+    Json::Value objects;
+    if (!callArray("Client/GetClientList", Json::Value(Json::objectValue), objects))
         return false;
     std::vector<ClientRec> read;
     read.reserve(objects.size());
     for (const Json::Value& object : objects) {
         ClientRec record;
         // A record the service sends damaged is left out, not shown empty.
-        if (!ReadRecord(object, record))
+        if (!ReadClientRecord(object, record))
             continue;
         syncCheckedOutCopy(record);
         read.push_back(std::move(record));
@@ -195,7 +209,8 @@ bool ClientListDataRemote::accessAllClients(std::map<std::string, ClientRec>& cl
 
 bool ClientListDataRemote::insertClient(ClientRec& record)
 {
-    if (IsUntitledFileName(record.getFileName()) || record.getFileName().empty())
+    // A new client may come without a key: the service gives it one.
+    if (IsUntitledFileName(record.getFileName()))
         return fail(ClientListError::Unreadable);
     Json::Value body(Json::objectValue);
     record.writeJson(body);
@@ -284,12 +299,9 @@ bool ClientListDataRemote::summaries(const char* endpoint, const char* caller, c
     body["FirstNameFirst"] = firstNameFirst(caller);
     if (!preparer.isNull() || std::string(endpoint) == "Client/GetCheckedOutReturnList")
         body["PreparerID"] = preparer;
-    std::vector<Json::Value> objects;
-    if (!call(endpoint, body, objects))
+    Json::Value array;
+    if (!callArray(endpoint, body, array))
         return false;
-    Json::Value array(Json::arrayValue);
-    for (Json::Value& object : objects)
-        array.append(std::move(object));
     ReadClientSummaries(array, out);
     return true;
 }
@@ -320,13 +332,9 @@ bool ClientListDataRemote::getClientIDsForClientManager(const ClientManagerQuery
     keys.clear();
     if (session_.getPreparerID() < 1)
         return fail(ClientListError::Unreadable);
-    std::vector<Json::Value> ids;
-    if (!call("Preparer/GetClientIDsForClientManager", ClientManagerQueryJson(query), ids))
-        return false;
-    Json::Value array(Json::arrayValue);
-    for (Json::Value& id : ids)
-        array.append(std::move(id));
-    return ReadClientIdList(array, keys);
+    Json::Value array;
+    return callArray("Preparer/GetClientIDsForClientManager", ClientManagerQueryJson(query), array) &&
+           ReadClientIdList(array, keys);
 }
 
 bool ClientListDataRemote::getClientsForClientManager(const ClientManagerQuery& query,
@@ -335,13 +343,9 @@ bool ClientListDataRemote::getClientsForClientManager(const ClientManagerQuery& 
     texts.clear();
     if (session_.getPreparerID() < 1)
         return fail(ClientListError::Unreadable);
-    std::vector<Json::Value> objects;
-    if (!call("Preparer/GetClientsForClientManager", ClientManagerQueryJson(query), objects))
-        return false;
-    Json::Value array(Json::arrayValue);
-    for (Json::Value& object : objects)
-        array.append(std::move(object));
-    return ReadClientManagerTexts(array, texts);
+    Json::Value array;
+    return callArray("Preparer/GetClientsForClientManager", ClientManagerQueryJson(query), array) &&
+           ReadClientManagerTexts(array, texts);
 }
 
 bool ClientListDataRemote::getModifiedClientIDs(std::vector<std::string>& keys, std::string& modifiedSince)

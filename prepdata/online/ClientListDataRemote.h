@@ -46,6 +46,9 @@ using ClientServerTexts = std::map<std::string, std::string>;
 bool ReadClientIdList(const Json::Value& array, std::vector<std::string>& keys);
 bool ReadClientManagerTexts(const Json::Value& array, std::map<std::string, ClientServerTexts>& texts);
 bool ReadModifiedClientIds(const Json::Value& object, std::vector<std::string>& keys, std::string& modifiedSince);
+// One client record as the service sends it; false (the record untouched)
+// when it is not an object or a member has the wrong kind.
+bool ReadClientRecord(const Json::Value& object, ClientRec& record);
 
 class ClientListDataRemote : public ClientListData {
 public:
@@ -60,7 +63,7 @@ public:
     // The map is not cleared: a key already in it keeps its record.
     bool accessAllClients(std::map<std::string, ClientRec>& clients) override;
     bool accessAllClients(std::vector<ClientRec>& clients) override;
-    // The new client's key becomes its online return path.
+    // The new client's key (empty allowed) becomes its online return path.
     bool insertClient(ClientRec& record) override;
     bool updateClient(const ClientRec& record) override;
     bool deleteClient(const std::string& key) override;
@@ -102,6 +105,8 @@ public:
 private:
     template <typename T, typename Payload>
     bool call(const char* endpoint, const Payload& payload, T& value);
+    // A call whose reply is an array.
+    bool callArray(const char* endpoint, const Json::Value& body, Json::Value& array);
     bool fail(ClientListError error);
     bool firstNameFirst(const char* caller) const;
     bool summaries(const char* endpoint, const char* caller, const Json::Value& preparer,

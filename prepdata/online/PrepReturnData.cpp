@@ -3,8 +3,8 @@
 #include <json/json.h>
 
 #include <filesystem>
-#include <mutex>
 #include <system_error>
+#include <type_traits>
 #include <optional>
 #include <utility>
 
@@ -17,6 +17,7 @@
 #include "practice/records/ClientRec.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/clients/ClientListData.h"
+#include "prepdata/clients/ClientRecordForms.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
@@ -38,20 +39,10 @@ constexpr const char* kCannotWrite = "Quorin was unable to open the file for wri
 constexpr const char* kUnknownError = "Unknown Error";
 constexpr const char* kNotOnComputer = "Quorin could not find the return on your computer";
 
-std::mutex g_validatorMutex;
-ClientRecordValidator g_validator;
-
 // Logs a record's errors on the service; they never stop the operation.
 void LogRecordErrors(const ClientRec& record, const char* source)
 {
-    ClientRecordValidator validator;
-    {
-        std::lock_guard lock(g_validatorMutex);
-        validator = g_validator;
-    }
-    if (!validator)
-        return;
-    const std::vector<std::string> errors = validator(record);
+    const std::vector<std::string> errors = ReturnRecords().ValidateClientRec(NewClientRecordOf(record));
     if (errors.empty())
         return;
     Json::Value array(Json::arrayValue);
@@ -70,30 +61,21 @@ std::string Base64Of(const std::string& bytes)
     return std::string(coder.GetEncoded(), coder.GetEncodedLength());
 }
 
-std::optional<std::string> BytesOf(const std::string& text)
-{
-    CBase64Coder coder;
-    if (!coder.DecodeBytes(text.data(), text.size()))
-        return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(coder.GetDecoded()), coder.GetDecodedLength());
-}
+}  // namespace
 
-struct ReturnReply {
-    std::string DataFile;
-};
-
-Json::Value& operator>>(Json::Value& object, ReturnReply& reply)
+Json::Value& operator>>(Json::Value& object, ClientReturnReply& reply)
 {
     reply.DataFile = object["DataFile"].isString() ? object["DataFile"].asString() : std::string();
     return object;
 }
 
-}  // namespace
-
-ClientRecordValidator SetClientRecordValidator(ClientRecordValidator validator)
+bool DecodeReturnData(const std::string& dataFile, std::string& bytes)
 {
-    std::lock_guard lock(g_validatorMutex);
-    return std::exchange(g_validator, std::move(validator));
+    CBase64Coder coder;
+    if (!coder.DecodeBytes(dataFile.data(), dataFile.size()))
+        return false;
+    bytes.assign(reinterpret_cast<const char*>(coder.GetDecoded()), coder.GetDecodedLength());
+    return true;
 }
 
 bool LooksLikeReturnFile(const std::string& bytes)
@@ -211,17 +193,17 @@ bool PrepReturnDataRemote::getReturnData(const std::string& key, std::string& by
     }
     Json::Value body(Json::objectValue);
     body["ClientID"] = id;
-    auto reply = m_session->postForPreparer<ReturnReply>("POST", m_year, "Client/GetClientReturn", body);
+    auto reply = m_session->postForPreparer<ClientReturnReply>("POST", m_year, "Client/GetClientReturn", body);
     if (reply.isError()) {
         reportCheckOut(key, kServerError);
         return false;
     }
-    std::optional<std::string> decoded = BytesOf(reply.Value.DataFile);
-    if (!decoded || decoded->empty()) {
+    std::string decoded;
+    if (!DecodeReturnData(reply.Value.DataFile, decoded) || decoded.empty()) {
         reportCheckOut(key, kInvalidReturn);
         return false;
     }
-    bytes = std::move(*decoded);
+    bytes = std::move(decoded);
     return true;
 }
 
@@ -399,32 +381,39 @@ bool PrepReturnDataRemote::cancelCheckOut(ClientRec& record)
     return setClientCheckedIn(record);
 }
 
-bool PrepReturnDataRemote::getAttachmentCache(const std::string& key, std::vector<ClientAttachmentRec>& list)
+template <typename Work>
+bool PrepReturnDataRemote::withAttachmentStore(const std::string& key, const char* operation, Work&& work)
 {
-    const std::string name = caller("PrepReturnDataRemote::getAttachmentCache");
+    const std::string name = caller(operation);
     ClientRec record;
     if (!CreateClientListData(name)->accessSingleClient(key, record))
         return false;
     if (mine(record)) {
         const std::unique_ptr<PrepOfflineDataMan> offline = CreatePrepOfflineDataMan(2, name, false);
-        return offline && offline->GetClientAttachments(record.getFileName(), list);
+        return offline && work(*offline, record.getFileName());
     }
     const std::unique_ptr<MasterDataMan> master = CreateMasterDataMan(2, name, false);
-    return master && master->GetClientAttachmentList(record.getFileName(), list);
+    return master && work(*master, record.getFileName());
+}
+
+bool PrepReturnDataRemote::getAttachmentCache(const std::string& key, std::vector<ClientAttachmentRec>& list)
+{
+    return withAttachmentStore(key, "PrepReturnDataRemote::getAttachmentCache", [&](auto& store, const std::string& at) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(store)>, PrepOfflineDataMan>)
+            return store.GetClientAttachments(at, list);
+        else
+            return store.GetClientAttachmentList(at, list);
+    });
 }
 
 bool PrepReturnDataRemote::setAttachmentCache(const std::string& key, const std::vector<ClientAttachmentRec>& list)
 {
-    const std::string name = caller("PrepReturnDataRemote::setAttachmentCache");
-    ClientRec record;
-    if (!CreateClientListData(name)->accessSingleClient(key, record))
-        return false;
-    if (mine(record)) {
-        const std::unique_ptr<PrepOfflineDataMan> offline = CreatePrepOfflineDataMan(2, name, false);
-        return offline && offline->SetClientAttachments(record.getFileName(), list);
-    }
-    const std::unique_ptr<MasterDataMan> master = CreateMasterDataMan(2, name, false);
-    return master && master->SaveClientAttachmentList(record.getFileName(), list);
+    return withAttachmentStore(key, "PrepReturnDataRemote::setAttachmentCache", [&](auto& store, const std::string& at) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(store)>, PrepOfflineDataMan>)
+            return store.SetClientAttachments(at, list);
+        else
+            return store.SaveClientAttachmentList(at, list);
+    });
 }
 
 std::unique_ptr<PrepReturnData> CreatePrepReturnData(const std::string& callerName, bool showMessages)

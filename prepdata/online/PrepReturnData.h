@@ -6,7 +6,6 @@
 // folder at check-out and sent back at check-in.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,10 @@
 #include "practice/records/AttachmentRecords.h"
 
 class PrepApiClient;
+
+namespace Json {
+class Value;
+}
 
 namespace Tax {
 
@@ -98,6 +101,11 @@ public:
 
 private:
     std::string caller(const char* operation) const;
+    // The attachment list where the client's working copy keeps it: this
+    // computer's offline file while the return is checked out here, else
+    // the practice's master data.
+    template <typename Work>
+    bool withAttachmentStore(const std::string& key, const char* operation, Work&& work);
     bool mine(const ClientRec& record) const;
 
     PrepApiClient* m_session;
@@ -109,11 +117,16 @@ private:
 // at the moment of the call, else the local one.
 std::unique_ptr<PrepReturnData> CreatePrepReturnData(const std::string& callerName, bool showMessages);
 
-// The check of a client record's fields that the check-out and check-in log
-// (as a desktop log entry, never stopping them): the texts of the errors.
-// Installed by the client manager's wiring; none installed finds none.
-using ClientRecordValidator = std::function<std::vector<std::string>(const ClientRec&)>;
-ClientRecordValidator SetClientRecordValidator(ClientRecordValidator validator);
+// The reply of "Client/GetClientReturn": the return in Base64 (empty when
+// the member is missing or not a text).
+struct ClientReturnReply {
+    std::string DataFile;
+};
+Json::Value& operator>>(Json::Value& object, ClientReturnReply& reply);
+
+// The bytes of a return as the service sends them (Base64); false when the
+// text is not Base64.
+bool DecodeReturnData(const std::string& dataFile, std::string& bytes);
 
 // True when the bytes begin with a return file's header: a fetched return
 // that does not is never written over the local copy.

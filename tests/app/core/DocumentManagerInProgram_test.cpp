@@ -258,4 +258,48 @@ TEST_F(DocumentManagerInProgram, AClientsAttachmentIsShownSavedAndDeletedWithIts
     EXPECT_EQ(clients->checkIns, 3);
 }
 
+// The Documents tab of a practice whose clients are in its list file: the
+// program's own answers list them in the client manager's order, named as
+// its "Client" column names them.
+class DocumentsOfListedClients : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    void BeforeStart() override
+    {
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app,
+                                                      R"({"preparers": [{"FullName": "Ann B. Preparer", "current": true}],
+                                                          "clients": [
+                                                            {"file": "Baker", "FirstName": "Bob", "LastName": "Baker", "ReturnType": 1},
+                                                            {"file": "Adams", "FirstName": "Ann", "LastName": "Adams", "ReturnType": 1}]})",
+                                                      false),
+                  "");
+        startTip = SeededPracticeTest::CancelStartTip();
+    }
+
+    std::unique_ptr<TestSupport::DialogScript> startTip;
+};
+
+TEST_F(DocumentsOfListedClients, TheTabListsThePracticesClients)
+{
+    QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::DocumentManager);
+    ASSERT_NE(item, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Frame(), Qt::Key_D,
+                    Qt::ControlModifier | Qt::AltModifier);
+    Pump();
+    auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    ASSERT_TRUE(manager && manager->GetDocManager());
+    CDocManagerWnd* documents = manager->GetDocManager();
+    QTreeWidget* tree = documents->Tree();
+    if (tree->topLevelItemCount() == 0) {
+        QSignalSpy displayed(documents, &CDocManagerWnd::clientsDisplayed);
+        displayed.wait(10000);
+    }
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    const std::string first = tree->topLevelItem(0)->text(0).toStdString();
+    const std::string second = tree->topLevelItem(1)->text(0).toStdString();
+    EXPECT_NE(first.find("Adams"), std::string::npos) << first;
+    EXPECT_NE(second.find("Baker"), std::string::npos) << second;
+}
+
 }  // namespace

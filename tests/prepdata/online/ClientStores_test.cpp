@@ -25,13 +25,9 @@
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/online/CheckoutStatus.h"
 #include "prepdata/online/ClientListDataRemote.h"
-#include "prepdata/online/ClientStoreCreators.h"
-#include "prepdata/online/PracticeApi.h"
 #include "prepdata/online/PrepReturnData.h"
-#include "prepdata/online/RemoteStoreCreators.h"
-#include "prepdata/prefs/LocalDataCache.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/prepdata/support/OnlinePracticeFolder.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/PromptScript.h"
 
@@ -39,8 +35,9 @@ namespace {
 
 using namespace Tax;
 
-constexpr int kFirm = 4;
-constexpr int kMe = 9;
+using PrepDataTest::OnlinePracticeFolder;
+constexpr int kMe = OnlinePracticeFolder::kMe;
+constexpr int kFirm = OnlinePracticeFolder::kFirm;
 constexpr int kOther = 11;
 
 // A return file as the program writes it, holding one value and, when
@@ -107,30 +104,16 @@ Json::Value ClientJson(int id, const std::string& first, const std::string& last
     return object;
 }
 
-class OnlineClients : public PrepDataTest::PrepDataFolder {
+class OnlineClients : public PrepDataTest::OnlinePracticeFolder {
 protected:
     void SetUp() override
     {
-        PrepDataFolder::SetUp();
-        service.SetCheckTokens(false);
-        session.setSessionIds(kFirm, kMe);
-        app.SetPrepOnline(true);
-        InstallRemoteStoreCreators();
-        InstallClientStoreCreators();
-        SetPracticeApiClient(&session);
-        ResetLocalDataCache();
+        OnlinePracticeFolder::SetUp();
         service.WithData("2016", [](auto& data) {
             PreparerRecordsJson(data);
             data.clients[41] = ClientJson(41, "Ann", "Adams");
             data.clients[42] = ClientJson(42, "Bob", "Baker");
         });
-    }
-    void TearDown() override
-    {
-        SetPracticeApiClient(nullptr);
-        RemoveClientStoreCreators();
-        RemoveRemoteStoreCreators();
-        ResetLocalDataCache();
     }
 
     static void PreparerRecordsJson(TestSupport::FakePracticeServer::YearData& data)
@@ -176,10 +159,6 @@ protected:
             keys.push_back(client.getFileName());
         return keys;
     }
-
-    TestSupport::FakePracticeServer service;
-    TestSupport::TrustFakeServers trust;
-    PrepApiClient session{service.BaseAddress()};
 };
 
 TEST_F(OnlineClients, RequestsCarryIdsAsNumbersAndEmptyFiltersAsNull)
@@ -376,10 +355,19 @@ protected:
 
 TEST_F(ReturnCheckOut, CheckOutFetchesTheReturnAndCheckInSendsItBack)
 {
+    service.WithData("2016", [](auto& data) {
+        Json::Value scan(Json::objectValue);
+        scan["Name"] = "W-2 scan";
+        scan["FileName"] = "w2";
+        scan["Extension"] = "png";
+        data.attachments[42] = Json::Value(Json::arrayValue);
+        data.attachments[42].append(scan);
+    });
     PrepReturnDataRemote returns(&session, "2016", "Test", true);
     ClientRec record = Listed(42);
     ASSERT_TRUE(returns.checkOut(record, false));
     EXPECT_EQ(LocalPath(42), record.getFileName());
+
     EXPECT_EQ(bytes, platform::ReadWholeFile(LocalPath(42)).value_or(""));
     EXPECT_EQ(1, Server(42).getCheckOutStatus());
     EXPECT_EQ(kMe, Server(42).getCheckOutPreparerID());
@@ -395,6 +383,15 @@ TEST_F(ReturnCheckOut, CheckOutFetchesTheReturnAndCheckInSendsItBack)
     // Forced: fetched again over what is here.
     ASSERT_TRUE(returns.checkOut(record, true));
     EXPECT_EQ(bytes, platform::ReadWholeFile(LocalPath(42)).value_or(""));
+
+    // The attachment list came with it; while checked out it changes here.
+    std::vector<ClientAttachmentRec> attachments;
+    ASSERT_TRUE(returns.getAttachmentCache("Online Storage - Client ID 42", attachments));
+    ASSERT_EQ(1u, attachments.size());
+    EXPECT_EQ("W-2 scan", attachments[0].Name);
+    attachments.push_back({"Receipt", "r1", "pdf"});
+    ASSERT_TRUE(returns.setAttachmentCache("Online Storage - Client ID 42", attachments));
+    service.WithData("2016", [](auto& data) { EXPECT_EQ(1u, data.attachments[42].size()); });
 
     // The working copy changes here; check-in keeping it checked out sends
     // record and return but leaves everything here.
@@ -415,6 +412,10 @@ TEST_F(ReturnCheckOut, CheckOutFetchesTheReturnAndCheckInSendsItBack)
     EXPECT_EQ(0, Server(42).getCheckOutStatus());
     EXPECT_EQ(-1, Server(42).getCheckOutPreparerID());
     EXPECT_EQ("Baker-Renamed", Server(42).getLastName());
+    service.WithData("2016", [](auto& data) {
+        ASSERT_EQ(2u, data.attachments[42].size());
+        EXPECT_EQ("Receipt", data.attachments[42][1]["Name"].asString());
+    });
 }
 
 // What a failed step leaves, and what the user is told.

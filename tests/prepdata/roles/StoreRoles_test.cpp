@@ -13,7 +13,7 @@
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/prefs/LocalDataCache.h"
 #include "prepdata/prefs/LocalDataFactory.h"
-#include "prepdata/roles/OfflineClientList.h"
+#include "prepdata/roles/StoreClientList.h"
 #include "prepdata/roles/StorePreparerData.h"
 #include "tests/prepdata/support/SignedInFolder.h"
 
@@ -139,7 +139,7 @@ TEST_F(StoreRoles, SavedPreferencesKeepTheRecordsOtherMembers)
 
 TEST_F(StoreRoles, EachPreparerKeepsHisOwnAutoCheckout)
 {
-    PrepRoles::OfflineClientList clients;
+    PrepRoles::StoreClientList clients;
     EXPECT_FALSE(clients.GetAutoCheckout(4).has_value());
     ASSERT_TRUE(clients.SetAutoCheckout({4, "Smith"}));
     ASSERT_TRUE(clients.SetAutoCheckout({5, "Jones"}));
