@@ -168,15 +168,9 @@ void AppPractice::InstallStoreRoles()
     rolesInstalled_ = true;
     InstallUnlessTaken(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
     InstallUnlessTaken(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
-    // Online the client's record lives in the online client list store,
-    // which is not installed yet: until it is, an online save keeps the
-    // default records (nothing recorded) rather than failing every save.
-    if (!IsStorageOnline()) {
-        openReturn_ = std::make_unique<AppOpenReturn>(app_);
-        returnRecords_ = std::make_unique<Tax::StoreReturnRecords>(*openReturn_);
-        InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords,
-                           static_cast<Tax::IReturnRecords&>(*returnRecords_));
-    }
+    openReturn_ = std::make_unique<AppOpenReturn>(app_);
+    returnRecords_ = std::make_unique<Tax::StoreReturnRecords>(*openReturn_);
+    InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords, static_cast<Tax::IReturnRecords&>(*returnRecords_));
     if (IsStorageOnline()) {
         Tax::SetPracticeApiClient(&GetPrepApiClient());
         sessionInstalled_ = true;
