@@ -5,6 +5,7 @@
 
 #include "foundation/dates/TaxDate.h"
 #include "modules/interface/IFormManager.h"
+#include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
 #include "taxmodules/rules/AssetWorksheets.h"
@@ -172,10 +173,22 @@ NetGains CapitalGains(Module& module)
     for (FormCopy* sale : module.Copies("USDCapGain")) {
         const std::int64_t gain = AmountMath::Sum({sale->Amount("SALES"), -sale->Amount("BASIS"), sale->Amount("ADJUSTMENT")});
         sale->SetCalcAmount("HTMLGAIN", gain);
-        const std::string box = RuleSupport::Code(sale->Text("CHECKBOX"));
+        // A sale a broker's import brought keeps the broker's box, dates and
+        // term in fields of its own: they stand where the typed ones are blank.
+        std::string box = RuleSupport::Code(sale->Text("CHECKBOX"));
+        if (box.empty())
+            box = RuleSupport::Code(sale->Text("OFXForm8949Code"));
         bool longTerm = box == "D" || box == "E" || box == "F";
-        const std::int32_t acquired = sale->Date("ACQUIRED");
-        const std::int32_t sold = sale->Date("SOLD");
+        if (box.empty())
+            longTerm = RuleSupport::Code(sale->Text("OFXLongShort")) == "LONG";
+        const auto dateOf = [&](const char* typed, const char* imported) {
+            std::int32_t day = sale->Date(typed);
+            if (day <= 0 && !Engine::Text::ParseDate(sale->Text(imported), day))
+                day = 0;
+            return day;
+        };
+        const std::int32_t acquired = dateOf("ACQUIRED", "OFXDTAqd");
+        const std::int32_t sold = dateOf("SOLD", "OFXDTSale");
         if (acquired > 0 && sold > 0) {
             const ::TaxDate bought(acquired);
             int day = bought.GetDay();

@@ -238,6 +238,45 @@ INSTANTIATE_TEST_SUITE_P(
                       SaleCase{"", "06/01/2016", "E", false, "LONGLTGAIN"},            // inherited: box decides
                       SaleCase{"", "06/01/2016", "B", true, "STGAIN"}));
 
+// A sale a broker's import brought: its box, dates and term in the import's
+// own fields, which count where the typed ones are blank.
+struct ImportedSaleCase {
+    const char* acquired;
+    const char* sold;
+    const char* box;
+    const char* term;
+    const char* filled;
+};
+
+class ImportedCapitalGainTerm : public ::testing::TestWithParam<ImportedSaleCase> {};
+
+TEST_P(ImportedCapitalGainTerm, TheBrokersDatesBoxAndTermCount)
+{
+    const ImportedSaleCase& c = GetParam();
+    LoadedReturn r("1040");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    ICalcForm* sale = LoadedReturn::AddCopy(r.Federal(), "USDCapGain");
+    LoadedReturn::SetText(sale, "PROPERTY", "10 sh. AT&T");
+    LoadedReturn::SetText(sale, "OFXDTAqd", c.acquired);
+    LoadedReturn::SetText(sale, "OFXDTSale", c.sold);
+    LoadedReturn::SetText(sale, "OFXForm8949Code", c.box);
+    LoadedReturn::SetText(sale, "OFXLongShort", c.term);
+    LoadedReturn::SetAmount(sale, "SALES", Dollars(1500));
+    LoadedReturn::SetAmount(sale, "BASIS", Dollars(1000));
+
+    for (const char* field : {"STGAIN", "LONGLTGAIN"})
+        EXPECT_EQ(LoadedReturn::Amount(sale, field), std::string(field) == c.filled ? Dollars(500) : 0) << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, ImportedCapitalGainTerm,
+    ::testing::Values(ImportedSaleCase{"01/02/2015", "06/30/2016", "", "", "LONGLTGAIN"},  // the broker's dates
+                      ImportedSaleCase{"01/02/2016", "06/30/2016", "D", "LONG", "STGAIN"},  // dates beat box and term
+                      ImportedSaleCase{"", "06/30/2016", "D", "", "LONGLTGAIN"},            // no date bought: the box
+                      ImportedSaleCase{"", "06/30/2016", "", "LONG", "LONGLTGAIN"},         // nor a box: the term
+                      ImportedSaleCase{"", "06/30/2016", "", "SHORT", "STGAIN"},
+                      ImportedSaleCase{"junk", "06/30/2016", "A", "LONG", "STGAIN"}));      // a date that does not read
+
 TEST(ReportStandIns, EveryReturnTypeCarriesWhatTheReportsRead)
 {
     // The forms and switches of the Reports menu, and the figures of the
