@@ -48,6 +48,7 @@
 #include "online/updates/StatePackage.h"
 #include "online/updates/UpdateCodes.h"
 #include "practice/records/ClientRec.h"
+#include "prepdata/clients/ClientListFile.h"
 #include "practice/records/RecordForms.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
@@ -859,6 +860,26 @@ void DonationExportSeeds()
     Seed("donation_exports", "total", FromText("<decimal xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/\">"
         "60.00</decimal>"));
     Seed("donation_exports", "cut", FromText("<A><vwExportCash><Value>1</Value></vwExportCash><vwExportCash><Va"));
+// Local client list files: a new one, two clients (one deleted, one under
+// an online key), and the same cut before its header was written.
+void ClientListFileSeeds()
+{
+    using namespace Tax::ClientListFile;
+    Seed("client_list_file", "new", FromText(WriteHeader(Header{})));
+    Header header{static_cast<std::int32_t>(SlotOffset(2)), 2, 1, kFormatTag, 5};
+    std::string bytes = WriteHeader(header);
+    for (const char* key : {"<DataPath>Adams.qa6", "Online Storage - Client ID 57"}) {
+        Tax::ClientRec record;
+        record.setFileName(key);
+        record.setLastName("Adams");
+        std::string slot;
+        if (!PackSlot(record, slot)) ++g_failures;
+        bytes += slot;
+    }
+    bytes += WriteIndex({{"<DataPath>Adams.qa6", 0, 0, 2}, {"Online Storage - Client ID 57", 1, 1, 5}});
+    Seed("client_list_file", "two-clients", FromText(bytes));
+    header = Header{static_cast<std::int32_t>(SlotOffset(1)), 1, 0, kFormatTag, 2};
+    Seed("client_list_file", "slot-without-its-header", FromText(WriteHeader(header) + bytes.substr(20)));
 }
 
 int main(int argc, char** argv)
@@ -896,5 +917,6 @@ int main(int argc, char** argv)
     ProReportSeeds();
     BrokerDownloadSeeds();
     DonationExportSeeds();
+    ClientListFileSeeds();
     return g_failures == 0 ? 0 : 1;
 }

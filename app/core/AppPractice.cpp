@@ -35,6 +35,7 @@
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
+#include "practice/services/ReturnRecords.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/online/PracticeApi.h"
@@ -87,6 +88,21 @@ void UninstallIfMine(Role* (*install)(Role*), Role& (*installed)(), Role& mine)
     if (&installed() == &mine) install(nullptr);
 }
 
+// The return the application has open: the active document and the module host.
+class AppOpenReturn final : public Tax::IOpenReturn {
+public:
+    explicit AppOpenReturn(CTaxApp& app) : app_(app) {}
+    std::string PathName() override
+    {
+        platform::ui::Document* document = app_.GetActiveDocument();
+        return document ? std::string(document->GetPathName()) : std::string();
+    }
+    CTaxModuleManager* ModuleHost() override { return &theModuleManager; }
+
+private:
+    CTaxApp& app_;
+};
+
 }  // namespace
 
 AppPractice::AppPractice(CTaxApp& app) : app_(app) {}
@@ -97,6 +113,8 @@ AppPractice::~AppPractice()
     if (!rolesInstalled_) return;
     UninstallIfMine(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
     UninstallIfMine(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
+    if (returnRecords_)
+        UninstallIfMine(&Tax::SetReturnRecords, &Tax::ReturnRecords, static_cast<Tax::IReturnRecords&>(*returnRecords_));
 }
 
 bool AppPractice::PracticeDataKept()
@@ -112,6 +130,9 @@ void AppPractice::InstallStoreRoles()
     rolesInstalled_ = true;
     InstallUnlessTaken(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
     InstallUnlessTaken(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
+    openReturn_ = std::make_unique<AppOpenReturn>(app_);
+    returnRecords_ = std::make_unique<Tax::StoreReturnRecords>(*openReturn_);
+    InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords, static_cast<Tax::IReturnRecords&>(*returnRecords_));
     if (IsStorageOnline()) {
         Tax::SetPracticeApiClient(&GetPrepApiClient());
         sessionInstalled_ = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "clientmgr/roles/StoreReturnRecords.h"
 #include "document/passwords/StorePracticeSecurity.h"
 
 class CTaxApp;
@@ -69,6 +70,10 @@ private:
     Tax::IPracticeSecurity* Security();
 
     CTaxApp& app_;
+    // The open return's records over the client list, installed with the
+    // other store roles.
+    std::unique_ptr<Tax::IOpenReturn> openReturn_;
+    std::unique_ptr<Tax::StoreReturnRecords> returnRecords_;
     Tax::IPracticeSecurity* practiceSecurity_ = nullptr;
     // The sign-in reads the master data file unless a caller gave another.
     Tax::StorePracticeSecurity storeSecurity_;

@@ -1,5 +1,6 @@
 #include "prepdata/helpers/PreparerHelpers.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/log/ILogger.h"
@@ -213,6 +214,18 @@ int fixPayStatus(int id)
     return FixStatus(PayStatuses("fixPayStatus"), id, "Not Paid", &Tax::PayStatusRec::PayStatusID);
 }
 
+bool ClientMatchesFilter(const Tax::ClientRec& client, int preparerFilter, int returnTypeFilter,
+                         const std::string& efinFilter, const std::vector<Tax::PreparerRec>& preparers)
+{
+    if (returnTypeFilter != 0 && returnTypeFilter != client.getReturnType()) return false;
+    if (preparerFilter != -1 && preparerFilter != client.getPreparerID()) return false;
+    if (efinFilter.empty()) return true;
+    const auto preparer = std::find_if(preparers.begin(), preparers.end(), [&client](const Tax::PreparerRec& each) {
+        return each.PreparerID == client.getPreparerID();
+    });
+    return preparer != preparers.end() && preparer->Efin == efinFilter;
+}
+
 std::vector<Tax::ClientRec> filterClientList(const std::vector<Tax::ClientRec>& clients)
 {
     static constexpr const char* kCaller = "filterClientList";
@@ -222,20 +235,9 @@ std::vector<Tax::ClientRec> filterClientList(const std::vector<Tax::ClientRec>& 
     const std::vector<Tax::PreparerRec> preparers = PreparerList(*OpenMaster(kReadOnly, kCaller));
 
     std::vector<Tax::ClientRec> kept;
-    for (const Tax::ClientRec& client : clients) {
-        if (type != 0 && type != client.getReturnType()) continue;
-        if (prefs.NonEFSelectedPreparerID != -1 && prefs.NonEFSelectedPreparerID != client.getPreparerID()) continue;
-        if (!prefs.SelectedEfin.empty()) {
-            const Tax::PreparerRec* preparer = nullptr;
-            for (const Tax::PreparerRec& each : preparers)
-                if (each.PreparerID == client.getPreparerID()) {
-                    preparer = &each;
-                    break;
-                }
-            if (preparer == nullptr || preparer->Efin != prefs.SelectedEfin) continue;
-        }
-        kept.push_back(client);
-    }
+    for (const Tax::ClientRec& client : clients)
+        if (ClientMatchesFilter(client, prefs.NonEFSelectedPreparerID, type, prefs.SelectedEfin, preparers))
+            kept.push_back(client);
     return kept;
 }
 

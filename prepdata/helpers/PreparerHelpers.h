@@ -46,6 +46,13 @@ int findPayStatusByText(const std::string& text);
 int fixReturnStatus(int id);
 int fixPayStatus(int id);
 
+// The client manager's filter: a non-zero return type the client's must
+// equal, a preparer other than -1 the client's must be, and a non-empty EFIN
+// that the first preparer of `preparers` with the client's preparer id must
+// have exactly.
+bool ClientMatchesFilter(const Tax::ClientRec& client, int preparerFilter, int returnTypeFilter,
+                         const std::string& efinFilter, const std::vector<Tax::PreparerRec>& preparers);
+
 // The clients that pass the client manager's filter (return type, preparer,
 // EFIN of the preference cache's client-manager preferences), in order.
 std::vector<Tax::ClientRec> filterClientList(const std::vector<Tax::ClientRec>& clients);

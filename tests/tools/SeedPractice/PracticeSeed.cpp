@@ -17,6 +17,9 @@
 #include "modules/masterforms/MasterForms.h"
 #include "platform/core/FileOps.h"
 #include "practice/records/RecordForms.h"
+#include "foundation/constants/ReturnTypeTexts.h"
+#include "practice/records/ClientRec.h"
+#include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
@@ -143,6 +146,41 @@ std::string SeedMasterForms(const Json::Value& forms, CTaxModuleManager* host)
     return {};
 }
 
+// Each client as a record of the practice's list: the members of the
+// record's JSON form over its defaults (identification numbers in the
+// clear), kept under "file": a return path, or a file title in the client
+// data folder with its return type's extension.
+std::string SeedClients(const Json::Value& clients, const std::string& folder)
+{
+    if (clients.isNull()) return {};
+    if (!clients.isArray()) return "clients: expected an array";
+    Tax::ClientListDataLocal list;
+    for (const Json::Value& each : clients) {
+        if (!each.isObject() || !each["file"].isString() || each["file"].asString().empty())
+            return "clients: each needs a \"file\"";
+        Json::Value merged(Json::objectValue);
+        Tax::ClientRec().writeJson(merged);
+        for (const std::string& name : each.getMemberNames())
+            if (name != "file" && name != "EinSsn" && name != "SpouseEinSsn") merged[name] = each[name];
+        Tax::ClientRec record;
+        try {
+            record.readJson(merged);
+        } catch (const Json::Exception&) {
+            return "clients: a member has the wrong kind of value";
+        }
+        if (each["EinSsn"].isString()) record.setEinSsn(each["EinSsn"].asString());
+        if (each["SpouseEinSsn"].isString()) record.setSpouseEinSsn(each["SpouseEinSsn"].asString());
+        std::string file = each["file"].asString();
+        if (file.find('/') == std::string::npos) {
+            const char* extension = Tax::ReturnFileExtension(record.getReturnType() == 0 ? 1 : record.getReturnType());
+            file = folder + file + "." + (extension ? extension : "qa6");
+        }
+        record.setFileName(file);
+        if (!list.insertClient(record)) return "clients: " + file + " could not be stored";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string Seed(const std::string& description, CTaxModuleManager* host)
@@ -175,6 +213,7 @@ std::string Seed(const std::string& description, CTaxModuleManager* host)
     if (error.empty() && !payStatuses.empty() && !store.ReplacePayStatusList(payStatuses))
         error = "the payment statuses could not be written";
     if (error.empty()) error = SeedMasterForms(root["masterForms"], host);
+    if (error.empty()) error = SeedClients(root["clients"], folder);
     return error;
 }
 

@@ -8,7 +8,9 @@
 //   "preparers": [{"FullName": "...", "current": true, ...}],   members of a preparer
 //   "users": [{"username": "...", "password": "...", "admin": true}],
 //   "returnStatuses": ["New Return", ...], "payStatuses": ["Not Paid", ...],
-//   "masterForms": {"USWPREPMASTERLET": {"Body": "..."}}   1040 master forms, by field
+//   "masterForms": {"USWPREPMASTERLET": {"Body": "..."}},  1040 master forms, by field
+//   "clients": [{"file": "Smith", "LastName": "Smith", "ReturnType": 1, ...}]   the client list:
+//              members of a client record; "file" a return path or a title in the client data folder
 // }
 #pragma once
 

@@ -14,6 +14,8 @@
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
 #include "practice/records/UserRights.h"
+#include "practice/records/ClientRec.h"
+#include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/prepdata/support/PrepDataTest.h"
 
@@ -68,6 +70,27 @@ TEST_F(PracticeSeed, WritesThePracticeThroughItsStores)
     EXPECT_EQ(app.Get("SETTINGS", "PREPINITIALIZED"), "1");
 }
 
+TEST_F(PracticeSeed, WritesTheClientListThroughItsStore)
+{
+    ASSERT_EQ(SeedPractice::Seed(R"({"clients": [
+        {"file": "Smith", "FirstName": "Lee", "LastName": "Smith", "ReturnType": 1, "EinSsn": "123-45-6789"},
+        {"file": "Acme", "CompanyName": "Acme Inc", "ReturnType": 2, "FilingType": 8},
+        {"file": "/elsewhere/Jones.qa6", "LastName": "Jones", "ReturnType": 1}]})",
+                                 nullptr),
+              "");
+    Tax::ClientListDataLocal list;
+    std::vector<Tax::ClientRec> clients;
+    ASSERT_TRUE(list.accessAllClients(clients));
+    ASSERT_EQ(clients.size(), 3u);
+    EXPECT_EQ(clients[0].getFileName(), PathOf("Smith.qa6"));
+    EXPECT_EQ(clients[0].getClientDisplayName(true), "Lee Smith");
+    EXPECT_EQ(clients[0].getEinSsn(), "123-45-6789");
+    EXPECT_EQ(clients[1].getFileName(), PathOf("Acme.qs6"));
+    EXPECT_EQ(clients[1].getClientDisplayName(true), "Acme Inc");
+    EXPECT_EQ(clients[2].getFileName(), "/elsewhere/Jones.qa6");
+    EXPECT_EQ(clients[0].getReturnStatusID(), -1) << "a member the description leaves out keeps the record's default";
+}
+
 struct RefusedCase {
     const char* name;
     const char* description;
@@ -81,6 +104,8 @@ const RefusedCase kRefused[] = {
     {"WrongMemberKind", R"({"firmOptions": {"Print1040": "yes"}})", "firmOptions"},
     {"UserWithoutPassword", R"({"users": [{"username": "anna"}]})", "needs a \"username\" and a \"password\""},
     {"PreparersNotAList", R"({"preparers": {"FullName": "X"}})", "preparers: expected an array"},
+    {"ClientWithoutFile", R"({"clients": [{"LastName": "Smith"}]})", "clients: each needs a \"file\""},
+    {"ClientMemberOfTheWrongKind", R"({"clients": [{"file": "Smith", "ReturnType": "one"}]})", "wrong kind"},
     {"MasterFormsWithoutModules", R"({"masterForms": {"USWPREPMASTERLET": {"Body": "x"}}})", "no 1040 module"},
 };
 

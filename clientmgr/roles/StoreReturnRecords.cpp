@@ -1,0 +1,95 @@
+#include "clientmgr/roles/StoreReturnRecords.h"
+
+#include <json/json.h>
+
+#include <map>
+#include <memory>
+
+#include "clientmgr/records/UpdateClientInfo.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
+#include "practice/records/ClientRec.h"
+#include "practice/services/OnlineSession.h"
+#include "prepdata/clients/ClientRecordForms.h"
+#include "prepdata/helpers/PreparerHelpers.h"
+
+namespace Tax {
+
+namespace {
+
+constexpr const char* kUpdateSource = "Update Client";
+
+// The practice as the fill and the update ask it, over the stores.
+class StorePractice final : public IClientUpdatePractice {
+public:
+    int FixReturnStatus(int id) override { return PrepHelpers::fixReturnStatus(id); }
+    int FixPayStatus(int id) override { return PrepHelpers::fixPayStatus(id); }
+    int PreparerKey(const std::string& name) override { return PrepHelpers::GetPrepKey(name); }
+    int PreparerKeyNormalized(const std::string& name) override
+    {
+        return PrepHelpers::GetPrepKeyNormalizePrepNames(name);
+    }
+    bool IsOnline() override { return AppServices().IsPrepOnline(); }
+    int SessionPreparerId() override { return OnlineSession().GetSessionPreparerId(); }
+    std::string UserIdentity() override { return AppServices().GetPrepUserName(); }
+    void AddDesktopLog(const std::string& entry, const std::map<std::string, std::string>& info) override
+    {
+        if (!PrepHelpers::AddDesktopLog(entry, kUpdateSource, info))
+            Log(2, ("UpdateClientInfo - the online log did not take: " + entry).c_str());
+    }
+    // The attachment list follows the client return store, which is not
+    // built yet: nothing to hand over.
+    void TransferAttachments(const std::string&) override {}
+};
+
+}  // namespace
+
+bool StoreReturnRecords::UpdateClientInfo(const std::string& path, const std::string& previousPath, int saveContext)
+{
+    StorePractice practice;
+    const ReturnFieldsOf fields(openReturn_.ModuleHost(), openReturn_.PathName());
+    // The document names the new path first; the update looks up by the old.
+    return Tax::UpdateClientInfo(previousPath, path, saveContext, fields, practice);
+}
+
+bool StoreReturnRecords::ExportK1Data(const std::string&, const std::string&)
+{
+    return true;
+}
+
+void StoreReturnRecords::AddActivityLogEntry(const std::string&) {}
+
+void StoreReturnRecords::AddDesktopLog(const std::string& entry, const std::string& source,
+                                       const std::string& additionalInfo)
+{
+    // The object's members as texts; anything else is sent as it came.
+    std::map<std::string, std::string> info;
+    Json::Value object;
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (reader->parse(additionalInfo.data(), additionalInfo.data() + additionalInfo.size(), &object, &errors) &&
+        object.isObject()) {
+        for (const std::string& name : object.getMemberNames())
+            info[name] = object[name].isString() ? object[name].asString() : object[name].toStyledString();
+    } else if (!additionalInfo.empty()) {
+        info["Info"] = additionalInfo;
+    }
+    PrepHelpers::AddDesktopLog(entry, source, info);
+}
+
+NewClientRecord StoreReturnRecords::FillClientRecFromReturn(const std::string&)
+{
+    StorePractice practice;
+    const ReturnFieldsOf fields(openReturn_.ModuleHost(), openReturn_.PathName());
+    ClientRec record;
+    Tax::FillClientRecFromReturn(fields, practice, record);
+    return NewClientRecordOf(record);
+}
+
+std::vector<std::string> StoreReturnRecords::ValidateClientRec(const NewClientRecord& record)
+{
+    return Tax::ValidateClientRec(ClientRecOf(record));
+}
+
+}  // namespace Tax

@@ -1,0 +1,44 @@
+// The practice's records of the open return over the client list stores:
+// the client record refilled after every save, the record of a new online
+// client filled and checked, the online log. Installed by the application
+// once the practice has its data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "practice/services/ReturnRecords.h"
+
+class CTaxModuleManager;
+
+namespace Tax {
+
+// The return the application has open.
+class IOpenReturn {
+public:
+    virtual ~IOpenReturn() = default;
+    // Empty with no return open.
+    virtual std::string PathName() = 0;
+    // Null with no return open.
+    virtual CTaxModuleManager* ModuleHost() = 0;
+};
+
+class StoreReturnRecords final : public IReturnRecords {
+public:
+    explicit StoreReturnRecords(IOpenReturn& openReturn) : openReturn_(openReturn) {}
+
+    bool UpdateClientInfo(const std::string& path, const std::string& previousPath, int saveContext) override;
+    // K-1 data is not exchanged yet: nothing to export.
+    bool ExportK1Data(const std::string& caller, const std::string& path) override;
+    // The practice's activity log is not written yet.
+    void AddActivityLogEntry(const std::string& entry) override;
+    void AddDesktopLog(const std::string& entry, const std::string& source,
+                       const std::string& additionalInfo) override;
+    NewClientRecord FillClientRecFromReturn(const std::string& caller) override;
+    std::vector<std::string> ValidateClientRec(const NewClientRecord& record) override;
+
+private:
+    IOpenReturn& openReturn_;
+};
+
+}  // namespace Tax

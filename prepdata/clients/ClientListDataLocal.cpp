@@ -1,0 +1,644 @@
+#include "prepdata/clients/ClientListDataLocal.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include <unistd.h>
+
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/ReplaceFile.h"
+#include "platform/core/SharedFile.h"
+#include "practice/records/ClientRec.h"
+#include "prepdata/clients/ClientListFile.h"
+#include "store/sessions/DataAccessLog.h"
+
+namespace Tax {
+
+using ClientListFile::Header;
+using ClientListFile::IndexEntry;
+
+namespace {
+
+constexpr const char* kCaption = "Quorin 2016";
+constexpr std::chrono::milliseconds kRetryWait{500};
+// The question comes with the 62nd failed open in a row, after about 31 s.
+constexpr int kFailuresBeforeQuestion = 62;
+// An index entry holds a key of at most 260 characters (the record's
+// FileName), the token that may lengthen it, a zero byte and 9 bytes; an
+// index beyond this per slot is damage, never read into memory.
+constexpr std::int64_t kMaxEntryBytes = 300;
+
+std::string ClientDataFolder()
+{
+    std::string folder;
+    MiscDesktop::GetClientDataPath(folder);
+    return folder;
+}
+
+std::string WithPath(const char* pattern, const std::string& path)
+{
+    std::string text = pattern;
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, path);
+    return text;
+}
+
+// Up to count bytes from offset; fewer at the end of the file.
+bool ReadAt(platform::SharedFile& file, std::int64_t offset, std::size_t count, std::string& out)
+{
+    out.assign(count, '\0');
+    if (file.Seek(offset) != offset) return false;
+    std::size_t got = 0;
+    while (got < count) {
+        const std::int64_t read = file.Read(out.data() + got, count - got);
+        if (read < 0) return false;
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    out.resize(got);
+    return true;
+}
+
+bool WriteAt(platform::SharedFile& file, std::int64_t offset, std::string_view bytes)
+{
+    return file.Seek(offset) == offset && file.Write(bytes.data(), bytes.size());
+}
+
+// Reads a whole file past the share modes; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Whether a whole list file's bytes hold together.
+bool IsSoundFile(std::string_view bytes)
+{
+    Header header;
+    if (!ClientListFile::ReadHeader(bytes, header)) return false;
+    if (header.indexOffset < ClientListFile::kHeaderSize || header.indexOffset > static_cast<std::int64_t>(bytes.size()))
+        return false;
+    return ClientListFile::IsConsistent(header, bytes.substr(static_cast<std::size_t>(header.indexOffset)),
+                                        static_cast<std::int64_t>(bytes.size()));
+}
+
+std::string FormatBackupTime(const std::string& path)
+{
+    platform::SharedFile file;
+    if (file.Open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) != platform::FileError::None) return {};
+    const std::time_t when = static_cast<std::time_t>(file.ModificationTime());
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return {};
+    char buffer[128] = {};
+    const std::size_t length = std::strftime(buffer, sizeof buffer, "%x %I:%M %p", &local);
+    return std::string(buffer, length);
+}
+
+}  // namespace
+
+// The list file opened for one operation, with its header and index read.
+class ClientListDataLocal::Session {
+public:
+    explicit Session(const char* caller) : info_(xstring(caller)) { info_.setLogChannel(DataLogChannel::ClientData); }
+    ~Session()
+    {
+        if (file.IsOpen()) {
+            LogAccess("File Closed");
+            file.Close();
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void LogAccess(const char* reason) { DataAccessLog::Write(info_, xstring(reason)); }
+    void SetAccessMode(bool forWriting)
+    {
+        info_.setAccessMode(forWriting ? DataAccessMode::ReadWrite : DataAccessMode::ReadOnly);
+    }
+
+    // Reads the header and the index; false when they do not hold. A file
+    // shorter than its header (a creation cut short) is an empty list, whose
+    // header a writer puts in place.
+    bool Load(bool forWriting)
+    {
+        entries.clear();
+        const std::int64_t size = file.Size();
+        if (size < 0) return false;
+        if (size < ClientListFile::kHeaderSize) {
+            header = Header{};
+            return !forWriting || WriteAt(file, 0, ClientListFile::WriteHeader(header));
+        }
+        std::string bytes;
+        if (!ReadAt(file, 0, ClientListFile::kHeaderSize, bytes) || !ClientListFile::ReadHeader(bytes, header))
+            return false;
+        if (header.recordCount < 0 || header.indexOffset < ClientListFile::kHeaderSize || header.indexOffset > size)
+            return false;
+        const std::int64_t indexSize = size - header.indexOffset;
+        if (indexSize > kMaxEntryBytes * header.recordCount) return false;
+        if (!ReadAt(file, header.indexOffset, static_cast<std::size_t>(indexSize), bytes)) return false;
+        if (!ClientListFile::IsConsistent(header, bytes, size)) return false;
+        return ClientListFile::ReadIndex(bytes, header.recordCount, entries);
+    }
+
+    // False when the slot cannot be read or does not decipher.
+    bool ReadSlot(std::int32_t slot, ClientRec& record)
+    {
+        std::string bytes;
+        return ReadAt(file, ClientListFile::SlotOffset(slot), ClientListFile::kSlotSize, bytes) &&
+               bytes.size() == static_cast<std::size_t>(ClientListFile::kSlotSize) &&
+               ClientListFile::UnpackSlot(bytes, record);
+    }
+
+    // The first (or last) entry whose key is the caller's; -1 when none.
+    int Find(const std::string& key, bool last, bool activeOnly) const
+    {
+        int found = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (activeOnly && entries[i].deleted != 0) continue;
+            if (!ClientListFile::KeyMatches(key, entries[i].key, folder)) continue;
+            found = static_cast<int>(i);
+            if (!last) break;
+        }
+        return found;
+    }
+
+    // One change: the slot, then the index, both on the disk before the
+    // header that makes them the list's, so a change cut short leaves a
+    // file whose header and index disagree (found on the next open) rather
+    // than a header pointing at a half-written index.
+    bool WriteChange(std::int32_t slot, const std::string& slotBytes)
+    {
+        const std::string index = ClientListFile::WriteIndex(entries);
+        const std::int64_t end = header.indexOffset + static_cast<std::int64_t>(index.size());
+        if (!WriteAt(file, ClientListFile::SlotOffset(slot), slotBytes)) return false;
+        if (!WriteAt(file, header.indexOffset, index)) return false;
+        if (file.Size() > end && !file.SetLength(end)) return false;
+        if (!file.Flush()) return false;
+        return WriteAt(file, 0, ClientListFile::WriteHeader(header)) && file.Flush();
+    }
+
+    platform::SharedFile file;
+    Header header;
+    std::vector<IndexEntry> entries;
+    std::string folder = ClientDataFolder();
+
+private:
+    DataAccessInfo info_;
+};
+
+std::string ClientListDataLocal::BackupPathOf(const std::string& listPath)
+{
+    constexpr std::string_view kExtension = ".dat";
+    if (listPath.size() > kExtension.size() &&
+        StrEqualNoCase(std::string_view(listPath).substr(listPath.size() - kExtension.size()), kExtension))
+        return listPath.substr(0, listPath.size() - kExtension.size()) + ".bak";
+    return listPath + ".bak";
+}
+
+ClientListDataLocal::ClientListDataLocal(ListFile which, LockWaitPolicy policy)
+    : path_(ClientDataFolder() + (which == ListFile::CheckedOut ? kCheckedOutFileName : kListFileName)),
+      policy_(std::move(policy))
+{
+}
+
+ClientListDataLocal::ClientListDataLocal(std::string path, LockWaitPolicy policy)
+    : path_(std::move(path)), policy_(std::move(policy))
+{
+}
+
+ClientListDataLocal::~ClientListDataLocal() = default;
+
+bool ClientListDataLocal::fail(ClientListError error)
+{
+    lastError_ = error;
+    return false;
+}
+
+std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool forWriting, const char* caller)
+{
+    if (!AppServices().IsPrepInitialized()) {
+        fail(ClientListError::Unreadable);
+        return nullptr;
+    }
+    auto session = std::make_unique<Session>(caller);
+    session->SetAccessMode(forWriting);
+    int failures = 0;
+    for (;;) {
+        const bool exists = MiscDesktop::FileExists(path_);
+        // A missing file is made by its opener, who then holds it alone.
+        const bool writes = forWriting || !exists;
+        const int error = session->file.Open(
+            path_, writes ? platform::FileAccess::ReadWrite : platform::FileAccess::Read,
+            writes ? platform::ShareMode::DenyReadWrite : platform::ShareMode::DenyWrite,
+            exists ? platform::OpenDisposition::OpenExisting : platform::OpenDisposition::OpenOrCreate);
+        if (error == platform::FileError::None) break;
+        // Removed between the look and the open: look again.
+        if (error == platform::FileError::NotFound && exists) continue;
+        if (error != platform::FileError::SharingViolation && error != platform::FileError::AccessDenied) {
+            Log(2, ("ClientListDataLocal - unable to open " + path_).c_str());
+            fail(ClientListError::Unreadable);
+            return nullptr;
+        }
+        if (policy_.stop.stop_requested()) {
+            fail(ClientListError::Held);
+            return nullptr;
+        }
+        if (policy_.sleep)
+            policy_.sleep(kRetryWait);
+        else
+            std::this_thread::sleep_for(kRetryWait);
+        if (policy_.stop.stop_requested()) {
+            fail(ClientListError::Held);
+            return nullptr;
+        }
+        if (++failures < kFailuresBeforeQuestion) continue;
+        session->LogAccess("File Locked");
+        // A worker, a batch run or a stopped wait has nobody to ask.
+        if (!policy_.mayAsk || AppServices().IsNoPromptMode()) {
+            fail(ClientListError::Held);
+            return nullptr;
+        }
+        const char* question = error == platform::FileError::AccessDenied ? kDeniedQuestion : kLockedQuestion;
+        if (platform::MessageBox(WithPath(question, path_), kCaption,
+                                 platform::MB_YESNO | platform::MB_ICONEXCLAMATION) != platform::IDYES) {
+            fail(ClientListError::Held);
+            return nullptr;
+        }
+        failures = 0;
+    }
+    session->LogAccess("File Opened");
+    return session;
+}
+
+std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::open(bool forWriting, const char* caller)
+{
+    std::unique_ptr<Session> session = acquire(forWriting, caller);
+    if (!session) return nullptr;
+    if (session->Load(forWriting)) return session;
+    if (!forWriting) {
+        // Only a writer may put the backup in place; another may have done
+        // it meanwhile, which the writer's own check finds.
+        session.reset();
+        return open(true, caller);
+    }
+    if (!restoreBackup(*session) || !session->Load(true)) {
+        Log(2, ("ClientListDataLocal - damaged and no sound backup: " + path_).c_str());
+        fail(ClientListError::Damaged);
+        return nullptr;
+    }
+    return session;
+}
+
+bool ClientListDataLocal::restoreBackup(Session& session)
+{
+    const std::string backupPath = BackupPathOf(path_);
+    std::string bytes;
+    if (!MiscDesktop::FileExists(backupPath) || !ReadWholeFile(backupPath, bytes) || !IsSoundFile(bytes)) return false;
+    platform::ReplaceOptions options;
+    options.keepOpen = &session.file;
+    options.keepAccess = platform::FileAccess::ReadWrite;
+    options.keepShare = platform::ShareMode::DenyReadWrite;
+    const platform::ReplaceResult result = platform::ReplaceFile(path_, bytes, options);
+    if (!result.ok) {
+        Log(2, ("ClientListDataLocal - unable to restore the backup: " + result.message).c_str());
+        return false;
+    }
+    session.LogAccess("File was corrupt. Restoring backup.");
+    restoredBackup_ = true;
+    if (policy_.mayAsk && !AppServices().IsNoPromptMode())
+        platform::MessageBox("Unable to open file " + path_ + ". Loading backup file from " +
+                                 FormatBackupTime(backupPath) +
+                                 ". Any data entered after this time will need to be re-entered.",
+                             kCaption, platform::MB_OK);
+    return true;
+}
+
+bool ClientListDataLocal::createClientData()
+{
+    if (MiscDesktop::FileExists(path_)) return true;
+    std::unique_ptr<Session> session = open(true, "Tax::ClientListDataLocal::createClientData");
+    if (session) return true;
+    if (lastError_ == ClientListError::Unreadable && AppServices().IsPrepInitialized() && policy_.mayAsk &&
+        !AppServices().IsNoPromptMode())
+        platform::MessageBox(WithPath(kCreateFailed, path_), kCaption, platform::MB_OK);
+    return false;
+}
+
+bool ClientListDataLocal::accessSingleClient(const std::string& key, ClientRec& record)
+{
+    lastError_ = ClientListError::None;
+    skippedSlots_ = 0;
+    createClientData();
+    std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::accessSingleClient");
+    if (!session) return false;
+    const int at = session->Find(key, false, false);
+    if (at < 0) return false;
+    ClientRec read;
+    if (!session->ReadSlot(session->entries[at].slot, read)) {
+        ++skippedSlots_;
+        Log(2, ("ClientListDataLocal - a client's slot does not decipher in " + path_).c_str());
+        return fail(ClientListError::Damaged);
+    }
+    read.setFileName(ClientListFile::FromDataPathToken(read.getFileName(), session->folder));
+    record = std::move(read);
+    return true;
+}
+
+bool ClientListDataLocal::readAll(const std::function<void(ClientRec&&)>& take)
+{
+    lastError_ = ClientListError::None;
+    skippedSlots_ = 0;
+    createClientData();
+    std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::accessAllClients");
+    if (!session) return false;
+    const std::int32_t count = session->header.recordCount;
+    std::string slots;
+    if (!ReadAt(session->file, ClientListFile::SlotOffset(0),
+                static_cast<std::size_t>(count) * ClientListFile::kSlotSize, slots))
+        return fail(ClientListError::Unreadable);
+    for (std::int32_t slot = 0; slot < count; ++slot) {
+        ClientRec record;
+        const std::size_t at = static_cast<std::size_t>(slot) * ClientListFile::kSlotSize;
+        if (at + ClientListFile::kSlotSize > slots.size() ||
+            !ClientListFile::UnpackSlot(std::string_view(slots).substr(at, ClientListFile::kSlotSize), record)) {
+            ++skippedSlots_;
+            continue;
+        }
+        if (record.getDeleteFlag()) continue;
+        record.setFileName(ClientListFile::FromDataPathToken(record.getFileName(), session->folder));
+        take(std::move(record));
+    }
+    if (skippedSlots_ > 0)
+        Log(2, ("ClientListDataLocal - skipped " + std::to_string(skippedSlots_) + " slots that do not decipher in " +
+                path_)
+                   .c_str());
+    return true;
+}
+
+bool ClientListDataLocal::accessAllClients(std::map<std::string, ClientRec>& clients)
+{
+    clients.clear();
+    return readAll([&clients](ClientRec&& record) {
+        const std::string key = record.getFileName();
+        clients.emplace(key, std::move(record));
+    });
+}
+
+bool ClientListDataLocal::accessAllClients(std::vector<ClientRec>& clients)
+{
+    clients.clear();
+    return readAll([&clients](ClientRec&& record) { clients.push_back(std::move(record)); });
+}
+
+bool ClientListDataLocal::insertClient(ClientRec& record)
+{
+    return storeRecord(record, "Tax::ClientListDataLocal::insertClient");
+}
+
+bool ClientListDataLocal::updateClient(const ClientRec& record)
+{
+    return storeRecord(record, "Tax::ClientListDataLocal::insertClient");
+}
+
+bool ClientListDataLocal::storeRecord(const ClientRec& record, const char* caller)
+{
+    lastError_ = ClientListError::None;
+    if (record.getFileName().empty() || IsUntitledFileName(record.getFileName())) return false;
+    if (!createClientData()) return false;
+    std::unique_ptr<Session> session = open(true, caller);
+    if (!session) return false;
+    return writeRecord(*session, record) || fail(ClientListError::Unreadable);
+}
+
+bool ClientListDataLocal::updateClientIf(const std::string& key, const ClientJudge& judge)
+{
+    lastError_ = ClientListError::None;
+    if (key.empty() || IsUntitledFileName(key)) return false;
+    if (!createClientData()) return false;
+    std::unique_ptr<Session> session = open(true, "Tax::ClientListDataLocal::updateClientIf");
+    if (!session) return false;
+    ClientRec record;
+    const int at = session->Find(key, false, false);
+    if (at >= 0) {
+        if (!session->ReadSlot(session->entries[at].slot, record)) {
+            ++skippedSlots_;
+            return fail(ClientListError::Damaged);
+        }
+        record.setFileName(ClientListFile::FromDataPathToken(record.getFileName(), session->folder));
+    } else {
+        record.setFileName(key);
+    }
+    if (!judge(record, at >= 0)) return false;
+    if (record.getFileName().empty() || IsUntitledFileName(record.getFileName())) return false;
+    return writeRecord(*session, record) || fail(ClientListError::Unreadable);
+}
+
+bool ClientListDataLocal::deleteClient(const std::string& key)
+{
+    lastError_ = ClientListError::None;
+    createClientData();
+    std::unique_ptr<Session> session = open(true, "Tax::ClientListDataLocal::deleteClient");
+    if (!session) return false;
+    const int at = session->Find(key, true, true);
+    if (at < 0) return false;
+    IndexEntry& entry = session->entries[at];
+    ClientRec record;
+    // A slot that does not decipher is never written back as a default
+    // record marked deleted.
+    if (!session->ReadSlot(entry.slot, record)) return fail(ClientListError::Damaged);
+    record.setDeleteFlag(true);
+    std::string slotBytes;
+    if (!ClientListFile::PackSlot(record, slotBytes)) return fail(ClientListError::Unreadable);
+    session->header.deletedCount += 1;
+    session->header.changeCounter += 1;
+    entry.deleted = 1;
+    entry.stamp = session->header.changeCounter;
+    if (!session->WriteChange(entry.slot, slotBytes)) return fail(ClientListError::Unreadable);
+    if (session->header.deletedCount >= kPurgeThreshold) purgeDeletedClients(*session);
+    return true;
+}
+
+bool ClientListDataLocal::purgeDeletedClients(Session& session)
+{
+    std::vector<IndexEntry> kept;
+    for (const IndexEntry& entry : session.entries)
+        if (entry.deleted == 0) kept.push_back(entry);
+    std::stable_sort(kept.begin(), kept.end(), [](const IndexEntry& a, const IndexEntry& b) { return a.slot < b.slot; });
+
+    // The kept clients in their old order, each under its first slot with
+    // its last record, stored as a store of each would number them.
+    std::vector<std::string> slots;
+    std::vector<IndexEntry> entries;
+    std::unordered_map<std::string, std::size_t> byKey;
+    for (const IndexEntry& entry : kept) {
+        std::string bytes;
+        ClientRec record;
+        if (!ReadAt(session.file, ClientListFile::SlotOffset(entry.slot), ClientListFile::kSlotSize, bytes) ||
+            !ClientListFile::UnpackSlot(bytes, record)) {
+            // Dropping the slot would lose the client for good; the file
+            // stays as it is until the slot is mended or the list rebuilt.
+            Log(2, ("ClientListDataLocal - purge left out: a slot does not decipher in " + path_).c_str());
+            return false;
+        }
+        const std::string key = AsciiLower(entry.key);
+        if (auto found = byKey.find(key); found != byKey.end()) {
+            slots[found->second] = std::move(bytes);
+            continue;
+        }
+        byKey.emplace(key, slots.size());
+        slots.push_back(std::move(bytes));
+        entries.push_back({entry.key, 0, 0, 0});
+    }
+    Header header;
+    header.recordCount = static_cast<std::int32_t>(entries.size());
+    header.indexOffset = static_cast<std::int32_t>(ClientListFile::SlotOffset(header.recordCount));
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        entries[n].slot = static_cast<std::int32_t>(n);
+        entries[n].stamp = static_cast<std::uint32_t>(2 * (n + 1));
+    }
+    header.changeCounter = static_cast<std::uint32_t>(2 * entries.size());
+
+    std::string bytes = ClientListFile::WriteHeader(header);
+    for (const std::string& slot : slots) bytes += slot;
+    bytes += ClientListFile::WriteIndex(entries);
+    platform::ReplaceOptions options;
+    options.keepOpen = &session.file;
+    options.keepAccess = platform::FileAccess::ReadWrite;
+    options.keepShare = platform::ShareMode::DenyReadWrite;
+    const platform::ReplaceResult result = platform::ReplaceFile(path_, bytes, options);
+    if (!result.ok) {
+        Log(2, ("ClientListDataLocal - purge not written: " + result.message).c_str());
+        return false;
+    }
+    session.header = header;
+    session.entries = std::move(entries);
+    return true;
+}
+
+bool ClientListDataLocal::removeClientListFile()
+{
+    lastError_ = ClientListError::None;
+    if (!MiscDesktop::FileExists(path_)) return true;
+    // Held alone while it goes, so no writer's change lands in a file that
+    // is no longer the list. A damaged file goes as well (the rebuild).
+    std::unique_ptr<Session> session = acquire(true, "Tax::ClientListDataLocal::removeClientListFile");
+    if (!session) return false;
+    if (::unlink(path_.c_str()) != 0) return fail(ClientListError::Unreadable);
+    return true;
+}
+
+bool ClientListDataLocal::backUp()
+{
+    lastError_ = ClientListError::None;
+    if (!MiscDesktop::FileExists(path_)) return false;
+    // Read under a reader's hold, checked: the backup is only ever a sound list.
+    std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::backUp");
+    if (!session) return false;
+    const bool anyClient = std::any_of(session->entries.begin(), session->entries.end(),
+                                       [](const IndexEntry& entry) { return entry.deleted == 0; });
+    if (!anyClient) return false;
+    std::string bytes;
+    if (!ReadAt(session->file, 0, static_cast<std::size_t>(session->file.Size()), bytes) || !IsSoundFile(bytes))
+        return fail(ClientListError::Unreadable);
+    const platform::ReplaceResult result = platform::ReplaceFile(BackupPathOf(path_), bytes);
+    if (!result.ok) {
+        Log(2, ("ClientListDataLocal - backup not written: " + result.message).c_str());
+        return fail(ClientListError::Unreadable);
+    }
+    return true;
+}
+
+bool ClientListDataLocal::saveAllClients(const std::vector<ClientRec>& clients)
+{
+    lastError_ = ClientListError::None;
+    if (!createClientData()) return false;
+    std::unique_ptr<Session> session = open(true, "Tax::ClientListDataLocal::saveAllClients");
+    if (!session) return false;
+    for (const ClientRec& record : clients) {
+        if (record.getFileName().empty() || !writeRecord(*session, record)) return fail(ClientListError::Unreadable);
+    }
+    return true;
+}
+
+bool ClientListDataLocal::getModifiedClients(std::vector<ClientRec>& clients, std::uint32_t& stamp)
+{
+    lastError_ = ClientListError::None;
+    skippedSlots_ = 0;
+    createClientData();
+    std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::getModifiedClients");
+    if (!session) return false;
+    if (session->header.changeCounter < stamp) return true;
+    for (const IndexEntry& entry : session->entries) {
+        if (entry.stamp <= stamp) continue;
+        ClientRec record;
+        if (!session->ReadSlot(entry.slot, record)) {
+            ++skippedSlots_;
+            continue;
+        }
+        record.setFileName(ClientListFile::FromDataPathToken(record.getFileName(), session->folder));
+        clients.push_back(std::move(record));
+    }
+    stamp = session->header.changeCounter;
+    return true;
+}
+
+bool ClientListDataLocal::getLastUpdated(std::uint32_t& stamp)
+{
+    lastError_ = ClientListError::None;
+    createClientData();
+    std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::getLastUpdated");
+    if (!session) return false;
+    stamp = session->header.changeCounter;
+    return true;
+}
+
+// Brings a record into the open file: an existing client's slot (bringing
+// back a deleted one) or a new slot where the index began.
+bool ClientListDataLocal::writeRecord(Session& session, ClientRec record)
+{
+    if (record.getFileName().empty()) return false;
+    Header header = session.header;
+    std::vector<IndexEntry> entries = session.entries;
+    header.changeCounter += 1;
+    int match = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!ClientListFile::KeyMatches(record.getFileName(), entries[i].key, session.folder)) continue;
+        if (entries[i].deleted == 1) header.deletedCount -= 1;
+        entries[i].deleted = 0;
+        record.setDeleteFlag(false);
+        match = static_cast<int>(i);
+    }
+    if (match < 0) {
+        entries.push_back({ClientListFile::ToDataPathToken(record.getFileName(), session.folder), header.recordCount,
+                           0, 0});
+        header.indexOffset += ClientListFile::kSlotSize;
+        header.recordCount += 1;
+        match = static_cast<int>(entries.size()) - 1;
+    }
+    header.changeCounter += 1;
+    IndexEntry& entry = entries[static_cast<std::size_t>(match)];
+    entry.stamp = header.changeCounter;
+    if (ClientListFile::HasDataPathToken(entry.key))
+        record.setFileName(ClientListFile::ToDataPathToken(record.getFileName(), session.folder));
+    std::string slotBytes;
+    if (!ClientListFile::PackSlot(record, slotBytes)) return false;
+    const std::int32_t slot = entry.slot;
+    session.header = header;
+    session.entries = std::move(entries);
+    return session.WriteChange(slot, slotBytes);
+}
+
+}  // namespace Tax
