@@ -6,6 +6,7 @@
 // a sound file.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,8 @@ void WalkBytes(std::string_view bytes)
 void RunStore(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = FuzzSupport::WriteInput("pr16client.dat", data, size).string();
+    // No journal of an earlier input's change is left to put back.
+    std::filesystem::remove(path + ".jnl");
     const std::string before(reinterpret_cast<const char*>(data), size);
     const bool sound = Sound(before) || size < static_cast<std::size_t>(ClientListFile::kHeaderSize);
     ClientListDataLocal store(path, LockWaitPolicy::Worker({}));

@@ -13,6 +13,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "attachments/manager/DocumentManager.h"
 #include "document/passwords/CChkProgPswdDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
@@ -98,6 +99,7 @@ public:
         return document ? std::string(document->GetPathName()) : std::string();
     }
     CTaxModuleManager* ModuleHost() override { return &theModuleManager; }
+    std::vector<Tax::ClientAttachmentRec> AttachmentList() override { return theDocumentManager.ClientAttachmentList(); }
 
 private:
     CTaxApp& app_;

@@ -12,6 +12,7 @@
 #include "practice/services/OnlineSession.h"
 #include "prepdata/clients/ClientRecordForms.h"
 #include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/master/MasterDataFactory.h"
 
 namespace Tax {
 
@@ -22,6 +23,8 @@ constexpr const char* kUpdateSource = "Update Client";
 // The practice as the fill and the update ask it, over the stores.
 class StorePractice final : public IClientUpdatePractice {
 public:
+    explicit StorePractice(IOpenReturn& openReturn) : openReturn_(openReturn) {}
+
     int FixReturnStatus(int id) override { return PrepHelpers::fixReturnStatus(id); }
     int FixPayStatus(int id) override { return PrepHelpers::fixPayStatus(id); }
     int PreparerKey(const std::string& name) override { return PrepHelpers::GetPrepKey(name); }
@@ -37,16 +40,26 @@ public:
         if (!PrepHelpers::AddDesktopLog(entry, kUpdateSource, info))
             Log(2, ("UpdateClientInfo - the online log did not take: " + entry).c_str());
     }
-    // The attachment list follows the client return store, which is not
-    // built yet: nothing to hand over.
-    void TransferAttachments(const std::string&) override {}
+    // A local practice keeps each client's attachment list in its master
+    // data; an online one with the client's record, which the online client
+    // return store is to keep (not built yet: nothing handed over).
+    void TransferAttachments(const std::string& key) override
+    {
+        if (AppServices().IsPrepOnline()) return;
+        std::unique_ptr<MasterDataMan> master = CreateMasterDataMan(2, "PrepReturnDataLocal::setAttachmentCache", false);
+        if (!master->SaveClientAttachmentList(key, openReturn_.AttachmentList()))
+            Log(2, ("TransferAttachments - the attachment list of " + key + " was not stored").c_str());
+    }
+
+private:
+    IOpenReturn& openReturn_;
 };
 
 }  // namespace
 
 bool StoreReturnRecords::UpdateClientInfo(const std::string& path, const std::string& previousPath, int saveContext)
 {
-    StorePractice practice;
+    StorePractice practice(openReturn_);
     const ReturnFieldsOf fields(openReturn_.ModuleHost(), openReturn_.PathName());
     // The document names the new path first; the update looks up by the old.
     return Tax::UpdateClientInfo(previousPath, path, saveContext, fields, practice);
@@ -80,7 +93,7 @@ void StoreReturnRecords::AddDesktopLog(const std::string& entry, const std::stri
 
 NewClientRecord StoreReturnRecords::FillClientRecFromReturn(const std::string&)
 {
-    StorePractice practice;
+    StorePractice practice(openReturn_);
     const ReturnFieldsOf fields(openReturn_.ModuleHost(), openReturn_.PathName());
     ClientRec record;
     Tax::FillClientRecFromReturn(fields, practice, record);

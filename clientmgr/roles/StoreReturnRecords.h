@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/records/AttachmentRecords.h"
 #include "practice/services/ReturnRecords.h"
 
 class CTaxModuleManager;
@@ -21,6 +22,8 @@ public:
     virtual std::string PathName() = 0;
     // Null with no return open.
     virtual CTaxModuleManager* ModuleHost() = 0;
+    // The open return's attachments as a client's attachment list keeps them.
+    virtual std::vector<ClientAttachmentRec> AttachmentList() = 0;
 };
 
 class StoreReturnRecords final : public IReturnRecords {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -22,6 +21,7 @@
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListFile.h"
 #include "store/sessions/DataAccessLog.h"
+#include "store/sessions/DataFileSession.h"
 
 namespace Tax {
 
@@ -30,10 +30,10 @@ using ClientListFile::IndexEntry;
 
 namespace {
 
-constexpr const char* kCaption = "Quorin 2016";
-constexpr std::chrono::milliseconds kRetryWait{500};
+constexpr const char* kCaption = DataFileSession::kCaption;
+constexpr std::chrono::milliseconds kRetryWait = DataFileSession::kAttemptInterval;
 // The question comes with the 62nd failed open in a row, after about 31 s.
-constexpr int kFailuresBeforeQuestion = 62;
+constexpr int kFailuresBeforeQuestion = DataFileSession::kAttemptsBeforeQuestion;
 // An index entry holds a key of at most 260 characters (the record's
 // FileName), the token that may lengthen it, a zero byte and 9 bytes; an
 // index beyond this per slot is damage, never read into memory.
@@ -95,18 +95,6 @@ bool IsSoundFile(std::string_view bytes)
                                         static_cast<std::int64_t>(bytes.size()));
 }
 
-std::string FormatBackupTime(const std::string& path)
-{
-    platform::SharedFile file;
-    if (file.Open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) != platform::FileError::None) return {};
-    const std::time_t when = static_cast<std::time_t>(file.ModificationTime());
-    std::tm local{};
-    if (!localtime_r(&when, &local)) return {};
-    char buffer[128] = {};
-    const std::size_t length = std::strftime(buffer, sizeof buffer, "%x %I:%M %p", &local);
-    return std::string(buffer, length);
-}
-
 }  // namespace
 
 // The list file opened for one operation, with its header and index read.
@@ -130,15 +118,19 @@ public:
     }
 
     // Reads the header and the index; false when they do not hold. A file
-    // shorter than its header (a creation cut short) is an empty list, whose
-    // header a writer puts in place.
-    bool Load(bool forWriting)
+    // shorter than its header is a creation cut short, an empty list whose
+    // header a writer puts in place, unless `shortIsDamage` (a backup says
+    // the list held clients).
+    bool Load(bool forWriting, bool shortIsDamage)
     {
         entries.clear();
         const std::int64_t size = file.Size();
         if (size < 0) return false;
         if (size < ClientListFile::kHeaderSize) {
+            if (shortIsDamage) return false;
             header = Header{};
+            loadedHeader = header;
+            loadedIndex.clear();
             return !forWriting || WriteAt(file, 0, ClientListFile::WriteHeader(header));
         }
         std::string bytes;
@@ -150,6 +142,8 @@ public:
         if (indexSize > kMaxEntryBytes * header.recordCount) return false;
         if (!ReadAt(file, header.indexOffset, static_cast<std::size_t>(indexSize), bytes)) return false;
         if (!ClientListFile::IsConsistent(header, bytes, size)) return false;
+        loadedHeader = header;
+        loadedIndex = bytes;
         return ClientListFile::ReadIndex(bytes, header.recordCount, entries);
     }
 
@@ -179,20 +173,93 @@ public:
     // header that makes them the list's, so a change cut short leaves a
     // file whose header and index disagree (found on the next open) rather
     // than a header pointing at a half-written index.
-    bool WriteChange(std::int32_t slot, const std::string& slotBytes)
+    // What the change overwrites goes to the journal first, on the disk,
+    // so a change killed at any point is put back by the next writer.
+    bool WriteChange(const std::string& listPath, std::int32_t slot, const std::string& slotBytes)
     {
+        const std::string journalPath = JournalPathOf(listPath);
+        ClientListFile::Journal journal{loadedHeader, -1, {}, loadedIndex};
+        if (journaled && slot < loadedHeader.recordCount) {
+            journal.slot = slot;
+            if (!ReadAt(file, ClientListFile::SlotOffset(slot), ClientListFile::kSlotSize, journal.slotBytes) ||
+                journal.slotBytes.size() != static_cast<std::size_t>(ClientListFile::kSlotSize))
+                return false;
+        }
+        if (journaled && !platform::ReplaceFile(journalPath, ClientListFile::WriteJournal(journal)).ok) return false;
+
         const std::string index = ClientListFile::WriteIndex(entries);
         const std::int64_t end = header.indexOffset + static_cast<std::int64_t>(index.size());
         if (!WriteAt(file, ClientListFile::SlotOffset(slot), slotBytes)) return false;
         if (!WriteAt(file, header.indexOffset, index)) return false;
         if (file.Size() > end && !file.SetLength(end)) return false;
         if (!file.Flush()) return false;
-        return WriteAt(file, 0, ClientListFile::WriteHeader(header)) && file.Flush();
+        if (!WriteAt(file, 0, ClientListFile::WriteHeader(header)) || !file.Flush()) return false;
+        if (journaled) ::unlink(journalPath.c_str());
+        loadedHeader = header;
+        loadedIndex = index;
+        return true;
+    }
+
+    // Whether the list's header is still the one a journal beside it kept:
+    // a change was cut short.
+    bool ChangeCutShort(const std::string& listPath)
+    {
+        std::string journalHead;
+        std::string fileHead;
+        const std::string journalPath = JournalPathOf(listPath);
+        if (!MiscDesktop::FileExists(journalPath)) return false;
+        std::ifstream in(journalPath, std::ios::binary);
+        journalHead.assign(ClientListFile::kHeaderSize, '\0');
+        if (!in.read(journalHead.data(), ClientListFile::kHeaderSize)) return false;
+        ReadAt(file, 0, ClientListFile::kHeaderSize, fileHead);
+        // A file cut inside its creation has no header yet: the journal's
+        // is that of a new list.
+        if (fileHead.size() < static_cast<std::size_t>(ClientListFile::kHeaderSize))
+            fileHead = ClientListFile::WriteHeader(Header{});
+        return fileHead == journalHead;
+    }
+
+    // Puts back what the journal kept; the journal goes once the list is whole.
+    bool RollBack(const std::string& listPath)
+    {
+        const std::string journalPath = JournalPathOf(listPath);
+        std::string bytes;
+        ClientListFile::Journal journal;
+        if (!ReadWholeFile(journalPath, bytes) || !ClientListFile::ReadJournal(bytes, journal)) return false;
+        const std::int64_t end = journal.header.indexOffset + static_cast<std::int64_t>(journal.index.size());
+        if (journal.slot >= 0 && !WriteAt(file, ClientListFile::SlotOffset(journal.slot), journal.slotBytes)) return false;
+        if (!WriteAt(file, journal.header.indexOffset, journal.index) || !file.SetLength(end)) return false;
+        if (!WriteAt(file, 0, ClientListFile::WriteHeader(journal.header)) || !file.Flush()) return false;
+        LogAccess("Change cut short. Rolled back.");
+        ::unlink(journalPath.c_str());
+        return true;
+    }
+
+    static std::string JournalPathOf(const std::string& listPath) { return listPath + ".jnl"; }
+
+    // Puts a new file with these bytes in place of the held one, renamed
+    // over it with the writer's hold moved to it, so no opener ever finds
+    // the list unheld or half written.
+    bool ReplaceHeld(const std::string& path, std::string_view bytes, const char* failure)
+    {
+        platform::ReplaceOptions options;
+        options.keepOpen = &file;
+        options.keepAccess = platform::FileAccess::ReadWrite;
+        options.keepShare = platform::ShareMode::DenyReadWrite;
+        const platform::ReplaceResult result = platform::ReplaceFile(path, bytes, options);
+        if (!result.ok) Log(2, ("ClientListDataLocal - " + std::string(failure) + ": " + result.message).c_str());
+        return result.ok;
     }
 
     platform::SharedFile file;
     Header header;
     std::vector<IndexEntry> entries;
+    // The header and index bytes as the file holds them now.
+    Header loadedHeader;
+    std::string loadedIndex;
+    // Off only while a new list is written whole (a rebuild), which is made
+    // again from the return files if it is cut short.
+    bool journaled = true;
     std::string folder = ClientDataFolder();
 
 private:
@@ -236,6 +303,7 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
     auto session = std::make_unique<Session>(caller);
     session->SetAccessMode(forWriting);
     int failures = 0;
+    int vanished = 0;
     for (;;) {
         const bool exists = MiscDesktop::FileExists(path_);
         // A missing file is made by its opener, who then holds it alone.
@@ -245,8 +313,8 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
             writes ? platform::ShareMode::DenyReadWrite : platform::ShareMode::DenyWrite,
             exists ? platform::OpenDisposition::OpenExisting : platform::OpenDisposition::OpenOrCreate);
         if (error == platform::FileError::None) break;
-        // Removed between the look and the open: look again.
-        if (error == platform::FileError::NotFound && exists) continue;
+        // Removed between the look and the open: look again, a few times.
+        if (error == platform::FileError::NotFound && exists && ++vanished < 3) continue;
         if (error != platform::FileError::SharingViolation && error != platform::FileError::AccessDenied) {
             Log(2, ("ClientListDataLocal - unable to open " + path_).c_str());
             fail(ClientListError::Unreadable);
@@ -271,7 +339,8 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
             fail(ClientListError::Held);
             return nullptr;
         }
-        const char* question = error == platform::FileError::AccessDenied ? kDeniedQuestion : kLockedQuestion;
+        const char* question = error == platform::FileError::AccessDenied ? DataFileSession::kDeniedQuestion
+                                                                          : DataFileSession::kLockedQuestion;
         if (platform::MessageBox(WithPath(question, path_), kCaption,
                                  platform::MB_YESNO | platform::MB_ICONEXCLAMATION) != platform::IDYES) {
             fail(ClientListError::Held);
@@ -287,19 +356,50 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::open(bool for
 {
     std::unique_ptr<Session> session = acquire(forWriting, caller);
     if (!session) return nullptr;
-    if (session->Load(forWriting)) return session;
+    if (session->ChangeCutShort(path_)) {
+        // Only a writer puts the list back as it was before the change.
+        if (!forWriting) {
+            session.reset();
+            return open(true, caller);
+        }
+        if (!session->RollBack(path_)) Log(2, ("ClientListDataLocal - a change cut short stays in " + path_).c_str());
+    } else if (MiscDesktop::FileExists(Session::JournalPathOf(path_))) {
+        // The change it kept was whole (its header was written), and no
+        // writer can be at work while this open holds the file.
+        ::unlink(Session::JournalPathOf(path_).c_str());
+    }
+    // Only a short file needs the backup's word (read then, not on every open).
+    const std::int64_t size = session->file.Size();
+    const bool shortIsDamage = size >= 0 && size < ClientListFile::kHeaderSize && backupHoldsClients();
+    if (session->Load(forWriting, shortIsDamage)) return session;
     if (!forWriting) {
         // Only a writer may put the backup in place; another may have done
         // it meanwhile, which the writer's own check finds.
         session.reset();
         return open(true, caller);
     }
-    if (!restoreBackup(*session) || !session->Load(true)) {
+    if (!restoreBackup(*session) || !session->Load(true, true)) {
         Log(2, ("ClientListDataLocal - damaged and no sound backup: " + path_).c_str());
         fail(ClientListError::Damaged);
         return nullptr;
     }
-    return session;
+    if (!policy_.mayAsk || AppServices().IsNoPromptMode()) return session;
+    // The user reads what was lost with the file let go, so other
+    // workstations are not kept waiting on the message; then the operation
+    // opens the restored list afresh.
+    session.reset();
+    platform::MessageBox(DataFileSession::RestoredBackupMessage(path_, BackupPathOf(path_)), kCaption,
+                         platform::MB_OK);
+    return open(true, caller);
+}
+
+bool ClientListDataLocal::backupHoldsClients() const
+{
+    const std::string backupPath = BackupPathOf(path_);
+    std::string bytes;
+    ClientListFile::Header header;
+    return MiscDesktop::FileExists(backupPath) && ReadWholeFile(backupPath, bytes) && IsSoundFile(bytes) &&
+           ClientListFile::ReadHeader(bytes, header) && header.recordCount > header.deletedCount;
 }
 
 bool ClientListDataLocal::restoreBackup(Session& session)
@@ -307,22 +407,9 @@ bool ClientListDataLocal::restoreBackup(Session& session)
     const std::string backupPath = BackupPathOf(path_);
     std::string bytes;
     if (!MiscDesktop::FileExists(backupPath) || !ReadWholeFile(backupPath, bytes) || !IsSoundFile(bytes)) return false;
-    platform::ReplaceOptions options;
-    options.keepOpen = &session.file;
-    options.keepAccess = platform::FileAccess::ReadWrite;
-    options.keepShare = platform::ShareMode::DenyReadWrite;
-    const platform::ReplaceResult result = platform::ReplaceFile(path_, bytes, options);
-    if (!result.ok) {
-        Log(2, ("ClientListDataLocal - unable to restore the backup: " + result.message).c_str());
-        return false;
-    }
+    if (!session.ReplaceHeld(path_, bytes, "unable to restore the backup")) return false;
     session.LogAccess("File was corrupt. Restoring backup.");
     restoredBackup_ = true;
-    if (policy_.mayAsk && !AppServices().IsNoPromptMode())
-        platform::MessageBox("Unable to open file " + path_ + ". Loading backup file from " +
-                                 FormatBackupTime(backupPath) +
-                                 ". Any data entered after this time will need to be re-entered.",
-                             kCaption, platform::MB_OK);
     return true;
 }
 
@@ -466,7 +553,7 @@ bool ClientListDataLocal::deleteClient(const std::string& key)
     session->header.changeCounter += 1;
     entry.deleted = 1;
     entry.stamp = session->header.changeCounter;
-    if (!session->WriteChange(entry.slot, slotBytes)) return fail(ClientListError::Unreadable);
+    if (!session->WriteChange(path_, entry.slot, slotBytes)) return fail(ClientListError::Unreadable);
     if (session->header.deletedCount >= kPurgeThreshold) purgeDeletedClients(*session);
     return true;
 }
@@ -514,15 +601,7 @@ bool ClientListDataLocal::purgeDeletedClients(Session& session)
     std::string bytes = ClientListFile::WriteHeader(header);
     for (const std::string& slot : slots) bytes += slot;
     bytes += ClientListFile::WriteIndex(entries);
-    platform::ReplaceOptions options;
-    options.keepOpen = &session.file;
-    options.keepAccess = platform::FileAccess::ReadWrite;
-    options.keepShare = platform::ShareMode::DenyReadWrite;
-    const platform::ReplaceResult result = platform::ReplaceFile(path_, bytes, options);
-    if (!result.ok) {
-        Log(2, ("ClientListDataLocal - purge not written: " + result.message).c_str());
-        return false;
-    }
+    if (!session.ReplaceHeld(path_, bytes, "purge not written")) return false;
     session.header = header;
     session.entries = std::move(entries);
     return true;
@@ -567,6 +646,7 @@ bool ClientListDataLocal::saveAllClients(const std::vector<ClientRec>& clients)
     if (!createClientData()) return false;
     std::unique_ptr<Session> session = open(true, "Tax::ClientListDataLocal::saveAllClients");
     if (!session) return false;
+    session->journaled = session->header.recordCount > 0;
     for (const ClientRec& record : clients) {
         if (record.getFileName().empty() || !writeRecord(*session, record)) return fail(ClientListError::Unreadable);
     }
@@ -638,7 +718,7 @@ bool ClientListDataLocal::writeRecord(Session& session, ClientRec record)
     const std::int32_t slot = entry.slot;
     session.header = header;
     session.entries = std::move(entries);
-    return session.WriteChange(slot, slotBytes);
+    return session.WriteChange(path_, slot, slotBytes);
 }
 
 }  // namespace Tax

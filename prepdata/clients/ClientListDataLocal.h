@@ -17,15 +17,6 @@ namespace Tax {
 
 class ClientListDataLocal : public ClientListData {
 public:
-    // Asked on the 62nd failed open in a row (%s: the file's path).
-    static constexpr const char* kLockedQuestion =
-        "Unable to open %s for reading/writing. The file is locked.\r\n\r\nWould you like to retry?";
-    static constexpr const char* kDeniedQuestion =
-        "Unable to open %s for reading/writing. The file could not be accessed. Please check your file "
-        "rights.\r\n\r\nWould you like to retry?";
-    // Asked on the 62nd failed read, write or removal in a row.
-    static constexpr const char* kAccessQuestionStart = "Unable to access ";
-    static constexpr const char* kAccessQuestionEnd = " for reading. The file is locked.\r\n\r\nWould you like to retry?";
     // Shown once the practice is set up when the file cannot be made (%s: its path).
     static constexpr const char* kCreateFailed =
         "Unable to create %s. Please verify you have enough space on your hard drive, and you have the "
@@ -94,9 +85,10 @@ private:
     // checked.
     std::unique_ptr<Session> acquire(bool forWriting, const char* caller);
     bool restoreBackup(Session& session);
+    bool backupHoldsClients() const;
     bool createClientData();
     bool readAll(const std::function<void(ClientRec&&)>& take);
-    static bool writeRecord(Session& session, ClientRec record);
+    bool writeRecord(Session& session, ClientRec record);
     bool storeRecord(const ClientRec& record, const char* caller);
     // Rewrites the file without its deleted clients, beside the old one and
     // renamed over it, while `session` holds it.

@@ -137,6 +137,30 @@ bool IsConsistent(const Header& header, std::string_view indexBytes, std::int64_
     return deleted == header.deletedCount;
 }
 
+std::string WriteJournal(const Journal& journal)
+{
+    std::string out = WriteHeader(journal.header);
+    AppendInt32(out, static_cast<std::uint32_t>(journal.slot));
+    AppendInt32(out, static_cast<std::uint32_t>(journal.slotBytes.size()));
+    out += journal.slotBytes;
+    out += journal.index;
+    return out;
+}
+
+bool ReadJournal(std::string_view bytes, Journal& journal)
+{
+    if (bytes.size() < static_cast<std::size_t>(kHeaderSize) + 8 || !ReadHeader(bytes, journal.header)) return false;
+    journal.slot = ReadInt32(bytes, kHeaderSize);
+    const std::int32_t slotSize = ReadInt32(bytes, kHeaderSize + 4);
+    if (slotSize != 0 && slotSize != kSlotSize) return false;
+    if ((slotSize == 0) != (journal.slot < 0)) return false;
+    const std::size_t at = static_cast<std::size_t>(kHeaderSize) + 8;
+    if (bytes.size() - at < static_cast<std::size_t>(slotSize)) return false;
+    journal.slotBytes.assign(bytes.substr(at, static_cast<std::size_t>(slotSize)));
+    journal.index.assign(bytes.substr(at + static_cast<std::size_t>(slotSize)));
+    return true;
+}
+
 std::string ToDataPathToken(const std::string& path, const std::string& folder)
 {
     if (folder.empty()) return path;

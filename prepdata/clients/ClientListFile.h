@@ -67,6 +67,24 @@ constexpr std::int64_t SlotOffset(std::int32_t slot) { return kHeaderSize + std:
 // between its slot and its header fails this.
 bool IsConsistent(const Header& header, std::string_view indexBytes, std::int64_t fileSize);
 
+// What one change overwrites, kept beside the list (the list's path with
+// ".jnl") until the change is whole: the header before it, the slot it
+// rewrites in place (slot -1 when it takes a new one) and the index as it
+// stood. A list whose header is still the journal's was cut inside the
+// change and is put back from it.
+struct Journal {
+    Header header;
+    std::int32_t slot = -1;
+    std::string slotBytes;
+    std::string index;
+
+    bool operator==(const Journal&) const = default;
+};
+
+std::string WriteJournal(const Journal& journal);
+// False when the bytes are no journal (cut short, a slot not 2096 bytes).
+bool ReadJournal(std::string_view bytes, Journal& journal);
+
 // The stored form: the first occurrence of the folder (letter case aside)
 // replaced by the token.
 std::string ToDataPathToken(const std::string& path, const std::string& folder);

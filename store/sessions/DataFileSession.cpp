@@ -24,8 +24,6 @@ namespace Tax {
 
 namespace {
 
-constexpr const char* kCaption = "Quorin 2016";
-
 // What one thread holds per file index. Managers die with the thread when
 // no session released them first.
 struct ThreadFiles {
@@ -122,6 +120,16 @@ bool IsDamage(int result)
 }
 
 }  // namespace
+
+std::string DataFileSession::RestoredBackupMessage(const std::string& path, const std::string& backupPath)
+{
+    platform::SharedFile backup;
+    if (backup.Open(backupPath, platform::FileAccess::Read, platform::ShareMode::DenyReadWrite,
+                    platform::OpenDisposition::OpenExisting) != platform::FileError::None)
+        return {};
+    return "Unable to open file " + path + ". Loading backup file from " + FormatBackupTime(backup.ModificationTime()) +
+           ". Any data entered after this time will need to be re-entered.";
+}
 
 DataFileSession::WaitFunction DataFileSession::SetWaitFunction(WaitFunction wait)
 {
@@ -232,14 +240,11 @@ bool DataFileSession::RestoreFromBackup(MiscDataManager& manager, const xstring&
         return false;
     }
 
-    platform::SharedFile backup;
-    if (backup.Open(backupPath, platform::FileAccess::Read, platform::ShareMode::DenyReadWrite,
-                    platform::OpenDisposition::OpenExisting) != platform::FileError::None) {
+    const std::string message = RestoredBackupMessage(path, backupPath);
+    if (message.empty()) {
         Log(2, ("DataFileSession::Open - unable to open backup copy " + backupPath).c_str());
         return false;
     }
-    const std::int64_t backupTime = backup.ModificationTime();
-    backup.Close();
 
     if (manager.IsOpen()) manager.Close(true);
 
@@ -248,10 +253,7 @@ bool DataFileSession::RestoreFromBackup(MiscDataManager& manager, const xstring&
         Log(2, ("DataFileSession::Open - unable to restore " + path + " from " + backupPath).c_str());
         return false;
     }
-    platform::MessageBox("Unable to open file " + path + ". Loading backup file from " +
-                             FormatBackupTime(backupTime) +
-                             ". Any data entered after this time will need to be re-entered.",
-                         kCaption, platform::MB_OK);
+    platform::MessageBox(message, kCaption, platform::MB_OK);
     LogAccess("File was corrupt. Restoring backup.");
     return true;
 }
@@ -341,11 +343,7 @@ int DataFileSession::Open(const xstring& path, std::int32_t accessMode, std::int
         LogAccess("File Locked");
         // Batch runs have nobody to answer; the default button would retry forever.
         if (AppServices().IsNoPromptMode()) return FailOpen(*manager);
-        const char* question =
-            result == platform::FileError::AccessDenied
-                ? "Unable to open %s for reading/writing. The file could not be accessed. Please check your file "
-                  "rights.\r\n\r\nWould you like to retry?"
-                : "Unable to open %s for reading/writing. The file is locked.\r\n\r\nWould you like to retry?";
+        const char* question = result == platform::FileError::AccessDenied ? kDeniedQuestion : kLockedQuestion;
         const int answer = platform::MessageBox(FormatText(question, path), kCaption,
                                                 platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
         if (answer != platform::IDYES) return FailOpen(*manager);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "foundation/strings/xstring.h"
 #include "store/sessions/DataAccessInfo.h"
@@ -30,6 +31,16 @@ public:
     // Failed attempts before the user is asked whether to keep waiting.
     static constexpr int kAttemptsBeforeQuestion = 62;
     static constexpr std::chrono::milliseconds kAttemptInterval{500};
+    // The questions of a file held past the attempts (%s: the file's path),
+    // shared by every store of the practice's files.
+    static constexpr const char* kLockedQuestion =
+        "Unable to open %s for reading/writing. The file is locked.\r\n\r\nWould you like to retry?";
+    static constexpr const char* kDeniedQuestion =
+        "Unable to open %s for reading/writing. The file could not be accessed. Please check your file "
+        "rights.\r\n\r\nWould you like to retry?";
+    static constexpr const char* kCaption = "Quorin 2016";
+    // What the user is told when a damaged file was replaced by its backup.
+    static std::string RestoredBackupMessage(const std::string& path, const std::string& backupPath);
 
     // The pause between two attempts to open a held file.
     using WaitFunction = std::function<void(std::chrono::milliseconds)>;

@@ -2,13 +2,16 @@
 // return stores its client record in the practice's list file, and every
 // later save brings that record up to date.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/FileOps.h"
 #include "platform/ui/Document.h"
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListDataLocal.h"
+#include "prepdata/clients/PrepDataBackup.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/SeededPractice.h"
 #include "tests/support/DialogScript.h"
@@ -26,12 +29,8 @@ protected:
 
     void BeforeStart() override
     {
-        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({"preparers": [{"FullName": "Ann B. Preparer",
-            "current": true}]})",
-                                                      false),
-                  "");
-        startTip = std::make_unique<TestSupport::DialogScript>();
-        startTip->Expect("CPrepTipDlg", platform::IDCANCEL);
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
     }
     // The practice's list as another workstation reads it, past the program.
     static std::vector<Tax::ClientRec> ListOnDisk()
@@ -76,13 +75,75 @@ TEST_F(ClientRecordInProgram, SavingAReturnStoresItsClientAndASaveAfterAChangeUp
               fs::perms::owner_read | fs::perms::owner_write);
 
     Enter("USWTPINFO", "TaxpayerLName", "Smith-Jones");
+    Enter("USWTPINFO", "FilingStatus", "2");
+    Enter("USWTPINFO", "SpouseFName", "Jane");
+    Enter("USWTPINFO", "SpouseLName", "Smith-Jones");
     Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
     Pump();
     EXPECT_FALSE(app->GetActiveDocument()->IsModified());
     clients = ListOnDisk();
     ASSERT_EQ(clients.size(), 1u) << "the same client, refilled";
     EXPECT_EQ(clients[0].getLastName(), "Smith-Jones");
+    EXPECT_EQ(clients[0].getFilingStatus(), 2);
+    EXPECT_EQ(clients[0].getClientDisplayName(true), "Lee and Jane Smith-Jones") << "married filing jointly";
     EXPECT_EQ(clients[0].getFileName(), saved.string());
+}
+
+// A practice whose list was damaged after its backup was made at the
+// client manager's start; without the backup when the test says so.
+class DamagedClientListInProgram : public ClientRecordInProgram {
+protected:
+    virtual bool KeepBackup() const { return true; }
+    void BeforeStart() override
+    {
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({"preparers": [{"FullName": "Ann B. Preparer",
+            "current": true}], "clients": [{"file": "Adams", "LastName": "Adams", "ReturnType": 1}]})",
+                                                      false),
+                  "");
+        startTip = SeededPracticeTest::CancelStartTip();
+        Tax::BackupPrepDataFiles();
+        const Tax::ClientListDataLocal list;
+        std::ofstream(list.listFilePath(), std::ios::binary | std::ios::app) << "stray";
+        damaged = platform::ReadWholeFile(list.listFilePath()).value_or("");
+        if (!KeepBackup()) fs::remove(Tax::ClientListDataLocal::BackupPathOf(list.listFilePath()));
+    }
+    // A new return with a name, saved under a name the user picks; `then`
+    // is the message the save shows.
+    fs::path SaveNewReturn(const char* then)
+    {
+        NewReturn();
+        Enter("USWTPINFO", "TaxpayerLName", "Smith");
+        const fs::path saved = TestSupport::MakeTempDir("returns") / "Smith.qa6";
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()}).Expect(then, platform::IDOK);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+        return saved;
+    }
+
+    std::string damaged;
+};
+
+TEST_F(DamagedClientListInProgram, ASaveRestoresTheBackupSaysSoAndAddsTheClient)
+{
+    const fs::path saved = SaveNewReturn("Loading backup file from");
+    EXPECT_FALSE(app->GetActiveDocument()->IsModified());
+    std::vector<std::string> names;
+    for (const Tax::ClientRec& client : ListOnDisk()) names.push_back(client.getLastName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Adams", "Smith"}));
+}
+
+class DamagedClientListWithoutBackup : public DamagedClientListInProgram {
+protected:
+    bool KeepBackup() const override { return false; }
+};
+
+TEST_F(DamagedClientListWithoutBackup, TheSaveFailsAndTheListIsLeftAsItWas)
+{
+    const fs::path saved = SaveNewReturn("Unable to save");
+    EXPECT_TRUE(fs::exists(saved)) << "the return itself is written: nothing the user typed is lost";
+    const Tax::ClientListDataLocal list;
+    EXPECT_EQ(platform::ReadWholeFile(list.listFilePath()).value_or(""), damaged);
 }
 
 }  // namespace

@@ -99,12 +99,8 @@ protected:
 
     void BeforeStart() override
     {
-        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({"preparers": [{"FullName": "Ann B. Preparer",
-                                                                  "current": true}]})",
-                                                      false),
-                  "");
-        startTip = std::make_unique<TestSupport::DialogScript>();
-        startTip->Expect("CPrepTipDlg", platform::IDCANCEL);
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
 
         const fs::path folder = TestSupport::MakeTempDir("clients");
         scan = folder / "Scan of W-2.png";

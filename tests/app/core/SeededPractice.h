@@ -3,12 +3,14 @@
 // share.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/core/CTaxApp.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "practice/services/PreparerData.h"
+#include "tests/support/DialogScript.h"
 #include "tests/tools/SeedPractice/PracticeSeed.h"
 
 namespace SeededPracticeTest {
@@ -29,6 +31,18 @@ inline std::string SeedBeforeStart(CTaxApp& app, const std::string& description,
     const std::string error = SeedPractice::Seed(description, &host);
     host.UnloadAll();
     return error;
+}
+
+// A practice of one preparer, current for this login.
+inline constexpr const char* kOnePreparer = R"({"preparers": [{"FullName": "Ann B. Preparer", "current": true}]})";
+
+// The practice's preparer asks for tips (his preferences' default): the tip
+// of the day comes once the program has started, and is cancelled.
+inline std::unique_ptr<TestSupport::DialogScript> CancelStartTip()
+{
+    auto tip = std::make_unique<TestSupport::DialogScript>();
+    tip->Expect("CPrepTipDlg", platform::IDCANCEL);
+    return tip;
 }
 
 // A named value of the program's federal module.

@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <json/json.h>
 
 #include "platform/core/FileOps.h"
+#include "platform/core/Prompt.h"
 #include "platform/core/SharedFile.h"
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListData.h"
@@ -374,6 +377,92 @@ TEST_P(DamagedListTest, TheBackupTakesItsPlaceOrTheListReportsDamageNeverAnEmpty
     EXPECT_EQ(prompts.Prompts()[0].text.find("Unable to open file " + ListPath()), 0u);
 }
 
+// A change killed at some point of its writes, as the journal it left
+// beside the list and the bytes the list then holds.
+struct CutChange {
+    const char* name;
+    // From the bytes of the three-client list, the slot and the index of a
+    // fourth client: the journal and the list's bytes after the cut.
+    std::function<void(const std::string& before, const std::string& newSlot, const std::string& newIndex,
+                       ClientListFile::Journal& journal, std::string& after)>
+        cut;
+    // The clients the next reader sees.
+    std::vector<std::string> names;
+};
+
+const CutChange kCutChanges[] = {
+    {"NewSlotWrittenOverTheIndex",
+     [](const std::string& before, const std::string& newSlot, const std::string&, ClientListFile::Journal&,
+        std::string& after) { after = before.substr(0, 6308) + newSlot; },
+     {"Adams", "Baker", "Clark"}},
+    {"NewSlotHalfWritten",
+     [](const std::string& before, const std::string& newSlot, const std::string&, ClientListFile::Journal&,
+        std::string& after) { after = before.substr(0, 6308) + newSlot.substr(0, 1000); },
+     {"Adams", "Baker", "Clark"}},
+    {"SlotAndIndexWrittenNotTheHeader",
+     [](const std::string& before, const std::string& newSlot, const std::string& newIndex, ClientListFile::Journal&,
+        std::string& after) { after = before.substr(0, 6308) + newSlot + newIndex; },
+     {"Adams", "Baker", "Clark"}},
+    {"SlotRewrittenInPlaceHalfWay",
+     [](const std::string& before, const std::string&, const std::string&, ClientListFile::Journal& journal,
+        std::string& after) {
+         journal.slot = 1;
+         journal.slotBytes = before.substr(20 + kSlot, kSlot);
+         after = before;
+         for (int n = 0; n < 700; ++n) after[20 + kSlot + n] = 'x';
+     },
+     {"Adams", "Baker", "Clark"}},
+    // The header written: the change is whole and the journal merely left.
+    {"WholeChangeWithItsJournalLeft",
+     [](const std::string& before, const std::string& newSlot, const std::string& newIndex,
+        ClientListFile::Journal&, std::string& after) {
+         Header header;
+         ClientListFile::ReadHeader(before, header);
+         header.indexOffset += kSlot;
+         header.recordCount += 1;
+         header.changeCounter += 2;
+         after = ClientListFile::WriteHeader(header) + before.substr(20, 6288) + newSlot + newIndex;
+     },
+     {"Adams", "Baker", "Clark", "Dunn"}},
+};
+
+class CutChangeTest : public ClientListStoreTest, public ::testing::WithParamInterface<CutChange> {};
+
+INSTANTIATE_TEST_SUITE_P(Points, CutChangeTest, ::testing::ValuesIn(kCutChanges),
+                         [](const ::testing::TestParamInfo<CutChange>& row) { return std::string(row.param.name); });
+
+TEST_P(CutChangeTest, TheNextWriterPutsTheListBackFromItsJournal)
+{
+    {
+        ClientListDataLocal store;
+        StoreThree(store);
+    }
+    const std::string before = Bytes();
+    Header header;
+    ASSERT_TRUE(ClientListFile::ReadHeader(before, header));
+    ClientRec dunn = Client("<DataPath>Dunn.qa6", "Dunn");
+    std::string newSlot;
+    ASSERT_TRUE(ClientListFile::PackSlot(dunn, newSlot));
+    std::vector<IndexEntry> entries = IndexOnDisk();
+    entries.push_back({"<DataPath>Dunn.qa6", 3, 0, 8});
+    ClientListFile::Journal journal{header, -1, {}, before.substr(6308)};
+    std::string after;
+    GetParam().cut(before, newSlot, ClientListFile::WriteIndex(entries), journal, after);
+    WriteBytes(after);
+    {
+        std::ofstream out(ListPath() + ".jnl", std::ios::binary);
+        out << ClientListFile::WriteJournal(journal);
+    }
+
+    ClientListDataLocal store;
+    EXPECT_EQ(Names(store), GetParam().names);
+    EXPECT_FALSE(store.restoredBackup()) << "no backup needed";
+    EXPECT_FALSE(std::filesystem::exists(ListPath() + ".jnl"));
+    if (GetParam().names.size() == 3) {
+        EXPECT_EQ(Bytes(), before);
+    }
+}
+
 TEST_F(ClientListStoreTest, AFileCutShortInItsCreationReadsEmptyAndTheFirstStoreWritesItsHeader)
 {
     WriteBytes(std::string(7, '\x14'));
@@ -383,6 +472,22 @@ TEST_F(ClientListStoreTest, AFileCutShortInItsCreationReadsEmptyAndTheFirstStore
     ASSERT_TRUE(store.insertClient(adams));
     EXPECT_EQ(HeaderOnDisk(), (Header{20 + kSlot, 1, 0, 116, 2}));
     EXPECT_EQ(Names(store), (std::vector<std::string>{"Adams"}));
+}
+
+TEST_F(ClientListStoreTest, AListCutBelowItsHeaderIsNoEmptyPracticeWhenItsBackupHeldClients)
+{
+    {
+        ClientListDataLocal store;
+        StoreThree(store);
+    }
+    std::filesystem::copy_file(ListPath(), PathOf("pr16client.bak"));
+    WriteBytes(std::string(7, '\x14'));
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Loading backup file from", platform::IDOK);
+    ClientListDataLocal store;
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Adams", "Baker", "Clark"}));
+    EXPECT_TRUE(store.restoredBackup());
 }
 
 TEST_F(ClientListStoreTest, UpdateIfJudgesTheStoredRecordAndWritesOnlyWhatItAccepts)
@@ -541,6 +646,51 @@ TEST_F(TwoProcessTest, UpdateIfHoldsTheFileFromTheReadToTheWrite)
         return true;
     }));
     EXPECT_EQ(childOpen, platform::FileError::SharingViolation);
+}
+
+// Answers every question to keep waiting, in both processes.
+class KeepWaiting final : public platform::IPromptHandler {
+public:
+    KeepWaiting() : previous_(platform::SetPromptHandler(this)) {}
+    ~KeepWaiting() override { platform::SetPromptHandler(previous_); }
+    int MessageBox(const std::string&, const std::string&, unsigned int) override { return platform::IDYES; }
+    std::vector<std::string> ChooseFiles(const platform::FileDialogRequest&) override { return {}; }
+    std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
+    bool ShellOpen(const std::string&, const std::string&) override { return false; }
+
+private:
+    platform::IPromptHandler* previous_;
+};
+
+TEST_F(ClientListStoreTest, TwoProcessesStoringAtOnceLoseNoClient)
+{
+    KeepWaiting keepWaiting;
+    // Both wait a millisecond between tries instead of half a second.
+    const auto storeMany = [&](const char* prefix) {
+        LockWaitPolicy policy;
+        policy.sleep = [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+        ClientListDataLocal store(ListPath(), policy);
+        for (int n = 0; n < 40; ++n) {
+            ClientRec client = Client(ReturnPath(prefix + std::to_string(n)), prefix);
+            if (!store.insertClient(client)) return false;
+        }
+        return true;
+    };
+    std::uint32_t counter = 0;
+    ASSERT_TRUE(ClientListDataLocal(ListPath()).getLastUpdated(counter));
+    const pid_t child = fork();
+    if (child == 0) _exit(storeMany("Child") ? 0 : 1);
+    const bool parentStored = storeMany("Parent");
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(parentStored);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    ClientListDataLocal store;
+    std::vector<ClientRec> clients;
+    ASSERT_TRUE(store.accessAllClients(clients));
+    EXPECT_EQ(clients.size(), 80u);
+    EXPECT_EQ(HeaderOnDisk().changeCounter, 160u);
 }
 
 TEST_F(ClientListStoreTest, TheFactoriesPickTheStoreByTheStorageModeAtTheCall)
