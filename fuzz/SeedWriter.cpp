@@ -860,6 +860,8 @@ void DonationExportSeeds()
     Seed("donation_exports", "total", FromText("<decimal xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/\">"
         "60.00</decimal>"));
     Seed("donation_exports", "cut", FromText("<A><vwExportCash><Value>1</Value></vwExportCash><vwExportCash><Va"));
+}
+
 // Local client list files: a new one, two clients (one deleted, one under
 // an online key), and the same cut before its header was written.
 void ClientListFileSeeds()
