@@ -9,6 +9,7 @@
 #include "app/core/ProgramAttachments.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramDocManager.h"
+#include "app/core/ProgramClientManager.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramEfileButtons.h"
 #include "app/core/ProgramPageRequests.h"
@@ -197,6 +198,8 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     ProgramAttachments::Install();
     // The Document Manager reaches the practice's clients through the program.
     ProgramDocManager::Install();
+    // The client manager view opens clients and signs in through the program.
+    ProgramClientManager::Install(app);
 }
 
 void Install(CTaxApp& app, FrameMaker makeFrame)
