@@ -10,7 +10,7 @@
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "app/dialogs/CSplashDlg.h"
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"

@@ -10,6 +10,7 @@
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramDocManager.h"
 #include "app/core/ProgramClientLists.h"
+#include "app/core/ProgramClientManager.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramEfileButtons.h"
 #include "app/core/ProgramPageRequests.h"
@@ -201,6 +202,8 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     // An online practice's client list and the client manager's list go
     // through the application's session.
     ProgramClientLists::Install();
+    // The client manager view opens clients and signs in through the program.
+    ProgramClientManager::Install(app);
 }
 
 void Install(CTaxApp& app, FrameMaker makeFrame)

@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/CTaxView.h"

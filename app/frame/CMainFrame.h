@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/MainFrameServices.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/interface/FormRec.h"

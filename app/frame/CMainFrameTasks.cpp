@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "app/frame/AppointmentReminders.h"
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "document/backupui/CAutoSaveDlg.h"
 #include "foundation/constants/CommandIds.h"

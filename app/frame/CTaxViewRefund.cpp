@@ -4,7 +4,7 @@
 // own inputs moved.
 #include <QWidget>
 
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"

@@ -11,7 +11,10 @@
 #include "foundation/strings/StrHelpers.h"
 #include "practice/records/ClientRec.h"
 #include "practice/records/PreferenceRecords.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "foundation/services/AppServices.h"
 #include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/prefs/LocalDataFactory.h"
 
 namespace ClientMgr {
@@ -100,7 +103,8 @@ DisplayPractice DisplayPractice::Read(bool maskAllowed, const char* callerName)
     } else {
         practice.maskSsns = maskAllowed;
     }
-    std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(kReadOnly, callerName, false);
+    std::unique_ptr<Tax::MasterDataMan> master =
+        PracticeMasterListsExist() ? Tax::CreateMasterDataMan(kReadOnly, callerName, false) : nullptr;
     if (master) {
         if (!master->GetReturnStatusList(practice.returnStatuses)) practice.returnStatuses.clear();
         if (!master->GetPayStatusList(practice.payStatuses)) practice.payStatuses.clear();
@@ -208,6 +212,11 @@ void ClientDisplay::FormatServerTexts(std::map<std::string, ColumnTexts>& texts)
         }
         columns.try_emplace("Filename", key);
     }
+}
+
+bool PracticeMasterListsExist()
+{
+    return Tax::AppServices().IsPrepOnline() || MiscDesktop::FileExists(Tax::MasterDataLocal::GetMasterDataFilePath());
 }
 
 std::string MaskDigits(const std::string& text)

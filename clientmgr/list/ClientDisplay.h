@@ -67,6 +67,12 @@ private:
     std::vector<std::string> titles_;
 };
 
+// The practice's master lists can be read without making a file: the
+// practice is online, or its local master data file exists. A read of a
+// local practice without one would create it (and wait for the disk) only to
+// find no preparers and no statuses.
+bool PracticeMasterListsExist();
+
 // Stars every decimal digit before the last four characters of a text
 // longer than three characters; shorter texts come back as they are.
 std::string MaskDigits(const std::string& text);

@@ -1,5 +1,7 @@
 #include "clientmgr/list/ClientListController.h"
 
+#include "store/sessions/DataFileSession.h"
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -378,6 +380,11 @@ ListStatus ClientListController::orderLocal(const ClientListSettings& settings, 
         ClientListDataLocal::ListFile::Practice, Tax::LockWaitPolicy::Worker(stop_.get_token()));
     ListStatus status;
     if (!loadLocalClients(*store, false, status)) return status;
+    // A damaged list the worker's read put its backup in place of: the view
+    // tells the user what was lost.
+    if (store->restoredBackup())
+        status.text = Tax::DataFileSession::RestoredBackupMessage(
+            store->listFilePath(), ClientListDataLocal::BackupPathOf(store->listFilePath()));
 
     const std::string me = sources_.userIdentity();
     std::vector<std::pair<std::string, std::string>> sorted;  // (key, sort text)

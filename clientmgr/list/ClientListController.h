@@ -58,6 +58,8 @@ enum class ListState {
     Failed,
 };
 
+// With Ok, a text is a notice for the user (the list's backup took the
+// place of a damaged list).
 struct ListStatus {
     ListState state = ListState::Ok;
     std::string text;

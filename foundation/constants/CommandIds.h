@@ -328,3 +328,22 @@ inline constexpr std::uint16_t IrsRefundStatusOnline = 3408;
 inline constexpr std::uint16_t ProfessionalReports = 308;
 
 }  // namespace ProgramCommand
+
+// The client manager view's own commands: its buttons and its context menu.
+// Their ids are those of the client manager's resources; 1010 and 1011 name
+// other commands in the form window, so they stand in a namespace of their own.
+namespace ClientMgrCommand {
+
+// Sent by the client manager's buttons and its list's context menu.
+inline constexpr std::uint16_t OpenClient = 1010;
+inline constexpr std::uint16_t DeleteClient = 1011;
+inline constexpr std::uint16_t EditClient = 1075;
+inline constexpr std::uint16_t AddClient = 1076;
+inline constexpr std::uint16_t Preferences = 262;
+inline constexpr std::uint16_t Print = 323;
+inline constexpr std::uint16_t CheckOutReturns = 3527;
+inline constexpr std::uint16_t CheckInReturns = 3528;
+// The rebuild of the local client list (an accelerator of the client manager).
+inline constexpr std::uint16_t Rebuild = 33021;
+
+}  // namespace ClientMgrCommand

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/core/StartupObjects.h"
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CTaxView.h"
 #include "attachments/docmanager/CDocManagerWnd.h"
 #include "attachments/manager/DocumentManager.h"

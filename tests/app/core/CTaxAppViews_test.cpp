@@ -34,7 +34,7 @@
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "interview/scripts/DesktopInterviewManager.h"
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "reports/ui/CReportView.h"

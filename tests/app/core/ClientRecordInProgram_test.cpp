@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
 #include "platform/core/FileOps.h"
 #include "platform/ui/Document.h"
 #include "practice/records/ClientRec.h"
@@ -106,6 +108,10 @@ protected:
         std::ofstream(list.listFilePath(), std::ios::binary | std::ios::app) << "stray";
         damaged = platform::ReadWholeFile(list.listFilePath()).value_or("");
         if (!KeepBackup()) fs::remove(Tax::ClientListDataLocal::BackupPathOf(list.listFilePath()));
+        // The client manager reads the list once the program has started:
+        // with a backup it puts it in place and says so.
+        restored = std::make_unique<TestSupport::PromptScript>();
+        if (KeepBackup()) restored->Expect("Loading backup file from", platform::IDOK);
     }
     // A new return with a name, saved under a name the user picks; `then`
     // is the message the save shows.
@@ -115,18 +121,22 @@ protected:
         Enter("USWTPINFO", "TaxpayerLName", "Smith");
         const fs::path saved = TestSupport::MakeTempDir("returns") / "Smith.qa6";
         TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("", {saved.string()}).Expect(then, platform::IDOK);
+        prompts.ExpectFiles("", {saved.string()});
+        if (then != nullptr) prompts.Expect(then, platform::IDOK);
         Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
         Pump();
         return saved;
     }
 
     std::string damaged;
+    std::unique_ptr<TestSupport::PromptScript> restored;
 };
 
 TEST_F(DamagedClientListInProgram, ASaveRestoresTheBackupSaysSoAndAddsTheClient)
 {
-    const fs::path saved = SaveNewReturn("Loading backup file from");
+    for (int i = 0; i < 200 && restored->Pending() != 0; ++i) QTest::qWait(10);
+    EXPECT_EQ(restored->Pending(), 0u) << "the client manager told of the restored backup";
+    const fs::path saved = SaveNewReturn(nullptr);
     EXPECT_FALSE(app->GetActiveDocument()->IsModified());
     std::vector<std::string> names;
     for (const Tax::ClientRec& client : ListOnDisk()) names.push_back(client.getLastName());

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/core/ProgramDocManager.h"
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "foundation/constants/CommandIds.h"
 #include "platform/ui/MenuResources.h"
 #include "attachments/docmanager/CDocManagerWnd.h"

@@ -1,4 +1,4 @@
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "platform/core/FileOps.h"

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainFrameServices.h"

@@ -1,0 +1,46 @@
+// What the client manager view asks of the program above it: opening a
+// client's return, a new or picked return, the online sign-in on request and
+// the panes of its other pages. The program installs its host at start-up;
+// without one the view falls back to the application's New and Open and says
+// what it cannot do.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "clientmgr/list/ClientListController.h"
+
+class QWidget;
+
+namespace ClientMgr {
+
+class IClientManagerHost {
+public:
+    virtual ~IClientManagerHost() = default;
+
+    // Add Client: a new client return.
+    virtual void AddClient() = 0;
+    // A return picked from the disk.
+    virtual void OpenReturnFile() = 0;
+    // Opens the client's return (key: its file name), checking it out first
+    // where the practice asks for that.
+    virtual void OpenClient(const std::string& key) = 0;
+    // Asks the user to sign in to the online practice on this (the user
+    // interface's) thread; true when a session is there afterwards.
+    virtual bool SignIn() = 0;
+    // The pane of the Professional Reports page; null keeps a placeholder.
+    virtual QWidget* MakeReportsPane(QWidget* parent) = 0;
+    // Where the list's controller reads from.
+    virtual ClientListSources ListSources() = 0;
+    // Runs `work` once the main window has been drawn at start-up (at once
+    // later): the practice's files are not opened before the first picture.
+    virtual void AfterFirstPaint(std::function<void()> work) = 0;
+};
+
+// The installed host, or the fallback when none is installed.
+IClientManagerHost& ClientManagerHost();
+// Installs `host` (not owned; null puts the fallback back); returns the
+// previous one.
+IClientManagerHost* SetClientManagerHost(IClientManagerHost* host);
+
+}  // namespace ClientMgr

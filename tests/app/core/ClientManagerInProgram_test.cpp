@@ -1,0 +1,331 @@
+// The client manager in the running program of the preparer edition, over a
+// practice kept on this computer: the seeded clients in the list, a new
+// client's saved return as a new row, sorting by a header, the filters, the
+// Ctrl+F find, the selected client's panel, a change another workstation
+// made picked up by the refresh, and a restart that keeps the page's columns,
+// widths, sort and filters.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/ProgramClasses.h"
+#include "clientmgr/list/ClientListController.h"
+#include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/CSearchClientListDlg.h"
+#include "clientmgr/view/ClientListModel.h"
+#include "clientmgr/view/ClientPanel.h"
+#include "foundation/constants/CommandIds.h"
+#include "platform/ui/MenuResources.h"
+#include "practice/clients/ClientKeys.h"
+#include "practice/records/ClientRec.h"
+#include "prepdata/clients/ClientListDataLocal.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "view/controls/CDoNotShowAgain.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using InterviewProgramTest::InterviewProgram;
+
+// Ann (the current preparer) holds two 1040 clients and the S corporation,
+// Bob one 1040 client.
+constexpr const char* kPractice = R"({
+  "preparers": [{"FullName": "Ann B. Preparer", "current": true, "Efin": "111111"},
+                {"FullName": "Bob C. Preparer", "Efin": "222222"}],
+  "clients": [
+    {"file": "Adams", "FirstName": "Amy", "LastName": "Adams", "ReturnType": 1, "PreparerID": 1},
+    {"file": "Smith", "FirstName": "Lee", "LastName": "Smith", "ReturnType": 1, "PreparerID": 1,
+     "Phone1": "(555) 010-1000", "City": "Springfield", "State": "IL", "Zip": "62701"},
+    {"file": "Jones", "FirstName": "Kim", "LastName": "Jones", "ReturnType": 1, "PreparerID": 2},
+    {"file": "Acme", "CompanyName": "Acme Widgets Inc", "ReturnType": 2, "FilingType": 6, "PreparerID": 1}
+  ]})";
+
+class ClientManagerInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, kPractice, false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
+        // A later start would look for updates online; nothing leaves the machine.
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    }
+
+    // The program ends and starts again on the same settings and practice.
+    void Restart()
+    {
+        app->ExitInstance();
+        app.reset();
+        for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
+        theInterviewManager.DeallocateHistoryList();
+        theModuleManager.UnloadAll();
+        theDataManager.Close(true);
+        app = std::make_unique<CTaxApp>();
+        AppTest::InstallProgram(*app);
+        ProgramClasses::Install(*app, MakeServices());
+        Tax::SetPreparerData(nullptr);
+        app->Prep().ReadStorageSettings();
+        // The old script goes first: each puts back the responder it found.
+        startTip.reset();
+        startTip = SeededPracticeTest::CancelStartTip();
+        ASSERT_TRUE(app->InitInstance());
+        Pump();
+    }
+
+    // The client manager as the Preparer menu shows it.
+    CClientManager* Manager()
+    {
+        if (auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView())) return manager;
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+        Pump();
+        return dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    }
+
+    // The names in the list's first column once the worker posted `count`
+    // rows with their texts.
+    static std::vector<std::string> Rows(CClientManager& manager, int count)
+    {
+        return RowsOnceThey(manager, count, [](const std::vector<std::string>&) { return true; });
+    }
+    // The same, once they are `expected` (a reload with the same count
+    // leaves the last order's rows up meanwhile); at most two seconds.
+    static std::vector<std::string> Rows(CClientManager& manager, const std::vector<std::string>& expected)
+    {
+        return RowsOnceThey(manager, static_cast<int>(expected.size()),
+                            [&](const std::vector<std::string>& rows) { return rows == expected; });
+    }
+    template <class Done>
+    static std::vector<std::string> RowsOnceThey(CClientManager& manager, int count, Done done)
+    {
+        ClientMgr::ClientListModel& model = *manager.Model();
+        const auto names = [&] {
+            std::vector<std::string> rows;
+            if (model.rowCount() != count) return rows;
+            for (int row = 0; row < count; ++row) {
+                if (model.keyAt(row).empty()) return std::vector<std::string>();
+                rows.push_back(model.data(model.index(row, 0), Qt::DisplayRole).toString().toStdString());
+            }
+            return rows;
+        };
+        for (int i = 0; i < 200 && (static_cast<int>(names().size()) != count || !done(names())); ++i)
+            QTest::qWait(10);
+        return names();
+    }
+
+    static void ClickHeader(CClientManager& manager, int column)
+    {
+        QHeaderView* header = manager.List()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        Pump();
+    }
+
+    static void Choose(QComboBox* box, const QString& text)
+    {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        Pump();
+    }
+
+    std::unique_ptr<TestSupport::DialogScript> startTip;
+};
+
+TEST_F(ClientManagerInProgram, ThePracticesClientsAreListedSortedFilteredFoundAndKeptOverARestart)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetSubView(), CClientManager::kClients);
+    const std::vector<std::string> up = {"Acme Widgets Inc", "Amy Adams", "Kim Jones", "Lee Smith"};
+    const std::vector<std::string> down = {"Lee Smith", "Kim Jones", "Amy Adams", "Acme Widgets Inc"};
+    EXPECT_EQ(Rows(*manager, up), up) << "the stored sort: Client, ascending";
+
+    // The header clicked twice: up, then down (the stored column starts with
+    // its stored direction, so the first click reverses it).
+    ClickHeader(*manager, 0);
+    EXPECT_EQ(Rows(*manager, down), down);
+    ClickHeader(*manager, 0);
+    EXPECT_EQ(Rows(*manager, up), up);
+    ClickHeader(*manager, 0);
+    EXPECT_EQ(Rows(*manager, down), down) << "descending again";
+
+    // Return type 1040 hides the S corporation; Ann's filter hides Bob's client.
+    const std::vector<std::string> individuals = {"Lee Smith", "Kim Jones", "Amy Adams"};
+    Choose(manager->TypeFilter(), "1040");
+    EXPECT_EQ(Rows(*manager, individuals), individuals);
+    const std::vector<std::string> anns = {"Lee Smith", "Amy Adams"};
+    Choose(manager->PreparerFilter(), "Ann B. Preparer");
+    EXPECT_EQ(Rows(*manager, anns), anns);
+    EXPECT_EQ(manager->EfinFilter()->currentText(), "All EFINs");
+    const std::vector<std::string> bobs = {"Kim Jones"};
+    Choose(manager->EfinFilter(), "222222");
+    EXPECT_EQ(Rows(*manager, bobs), bobs);
+    EXPECT_EQ(manager->PreparerFilter()->currentText(), "All Preparers") << "an EFIN clears the preparer";
+    Choose(manager->EfinFilter(), "All EFINs");
+    EXPECT_EQ(Rows(*manager, individuals), individuals);
+
+    // Ctrl+F, "smi", Next: Smith is selected and the panel shows him.
+    manager->List()->setFocus();
+    QTest::keyClick(manager->List(), Qt::Key_F, Qt::ControlModifier);
+    Pump();
+    ClientMgr::CSearchClientListDlg* find = manager->SearchDialog();
+    ASSERT_NE(find, nullptr) << "Ctrl+F opens the find dialog";
+    EXPECT_TRUE(find->isVisible());
+    find->Edit()->setText("smi");
+    QTest::mouseClick(find->NextButton(), Qt::LeftButton);
+    for (int i = 0; i < 200 && manager->GetSelectedClientKeys().empty(); ++i) QTest::qWait(10);
+    ASSERT_EQ(manager->GetSelectedClientKeys().size(), 1u);
+    EXPECT_EQ(Tax::FileTitleOf(manager->GetSelectedClientKeys().front()), "Smith");
+    for (int i = 0; i < 100 && manager->Panel()->Value("Client:").isEmpty(); ++i) QTest::qWait(10);
+    EXPECT_EQ(manager->Panel()->Value("Client:"), "Lee Smith");
+    EXPECT_EQ(manager->Panel()->Value("Contact Phone #1:"), "(555) 010-1000");
+    EXPECT_EQ(manager->Panel()->Value(""), "Springfield, IL 62701");
+    EXPECT_EQ(manager->Panel()->Value("count"), "3 Client(s)");
+    find->close();
+
+    // Another workstation adds a 1040 client; the refresh timer's tick shows it.
+    {
+        Tax::ClientListDataLocal other;
+        Tax::ClientRec client;
+        client.setFileName((fs::path(other.listFilePath()).parent_path() / "Baker.qa6").string());
+        client.setFirstName("Bo");
+        client.setLastName("Baker");
+        client.setReturnType(1);
+        client.setPreparerID(2);
+        ASSERT_TRUE(other.insertClient(client));
+    }
+    manager->OnTimer(CClientManager::kRefreshTimer);
+    const std::vector<std::string> withBaker = {"Lee Smith", "Kim Jones", "Bo Baker", "Amy Adams"};
+    EXPECT_EQ(Rows(*manager, withBaker), withBaker);
+    EXPECT_EQ(Tax::FileTitleOf(manager->GetSelectedClientKeys().front()), "Smith") << "the selection outlives a reload";
+
+    manager->List()->setColumnWidth(1, 222);
+    Pump();
+    Restart();
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->TypeFilter()->currentText(), "1040");
+    EXPECT_EQ(manager->PreparerFilter()->currentText(), "All Preparers");
+    EXPECT_EQ(Rows(*manager, withBaker), withBaker) << "still 1040 only, sorted down";
+    EXPECT_EQ(manager->List()->columnWidth(1), 222);
+    EXPECT_EQ(manager->List()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// File > Add Client Return, a name typed, the return saved: the client
+// manager shows it as a new row, and a double click opens it again.
+TEST_F(ClientManagerInProgram, ASavedNewClientIsANewRowThatOpens)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+    Pump();
+    Enter("USWTPINFO", "TaxpayerFName", "Zoe");
+    Enter("USWTPINFO", "TaxpayerLName", "Young");
+    const fs::path saved = TestSupport::MakeTempDir("returns") / "Young.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+    }
+    ASSERT_TRUE(fs::exists(saved));
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    const std::vector<std::string> five = {"Acme Widgets Inc", "Amy Adams", "Kim Jones", "Lee Smith", "Zoe Young"};
+    EXPECT_EQ(Rows(*manager, five), five);
+
+    const int row = manager->Controller()->findRow(saved.string());
+    ASSERT_GE(row, 0);
+    const QRect cell = manager->List()->visualRect(manager->Model()->index(row, 0));
+    QTest::mouseClick(manager->List()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(manager->List()->viewport(), Qt::LeftButton, {}, cell.center());
+    Pump();
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string()) << "the double click opened the client's return";
+}
+
+// Two clients selected, the list's context menu, Check Out Return(s): each
+// selected return goes through the practice's check-out and the summary
+// counts them; its box stops later summaries. Check In needs a return held
+// here, so it stays disabled for returns nobody checked out.
+TEST_F(ClientManagerInProgram, TheContextMenuChecksOutTheSelectedReturns)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+    QTableView* list = manager->List();
+    list->selectionModel()->select(manager->Model()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(manager->Model()->index(3, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(manager->GetSelectedClientKeys().size(), 2u);
+
+    // The menu as a right click shows it: the chosen item is triggered once
+    // the menu is up.
+    const auto choose = [&](const QString& text, bool& enabled) {
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == text) {
+                    enabled = action->isEnabled();
+                    if (enabled) action->trigger();
+                }
+            menu->close();
+        });
+        manager->ShowContextMenu(list->viewport()->mapToGlobal(QPoint(5, 5)));
+        Pump();
+    };
+
+    std::string summary;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CDoNotShowAgain>(platform::IDOK, [&](CDoNotShowAgain& dialog) {
+            summary = dialog.GetMessage();
+            if (auto* box = dialog.findChild<QCheckBox*>()) box->setChecked(true);
+        });
+        bool enabled = false;
+        choose("Check O&ut Return(s)", enabled);
+        EXPECT_TRUE(enabled);
+    }
+    EXPECT_EQ(summary, "Returns checked out: 2.");
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "SHOWMASTERCHECKOUTCONFIRMATION", 1), 0) << "the box was ticked";
+    {
+        TestSupport::DialogScript none;
+        bool enabled = false;
+        choose("Check O&ut Return(s)", enabled);
+        EXPECT_TRUE(enabled) << "no summary the second time";
+    }
+    bool checkIn = true;
+    choose("Check I&n Return(s)", checkIn);
+    EXPECT_FALSE(checkIn) << "no selected return is held here";
+
+    list->clearSelection();
+    bool checkOut = true;
+    choose("Check O&ut Return(s)", checkOut);
+    EXPECT_FALSE(checkOut) << "nothing selected";
+}
+
+}  // namespace
