@@ -18,7 +18,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
-#include "app/frame/CClientManager.h"
+#include "clientmgr/view/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxBar.h"
 #include "document/taxdoc/InterfaceStats.h"
