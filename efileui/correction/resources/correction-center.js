@@ -68,6 +68,9 @@ var CorrectionCenter = (function () {
         OnContinue: function () {
             var doc = frameDocument();
             if (!doc) return;
+            // A frame still loading its page holds no page number: Continue
+            // then would read as the last page's and send the choice.
+            if (frameValue(doc, 'hidpagenum') === '') return;
             if (!storeFocusedField()) return;
             if (frameValue(doc, 'hidpagenum') === frameValue(doc, 'hidnumpages')) {
                 document.getElementById('ccform').submit();

@@ -248,9 +248,15 @@ TEST_F(CorrectionCenterInProgram, ResubmittingLaterClosesTheCenter)
         dialog.show();
         CTaxBrowser& page = *dialog.GetBrowser();
         ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
-        // Back on Welcome stays there.
-        Script(page, "window.external.CTB_OnBackBtn();CorrectionCenter.ReloadIFrame();''");
-        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
+        // Back on Welcome stays there. Continue pressed while the frame is
+        // still loading its page does nothing: it must not read as the last
+        // page's Continue and send the choice.
+        Script(page, "var f=document.getElementById('cciframe').contentWindow.document;f.open();f.close();"
+                     "window.external.CTB_OnBackBtn();CorrectionCenter.ReloadIFrame();"
+                     "document.getElementById('CONTINUE').click();"
+                     "document.getElementById('currentStep').textContent='';''");
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4")) << "the page comes again";
+        EXPECT_EQ(dialog.Result(), -1) << "nothing was sent while the page loaded";
         for (const char* step : {"Step 2 of 4", "Step 3 of 4", "Step 4 of 4"}) {
             ClickContinue(page);
             ASSERT_TRUE(ShowsStep(page, step)) << Content(page);
