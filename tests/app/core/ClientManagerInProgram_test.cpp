@@ -318,9 +318,16 @@ TEST_F(ClientManagerInProgram, TheContextMenuChecksOutTheSelectedReturns)
         choose("Check O&ut Return(s)", enabled);
         EXPECT_TRUE(enabled) << "no summary the second time";
     }
-    bool checkIn = true;
-    choose("Check I&n Return(s)", checkIn);
-    EXPECT_FALSE(checkIn) << "no selected return is held here";
+    {
+        // The practice's store marked both returns as held here: Check In is
+        // offered, and answering No keeps them checked out.
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Are you sure you want to check in the selected return(s)?", platform::IDNO);
+        bool checkIn = false;
+        choose("Check I&n Return(s)", checkIn);
+        EXPECT_TRUE(checkIn) << "the selected returns are held here";
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
 
     list->clearSelection();
     bool checkOut = true;
