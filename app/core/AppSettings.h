@@ -25,7 +25,6 @@ struct AppSettings {
     int statusBarShown = 1;
     // The feature model or the edition offers guidance.
     int guidanceEnabled = 0;
-    int taxSummaryOpen = 0;
     // SETTINGS IVRESIZE, the interview's size in percent (0 reads as 100).
     int interviewResize = 100;
     // The primary screen is at least 1600 pixels wide.

@@ -198,7 +198,6 @@ void AppStartupSteps::ChooseShowCommand()
     app_.SetShowCommand(command);
     settings.interviewResize = app_.GetProfileInt("SETTINGS", "IVRESIZE", 100);
     if (settings.interviewResize == 0) settings.interviewResize = 100;
-    settings.taxSummaryOpen = 0;
 }
 
 void AppStartupSteps::ShowSplashAndHideMainWindow()
