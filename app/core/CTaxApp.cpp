@@ -345,7 +345,11 @@ bool CTaxApp::RunStartup()
     }
     // How the main window first shows; the interview's resize setting.
     steps.ChooseShowCommand();
-    roles->help.WritePageStyleSheets();
+    // The pages' shared style sheets: the first window shown is the client
+    // manager, no page, so they wait for its first paint.
+    RunAfterFirstPaint([this] {
+        if (!roles->help.GetPageStyleSheets()) roles->help.WritePageStyleSheets();
+    });
     // The return files' types on the desktop: written once the window is
     // drawn, and only where missing or changed.
     RunAfterFirstPaint([this] { AppStartupSteps(*this).RegisterReturnFileTypes(); });
@@ -410,7 +414,12 @@ bool CTaxApp::RunStartup()
     // A return named on the command line opens once the new one is there;
     // its open tells the main frame itself.
     // That return may be of another type: its switches are needed now.
-    if (!programArguments.file.empty()) LoadRemainingDisabledFeatures();
+    // Its pages may be shown before the first paint: their style sheets
+    // are needed now too.
+    if (!programArguments.file.empty()) {
+        LoadRemainingDisabledFeatures();
+        if (!roles->help.GetPageStyleSheets()) roles->help.WritePageStyleSheets();
+    }
     const bool opened = !programArguments.file.empty() && OpenDocumentFile(programArguments.file) != nullptr;
     if (!programArguments.file.empty() && !opened)
         Tax::Log(2, ("CTaxApp::InitInstance unable to open " + programArguments.file).c_str());

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/PageStyleSheets.h"
 #include "app/core/AppViews.h"
 #include "app/core/AppStartupSteps.h"
 #include "tests/app/core/AppTestSupport.h"
@@ -235,6 +236,7 @@ TEST_F(CTaxAppStartup, AReturnNamedOnTheCommandLineOpensInItsOwnType)
     ASSERT_EQ(theDataManager.GetString("CLIENTNAME", name), 1);
     EXPECT_STREQ(name.c_str(), "Smith");
     EXPECT_EQ(FrameTitle(), "Smith.qs6 - Quorin 2016 1120S");
+    EXPECT_NE(app->Help().GetPageStyleSheets(), nullptr) << "its pages may show before the first paint";
 }
 
 TEST_F(CTaxAppStartup, AMissingCommandLineFileLeavesTheNewReturn)
@@ -846,13 +848,39 @@ public:
     explicit PaintWitness(QWidget* watched) : window(watched) { window->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!syncsAtPaint && watched == window && event->type() == QEvent::Paint)
+        if (!syncsAtPaint && watched == window && event->type() == QEvent::Paint) {
             syncsAtPaint = platform::DiskSyncCount();
+            if (atPaint) atPaint();
+        }
         return false;
     }
     QWidget* window;
     std::optional<std::uint64_t> syncsAtPaint;
+    std::function<void()> atPaint;
 };
+
+// The first window is the client manager, no page: the pages' shared style
+// sheets are written once it has been drawn, before a page can ask for them.
+TEST_F(CTaxAppProgram, ThePagesStyleSheetsAreWrittenAfterTheFirstPaint)
+{
+    StageType("1040");
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(app->Help().GetPageStyleSheets(), nullptr) << "written before the first paint";
+    PaintWitness witness(Frame());
+    bool writtenAtPaint = true;
+    witness.atPaint = [&] { writtenAtPaint = app->Help().GetPageStyleSheets() != nullptr; };
+    for (int i = 0; i < 500 && !app->Help().GetPageStyleSheets(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!witness.syncsAtPaint) QThread::msleep(2);
+    }
+    ASSERT_TRUE(witness.syncsAtPaint.has_value()) << "the main window was never drawn";
+    EXPECT_FALSE(writtenAtPaint);
+    const PageStyleSheets* sheets = app->Help().GetPageStyleSheets();
+    ASSERT_NE(sheets, nullptr);
+    for (const PageStyleSheets::FileSpec& spec : PageStyleSheets::Files())
+        EXPECT_TRUE(fs::is_regular_file(sheets->PathOf(spec.name))) << spec.name;
+}
 
 // Start-up changes a dozen settings: in memory at once, in the file in one
 // write after the main window's first paint, which waits for the disk at
