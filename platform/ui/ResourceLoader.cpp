@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,61 +25,80 @@ struct Fault {
     std::string text;
 };
 
-void Require(bool condition, const std::string& where, const std::string& what)
+// Where in the file a check is, put into words only when it fails: the
+// program's menus hold a thousand items and none of them is faulty.
+struct Where {
+    const Where* parent = nullptr;
+    std::string_view label;  // after the parent's words
+    qsizetype index = -1;    // when not negative, its number (from 1) after the label
+
+    std::string Text() const
+    {
+        std::string text = parent ? parent->Text() : std::string();
+        text += label;
+        if (index >= 0) text += std::to_string(index + 1);
+        return text;
+    }
+};
+
+[[noreturn]] void Fail(const Where& where, const std::string& what)
 {
-    if (!condition) throw Fault{where + ": " + what};
+    throw Fault{where.Text() + ": " + what};
 }
 
-void AllowOnly(const QJsonObject& object, const std::set<QString>& keys, const std::string& where)
+void AllowOnly(const QJsonObject& object, std::initializer_list<const char*> keys, const Where& where)
 {
-    for (auto it = object.begin(); it != object.end(); ++it)
-        Require(keys.count(it.key()) != 0, where, "unknown key \"" + it.key().toStdString() + "\"");
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = it.key();
+        if (std::none_of(keys.begin(), keys.end(), [&key](const char* allowed) { return key == QLatin1String(allowed); }))
+            Fail(where, "unknown key \"" + key.toStdString() + "\"");
+    }
 }
 
-int ReadId(const QJsonObject& object, const char* key, int low, int high, const std::string& where)
+int ReadId(const QJsonObject& object, const char* key, int low, int high, const Where& where)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    Require(value.isDouble(), where, std::string("\"") + key + "\" must be a number");
+    if (!value.isDouble()) Fail(where, std::string("\"") + key + "\" must be a number");
     const double number = value.toDouble();
     // The range is checked before the whole-number test: converting a double
     // beyond the integer range is undefined.
-    Require(number >= low && number <= high && number == std::trunc(number), where,
-            std::string("\"") + key + "\" must be a whole number from " + std::to_string(low) + " to " +
-                std::to_string(high));
+    if (!(number >= low && number <= high && number == std::trunc(number)))
+        Fail(where, std::string("\"") + key + "\" must be a whole number from " + std::to_string(low) + " to " +
+                        std::to_string(high));
     return static_cast<int>(number);
 }
 
-std::string ReadText(const QJsonObject& object, const char* key, const std::string& where)
+std::string ReadText(const QJsonObject& object, const char* key, const Where& where)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    Require(value.isString(), where, std::string("\"") + key + "\" must be text");
+    if (!value.isString()) Fail(where, std::string("\"") + key + "\" must be text");
     return value.toString().toStdString();
 }
 
-bool ReadFlag(const QJsonObject& object, const char* key, const std::string& where)
+bool ReadFlag(const QJsonObject& object, const char* key, const Where& where)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined()) return false;
-    Require(value.isBool(), where, std::string("\"") + key + "\" must be true or false");
+    if (!value.isBool()) Fail(where, std::string("\"") + key + "\" must be true or false");
     return value.toBool();
 }
 
-QJsonArray ReadArray(const QJsonObject& object, const char* key, const std::string& where)
+QJsonArray ReadArray(const QJsonObject& object, const char* key, const Where& where)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    Require(value.isArray(), where, std::string("\"") + key + "\" must be a list");
+    if (!value.isArray()) Fail(where, std::string("\"") + key + "\" must be a list");
     return value.toArray();
 }
 
-std::vector<MenuItem> ReadItems(const QJsonArray& array, const std::string& where);
+std::vector<MenuItem> ReadItems(const QJsonArray& array, const Where& where);
 
-MenuItem ReadItem(const QJsonValue& value, const std::string& where)
+MenuItem ReadItem(const QJsonValue& value, const Where& where)
 {
-    Require(value.isObject(), where, "an item must be an object");
+    if (!value.isObject()) Fail(where, "an item must be an object");
     const QJsonObject object = value.toObject();
     if (object.contains(QLatin1String("separator"))) {
         AllowOnly(object, {"separator"}, where);
-        Require(ReadFlag(object, "separator", where), where, "\"separator\" must be true");
+        if (!ReadFlag(object, "separator", where)) Fail(where, "\"separator\" must be true");
         return MenuItem::Separator();
     }
     MenuItem item;
@@ -89,7 +108,8 @@ MenuItem ReadItem(const QJsonValue& value, const std::string& where)
     if (object.contains(QLatin1String("items"))) {
         AllowOnly(object, {"text", "items", "grayed"}, where);
         item.popup = true;
-        item.items = ReadItems(ReadArray(object, "items", where), where + " \"" + item.text + "\"");
+        const std::string popup = " \"" + item.text + "\"";
+        item.items = ReadItems(ReadArray(object, "items", where), Where{&where, popup});
         return item;
     }
     AllowOnly(object, {"id", "text", "accel", "grayed", "checked"}, where);
@@ -98,11 +118,11 @@ MenuItem ReadItem(const QJsonValue& value, const std::string& where)
     return item;
 }
 
-std::vector<MenuItem> ReadItems(const QJsonArray& array, const std::string& where)
+std::vector<MenuItem> ReadItems(const QJsonArray& array, const Where& where)
 {
     std::vector<MenuItem> items;
-    for (qsizetype i = 0; i < array.size(); ++i)
-        items.push_back(ReadItem(array[i], where + " item " + std::to_string(i + 1)));
+    items.reserve(static_cast<std::size_t>(array.size()));
+    for (qsizetype i = 0; i < array.size(); ++i) items.push_back(ReadItem(array[i], Where{&where, " item ", i}));
     return items;
 }
 
@@ -113,48 +133,51 @@ struct Parsed {
 
 Parsed Parse(const std::string& text)
 {
+    const Where file{nullptr, "resource file"};
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parseError);
-    Require(parseError.error == QJsonParseError::NoError, "resource file",
-            "not valid JSON (" + parseError.errorString().toStdString() + " at offset " +
-                std::to_string(parseError.offset) + ")");
-    Require(document.isObject(), "resource file", "must hold a JSON object");
+    if (parseError.error != QJsonParseError::NoError)
+        Fail(file, "not valid JSON (" + parseError.errorString().toStdString() + " at offset " +
+                       std::to_string(parseError.offset) + ")");
+    if (!document.isObject()) Fail(file, "must hold a JSON object");
     const QJsonObject root = document.object();
-    AllowOnly(root, {"menus", "accelerators"}, "resource file");
+    AllowOnly(root, {"menus", "accelerators"}, file);
 
     Parsed parsed;
     if (root.contains(QLatin1String("menus"))) {
-        const QJsonArray menus = ReadArray(root, "menus", "resource file");
+        const QJsonArray menus = ReadArray(root, "menus", file);
         for (qsizetype i = 0; i < menus.size(); ++i) {
-            std::string where = "menu " + std::to_string(i + 1);
-            Require(menus[i].isObject(), where, "must be an object");
+            const Where numbered{nullptr, "menu ", i};
+            if (!menus[i].isObject()) Fail(numbered, "must be an object");
             const QJsonObject menu = menus[i].toObject();
-            AllowOnly(menu, {"id", "items"}, where);
-            const int id = ReadId(menu, "id", 1, 0xFFFF, where);
-            where = "menu " + std::to_string(id);
+            AllowOnly(menu, {"id", "items"}, numbered);
+            const int id = ReadId(menu, "id", 1, 0xFFFF, numbered);
+            const std::string named = "menu " + std::to_string(id);
+            const Where where{nullptr, named};
             parsed.menus.emplace_back(id, ReadItems(ReadArray(menu, "items", where), where));
         }
     }
     if (root.contains(QLatin1String("accelerators"))) {
-        const QJsonArray tables = ReadArray(root, "accelerators", "resource file");
+        const QJsonArray tables = ReadArray(root, "accelerators", file);
         for (qsizetype i = 0; i < tables.size(); ++i) {
-            std::string where = "accelerator table " + std::to_string(i + 1);
-            Require(tables[i].isObject(), where, "must be an object");
+            const Where numbered{nullptr, "accelerator table ", i};
+            if (!tables[i].isObject()) Fail(numbered, "must be an object");
             const QJsonObject table = tables[i].toObject();
-            AllowOnly(table, {"id", "keys"}, where);
-            const int id = ReadId(table, "id", 1, 0xFFFF, where);
-            where = "accelerator table " + std::to_string(id);
+            AllowOnly(table, {"id", "keys"}, numbered);
+            const int id = ReadId(table, "id", 1, 0xFFFF, numbered);
+            const std::string named = "accelerator table " + std::to_string(id);
+            const Where where{nullptr, named};
             AcceleratorTable accelerators;
             const QJsonArray keys = ReadArray(table, "keys", where);
             for (qsizetype k = 0; k < keys.size(); ++k) {
-                const std::string at = where + " key " + std::to_string(k + 1);
-                Require(keys[k].isObject(), at, "must be an object");
+                const Where at{&where, " key ", k};
+                if (!keys[k].isObject()) Fail(at, "must be an object");
                 const QJsonObject entry = keys[k].toObject();
                 AllowOnly(entry, {"key", "command"}, at);
                 const std::string key = ReadText(entry, "key", at);
                 const int command = ReadId(entry, "command", 1, 0xFFFF, at);
-                Require(accelerators.Add(key, static_cast<CommandId>(command)), at,
-                        "\"" + key + "\" is not one key combination");
+                if (!accelerators.Add(key, static_cast<CommandId>(command)))
+                    Fail(at, "\"" + key + "\" is not one key combination");
             }
             parsed.accelerators.emplace_back(id, std::move(accelerators));
         }

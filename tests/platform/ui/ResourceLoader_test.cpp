@@ -13,7 +13,7 @@ class ResourceLoaderTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        for (int id : {9201, 9202, 9301, 9302, 9303, 9304, 9305, 9306}) {
+        for (int id : {9201, 9202, 9301, 9302, 9303, 9304, 9305, 9306, 9307}) {
             MenuResources::Unregister(id);
             AcceleratorTable::Unregister(id);
         }
@@ -56,12 +56,14 @@ TEST_F(ResourceLoaderTest, FaultyFilesAreRefusedWholeWithAClearError)
         const char* errorPart;
     };
     const std::vector<Case> cases = {
-        {"truncated.json", 9301, "not valid JSON"},
-        {"unknown-key.json", 9302, "unknown key \"shortcut\""},
-        {"id-too-large.json", 9303, "\"id\" must be a whole number from 1 to 65535"},
-        {"id-beyond-integers.json", 9306, "\"id\" must be a whole number from 1 to 65535"},
-        {"two-chords.json", 9304, "is not one key combination"},
-        {"text-not-string.json", 9305, "\"text\" must be text"},
+        // The error names the fault's place in the file, then the fault.
+        {"truncated.json", 9301, "resource file: not valid JSON"},
+        {"unknown-key.json", 9302, "menu 9302 item 1: unknown key \"shortcut\""},
+        {"id-too-large.json", 9303, "menu 9303 item 1: \"id\" must be a whole number from 1 to 65535"},
+        {"id-beyond-integers.json", 9306, "menu 9306 item 1: \"id\" must be a whole number from 1 to 65535"},
+        {"two-chords.json", 9304, "accelerator table 9304 key 1: \"Ctrl+K, Ctrl+D\" is not one key combination"},
+        {"text-not-string.json", 9305, "menu 9305 item 1: \"text\" must be text"},
+        {"nested-popup-item.json", 9307, "menu 9307 item 1 \"&File\" item 2: \"id\" must be a number"},
     };
     for (const Case& c : cases) {
         std::string error;
