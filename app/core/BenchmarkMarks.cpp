@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 #include <cstdio>
@@ -31,21 +30,6 @@ constexpr const char* kMarkedHeadingScript =
     "function r(e){var b=e.getBoundingClientRect();return [b.left*z,b.top*z,b.width*z,b.height*z].map(Math.round).join(',');}"
     "n=document.getElementById('question-content').getAttribute('data-question')||'';"
     "return r(h)+'|'+r(c)+'|'+r(k)+'|'+n;})()";
-
-// The user-interface thread's processor time: what the program itself spent,
-// whatever else the machine runs.
-std::int64_t ThreadCpuNs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-bool IsMarkedInput(QEvent::Type type)
-{
-    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::MouseButtonPress ||
-           type == QEvent::MouseButtonRelease;
-}
 
 }  // namespace
 
@@ -88,15 +72,8 @@ bool BenchmarkMarks::eventFilter(QObject* watched, QEvent* event)
                 Write(mark);
             }
         }
-    } else if (IsMarkedInput(type) && watched->isWidgetType()) {
-        // One input reaches the widget and its parents: the first delivery opens the window.
-        const std::int64_t now = MarkClockNs();
-        if (inputAt_ == 0 || now - inputAt_ > std::int64_t{kInputWindowMs} * 1000000) {
-            EndInputWindow();
-            inputAt_ = now;
-            inputCpuAt_ = ThreadCpuNs();
-            QTimer::singleShot(kInputWindowMs, this, &BenchmarkMarks::EndInputWindow);
-        }
+    } else {
+        inputWork_.eventFilter(watched, event);
     }
     return false;
 }
@@ -133,17 +110,6 @@ void BenchmarkMarks::PageShown(QRMLInterviewBrowser* browser)
         mark.backButton = back;
         Write(mark);
     });
-}
-
-void BenchmarkMarks::EndInputWindow()
-{
-    if (inputAt_ == 0) return;
-    Marks::Mark mark;
-    mark.kind = Marks::Mark::Kind::InputWork;
-    mark.ns = inputAt_;
-    mark.us = (ThreadCpuNs() - inputCpuAt_) / 1000;
-    inputAt_ = 0;
-    Write(mark);
 }
 
 void BenchmarkMarks::Write(const Marks::Mark& mark)

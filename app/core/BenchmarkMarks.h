@@ -2,7 +2,7 @@
 // output (BenchmarkMarkLine.h) when an interview page was shown and where
 // its heading is on the screen, when the refund box painted a new federal
 // figure, and the processor time of the user-interface thread in the
-// kInputWindowMs after an input.
+// InputWorkMeter::kWindowMs after an input.
 // It only writes; it watches through an application event filter and the
 // interview browser's signal, and changes nothing the program does.
 #pragma once
@@ -15,15 +15,13 @@
 #include <vector>
 
 #include "app/core/BenchmarkMarkLine.h"
+#include "app/core/InputWorkMeter.h"
 
 class QRMLInterviewBrowser;
 
 class BenchmarkMarks : public QObject {
 public:
     static constexpr const char* kSwitch = "--benchmark-marks";
-    // How long after an input the user-interface thread's work is counted.
-    static constexpr int kInputWindowMs = 200;
-
     // Takes the switch out of `arguments`; when it was there, the marks
     // installed on the application (null otherwise).
     static std::unique_ptr<BenchmarkMarks> InstallIfAsked(std::vector<std::string>& arguments);
@@ -36,13 +34,9 @@ public:
 private:
     void Watch(QRMLInterviewBrowser* browser);
     void PageShown(QRMLInterviewBrowser* browser);
-    void EndInputWindow();
     static void Write(const Marks::Mark& mark);
 
     std::vector<QPointer<QRMLInterviewBrowser>> browsers_;
     std::string lastRefund_;
-    // The input window: when it opened (0: none) and the thread's processor
-    // time then.
-    std::int64_t inputAt_ = 0;
-    std::int64_t inputCpuAt_ = 0;
+    InputWorkMeter inputWork_;
 };

@@ -8,7 +8,9 @@
 // it changes (the page's own script, on the box's change). It writes the
 // program's page-shown mark (app/core/BenchmarkMarkLine.h) for each page and
 // its refund-drawn mark for each new figure, so the harness drives and
-// watches both the same way.
+// watches both the same way; and, as the program does with its marks, the
+// user-interface thread's processor time after each input (InputWorkMeter),
+// the floor of the program's work per key.
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,6 +29,7 @@
 #include <string>
 
 #include "app/core/BenchmarkMarkLine.h"
+#include "app/core/InputWorkMeter.h"
 
 namespace {
 
@@ -155,6 +158,8 @@ int main(int argc, char* argv[])
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
     QApplication app(argc, argv);
+    InputWorkMeter inputWork;
+    app.installEventFilter(&inputWork);
 
     QMainWindow window;
     window.setWindowTitle("Bare web view");

@@ -19,7 +19,10 @@
 //     (the most draws of the box in one pass), load1.
 //   BM_KeyWork: one digit typed into the wages box, timed by the program's
 //     processor time on its user-interface thread in the 200 ms after the key
-//     (the input-work mark). Aim: under 5 ms.
+//     (the input-work mark), against the same digit typed into the bare web
+//     view's box 1 (its own input-work mark) in the same iteration.
+//     Counters: floor_ms, own_ms (the program's own work: its time less the
+//     floor, of the means), ratio, load1. Aim: own_ms under 5 ms.
 //   BM_StartToFirstPaintUnderX: process start to the main window's first
 //     paint, against a bare Qt window (startup_minimal_window) in the same
 //     iteration. Counters: ratio, floor_ms, load1.
@@ -236,26 +239,48 @@ void BM_TypeAndTabToRefund(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAndTabToRefund)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The user-interface thread's processor time after `key`, in microseconds,
+// as `program` tells it in its next input-work mark.
+std::optional<std::int64_t> KeyWork(ProgramOnScreen& program, const char* key)
+{
+    program.display.input.Key(key);
+    const auto mark = OnScreen::NextMark(*program.program, Marks::Mark::Kind::InputWork, 10000);
+    if (!mark) return std::nullopt;
+    return mark->us;
+}
+
 void BM_KeyWork(benchmark::State& state)
 {
     ProgramOnScreen program;
+    ProgramOnScreen bare;
     if (!OnW2Wages(program, state)) return;
-    const auto work = [&program](const char* key) -> std::optional<std::int64_t> {
-        program.display.input.Key(key);
-        const auto mark = OnScreen::NextMark(*program.program, Marks::Mark::Kind::InputWork, 10000);
-        if (!mark) return std::nullopt;
-        return mark->us;
-    };
+    // The bare page's box 1 has the keyboard from its load.
+    if (!bare.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", "")) {
+        state.SkipWithError(bare.error.c_str());
+        return;
+    }
+    double ours = 0, floor = 0;
+    int runs = 0;
     for (auto _ : state) {
-        const auto digit = work("5");
-        // The digit taken back, untimed.
-        const auto back = work("BackSpace");
-        if (!digit || !back) {
-            state.SkipWithError("the program wrote no input-work mark");
+        const auto digit = KeyWork(program, "5");
+        const auto floorDigit = KeyWork(bare, "5");
+        // The digits taken back, untimed.
+        const auto back = KeyWork(program, "BackSpace");
+        const auto floorBack = KeyWork(bare, "BackSpace");
+        if (!digit || !back || !floorDigit || !floorBack) {
+            state.SkipWithError(!digit || !back ? "the program wrote no input-work mark"
+                                                : "the bare web view wrote no input-work mark");
             break;
         }
         state.SetIterationTime(static_cast<double>(*digit) / 1e6);
+        ours += static_cast<double>(*digit) / 1000.0;
+        floor += static_cast<double>(*floorDigit) / 1000.0;
+        ++runs;
     }
+    if (runs == 0 || floor <= 0) return;
+    state.counters["floor_ms"] = floor / runs;
+    state.counters["own_ms"] = (ours - floor) / runs;
+    state.counters["ratio"] = ours / floor;
     state.counters["load1"] = Load1();
 }
 BENCHMARK(BM_KeyWork)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
