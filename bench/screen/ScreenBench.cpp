@@ -20,9 +20,14 @@
 //   BM_KeyWork: one digit typed into the wages box, timed by the program's
 //     processor time on its user-interface thread in the 200 ms after the key
 //     (the input-work mark), against the same digit typed into the bare web
-//     view's box 1 (its own input-work mark) in the same iteration.
-//     Counters: floor_ms, own_ms (the program's own work: its time less the
-//     floor, of the means), ratio, load1. Aim: own_ms under 5 ms.
+//     view's box 1 (its own input-work mark) in the same iteration, and into
+//     a second bare web view drawing in software as the program's engine
+//     does (without shared GL contexts at start-up the engine cannot compose
+//     with GL): the bare view as it starts by default hands its drawing to
+//     the GL driver's threads, which the interface thread's time does not
+//     count. Counters: floor_ms, own_ms (the program's time less the floor,
+//     of the means), ratio; software_floor_ms and software_own_ms the same
+//     against the software floor; load1. Aim: own_ms under 5 ms.
 //   BM_StartToFirstPaintUnderX: process start to the main window's first
 //     paint, against a bare Qt window (startup_minimal_window) in the same
 //     iteration. Counters: ratio, floor_ms, load1.
@@ -253,34 +258,41 @@ void BM_KeyWork(benchmark::State& state)
 {
     ProgramOnScreen program;
     ProgramOnScreen bare;
+    ProgramOnScreen software;
     if (!OnW2Wages(program, state)) return;
-    // The bare page's box 1 has the keyboard from its load.
-    if (!bare.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", "")) {
-        state.SkipWithError(bare.error.c_str());
+    // The bare pages' box 1 has the keyboard from their load.
+    if (!bare.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", "") ||
+        !software.Start({BARE_WEB_VIEW_PROGRAM}, "Bare web view", "", {"QT_QUICK_BACKEND=software"})) {
+        state.SkipWithError((bare.error + software.error).c_str());
         return;
     }
-    double ours = 0, floor = 0;
+    double ours = 0, floor = 0, softwareFloor = 0;
     int runs = 0;
     for (auto _ : state) {
         const auto digit = KeyWork(program, "5");
         const auto floorDigit = KeyWork(bare, "5");
+        const auto softwareDigit = KeyWork(software, "5");
         // The digits taken back, untimed.
         const auto back = KeyWork(program, "BackSpace");
         const auto floorBack = KeyWork(bare, "BackSpace");
-        if (!digit || !back || !floorDigit || !floorBack) {
+        const auto softwareBack = KeyWork(software, "BackSpace");
+        if (!digit || !back || !floorDigit || !floorBack || !softwareDigit || !softwareBack) {
             state.SkipWithError(!digit || !back ? "the program wrote no input-work mark"
-                                                : "the bare web view wrote no input-work mark");
+                                                : "a bare web view wrote no input-work mark");
             break;
         }
         state.SetIterationTime(static_cast<double>(*digit) / 1e6);
         ours += static_cast<double>(*digit) / 1000.0;
         floor += static_cast<double>(*floorDigit) / 1000.0;
+        softwareFloor += static_cast<double>(*softwareDigit) / 1000.0;
         ++runs;
     }
-    if (runs == 0 || floor <= 0) return;
+    if (runs == 0 || floor <= 0 || softwareFloor <= 0) return;
     state.counters["floor_ms"] = floor / runs;
     state.counters["own_ms"] = (ours - floor) / runs;
     state.counters["ratio"] = ours / floor;
+    state.counters["software_floor_ms"] = softwareFloor / runs;
+    state.counters["software_own_ms"] = (ours - softwareFloor) / runs;
     state.counters["load1"] = Load1();
 }
 BENCHMARK(BM_KeyWork)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

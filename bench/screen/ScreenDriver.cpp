@@ -68,13 +68,13 @@ std::optional<PageStep> ClickAndWatch(Display& display, Started& program, const 
 }
 
 bool ProgramOnScreen::Start(const std::vector<std::string>& argv, const std::string& windowTitle,
-                            const std::string& startKeys)
+                            const std::string& startKeys, const std::vector<std::string>& environment)
 {
     if (!display.Start()) {
         error = display.error;
         return false;
     }
-    program = display.session.Run(argv);
+    program = display.session.Run(argv, environment);
     if (!program) {
         error = "cannot start " + argv[0];
         return false;

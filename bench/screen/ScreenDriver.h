@@ -57,10 +57,12 @@ struct ProgramOnScreen {
     Marks::Mark first;
     std::string error;
 
-    // Starts `argv`, gives the window named `windowTitle` the focus (there is
-    // no window manager), types `startKeys` when not empty (ctrl+n: a new
+    // Starts `argv` (with `environment`'s "NAME=value" entries besides the
+    // session's own), gives the window named `windowTitle` the focus (there
+    // is no window manager), types `startKeys` when not empty (ctrl+n: a new
     // return), and waits for a page with a Continue button.
-    bool Start(const std::vector<std::string>& argv, const std::string& windowTitle, const std::string& startKeys);
+    bool Start(const std::vector<std::string>& argv, const std::string& windowTitle, const std::string& startKeys,
+               const std::vector<std::string>& environment = {});
 };
 
 // The pages from a new return's first to the W-2 entry, as the stand-in 1040
