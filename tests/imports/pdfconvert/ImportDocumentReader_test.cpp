@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "imports/pdfconvert/ImportDocumentReader.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST(ImportDocumentReader, FailedHeaderKeepsThePagesOfTheLastParse)
 
 TEST(ImportDocumentReader, LoadReadsAFileAndRefusesMissingOrOversizedOnes)
 {
-    const std::string folder = ::testing::TempDir();
+    const std::string folder = TestSupport::MakeTempDir("reply").string() + "/";
     const std::string path = folder + "reply_out.xml";
     {
         std::ofstream file(path, std::ios::binary);
@@ -184,8 +184,6 @@ TEST(ImportDocumentReader, LoadReadsAFileAndRefusesMissingOrOversizedOnes)
         file << kHead << std::string(ImportDocumentReader::kMaxDocumentBytes, 'x');
     }
     EXPECT_FALSE(reader.Load(large));
-    std::remove(path.c_str());
-    std::remove(large.c_str());
 }
 
 }  // namespace
