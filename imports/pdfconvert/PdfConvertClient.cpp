@@ -67,7 +67,9 @@ bool PdfConvertClient::Upload(const std::string& path, const char* bytes, long c
 {
     std::string message;
     if (!IsPDFImportOnline(message, 0)) {
-        platform::MessageBox(message, kCaption, platform::MB_OK | platform::MB_ICONWARNING);
+        // An empty answer would make an empty box.
+        platform::MessageBox(message.empty() ? kConvertErrorText : message, kCaption,
+                             platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
 

@@ -83,6 +83,12 @@ bool PdfReplyReader::IdentifyPage(const ImportPage& page, PageIdentity& identity
     return identity.pageType != PageType::Unknown && identity.sourceSoftware != -1;
 }
 
+const std::string* PdfReplyReader::PageValue(const ImportPage& page, const std::string& name)
+{
+    const auto found = page.find(name);
+    return found == page.end() ? nullptr : &found->second;
+}
+
 bool PdfReplyReader::IsAmountField(int id)
 {
     return id == 23 || (id >= 100 && id <= 106) || id == 109 || id == 112 || id == 133 || id == 134 || id == 152 ||

@@ -100,6 +100,8 @@ private:
     static bool DependentRowExists(const IForm& form, const std::string& ssn);
 
     bool SetValue(IForm& form, int fieldId, const std::string& value);
+    // The page's value of that name, or null.
+    static const std::string* PageValue(const ImportPage& page, const std::string& name);
 
     PdfImportDataSet* dataSet_;
     int scheduleERow_ = 0;

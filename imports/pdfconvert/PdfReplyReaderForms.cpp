@@ -19,12 +19,6 @@ namespace F = ReplyField;
 
 namespace {
 
-const std::string* PageValue(const ImportPage& page, const std::string& name)
-{
-    const auto found = page.find(name);
-    return found == page.end() ? nullptr : &found->second;
-}
-
 // The value of a property the form has, or null.
 const std::string* FormValue(const IForm& form, int fieldId)
 {
@@ -95,6 +89,21 @@ void SplitLastWord(const std::string& text, std::string& rest, std::string& last
         rest.clear();
         last = StrTrimmed(text);
     }
+}
+
+// A city line as the forms print it ("SPRINGFIELD, IL 62704-1234"): the
+// ZIP code when it ends the line, then the state as the last word; a line of
+// one word is the city alone.
+void SplitCityLine(const std::string& line, std::string& city, std::string& state, std::string& zip)
+{
+    std::string text = line;
+    std::erase(text, ',');
+    text = StrTrimmed(text);
+    std::string rest = text;
+    if (EndsWithZipCode(text))
+        SplitTrailingNumber(text, zip, rest);
+    if (!SplitAtLastSpace(rest, city, state))
+        city = rest;
 }
 
 }  // namespace
@@ -389,18 +398,10 @@ bool PdfReplyReader::SplitClientCity(IForm& form, bool ez)
     const std::string* cityLine = FormValue(form, F::ClientCity);
     if (!cityLine || form.FindProperty(F::ClientCountry, 0) || (!ez && form.FindProperty(F::ClientProvince, 0)))
         return true;
-    std::string text = *cityLine;
-    std::erase(text, ',');
-    text = StrTrimmed(text);
-    SetValue(form, F::ClientCity, text);
-    std::string zip;
-    std::string rest = text;
-    if (EndsWithZipCode(text))
-        SplitTrailingNumber(text, zip, rest);
     std::string city;
     std::string state;
-    if (!SplitAtLastSpace(rest, city, state))
-        city = rest;
+    std::string zip;
+    SplitCityLine(*cityLine, city, state, zip);
     SetValue(form, F::ClientCity, city);
     // Only the Form 1040 reader fails when it cannot make these two.
     const bool stateSet = SetValue(form, F::ClientState, state);
@@ -446,18 +447,10 @@ bool PdfReplyReader::SplitBusinessCity(IForm& form)
     const std::string* cityLine = FormValue(form, F::BusinessCity);
     if (!cityLine)
         return false;
-    std::string text = *cityLine;
-    std::erase(text, ',');
-    text = StrTrimmed(text);
-    std::string zip;
-    std::string rest = text;
-    if (EndsWithZipCode(text))
-        SplitTrailingNumber(text, zip, rest);
-    rest = StrTrimmed(rest);
     std::string city;
     std::string state;
-    if (!SplitAtLastSpace(rest, city, state))
-        city = rest;
+    std::string zip;
+    SplitCityLine(*cityLine, city, state, zip);
     SetValue(form, F::BusinessCity, city);
     SetValue(form, F::BusinessState, state);
     SetValue(form, F::BusinessZip, zip);

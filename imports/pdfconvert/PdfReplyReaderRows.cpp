@@ -12,12 +12,6 @@ namespace ImportModel {
 
 namespace {
 
-const std::string* PageValue(const ImportPage& page, const std::string& name)
-{
-    const auto found = page.find(name);
-    return found == page.end() ? nullptr : &found->second;
-}
-
 struct Provider {
     std::string first;
     std::string last;

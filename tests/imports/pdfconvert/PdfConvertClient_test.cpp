@@ -170,6 +170,15 @@ TEST_F(PdfConvertClientTest, SwitchOtherThanOnlineIsShownAndNothingIsUploaded)
     EXPECT_EQ(prompts.Prompts()[0].style & platform::MB_ICONWARNING, platform::MB_ICONWARNING);
 }
 
+TEST_F(PdfConvertClientTest, EmptySwitchAnswerIsToldAsAnError)
+{
+    services.OnlineAnswers("");
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Quorin has encountered an error.", platform::IDOK);
+    EXPECT_FALSE(Upload());
+    EXPECT_EQ(services.Conversion().RequestCount(), 0u);
+}
+
 TEST_F(PdfConvertClientTest, UnreachableSwitchLetsTheUploadGoOn)
 {
     services.OnlineReply(FakeReply::Status(500));
