@@ -74,23 +74,17 @@ bool PdfConvertClient::Upload(const std::string& path, const char* bytes, long c
     }
 
     std::string file;
-    if (bytes) {
+    ReadFileResult read = ReadFileResult::Read;
+    if (bytes)
         file.assign(bytes, count < 1 ? std::strlen(bytes) : static_cast<std::size_t>(count));
-    } else {
-        switch (ReadFileUpTo(path, limits_.maxFileBytes, file)) {
-        case ReadFileResult::CannotOpen:
-            LogLine("cannot read the PDF");
-            ShowMessage(kConvertErrorText);
-            return false;
-        case ReadFileResult::TooLarge:
-            LogLine("the PDF is larger than " + std::to_string(limits_.maxFileBytes) + " bytes");
-            ShowMessage(kConvertErrorText);
-            return false;
-        case ReadFileResult::Read:
-            break;
-        }
+    else
+        read = ReadFileUpTo(path, limits_.maxFileBytes, file);
+    if (read == ReadFileResult::CannotOpen) {
+        LogLine("cannot read the PDF");
+        ShowMessage(kConvertErrorText);
+        return false;
     }
-    if (file.size() > limits_.maxFileBytes) {
+    if (read == ReadFileResult::TooLarge || file.size() > limits_.maxFileBytes) {
         LogLine("the PDF is larger than " + std::to_string(limits_.maxFileBytes) + " bytes");
         ShowMessage(kConvertErrorText);
         return false;

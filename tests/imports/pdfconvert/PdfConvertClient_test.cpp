@@ -254,12 +254,18 @@ TEST_F(PdfConvertClientTest, UploadTimeOutsAndReplyLimitReachTheSession)
     EXPECT_EQ(taken[1].maxBodyBytes, 16u << 20);
 }
 
-TEST_F(PdfConvertClientTest, APdfTheProgramCannotReadIsNotSent)
+TEST_F(PdfConvertClientTest, APdfTheProgramCannotReadOrThatIsTooLargeIsNotSent)
 {
     TestSupport::PromptScript prompts;
     prompts.Expect("Quorin has encountered an error.", platform::IDOK);
+    prompts.Expect("Quorin has encountered an error.", platform::IDOK);
+    prompts.Expect("Quorin has encountered an error.", platform::IDOK);
     PdfConvertClient client(&dataSet);
     EXPECT_FALSE(client.Upload((TestSupport::MakeTempDir("pdf") / "missing.pdf").string(), nullptr, 0, "TurboTax"));
+    ImportModel::ConvertLimits limits;
+    limits.maxFileBytes = kPdf.size() - 1;
+    EXPECT_FALSE(Upload("TurboTax", limits));
+    EXPECT_FALSE(PdfConvertClient(&dataSet, nullptr, limits).Upload(pdfPath, kPdf.c_str(), 0, "TurboTax"));
     EXPECT_EQ(services.Conversion().RequestCount(), 0u);
 }
 
