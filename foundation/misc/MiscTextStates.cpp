@@ -8,11 +8,6 @@ namespace Misc {
 
 namespace {
 
-struct StateEntry {
-    const char* key;
-    const char* value;
-};
-
 // Order matters: a name that contains another comes first
 // (ARKANSAS before KANSAS, WEST VIRGINIA before VIRGINIA).
 const StateEntry kNameToAbbreviation[] = {
@@ -74,6 +69,11 @@ const ModuleLabel kModuleLabels[] = {
 };
 
 }  // namespace
+
+std::span<const StateEntry> StateNamesInSearchOrder()
+{
+    return kNameToAbbreviation;
+}
 
 void StateNameToAbbreviation(std::string& out, const char* text)
 {

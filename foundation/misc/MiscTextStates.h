@@ -1,8 +1,20 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace Misc {
+
+struct StateEntry {
+    const char* key;
+    const char* value;
+};
+
+// The 50 states, the District of Columbia and Puerto Rico as (upper-case
+// name, code), in the order StateNameToAbbreviation tries them: a name that
+// holds another comes first (ARKANSAS before KANSAS, WEST VIRGINIA before
+// VIRGINIA).
+std::span<const StateEntry> StateNamesInSearchOrder();
 
 // The first state name found anywhere in the upper-cased text decides:
 // "Kansas City, Missouri" -> "KS", "West Virginia" -> "WV". Empty when none.
