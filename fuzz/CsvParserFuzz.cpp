@@ -7,20 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzSupport.h"
 #include "imports/csv/CSVParser.h"
 #include "imports/csv/StockImportFromCsv.h"
-
-namespace {
-
-std::size_t Count(std::string_view text, std::string_view part)
-{
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
-        ++found;
-    return found;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -41,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.header = table.header;
     file.rows = table.rows;
     const std::string page = Tax::StockCsv::WriteMatchTable(file, 1, false);
-    if (read && Count(page, "<script") != 2) __builtin_trap();
-    if (Count(page, "<tr>") != file.rows.size() + (read ? 1 : 0)) __builtin_trap();
+    if (read && FuzzSupport::CountOf(page, "<script") != 2) __builtin_trap();
+    if (FuzzSupport::CountOf(page, "<tr>") != file.rows.size() + (read ? 1 : 0)) __builtin_trap();
     return 0;
 }

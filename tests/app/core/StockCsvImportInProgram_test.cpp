@@ -4,23 +4,18 @@
 // the import page, and the ticked rows written as capital-gain copies.
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QMenuBar>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "foundation/constants/CommandIds.h"
 #include "imports/csv/StockImportFromCsv.h"
 #include "imports/csvui/CSVBrowserDlg.h"
-#include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
-#include "platform/ui/MenuResources.h"
 #include "store/refund/RefundSnapshot.h"
-#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/ImportQuestionProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -38,37 +33,9 @@ constexpr const char* kBrokerFile =
     "WIDGET <CORP>,50,Various,12/01/2016,\"$1,000.50\",800.00\r\n"
     "Total,,,,\"26,000.99\",\r\n";
 
-class StockCsvImportInProgram : public InterviewProgramTest::InterviewProgram {
+class StockCsvImportInProgram : public InterviewProgramTest::ImportQuestionProgram {
 protected:
-    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
 
-    // File > Import > 1099 Information on a new 1040: the import question
-    // with its page loaded.
-    void AtTheImportQuestion()
-    {
-        NewReturn();
-        QAction* item =
-            platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::Import1099Information);
-        ASSERT_NE(item, nullptr);
-        const int before = Interview()->PageHost().Browser()->PagesLoaded();
-        item->trigger();
-        Pump();
-        ASSERT_EQ(Shown(), "IV_USINVESTMENT_Q10AIMPORT");
-        ASSERT_TRUE(BrowserTest::WaitFor(
-            [&] { return Interview()->PageHost().Browser()->PagesLoaded() > before; }, 30000));
-    }
-    void PressCsvImport()
-    {
-        CTaxBrowser& page = *Interview()->PageHost().Browser();
-        ASSERT_EQ(Script(page, "(function(){var b=document.getElementsByName('IDC_CSVIMPORT')[0];"
-                               "if(!b)return 'no button';b.click();return '';})()"),
-                  "");
-        Pump();
-    }
-    static std::string Script(CTaxBrowser& page, const std::string& script)
-    {
-        return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
-    }
     std::string WriteFile(const std::string& text)
     {
         const std::string path = (TestSupport::MakeTempDir("csv") / "broker.csv").string();
@@ -114,7 +81,7 @@ TEST_F(StockCsvImportInProgram, ABrokersFileIsMatchedTickedAndImported)
     });
     const std::int64_t gainBefore =
         FormLocator(&theModuleManager, "USF1040", 1, true).GetField("CapitalGain", 0)->GetAmount();
-    ASSERT_NO_FATAL_FAILURE(PressCsvImport());
+    ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_CSVIMPORT"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
 
     EXPECT_EQ(kinds, "1,2,5,3,4,6") << "Description, Quantity, Date Acquired, Date Sold, Proceeds, Cost Basis";
@@ -152,7 +119,7 @@ TEST_F(StockCsvImportInProgram, AFileWithoutRowsIsRefusedWithItsReason)
     prompts.ExpectFiles("Select CSV data file", {path});
     prompts.Expect(Tax::CSVParser::kScanFailed, platform::IDOK);
     TestSupport::DialogScript dialogs;  // any dialog would fail the test
-    ASSERT_NO_FATAL_FAILURE(PressCsvImport());
+    ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_CSVIMPORT"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 30000));
     EXPECT_EQ(Copies("USDCapGain"), 0);
 }

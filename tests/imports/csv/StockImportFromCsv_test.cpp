@@ -263,18 +263,10 @@ protected:
         ASSERT_NE(nullptr, federal);
         ASSERT_EQ(1, federal->ResetForReturn());
         forms = federal->GetFormManager();
-        if (Copies("USF1040") == 0) {
-            ASSERT_NE(nullptr, forms->AddFormCopy(forms->GetFormId("USF1040"), CalcModule::AddCopyMode::New, nullptr));
-        }
+        ASSERT_TRUE(built.Copy("FEDERAL", "USF1040").DesignatesCopy());
     }
     int Copies(const char* form) { return forms->GetCopyCount(forms->GetFormId(form)); }
     FormLocator Nth(int n) { return FormLocator(&host, "USDCapGain", static_cast<std::uint16_t>(n), true); }
-    void FillSalesTo(int count)
-    {
-        const std::uint16_t id = forms->GetFormId("USDCapGain");
-        while (Copies("USDCapGain") < count)
-            ASSERT_NE(nullptr, forms->AddFormCopy(id, CalcModule::AddCopyMode::New, nullptr));
-    }
 
     FormTest::FormTestHost built;
     CTaxModuleManager& host = built.host;
@@ -329,7 +321,7 @@ TEST_F(StockCsvImportTest, TheImportStopsAtTheFormsLimit)
 {
     const int most = static_cast<int>(forms->GetMaxCopies(forms->GetFormId("USDCapGain")));
     ASSERT_EQ(most, SC::kMaxCopies);
-    FillSalesTo(most - 1);
+    ASSERT_TRUE(built.Copy("FEDERAL", "USDCapGain", most - 1).DesignatesCopy());
     Tax::CsvFile file;
     ASSERT_TRUE(SC::LoadFile(kBrokerFile, file));
     const Tax::CsvImportResult result = SC::ImportRows(file, kImportPost, &host);

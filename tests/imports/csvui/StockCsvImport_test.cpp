@@ -86,9 +86,8 @@ TEST_F(StockCsvImportDialog, OtherPostsChangeNothing)
 // the usage record's capital-gain counter set.
 TEST_F(StockCsvImportDialog, TheFormsLimitIsToldAndCounted)
 {
-    const std::uint16_t id = forms->GetFormId("USDCapGain");
-    while (Copies() < forms->GetMaxCopies(id) - 1)
-        ASSERT_NE(nullptr, forms->AddFormCopy(id, CalcModule::AddCopyMode::New, nullptr));
+    const int most = static_cast<int>(forms->GetMaxCopies(forms->GetFormId("USDCapGain")));
+    ASSERT_TRUE(built.Copy("FEDERAL", "USDCapGain", most - 1).DesignatesCopy());
     TestSupport::PromptScript prompts;
     prompts.Expect("You have reached the maximum number of 2,000 Capital Gain transactions", platform::IDOK);
     prompts.Expect(Tax::StockCsv::kImportSucceeded, platform::IDOK);
